@@ -1,0 +1,51 @@
+#pragma once
+// Text files of lines. Lines end at LF; a CR right before the LF belongs to the line end, so
+// files written on either system read alike. Files are written with CR LF.
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace txt {
+
+// Reads a file line by line. With a line limit, a longer line is cut to the limit and the rest of
+// that line is skipped: the next ReadLine returns the next line of the file, and reading goes on
+// to the end. The numbers of the cut lines are kept for the caller to report.
+class TextFileReader {
+  public:
+    // `maxLineLength` 0 means no limit.
+    explicit TextFileReader(std::size_t maxLineLength = 0);
+
+    // Opens `path` (a Windows-1252 path text) for reading; false when it cannot be opened.
+    bool Open(std::string_view path);
+    bool IsOpen() const { return file_.is_open(); }
+    void Close();
+
+    // The next line without its line end; false at the end of the file. A file that ends with a
+    // line break has no empty line after it.
+    bool ReadLine(std::string& line);
+
+    // 1-based numbers of the lines that were longer than the limit.
+    const std::vector<std::size_t>& CutLines() const { return cutLines_; }
+
+  private:
+    std::size_t maxLineLength_;
+    std::ifstream file_;
+    std::size_t lineNumber_ = 0;
+    std::vector<std::size_t> cutLines_;
+};
+
+// True when `path` exists and opens for reading.
+bool CanOpenForReading(std::string_view path);
+
+// All lines of `path`; false when it cannot be opened.
+bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
+
+// Writes `lines`, each ended by CR LF, to a temporary file beside `path` and renames it over
+// `path`, so the old file stays whole until the new one is complete. False when that fails; the
+// old file is then unchanged and no temporary file is left.
+bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines);
+
+}  // namespace txt

@@ -1,0 +1,84 @@
+#include "pultrix/description/DeviceLookup.h"
+
+#include <algorithm>
+
+#include "platform/text/TextFile.h"
+#include "pultrix/description/DescriptionFiles.h"
+#include "pultrix/description/ResolveDeviceFile.h"
+#include "pultrix/description/TextFields.h"
+
+namespace pultrix {
+
+namespace {
+
+// The channel (2 to 4) whose handshake runs, 0 when none.
+int HandshakeChannel(int pendingCommand) {
+    switch (pendingCommand) {
+        case 23:
+            return 2;
+        case 33:
+            return 3;
+        case 43:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+struct ChosenFile {
+    std::string path;
+    int channel;  // the channel to reset when the file does not open; 0 for none
+    bool stopTimer;
+};
+
+ChosenFile ChooseFile(LookupContext& context, ParameterSource source) {
+    if (const int channel = HandshakeChannel(context.PendingCommand())) {
+        if (context.Selection(channel) == DeviceFileSelection::Manual)
+            return {context.FirstManualDeviceFile(channel), channel, true};
+        std::string resolved =
+            ResolveDeviceFile(context.DeviceFile(channel), context.ProgramDirectory());
+        context.SetDeviceFile(channel, resolved);
+        return {resolved, channel, true};
+    }
+    if (source == ParameterSource::Connected) {
+        if (context.Selection(1) == DeviceFileSelection::Manual)
+            return {context.FirstManualDeviceFile(1), 1, false};
+        return {context.DeviceFile(1), 1, false};
+    }
+    return {context.ParameterFileDeviceFile(), 0, false};
+}
+
+int TypeTextOffset(const std::string& row, const std::string& brandKey) {
+    if (brandKey != "ZEMA")
+        return 1;
+    return CsvField(row, 1 + 4) == " " ? 1 : 4;
+}
+
+}  // namespace
+
+std::string DeviceLookup(LookupContext& context, ParameterSource source, char digit,
+                         std::string_view key, int n, int keyField) {
+    const ChosenFile file = ChooseFile(context, source);
+
+    txt::TextFileReader reader(kDeviceLineLimit);
+    if (file.path.empty() || !reader.Open(file.path)) {
+        if (file.stopTimer)
+            context.StopSendTimer();
+        context.ShowMessage(context.MessageText(0) + " " + file.path);
+        if (file.channel != 0)
+            context.ResetChannel(static_cast<char>('0' + file.channel));
+        return "";
+    }
+
+    const auto row = FindRowAfterSection(reader, DeviceSectionName(digit), key, keyField);
+    reader.Close();
+    // A key that is not found reads as a missing value, whatever the file's last line holds.
+    if (!row)
+        return " ";
+    const int offset = digit == '7' && n == 1 ? TypeTextOffset(*row, context.BrandKey()) : 1;
+    std::string value = CsvField(*row, n + offset);
+    std::replace(value.begin(), value.end(), '.', ',');
+    return value;
+}
+
+}  // namespace pultrix

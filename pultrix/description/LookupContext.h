@@ -1,0 +1,44 @@
+#pragma once
+// What the lookups of the description files need of the program's state. The program supplies
+// the real one (program directory, message table, channel identities, the parameter file); tests
+// supply a fake.
+
+#include <string>
+
+namespace pultrix {
+
+enum class DeviceFileSelection { Automatic, Manual };
+
+class LookupContext {
+  public:
+    virtual ~LookupContext() = default;
+
+    // The folder of general.csv and of the automatic device files.
+    virtual std::string ProgramDirectory() const = 0;
+    // Entry `index` of the message table (entry 0 begins the missing-file messages).
+    virtual std::string MessageText(int index) const = 0;
+    // Shows a message box with `text`.
+    virtual void ShowMessage(const std::string& text) = 0;
+
+    // The sequencer's command in progress.
+    virtual int PendingCommand() const = 0;
+    // The brand key of the company data ("VALDREX", "ZEMA", "TARVA", ...).
+    virtual std::string BrandKey() const = 0;
+
+    // Channel 1 to 4: how its device file is chosen, its device file, and the first of the
+    // device files the user chose for it ("" when none).
+    virtual DeviceFileSelection Selection(int channel) const = 0;
+    virtual std::string DeviceFile(int channel) const = 0;
+    virtual void SetDeviceFile(int channel, const std::string& path) = 0;
+    virtual std::string FirstManualDeviceFile(int channel) const = 0;
+
+    // The first name of the loaded parameter file's data file list ("" when none).
+    virtual std::string ParameterFileDeviceFile() const = 0;
+
+    // Switches the sequencer's send timer off.
+    virtual void StopSendTimer() = 0;
+    // Forgets the unit on channel '1' to '4'.
+    virtual void ResetChannel(char channel) = 0;
+};
+
+}  // namespace pultrix

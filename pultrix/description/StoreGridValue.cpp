@@ -1,0 +1,54 @@
+#include "pultrix/description/StoreGridValue.h"
+
+#include <optional>
+
+#include "platform/text/NumberText.h"
+
+namespace pultrix {
+namespace {
+
+std::optional<double> NumberInCell(const std::string& text) {
+    try {
+        return txt::StrToFloat(text);
+    } catch (const txt::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+void StoreInColumn(ParameterTable& table, int row, int column, double value, std::int32_t number,
+                   bool lowerOnly) {
+    if (lowerOnly) {
+        const std::optional<double> current = NumberInCell(table.Cell(column, row));
+        if (!current || !(value < *current)) {
+            return;
+        }
+    }
+    table.SetCell(column, row, txt::FloatToStr(value));
+    table.SetCell(column + ParameterTable::kSetCount, row, txt::IntToStr(number));
+}
+
+}  // namespace
+
+void StoreGridValue(ParameterTable& table, const std::string& menu, int column, double value,
+                    std::int32_t number, bool lowerOnly) {
+    const int firstSet = ParameterTable::kFirstValueColumn;
+    const int lastSet = firstSet + ParameterTable::kSetCount - 1;
+    if (column != 0 && (column < firstSet || column > lastSet)) {
+        return;
+    }
+    for (int row = 1; row < table.RowCount(); ++row) {
+        if (table.Cell(0, row) != menu) {
+            continue;
+        }
+        if (column == 0) {
+            for (int set = firstSet; set <= lastSet; ++set) {
+                StoreInColumn(table, row, set, value, number, lowerOnly);
+            }
+        } else {
+            StoreInColumn(table, row, column, value, number, lowerOnly);
+        }
+        return;
+    }
+}
+
+}  // namespace pultrix

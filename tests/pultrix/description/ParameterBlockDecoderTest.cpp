@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/text/ConvertError.h"
+#include "pultrix/description/ParameterBlockDecoder.h"
+#include "pultrix/description/TextFields.h"
+
+namespace pultrix {
+namespace {
+
+using Fields = std::map<int, std::string>;  // logical field number -> text
+
+// A description data line with the given logical fields at their physical columns; field 1, the
+// register reference, defaults to a number, since a line beginning with ';' is an empty row.
+std::string DataLine(const Fields& fields) {
+    std::vector<std::string> columns(34);
+    columns[0] = "40001";
+    for (const auto& [field, text] : fields) {
+        columns.at(PhysicalColumn(field) - 1) = text;
+    }
+    std::string line;
+    for (const auto& column : columns) {
+        line += column + ";";
+    }
+    return line;
+}
+
+std::string LanguageLine(const std::string& name, const std::vector<std::string>& choices = {}) {
+    std::string line = "*English;" + name + ";";
+    for (const auto& choice : choices) {
+        line += choice + ";";
+    }
+    return line;
+}
+
+class RecordingHost : public ParameterBlockHost {
+  public:
+    void ShowStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    std::string SizeTypeText(const std::string& code) override { return "Size" + code; }
+    void SetModuleTypeText(int module, const std::string& text) override {
+        moduleTypes[module] = text;
+    }
+    void SetModuleBuildText(int module, const std::string& text) override {
+        moduleBuilds[module] = text;
+    }
+    bool PebbViewerOffered() const override { return viewerOffered; }
+    void PresentPowerModules(const PowerModuleLayout& layout) override {
+        layouts.push_back(layout);
+    }
+
+    bool viewerOffered = true;
+    std::vector<std::string> statusTexts;
+    std::map<int, std::string> moduleTypes;
+    std::map<int, std::string> moduleBuilds;
+    std::vector<PowerModuleLayout> layouts;
+};
+
+class DecoderTest : public ::testing::Test {
+  protected:
+    DecoderTest() {
+        descriptions.lines.push_back("[PARAMETER SETS];");
+        tripTexts.resize(64);
+        for (int i = 0; i < 64; ++i) {
+            tripTexts[i] = "Trip" + std::to_string(i);
+        }
+        table.SetRowCount(20);
+    }
+
+    void Add(const Fields& fields, const std::string& name,
+             const std::vector<std::string>& choices = {}) {
+        descriptions.lines.push_back(DataLine(fields));
+        descriptions.lines.push_back(LanguageLine(name, choices));
+    }
+    void AddEmptyRow() {
+        descriptions.lines.push_back(";;;;;");
+        descriptions.lines.push_back(LanguageLine(" "));
+    }
+
+    void Decode(const std::vector<std::int32_t>& registers, const std::string& menu,
+                char setLetter = 0) {
+        const ConnectedUnitData unit{descriptions, tripTexts,        statusTexts,
+                                     panelType,    referenceMaximum, "V2.05"};
+        DecodeParameterBlock(registers, ParameterBlockRequest{menu, setLetter}, unit, table, host);
+    }
+
+    ParameterDescriptions descriptions;
+    std::vector<std::string> tripTexts;
+    StatusTexts statusTexts = StatusTexts::ConnectedUnitDefault();
+    std::string panelType = "INV";
+    std::string referenceMaximum = "20000";
+    ParameterTable table;
+    RecordingHost host;
+};
+
+// One parameter "100" alone in its block; the block's register count is the value's.
+struct RowCase {
+    const char* what;
+    Fields fields;
+    std::vector<std::int32_t> registers;
+    std::string value;
+    std::string format;
+    std::vector<std::string> choices = {};
+    std::string panelType = "INV";
+    std::string referenceMaximum = "20000";
+};
+
+Fields Value(Fields extra) {
+    Fields fields{{2, "100"}, {3, "0"}, {5, "1"}, {25, "1"}, {23, "N"}};
+    for (auto& [field, text] : extra) {
+        fields[field] = text;
+    }
+    return fields;
+}
+
+TEST_F(DecoderTest, RowKindsAndConversions) {
+    const std::string dashes(17, '-');
+    const std::vector<RowCase> cases = {
+        {"two registers with a separator",
+         Value({{5, "2"}, {25, "2"}, {24, "."}, {12, "1"}, {21, "0"}, {20, "U_Int"}}),
+         {1, 5},
+         "1.05",
+         "1.05"},
+        {"dotted value",
+         Value({{5, "4"}, {25, "4"}, {24, "."}, {12, "1"}, {21, "0"}, {8, "0.0.0.0"}}),
+         {192, 168, 0, 1},
+         "192.168.0.1",
+         "192.168.0.1"},
+        {"time whatever the gain",
+         Value({{5, "3"}, {25, "3"}, {8, "0:00:00"}, {12, "10"}, {21, "2"}, {20, "U_Int"}}),
+         {1, 5, 30},
+         "1:05:30",
+         "1:05:30"},
+        {"signed negative",
+         Value({{12, "10"}, {21, "1"}, {20, "S_Int"}}),
+         {65526},
+         "-1,0",
+         "65526"},
+        {"signed 32768 stays positive",
+         Value({{12, "10"}, {21, "1"}, {20, "S_Int"}}),
+         {32768},
+         "3276,8",
+         "32768"},
+        {"N reads signed", Value({{12, "100"}, {21, "2"}, {20, "N"}}), {65535}, "-0,01", "65535"},
+        {"U_Int unsigned",
+         Value({{12, "100"}, {21, "2"}, {20, "U_Int"}}),
+         {65535},
+         "655,35",
+         "65535"},
+        {"blank gain keeps the register text",
+         Value({{12, " "}, {21, "2"}, {20, "E"}}),
+         {61590},
+         "61590",
+         "61590"},
+        {"exponent word", Value({{12, "1"}, {21, "2"}, {20, "E"}}), {61590}, "1,50", "61590"},
+        {"exponent word cut to one decimal",
+         Value({{12, "1"}, {21, "1"}, {20, "E"}}),
+         {55420},
+         "0,0",
+         "55420"},
+        {"hexadecimal drops the separator",
+         Value({{5, "2"}, {25, "2"}, {24, "/"}, {12, "1"}, {21, "3"}, {20, "H"}}),
+         {10, 11},
+         "0A0B",
+         "0A0B"},
+        {"gain 0 shows the register unscaled",
+         Value({{12, "0"}, {21, "0"}, {20, "U_Int"}}),
+         {1234},
+         "1234",
+         "1234"},
+        {"high range below the mark",
+         Value({{12, "10"}, {21, "1"}, {17, "Y"}}),
+         {1000},
+         "100,0",
+         "1000"},
+        {"high range above the mark",
+         Value({{12, "10"}, {21, "1"}, {17, "Y"}}),
+         {32769},
+         "10,0",
+         "32769"},
+        {"high range on a soft starter",
+         Value({{12, "10"}, {21, "1"}, {17, "Y"}}),
+         {32769},
+         "0,1",
+         "32769",
+         {},
+         "SLQ"},
+        {"percent of the reference maximum",
+         Value({{12, "1"}, {21, "0"}, {19, "Ref%"}}),
+         {10000},
+         "50",
+         "10000"},
+        {"percent without a reference maximum",
+         Value({{12, "1"}, {21, "0"}, {19, "Ref%"}}),
+         {10000},
+         "",
+         "10000",
+         {},
+         "INV",
+         "0"},
+        {"percent with a dash as reference maximum",
+         Value({{12, "1"}, {21, "0"}, {19, "Ref%"}}),
+         {10000},
+         "",
+         "10000",
+         {},
+         "INV",
+         "-"},
+        {"build information",
+         Value({{5, "2"}, {25, "2"}, {19, "Build_Info"}}),
+         {0x4241, 0x4443},
+         "ABCD",
+         "ABCD"},
+        {"status word", Value({{19, "VSD_Status"}}), {265}, "B/Com/Rem/VL", "265"},
+        {"trip word", Value({{22, "Y"}}), {0xC0C5}, "A S Trip35", "49349"},
+        {"bit text", Value({{23, "7"}}), {1}, "HLL" + dashes, "1"},
+        {"bit text of a scaled value",
+         Value({{23, "-3"}, {12, "10"}, {21, "1"}, {20, "U_Int"}}),
+         {25},
+         "HL" + std::string(18, '-'),
+         "25"},
+        {"blank mask shows the value", Value({{23, " "}}), {7}, "7", "7"},
+        {"size code", Value({{19, "S"}}), {3}, "Size3", "3"},
+        {"size code 0", Value({{19, "S"}}), {0}, "", "0"},
+        {"version", Value({{19, "V"}}), {12}, "V2.05", "12"},
+        {"menu group row", Value({{3, "M"}, {12, "1"}, {21, "1"}}), {5}, "5,0", "5"},
+        {"choice", Value({{3, "2"}, {6, "0"}}), {1}, "Two", "1", {"One", "Two", "Three"}},
+        {"choice from a lowest value",
+         Value({{3, "12"}, {6, "10"}}),
+         {12},
+         "Three",
+         "12",
+         {"One", "Two", "Three"}},
+        {"choice above the highest",
+         Value({{3, "2"}, {6, "0"}}),
+         {3},
+         "+++",
+         "3",
+         {"One", "Two", "Three"}},
+        {"choice below the lowest",
+         Value({{3, "12"}, {6, "10"}}),
+         {9},
+         "---",
+         "9",
+         {"One", "Two", "Three"}},
+        {"choice missing in the language line",
+         Value({{3, "5"}, {6, "0"}}),
+         {4},
+         " ",
+         "4",
+         {"One"}},
+        {"choice of two registers, last first",
+         Value({{3, "10"}, {6, "0"}, {5, "2"}, {25, "2"}}),
+         {7, 9},
+         "NineSeven",
+         "9:7:",
+         {"0", "1", "2", "3", "4", "5", "6", "Seven", "8", "Nine"}},
+        {"choice with blank register count",
+         Value({{3, "2"}, {6, "0"}, {25, " "}}),
+         {2},
+         "Three",
+         "2",
+         {"One", "Two", "Three"}},
+        {"negative mantissa selects a text",
+         Value({{3, "9"}, {15, "Y"}}),
+         {0xFFFF},
+         "Second",
+         "65535",
+         {"First", "Second"}},
+        {"positive mantissa shows the value",
+         Value({{3, "9"}, {15, "Y"}, {12, "1"}, {20, "E"}, {21, "1"}}),
+         {61590},
+         "1,5",
+         "61590",
+         {"First", "Second"}},
+        {"zero low bits show the first text",
+         Value({{3, "9"}, {15, "Y"}, {16, "Y"}}),
+         {0x9000},
+         "First",
+         "36864",
+         {"First", "Second"}},
+    };
+    for (const auto& c : cases) {
+        descriptions.lines.resize(1);
+        Add(c.fields, "Name", c.choices);
+        panelType = c.panelType;
+        referenceMaximum = c.referenceMaximum;
+        table = ParameterTable();
+        table.SetRowCount(5);
+        Decode(c.registers, "100");
+        EXPECT_EQ(table.Cell(4, 1), c.value) << c.what;
+        EXPECT_EQ(table.Cell(8, 1), c.format) << c.what;
+    }
+}
+
+TEST_F(DecoderTest, WideBlockCombinesTwoRegisters) {
+    Add({{2, "200"}, {3, "0"}, {5, "4"}, {13, "W"}, {25, "2"}, {23, "N"}}, "Counter");
+    Add({{2, "201"}, {3, "0"}, {25, "2"}, {23, "N"}}, "Hours");
+    Decode({1, 2, 65535, 65535}, "200");
+    EXPECT_EQ(table.Cell(4, 1), "65538");
+    EXPECT_EQ(table.Cell(8, 1), "65538");
+    EXPECT_EQ(table.Cell(4, 2), "-1");  // computed as a signed 32-bit number
+}
+
+TEST_F(DecoderTest, WalksTheBlockAcrossEmptyRowsIntoTheSetColumns) {
+    Add({{2, "10"}, {3, "0"}, {5, "1"}, {25, "1"}, {23, "N"}}, "Before");
+    Add({{2, "20"}, {3, "0"}, {5, "3"}, {25, "1"}, {23, "N"}}, "First");
+    AddEmptyRow();
+    Add({{2, "21"}, {3, "0"}, {25, "2"}, {24, ":"}, {23, "N"}}, "Second");
+    Add({{2, "22"}, {3, "0"}, {25, "1"}, {23, "N"}}, "Outside the block");
+
+    Decode({7, 1, 2}, "20", 'C');
+
+    EXPECT_EQ(host.statusTexts, std::vector<std::string>{"20 First"});
+    EXPECT_EQ(table.Cell(6, 2), "7");
+    EXPECT_EQ(table.Cell(10, 2), "7");
+    EXPECT_EQ(table.Cell(6, 3), "");  // the empty row keeps its place, no register
+    EXPECT_EQ(table.Cell(6, 4), "1:02");
+    EXPECT_EQ(table.Cell(10, 4), "1:02");
+    EXPECT_EQ(table.Cell(6, 5), "");  // the register count ends the block
+    EXPECT_EQ(table.Cell(4, 2), "");  // set A untouched
+}
+
+TEST_F(DecoderTest, OneValueForAllSetsClearsTheOtherSets) {
+    Add({{2, "30"}, {3, "0"}, {5, "1"}, {25, "1"}, {23, "N"}, {26, "Y"}}, "Shared");
+    table.SetCell(6, 1, "old");
+    table.SetCell(10, 1, "old");
+    Decode({42}, "30", 'B');
+    for (int column : {5, 6, 7, 9, 10, 11}) {
+        EXPECT_EQ(table.Cell(column, 1), "") << column;
+    }
+}
+
+TEST_F(DecoderTest, BlankOrZeroRegisterCountDecodesNoRow) {
+    for (const char* count : {" ", "0"}) {
+        descriptions.lines.resize(1);
+        host.statusTexts.clear();
+        Add({{2, "40"}, {3, "0"}, {5, count}, {25, "1"}, {23, "N"}}, "Nothing");
+        Decode({5}, "40");
+        EXPECT_EQ(table.Cell(4, 1), "") << "'" << count << "'";
+        EXPECT_EQ(host.statusTexts, std::vector<std::string>{"40 Nothing"});
+    }
+}
+
+TEST_F(DecoderTest, RegistersBeyondTheReplyAreNotRead) {
+    Add({{2, "50"}, {3, "0"}, {5, "4"}, {25, "1"}, {23, "N"}}, "A");
+    Add({{2, "51"}, {3, "0"}, {25, "1"}, {23, "N"}}, "B");
+    Add({{2, "52"}, {3, "0"}, {25, "2"}, {24, "."}, {23, "N"}}, "C");
+    Decode({1, 2, 3}, "50");  // the description promises four registers, the reply has three
+    EXPECT_EQ(table.Cell(4, 1), "1");
+    EXPECT_EQ(table.Cell(4, 2), "2");
+    EXPECT_EQ(table.Cell(4, 3), "");  // needs registers 3 and 4
+}
+
+TEST_F(DecoderTest, WideValueAtTheLastRegisterOfTheReplyIsNotRead) {
+    Add({{2, "55"}, {3, "0"}, {5, "3"}, {13, "W"}, {25, "1"}, {23, "N"}}, "Single");
+    Add({{2, "56"}, {3, "0"}, {25, "2"}, {23, "N"}}, "Double");
+    Decode({4, 5}, "55");
+    EXPECT_EQ(table.Cell(4, 1), "4");
+    EXPECT_EQ(table.Cell(4, 2), "");
+}
+
+TEST_F(DecoderTest, DescriptionsEndingInsideTheBlockStopTheWalk) {
+    Add({{2, "60"}, {3, "0"}, {5, "5"}, {25, "1"}, {23, "N"}}, "Only");
+    descriptions.lines.push_back(DataLine({{2, "61"}, {3, "0"}, {25, "1"}, {23, "N"}}));
+    Decode({1, 2, 3, 4, 5}, "60");  // the last data line has no language line
+    EXPECT_EQ(table.Cell(4, 1), "1");
+    EXPECT_EQ(table.Cell(4, 2), "2");
+    EXPECT_EQ(table.Cell(4, 3), "");
+}
+
+TEST_F(DecoderTest, UnknownMenuChangesNothing) {
+    Add({{2, "70"}, {3, "0"}, {5, "1"}, {25, "1"}, {23, "N"}}, "Known");
+    Decode({1}, "71");
+    EXPECT_TRUE(host.statusTexts.empty());
+    EXPECT_EQ(table.Cell(4, 1), "");
+}
+
+TEST_F(DecoderTest, MalformedNumberInTheDescriptionIsAConversionError) {
+    Add({{2, "75"}, {3, "0"}, {5, "1"}, {25, "1"}, {12, "1 2"}, {23, "N"}}, "Broken gain");
+    EXPECT_THROW(Decode({1}, "75"), txt::EConvertError);
+}
+
+TEST_F(DecoderTest, PowerModuleTextsAndCount) {
+    Add({{2, "P3D"}, {3, "0"}, {5, "4"}, {25, "2"}, {19, "Build_Info"}, {23, "N"}}, "Build");
+    Add({{2, "PFE"}, {3, "0"}, {25, "1"}, {19, "S"}, {23, "N"}}, "Type");
+    Add({{2, "PN"}, {3, "0"}, {25, "1"}, {19, "PEBB_Nr"}, {23, "N"}}, "Modules");
+    Decode({0x3176, 0x3030, 7, 10}, "P3D");
+
+    EXPECT_EQ(host.moduleBuilds, (std::map<int, std::string>{{3, "v100"}}));
+    EXPECT_EQ(host.moduleTypes, (std::map<int, std::string>{{15, "Size7"}}));
+    ASSERT_EQ(host.layouts.size(), 1u);
+    EXPECT_EQ(host.layouts[0].moduleCount, 10);
+    EXPECT_EQ(table.Cell(4, 3), "10");
+}
+
+TEST(LayoutPowerModules, CountDecidesViewerAndReadPlan) {
+    struct Case {
+        std::int32_t count;
+        bool offered;
+        bool box;
+        int height;
+        int lastShown;
+        bool secondColumn;
+        int firstCleared;
+    };
+    const Case cases[] = {
+        {0, true, false, 470, 1, false, 1},  {1, true, true, 470, 1, false, 2},
+        {3, false, false, 470, 3, false, 4}, {8, true, true, 470, 8, false, 9},
+        {9, true, true, 902, 9, false, 10},  {10, true, true, 902, 10, true, 11},
+        {15, true, true, 902, 15, true, 16}, {40, true, true, 902, 15, true, 16},
+    };
+    for (const auto& c : cases) {
+        const PowerModuleLayout layout = LayoutPowerModules(c.count, c.offered);
+        EXPECT_EQ(layout.moduleCount, c.count);
+        EXPECT_EQ(layout.showPebbViewBox, c.box) << c.count;
+        EXPECT_EQ(layout.viewerHeight, c.height) << c.count;
+        for (int module = 1; module <= kPowerModuleSlots; ++module) {
+            EXPECT_EQ(layout.moduleShown[module - 1], module <= c.lastShown)
+                << c.count << " module " << module;
+        }
+        EXPECT_EQ(layout.secondCaptionColumnShown, c.secondColumn) << c.count;
+        EXPECT_EQ(layout.firstClearedBlockRow, c.firstCleared) << c.count;
+    }
+}
+
+}  // namespace
+}  // namespace pultrix

@@ -3,20 +3,49 @@
 #include <exception>
 #include <iostream>
 
+#include "EventLoop.h"
+#include "UserInteraction.h"
+
 namespace rt {
 
 namespace {
 ErrorReporter g_reporter;
 
+void ShowReport(const std::string& message) {
+    try {
+        MessageBox(ErrorReportText(message), ApplicationTitle(), MB_OK | MB_ICONSTOP);
+    } catch (const std::exception& e) {
+        // The report itself failed: standard error is the last place left.
+        std::cerr << message << " (" << e.what() << ")\n";
+    }
+}
+
 void Report(const std::string& message) {
-    if (g_reporter)
+    if (g_reporter) {
         g_reporter(message);
-    else
-        std::cerr << message << '\n';
+        return;
+    }
+    // A box is only ever shown on the window thread; a worker thread's error is handed there.
+    if (HasApplication() && !Application().OnLoopThread()) {
+        Application().Post([message] { ShowReport(message); });
+        return;
+    }
+    ShowReport(message);
 }
 }  // namespace
 
-void SetErrorReporter(ErrorReporter reporter) { g_reporter = std::move(reporter); }
+void SetErrorReporter(ErrorReporter reporter) {
+    g_reporter = std::move(reporter);
+}
+
+std::string ErrorReportText(const std::string& message) {
+    if (message.empty())
+        return message;
+    const char last = message.back();
+    if (last == '.' || last == '!' || last == '?')
+        return message;
+    return message + ".";
+}
 
 bool Guarded(const std::function<void()>& handler) {
     try {

@@ -1,6 +1,8 @@
 #pragma once
-// The guard around every event handler: an exception that no handler catches is reported (in a
-// message box, once the user-interaction services are installed) and the program goes on.
+// The guard around every event handler: an exception that no handler catches is reported and the
+// program goes on. The report is a message box with the application title as caption, a stop
+// icon and an OK button, shown on the window thread; its text is the exception's message with a
+// full stop added when it does not end in a punctuation mark.
 
 #include <functional>
 #include <string>
@@ -9,10 +11,14 @@ namespace rt {
 
 using ErrorReporter = std::function<void(const std::string& message)>;
 
-// Installs the reporter; an empty one restores the default, which writes to standard error.
+// Installs a reporter of the raw message instead of the message box; an empty one restores the
+// message box report.
 void SetErrorReporter(ErrorReporter reporter);
 
 // Runs `handler`; an escaping exception goes to the reporter. Returns false when one escaped.
 bool Guarded(const std::function<void()>& handler);
+
+// The text the error report shows for an exception message.
+std::string ErrorReportText(const std::string& message);
 
 }  // namespace rt

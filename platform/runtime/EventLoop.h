@@ -5,10 +5,12 @@
 // clock is either virtual (a wait advances time to the next due event) or the real steady clock.
 // All timer, posting and pumping semantics live in this base class, so both behave alike.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace rt {
@@ -19,7 +21,7 @@ constexpr Millis kForever = INT64_MAX;
 class TTimer;
 
 class EventLoop {
-public:
+  public:
     EventLoop();
     virtual ~EventLoop();
     EventLoop(const EventLoop&) = delete;
@@ -33,7 +35,9 @@ public:
     // Runs a call on the window thread at the next pump. Safe from any thread.
     void Post(std::function<void()> call);
 
-    // Runs everything that is due now (input, posted calls, due timers) and returns.
+    // Runs everything that is due now (input, posted calls, due timers) and returns. Only the
+    // loop's own thread (the window thread) runs handlers; from any other thread this only wakes
+    // the loop, so a tick or a posted call never runs on a worker thread.
     void ProcessMessages();
 
     // Waits until something is due (a timer, a posted call, input), then processes messages.
@@ -47,14 +51,17 @@ public:
     virtual void Sleep(Millis ms) = 0;
 
     // Runs the loop until Quit().
-    void Run();
+    virtual void Run();
     void Quit();
     bool QuitRequested() const { return quit_; }
 
     // Time of the earliest due timer, kForever when none is enabled.
     Millis NextTimerDue() const;
 
-protected:
+    // True on the thread that created the loop: the window thread.
+    bool OnLoopThread() const { return std::this_thread::get_id() == thread_; }
+
+  protected:
     // Blocks until `deadline` (monotonic ms) or until Wake(); may return early.
     virtual void WaitUntil(Millis deadline) = 0;
     // Interrupts WaitUntil from any thread.
@@ -62,8 +69,15 @@ protected:
     // Dispatches pending user input without blocking (the Qt loop); nothing by default.
     virtual void ProcessInput() {}
     bool HasPostedCalls() const;
+    // Run by ProcessMessages; a loop that is driven by another framework's dispatcher also calls
+    // them from there (on the loop's thread).
+    void RunPostedCalls();
+    void RunDueTimers();
+    // Called on the loop's thread whenever the set or the due times of the timers changed.
+    virtual void TimersChanged() {}
+    void ClearQuit() { quit_ = false; }
 
-private:
+  private:
     friend class TTimer;
     struct TimerEntry {
         TTimer* timer;
@@ -72,14 +86,13 @@ private:
     std::uint64_t AddTimer(TTimer* timer, Millis due);
     void RemoveTimer(std::uint64_t id);
     void RescheduleTimer(std::uint64_t id, Millis due);
-    void RunPostedCalls();
-    void RunDueTimers();
 
     std::map<std::uint64_t, TimerEntry> timers_;
     std::uint64_t nextTimerId_ = 1;
     mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
-    bool quit_ = false;
+    std::atomic<bool> quit_{false};
+    std::thread::id thread_;
 };
 
 // The loop of the window thread. Programs and tests set it before creating windows or timers.

@@ -30,7 +30,8 @@ Millis ManualLoop::WallClockMs() const {
 }
 
 void ManualLoop::Sleep(Millis ms) {
-    if (ms <= 0) return;
+    if (ms <= 0)
+        return;
     if (clock_ == Clock::Virtual)
         virtualNow_ += ms;
     else
@@ -38,13 +39,16 @@ void ManualLoop::Sleep(Millis ms) {
 }
 
 void ManualLoop::Advance(Millis ms) {
-    if (clock_ != Clock::Virtual) throw std::logic_error("Advance needs the virtual clock");
+    if (clock_ != Clock::Virtual)
+        throw std::logic_error("Advance needs the virtual clock");
     const Millis target = virtualNow_ + ms;
     ProcessMessages();
     while (true) {
         const Millis due = NextTimerDue();
-        if (due > target) break;
-        if (due > virtualNow_) virtualNow_ = due;
+        if (due > target)
+            break;
+        if (due > virtualNow_)
+            virtualNow_ = due;
         ProcessMessages();
     }
     virtualNow_ = target;
@@ -59,7 +63,8 @@ void ManualLoop::WaitUntil(Millis deadline) {
             return;
         }
         if (deadline != kForever) {
-            if (deadline > virtualNow_) virtualNow_ = deadline;
+            if (deadline > virtualNow_)
+                virtualNow_ = deadline;
             return;
         }
         // Nothing is scheduled: only another thread can still post something.
@@ -73,7 +78,8 @@ void ManualLoop::WaitUntil(Millis deadline) {
         wakeCv_.wait(lock, until);
     } else {
         const Millis wait = deadline - Now();
-        if (wait > 0) wakeCv_.wait_for(lock, std::chrono::milliseconds(wait), until);
+        if (wait > 0)
+            wakeCv_.wait_for(lock, std::chrono::milliseconds(wait), until);
     }
     woken_ = false;
 }

@@ -12,7 +12,7 @@
 namespace rt {
 
 class ManualLoop : public EventLoop {
-public:
+  public:
     enum class Clock { Virtual, Real };
     explicit ManualLoop(Clock clock = Clock::Virtual);
 
@@ -28,11 +28,11 @@ public:
 
     bool IsVirtual() const { return clock_ == Clock::Virtual; }
 
-protected:
+  protected:
     void WaitUntil(Millis deadline) override;
     void Wake() override;
 
-private:
+  private:
     Clock clock_;
     std::atomic<Millis> virtualNow_{0};
     Millis wallStart_ = 1767225600000;  // 2026-01-01 00:00:00 UTC

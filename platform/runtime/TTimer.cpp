@@ -7,10 +7,13 @@ TTimer::TTimer(EventLoop* loop, unsigned intervalMs, bool enabled)
     SetEnabled(enabled);
 }
 
-TTimer::~TTimer() { Unschedule(); }
+TTimer::~TTimer() {
+    Unschedule();
+}
 
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
     if (enabled_)
         Schedule();
@@ -19,7 +22,8 @@ void TTimer::SetEnabled(bool enabled) {
 }
 
 void TTimer::SetInterval(unsigned ms) {
-    if (ms == interval_) return;
+    if (ms == interval_)
+        return;
     interval_ = ms;
     if (enabled_) {
         Unschedule();
@@ -29,12 +33,14 @@ void TTimer::SetInterval(unsigned ms) {
 
 void TTimer::Schedule() {
     // An interval of 0 never fires.
-    if (interval_ == 0 || id_ != 0) return;
+    if (interval_ == 0 || id_ != 0)
+        return;
     id_ = loop_->AddTimer(this, loop_->Now() + interval_);
 }
 
 void TTimer::Unschedule() {
-    if (id_ == 0) return;
+    if (id_ == 0)
+        return;
     loop_->RemoveTimer(id_);
     id_ = 0;
 }

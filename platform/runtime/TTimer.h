@@ -12,7 +12,7 @@
 namespace rt {
 
 class TTimer {
-public:
+  public:
     // The timer belongs to `loop`, or to the window thread's loop when none is given.
     explicit TTimer(EventLoop* loop = nullptr, unsigned intervalMs = 1000, bool enabled = false);
     ~TTimer();
@@ -27,7 +27,7 @@ public:
     std::string Name;
     std::function<void()> OnTimer;
 
-private:
+  private:
     friend class EventLoop;
     void Schedule();
     void Unschedule();

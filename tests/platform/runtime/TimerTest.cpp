@@ -11,7 +11,7 @@
 namespace {
 
 class TimerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { rt::SetApplication(&loop); }
     void TearDown() override { rt::SetApplication(nullptr); }
     rt::ManualLoop loop;
@@ -30,7 +30,8 @@ TEST_F(TimerTest, FiresEveryIntervalAndStopsWhenDisabled) {
     std::vector<rt::Millis> at;
     timer.OnTimer = [&] {
         at.push_back(loop.Now());
-        if (at.size() == 3) timer.SetEnabled(false);
+        if (at.size() == 3)
+            timer.SetEnabled(false);
     };
     loop.Advance(1000);
     EXPECT_EQ(at, (std::vector<rt::Millis>{100, 200, 300}));

@@ -1,0 +1,113 @@
+#include "platform/gfx/Jpeg.h"
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include <csetjmp>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+// libjpeg reports fatal errors through error_exit, which by default ends the process; ours
+// jumps back into LoadJpeg with the message instead.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool truncated;
+};
+
+void OnError(j_common_ptr info) {
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings are not reported, except a premature end of the data: libjpeg would fill the rest
+// of the picture with grey, and a cut picture must not pass for a whole one.
+void OnEmit(j_common_ptr info, int level) {
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        err->truncated = true;
+}
+
+constexpr long kMaxPixels = 64L * 1024 * 1024;
+
+void SetError(std::string* error, std::string text) {
+    if (error)
+        *error = std::move(text);
+}
+}  // namespace
+
+std::optional<Bitmap> LoadJpeg(std::span<const std::uint8_t> data, std::string* error) {
+    if (data.empty()) {
+        SetError(error, "Empty JPEG data");
+        return std::nullopt;
+    }
+    jpeg_decompress_struct info{};
+    ErrorManager err{};
+    info.err = jpeg_std_error(&err.base);
+    err.base.error_exit = OnError;
+    err.base.emit_message = OnEmit;
+    // Everything that must be freed after a jump lives outside this frame's automatic
+    // variables that setjmp could leave indeterminate.
+    auto bitmap = std::make_unique<Bitmap>();
+    auto row = std::make_unique<std::vector<std::uint8_t>>();
+    if (setjmp(err.jump)) {
+        SetError(error, std::string("Invalid JPEG data: ") + err.message);
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const long pixels = static_cast<long>(info.output_width) * info.output_height;
+    if (info.output_components != 3 || pixels <= 0 || pixels > kMaxPixels) {
+        jpeg_destroy_decompress(&info);
+        SetError(error, "Unsupported JPEG picture size or format");
+        return std::nullopt;
+    }
+    bitmap->SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    row->resize(static_cast<std::size_t>(info.output_width) * 3);
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[1] = {row->data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        for (int x = 0; x < bitmap->Width(); ++x) {
+            const std::uint8_t* p = row->data() + static_cast<std::size_t>(x) * 3;
+            bitmap->SetPixel(x, y, Rgb(p[0], p[1], p[2]));
+        }
+        if (err.truncated)
+            break;
+    }
+    if (err.truncated) {
+        jpeg_destroy_decompress(&info);
+        SetError(error, "Invalid JPEG data: the picture is cut short");
+        return std::nullopt;
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return std::move(*bitmap);
+}
+
+std::optional<Bitmap> LoadJpegFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, "File not found : " + path);
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    return LoadJpeg(data, error);
+}
+
+}  // namespace gfx

@@ -1,0 +1,206 @@
+#include "platform/gfx/QtCanvas.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/gfx/QtAnsiText.h"
+#include "platform/gfx/QtFont.h"
+
+namespace gfx {
+
+namespace {
+// Qt's font system needs the GUI application object; without it Qt would abort the process.
+void RequireFonts() {
+    if (!QGuiApplication::instance())
+        throw std::logic_error("Text drawing needs the GUI application to be created first");
+}
+}  // namespace
+
+QImage ImageOf(const Bitmap& bitmap) {
+    if (bitmap.Empty())
+        return QImage();
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Data()), bitmap.Width(), bitmap.Height(),
+                  bitmap.BytesPerLine(), QImage::Format_RGB32);
+}
+
+Bitmap BitmapOf(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    Bitmap out(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        std::copy_n(line, rgb.width(), out.Data() + static_cast<std::size_t>(y) * rgb.width());
+    }
+    return out;
+}
+
+class QtCanvas::Session {
+  public:
+    explicit Session(QtCanvas& canvas) {
+        if (canvas.painter_) {
+            painter_ = canvas.painter_;
+            painter_->save();
+        } else {
+            Bitmap& b = *canvas.bitmap_;
+            if (b.Empty())
+                return;  // nothing to paint on
+            image_.emplace(reinterpret_cast<uchar*>(b.Data()), b.Width(), b.Height(),
+                           b.BytesPerLine(), QImage::Format_RGB32);
+            own_.emplace(&*image_);
+            painter_ = &*own_;
+        }
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        canvas.Apply(*painter_);
+    }
+    ~Session() {
+        if (own_)
+            own_->end();
+        else if (painter_)
+            painter_->restore();
+    }
+    QPainter& operator*() { return *painter_; }
+    QPainter* operator->() { return painter_; }
+    bool Active() const { return painter_ && painter_->isActive(); }
+
+  private:
+    std::optional<QImage> image_;
+    std::optional<QPainter> own_;
+    QPainter* painter_ = nullptr;
+};
+
+QtCanvas::QtCanvas(Bitmap& bitmap) : bitmap_(&bitmap) {}
+QtCanvas::QtCanvas(QPainter& painter) : painter_(&painter) {}
+
+void QtCanvas::Apply(QPainter& painter) const {
+    if (Pen.Style == PenStyle::Clear) {
+        painter.setPen(Qt::NoPen);
+    } else {
+        QPen pen(ToQColor(Pen.Color));
+        pen.setWidth(Pen.Width > 1 ? Pen.Width : 0);
+        switch (Pen.Style) {
+            case PenStyle::Dash:
+                pen.setStyle(Qt::DashLine);
+                break;
+            case PenStyle::Dot:
+                pen.setStyle(Qt::DotLine);
+                break;
+            case PenStyle::DashDot:
+                pen.setStyle(Qt::DashDotLine);
+                break;
+            default:
+                pen.setStyle(Qt::SolidLine);
+        }
+        painter.setPen(pen);
+    }
+    if (Brush.Style == BrushStyle::Clear)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(ToQColor(Brush.Color));
+    painter.setFont(ToQFont(Font));
+}
+
+void QtCanvas::Line(TPoint from, TPoint to) {
+    if (Pen.Style == PenStyle::Clear)
+        return;
+    // Step back one pixel along the major axis so the end point stays undrawn.
+    const int dx = to.X - from.X;
+    const int dy = to.Y - from.Y;
+    TPoint last = to;
+    if (std::abs(dx) >= std::abs(dy)) {
+        last.X = to.X - (dx > 0 ? 1 : -1);
+        last.Y =
+            from.Y + static_cast<int>(std::lround(static_cast<double>(last.X - from.X) * dy / dx));
+    } else {
+        last.Y = to.Y - (dy > 0 ? 1 : -1);
+        last.X =
+            from.X + static_cast<int>(std::lround(static_cast<double>(last.Y - from.Y) * dx / dy));
+    }
+    Session p(*this);
+    if (!p.Active())
+        return;
+    p->drawLine(from.X, from.Y, last.X, last.Y);
+}
+
+void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top)
+        return;
+    Session p(*this);
+    if (!p.Active())
+        return;
+    if (Brush.Style != BrushStyle::Clear)
+        p->fillRect(QRect(left, top, right - left, bottom - top), ToQColor(Brush.Color));
+    if (Pen.Style != PenStyle::Clear) {
+        p->setBrush(Qt::NoBrush);
+        // A cosmetic pen's drawRect covers width + 1 pixels: ask for one less.
+        p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    }
+}
+
+void QtCanvas::FillRect(const TRect& r) {
+    if (r.Width() <= 0 || r.Height() <= 0 || Brush.Style == BrushStyle::Clear)
+        return;
+    Session p(*this);
+    if (!p.Active())
+        return;
+    p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush.Color));
+}
+
+void QtCanvas::TextOut(int x, int y, const std::string& text) {
+    if (text.empty() || (bitmap_ && bitmap_->Empty()))
+        return;
+    RequireFonts();
+    Session p(*this);
+    if (!p.Active())
+        return;
+    const QString s = AnsiToQString(text);
+    const QFontMetrics fm(p->font());
+    const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
+    if (Brush.Style != BrushStyle::Clear)
+        p->fillRect(box, ToQColor(Brush.Color));
+    p->setPen(ToQColor(Font.Color));
+    p->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+}
+
+int QtCanvas::TextWidth(const std::string& text) {
+    RequireFonts();
+    return QFontMetrics(ToQFont(Font)).horizontalAdvance(AnsiToQString(text));
+}
+
+int QtCanvas::TextHeight(const std::string&) {
+    RequireFonts();
+    return QFontMetrics(ToQFont(Font)).height();
+}
+
+void QtCanvas::SetPixel(int x, int y, TColor color) {
+    if (bitmap_) {
+        bitmap_->SetPixel(x, y, color);
+        return;
+    }
+    Session p(*this);
+    if (!p.Active())
+        return;
+    p->setPen(ToQColor(color));
+    p->drawPoint(x, y);
+}
+
+void QtCanvas::Draw(int x, int y, const Bitmap& bitmap) {
+    if (bitmap.Empty())
+        return;
+    Session p(*this);
+    if (!p.Active())
+        return;
+    p->drawImage(x, y, ImageOf(bitmap));
+}
+
+void QtCanvas::StretchDraw(const TRect& target, const Bitmap& bitmap) {
+    if (bitmap.Empty() || target.Width() <= 0 || target.Height() <= 0)
+        return;
+    Session p(*this);
+    if (!p.Active())
+        return;
+    p->drawImage(QRect(target.Left, target.Top, target.Width(), target.Height()), ImageOf(bitmap));
+}
+
+}  // namespace gfx

@@ -1,0 +1,46 @@
+#pragma once
+// The canvas that really paints, through QPainter: either on a Bitmap (the image control's
+// persistent picture, PNG output) or on a painter that a widget or a printer page has opened.
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "platform/gfx/Canvas.h"
+
+namespace gfx {
+
+class QtCanvas : public TCanvas {
+  public:
+    // Paints on `bitmap`, which must outlive the canvas and keep its size while it is used.
+    explicit QtCanvas(Bitmap& bitmap);
+    // Paints with a painter that is open for the canvas's whole life.
+    explicit QtCanvas(QPainter& painter);
+
+    void Rectangle(int left, int top, int right, int bottom) override;
+    void FillRect(const TRect& r) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+    void SetPixel(int x, int y, TColor color) override;
+    void Draw(int x, int y, const Bitmap& bitmap) override;
+    void StretchDraw(const TRect& target, const Bitmap& bitmap) override;
+
+  protected:
+    void Line(TPoint from, TPoint to) override;
+
+  private:
+    // Opens a painter for one drawing call, set up with the current pen, brush and font.
+    class Session;
+    void Apply(QPainter& painter) const;
+
+    Bitmap* bitmap_ = nullptr;
+    QPainter* painter_ = nullptr;
+};
+
+// A QImage that shares the bitmap's pixels (valid while the bitmap keeps its size).
+QImage ImageOf(const Bitmap& bitmap);
+// A copy of an image as a bitmap.
+Bitmap BitmapOf(const QImage& image);
+
+}  // namespace gfx

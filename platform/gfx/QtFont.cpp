@@ -1,0 +1,45 @@
+#include "platform/gfx/QtFont.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/gfx/QtAnsiText.h"
+
+namespace gfx {
+
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+QString FaceFor(const std::string& name) {
+    const std::string lower = Lower(name);
+    if (lower == "ms sans serif" || lower == "arial" || lower == "tahoma" || lower.empty())
+        return QStringLiteral("DejaVu Sans");
+    if (lower == "courier new" || lower == "courier")
+        return QStringLiteral("Liberation Mono");
+    return AnsiToQString(name);
+}
+}  // namespace
+
+QFont ToQFont(const TFont& font) {
+    QFont q(FaceFor(font.Name));
+    q.setPointSize(font.Size > 0 ? font.Size : 8);
+    q.setBold(font.Style & fsBold);
+    q.setItalic(font.Style & fsItalic);
+    q.setUnderline(font.Style & fsUnderline);
+    q.setStrikeOut(font.Style & fsStrikeOut);
+    if (Lower(font.Name).find("courier") != std::string::npos)
+        q.setStyleHint(QFont::Monospace);
+    return q;
+}
+
+QColor ToQColor(TColor color) {
+    const TColor c = RgbOf(color);
+    return QColor(static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)),
+                  static_cast<int>(BlueOf(c)));
+}
+
+}  // namespace gfx

@@ -1,0 +1,277 @@
+#include "RegistryFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace os {
+
+namespace {
+
+unsigned char FoldCase(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 'A';
+    // Windows-1252 letters with an upper-case partner.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 0x20;
+    if (c == 0x9A || c == 0x9C || c == 0x9E)
+        return c - 0x10;  // s, oe, z with caron/ligature
+    if (c == 0xFF)
+        return 0x9F;  // y with diaeresis
+    return c;
+}
+
+// Writes a byte as %XX when it is a control character, '%', or one of `special`.
+std::string Encode(std::string_view text, std::string_view special) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F || c == '%' ||
+            special.find(static_cast<char>(c)) != special.npos) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> Decode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const int high = HexDigit(text[i + 1]);
+        const int low = HexDigit(text[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+bool IsBelow(std::string_view path, std::string_view parent) {
+    if (parent.empty())
+        return !path.empty();
+    return path.size() > parent.size() && path[parent.size()] == '\\' &&
+           SameRegistryName(path.substr(0, parent.size()), parent);
+}
+
+}  // namespace
+
+bool SameRegistryName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(static_cast<unsigned char>(a[i])) !=
+            FoldCase(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+RegistryFile RegistryFile::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (ec)
+            throw ERegistryException("Cannot read the registry file " + file.string());
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    if (!in && !in.eof())
+        throw ERegistryException("Cannot read the registry file " + file.string());
+    return Parse(content.str(), file.string());
+}
+
+RegistryFile RegistryFile::Parse(std::string_view content, const std::string& origin) {
+    RegistryFile result;
+    RegistryKeyData* current = nullptr;
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    const auto fail = [&](const char* what) {
+        throw ERegistryException("Registry file " + origin + ", line " +
+                                 std::to_string(lineNumber) + ": " + what);
+    };
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos)
+            end = content.size();
+        std::string_view line = content.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == ';' || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            if (line.back() != ']')
+                fail("a key line must end with ']'");
+            const auto path = Decode(line.substr(1, line.size() - 2));
+            if (!path)
+                fail("bad %-escape in a key name");
+            current = &result.FindOrAddKey(*path);
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            fail("a value line needs '='");
+        if (!current)
+            fail("a value stands before the first key");
+        const auto name = Decode(line.substr(0, equals));
+        if (!name)
+            fail("bad %-escape in a value name");
+        const std::string_view typed = line.substr(equals + 1);
+        RegistryValue value;
+        value.name = *name;
+        if (typed.starts_with("int:")) {
+            const std::string_view digits = typed.substr(4);
+            std::int32_t number = 0;
+            const auto [end, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), number);
+            if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+                fail("an int value must be a 32-bit decimal integer");
+            value.type = RegistryDataType::Integer;
+            value.integer = number;
+        } else if (typed.starts_with("str:")) {
+            const auto text = Decode(typed.substr(4));
+            if (!text)
+                fail("bad %-escape in a string value");
+            value.type = RegistryDataType::String;
+            value.text = *text;
+        } else {
+            fail("a value must start with 'int:' or 'str:'");
+        }
+        // A name stored twice: the later line wins, as it would on rewriting.
+        bool replaced = false;
+        for (RegistryValue& existing : current->values) {
+            if (SameRegistryName(existing.name, value.name)) {
+                existing = value;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            current->values.push_back(std::move(value));
+    }
+    return result;
+}
+
+std::string RegistryFile::Serialize() const {
+    std::string out;
+    for (const RegistryKeyData& key : keys_) {
+        out += "[" + Encode(key.path, "[]") + "]\r\n";
+        for (const RegistryValue& value : key.values) {
+            out += Encode(value.name, "=[]");
+            if (value.type == RegistryDataType::Integer)
+                out += "=int:" + std::to_string(value.integer);
+            else
+                out += "=str:" + Encode(value.text, "");
+            out += "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void RegistryFile::Save(const std::filesystem::path& file) const {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec)
+        throw ERegistryException("Cannot create the registry folder " +
+                                 file.parent_path().string());
+    const std::filesystem::path temp =
+        file.parent_path() / (file.filename().string() + ".tmp" + std::to_string(getpid()));
+    const std::string content = Serialize();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw ERegistryException("Cannot write the registry file " + file.string());
+    std::size_t written = 0;
+    bool ok = true;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw ERegistryException("Cannot write the registry file " + file.string());
+    }
+}
+
+const RegistryKeyData* RegistryFile::FindKey(std::string_view path) const {
+    for (const RegistryKeyData& key : keys_) {
+        if (SameRegistryName(key.path, path))
+            return &key;
+    }
+    return nullptr;
+}
+
+RegistryKeyData& RegistryFile::FindOrAddKey(std::string_view path) {
+    for (RegistryKeyData& key : keys_) {
+        if (SameRegistryName(key.path, path))
+            return key;
+    }
+    keys_.push_back(RegistryKeyData{std::string(path), {}});
+    return keys_.back();
+}
+
+bool RegistryFile::KeyExists(std::string_view path) const {
+    if (path.empty())
+        return true;
+    for (const RegistryKeyData& key : keys_) {
+        if (SameRegistryName(key.path, path) || IsBelow(key.path, path))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> RegistryFile::SubKeyNames(std::string_view path) const {
+    std::vector<std::string> names;
+    const std::size_t skip = path.empty() ? 0 : path.size() + 1;
+    for (const RegistryKeyData& key : keys_) {
+        if (!IsBelow(key.path, path))
+            continue;
+        const std::string_view rest = std::string_view(key.path).substr(skip);
+        const std::string child(rest.substr(0, rest.find('\\')));
+        bool known = false;
+        for (const std::string& name : names)
+            known = known || SameRegistryName(name, child);
+        if (!known)
+            names.push_back(child);
+    }
+    return names;
+}
+
+}  // namespace os

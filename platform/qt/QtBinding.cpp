@@ -1,0 +1,313 @@
+#include "platform/qt/QtBinding.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtControlWidgets.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StringGrid.h"
+
+namespace qtui {
+
+QtBinding::QtBinding() {
+    // Forms are centred on and maximised to the real screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        ui::Screen().Width = screen->geometry().width();
+        ui::Screen().Height = screen->geometry().height();
+    }
+}
+
+QtBinding::~QtBinding() {
+    std::vector<QPointer<QWidget>> tops;
+    for (auto& [control, e] : entries_) {
+        control->SetObserver(nullptr);
+        if (dynamic_cast<ui::TForm*>(control) && e.widget)
+            tops.push_back(e.widget);
+    }
+    entries_.clear();
+    controlOf_.clear();
+    for (auto& w : tops)
+        delete w.data();
+}
+
+QWidget* QtBinding::Attach(ui::TForm& form) {
+    if (auto it = entries_.find(&form); it != entries_.end())
+        return it->second.widget;
+    // An MDI child goes into its parent's area; the parent is attached first.
+    if (form.FormStyle() == ui::TFormStyle::MdiChild && form.MdiParent() &&
+        !entries_.count(form.MdiParent())) {
+        Attach(*form.MdiParent());  // brings its MDI children along
+        return WidgetOf(form);
+    }
+    CreateForm(form);
+    return WidgetOf(form);
+}
+
+QWidget* QtBinding::WidgetOf(const ui::TControl& control) const {
+    const auto it = entries_.find(const_cast<ui::TControl*>(&control));
+    return it == entries_.end() ? nullptr : it->second.widget.data();
+}
+
+QWidget* QtBinding::ClientOf(const ui::TControl& control) const {
+    const auto it = entries_.find(const_cast<ui::TControl*>(&control));
+    return it == entries_.end() ? nullptr : it->second.client.data();
+}
+
+QAction* QtBinding::ActionOf(const ui::TMenuItem& item) const {
+    const auto it = actions_.find(const_cast<ui::TMenuItem*>(&item));
+    return it == actions_.end() ? nullptr : it->second.data();
+}
+
+void QtBinding::CreateForm(ui::TForm& form) {
+    Entry e;
+    e.control = &form;
+    auto* client = new QWidget;
+    client->setObjectName(gfx::AnsiToQString(form.Name() + "Client"));
+    e.client = client;
+    if (form.FormStyle() == ui::TFormStyle::MdiChild && form.MdiParent() &&
+        entries_.count(form.MdiParent()) && entries_[form.MdiParent()].mdiArea) {
+        QMdiArea* area = entries_[form.MdiParent()].mdiArea;
+        auto* sub = new QMdiSubWindow;
+        sub->setWidget(client);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        area->addSubWindow(sub);
+        e.widget = sub;
+    } else {
+        auto* window = new QMainWindow;
+        window->setCentralWidget(client);
+        e.widget = window;
+        if (form.FormStyle() == ui::TFormStyle::MdiForm) {
+            auto* area = new QMdiArea(client);
+            area->setObjectName(gfx::AnsiToQString(form.Name() + "MdiArea"));
+            area->lower();
+            e.mdiArea = area;
+        }
+    }
+    e.widget->setObjectName(gfx::AnsiToQString(form.Name()));
+    e.widget->installEventFilter(this);
+    client->installEventFilter(this);
+    controlOf_[e.widget] = &form;
+    controlOf_[client] = &form;
+    entries_[&form] = e;
+    form.SetObserver(this);
+    SyncAll(entries_[&form]);
+    CreateChildren(form);
+    SyncMenu(form);
+    for (ui::TForm* child : form.MdiChildren())
+        if (!entries_.count(child))
+            CreateForm(*child);
+    SyncVisible(entries_[&form]);
+}
+
+void QtBinding::CreateChildren(ui::TControl& control) {
+    QWidget* client = ClientOf(control);
+    if (!client)
+        return;
+    for (ui::TControl* child : control.Controls())
+        if (!entries_.count(child))
+            Create(*child, client);
+    // Children lie in the model's order, the last one on top.
+    for (ui::TControl* child : control.Controls())
+        if (auto it = entries_.find(child); it != entries_.end() && it->second.widget)
+            it->second.widget->raise();
+}
+
+void QtBinding::Create(ui::TControl& control, QWidget* parentClient) {
+    Entry e = MakeWidget(control, parentClient);
+    e.widget->setObjectName(gfx::AnsiToQString(control.Name()));
+    e.widget->installEventFilter(this);
+    controlOf_[e.widget] = &control;
+    entries_[&control] = e;
+    control.SetObserver(this);
+    Entry& stored = entries_[&control];
+    SyncAll(stored);
+    ConnectSignals(stored);
+    CreateChildren(control);
+}
+
+void QtBinding::Detach(ui::TControl& control) {
+    auto it = entries_.find(&control);
+    if (it == entries_.end())
+        return;
+    for (ui::TControl* child : control.Controls())
+        Detach(*child);
+    if (auto* form = dynamic_cast<ui::TForm*>(&control)) {
+        for (ui::TForm* child : form->MdiChildren())
+            Detach(*child);
+    }
+    control.SetObserver(nullptr);
+    QPointer<QWidget> widget = it->second.widget;
+    QPointer<QWidget> client = it->second.client;
+    entries_.erase(it);
+    for (auto i = controlOf_.begin(); i != controlOf_.end();) {
+        if (i->second == &control)
+            i = controlOf_.erase(i);
+        else
+            ++i;
+    }
+    if (widget) {
+        widget->removeEventFilter(this);
+        widget->hide();
+        // Deleted later: the widget may be the sender of the signal that led here.
+        widget->deleteLater();
+    }
+}
+
+void QtBinding::ControlDestroyed(ui::TControl& control) {
+    // Menus of a destroyed form lose their actions with the window.
+    for (auto it = menuForm_.begin(); it != menuForm_.end();) {
+        if (it->second == &control) {
+            actions_.erase(it->first);
+            it = menuForm_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Detach(control);
+}
+
+void QtBinding::ControlChanged(ui::TControl& control, ui::Change change) {
+    auto it = entries_.find(&control);
+    if (it == entries_.end())
+        return;
+    Sync(it->second, change);
+}
+
+void QtBinding::MenuTriggered(QAction* action) {
+    auto* item = static_cast<ui::TMenuItem*>(action->property("menuItem").value<void*>());
+    if (!item || !MenuItemAlive(item))
+        return;
+    item->UserClick();
+    // The item's checked state is the model's, whatever the action made of the click.
+    if (MenuItemAlive(item)) {
+        if (auto it = menuForm_.find(item); it != menuForm_.end())
+            SyncMenu(*it->second);
+    }
+}
+
+bool QtBinding::MenuItemAlive(const ui::TMenuItem* item) const {
+    for (const auto& [form, e] : entries_) {
+        auto* f = dynamic_cast<ui::TForm*>(form);
+        if (!f || !f->Menu())
+            continue;
+        std::vector<const ui::TMenuItem*> stack{f->Menu()};
+        while (!stack.empty()) {
+            const ui::TMenuItem* i = stack.back();
+            stack.pop_back();
+            if (i == item)
+                return true;
+            for (const ui::TMenuItem* c : i->Items())
+                stack.push_back(c);
+        }
+    }
+    return false;
+}
+
+void QtBinding::FormResizedByUser(ui::TForm& form) {
+    auto it = entries_.find(&form);
+    if (it == entries_.end() || !it->second.widget ||
+        form.WindowState() != ui::TWindowState::Normal)
+        return;
+    QWidget* w = it->second.widget;
+    QWidget* client = it->second.client;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+        const QRect g = sub->geometry();
+        form.UserSetBounds(g.x(), g.y(), g.width(), g.height());
+        return;
+    }
+    const int frame = form.FrameWidth();
+    form.UserSetBounds(w->x(), w->y(), client->width() + 2 * frame,
+                       client->height() + 2 * frame + form.CaptionHeight() + form.MenuHeight());
+}
+
+bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
+    const auto found = controlOf_.find(watched);
+    if (found == controlOf_.end())
+        return false;
+    ui::TControl* control = found->second;
+    auto* form = dynamic_cast<ui::TForm*>(control);
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+        case QEvent::Close:
+            if (form && entries_.count(form) && watched == entries_[form].widget) {
+                event->ignore();
+                form->UserClose();
+                return true;
+            }
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (form && !syncing_ &&
+                (watched == entries_[form].client ||
+                 (event->type() == QEvent::Move && watched == entries_[form].widget)))
+                FormResizedByUser(*form);
+            if (form && watched == entries_[form].client && entries_[form].mdiArea)
+                entries_[form].mdiArea->setGeometry(entries_[form].client->rect());
+            break;
+        case QEvent::WindowStateChange:
+            if (form && !syncing_ && watched == entries_[form].widget) {
+                const Qt::WindowStates s = widget->windowState();
+                const auto state = (s & Qt::WindowMinimized)   ? ui::TWindowState::Minimized
+                                   : (s & Qt::WindowMaximized) ? ui::TWindowState::Maximized
+                                                               : ui::TWindowState::Normal;
+                form->UserSetWindowState(state);
+            }
+            break;
+        case QEvent::KeyPress: {
+            if (form)
+                break;
+            const int vk = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+            if (vk != 0)
+                control->UserKeyDown(vk);
+            if (dynamic_cast<ui::TStringGrid*>(control))
+                return true;
+            break;
+        }
+        case QEvent::MouseButtonPress: {
+            if (form)
+                break;
+            auto* me = static_cast<QMouseEvent*>(event);
+            const auto button = me->button() == Qt::RightButton    ? ui::TMouseButton::Right
+                                : me->button() == Qt::MiddleButton ? ui::TMouseButton::Middle
+                                                                   : ui::TMouseButton::Left;
+            const QPoint pos = me->position().toPoint();
+            control->UserMouseDown(button, pos.x(), pos.y());
+            if (dynamic_cast<ui::TStringGrid*>(control)) {
+                widget->setFocus();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Wheel:
+            if (auto* grid = dynamic_cast<ui::TStringGrid*>(control)) {
+                const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+                if (dy != 0)
+                    grid->UserMouseWheel(dy < 0);
+                return true;
+            }
+            break;
+        case QEvent::FocusIn:
+            if (!form && !syncing_)
+                control->UserFocus();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace qtui

@@ -1,0 +1,223 @@
+#include "QtServices.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <functional>
+#include <map>
+
+#include "platform/gfx/QtAnsiText.h"
+#include "platform/runtime/FileFilter.h"
+
+namespace qtp {
+
+namespace {
+
+// Runs `work` on the window thread; from another thread the caller waits for it.
+void OnWindowThread(const std::function<void()>& work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
+}
+
+QWidget* DialogOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// Path texts use '\' or '/'; Qt wants '/'.
+QString PathText(const std::string& path) {
+    return gfx::AnsiToQString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QMessageBox::StandardButton StandardButtonOf(int result) {
+    switch (result) {
+        case rt::IDOK:
+            return QMessageBox::Ok;
+        case rt::IDCANCEL:
+            return QMessageBox::Cancel;
+        case rt::IDABORT:
+            return QMessageBox::Abort;
+        case rt::IDRETRY:
+            return QMessageBox::Retry;
+        case rt::IDIGNORE:
+            return QMessageBox::Ignore;
+        case rt::IDYES:
+            return QMessageBox::Yes;
+        case rt::IDNO:
+            return QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconOf(rt::MessageIcon icon) {
+    switch (icon) {
+        case rt::MessageIcon::Stop:
+            return QMessageBox::Critical;
+        case rt::MessageIcon::Question:
+            return QMessageBox::Question;
+        case rt::MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case rt::MessageIcon::Information:
+            return QMessageBox::Information;
+        case rt::MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+    const rt::MessageBoxLayout layout = rt::DecodeMessageBoxStyle(style);
+    QMessageBox box(DialogOwner());
+    box.setWindowTitle(gfx::AnsiToQString(caption));
+    box.setText(gfx::AnsiToQString(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(IconOf(layout.icon));
+    std::map<QAbstractButton*, int> results;
+    for (int result : layout.buttons) {
+        QPushButton* button = box.addButton(StandardButtonOf(result));
+        results[button] = result;
+        if (result == layout.defaultButton)
+            box.setDefaultButton(button);
+        if (result == layout.escapeResult)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const auto it = results.find(box.clickedButton());
+    if (it != results.end())
+        return it->second;
+    return layout.escapeResult != 0 ? layout.escapeResult : layout.defaultButton;
+}
+
+bool ShowFileDialog(rt::FileDialogKind kind, rt::FileDialogOptions& options) {
+    QFileDialog dialog(DialogOwner(), gfx::AnsiToQString(options.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const bool save = kind == rt::FileDialogKind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!save && options.fileMustExist ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+    if (save && !options.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList nameFilters;
+    for (const rt::FileFilterEntry& entry : rt::ParseFileFilter(options.filter))
+        nameFilters << gfx::AnsiToQString(rt::FilterDisplayText(entry));
+    if (!nameFilters.isEmpty()) {
+        dialog.setNameFilters(nameFilters);
+        const int index = options.filterIndex >= 1 && options.filterIndex <= nameFilters.size()
+                              ? options.filterIndex - 1
+                              : 0;
+        dialog.selectNameFilter(nameFilters[index]);
+    }
+    if (!options.initialDir.empty())
+        dialog.setDirectory(PathText(options.initialDir));
+    if (!options.fileName.empty())
+        dialog.selectFile(PathText(options.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    options.fileName = gfx::QStringToAnsi(dialog.selectedFiles().first());
+    const qsizetype chosen = nameFilters.indexOf(dialog.selectedNameFilter());
+    if (chosen >= 0)
+        options.filterIndex = static_cast<int>(chosen) + 1;
+    return true;
+}
+
+}  // namespace
+
+int QtServices::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+    int result = rt::IDCANCEL;
+    OnWindowThread([&] { result = ShowMessageBox(text, caption, style); });
+    return result;
+}
+
+bool QtServices::FileDialog(rt::FileDialogKind kind, rt::FileDialogOptions& options) {
+    bool accepted = false;
+    OnWindowThread([&] { accepted = ShowFileDialog(kind, options); });
+    return accepted;
+}
+
+bool QtServices::PrintDialog(rt::PrintSetup& setup) {
+    // Printing goes to a PDF file the user chooses.
+    rt::FileDialogOptions options;
+    options.title = "Print to file";
+    options.filter = "PDF files (*.pdf)|*.pdf";
+    options.defaultExt = "pdf";
+    options.overwritePrompt = true;
+    options.fileName = setup.outputFile;
+    if (!FileDialog(rt::FileDialogKind::Save, options))
+        return false;
+    setup.printerName = "PDF";
+    setup.outputFile = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
+    return true;
+}
+
+bool QtServices::ColorDialog(std::uint32_t& color) {
+    bool accepted = false;
+    OnWindowThread([&] {
+        const QColor initial(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        const QColor chosen = QColorDialog::getColor(initial, DialogOwner());
+        if (!chosen.isValid())
+            return;
+        color = static_cast<std::uint32_t>(chosen.red()) |
+                (static_cast<std::uint32_t>(chosen.green()) << 8) |
+                (static_cast<std::uint32_t>(chosen.blue()) << 16);
+        accepted = true;
+    });
+    return accepted;
+}
+
+bool QtServices::StartProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workingDir) {
+    QStringList arguments;
+    for (const std::string& arg : args)
+        arguments << gfx::AnsiToQString(arg);
+    // An argument vector goes straight to the program: no shell sees it.
+    return QProcess::startDetached(PathText(program), arguments,
+                                   workingDir.empty() ? QString() : PathText(workingDir));
+}
+
+bool QtServices::OpenDocument(const std::string& path) {
+    bool opened = false;
+    OnWindowThread(
+        [&] { opened = QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(path))); });
+    return opened;
+}
+
+std::optional<std::string> QtServices::FindDocumentViewer(const std::string& document) {
+    if (!QFileInfo::exists(PathText(document)))
+        return std::nullopt;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return std::nullopt;
+    return gfx::QStringToAnsi(opener);
+}
+
+bool QtServices::ShowHelp(const std::string& helpFile, rt::HelpCommand command,
+                          unsigned long /*context*/) {
+    switch (command) {
+        case rt::HelpCommand::Contents:
+        case rt::HelpCommand::Context:
+            // Help files open as a whole in the desktop's viewer; topics are not addressed.
+            return OpenDocument(helpFile);
+        case rt::HelpCommand::HelpOnHelp:
+            return false;
+        case rt::HelpCommand::Quit:
+            return true;
+    }
+    return false;
+}
+
+}  // namespace qtp

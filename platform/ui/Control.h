@@ -1,0 +1,195 @@
+#pragma once
+// The base of every control model: name, parent, geometry (relative to the parent's client
+// area), visibility, enabled state, colour, font, keyboard focus and the mouse and key events.
+//
+// A change of a property notifies the control's observer (the Qt binding), which mirrors it
+// into the widget. User input arrives through the User* operations; they run the events inside
+// the error guard. Changes made by code run the events the old class library ran, unless the
+// control (or its form, or any parent) has code-change events switched off, as the lift tool's
+// dialogs need, whose controls notify nothing on programmatic changes.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
+
+namespace ui {
+
+using gfx::TColor;
+using gfx::TFont;
+using gfx::TRect;
+
+class TControl;
+class TForm;
+
+// What changed, so the binding updates only that aspect of the widget.
+enum class Change {
+    Bounds,  // position or size
+    Visible,
+    Enabled,
+    Text,  // caption or text
+    Color,
+    Font,
+    Items,     // list entries, tabs, menu structure
+    State,     // checked, selection, value, window state, scroll position
+    Cells,     // grid texts or layout
+    Picture,   // image contents
+    Children,  // a child control or MDI child was added or removed
+    Order,     // brought to front or sent to back
+    Focus,
+    Style,  // border, alignment, read-only and other appearance flags
+};
+
+class ControlObserver {
+  public:
+    virtual ~ControlObserver() = default;
+    virtual void ControlChanged(TControl& control, Change change) = 0;
+    virtual void ControlDestroyed(TControl& control) = 0;
+};
+
+enum class TMouseButton { Left, Right, Middle };
+enum class TAlignment { LeftJustify, RightJustify, Center };
+
+// Virtual key codes the models interpret.
+namespace keys {
+constexpr int Back = 0x08, Tab = 0x09, Return = 0x0d, Escape = 0x1b, Prior = 0x21, Next = 0x22,
+              End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28,
+              Delete = 0x2e;
+}
+
+class TControl {
+  public:
+    // The control joins `parent`'s children (when given). Neither owns the other: a window class
+    // holds its controls as members; whichever goes first detaches itself.
+    TControl(TControl* parent, std::string name);
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const std::string& Name() const { return name_; }
+    TControl* Parent() const { return parent_; }
+    void SetParent(TControl* parent);
+    const std::vector<TControl*>& Controls() const { return children_; }
+    // The form the control lies on (itself for a form), or null.
+    TForm* ParentForm();
+
+    int Left() const { return bounds_.Left; }
+    int Top() const { return bounds_.Top; }
+    int Width() const { return bounds_.Width(); }
+    int Height() const { return bounds_.Height(); }
+    TRect BoundsRect() const { return bounds_; }
+    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible together with all its parents.
+    bool Showing() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // Colour and font follow the parent's until set on the control itself (ParentColor and
+    // ParentFont of the old library). Controls follow their parent's font by default; the
+    // label, tick box, radio button and group controls follow its colour too.
+    TColor Color() const;
+    void SetColor(TColor color);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool on);
+    const TFont& Font() const;
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool on);
+
+    const std::string& Hint() const { return hint_; }
+    void SetHint(std::string hint);
+    int Tag = 0;
+
+    // Caption or text, as assistive technology reads it; empty when the control has none.
+    virtual std::string AccessibleText() const { return {}; }
+
+    // Moves the control above or below its siblings.
+    virtual void BringToFront();
+    virtual void SendToBack();
+
+    // Keyboard focus within the form: the control that loses it runs OnExit, the one that
+    // gets it OnEnter. Hiding or disabling the focused control takes the focus away.
+    void SetFocus();
+    bool Focused() const;
+
+    // Code-change events: switched on by default; a control without its own setting follows
+    // its parent (and a form follows nobody).
+    void SetCodeChangeEvents(bool on) { codeEvents_ = on; }
+    bool CodeChangeEvents() const;
+
+    void SetObserver(ControlObserver* observer) { observer_ = observer; }
+    ControlObserver* Observer() const { return observer_; }
+
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+    std::function<void(TMouseButton button, int x, int y)> OnMouseDown;
+    std::function<void(TMouseButton button, int x, int y)> OnMouseUp;
+    // `key` is a virtual key code; a handler may set it to 0 to swallow the key.
+    std::function<void(int& key)> OnKeyDown;
+
+    // User input, from the binding or from tests that play the user.
+    virtual void UserMouseDown(TMouseButton button, int x, int y);
+    void UserMouseUp(TMouseButton button, int x, int y);
+    virtual void UserKeyDown(int key);
+    void UserFocus();
+    // The user moved or resized the window or control.
+    void UserSetBounds(int left, int top, int width, int height);
+
+  protected:
+    void Notify(Change change);
+    // Runs an event caused by code: directly, so an exception goes to the caller as it did.
+    static void Fire(const std::function<void()>& handler) {
+        if (handler)
+            handler();
+    }
+    // Whether a change made by code runs its event.
+    bool FiresOnCode() const { return CodeChangeEvents(); }
+    // Runs OnKeyDown guarded and gives back the key it left (0 when swallowed).
+    int RunKeyDown(int key);
+    // Called after the bounds changed, by code or by the user.
+    virtual void BoundsChanged() {}
+
+  private:
+    friend class TForm;
+    void AddChild(TControl* child);
+    void RemoveChild(TControl* child);
+    // Takes the focus from this control or a child of it; `runExit` runs OnExit.
+    void DropFocusIfInside(bool runExit);
+    // Tells the children that follow this control's colour or font about a change.
+    void NotifyFollowers(Change change);
+    bool Contains(const TControl* other) const;
+
+    std::string name_;
+    TControl* parent_ = nullptr;
+    std::vector<TControl*> children_;
+    TRect bounds_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TColor color_ = gfx::clBtnFace;
+    TFont font_;
+    bool parentColor_ = false;
+    bool parentFont_ = true;
+    std::string hint_;
+    std::optional<bool> codeEvents_;
+    ControlObserver* observer_ = nullptr;
+};
+
+// Runs a user-caused handler inside the error guard; false when an exception escaped.
+bool RunGuarded(const std::function<void()>& action);
+bool RunGuarded(const std::function<void(int&)>& handler, int& key);
+
+}  // namespace ui

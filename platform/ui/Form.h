@@ -1,0 +1,135 @@
+#pragma once
+// A window: a top-level form, an MDI parent with its MDI children, or a dialog shown modal or
+// not. Left, Top, Width and Height are the outer frame (an MDI child's relative to its parent's
+// client area); the client area is what the frame, caption and menu bar leave.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+class TMainMenu;
+
+enum class TFormStyle { Normal, MdiForm, MdiChild };
+enum class TWindowState { Normal, Minimized, Maximized };
+enum class TFormBorderStyle { None, Single, Sizeable, Dialog };
+enum class TPosition { Designed, ScreenCenter };
+enum class TCloseAction { None, Hide, Free, Minimize };
+
+enum BorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+
+// Modal results, the numbers callers compare.
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
+              mrNo = 7;
+
+class TForm : public TControl {
+  public:
+    // An MDI child needs its MDI parent; other forms take none.
+    explicit TForm(std::string name, TFormStyle style = TFormStyle::Normal,
+                   TForm* mdiParent = nullptr);
+    ~TForm() override;
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    std::string AccessibleText() const override { return caption_; }
+
+    TFormStyle FormStyle() const { return style_; }
+    TForm* MdiParent() const { return mdiParent_; }
+    // The MDI children, in creation order.
+    const std::vector<TForm*>& MdiChildren() const { return mdiChildren_; }
+    // The MDI child brought to the front last, or null.
+    TForm* ActiveMdiChild() const { return activeMdiChild_; }
+
+    TFormBorderStyle BorderStyle() const { return border_; }
+    void SetBorderStyle(TFormBorderStyle border);
+    unsigned BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(unsigned icons);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    // The outer size left over by frame, caption and menu bar.
+    int FrameWidth() const;
+    int CaptionHeight() const;
+    int MenuHeight() const;
+
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
+
+    // Minimised, normal or maximised. Maximising keeps the normal place to return to.
+    TWindowState WindowState() const { return state_; }
+    void SetWindowState(TWindowState state);
+
+    // Shows the form (OnShow when it becomes visible) and brings it to the front.
+    void SetVisible(bool visible) override;
+    void BringToFront() override;
+    // Shows the form modal: pumps the window thread's messages until ModalResult is set or
+    // the form is hidden; hides it again and returns the result (mrCancel when just hidden).
+    int ShowModal();
+    bool Modal() const { return modal_; }
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+
+    // Closes as the old library did: OnCloseQuery may refuse; OnClose gets the default action
+    // (Minimize for an MDI child, Hide otherwise) and may change it. A main form that closes
+    // ends the program (quits the window thread's loop). Returns whether the form closed.
+    bool Close();
+    bool IsMainForm() const { return mainForm_; }
+    void SetMainForm(bool main) { mainForm_ = main; }
+
+    // MDI parent: arrange the visible, not minimised children.
+    void Cascade();
+    void Tile();
+
+    TControl* ActiveControl() const { return activeControl_; }
+    // Moves the focus: the old control runs OnExit, the new one OnEnter.
+    void SetActiveControl(TControl* control);
+
+    std::function<void()> OnShow;
+    std::function<void()> OnHide;
+    std::function<void()> OnResize;
+    std::function<void()> OnActivate;
+    std::function<void(TCloseAction& action)> OnClose;
+    std::function<void(bool& canClose)> OnCloseQuery;
+
+    // The user asked to close the window (the frame's close box).
+    void UserClose();
+    void UserSetWindowState(TWindowState state);
+
+  protected:
+    void BoundsChanged() override;
+
+  private:
+    friend class TControl;
+    friend class TMainMenu;
+    friend class TMenuItem;
+    void ForgetActiveControl() { activeControl_ = nullptr; }
+    void MenuChanged() { Notify(Change::Items); }
+    void AddMdiChild(TForm* child);
+    void RemoveMdiChild(TForm* child);
+    void Activate(TForm* child);
+
+    std::string caption_;
+    TFormStyle style_;
+    TForm* mdiParent_ = nullptr;
+    std::vector<TForm*> mdiChildren_;
+    TForm* activeMdiChild_ = nullptr;
+    TFormBorderStyle border_ = TFormBorderStyle::Sizeable;
+    unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TPosition position_ = TPosition::Designed;
+    TMainMenu* menu_ = nullptr;
+    TWindowState state_ = TWindowState::Normal;
+    TRect normalBounds_;
+    bool modal_ = false;
+    int modalResult_ = mrNone;
+    bool mainForm_ = false;
+    TControl* activeControl_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,202 @@
+#include "platform/ui/StdControls.h"
+
+#include "platform/ui/Form.h"
+
+namespace ui {
+
+TCaptionControl::TCaptionControl(TControl* parent, std::string name, std::string caption)
+    : TControl(parent, std::move(name)), caption_(std::move(caption)) {
+    // Captions stand on their parent's background; buttons and panels set their own colour.
+    SetParentColor(true);
+}
+
+void TCaptionControl::SetCaption(std::string caption) {
+    if (caption == caption_)
+        return;
+    caption_ = std::move(caption);
+    Notify(Change::Text);
+}
+
+TButton::TButton(TControl* parent, std::string name, std::string caption)
+    : TCaptionControl(parent, std::move(name), std::move(caption)) {
+    SetParentColor(false);
+}
+
+void TButton::SetDefault(bool on) {
+    if (on == default_)
+        return;
+    default_ = on;
+    Notify(Change::Style);
+}
+
+void TButton::Click() {
+    if (modalResult_ != mrNone) {
+        if (TForm* form = ParentForm())
+            form->SetModalResult(modalResult_);
+    }
+    Fire(OnClick);
+}
+
+void TButton::UserClick() {
+    if (!Enabled() || !Showing())
+        return;
+    RunGuarded([&] { Click(); });
+}
+
+TLabel::TLabel(TControl* parent, std::string name, std::string caption)
+    : TCaptionControl(parent, std::move(name), std::move(caption)) {}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    if (alignment == alignment_)
+        return;
+    alignment_ = alignment;
+    Notify(Change::Style);
+}
+
+void TLabel::SetBorderKind(TBorderKind border) {
+    if (border == border_)
+        return;
+    border_ = border;
+    Notify(Change::Style);
+}
+
+void TLabel::SetWordWrap(bool on) {
+    if (on == wordWrap_)
+        return;
+    wordWrap_ = on;
+    Notify(Change::Style);
+}
+
+void TLabel::SetTransparent(bool on) {
+    if (on == transparent_)
+        return;
+    transparent_ = on;
+    Notify(Change::Style);
+}
+
+void TLabel::UserMouseDown(TMouseButton button, int x, int y) {
+    TControl::UserMouseDown(button, x, y);
+    if (button == TMouseButton::Left && OnClick)
+        RunGuarded(OnClick);
+}
+
+TEdit::TEdit(TControl* parent, std::string name, std::string text)
+    : TControl(parent, std::move(name)), text_(std::move(text)) {
+    SetColor(gfx::clWindow);
+}
+
+void TEdit::SetText(std::string text) {
+    if (maxLength_ > 0 && text.size() > static_cast<std::size_t>(maxLength_))
+        text.resize(static_cast<std::size_t>(maxLength_));
+    if (text == text_)
+        return;
+    text_ = std::move(text);
+    Notify(Change::Text);
+    if (FiresOnCode())
+        Fire(OnChange);
+}
+
+void TEdit::SetReadOnly(bool on) {
+    if (on == readOnly_)
+        return;
+    readOnly_ = on;
+    Notify(Change::Style);
+}
+
+void TEdit::SetMaxLength(int length) {
+    maxLength_ = length < 0 ? 0 : length;
+    Notify(Change::Style);
+}
+
+void TEdit::SetPasswordChar(char c) {
+    if (c == passwordChar_)
+        return;
+    passwordChar_ = c;
+    Notify(Change::Style);
+}
+
+void TEdit::UserSetText(std::string text) {
+    if (readOnly_ || !Enabled()) {
+        Notify(Change::Text);  // puts the widget back to the model's text
+        return;
+    }
+    if (maxLength_ > 0 && text.size() > static_cast<std::size_t>(maxLength_))
+        text.resize(static_cast<std::size_t>(maxLength_));
+    if (text == text_)
+        return;
+    text_ = std::move(text);
+    Notify(Change::Text);
+    if (OnChange)
+        RunGuarded(OnChange);
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked == checked_)
+        return;
+    checked_ = checked;
+    Notify(Change::State);
+    if (FiresOnCode())
+        Fire(OnClick);
+}
+
+void TCheckBox::UserClick() {
+    if (!Enabled() || !Showing()) {
+        Notify(Change::State);
+        return;
+    }
+    checked_ = !checked_;
+    Notify(Change::State);
+    if (OnClick)
+        RunGuarded(OnClick);
+}
+
+bool TRadioButton::StoreChecked(bool checked) {
+    if (checked == checked_)
+        return false;
+    checked_ = checked;
+    if (checked && Parent()) {
+        for (TControl* sibling : Parent()->Controls()) {
+            auto* radio = dynamic_cast<TRadioButton*>(sibling);
+            if (radio && radio != this && radio->checked_) {
+                radio->checked_ = false;
+                radio->Notify(Change::State);
+            }
+        }
+    }
+    Notify(Change::State);
+    return true;
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (StoreChecked(checked) && checked && FiresOnCode())
+        Fire(OnClick);
+}
+
+void TRadioButton::UserClick() {
+    if (!Enabled() || !Showing()) {
+        Notify(Change::State);
+        return;
+    }
+    if (StoreChecked(true) && OnClick)
+        RunGuarded(OnClick);
+}
+
+TPanel::TPanel(TControl* parent, std::string name, std::string caption)
+    : TCaptionControl(parent, std::move(name), std::move(caption)) {
+    SetParentColor(false);
+}
+
+void TPanel::SetBevelOuter(TBevelKind bevel) {
+    if (bevel == bevel_)
+        return;
+    bevel_ = bevel;
+    Notify(Change::Style);
+}
+
+void TPanel::UserMouseDown(TMouseButton button, int x, int y) {
+    TControl::UserMouseDown(button, x, y);
+    if (button == TMouseButton::Left && OnClick)
+        RunGuarded(OnClick);
+}
+
+}  // namespace ui

@@ -1,0 +1,344 @@
+#include "platform/ui/StringGrid.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+const std::string kEmpty;
+// Grid texts are kept for indexes below this bound only, so a wild index cannot exhaust memory
+// through the extents the binding paints.
+constexpr int kMaxIndex = 1 << 20;
+}  // namespace
+
+TStringGrid::TStringGrid(TControl* parent, std::string name) : TControl(parent, std::move(name)) {
+    SetColor(gfx::clWindow);
+}
+
+const std::string& TStringGrid::Cell(int col, int row) const {
+    const auto it = cells_.find({col, row});
+    return it == cells_.end() ? kEmpty : it->second;
+}
+
+void TStringGrid::SetCell(int col, int row, std::string text) {
+    if (col < 0 || row < 0 || col >= kMaxIndex || row >= kMaxIndex)
+        throw std::out_of_range("Grid index out of range");
+    auto it = cells_.find({col, row});
+    if (it != cells_.end() && it->second == text)
+        return;
+    if (it == cells_.end() && text.empty())
+        return;
+    cells_[{col, row}] = std::move(text);
+    Changed();
+}
+
+void TStringGrid::SetColCount(int count) {
+    count = std::clamp(count, 1, kMaxIndex);
+    if (count == colCount_)
+        return;
+    colCount_ = count;
+    if (fixedCols_ >= colCount_)
+        fixedCols_ = colCount_ - 1;
+    col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
+    leftCol_ = std::clamp(leftCol_, fixedCols_, colCount_ - 1);
+    Changed();
+}
+
+void TStringGrid::SetRowCount(int count) {
+    count = std::clamp(count, 1, kMaxIndex);
+    if (count == rowCount_)
+        return;
+    rowCount_ = count;
+    if (fixedRows_ >= rowCount_)
+        fixedRows_ = rowCount_ - 1;
+    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
+    topRow_ = std::clamp(topRow_, fixedRows_, rowCount_ - 1);
+    Changed();
+}
+
+void TStringGrid::SetFixedCols(int count) {
+    if (count < 0 || count >= colCount_)
+        throw std::invalid_argument("Fixed column count must be less than column count");
+    fixedCols_ = count;
+    col_ = std::max(col_, fixedCols_);
+    leftCol_ = std::max(leftCol_, fixedCols_);
+    Changed();
+}
+
+void TStringGrid::SetFixedRows(int count) {
+    if (count < 0 || count >= rowCount_)
+        throw std::invalid_argument("Fixed row count must be less than row count");
+    fixedRows_ = count;
+    row_ = std::max(row_, fixedRows_);
+    topRow_ = std::max(topRow_, fixedRows_);
+    Changed();
+}
+
+void TStringGrid::SetDefaultColWidth(int width) {
+    defaultColWidth_ = std::max(width, 0);
+    colWidths_.clear();
+    Changed();
+}
+
+void TStringGrid::SetDefaultRowHeight(int height) {
+    defaultRowHeight_ = std::max(height, 0);
+    rowHeights_.clear();
+    Changed();
+}
+
+int TStringGrid::ColWidth(int col) const {
+    const auto it = colWidths_.find(col);
+    return it == colWidths_.end() ? defaultColWidth_ : it->second;
+}
+
+int TStringGrid::RowHeight(int row) const {
+    const auto it = rowHeights_.find(row);
+    return it == rowHeights_.end() ? defaultRowHeight_ : it->second;
+}
+
+void TStringGrid::SetColWidth(int col, int width) {
+    if (col < 0 || col >= colCount_)
+        throw std::out_of_range("Grid index out of range");
+    width = std::max(width, 0);
+    if (ColWidth(col) == width)
+        return;
+    colWidths_[col] = width;
+    Changed();
+}
+
+void TStringGrid::SetRowHeight(int row, int height) {
+    if (row < 0 || row >= rowCount_)
+        throw std::out_of_range("Grid index out of range");
+    height = std::max(height, 0);
+    if (RowHeight(row) == height)
+        return;
+    rowHeights_[row] = height;
+    Changed();
+}
+
+void TStringGrid::SetGridLineWidth(int width) {
+    gridLineWidth_ = std::max(width, 0);
+    Changed();
+}
+
+void TStringGrid::SetOptions(unsigned options) {
+    options_ = options;
+    Changed();
+}
+
+void TStringGrid::SetScrollBars(TScrollStyle style) {
+    scrollBars_ = style;
+    Changed();
+}
+
+void TStringGrid::SetTopRow(int row) {
+    row = std::clamp(row, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
+    if (row == topRow_)
+        return;
+    topRow_ = row;
+    Notify(Change::State);
+}
+
+void TStringGrid::SetLeftCol(int col) {
+    col = std::clamp(col, fixedCols_, std::max(fixedCols_, colCount_ - 1));
+    if (col == leftCol_)
+        return;
+    leftCol_ = col;
+    Notify(Change::State);
+}
+
+int TStringGrid::VisibleRowCount() const {
+    int y = 0;
+    for (int r = 0; r < fixedRows_; ++r)
+        if (RowHeight(r) > 0)
+            y += RowHeight(r) + gridLineWidth_;
+    int count = 0;
+    for (int r = topRow_; r < rowCount_; ++r) {
+        if (RowHeight(r) == 0) {
+            ++count;
+            continue;
+        }
+        y += RowHeight(r) + gridLineWidth_;
+        if (y > Height())
+            break;
+        ++count;
+    }
+    return std::max(count, 1);
+}
+
+TRect TStringGrid::CellRect(int col, int row) const {
+    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
+        return {};
+    if ((col >= fixedCols_ && col < leftCol_) || (row >= fixedRows_ && row < topRow_))
+        return {};
+    if (ColWidth(col) == 0 || RowHeight(row) == 0)
+        return {};
+    int x = 0;
+    for (int c = 0; c < col; ++c) {
+        if (c >= fixedCols_ && c < leftCol_)
+            continue;
+        if (ColWidth(c) > 0)
+            x += ColWidth(c) + gridLineWidth_;
+    }
+    int y = 0;
+    for (int r = 0; r < row; ++r) {
+        if (r >= fixedRows_ && r < topRow_)
+            continue;
+        if (RowHeight(r) > 0)
+            y += RowHeight(r) + gridLineWidth_;
+    }
+    if (x >= Width() || y >= Height())
+        return {};
+    return TRect{x, y, x + ColWidth(col), y + RowHeight(row)};
+}
+
+bool TStringGrid::MouseToCell(int x, int y, int& col, int& row) const {
+    col = row = -1;
+    // Walks the shown columns (fixed, then from LeftCol) and rows the same way CellRect does.
+    int left = 0;
+    for (int c = 0; c < colCount_ && left <= x; ++c) {
+        if ((c >= fixedCols_ && c < leftCol_) || ColWidth(c) == 0)
+            continue;
+        const int right = left + ColWidth(c) + gridLineWidth_;
+        if (x < right) {
+            col = c;
+            break;
+        }
+        left = right;
+    }
+    int top = 0;
+    for (int r = 0; r < rowCount_ && top <= y; ++r) {
+        if ((r >= fixedRows_ && r < topRow_) || RowHeight(r) == 0)
+            continue;
+        const int bottom = top + RowHeight(r) + gridLineWidth_;
+        if (y < bottom) {
+            row = r;
+            break;
+        }
+        top = bottom;
+    }
+    return x >= 0 && y >= 0 && col >= 0 && row >= 0;
+}
+
+bool TStringGrid::MoveTo(int col, int row, bool ask) {
+    if (col < fixedCols_ || col >= colCount_ || row < fixedRows_ || row >= rowCount_)
+        return false;
+    if (ask && OnSelectCell) {
+        bool canSelect = true;
+        OnSelectCell(col, row, canSelect);
+        if (!canSelect)
+            return false;
+    }
+    if (col == col_ && row == row_)
+        return true;
+    col_ = col;
+    row_ = row;
+    ScrollIntoView();
+    Notify(Change::State);
+    return true;
+}
+
+void TStringGrid::ScrollIntoView() {
+    if (row_ < topRow_)
+        topRow_ = row_;
+    const int visible = VisibleRowCount();
+    if (row_ >= topRow_ + visible)
+        topRow_ = row_ - visible + 1;
+    if (col_ < leftCol_)
+        leftCol_ = col_;
+    // Columns: move LeftCol right until the selected column's right edge is shown.
+    while (leftCol_ < col_) {
+        const TRect r = CellRect(col_, fixedRows_ > 0 ? 0 : topRow_);
+        if (r.Width() > 0 && r.Right <= Width())
+            break;
+        if (ColWidth(col_) == 0)
+            break;
+        ++leftCol_;
+    }
+}
+
+void TStringGrid::UserMouseDown(TMouseButton button, int x, int y) {
+    if (!Enabled())
+        return;
+    int col = 0;
+    int row = 0;
+    bool moved = false;
+    if (MouseToCell(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_) {
+        if (options_ & goRowSelect)
+            col = col_;
+        RunGuarded([&] { moved = MoveTo(col, row, true); });
+    }
+    TControl::UserMouseDown(button, x, y);
+    if (moved && OnClick)
+        RunGuarded(OnClick);
+}
+
+void TStringGrid::UserKeyDown(int key) {
+    if (!Enabled())
+        return;
+    key = RunKeyDown(key);
+    int col = col_;
+    int row = row_;
+    const int page = VisibleRowCount();
+    switch (key) {
+        case keys::Up:
+            --row;
+            break;
+        case keys::Down:
+            ++row;
+            break;
+        case keys::Left:
+            --col;
+            break;
+        case keys::Right:
+            ++col;
+            break;
+        case keys::Prior:
+            row -= page;
+            break;
+        case keys::Next:
+            row += page;
+            break;
+        case keys::Home:
+            col = fixedCols_;
+            break;
+        case keys::End:
+            col = colCount_ - 1;
+            break;
+        default:
+            return;
+    }
+    col = std::clamp(col, fixedCols_, colCount_ - 1);
+    row = std::clamp(row, fixedRows_, rowCount_ - 1);
+    if (col == col_ && row == row_)
+        return;
+    bool moved = false;
+    RunGuarded([&] { moved = MoveTo(col, row, true); });
+    if (moved && OnClick)
+        RunGuarded(OnClick);
+}
+
+void TStringGrid::UserMouseWheel(bool down) {
+    if (!Enabled())
+        return;
+    bool handled = false;
+    const auto& handler = down ? OnMouseWheelDown : OnMouseWheelUp;
+    if (handler && !RunGuarded([&] { handler(handled); }))
+        return;
+    if (handled)
+        return;
+    const int row = row_ + (down ? 1 : -1);
+    if (row < fixedRows_ || row >= rowCount_)
+        return;
+    RunGuarded([&] { MoveTo(col_, row, true); });
+}
+
+void TStringGrid::PaintCell(int col, int row, TRect rect) {
+    if (!OnDrawCell)
+        return;
+    const bool selected = row == row_ && (col == col_ || (options_ & goRowSelect));
+    RunGuarded([&] { OnDrawCell(col, row, rect, selected); });
+}
+
+}  // namespace ui

@@ -1,0 +1,67 @@
+#pragma once
+// Number controls: the spin edit and the progress gauge.
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+class TSpinEdit : public TControl {
+  public:
+    TSpinEdit(TControl* parent, std::string name);
+
+    // When MaxValue differs from MinValue the value is kept within them.
+    int Value() const { return value_; }
+    // Runs OnChange when the value changes, by code too (unless code-change events are off).
+    void SetValue(int value);
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    void SetMinValue(int value);
+    void SetMaxValue(int value);
+    int Increment() const { return increment_; }
+    void SetIncrement(int step) { increment_ = step; }
+
+    std::function<void()> OnChange;
+    void UserSetValue(int value);
+
+  private:
+    int Clamp(int value) const;
+    bool Store(int value);
+    int value_ = 0;
+    int min_ = 0;
+    int max_ = 0;
+    int increment_ = 1;
+};
+
+// A horizontal progress bar with its percentage as text.
+class TGauge : public TControl {
+  public:
+    TGauge(TControl* parent, std::string name);
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    void SetMinValue(int value);
+    void SetMaxValue(int value);
+    int Progress() const { return progress_; }
+    // Kept within MinValue and MaxValue.
+    void SetProgress(int value);
+    // 0 to 100; 0 when the range is empty.
+    int PercentDone() const;
+    TColor ForeColor() const { return foreColor_; }
+    void SetForeColor(TColor color);
+    TColor BackColor() const { return backColor_; }
+    void SetBackColor(TColor color);
+    bool ShowText() const { return showText_; }
+    void SetShowText(bool on);
+
+  private:
+    int min_ = 0;
+    int max_ = 100;
+    int progress_ = 0;
+    TColor foreColor_ = gfx::clBlack;
+    TColor backColor_ = gfx::clWhite;
+    bool showText_ = true;
+};
+
+}  // namespace ui

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <stdexcept>
+
+#include "platform/gfx/QtCanvas.h"
+#include "platform/gfx/RecordingCanvas.h"
+
+namespace {
+
+// Text needs Qt's GUI application; it is made once, when the first text test starts.
+void NeedGuiApplication() {
+    static int argc = 1;
+    static char name[] = "gfx_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app =
+        QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+TEST(Color, RedLivesInTheLowByte) {
+    EXPECT_EQ(gfx::clRed, 0x0000ffu);
+    EXPECT_EQ(gfx::clBlue, 0xff0000u);
+    EXPECT_EQ(gfx::RedOf(gfx::Rgb(1, 2, 3)), 1u);
+    EXPECT_EQ(gfx::BlueOf(gfx::Rgb(1, 2, 3)), 3u);
+    EXPECT_EQ(gfx::RgbOf(gfx::clWindow), gfx::clWhite);
+    gfx::Bitmap b(2, 1);
+    b.SetPixel(0, 0, gfx::clRed);
+    EXPECT_EQ(b.Data()[0], 0xffff0000u);  // RGB32 pixel: red in the third byte
+    EXPECT_EQ(b.Pixel(0, 0), gfx::clRed);
+    EXPECT_EQ(b.Pixel(5, 5), gfx::clBlack);  // outside reads black, writes nothing
+    b.SetPixel(-1, 0, gfx::clRed);
+}
+
+TEST(QtCanvasWithoutGui, TextGivesAClearErrorInsteadOfAnAbort) {
+    if (QGuiApplication::instance())
+        GTEST_SKIP() << "the GUI application already exists";
+    gfx::Bitmap b(4, 4);
+    gfx::QtCanvas canvas(b);
+    EXPECT_THROW(canvas.TextOut(0, 0, "x"), std::logic_error);
+}
+
+class QtCanvasTest : public ::testing::Test {
+  protected:
+    gfx::Bitmap bitmap{40, 40, gfx::clWhite};
+    gfx::QtCanvas canvas{bitmap};
+};
+
+TEST_F(QtCanvasTest, LinesExcludeTheirEndPoint) {
+    struct Case {
+        int x0, y0, x1, y1;
+        int lastX, lastY;  // the last pixel drawn
+    };
+    for (const Case& c : {Case{0, 0, 10, 0, 9, 0}, Case{5, 30, 5, 20, 5, 21},
+                          Case{0, 0, 10, 10, 9, 9}, Case{30, 5, 20, 5, 21, 5}}) {
+        bitmap = gfx::Bitmap(40, 40, gfx::clWhite);
+        canvas.Pen.Color = gfx::clRed;
+        canvas.MoveTo(c.x0, c.y0);
+        canvas.LineTo(c.x1, c.y1);
+        EXPECT_EQ(bitmap.Pixel(c.x0, c.y0), gfx::clRed) << c.x1 << "," << c.y1;
+        EXPECT_EQ(bitmap.Pixel(c.lastX, c.lastY), gfx::clRed) << c.x1 << "," << c.y1;
+        EXPECT_EQ(bitmap.Pixel(c.x1, c.y1), gfx::clWhite) << c.x1 << "," << c.y1;
+        EXPECT_EQ(canvas.PenPos(), (gfx::TPoint{c.x1, c.y1}));
+    }
+}
+
+TEST_F(QtCanvasTest, RectanglesExcludeRightAndBottom) {
+    canvas.Pen.Color = gfx::clBlue;
+    canvas.Brush.Color = gfx::clYellow;
+    canvas.Rectangle(2, 2, 10, 8);
+    EXPECT_EQ(bitmap.Pixel(2, 2), gfx::clBlue);
+    EXPECT_EQ(bitmap.Pixel(9, 7), gfx::clBlue);
+    EXPECT_EQ(bitmap.Pixel(5, 5), gfx::clYellow);
+    EXPECT_EQ(bitmap.Pixel(10, 5), gfx::clWhite);
+    EXPECT_EQ(bitmap.Pixel(5, 8), gfx::clWhite);
+    canvas.Brush.Color = gfx::clGreen;
+    canvas.FillRect({20, 20, 25, 22});
+    EXPECT_EQ(bitmap.Pixel(24, 21), gfx::clGreen);
+    EXPECT_EQ(bitmap.Pixel(25, 21), gfx::clWhite);
+    EXPECT_EQ(bitmap.Pixel(24, 22), gfx::clWhite);
+}
+
+TEST_F(QtCanvasTest, TextIsPlacedByItsTopLeftCorner) {
+    NeedGuiApplication();
+    canvas.Brush.Style = gfx::BrushStyle::Clear;
+    canvas.Font.Color = gfx::clBlack;
+    canvas.Font.Size = 10;
+    canvas.TextOut(12, 15, "WWW");
+    int minX = 99, minY = 99, count = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (bitmap.Pixel(x, y) != gfx::clWhite) {
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+                ++count;
+            }
+    EXPECT_GT(count, 10);
+    EXPECT_GE(minX, 12);
+    EXPECT_GE(minY, 15);
+    EXPECT_LE(minX, 14);
+    EXPECT_LE(minY, 15 + canvas.TextHeight("W") / 2);
+    EXPECT_GT(canvas.TextWidth("WWW"), canvas.TextWidth("W"));
+}
+
+TEST_F(QtCanvasTest, TextWithASolidBrushFillsItsBackground) {
+    NeedGuiApplication();
+    canvas.Brush.Color = gfx::clAqua;
+    canvas.TextOut(0, 0, "i");
+    EXPECT_EQ(bitmap.Pixel(0, 0), gfx::clAqua);
+}
+
+TEST(QtCanvasOnEmptyBitmap, DrawsNothingAndDoesNotFail) {
+    gfx::Bitmap empty;
+    gfx::QtCanvas canvas(empty);
+    canvas.Rectangle(0, 0, 5, 5);
+    canvas.TextOut(0, 0, "x");
+    EXPECT_TRUE(empty.Empty());
+}
+
+TEST(RecordingCanvas, KeepsEveryCallWithThePenBrushAndFontOfTheMoment) {
+    gfx::RecordingCanvas canvas;
+    canvas.Pen.Color = gfx::clRed;
+    canvas.MoveTo(1, 2);
+    canvas.LineTo(3, 4);
+    canvas.LineTo(3, 4);  // zero length: nothing
+    canvas.Brush.Color = gfx::clNavy;
+    canvas.Rectangle(0, 0, 5, 6);
+    canvas.Font.Name = "Courier New";
+    canvas.TextOut(7, 8, "Hz");
+    ASSERT_EQ(canvas.Calls().size(), 3u);
+    EXPECT_EQ(canvas.Calls()[0].Op, "Line");
+    EXPECT_EQ(canvas.Calls()[0].Args, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(canvas.Calls()[0].Pen.Color, gfx::clRed);
+    EXPECT_EQ(canvas.Calls()[1].Brush.Color, gfx::clNavy);
+    EXPECT_EQ(canvas.Calls()[2].Text, "Hz");
+    EXPECT_EQ(canvas.Calls()[2].Font.Name, "Courier New");
+    EXPECT_EQ(canvas.TextWidth("Hz"), 2 * gfx::RecordingCanvas::kCharWidth);
+}
+
+TEST(BitmapSize, KeepsThePixelsOfTheKeptAreaAndRefusesWildSizes) {
+    gfx::Bitmap b(3, 3, gfx::clRed);
+    b.SetSize(5, 2, gfx::clBlue);
+    EXPECT_EQ(b.Pixel(2, 1), gfx::clRed);
+    EXPECT_EQ(b.Pixel(4, 1), gfx::clBlue);
+    EXPECT_THROW(b.SetSize(-1, 5), std::invalid_argument);
+    EXPECT_THROW(b.SetSize(100000, 100000), std::invalid_argument);
+    EXPECT_EQ(b.Width(), 5);
+}
+
+}  // namespace

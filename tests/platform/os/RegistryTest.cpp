@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/os/Registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("registry-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        if (const char* old = std::getenv("SUITE_REGISTRY_DIR"))
+            saved_ = old;
+        setenv("SUITE_REGISTRY_DIR", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("SUITE_REGISTRY_DIR", saved_->c_str(), 1);
+        else
+            unsetenv("SUITE_REGISTRY_DIR");
+        fs::remove_all(dir_);
+    }
+    fs::path LocalMachineFile() const { return dir_ / "HKEY_LOCAL_MACHINE.ini"; }
+
+    fs::path dir_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(RegistryTest, TheFolderFollowsTheEnvironment) {
+    EXPECT_EQ(os::RegistryFolder(), dir_);
+    unsetenv("SUITE_REGISTRY_DIR");
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(os::RegistryFolder(), fs::path("/tmp/cfg/valdrex"));
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(RegistryTest, ValuesWrittenAreReadBackWithTheirKinds) {
+    {
+        os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Valdrex\\Flash\\", true));
+        reg.WriteInteger("ComPort", 3);
+        reg.WriteInteger("BaudRate", 19200);
+        reg.WriteInteger("UnitId", -7);
+        reg.WriteString("FileName", "TQ.BIN");
+        reg.WriteString("Path", "H:\\TQ\\PLC\\WORK");
+        reg.CloseKey();
+    }
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Valdrex\\Flash\\", false));
+    EXPECT_EQ(reg.ReadInteger("ComPort"), 3);
+    EXPECT_EQ(reg.ReadInteger("UnitId"), -7);
+    EXPECT_EQ(reg.ReadString("Path"), "H:\\TQ\\PLC\\WORK");
+    EXPECT_EQ(reg.GetDataType("FileName"), os::RegistryDataType::String);
+    EXPECT_EQ(reg.GetDataType("BaudRate"), os::RegistryDataType::Integer);
+    EXPECT_EQ(reg.GetValueNames(),
+              (std::vector<std::string>{"ComPort", "BaudRate", "UnitId", "FileName", "Path"}));
+    // The roots are separate stores.
+    os::TRegistry user(os::HKEY_CURRENT_USER);
+    EXPECT_FALSE(user.OpenKey("\\Software\\Valdrex\\Flash", false));
+}
+
+TEST_F(RegistryTest, KeyAndValueNamesMatchWithoutRegardToCase) {
+    {
+        os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Valdrex\\Flash", true));
+        reg.WriteInteger("UnitId", 7);
+        reg.WriteInteger("BaudRate", 9600);
+        reg.WriteString("\xC4nderung", "x");  // Windows-1252 letters fold too
+    }
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\valdrex\\FLASH\\", false));
+    EXPECT_EQ(reg.ReadInteger("UnitID"), 7);
+    EXPECT_EQ(reg.ReadInteger("Baudrate"), 9600);
+    EXPECT_TRUE(reg.ValueExists("\xE4NDERUNG"));
+    // A write under another spelling replaces the value and keeps the stored name.
+    reg.WriteInteger("UNITID", 8);
+    EXPECT_EQ(reg.GetValueNames().front(), "UnitId");
+    EXPECT_EQ(reg.ReadInteger("unitid"), 8);
+}
+
+TEST_F(RegistryTest, ReadingAMissingKeyOrValueWritesNothing) {
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Valdrex\\Pultrix\\", false));
+    EXPECT_FALSE(reg.OpenKeyReadOnly("\\Software\\Valdrex\\Pultrix\\"));
+    EXPECT_FALSE(reg.KeyExists("\\Software\\Valdrex\\Pultrix"));
+    EXPECT_FALSE(reg.ValueExists("ComPort"));
+    EXPECT_FALSE(fs::exists(dir_));
+
+    // An existing key: reading missing values finds them absent, and the file stays as it was.
+    {
+        os::TRegistry writer(os::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(writer.OpenKey("\\Software\\Valdrex\\Pultrix", true));
+        writer.WriteInteger("UnitId", 5);
+    }
+    const std::string before = ReadFile(LocalMachineFile());
+    const auto stamp = fs::last_write_time(LocalMachineFile());
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Valdrex\\Pultrix\\", true));
+    EXPECT_FALSE(reg.FindInteger("ComPort").has_value());
+    EXPECT_FALSE(reg.FindString("Path").has_value());
+    EXPECT_EQ(reg.ReadString("Path"), "");
+    EXPECT_EQ(reg.FindInteger("UnitId"), 5);
+    EXPECT_THROW(reg.ReadInteger("ComPort"), os::ERegistryException);
+    EXPECT_EQ(ReadFile(LocalMachineFile()), before);
+    EXPECT_EQ(fs::last_write_time(LocalMachineFile()), stamp);
+}
+
+TEST_F(RegistryTest, OpeningWithCreationMakesAnEmptyKey) {
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Valdrex\\Flash\\", true));
+    EXPECT_TRUE(reg.GetValueNames().empty());
+    os::TRegistry other(os::HKEY_LOCAL_MACHINE);
+    EXPECT_TRUE(other.KeyExists("\\Software\\Valdrex\\Flash"));
+    EXPECT_TRUE(other.KeyExists("\\Software\\Valdrex"));  // parents exist with their children
+    ASSERT_TRUE(other.OpenKey("\\Software", false));
+    EXPECT_EQ(other.GetKeyNames(), (std::vector<std::string>{"Valdrex"}));
+    // A relative path opens below the open key.
+    ASSERT_TRUE(other.OpenKey("Valdrex\\Flash", false));
+    EXPECT_EQ(other.CurrentPath(), "Software\\Valdrex\\Flash");
+}
+
+TEST_F(RegistryTest, AValueOfTheOtherKindIsAnErrorNamingTheValue) {
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Valdrex\\Flash", true));
+    reg.WriteString("UnitId", "7");
+    reg.WriteInteger("Path", 1);
+    try {
+        reg.ReadInteger("UnitId");
+        FAIL() << "no error";
+    } catch (const os::ERegistryException& e) {
+        EXPECT_NE(std::string(e.what()).find("'UnitId'"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(reg.ReadString("Path"), os::ERegistryException);
+    EXPECT_THROW(reg.FindInteger("UnitId"), os::ERegistryException);
+}
+
+TEST_F(RegistryTest, WritesNeedAKeyOpenForWriting) {
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    EXPECT_THROW(reg.WriteInteger("ComPort", 1), os::ERegistryException);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Valdrex\\Flash", true));
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Valdrex\\Flash"));
+    EXPECT_THROW(reg.WriteString("Path", "x"), os::ERegistryException);
+}
+
+TEST_F(RegistryTest, AwkwardBytesSurviveTheFile) {
+    const std::string name = "a=b[c]%";
+    const std::string text = "line1\r\nline2\t=%41 \x80\xFF\\end";
+    {
+        os::TRegistry reg(os::HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\odd]key", true));
+        reg.WriteString(name, text);
+        reg.WriteString("", "default value");
+        reg.WriteInteger("min", INT32_MIN);
+    }
+    os::TRegistry reg(os::HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\odd]key", false));
+    EXPECT_EQ(reg.ReadString(name), text);
+    EXPECT_EQ(reg.ReadString(""), "default value");
+    EXPECT_EQ(reg.ReadInteger("min"), INT32_MIN);
+}
+
+TEST_F(RegistryTest, WritesReplaceTheFileWholeAndKeepOtherKeys) {
+    os::TRegistry flash(os::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(flash.OpenKey("\\Software\\Valdrex\\Flash", true));
+    os::TRegistry pultrix(os::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(pultrix.OpenKey("\\Software\\Valdrex\\Pultrix", true));
+    flash.WriteInteger("ComPort", 2);
+    pultrix.WriteInteger("ComPort", 4);  // reads the file afresh: Flash's value stays
+    EXPECT_EQ(flash.ReadInteger("ComPort"), 2);
+    EXPECT_EQ(pultrix.ReadInteger("ComPort"), 4);
+    EXPECT_TRUE(flash.DeleteValue("comport"));
+    EXPECT_FALSE(flash.DeleteValue("comport"));
+    EXPECT_FALSE(flash.ValueExists("ComPort"));
+    EXPECT_TRUE(pultrix.ValueExists("ComPort"));
+    // No temporary file is left beside the store, and lines end with CR LF.
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_NE(ReadFile(LocalMachineFile()).find("ComPort=int:4\r\n"), std::string::npos);
+}
+
+TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {
+    fs::create_directories(dir_);
+    const std::string damaged = "[Software\\Valdrex\\Flash]\r\nComPort=int:12x\r\n";
+    {
+        std::ofstream out(LocalMachineFile(), std::ios::binary);
+        out << damaged;
+    }
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Valdrex\\Flash", true));
+    EXPECT_NE(reg.LastError().find("line 2"), std::string::npos) << reg.LastError();
+    EXPECT_THROW(reg.WriteInteger("ComPort", 1), os::ERegistryException);
+    EXPECT_EQ(ReadFile(LocalMachineFile()), damaged);
+}
+
+TEST(RegistryFileFormat, MalformedLinesAreRejected) {
+    const char* bad[] = {
+        "ComPort=int:1\n",                   // a value before any key
+        "[Key]\nComPort\n",                  // no '='
+        "[Key]\nComPort=dword:1\n",          // unknown kind
+        "[Key]\nComPort=int:99999999999\n",  // beyond 32 bits
+        "[Key]\nPath=str:%4\n",              // cut escape
+        "[Key\n",                            // unclosed key line
+    };
+    for (const char* content : bad)
+        EXPECT_THROW(os::RegistryFile::Parse(content, "test"), os::ERegistryException) << content;
+    // LF-only lines, comments and blank lines are fine.
+    const auto file = os::RegistryFile::Parse("; note\n\n[Key]\nA=int:-1\n", "test");
+    ASSERT_NE(file.FindKey("key"), nullptr);
+    EXPECT_EQ(file.FindKey("KEY")->values.at(0).integer, -1);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <set>
+#include <stdexcept>
+
+#include "platform/qt/QtBinding.h"
+#include "platform/runtime/ErrorGuard.h"
+#include "platform/runtime/ManualLoop.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/StringGrid.h"
+
+namespace {
+
+// A window as the programs define them: a form class composed of control models.
+struct SampleForm : ui::TForm {
+    SampleForm() : ui::TForm("FormSample") {
+        SetCaption("Sample \xe4");  // Windows-1252 a umlaut
+        SetBounds(10, 10, 420, 320);
+        SetColor(gfx::clWhite);
+        SetMenu(&menu);
+        grid.SetBounds(8, 8, 300, 150);
+        grid.SetColCount(3);
+        grid.SetRowCount(6);
+        grid.SetDefaultColWidth(90);
+        grid.SetDefaultRowHeight(20);
+        grid.Cells[0][0] = "Nr";
+        grid.Cells[1][0] = "Name";
+        grid.Cells[1][1] = "Motor current";
+        edit.SetBounds(8, 170, 120, 21);
+        check.SetBounds(8, 200, 150, 17);
+        combo.SetBounds(180, 170, 100, 21);
+        combo.SetItems({"2400", "4800", "9600"});
+        go.SetBounds(180, 200, 75, 25);
+    }
+    ui::TMainMenu menu{"MainMenu1"};
+    ui::TMenuItem file{&menu, "File", "&File"};
+    ui::TMenuItem open{&file, "MenuOpenPar", "Open Parameter File..."};
+    ui::TStringGrid grid{this, "PAR_SG2"};
+    ui::TEdit edit{this, "EditTimer", "45"};
+    ui::TCheckBox check{this, "CheckBox1", "Activate"};
+    ui::TComboBox combo{this, "SET_CB_B1", ui::TComboStyle::DropDownList};
+    ui::TButton go{this, "Go", "Go"};
+};
+
+class QtBindingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "qt_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        rt::SetApplication(&loop);
+        rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
+    }
+    void TearDown() override {
+        rt::SetErrorReporter(nullptr);
+        rt::SetApplication(nullptr);
+    }
+    static void Pump() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    static void Click(QWidget* w, QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+        Pump();
+    }
+
+    rt::ManualLoop loop;
+    std::vector<std::string> reported;
+    qtui::QtBinding binding;
+};
+
+TEST_F(QtBindingTest, SampleWindowRendersToAPng) {
+    SampleForm form;
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    ASSERT_TRUE(window->isVisible());
+    const QImage shot = window->grab().toImage();
+    const QString path = QStringLiteral(SUITE_BINARY_DIR "/sample_window.png");
+    ASSERT_TRUE(shot.save(path));
+    const QImage loaded(path);
+    EXPECT_EQ(loaded.width(), form.ClientWidth());
+    EXPECT_GE(loaded.height(), form.ClientHeight());
+    std::set<QRgb> colours;
+    for (int y = 0; y < loaded.height(); y += 2)
+        for (int x = 0; x < loaded.width(); x += 2)
+            colours.insert(loaded.pixel(x, y));
+    EXPECT_GT(colours.size(), 5u) << "the picture is blank";
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Sample \xc3\xa4"));
+    auto* bar = static_cast<QMainWindow*>(window)->menuBar();
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions()[0]->text(), "&File");
+}
+
+TEST_F(QtBindingTest, ClickOnTheCheckBoxReachesTheModelsHandler) {
+    SampleForm form;
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    int clicks = 0;
+    form.check.OnClick = [&] { ++clicks; };
+    auto* box = window->findChild<QCheckBox*>("CheckBox1");
+    ASSERT_NE(box, nullptr);
+    Click(box, QPoint(6, box->height() / 2));  // on the tick mark
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(form.check.Checked());
+    EXPECT_TRUE(box->isChecked());
+}
+
+TEST_F(QtBindingTest, ModelChangesShowInTheWidgets) {
+    SampleForm form;
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    auto* edit = window->findChild<QLineEdit*>("EditTimer");
+    auto* box = window->findChild<QCheckBox*>("CheckBox1");
+    auto* combo = window->findChild<QComboBox*>("SET_CB_B1");
+    ASSERT_TRUE(edit && box && combo);
+    form.edit.SetText("250");
+    form.check.SetChecked(true);
+    form.check.SetCaption("Aktivieren");
+    form.combo.SetItemIndex(2);
+    form.go.SetEnabled(false);
+    form.edit.SetBounds(20, 180, 60, 21);
+    form.open.SetEnabled(false);
+    form.check.SetVisible(false);
+    Pump();
+    EXPECT_EQ(edit->text(), "250");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(box->text(), "Aktivieren");
+    EXPECT_EQ(box->accessibleName(), "Aktivieren");
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(combo->currentText(), "9600");
+    EXPECT_FALSE(window->findChild<QPushButton*>("Go")->isEnabled());
+    EXPECT_EQ(edit->geometry(), QRect(20, 180, 60, 21));
+    EXPECT_FALSE(binding.ActionOf(form.open)->isEnabled());
+    // A grid cell change repaints the grid with the new text.
+    QWidget* grid = binding.WidgetOf(form.grid);
+    const QImage before = grid->grab().toImage();
+    form.grid.Cells[2][3] = "1500 rpm";
+    Pump();
+    EXPECT_NE(grid->grab().toImage(), before);
+}
+
+TEST_F(QtBindingTest, EveryWidgetCarriesItsNameAndAnAccessibleName) {
+    SampleForm form;
+    binding.Attach(form);
+    for (ui::TControl* c : form.Controls()) {
+        QWidget* w = binding.WidgetOf(*c);
+        ASSERT_NE(w, nullptr) << c->Name();
+        EXPECT_EQ(w->objectName().toStdString(), c->Name());
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << c->Name();
+    }
+    EXPECT_EQ(binding.WidgetOf(form.edit)->accessibleName(), "EditTimer");
+    EXPECT_EQ(binding.WidgetOf(form.go)->accessibleName(), "Go");
+}
+
+TEST_F(QtBindingTest, UserInputBecomesTheModelsEvents) {
+    SampleForm form;
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    std::vector<std::string> events;
+    form.edit.OnChange = [&] { events.push_back("edit:" + form.edit.Text()); };
+    form.combo.OnChange = [&] { events.push_back("combo:" + form.combo.Text()); };
+    form.grid.OnSelectCell = [&](int c, int r, bool&) {
+        events.push_back("select:" + std::to_string(c) + "," + std::to_string(r));
+    };
+    form.open.OnClick = [&] { events.push_back("menu"); };
+    form.go.OnClick = [] { throw std::invalid_argument("'x' is not a valid integer value"); };
+
+    auto* edit = window->findChild<QLineEdit*>("EditTimer");
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert("12");  // as typed: textEdited
+    auto* combo = window->findChild<QComboBox*>("SET_CB_B1");
+    emit combo->activated(1);
+    const gfx::TRect cell = form.grid.CellRect(2, 4);
+    Click(binding.WidgetOf(form.grid), QPoint(cell.Left + 3, cell.Top + 3));
+    binding.ActionOf(form.open)->trigger();
+    Click(window->findChild<QPushButton*>("Go"), QPoint(5, 5));
+    Pump();
+    EXPECT_EQ(events, (std::vector<std::string>{"edit:12", "combo:4800", "select:2,4", "menu"}));
+    EXPECT_EQ(form.grid.Row(), 4);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "'x' is not a valid integer value");
+}
+
+TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
+    ui::TForm main("FormMain", ui::TFormStyle::MdiForm);
+    main.SetBounds(0, 0, 808, 631);
+    ui::TForm a("FormPar", ui::TFormStyle::MdiChild, &main);
+    ui::TForm b("FormSet", ui::TFormStyle::MdiChild, &main);
+    a.SetCaption("FormPar");
+    b.SetCaption("Setup");
+    binding.Attach(main);
+    main.Show();
+    a.Show();
+    b.Show();
+    Pump();
+    auto* subA = qobject_cast<QMdiSubWindow*>(binding.WidgetOf(a));
+    auto* subB = qobject_cast<QMdiSubWindow*>(binding.WidgetOf(b));
+    ASSERT_TRUE(subA && subB);
+    main.Tile();
+    Pump();
+    EXPECT_EQ(subA->geometry(), QRect(a.Left(), a.Top(), a.Width(), a.Height()));
+    EXPECT_EQ(subB->geometry(), QRect(b.Left(), b.Top(), b.Width(), b.Height()));
+    EXPECT_EQ(a.Width(), 400);
+    // A child created later joins the area too.
+    ui::TForm c("FormOsc", ui::TFormStyle::MdiChild, &main);
+    c.Show();
+    Pump();
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(binding.WidgetOf(c)), nullptr);
+    // The user's close of an MDI child minimises it, as the old default did.
+    subB->close();
+    Pump();
+    EXPECT_EQ(b.WindowState(), ui::TWindowState::Minimized);
+    EXPECT_TRUE(subB->isMinimized());
+}
+
+TEST_F(QtBindingTest, DestroyingAModelRemovesItsWidget) {
+    SampleForm form;
+    binding.Attach(form);
+    auto extra = std::make_unique<ui::TButton>(&form, "Extra", "Extra");
+    Pump();
+    QPointer<QWidget> widget = binding.WidgetOf(*extra);
+    ASSERT_NE(widget, nullptr);
+    extra.reset();
+    Pump();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(widget.isNull());
+}
+
+}  // namespace

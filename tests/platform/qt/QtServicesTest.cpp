@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtServices.h"
+#include "platform/runtime/ErrorGuard.h"
+#include "platform/runtime/TTimer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void EnsureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "qt_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+template <class Dialog>
+Dialog* ShownDialog() {
+    if (auto* modal = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+        return modal;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+class QtServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureApplication();
+        loop = std::make_unique<qtp::QtEventLoop>();
+        rt::SetApplication(loop.get());
+        rt::SetUserInteraction(&services);
+        rt::SetApplicationTitle("Flash");
+        dir = fs::temp_directory_path() /
+              ("qt-services-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        rt::SetApplicationTitle("");
+        rt::SetUserInteraction(nullptr);
+        rt::SetApplication(nullptr);
+        loop.reset();
+        fs::remove_all(dir);
+    }
+    // Runs `act` on the dialog of type Dialog while it shows, from one of our timers. A dialog
+    // that is still up a second later is rejected, so a failing test ends instead of hanging.
+    template <class Dialog>
+    std::unique_ptr<rt::TTimer> WhenShown(std::function<void(Dialog*)> act) {
+        auto timer = std::make_unique<rt::TTimer>(loop.get(), 50, true);
+        auto tries = std::make_shared<int>(0);  // the loop runs a copy of the handler
+        timer->OnTimer = [act, tries] {
+            Dialog* dialog = ShownDialog<Dialog>();
+            if (!dialog)
+                return;
+            if (++*tries <= 20)
+                act(dialog);
+            else
+                dialog->reject();
+        };
+        return timer;
+    }
+
+    std::unique_ptr<qtp::QtEventLoop> loop;
+    qtp::QtServices services;
+    fs::path dir;
+};
+
+TEST_F(QtServicesTest, MessageBoxShowsTheButtonsIconAndDefaultOfItsStyle) {
+    QString title;
+    QString text;
+    int buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QAbstractButton* defaultButton = nullptr;
+    QAbstractButton* noButton = nullptr;
+    auto closer = WhenShown<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        buttons = static_cast<int>(box->buttons().size());
+        icon = box->icon();
+        defaultButton = box->defaultButton();
+        noButton = box->button(QMessageBox::No);
+        box->button(QMessageBox::Yes)->click();
+    });
+    const int result = rt::MessageBox("Overwrite \xE4nderung.cfg?", "Message No. 2605",
+                                      rt::MB_YESNO | rt::MB_ICONQUESTION | rt::MB_DEFBUTTON2);
+    EXPECT_EQ(result, rt::IDYES);
+    EXPECT_EQ(title, QString("Message No. 2605"));
+    EXPECT_EQ(text, QString::fromUtf8("Overwrite \u00e4nderung.cfg?"));  // Windows-1252 in
+    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_NE(noButton, nullptr);
+    EXPECT_EQ(defaultButton, noButton);
+}
+
+TEST_F(QtServicesTest, EscapeOnAnOkCancelBoxAnswersCancel) {
+    auto closer = WhenShown<QMessageBox>([](QMessageBox* box) { box->reject(); });
+    EXPECT_EQ(rt::MessageBox("Retry?", "Warning", rt::MB_OKCANCEL), rt::IDCANCEL);
+}
+
+TEST_F(QtServicesTest, TheErrorReportIsAMessageBoxAndTheProgramGoesOn) {
+    QString shownText;
+    QString shownTitle;
+    auto closer = WhenShown<QMessageBox>([&](QMessageBox* box) {
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    rt::TTimer timer(loop.get(), 20, true);
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        if (++ticks == 1)
+            throw std::runtime_error("'abc' is not a valid integer value");
+    };
+    loop->PumpUntil([&] { return ticks >= 5; }, 5000);
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(shownText, QString("'abc' is not a valid integer value."));
+    EXPECT_EQ(shownTitle, QString("Flash"));
+}
+
+TEST_F(QtServicesTest, SaveDialogOffersTheOldFilterAndAddsTheDefaultExtension) {
+    QStringList filters;
+    const QString typed = QStringLiteral("plant");  // typed into the folder it opened in
+    auto chooser = WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        // The dialog loads its folder in the background and may clear the name meanwhile: the
+        // name is typed, and accepted at a later tick once it stands.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        if (name->text() != typed) {
+            name->setText(typed);
+            return;
+        }
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    rt::FileDialogOptions options;
+    options.filter = "Settings (*.set)|*.set|All files (*.*)|*.*";
+    options.defaultExt = ".SET";
+    options.initialDir = dir.string();
+    ASSERT_TRUE(rt::ExecuteSaveDialog(options));
+    EXPECT_EQ(filters, (QStringList{"Settings (*.set)", "All files (*.*)"}));
+    EXPECT_EQ(options.fileName, (dir / "plant.SET").string());
+    EXPECT_EQ(options.filterIndex, 1);
+}
+
+TEST_F(QtServicesTest, ACancelledOpenDialogLeavesTheOptionsAlone) {
+    auto canceller = WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    rt::FileDialogOptions options;
+    options.filter = "Parameter Files (*.dat)|*.dat";
+    options.fileName = "keep.dat";
+    EXPECT_FALSE(rt::ExecuteOpenDialog(options));
+    EXPECT_EQ(options.fileName, "keep.dat");
+}
+
+TEST_F(QtServicesTest, ProgramsStartWithoutAShell) {
+    // A shell would split this name and run the second command; the program gets it whole.
+    const std::string name = "a b; touch injected";
+    const fs::path expected = dir / name;
+    ASSERT_TRUE(rt::StartProgram("touch", {name}, dir.string()));
+    rt::TTimer poll(loop.get(), 10, true);  // wakes the wait to look for the file
+    loop->PumpUntil([&] { return fs::exists(expected); }, 5000);
+    EXPECT_TRUE(fs::exists(expected));
+    EXPECT_FALSE(fs::exists(dir / "injected"));
+    EXPECT_FALSE(rt::StartProgram("/nonexistent/program", {}, {}));
+}
+
+}  // namespace

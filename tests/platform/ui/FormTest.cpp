@@ -1,0 +1,144 @@
+#include "UiTestSupport.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StdControls.h"
+
+namespace {
+
+class FormTest : public UiTest {
+  protected:
+    ui::TForm main{"FormMain", ui::TFormStyle::MdiForm};
+};
+
+TEST_F(FormTest, ShowModalPumpsUntilAButtonSetsTheResult) {
+    ui::TForm dialog("FormPas");
+    ui::TButton ok(&dialog, "OKButton", "OK");
+    ok.SetModalResult(ui::mrOk);
+    int shown = 0;
+    dialog.OnShow = [&] { ++shown; };
+    loop.Post([&] {
+        EXPECT_TRUE(dialog.Visible());
+        EXPECT_TRUE(dialog.Modal());
+        ok.UserClick();
+    });
+    EXPECT_EQ(dialog.ShowModal(), ui::mrOk);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(shown, 1);
+    // Closed without a result: Cancel.
+    loop.Post([&] { dialog.UserClose(); });
+    EXPECT_EQ(dialog.ShowModal(), ui::mrCancel);
+}
+
+TEST_F(FormTest, CloseFollowsTheOldDefaultsAndHandlers) {
+    ui::TForm child("FormSet", ui::TFormStyle::MdiChild, &main);
+    child.Show();
+    EXPECT_TRUE(child.Close());
+    EXPECT_EQ(child.WindowState(), ui::TWindowState::Minimized);
+    EXPECT_TRUE(child.Visible());
+
+    ui::TForm dialog("AboutBox");
+    dialog.Show();
+    bool allow = false;
+    dialog.OnCloseQuery = [&](bool& can) { can = allow; };
+    EXPECT_FALSE(dialog.Close());
+    EXPECT_TRUE(dialog.Visible());
+    allow = true;
+    EXPECT_TRUE(dialog.Close());
+    EXPECT_FALSE(dialog.Visible());
+
+    main.SetMainForm(true);
+    main.Show();
+    main.OnClose = [](ui::TCloseAction& a) { EXPECT_EQ(a, ui::TCloseAction::Hide); };
+    main.Close();
+    EXPECT_TRUE(loop.QuitRequested());
+}
+
+TEST_F(FormTest, ClientAreaAccountsForFrameCaptionAndMenu) {
+    main.SetBounds(0, 0, 1004, 728);
+    const int plain = main.ClientHeight();
+    ui::TMainMenu menu("MainMenu1");
+    main.SetMenu(&menu);
+    EXPECT_EQ(main.ClientHeight(), plain - main.MenuHeight());
+    EXPECT_EQ(main.ClientWidth(), 1004 - 2 * main.FrameWidth());
+    main.SetClientWidth(298);
+    EXPECT_EQ(main.ClientWidth(), 298);
+}
+
+TEST_F(FormTest, WindowStatesKeepTheNormalPlace) {
+    ui::TForm child("FormPar", ui::TFormStyle::MdiChild, &main);
+    main.SetBounds(0, 0, 800, 600);
+    child.SetBounds(1, 164, 300, 200);
+    child.Show();
+    std::vector<ui::TWindowState> seenInResize;
+    child.OnResize = [&] { seenInResize.push_back(child.WindowState()); };
+    child.SetWindowState(ui::TWindowState::Maximized);
+    EXPECT_GE(child.ClientWidth(), main.ClientWidth());
+    child.SetWindowState(ui::TWindowState::Normal);
+    EXPECT_EQ(child.BoundsRect(), (gfx::TRect{1, 164, 301, 364}));
+    // The resize handler sees the state, so it can skip the layout while maximised.
+    EXPECT_EQ(seenInResize, (std::vector<ui::TWindowState>{ui::TWindowState::Maximized,
+                                                           ui::TWindowState::Normal}));
+}
+
+TEST_F(FormTest, BringToFrontActivatesAnMdiChild) {
+    ui::TForm a("FormOsc", ui::TFormStyle::MdiChild, &main);
+    ui::TForm b("FormSet", ui::TFormStyle::MdiChild, &main);
+    a.Show();
+    b.Show();
+    EXPECT_EQ(main.ActiveMdiChild(), &b);
+    int activated = 0;
+    a.OnActivate = [&] { ++activated; };
+    a.BringToFront();
+    EXPECT_EQ(main.ActiveMdiChild(), &a);
+    EXPECT_EQ(main.MdiChildren().back(), &a);
+    EXPECT_EQ(activated, 1);
+}
+
+TEST_F(FormTest, CascadeAndTileArrangeTheShownChildren) {
+    main.SetBounds(0, 0, 808, 631);  // client 800 x 600 with the menu-less sizeable frame
+    ASSERT_EQ(main.ClientWidth(), 800);
+    ui::TForm a("A", ui::TFormStyle::MdiChild, &main);
+    ui::TForm b("B", ui::TFormStyle::MdiChild, &main);
+    ui::TForm c("C", ui::TFormStyle::MdiChild, &main);
+    ui::TForm hidden("Hidden", ui::TFormStyle::MdiChild, &main);
+    for (ui::TForm* f : {&a, &b, &c})
+        f->Show();
+    hidden.SetBounds(5, 5, 50, 50);
+
+    main.Tile();
+    // Three windows: two columns; the top row holds two, the bottom row one over the full width.
+    EXPECT_EQ(a.BoundsRect(), (gfx::TRect{0, 0, 400, 300}));
+    EXPECT_EQ(b.BoundsRect(), (gfx::TRect{400, 0, 800, 300}));
+    EXPECT_EQ(c.BoundsRect(), (gfx::TRect{0, 300, 800, 600}));
+    EXPECT_EQ(hidden.BoundsRect(), (gfx::TRect{5, 5, 55, 55}));
+
+    b.SetWindowState(ui::TWindowState::Minimized);
+    main.Cascade();
+    EXPECT_EQ(a.Left(), 0);
+    EXPECT_EQ(c.Left(), 24);
+    EXPECT_EQ(c.Top(), 24);
+    EXPECT_EQ(b.WindowState(), ui::TWindowState::Minimized);
+    EXPECT_EQ(main.ActiveMdiChild(), &c);
+}
+
+TEST_F(FormTest, ScreenCentredDialogIsPlacedWhenShown) {
+    ui::TForm about("AboutBox");
+    about.SetPosition(ui::TPosition::ScreenCenter);
+    about.SetBounds(0, 0, 304, 289);
+    about.Show();
+    EXPECT_EQ(about.Left(), (ui::Screen().Width - 304) / 2);
+    EXPECT_EQ(about.Top(), (ui::Screen().Height - 289) / 2);
+}
+
+TEST_F(FormTest, ControlsAndFormsMayBeDestroyedInEitherOrder) {
+    auto group = std::make_unique<ui::TGroupBox>(&form, "GroupBox1");
+    auto label = std::make_unique<ui::TLabel>(group.get(), "Label1");
+    group.reset();
+    EXPECT_EQ(label->Parent(), nullptr);
+    EXPECT_EQ(form.Controls().size(), 0u);
+    auto child = std::make_unique<ui::TForm>("Child", ui::TFormStyle::MdiChild, &main);
+    child.reset();
+    EXPECT_TRUE(main.MdiChildren().empty());
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <stdexcept>
+
+#include "UiTestSupport.h"
+#include "platform/ui/StringGrid.h"
+
+namespace {
+
+class GridTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        grid.SetBounds(0, 0, 400, 200);
+        grid.SetColCount(4);
+        grid.SetRowCount(10);
+        grid.SetDefaultColWidth(50);
+        grid.SetDefaultRowHeight(20);
+        grid.OnSelectCell = [this](int col, int row, bool& can) {
+            // The selection has not moved yet when the handler runs.
+            asked.push_back({col, row, grid.Col(), grid.Row()});
+            can = allow;
+        };
+    }
+    struct Ask {
+        int col, row, fromCol, fromRow;
+        bool operator==(const Ask&) const = default;
+    };
+    ui::TStringGrid grid{&form, "PAR_SG2"};
+    std::vector<Ask> asked;
+    bool allow = true;
+};
+
+TEST_F(GridTest, CellsAreAddressedColumnFirstAndSurviveShrinking) {
+    grid.Cells[4 - 1][9] = "last";
+    grid.Cells[0][0] = "Nr";
+    EXPECT_EQ(grid.Cells[3][9], "last");
+    EXPECT_EQ(grid.Cell(0, 0), "Nr");
+    EXPECT_EQ(grid.Cell(9, 3), "");
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.Cells[3][9], "last");
+    grid.SetRowCount(10);
+    EXPECT_EQ(grid.Cells[3][9], "last");
+    EXPECT_EQ(grid.Cell(-1, 0), "");
+    EXPECT_THROW(grid.Cells[-1][0] = "x", std::out_of_range);
+}
+
+TEST_F(GridTest, ZeroWidthOrHeightHidesAColumnOrRow) {
+    grid.SetColWidth(1, 0);
+    grid.SetRowHeight(2, 0);
+    EXPECT_EQ(grid.CellRect(1, 1), gfx::TRect{});
+    EXPECT_EQ(grid.CellRect(2, 2), gfx::TRect{});
+    // Column 2 moves left into the place of the hidden column 1, row 3 up into row 2's.
+    EXPECT_EQ(grid.CellRect(2, 3), (gfx::TRect{51, 42, 101, 62}));
+    int col = 0;
+    int row = 0;
+    ASSERT_TRUE(grid.MouseToCell(60, 45, col, row));
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(row, 3);
+}
+
+TEST_F(GridTest, SelectCellRunsBeforeTheMoveForClicksKeysAndCode) {
+    // Click on cell (2, 3), then on the current cell again, then a key down, then code.
+    const gfx::TRect r = grid.CellRect(2, 3);
+    grid.UserMouseDown(ui::TMouseButton::Left, r.Left + 1, r.Top + 1);
+    grid.UserMouseDown(ui::TMouseButton::Left, r.Left + 1, r.Top + 1);
+    grid.UserKeyDown(ui::keys::Down);
+    grid.SetRow(7);
+    EXPECT_EQ(asked, (std::vector<Ask>{{2, 3, 1, 1}, {2, 3, 2, 3}, {2, 4, 2, 3}, {2, 7, 2, 4}}));
+    EXPECT_EQ(grid.Row(), 7);
+}
+
+TEST_F(GridTest, SelectCellMayRefuseTheMove) {
+    allow = false;
+    grid.UserKeyDown(ui::keys::Right);
+    EXPECT_FALSE(grid.SetRow(5));
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    // A click on a fixed cell or an edge key asks nothing.
+    grid.UserMouseDown(ui::TMouseButton::Left, 5, 5);
+    grid.UserKeyDown(ui::keys::Up);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(GridTest, MouseDownHandlerSeesTheMovedSelection) {
+    int rowAtMouseDown = -1;
+    grid.OnMouseDown = [&](ui::TMouseButton, int, int) { rowAtMouseDown = grid.Row(); };
+    const gfx::TRect r = grid.CellRect(1, 5);
+    grid.UserMouseDown(ui::TMouseButton::Left, r.Left, r.Top);
+    EXPECT_EQ(rowAtMouseDown, 5);
+}
+
+TEST_F(GridTest, WheelMovesOneRowWithinTheScrollableRows) {
+    int wheelDowns = 0;
+    grid.OnMouseWheelDown = [&](bool&) { ++wheelDowns; };
+    grid.UserMouseWheel(false);  // on the first scrollable row: nothing moves
+    EXPECT_EQ(grid.Row(), 1);
+    grid.SetRow(9);
+    grid.UserMouseWheel(true);  // last row: the handler runs, nothing moves
+    EXPECT_EQ(grid.Row(), 9);
+    EXPECT_EQ(wheelDowns, 1);
+    grid.UserMouseWheel(false);
+    EXPECT_EQ(grid.Row(), 8);
+}
+
+TEST_F(GridTest, KeyboardMovesScrollTheSelectionIntoView) {
+    grid.SetRowCount(100);
+    grid.SetRow(99);
+    EXPECT_EQ(grid.TopRow() + grid.VisibleRowCount() - 1, 99);
+    grid.UserKeyDown(ui::keys::Prior);
+    EXPECT_EQ(grid.Row(), 99 - grid.VisibleRowCount());
+}
+
+TEST_F(GridTest, ShrinkingBelowTheSelectionMovesItToTheLastRow) {
+    grid.SetRow(9);
+    grid.SetRowCount(4);
+    EXPECT_EQ(grid.Row(), 3);
+    grid.SetRowCount(1);
+    EXPECT_EQ(grid.FixedRows(), 0);
+}
+
+}  // namespace

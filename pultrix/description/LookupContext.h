@@ -4,6 +4,7 @@
 // supply a fake.
 
 #include <string>
+#include <vector>
 
 namespace pultrix {
 
@@ -31,6 +32,12 @@ class LookupContext {
     virtual std::string DeviceFile(int channel) const = 0;
     virtual void SetDeviceFile(int channel, const std::string& path) = 0;
     virtual std::string FirstManualDeviceFile(int channel) const = 0;
+    // Every device file the user chose by hand for channel 1 to 4, in the order of the list.
+    virtual std::vector<std::string> ManualDeviceFiles(int channel) const = 0;
+
+    // The name of the applied language in the description files: their text lines of that
+    // language begin with "*" and this name ("English" for "*English").
+    virtual std::string ListLanguage() const = 0;
 
     // The first name of the loaded parameter file's data file list ("" when none).
     virtual std::string ParameterFileDeviceFile() const = 0;

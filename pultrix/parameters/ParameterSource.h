@@ -1,12 +1,6 @@
 #pragma once
-// Which parameters an operation works on: the unit connected on channel 1, or the loaded
-// parameter file. The letters are the ones the program has always used for the two sources.
+// Which parameters an operation works on: 'C' the unit connected on channel 1, or 'F' the loaded
+// parameter file. The device lookup, which reads the device file of either source, declares the
+// type; the parameter side uses that same type.
 
-namespace pultrix {
-
-enum class ParameterSource : char {
-    ConnectedUnit = 'C',
-    File = 'F',
-};
-
-}  // namespace pultrix
+#include "pultrix/description/DeviceLookup.h"

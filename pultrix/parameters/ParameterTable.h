@@ -1,51 +1,45 @@
 #pragma once
 // The parameter table of one source: 12 text columns; row 0 is the heading, rows from 1 the
-// parameters. Column 0 the menu number, 1 the name, 2 the text after a value, 4 to 7 the shown
-// values of sets A to D, 8 to 11 their format values (the register contents an export writes).
+// parameters. Column 0 the menu number, 1 the name, 2 the unit text, 3 the default value, 4 to 7
+// the shown values of sets A to D, 8 to 11 their format values (the register contents an export
+// writes, several registers joined by ':').
 //
 // Like the grid it is shown in, the table keeps the texts of rows cut off by a smaller row count,
-// and a cell outside the stored rows reads as the empty text.
+// and a cell outside the stored rows reads as the empty text. A shown row is 21 pixels high, a
+// hidden one 0.
 
-#include <array>
-#include <stdexcept>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "pultrix/description/TextGrid.h"
 
 namespace pultrix {
 
-class ParameterTable {
+class ParameterTable : public TextGrid<12> {
   public:
-    static constexpr int kColumnCount = 12;
     static constexpr int kFirstValueColumn = 4;   // set A's shown value
     static constexpr int kFirstFormatColumn = 8;  // set A's format value
     static constexpr int kSetCount = 4;
+    static constexpr int kRowHeight = 21;
 
-    int RowCount() const { return rowCount_; }
-    void SetRowCount(int rows) { rowCount_ = rows < 1 ? 1 : rows; }
+    ParameterTable() : TextGrid(kRowHeight) {}
 
-    const std::string& Cell(int column, int row) const {
-        static const std::string kEmpty;
-        if (column < 0 || column >= kColumnCount || row < 0 ||
-            row >= static_cast<int>(rows_.size())) {
-            return kEmpty;
-        }
-        return rows_[row][column];
+    // Column 0's text for a menu number: a blank and the number, or a group heading ("+12") as
+    // it stands.
+    static std::string MenuCellText(std::string_view menu) {
+        if (menu.starts_with('+'))
+            return std::string(menu);
+        return " " + std::string(menu);
     }
 
-    void SetCell(int column, int row, std::string text) {
-        if (column < 0 || column >= kColumnCount || row < 0) {
-            throw std::out_of_range("Parameter table cell " + std::to_string(column) + "," +
-                                    std::to_string(row) + " does not exist");
-        }
-        if (row >= static_cast<int>(rows_.size())) {
-            rows_.resize(row + 1);
-        }
-        rows_[row][column] = std::move(text);
+    // The first row from 1 whose column 0 shows `menu` (see MenuCellText); 0 when none does.
+    int FindMenuRow(std::string_view menu) const {
+        const std::string cell = MenuCellText(menu);
+        for (int row = 1; row < RowCount(); ++row)
+            if (Cell(0, row) == cell)
+                return row;
+        return 0;
     }
-
-  private:
-    int rowCount_ = 1;
-    std::vector<std::array<std::string, kColumnCount>> rows_;
 };
 
 }  // namespace pultrix

@@ -20,6 +20,8 @@ class FakeLookupContext : public LookupContext {
     std::array<DeviceFileSelection, 5> selection{};
     std::array<std::string, 5> deviceFile{};
     std::array<std::string, 5> firstManualFile{};
+    std::array<std::vector<std::string>, 5> manualFiles{};
+    std::string listLanguage = "English";
     std::string parameterFileDeviceFile;
 
     std::vector<std::string> messages;
@@ -41,6 +43,10 @@ class FakeLookupContext : public LookupContext {
     std::string FirstManualDeviceFile(int channel) const override {
         return firstManualFile.at(channel);
     }
+    std::vector<std::string> ManualDeviceFiles(int channel) const override {
+        return manualFiles.at(channel);
+    }
+    std::string ListLanguage() const override { return listLanguage; }
     std::string ParameterFileDeviceFile() const override { return parameterFileDeviceFile; }
     void StopSendTimer() override { ++timerStops; }
     void ResetChannel(char channel) override { resetChannels += channel; }

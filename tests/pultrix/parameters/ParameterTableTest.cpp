@@ -29,6 +29,27 @@ TEST(ParameterTable, CellsOutsideReadEmptyAndCannotBeWritten) {
     EXPECT_EQ(table.RowCount(), 1);  // the heading row always stays
 }
 
+TEST(ParameterTable, MenuNumbersAndRowHeights) {
+    EXPECT_EQ(ParameterTable::MenuCellText("+12"), "+12");  // a group heading as it stands
+    EXPECT_EQ(ParameterTable::MenuCellText("12"), " 12");
+
+    ParameterTable table;
+    table.SetRowCount(4);
+    table.SetCell(0, 1, "+12");
+    table.SetCell(0, 2, " 12");
+    table.SetCell(0, 3, " 12");
+    EXPECT_EQ(table.FindMenuRow("12"), 2);
+    EXPECT_EQ(table.FindMenuRow("+12"), 1);
+    EXPECT_EQ(table.FindMenuRow("13"), 0);
+
+    EXPECT_EQ(table.RowHeight(2), 21);
+    table.SetRowShown(2, false);
+    EXPECT_EQ(table.RowHeight(2), 0);
+    table.SetRowCount(1);
+    table.SetRowCount(4);
+    EXPECT_FALSE(table.RowShown(2));  // cut rows keep their heights too
+}
+
 TEST(StatusTexts, ConnectedUnitStartsWithTheThreeSources) {
     EXPECT_EQ(StatusTexts::ConnectedUnitDefault().entries,
               (std::vector<std::string>{"Rem", "Key", "Com"}));

@@ -1,0 +1,166 @@
+#include "pultrix/parameters/LoadDataFile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/ConvertError.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "pultrix/description/CountedTexts.h"
+#include "pultrix/description/DescriptionFiles.h"
+#include "pultrix/description/ResolveDeviceFile.h"
+#include "pultrix/description/TextFields.h"
+
+namespace pultrix {
+
+namespace {
+
+constexpr std::string_view kParameterSets = "[PARAMETER SETS]";
+constexpr std::string_view kTripMessages = "[TRIP MESSAGES]";
+constexpr const char* kFallbackLanguage = "*English";
+
+bool IsEndOf(const std::string& line, std::string_view section) {
+    return CsvField(line, 1) == std::string(section) + "END";
+}
+
+// What the files of one load hold, gathered before anything of the source changes.
+struct LoadedParts {
+    ParameterDescriptions descriptions;
+    // Set once a file has the trip section: empty unless it holds a line of the language.
+    std::optional<TripTexts> tripTexts;
+};
+
+std::vector<std::string> SourceFiles(ParameterSource source, LookupContext& context,
+                                     FileIdentity& identity) {
+    if (source == ParameterSource::Connected) {
+        if (context.Selection(1) == DeviceFileSelection::Manual)
+            return context.ManualDeviceFiles(1);
+        const std::string resolved =
+            ResolveDeviceFile(context.DeviceFile(1), context.ProgramDirectory());
+        context.SetDeviceFile(1, resolved);
+        return {resolved};
+    }
+    if (identity.dataFiles.empty()) {
+        // A name built from the file's identity never leaves the program directory.
+        identity.dataFiles.push_back(
+            txt::BaseName(identity.deviceType.substr(0, 3) + identity.softwareVersion + ".csv"));
+    }
+    return identity.dataFiles;
+}
+
+std::string OpenPath(const std::string& name, const LookupContext& context) {
+    if (txt::FolderOf(name).empty())
+        return txt::JoinPath(context.ProgramDirectory(), name);
+    return name;
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+    txt::TextFileReader reader(kDeviceLineLimit);
+    if (path.empty() || !reader.Open(path))
+        return false;
+    for (std::string line; reader.ReadLine(line);)
+        lines.push_back(std::move(line));
+    return true;
+}
+
+// "*" and the applied language when the file's parameter section has a line of it, else the
+// fallback.
+std::string LanguageKeyOf(const std::vector<std::string>& lines, const std::string& applied) {
+    bool inSection = false;
+    for (const std::string& line : lines) {
+        if (!inSection) {
+            inSection = CsvField(line, 1) == kParameterSets;
+        } else if (IsEndOf(line, kParameterSets)) {
+            break;
+        } else if (CsvField(line, 1) == applied) {
+            return applied;
+        }
+    }
+    return kFallbackLanguage;
+}
+
+void ReadFile(const std::vector<std::string>& lines, const std::string& appliedLanguage,
+              LoadedParts& parts) {
+    const std::string key = LanguageKeyOf(lines, appliedLanguage);
+    auto& out = parts.descriptions.lines;
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        const std::string& header = lines[i++];
+        const std::string first = CsvField(header, 1);
+        if (first == kParameterSets) {
+            if (out.empty())
+                out.push_back(header);
+            for (; i < lines.size() && !IsEndOf(lines[i], kParameterSets); ++i) {
+                const std::string& line = lines[i];
+                // An empty line carries no parameter and would break the pairing of data and
+                // language lines.
+                if (line.empty())
+                    continue;
+                if (CsvField(line, 1) == key)
+                    out.push_back(line);
+                else if (line.front() != '*' && line.front() != '/' && line.front() != '[')
+                    out.push_back(line);
+            }
+        } else if (first == kTripMessages) {
+            parts.tripTexts.emplace();
+            for (; i < lines.size() && !IsEndOf(lines[i], kTripMessages); ++i)
+                if (CsvField(lines[i], 1) == appliedLanguage)
+                    parts.tripTexts = CountedTexts(lines[i]);
+        }
+    }
+}
+
+}  // namespace
+
+bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData& data,
+                  TripTable& trips) {
+    const std::vector<std::string> files = SourceFiles(source, context, data.fileIdentity);
+    const std::string appliedLanguage = "*" + context.ListLanguage();
+
+    auto fileMissing = [&](const std::string& name) {
+        context.ShowMessage(context.MessageText(0) + " " + name);
+        if (source == ParameterSource::Connected)
+            context.ResetChannel('1');
+        return false;
+    };
+    if (files.empty())
+        return fileMissing("");
+
+    auto malformed = [&](const txt::EConvertError& error, const std::string& where) {
+        context.ShowMessage(where.empty() ? error.what() : error.what() + (" " + where));
+        return false;
+    };
+
+    LoadedParts parts;
+    for (const std::string& name : files) {
+        std::vector<std::string> lines;
+        if (!ReadLines(OpenPath(name, context), lines))
+            return fileMissing(name);
+        try {
+            ReadFile(lines, appliedLanguage, parts);
+        } catch (const txt::EConvertError& error) {
+            return malformed(error, name);
+        }
+    }
+    RequestList requests;
+    BlockWriteList blockWrites;
+    try {
+        requests = BuildRequestList(parts.descriptions);
+        blockWrites = BuildBlockWriteList(requests);
+    } catch (const txt::EConvertError& error) {
+        return malformed(error, "");
+    }
+
+    ParameterSourceData& target = data.For(source);
+    target.descriptions = std::move(parts.descriptions);
+    target.requests = std::move(requests);
+    target.blockWrites = std::move(blockWrites);
+    if (parts.tripTexts)
+        (source == ParameterSource::File ? trips.file : trips.Unit(1)) =
+            std::move(*parts.tripTexts);
+    return true;
+}
+
+}  // namespace pultrix

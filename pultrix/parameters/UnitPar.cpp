@@ -1,0 +1,103 @@
+#include "pultrix/parameters/UnitPar.h"
+
+namespace pultrix {
+
+namespace {
+
+void LayOutTable(ui::TStringGrid& grid) {
+    grid.SetBounds(8, 104, 833, 465);
+    grid.SetColCount(TFormPar::kColumns);
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    grid.SetDefaultColWidth(94);
+    grid.SetDefaultRowHeight(21);
+    grid.Cells[4][0] = "A";
+    grid.Cells[5][0] = "B";
+    grid.Cells[6][0] = "C";
+    grid.Cells[7][0] = "D";
+    grid.SetVisible(false);
+}
+
+}  // namespace
+
+TFormPar::TFormPar(ui::TForm& mdiParent)
+    : ui::TForm("FormPar", ui::TFormStyle::MdiChild, &mdiParent) {
+    SetCaption("FormPar");
+    SetBorderStyle(ui::TFormBorderStyle::Single);
+    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    SetBounds(1, 164, 993, 622);
+
+    PAR_GB_SRC.SetBounds(8, 8, 649, 89);
+    PAR_RB_Conn.SetBounds(8, 16, 100, 17);
+    PAR_ST_Conn.SetBounds(112, 16, 105, 17);
+    PAR_ST_SWC.SetBounds(224, 16, 73, 17);
+    PAR_RB_File.SetBounds(8, 40, 100, 17);
+    PAR_ST_DF.SetBounds(112, 40, 105, 17);
+    PAR_ST_SWF.SetBounds(224, 40, 73, 17);
+    PAR_ST_File.SetBounds(304, 40, 329, 17);
+    PAR_LDataFile.SetBounds(8, 64, 90, 13);
+    PAR_LB_DF.SetBounds(112, 64, 521, 17);
+    for (ui::TStaticText* field :
+         {&PAR_ST_Conn, &PAR_ST_SWC, &PAR_ST_DF, &PAR_ST_SWF, &PAR_ST_File})
+        field->SetBorderKind(ui::TBorderKind::Sunken);
+
+    PAR_GBRANGE.SetBounds(660, 8, 105, 89);
+    PAR_GBRANGE.SetVisible(false);
+    PAR_LMIN.SetBounds(8, 20, 30, 13);
+    PAR_STMIN.SetBounds(40, 18, 57, 17);
+    PAR_LMAX.SetBounds(8, 52, 30, 13);
+    PAR_STMAX.SetBounds(40, 50, 57, 17);
+
+    StaticText1.SetBounds(856, 112, 113, 17);
+    PAR_CGauge.SetBounds(856, 136, 113, 17);
+    PAR_BT_Import.SetBounds(856, 160, 113, 25);
+    PAR_BT_Import.SetEnabled(false);
+    PAR_BT_Export.SetBounds(856, 192, 113, 25);
+    PAR_BT_Export.SetEnabled(false);
+    CBOLE.SetBounds(854, 224, 113, 17);
+    PAR_BT_New.SetBounds(856, 248, 113, 25);
+    PAR_BT_Open.SetBounds(856, 280, 113, 25);
+    PAR_BT_Save.SetBounds(856, 312, 113, 25);
+    PAR_BT_Print.SetBounds(856, 344, 113, 25);
+    PAR_BT_Com.SetBounds(896, 40, 73, 25);
+
+    GroupBox4.SetBounds(848, 384, 129, 73);
+    CBChangesOnly.SetBounds(8, 16, 113, 17);
+    CBReadOuts.SetBounds(8, 32, 113, 17);
+    CBReadOuts.SetChecked(true);
+    CBGuru.SetBounds(8, 48, 113, 17);
+    CBGuru.SetVisible(false);
+
+    Panel_Type.SetBounds(848, 464, 129, 65);
+    Panel_Type.SetVisible(false);
+    BTNew_OK.SetBounds(8, 36, 53, 25);
+    BTNew_Cancel.SetBounds(68, 36, 53, 25);
+
+    LayOutTable(PAR_SG2);
+    LayOutTable(PAR_SG4);
+
+    PAR_BT_Open.OnClick = [this] { PAR_BT_OpenClick(); };
+    PAR_BT_Save.OnClick = [this] { PAR_BT_SaveClick(); };
+    PAR_BT_Import.OnClick = [this] { PAR_BT_ImportClick(); };
+    PAR_BT_Export.OnClick = [this] { PAR_BT_ExportClick(); };
+    PAR_BT_Print.OnClick = [this] { PAR_BT_PrintClick(); };
+    PAR_BT_Com.OnClick = [this] { PAR_BT_ComClick(); };
+}
+
+void TFormPar::PAR_BT_OpenClick() {}
+
+void TFormPar::PAR_BT_SaveClick() {}
+
+void TFormPar::PAR_BT_ImportClick() {}
+
+void TFormPar::PAR_BT_ExportClick() {}
+
+void TFormPar::PAR_BT_PrintClick() {}
+
+void TFormPar::PAR_BT_ComClick() {
+    if (OnToggleFrameMonitor)
+        OnToggleFrameMonitor();
+}
+
+}  // namespace pultrix

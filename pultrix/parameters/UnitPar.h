@@ -1,0 +1,75 @@
+#pragma once
+// The parameter window: the source choice ("Connected unit" or "File"), the two parameter tables,
+// the status line with its gauge, and the buttons of the file, transfer and print operations. The
+// operations themselves are filled in by the parameter editor's own code; this window holds the
+// controls, captions and the handlers the main menu calls.
+
+#include <functional>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/ValueControls.h"
+
+namespace pultrix {
+
+class TFormPar : public ui::TForm {
+  public:
+    static constexpr int kColumns = 12;
+
+    explicit TFormPar(ui::TForm& mdiParent);
+
+    // The buttons and the handlers the main menu calls after it set the source choice.
+    void PAR_BT_OpenClick();
+    void PAR_BT_SaveClick();
+    void PAR_BT_ImportClick();
+    void PAR_BT_ExportClick();
+    void PAR_BT_PrintClick();
+    // "Communication": shows or hides the main window's frame fields, which the program
+    // connects here.
+    void PAR_BT_ComClick();
+    std::function<void()> OnToggleFrameMonitor;
+
+    ui::TGroupBox PAR_GB_SRC{this, "PAR_GB_SRC", "Source"};
+    ui::TRadioButton PAR_RB_Conn{&PAR_GB_SRC, "PAR_RB_Conn", "Connected unit"};
+    ui::TStaticText PAR_ST_Conn{&PAR_GB_SRC, "PAR_ST_Conn"};
+    ui::TStaticText PAR_ST_SWC{&PAR_GB_SRC, "PAR_ST_SWC"};
+    ui::TRadioButton PAR_RB_File{&PAR_GB_SRC, "PAR_RB_File", "File"};
+    ui::TStaticText PAR_ST_DF{&PAR_GB_SRC, "PAR_ST_DF"};
+    ui::TStaticText PAR_ST_SWF{&PAR_GB_SRC, "PAR_ST_SWF"};
+    ui::TStaticText PAR_ST_File{&PAR_GB_SRC, "PAR_ST_File"};
+    ui::TLabel PAR_LDataFile{&PAR_GB_SRC, "PAR_LDataFile", "Data File"};
+    ui::TComboBox PAR_LB_DF{&PAR_GB_SRC, "PAR_LB_DF", ui::TComboStyle::DropDownList};
+
+    ui::TGroupBox PAR_GBRANGE{this, "PAR_GBRANGE", " Range "};
+    ui::TLabel PAR_LMIN{&PAR_GBRANGE, "PAR_LMIN", "Min"};
+    ui::TStaticText PAR_STMIN{&PAR_GBRANGE, "PAR_STMIN"};
+    ui::TLabel PAR_LMAX{&PAR_GBRANGE, "PAR_LMAX", "Max"};
+    ui::TStaticText PAR_STMAX{&PAR_GBRANGE, "PAR_STMAX"};
+
+    ui::TStaticText StaticText1{this, "StaticText1"};
+    ui::TGauge PAR_CGauge{this, "PAR_CGauge"};
+    ui::TButton PAR_BT_Import{this, "PAR_BT_Import", "Import"};
+    ui::TButton PAR_BT_Export{this, "PAR_BT_Export", "Export"};
+    ui::TCheckBox CBOLE{this, "CBOLE", "On Line Editing"};
+    ui::TButton PAR_BT_New{this, "PAR_BT_New", "New"};
+    ui::TButton PAR_BT_Open{this, "PAR_BT_Open", "Open File"};
+    ui::TButton PAR_BT_Save{this, "PAR_BT_Save", "Save To File"};
+    ui::TButton PAR_BT_Print{this, "PAR_BT_Print", "Print..."};
+    ui::TButton PAR_BT_Com{this, "PAR_BT_Com", "Communication"};
+
+    ui::TGroupBox GroupBox4{this, "GroupBox4", " Printer Options "};
+    ui::TCheckBox CBChangesOnly{&GroupBox4, "CBChangesOnly", "Changes Only"};
+    ui::TCheckBox CBReadOuts{&GroupBox4, "CBReadOuts", "Readonly values"};
+    ui::TCheckBox CBGuru{&GroupBox4, "CBGuru", "Factory values"};
+
+    ui::TPanel Panel_Type{this, "Panel_Type"};
+    ui::TButton BTNew_OK{&Panel_Type, "BTNew_OK", "OK"};
+    ui::TButton BTNew_Cancel{&Panel_Type, "BTNew_Cancel", "Cancel"};
+
+    ui::TStringGrid PAR_SG2{this, "PAR_SG2"};  // the connected unit's table
+    ui::TStringGrid PAR_SG4{this, "PAR_SG4"};  // the parameter file's table
+};
+
+}  // namespace pultrix

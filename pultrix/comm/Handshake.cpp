@@ -1,0 +1,291 @@
+#include "pultrix/comm/Handshake.h"
+
+#include "platform/text/Paths.h"
+#include "pultrix/comm/HandshakeTexts.h"
+#include "pultrix/comm/Sequencer.h"
+#include "pultrix/description/DeviceLookup.h"
+#include "pultrix/description/GeneralLookup.h"
+#include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/RecordDefinitions.h"
+
+namespace comm {
+
+namespace {
+
+// Input-register references of the drive: 30001 to 30000 + 65536.
+constexpr std::int32_t kFirstInput = 30001;
+constexpr std::int32_t kLastInput = 30000 + 65536;
+
+std::uint16_t Word(const ResultValues& values, std::size_t entry) {
+    return static_cast<std::uint16_t>(values[entry] & 0xFFFF);
+}
+
+}  // namespace
+
+bool Handshake::Handles(int code) const {
+    return HandshakeStep(code) != 0;
+}
+
+UnitIdentity& Handshake::Unit(int channel) {
+    return s_.Units.at(static_cast<std::size_t>(channel));
+}
+
+std::string Handshake::General(char digit, int key, int n) {
+    return pultrix::GeneralLookup(s_.Lookups(), digit, key, n);
+}
+
+std::string Handshake::Device(char digit, std::string_view key, int n) {
+    return pultrix::DeviceLookup(s_.Lookups(), pultrix::ParameterSource::Connected, digit, key, n);
+}
+
+void Handshake::Note(int channel, const std::string& message) {
+    s_.Log.Add("Channel " + std::to_string(channel) + ": " + message);
+    s_.Log.SelectLast();
+}
+
+void Handshake::Reopen(int channel) {
+    if (s_.Host().Channel(1).Link == LinkKind::Serial && s_.Host().Options().ReopenPortAtResendings)
+        s_.OpenChannelPort(static_cast<char>('0' + channel));
+}
+
+bool Handshake::ReadInput(int channel, const std::string& referenceText, int count,
+                          const char* what) {
+    // "" means the file could not be read: its reader has reported that and reset the channel.
+    if (referenceText.empty())
+        return false;
+    const std::int32_t reference =
+        referenceText == " " ? 0 : pultrix::NumberFromText(referenceText);
+    if (reference < kFirstInput || reference > kLastInput || count < 1 || count > 125) {
+        Note(channel, std::string("connect stopped, no register for the ") + what);
+        return false;
+    }
+    s_.Master().ReadInputRegisters(reference, count);
+    s_.MarkSent();
+    return true;
+}
+
+bool Handshake::SendRequest(int code) {
+    const int channel = HandshakeChannel(code);
+    switch (HandshakeStep(code)) {
+        case 1:
+            return SendDeviceCodeRequest(channel);
+        case 2:
+            return SendVersionRequest(channel);
+        default:
+            return SendSizeRequest(channel);
+    }
+}
+
+void Handshake::HandleReply(int code, const ResultValues& values) {
+    const int channel = HandshakeChannel(code);
+    switch (HandshakeStep(code)) {
+        case 1:
+            return DeviceCodeReply(channel, values);
+        case 2:
+            return VersionReply(channel, values);
+        default:
+            if (channel == 1)
+                return SizeReplyChannel1(values);
+            return SizeReplyOtherChannel(channel, values);
+    }
+}
+
+// Step 1: the device code.
+
+bool Handshake::SendDeviceCodeRequest(int channel) {
+    Unit(channel).RatedCurrent = "0";
+    s_.OpenChannelPort(static_cast<char>('0' + channel));
+    return ReadInput(channel, General('2', 1, 1), 1, "device code in general.csv");
+}
+
+void Handshake::DeviceCodeReply(int channel, const ResultValues& values) {
+    // The first register of a reply is entry 0 of the master's values.
+    const std::uint16_t code = Word(values, 0);
+    UnitIdentity& unit = Unit(channel);
+    unit.DeviceName = General('1', code, 1);
+    if (channel == 1)
+        unit.SetIncrement = General('4', code, 1);
+    unit.DeviceCode = std::to_string(code);
+    s_.State.PendingCommand = HandshakeCode(channel, 2);
+    s_.Rearm();
+}
+
+// Step 2: the software version.
+
+bool Handshake::SendVersionRequest(int channel) {
+    const std::int32_t code = pultrix::NumberFromText(Unit(channel).DeviceCode);
+    int count = 2;
+    if (channel != 1) {
+        const std::string countText = General('3', code, 2);
+        count = countText == " " ? 1 : pultrix::NumberFromText(countText);
+    }
+    Reopen(channel);
+    versionCount_[channel] = count;
+    return ReadInput(
+        channel, General('3', code, 1), count,
+        ("version of device code " + Unit(channel).DeviceCode + " in general.csv").c_str());
+}
+
+void Handshake::VersionReply(int channel, const ResultValues& values) {
+    UnitIdentity& unit = Unit(channel);
+    const std::uint16_t w1 = Word(values, 0);
+    const std::uint16_t w2 = versionCount_[channel] >= 2 ? Word(values, 1) : 0;
+    if (channel == 1)
+        unit.SetIncrement = General('4', pultrix::NumberFromText(unit.DeviceCode), 1);
+    unit.VersionText = VersionText(unit.DeviceName, w1, w2);
+    unit.DeviceFile =
+        DeviceFilePath(s_.Host().ProgramDirectory(), unit.DeviceName, unit.VersionText);
+    if (channel != 1) {
+        s_.State.PendingCommand = HandshakeCode(channel, 3);
+        s_.Rearm();
+        return;
+    }
+    int loaded = 1;
+    if (!s_.Host().ImportEnabled()) {
+        s_.Host().EnableImportExport();
+        const std::string wanted = unit.DeviceFile;
+        loaded = s_.Host().LoadConnectedDataFile();
+        NoteTakenFile(1, wanted);
+    }
+    if (!loaded)
+        return;  // the loader has shown its message and reset channel 1
+    s_.State.PendingCommand = 3;
+    s_.Rearm();
+}
+
+void Handshake::VersionFailed(int code) {
+    const int channel = HandshakeChannel(code);
+    UnitIdentity& unit = Unit(channel);
+    const std::int32_t deviceCode = pultrix::NumberFromText(unit.DeviceCode);
+    if (deviceCode < 4) {
+        // Older drives answer the version at the address of the code three higher.
+        unit.DeviceCode = std::to_string(deviceCode + 3);
+        s_.Rearm();
+        return;
+    }
+    Note(channel, "connect stopped, no answer to the version request");
+}
+
+// Step 3: the rated current and the size code.
+
+bool Handshake::SendSizeRequest(int channel) {
+    UnitIdentity& unit = Unit(channel);
+    if (channel == 1)
+        Reopen(1);
+    const std::string wanted = unit.DeviceFile;
+    const std::string currentRegister = Device('6', "1", 2);
+    if (channel != 1)
+        NoteTakenFile(channel, wanted);
+    if (currentRegister.empty())
+        return false;
+    if (unit.RatedCurrent == "0") {
+        if (currentRegister != " ") {
+            if (channel != 1)
+                Reopen(channel);
+            return ReadInput(channel, currentRegister, 1, "rated current in the device file");
+        }
+        unit.RatedCurrent = "-";
+    }
+    const std::string sizeRegister = Device('6', "1", 1);
+    if (sizeRegister.empty())
+        return false;
+    if (channel != 1)
+        Reopen(channel);
+    return ReadInput(channel, sizeRegister, 1, "size code in the device file");
+}
+
+void Handshake::SizeFailed(int code) {
+    Note(HandshakeChannel(code), "connect stopped, no answer to the size request");
+}
+
+void Handshake::ReadPanel(int channel) {
+    PanelMap& map = s_.Panels.at(static_cast<std::size_t>(channel));
+    const bool read =
+        ReadPanelMap([this](std::string_view key, int n) { return Device('8', key, n); }, map);
+    if (read)
+        s_.Host().ShowPanelGroups(channel, map);
+}
+
+bool Handshake::LoadRecords(int channel) {
+    SequencerHost& host = s_.Host();
+    return pultrix::LoadRecordDefinitions(channel, s_.Lookups(), host.RecordDefinitionsHost(),
+                                          host.RecordTables());
+}
+
+void Handshake::SizeReplyChannel1(const ResultValues& values) {
+    UnitIdentity& unit = Unit(1);
+    ReadPanel(1);
+    if (unit.RatedCurrent == "0") {
+        unit.RatedCurrent = RatedCurrentText(Word(values, 0));
+        s_.Rearm();
+        return;
+    }
+    const std::uint16_t size = Word(values, 0);
+    const std::string key = std::to_string(size);
+    const std::string row = IsGenericSizeCode(size) ? " " : Device('7', key, 1);
+    if (row.empty())
+        return;  // the device file could not be read; its reader has reset the channel
+    if (row == " ") {
+        unit.TypeText = GenericTypeText(size, unit.RatedCurrent);
+        const auto power = GenericRatedPower(size, unit.RatedCurrent);
+        unit.RatedPower = power ? std::to_string(*power) : "-";
+    } else {
+        unit.TypeText = row;
+        unit.RatedCurrent = Device('7', key, 2);
+        unit.RatedPower = Device('7', key, 3);
+    }
+    s_.Host().ShowUnitType(1, unit.TypeText);
+    const std::string printSets = Device('9', "1", 1);
+    unit.PrintSets = printSets == " " || printSets.empty() ? "4" : printSets;
+    s_.Host().OfferConnectedUnit(unit.TypeText);
+    if (!LoadRecords(1))
+        return;
+    s_.Host().BuildConnectedParameterGrid();
+    s_.Host().ShowSourceGrid();
+    s_.Host().ApplySampleTime();
+    if (s_.Host().Options().ImportWhenConnect) {
+        s_.Host().ShowParameterWindow();
+        s_.State.PendingCommand = kImport;
+        s_.State.RequestRow = 1;
+        s_.State.ParameterSetLetter = 0;
+        s_.Rearm();
+    }
+}
+
+void Handshake::SizeReplyOtherChannel(int channel, const ResultValues& values) {
+    UnitIdentity& unit = Unit(channel);
+    if (unit.RatedCurrent == "0") {
+        unit.RatedCurrent = RatedCurrentText(Word(values, 0));
+        s_.Rearm();
+    } else {
+        const std::uint16_t size = Word(values, 0);
+        const std::string row =
+            IsGenericSizeCode(size) ? " " : Device('7', std::to_string(size), 1);
+        if (row.empty())
+            return;
+        unit.TypeText = row == " " ? GenericTypeText(size, unit.RatedCurrent) : row;
+    }
+    ShowUnitAndLoadRecords(channel);
+}
+
+void Handshake::ShowUnitAndLoadRecords(int channel) {
+    s_.Host().ShowUnitType(channel, Unit(channel).TypeText);
+    ReadPanel(channel);
+    if (LoadRecords(channel))
+        s_.Host().ApplySampleTime();
+}
+
+void Handshake::NoteTakenFile(int channel, const std::string& wanted) {
+    const std::string& taken = Unit(channel).DeviceFile;
+    if (wanted.empty() || txt::BaseName(taken) == txt::BaseName(wanted))
+        return;
+    if (taken.empty()) {
+        Note(channel, "device file " + txt::BaseName(wanted) + " not found");
+        return;
+    }
+    // A description of a nearby version may name parameters differently: say which was taken.
+    Note(channel,
+         "device file " + txt::BaseName(wanted) + " not found, using " + txt::BaseName(taken));
+}
+
+}  // namespace comm

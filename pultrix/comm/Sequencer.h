@@ -1,0 +1,130 @@
+#pragma once
+// The command sequencer: the one place that talks to the drives. PendingCommand says what the
+// next request is for; the send timer clocks the requests. Each tick sends exactly one Modbus
+// request for the command, waits for it while the window thread's loop keeps running, and then
+// hands the reply to the command's reply side or runs the failure handling (retries with a slower
+// clock, skipping and logging, or giving up with a reset of the channel). A job ends when nobody
+// re-arms the timer. Everything runs on the window thread.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/TTimer.h"
+#include "pultrix/comm/CommLog.h"
+#include "pultrix/comm/CommandFamily.h"
+#include "pultrix/comm/Comport.h"
+#include "pultrix/comm/FrameMonitor.h"
+#include "pultrix/comm/Modbusmaster.h"
+#include "pultrix/comm/PanelMap.h"
+#include "pultrix/comm/SequencerHost.h"
+#include "pultrix/comm/SequencerState.h"
+#include "pultrix/comm/Tcpport.h"
+#include "pultrix/comm/UnitIdentity.h"
+#include "pultrix/description/LookupContext.h"
+
+namespace comm {
+
+class Handshake;
+
+class Sequencer {
+  public:
+    // The send timer's interval until something sets another.
+    static constexpr unsigned kDesignInterval = 250;
+    // The master's pace while the sequencer uses it.
+    static constexpr std::int32_t kPollIntervalMs = 10;
+    static constexpr std::int32_t kTimeOutMs = 300;
+    // How long OpenChannelPort waits for a TCP connection: this many steps of kTcpStepMs.
+    static constexpr int kTcpConnectSteps = 1000;
+    static constexpr rt::Millis kTcpStepMs = 10;
+
+    Sequencer(SequencerHost& host, SerialPort& port, TcpLink& link, ModbusMaster& master,
+              rt::EventLoop* loop = nullptr);
+    ~Sequencer();
+    Sequencer(const Sequencer&) = delete;
+    Sequencer& operator=(const Sequencer&) = delete;
+
+    // The steering data, the log, the frame fields and what the handshake learned, per channel
+    // and unit 1 to 4 (index 0 unused).
+    SequencerState State;
+    CommLog Log;
+    FrameMonitor Monitor;
+    std::array<UnitIdentity, 5> Units;
+    std::array<PanelMap, 5> Panels;
+    rt::TTimer TimerSend;
+
+    // Adds the request and reply halves of a further command family.
+    void AddFamily(CommandFamily& family);
+
+    // The send timer's tick.
+    void TimerSendTimer();
+    // The request side: sends one request for PendingCommand and runs its reply or failure side.
+    void SendCurrentRequest();
+    // Waits for the request in flight; true when a valid reply came. With `show` the first
+    // `count` values go into `edit` in the output format.
+    bool WaitForReply(std::string* edit, int count, bool show);
+    // The reply side, chosen by PendingCommand.
+    void HandleReply(const ResultValues& values);
+    // Closes the links and opens channel '1' to '4''s link.
+    void OpenChannelPort(char channel);
+    void ClosePort();
+
+    // Reads `count` registers at a drive reference by its range: above 40000 holding registers,
+    // above 30000 input registers, below 10000 coils. False, with nothing sent, for a reference
+    // in no range.
+    bool ReadByReference(std::int32_t reference, int count);
+    // A family that calls the master itself says so, so that the call waits for the request.
+    void MarkSent();
+
+    // What a channel reset does to the sequencer's own state: the attempt counter and the unit's
+    // device name, type text, version text and device file.
+    void ForgetUnit(char channel);
+
+    // The failure steps the command families share.
+    bool CountAttempt();  // false when the retries are exhausted
+    void SlowDown();
+    void MarkSkip();
+    void Rearm() { TimerSend.SetEnabled(true); }
+    void LogFailure(const std::string& message);
+    void GiveUp(int code);
+
+    // "Delay between messages (ms)" as a number; 0 for a text that is none.
+    unsigned Delay() const;
+    // True while a request of the sequencer is awaited.
+    bool Busy() const { return busy_; }
+
+    SequencerHost& Host() { return host_; }
+    ModbusMaster& Master() { return master_; }
+    SerialPort& Port() { return port_; }
+    rt::EventLoop& Loop() { return loop_; }
+    // The lookups of the description files, with the sequencer's command and device files.
+    pultrix::LookupContext& Lookups();
+
+  private:
+    class Lookup;
+
+    bool SendFor(int code);
+    void Succeed(const ResultValues& values);
+    void Fail(int code);
+    void FailImportExport(int code);
+    void FailExportSingle();
+    void FailRecorder();
+    void ShowFrames();
+    void SetRetryCount(int count);
+    int RetryNumber() const;
+    bool ChannelSerial(int channel) const;
+
+    SequencerHost& host_;
+    SerialPort& port_;
+    TcpLink& link_;
+    ModbusMaster& master_;
+    rt::EventLoop& loop_;
+    std::unique_ptr<Lookup> lookup_;
+    std::unique_ptr<Handshake> handshake_;
+    std::vector<CommandFamily*> families_;
+    bool busy_ = false;
+    bool sentThisCall_ = false;
+};
+
+}  // namespace comm

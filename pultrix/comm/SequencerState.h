@@ -1,0 +1,43 @@
+#pragma once
+// The data that steers the command sequencer: the command of the next request and its companions.
+// The windows that start a job (setup, parameter, oscilloscope and control panel windows) write
+// them before they arm the send timer; the sequencer's request and reply sides read and advance
+// them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pultrix/comm/CommandCodes.h"
+
+namespace comm {
+
+// The request of an import or export in progress, for the log lines.
+struct CurrentRequestTexts {
+    std::string menu;
+    std::string registers;
+    std::string data;
+};
+
+struct SequencerState {
+    // The code of the next request. Kept when a job ends; never cleared.
+    CommandCode PendingCommand = 0;
+    // Row (from 1) of the request list or block-write list an import or export is at.
+    std::int16_t RequestRow = 0;
+    // Parameters skipped after exhausted retries in the running import or export.
+    std::int16_t SkippedCount = 0;
+    // 'A' to 'D', or 0 for none (treated as A).
+    char ParameterSetLetter = 0;
+    // 0 in an export's first pass, 1 in its second.
+    std::int16_t ExportPass = 0;
+    // The register values of a control-panel write request.
+    std::array<std::uint16_t, 32> WriteValues{};
+    // The attempt counter of the request in progress, as decimal text; "0" is the first attempt.
+    std::string RetryCount = "0";
+    // "N" normal; "Y" after a failed import, export or recorder request (the next valid reply is
+    // dropped as a late answer); "NN" after such a drop.
+    std::string SkipMark = "N";
+    CurrentRequestTexts CurrentRequest;
+};
+
+}  // namespace comm

@@ -1,0 +1,318 @@
+// The master against the simulated drive (libmodbus's server) over RTU on a pseudo-terminal
+// and over TCP on loopback, on the real clock.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "PtyPair.h"
+#include "platform/runtime/ManualLoop.h"
+#include "pultrix/comm/Modbusmaster.h"
+#include "tools/drivesim/DriveServer.h"
+
+namespace {
+
+using drivesim::Fault;
+using drivesim::Table;
+using Kind = drivesim::Fault::Kind;
+
+constexpr rt::Millis kPatience = 10'000;
+constexpr std::uint8_t kSlave = 7;
+
+drivesim::RegisterMap SmallDrive() {
+    drivesim::RegisterMap map;
+    map.DefineRange(Table::Coils, 0, 40, 0);
+    for (std::uint16_t i = 0; i < 20; ++i)
+        map.Define(Table::InputRegisters, i, 100 + i);
+    for (std::uint16_t i = 0; i < 300; ++i)
+        map.Define(Table::HoldingRegisters, i, 1000 + i);
+    return map;
+}
+
+enum class Link { Rtu, Tcp };
+
+class Peer : public ::testing::TestWithParam<Link> {
+  protected:
+    void SetUp() override {
+        master.TimeOut = 300;
+        master.PollInterval = 10;
+        master.SetSlaveAddress(kSlave);
+        if (GetParam() == Link::Rtu) {
+            ASSERT_TRUE(server.ListenRtuOnDescriptor(pty.Master()));
+            server.Start();
+            port.SetDeviceOpener(
+                [this](const std::string&) { return os::OpenTermiosDevice(pty.DevicePath()); });
+            ASSERT_TRUE(port.Open("Com1", "19200,E,8,1"));
+            master.Attach(&port);
+        } else {
+            const int tcpPort = server.ListenTcp("127.0.0.1", 0);
+            ASSERT_GT(tcpPort, 0);
+            server.Start();
+            link.Port = tcpPort;
+            link.Connect("127.0.0.1");
+            ASSERT_TRUE(loop.PumpUntil([&] { return link.IsActive(); }, kPatience));
+            master.Attach(&port);
+            master.SetTcpMode(true, &link);
+        }
+    }
+    void TearDown() override {
+        link.Close();
+        server.Stop();
+    }
+    bool Rtu() const { return GetParam() == Link::Rtu; }
+    // Waits for the request in flight to end.
+    void Finish() {
+        ASSERT_TRUE(loop.PumpUntil([&] { return master.Done || master.TimedOut; }, kPatience));
+    }
+    void Idle(rt::Millis ms) {
+        loop.PumpUntil([] { return false; }, ms);
+    }
+    std::uint16_t Stored(Table table, std::uint16_t address) {
+        std::uint16_t value = 0;
+        server.WithMap([&](drivesim::RegisterMap& map) { value = map.Value(table, address); });
+        return value;
+    }
+    // The function byte of the reply in the receive area (TCP shows the whole frame there).
+    std::uint8_t ReplyFunction() const { return port.ReceiveArea[Rtu() ? 1 : 7]; }
+
+    rt::ManualLoop loop{rt::ManualLoop::Clock::Real};
+    PtyPair pty;
+    drivesim::DriveServer server{SmallDrive(), kSlave};
+    comm::SerialPort port;
+    comm::TcpLink link{&loop};
+    comm::ModbusMaster master{&loop};
+};
+
+TEST_P(Peer, EveryFunctionCodeRoundTrips) {
+    master.ReadHoldingRegisters(40001 + 10, 3);
+    Finish();
+    ASSERT_TRUE(master.Ok);
+    EXPECT_EQ(master.ResultValues[0], 1010);
+    EXPECT_EQ(master.ResultValues[2], 1012);
+
+    master.ReadInputRegisters(30001 + 5, 2);
+    Finish();
+    ASSERT_TRUE(master.Ok);
+    EXPECT_EQ(master.ResultValues[1], 106);
+
+    master.WriteSingleRegister(40001 + 20, 0xBEEF);
+    Finish();
+    ASSERT_TRUE(master.Ok);
+    EXPECT_EQ(Stored(Table::HoldingRegisters, 20), 0xBEEF);
+
+    const std::uint16_t words[] = {1, 2, 65535};
+    master.WriteMultipleRegisters(40001 + 100, 3, words);
+    Finish();
+    ASSERT_TRUE(master.Ok);
+    EXPECT_EQ(Stored(Table::HoldingRegisters, 102), 65535);
+
+    master.WriteSingleCoil(1 + 3, true);
+    Finish();
+    ASSERT_TRUE(master.Ok);
+    const std::uint8_t packed[] = {0b1010'0101, 0b01};
+    master.WriteMultipleCoils(1 + 10, 10, packed);
+    Finish();
+    ASSERT_TRUE(master.Ok);
+    master.ReadCoils(1, 21);
+    Finish();
+    ASSERT_TRUE(master.Ok);
+    const int expected[21] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0};
+    for (int i = 0; i < 21; ++i)
+        EXPECT_EQ(master.ResultValues[i], expected[i]) << "coil " << i;
+
+    const std::uint16_t more[] = {7, 8};
+    master.ReadWriteMultipleRegisters(40001 + 200, 2, 40001 + 200, 2, more);
+    Finish();
+    ASSERT_TRUE(master.Ok);
+    EXPECT_EQ(master.ResultValues[0], 7);  // the write comes before the read
+    EXPECT_EQ(master.ResultValues[1], 8);
+}
+
+TEST_P(Peer, UnmappedAddressesGetARealExceptionAndFail) {
+    master.ResultValues[0] = -1;
+    master.ReadHoldingRegisters(40001 + 299, 2);  // the second register is not there
+    Finish();
+    EXPECT_TRUE(master.Done);
+    EXPECT_FALSE(master.Ok);
+    EXPECT_EQ(ReplyFunction(), 0x83);
+    EXPECT_EQ(port.ReceiveArea[Rtu() ? 2 : 8], 0x02);
+    EXPECT_EQ(master.ResultValues[0], -1);
+}
+
+TEST_P(Peer, ASilentDriveTimesOut) {
+    server.SetFault({Kind::Silence, 0});
+    master.ReadHoldingRegisters(40001, 1);
+    Finish();
+    EXPECT_TRUE(master.TimedOut);
+    EXPECT_FALSE(master.Done);
+}
+
+TEST_P(Peer, AReplyThatStartsLateButWithinTheTimeOutIsTaken) {
+    server.SetFault({Kind::Delay, 120});
+    master.ReadHoldingRegisters(40001, 2);
+    Finish();
+    EXPECT_TRUE(master.Ok);
+    EXPECT_EQ(master.ResultValues[1], 1001);
+}
+
+TEST_P(Peer, FaultyRepliesAreRejectedAndTheNextRequestSucceeds) {
+    struct Case {
+        Kind kind;
+        int ms;
+        bool rtu, tcp;
+        bool timesOut;  // dropped as not ours: the wait runs out
+    };
+    const Case cases[] = {
+        {Kind::BadCrc, 0, true, false, false},          {Kind::WrongSlave, 0, true, true, false},
+        {Kind::WrongFunction, 0, true, true, false},    {Kind::ExtraByte, 0, true, true, false},
+        {Kind::MissingByte, 0, true, true, false},      {Kind::Split, 80, true, true, false},
+        {Kind::WrongProtocol, 0, false, true, false},   {Kind::WrongLength, 0, false, true, false},
+        {Kind::WrongTransaction, 0, false, true, true},
+    };
+    for (const Case& c : cases) {
+        if (!(Rtu() ? c.rtu : c.tcp))
+            continue;
+        const std::string what = "fault " + std::to_string(static_cast<int>(c.kind));
+        server.SetFault({c.kind, c.ms});
+        master.ResultValues[0] = -1;
+        master.ReadHoldingRegisters(40001 + 3, 1);
+        Finish();
+        EXPECT_FALSE(master.Ok) << what;
+        EXPECT_EQ(master.TimedOut, c.timesOut) << what;
+        EXPECT_EQ(master.ResultValues[0], -1) << what;
+
+        server.SetFault({});
+        Idle(200);  // let the rest of a split reply drain
+        master.ReadHoldingRegisters(40001 + 4, 1);
+        Finish();
+        EXPECT_TRUE(master.Ok) << what << ", next request";
+        EXPECT_EQ(master.ResultValues[0], 1004) << what << ", next request";
+    }
+}
+
+TEST_P(Peer, TheCrcErrorTestMakesTheDriveIgnoreSerialRequests) {
+    master.CrcErrorTest = true;
+    master.ReadHoldingRegisters(40001, 1);
+    Finish();
+    if (Rtu()) {
+        EXPECT_TRUE(master.TimedOut);
+        EXPECT_EQ(server.RequestsSeen(), 0u);
+    } else {
+        EXPECT_TRUE(master.Ok) << "TCP frames carry no CRC";
+    }
+}
+
+TEST_P(Peer, ALateAnswerIsNeverTakenForTheNextRequest) {
+    server.SetFault({Kind::Delay, 450});
+    master.ReadHoldingRegisters(40001 + 1, 1);
+    Finish();
+    ASSERT_TRUE(master.TimedOut);
+    server.SetFault({});
+    // Sent while the first answer is still under way; that answer comes during this wait.
+    master.ReadHoldingRegisters(40001 + 50, 1);
+    Finish();
+    if (master.Ok) {
+        EXPECT_EQ(master.ResultValues[0], 1050);
+    }
+    if (!Rtu()) {
+        EXPECT_TRUE(master.Ok) << "TCP tells the answers apart";
+    }
+
+    // And once the line is quiet again, requests go through.
+    Idle(300);
+    master.ReadHoldingRegisters(40001 + 60, 1);
+    Finish();
+    EXPECT_TRUE(master.Ok);
+    EXPECT_EQ(master.ResultValues[0], 1060);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, Peer, ::testing::Values(Link::Rtu, Link::Tcp),
+                         [](const auto& info) { return info.param == Link::Rtu ? "Rtu" : "Tcp"; });
+
+// drivesim as its own process, as a demo or a benchmark starts it.
+TEST(DrivesimProgram, ServesAMapFileOverTcpUntilTerminated) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("drivesim-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto mapFile = folder / "drive.map";
+    std::ofstream(mapFile) << "holding 10 4711 4712\n";
+
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        execl(DRIVESIM_PATH, "drivesim", "--tcp", "0", "--slave", "3", "--map", mapFile.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* lines = fdopen(out[0], "r");
+    char line[256] = {};
+    const bool started = fgets(line, sizeof line, lines) != nullptr;
+    int tcpPort = 0;
+    if (started)
+        std::sscanf(line, "drivesim: serving TCP on 127.0.0.1 port %d", &tcpPort);
+
+    if (tcpPort > 0) {
+        rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
+        comm::SerialPort port;
+        comm::TcpLink link(&loop);
+        comm::ModbusMaster master(&loop);
+        link.Port = tcpPort;
+        link.Connect("127.0.0.1");
+        EXPECT_TRUE(loop.PumpUntil([&] { return link.IsActive(); }, kPatience));
+        master.Attach(&port);
+        master.SetTcpMode(true, &link);
+        master.SetSlaveAddress(3);
+        master.ReadHoldingRegisters(40001 + 10, 2);
+        loop.PumpUntil([&] { return master.Done || master.TimedOut; }, kPatience);
+        EXPECT_TRUE(master.Ok);
+        EXPECT_EQ(master.ResultValues[1], 4712);
+        master.ReadHoldingRegisters(40001, 1);  // not in the map
+        loop.PumpUntil([&] { return master.Done || master.TimedOut; }, kPatience);
+        EXPECT_TRUE(master.Done);
+        EXPECT_FALSE(master.Ok);
+        link.Close();
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    fclose(lines);
+    std::filesystem::remove_all(folder);
+    ASSERT_GT(tcpPort, 0) << "drivesim printed: " << line;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(DrivesimProgram, RefusesABadCommandLine) {
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--tcp", "0", "--fault", "loud"},
+          std::vector<const char*>{"--slave", "1"}, std::vector<const char*>{"--tcp", "x"},
+          std::vector<const char*>{"--tcp", "0", "--map", "/no/such/map"}}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::vector<char*> argv = {const_cast<char*>("drivesim")};
+            for (const char* a : args)
+                argv.push_back(const_cast<char*>(a));
+            argv.push_back(nullptr);
+            freopen("/dev/null", "w", stderr);
+            execv(DRIVESIM_PATH, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args[0];
+    }
+}
+
+}  // namespace

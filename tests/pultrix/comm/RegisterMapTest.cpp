@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "tools/drivesim/Fault.h"
+#include "tools/drivesim/RegisterMap.h"
+
+namespace {
+
+using drivesim::RegisterMap;
+using drivesim::Table;
+
+TEST(RegisterMap, ReadsAMapTextWithConsecutiveValues) {
+    RegisterMap map;
+    ASSERT_EQ(map.Parse("# a small drive\n"
+                        "holding 0 10 11 0x00FF   # three parameters\n"
+                        "\n"
+                        "input 0x10 65535\n"
+                        "coil 3 1 0 1\n"),
+              "");
+    EXPECT_TRUE(map.AllDefined(Table::HoldingRegisters, 0, 3));
+    EXPECT_FALSE(map.AllDefined(Table::HoldingRegisters, 0, 4));
+    EXPECT_EQ(map.Value(Table::HoldingRegisters, 2), 255);
+    EXPECT_EQ(map.Value(Table::InputRegisters, 16), 65535);
+    EXPECT_TRUE(map.AllDefined(Table::Coils, 3, 3));
+    EXPECT_EQ(map.Value(Table::Coils, 4), 0);
+    EXPECT_EQ(map.Value(Table::Coils, 5), 1);
+    EXPECT_FALSE(map.IsDefined(Table::Coils, 2));
+    EXPECT_FALSE(map.AllDefined(Table::Coils, 3, 0));
+}
+
+TEST(RegisterMap, NamesTheLineOfABadTextAndKeepsTheOldMap) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"holding 0 1\nregister 1 2\n", "line 2: unknown table \"register\""},
+        {"holding 65536 1\n", "line 1: bad address \"65536\""},
+        {"holding 1 65536\n", "line 1: bad value \"65536\""},
+        {"coil 1 2\n", "line 1: bad value \"2\""},
+        {"input 5\n", "line 1: no value"},
+        {"holding 65535 1 2\n", "line 1: values run past address 65535"},
+        {"input x 1\n", "line 1: bad address \"x\""},
+    };
+    for (const Case& c : cases) {
+        RegisterMap map;
+        map.Define(Table::InputRegisters, 7, 70);
+        EXPECT_EQ(map.Parse(c.text), c.reason) << c.text;
+        EXPECT_FALSE(map.IsDefined(Table::HoldingRegisters, 0)) << c.text;
+        EXPECT_EQ(map.Value(Table::InputRegisters, 7), 70) << c.text;
+    }
+    RegisterMap map;
+    EXPECT_NE(map.Load("/no/such/map").find("cannot read"), std::string::npos);
+}
+
+TEST(Fault, ReadsTheFaultNames) {
+    using Kind = drivesim::Fault::Kind;
+    EXPECT_EQ(drivesim::ParseFault("silence")->kind, Kind::Silence);
+    EXPECT_EQ(drivesim::ParseFault("split:40")->ms, 40);
+    EXPECT_EQ(drivesim::ParseFault("delay:0")->kind, Kind::Delay);
+    EXPECT_EQ(drivesim::ParseFault("wrong-length")->kind, Kind::WrongLength);
+    for (const char* bad : {"", "delay", "delay:", "delay:x", "split:-1", "loud"})
+        EXPECT_FALSE(drivesim::ParseFault(bad)) << bad;
+}
+
+}  // namespace

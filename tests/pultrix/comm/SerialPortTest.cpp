@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "FakeSerialDevice.h"
+#include "PtyPair.h"
+#include "platform/runtime/ManualLoop.h"
+#include "pultrix/comm/Comport.h"
+
+namespace {
+
+using comm::SerialPort;
+
+// A port whose names "Com1" and "Com2" stand for two pseudo-terminals.
+class SerialPortOnPty : public ::testing::Test {
+  protected:
+    void SetUp() override { MapNames(port); }
+    void MapNames(SerialPort& p) {
+        p.SetDeviceOpener([this](const std::string& name) -> std::unique_ptr<os::SerialDevice> {
+            if (name == "Com1")
+                return os::OpenTermiosDevice(line1.DevicePath());
+            if (name == "Com2")
+                return os::OpenTermiosDevice(line2.DevicePath());
+            return nullptr;
+        });
+    }
+    PtyPair line1;
+    PtyPair line2;
+    SerialPort port;
+};
+
+TEST_F(SerialPortOnPty, OpensAppliesTheDefinitionAndCarriesBytesBothWays) {
+    ASSERT_TRUE(port.Open("Com1", "19200,N,8,2"));
+    termios tio{};
+    ASSERT_EQ(tcgetattr(line1.Master(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B19200));
+    EXPECT_TRUE(tio.c_cflag & CSTOPB);
+
+    const std::uint8_t frame[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A};
+    std::memcpy(port.TransmitArea.data(), frame, sizeof frame);
+    port.Write(sizeof frame);
+    EXPECT_EQ(port.BytesWritten, sizeof frame);
+    std::uint8_t seen[16] = {};
+    ASSERT_EQ(read(line1.Master(), seen, sizeof seen), static_cast<ssize_t>(sizeof frame));
+    EXPECT_EQ(0, std::memcmp(seen, frame, sizeof frame));
+
+    ASSERT_EQ(write(line1.Master(), "\x01\x03", 2), 2);
+    usleep(20'000);
+    EXPECT_EQ(port.ReadAppend(), 2u);
+    ASSERT_EQ(write(line1.Master(), "\x02", 1), 1);
+    usleep(20'000);
+    EXPECT_EQ(port.ReadAppend(), 3u);
+    EXPECT_EQ(port.ReceiveArea[0], 0x01);
+    EXPECT_EQ(port.ReceiveArea[2], 0x02);
+}
+
+TEST_F(SerialPortOnPty, OpenOnAnOpenPortKeepsTheDeviceAndItsSettings) {
+    ASSERT_TRUE(port.Open("Com1", "9600,N,8,1"));
+    EXPECT_TRUE(port.Open("Com2", "19200,E,8,1"));
+    EXPECT_TRUE(port.Open("Com2", "garbage"));
+    termios tio{};
+    ASSERT_EQ(tcgetattr(line1.Master(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B9600));
+    // Com2 was never taken.
+    SerialPort other;
+    MapNames(other);
+    EXPECT_TRUE(other.Open("Com2", "9600,N,8,1"));
+}
+
+TEST_F(SerialPortOnPty, ASecondOpenerOfTheSameDeviceIsRefused) {
+    ASSERT_TRUE(port.Open("Com1", "9600,N,8,1"));
+    SerialPort other;
+    MapNames(other);
+    EXPECT_FALSE(other.Open("Com1", "9600,N,8,1"));
+    EXPECT_FALSE(other.IsOpen());
+    port.Close();
+    EXPECT_TRUE(other.Open("Com1", "9600,N,8,1"));
+}
+
+TEST_F(SerialPortOnPty, FailedOpensLeaveThePortClosedAndTheDeviceFree) {
+    for (const char* definition : {"9600,X,8,1", "", "9600,N,8,1.5", "abc"}) {
+        EXPECT_FALSE(port.Open("Com1", definition)) << definition;
+        EXPECT_FALSE(port.IsOpen());
+    }
+    ASSERT_TRUE(port.Open("Com1", "9600,N,8,1"));
+    port.Close();
+    EXPECT_FALSE(port.Open("Com7", "9600,N,8,1"));  // names no device
+    EXPECT_FALSE(port.IsOpen());
+    SerialPort other;
+    MapNames(other);
+    EXPECT_TRUE(other.Open("Com1", "N,8,2"));
+}
+
+TEST_F(SerialPortOnPty, ClosedPortSendsAndReadsNothingAndClosesTwice) {
+    port.TransmitArea[0] = 0x42;
+    port.Write(1);
+    EXPECT_EQ(port.BytesWritten, 0u);
+    EXPECT_EQ(port.ReadAppend(), 0u);
+    port.Close();
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(SerialPortOnPty, PultrixReadsReturnAtOnceFlashWaitsForTheFirstByte) {
+    using Clock = std::chrono::steady_clock;
+    auto millis = [](Clock::time_point since) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+    };
+    ASSERT_TRUE(port.Open("Com1", "9600,N,8,1"));
+    auto start = Clock::now();
+    EXPECT_EQ(port.ReadAppend(), 0u);
+    EXPECT_LT(millis(start), 50);
+
+    SerialPort flash(SerialPort::Flavour::Flash);
+    MapNames(flash);
+    ASSERT_TRUE(flash.Open("Com2", "9600,N,8,2"));
+    start = Clock::now();
+    EXPECT_EQ(flash.ReadAppend(), 0u);
+    EXPECT_GE(millis(start), 240);
+}
+
+TEST(SerialPortAreas, ReadAppendStopsAtTheEndOfTheReceiveArea) {
+    rt::ManualLoop loop;
+    FakeSerialDevice::State line;
+    SerialPort port;
+    port.SetDeviceOpener(
+        [&](const std::string&) { return std::make_unique<FakeSerialDevice>(loop, line); });
+    ASSERT_TRUE(port.Open("Com1", "9600,N,8,1"));
+    FakeSerialDevice::Schedule(loop, line, std::vector<std::uint8_t>(1030, 0x5A), 0);
+    port.ReceiveCount = 1000;
+    EXPECT_EQ(port.ReadAppend(), 1024u);
+    EXPECT_EQ(port.ReadAppend(), 1024u);
+    EXPECT_EQ(line.pending.size(), 1006u);  // left for a later read
+}
+
+TEST(SerialPortAreas, ClearReceiveEmptiesTheAreaFlashKeepsItsFirstByte) {
+    SerialPort pultrix;
+    SerialPort flash(SerialPort::Flavour::Flash);
+    for (SerialPort* port : {&pultrix, &flash}) {
+        port->ReceiveArea.fill(0x77);
+        port->ReceiveCount = 9;
+        port->ClearReceive();
+        EXPECT_EQ(port->ReceiveCount, 0u);
+        EXPECT_EQ(port->ReceiveArea[1], 0);
+        EXPECT_EQ(port->ReceiveArea[1023], 0);
+    }
+    EXPECT_EQ(pultrix.ReceiveArea[0], 0);
+    EXPECT_EQ(flash.ReceiveArea[0], 0x77);
+}
+
+}  // namespace

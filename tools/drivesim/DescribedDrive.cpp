@@ -1,0 +1,231 @@
+#include "DescribedDrive.h"
+
+#include <fstream>
+#include <vector>
+
+#include "platform/text/ConvertError.h"
+#include "platform/text/Paths.h"
+#include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/TextFields.h"
+
+namespace drivesim {
+
+namespace {
+
+using pultrix::CsvField;
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines after the line whose field 1 is `section`, up to the next section line.
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& name) {
+    std::vector<std::string> rows;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        if (!line.empty() && line[0] == '[') {
+            if (inside)
+                break;
+            inside = CsvField(line, 1) == name;
+            continue;
+        }
+        if (inside)
+            rows.push_back(line);
+    }
+    return rows;
+}
+
+std::optional<std::string> Row(const std::vector<std::string>& rows, const std::string& key) {
+    for (const std::string& row : rows)
+        if (CsvField(row, 1) == key)
+            return row;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> Number(const std::string& text) {
+    try {
+        if (text.empty() || text == " ")
+            return std::nullopt;
+        return pultrix::NumberFromText(text);
+    } catch (const txt::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+// Defines `count` registers from a drive reference on (coils from 1, input registers from
+// 30001, holding registers from 40001); false for a reference in no range.
+bool DefineReference(RegisterMap& map, std::int32_t reference, int count, std::uint16_t value) {
+    Table table;
+    std::int32_t address;
+    if (reference > 40000) {
+        table = Table::HoldingRegisters;
+        address = reference - 40001;
+    } else if (reference > 30000) {
+        table = Table::InputRegisters;
+        address = reference - 30001;
+    } else if (reference >= 1 && reference < 10000) {
+        table = Table::Coils;
+        address = reference - 1;
+        value = value ? 1 : 0;
+    } else {
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        if (address + i < 65536)
+            map.Define(table, static_cast<std::uint16_t>(address + i), value);
+    return true;
+}
+
+std::optional<int> DeviceCodeOfName(const std::vector<std::string>& codes,
+                                    const std::string& baseName) {
+    std::optional<int> best;
+    std::size_t bestLength = 0;
+    for (const std::string& row : codes) {
+        const std::string name = CsvField(row, 2);
+        const auto code = Number(CsvField(row, 1));
+        if (code && name != " " && name.size() > bestLength && baseName.rfind(name, 0) == 0) {
+            best = code;
+            bestLength = name.size();
+        }
+    }
+    return best;
+}
+
+int Count(const std::string& text) {
+    const auto count = Number(text);
+    return count && *count > 0 && *count <= 125 ? *count : 1;
+}
+
+void DefineBlocks(const std::vector<std::string>& rows, RegisterMap& map, std::uint16_t value,
+                  std::int32_t step, int modules) {
+    bool blockNext = false;
+    for (const std::string& row : rows) {
+        if (!row.empty() && row[0] == '%') {
+            blockNext = true;
+            continue;
+        }
+        if (row.empty() || row[0] == '*' || row[0] == '/')
+            continue;
+        if (blockNext) {
+            blockNext = false;
+            const auto address = Number(CsvField(row, 2));
+            if (!address)
+                continue;
+            for (int module = 0; module < modules; ++module)
+                DefineReference(map, *address + module * step, Count(CsvField(row, 3)), value);
+            continue;
+        }
+        if (const auto reference = Number(CsvField(row, 1)); reference && *reference > 1000)
+            for (int module = 0; module < modules; ++module)
+                DefineReference(map, *reference + module * step, 1, value);
+    }
+}
+
+}  // namespace
+
+std::optional<std::pair<std::uint16_t, std::uint16_t>> VersionWords(const std::string& text) {
+    static const std::string kReleases = "VPBA";
+    std::size_t at = 0;
+    auto number = [&](int& value) {
+        const std::size_t start = at;
+        value = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 3)
+            value = value * 10 + (text[at++] - '0');
+        return at > start;
+    };
+    if (text.empty() || kReleases.find(text[0]) == std::string::npos)
+        return std::nullopt;
+    const auto release = static_cast<std::uint16_t>(kReleases.find(text[at++]));
+    int major = 0, minor = 0, sub1 = 0, sub2 = 0;
+    if (!number(major) || at >= text.size() || text[at++] != '.' || !number(minor))
+        return std::nullopt;
+    if (at < text.size()) {
+        if (text[at++] != '-' || !number(sub1) || at >= text.size() || text[at++] != '.' ||
+            !number(sub2) || at != text.size())
+            return std::nullopt;
+    }
+    if (major > 63 || minor > 255 || sub1 > 63 || sub2 > 255)
+        return std::nullopt;
+    return std::make_pair(static_cast<std::uint16_t>(release << 14 | major << 8 | minor),
+                          static_cast<std::uint16_t>(sub1 << 8 | sub2));
+}
+
+std::string DescribeDrive(const std::string& generalPath, const std::string& devicePath,
+                          const DriveIdentity& identity, RegisterMap& map) {
+    const auto general = ReadLines(generalPath);
+    const auto device = ReadLines(devicePath);
+    if (general.empty())
+        return "cannot read " + generalPath;
+    if (device.empty())
+        return "cannot read " + devicePath;
+
+    std::string baseName = txt::BaseName(devicePath);
+    if (baseName.size() > 4 && baseName.substr(baseName.size() - 4) == ".csv")
+        baseName.resize(baseName.size() - 4);
+    const auto codes = Section(general, "[DEVICE CODE]");
+    const auto code = identity.deviceCode ? identity.deviceCode : DeviceCodeOfName(codes, baseName);
+    if (!code)
+        return "general.csv names no device for " + baseName;
+    const std::string codeKey = std::to_string(*code);
+    const std::string name = Row(codes, codeKey) ? CsvField(*Row(codes, codeKey), 2) : "";
+
+    std::uint16_t w1 = identity.version1.value_or(0), w2 = identity.version2.value_or(0);
+    if (!identity.version1) {
+        const auto words = VersionWords(baseName.substr(name.size()));
+        if (!words)
+            return "no version in the name " + baseName;
+        w1 = words->first;
+        w2 = identity.version2.value_or(words->second);
+    }
+
+    const auto codeAddress = Row(Section(general, "[DEVICE ADDRESS]"), "1");
+    if (!codeAddress || !DefineReference(map, Number(CsvField(*codeAddress, 2)).value_or(0), 1,
+                                         static_cast<std::uint16_t>(*code)))
+        return "general.csv names no device-code register";
+    const auto versionRow = Row(Section(general, "[VERSION ADDRESS]"), codeKey);
+    const auto versionAddress = versionRow ? Number(CsvField(*versionRow, 2)) : std::nullopt;
+    if (!versionAddress)
+        return "general.csv names no version register for device code " + codeKey;
+    // The service program reads two version registers on its first channel whatever the file
+    // says, so the second is always there.
+    DefineReference(map, *versionAddress, 1, w1);
+    DefineReference(map, *versionAddress + 1, 1, w2);
+
+    if (const auto size = Row(Section(device, "[SIZE ADDRESS]"), "1")) {
+        if (const auto sizeRegister = Number(CsvField(*size, 2)))
+            DefineReference(map, *sizeRegister, 1, identity.sizeCode);
+        if (const auto currentRegister = Number(CsvField(*size, 3)))
+            DefineReference(map, *currentRegister, 1, identity.ratedCurrentTenths);
+    }
+
+    const auto incrementRow = Row(Section(general, "[PSET INCREMENT ADDRESS]"), codeKey);
+    const std::int32_t increment =
+        incrementRow ? Number(CsvField(*incrementRow, 2)).value_or(0) : 0;
+    for (const std::string& line : Section(device, "[PARAMETER SETS]")) {
+        if (line.empty() || line[0] == '*' || line[0] == ';' || line[0] == '/')
+            continue;
+        const auto reference = Number(CsvField(line, 1));
+        if (!reference)
+            continue;
+        const int count = std::max(Count(CsvField(line, 5, true)), Count(CsvField(line, 25, true)));
+        const bool sets = CsvField(line, 26) == "N";
+        for (int set = 0; set < (sets ? 4 : 1); ++set)
+            DefineReference(map, *reference + set * increment, count, identity.fillValue);
+    }
+
+    DefineBlocks(Section(device, "[RECORD VALUES]"), map, identity.fillValue, 0, 1);
+    const auto pebb = Section(device, "[RECORD PEBB]");
+    const std::int32_t step = pebb.empty() ? 0 : Number(CsvField(pebb.front(), 1)).value_or(0);
+    DefineBlocks(pebb, map, identity.fillValue, step, step > 0 ? 15 : 1);
+    return "";
+}
+
+}  // namespace drivesim

@@ -1,0 +1,172 @@
+// drivesim: a simulated drive that answers Modbus RTU or Modbus TCP requests from a register
+// map, with optional faults in its replies. Runs until interrupted.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "DescribedDrive.h"
+#include "DriveServer.h"
+#include "platform/os/LineSettings.h"
+
+namespace {
+
+drivesim::DriveServer* g_server = nullptr;
+
+void OnSignal(int) {
+    if (g_server)
+        g_server->RequestStop();
+}
+
+int Usage(const char* why) {
+    std::fprintf(
+        stderr,
+        "drivesim: %s\n"
+        "usage: drivesim (--rtu PATH [--line 9600,N,8,1] | --rtu-fd FD | --tcp PORT\n"
+        "                 [--address 127.0.0.1]) [--slave N] [--map FILE] [--fault F]\n"
+        "                [--general FILE --device FILE [--device-code N] [--size-code N]\n"
+        "                 [--current TENTHS] [--version W1,W2]]\n"
+        "  --general/--device serve the drive those description files describe.\n"
+        "  --tcp 0 picks a free port; the port is printed on standard output.\n"
+        "  --rtu-fd serves a descriptor handed down by the parent (a pty master).\n"
+        "  faults: none silence bad-crc delay:MS split:MS wrong-slave wrong-function\n"
+        "          extra-byte missing-byte wrong-transaction wrong-protocol wrong-length\n",
+        why);
+    return 2;
+}
+
+bool ParseInt(const std::string& text, int low, int high, int& value) {
+    if (text.empty() || text.size() > 9)
+        return false;
+    int result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+    }
+    if (result < low || result > high)
+        return false;
+    value = result;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string rtuPath, line = "9600,N,8,1", address = "127.0.0.1", mapPath, faultText = "none";
+    std::string generalPath, devicePath;
+    drivesim::DriveIdentity identity;
+    int number = 0;
+    int rtuFd = -1, tcpPort = -1, slave = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Usage(("missing value after " + option).c_str());
+        const std::string value = argv[++i];
+        if (option == "--rtu") {
+            rtuPath = value;
+        } else if (option == "--rtu-fd") {
+            if (!ParseInt(value, 0, 65535, rtuFd))
+                return Usage("bad --rtu-fd");
+        } else if (option == "--tcp") {
+            if (!ParseInt(value, 0, 65535, tcpPort))
+                return Usage("bad --tcp port");
+        } else if (option == "--line") {
+            line = value;
+        } else if (option == "--address") {
+            address = value;
+        } else if (option == "--slave") {
+            if (!ParseInt(value, 1, 247, slave))
+                return Usage("bad --slave");
+        } else if (option == "--map") {
+            mapPath = value;
+        } else if (option == "--fault") {
+            faultText = value;
+        } else if (option == "--general") {
+            generalPath = value;
+        } else if (option == "--device") {
+            devicePath = value;
+        } else if (option == "--device-code") {
+            if (!ParseInt(value, 0, 65535, number))
+                return Usage("bad --device-code");
+            identity.deviceCode = number;
+        } else if (option == "--size-code") {
+            if (!ParseInt(value, 0, 65535, number))
+                return Usage("bad --size-code");
+            identity.sizeCode = static_cast<std::uint16_t>(number);
+        } else if (option == "--current") {
+            if (!ParseInt(value, 0, 65535, number))
+                return Usage("bad --current");
+            identity.ratedCurrentTenths = static_cast<std::uint16_t>(number);
+        } else if (option == "--version") {
+            const auto comma = value.find(',');
+            int second = 0;
+            if (!ParseInt(value.substr(0, comma), 0, 65535, number) ||
+                (comma != std::string::npos &&
+                 !ParseInt(value.substr(comma + 1), 0, 65535, second)))
+                return Usage("bad --version");
+            identity.version1 = static_cast<std::uint16_t>(number);
+            identity.version2 = static_cast<std::uint16_t>(second);
+        } else {
+            return Usage(("unknown option " + option).c_str());
+        }
+    }
+    const int links = (rtuPath.empty() ? 0 : 1) + (rtuFd >= 0 ? 1 : 0) + (tcpPort >= 0 ? 1 : 0);
+    if (links != 1)
+        return Usage("give exactly one of --rtu, --rtu-fd, --tcp");
+
+    drivesim::RegisterMap map = drivesim::RegisterMap::BuiltIn();
+    if (!mapPath.empty()) {
+        map = drivesim::RegisterMap();
+        const std::string error = map.Load(mapPath);
+        if (!error.empty())
+            return Usage(error.c_str());
+    }
+    if (generalPath.empty() != devicePath.empty())
+        return Usage("give --general and --device together");
+    if (!devicePath.empty()) {
+        if (mapPath.empty())
+            map = drivesim::RegisterMap();
+        const std::string error = drivesim::DescribeDrive(generalPath, devicePath, identity, map);
+        if (!error.empty())
+            return Usage(error.c_str());
+    }
+    const auto fault = drivesim::ParseFault(faultText);
+    if (!fault)
+        return Usage(("unknown fault " + faultText).c_str());
+
+    drivesim::DriveServer server(std::move(map), static_cast<std::uint8_t>(slave));
+    server.SetFault(*fault);
+    if (!rtuPath.empty()) {
+        const auto settings = os::ParseLineDefinition(line);
+        if (!settings || !settings->baudRate)
+            return Usage("bad --line");
+        if (!server.ListenRtuOnDevice(rtuPath, static_cast<int>(*settings->baudRate),
+                                      settings->parity, settings->dataBits, settings->stopBits)) {
+            std::fprintf(stderr, "drivesim: %s\n", server.LastError().c_str());
+            return 1;
+        }
+        std::printf("drivesim: serving RTU on %s, slave %d\n", rtuPath.c_str(), slave);
+    } else if (rtuFd >= 0) {
+        if (!server.ListenRtuOnDescriptor(rtuFd))
+            return 1;
+        std::printf("drivesim: serving RTU on descriptor %d, slave %d\n", rtuFd, slave);
+    } else {
+        const int port = server.ListenTcp(address, tcpPort);
+        if (port < 0) {
+            std::fprintf(stderr, "drivesim: %s\n", server.LastError().c_str());
+            return 1;
+        }
+        std::printf("drivesim: serving TCP on %s port %d, slave %d\n", address.c_str(), port,
+                    slave);
+    }
+    std::fflush(stdout);
+
+    g_server = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    server.Serve();
+    g_server = nullptr;
+    return 0;
+}

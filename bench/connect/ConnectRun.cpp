@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "platform/runtime/ManualLoop.h"
+#include "tests/pultrix/comm/ConnectFixtureDrive.h"
 #include "tests/pultrix/comm/FakeSequencerHost.h"
 #include "tests/pultrix/comm/PtyPair.h"
-#include "tools/drivesim/DescribedDrive.h"
 #include "tools/drivesim/DriveServer.h"
 
 namespace bench {
@@ -52,13 +52,12 @@ struct ConnectBench::Drive {
 
     Drive() {
         drivesim::RegisterMap map;
-        drivesim::DriveIdentity identity;
-        identity.deviceCode = 17;
-        const std::string folder = SUITE_FIXTURES "/connect/";
-        error =
-            drivesim::DescribeDrive(folder + "general.csv", folder + "QTRV4.10.csv", identity, map);
-        if (!error.empty())
+        try {
+            map = commtest::ConnectFixtureDriveMap();
+        } catch (const std::exception& e) {
+            error = e.what();
             return;
+        }
         server.emplace(std::move(map), 1);
         if (!server->ListenRtuOnDescriptor(pty.Master())) {
             error = "the drive cannot serve the pseudo-terminal: " + server->LastError();

@@ -21,7 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StringGrid.h"
 
-namespace qtui {
+namespace qtp {
 
 QtBinding::QtBinding() {
     // Forms are centred on and maximised to the real screen.
@@ -310,4 +310,4 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace qtui
+}  // namespace qtp

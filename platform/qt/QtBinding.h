@@ -23,7 +23,7 @@ class QMdiSubWindow;
 class QMenu;
 class QWidget;
 
-namespace qtui {
+namespace qtp {
 
 class QtBinding : public QObject, public ui::ControlObserver {
   public:
@@ -96,4 +96,4 @@ class QtBinding : public QObject, public ui::ControlObserver {
     int syncing_ = 0;
 };
 
-}  // namespace qtui
+}  // namespace qtp

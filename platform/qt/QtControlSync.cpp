@@ -30,7 +30,7 @@
 #include "platform/ui/TabControls.h"
 #include "platform/ui/ValueControls.h"
 
-namespace qtui {
+namespace qtp {
 
 namespace {
 using gfx::AnsiToQString;
@@ -710,4 +710,4 @@ void QtBinding::SyncMenu(ui::TForm& form) {
     SyncMenuItems(*form.Menu(), nullptr, bar);
 }
 
-}  // namespace qtui
+}  // namespace qtp

@@ -6,7 +6,7 @@
 #include "platform/gfx/QtCanvas.h"
 #include "platform/gfx/QtFont.h"
 
-namespace qtui {
+namespace qtp {
 
 GridWidget::GridWidget(ui::TStringGrid& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
     setFocusPolicy(Qt::StrongFocus);
@@ -123,4 +123,4 @@ int VirtualKeyOf(int qtKey) {
     return 0;
 }
 
-}  // namespace qtui
+}  // namespace qtp

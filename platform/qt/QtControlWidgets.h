@@ -9,7 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/StringGrid.h"
 
-namespace qtui {
+namespace qtp {
 
 class GridWidget : public QWidget {
   public:
@@ -46,4 +46,4 @@ class DropDownCombo : public QComboBox {
 // The virtual key code of a Qt key, 0 for keys the models do not know.
 int VirtualKeyOf(int qtKey);
 
-}  // namespace qtui
+}  // namespace qtp

@@ -86,7 +86,7 @@ class QtBindingTest : public ::testing::Test {
 
     rt::ManualLoop loop;
     std::vector<std::string> reported;
-    qtui::QtBinding binding;
+    qtp::QtBinding binding;
 };
 
 TEST_F(QtBindingTest, SampleWindowRendersToAPng) {

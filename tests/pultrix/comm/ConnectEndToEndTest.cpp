@@ -3,28 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ConnectFixtureDrive.h"
 #include "FakeSequencerHost.h"
 #include "PtyPair.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/text/Paths.h"
-#include "tools/drivesim/DescribedDrive.h"
 #include "tools/drivesim/DriveServer.h"
 
 namespace {
 
 enum class Link { Rtu, Tcp };
-
-drivesim::RegisterMap DescribedMap() {
-    drivesim::RegisterMap map;
-    drivesim::DriveIdentity identity;
-    identity.deviceCode = 17;
-    const std::string folder = SUITE_FIXTURES "/connect/";
-    const std::string error =
-        drivesim::DescribeDrive(folder + "general.csv", folder + "QTRV4.10.csv", identity, map);
-    if (!error.empty())
-        throw std::runtime_error(error);
-    return map;
-}
 
 class ConnectEndToEnd : public ::testing::TestWithParam<Link> {
   protected:
@@ -64,7 +52,7 @@ class ConnectEndToEnd : public ::testing::TestWithParam<Link> {
 
     rt::ManualLoop loop{rt::ManualLoop::Clock::Real};
     PtyPair pty;
-    drivesim::DriveServer server{DescribedMap(), 1};
+    drivesim::DriveServer server{commtest::ConnectFixtureDriveMap(), 1};
     comm::SerialPort port;
     comm::TcpLink link{&loop};
     comm::ModbusMaster master{&loop};

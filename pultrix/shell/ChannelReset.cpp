@@ -1,0 +1,133 @@
+// The channel reset: the common disconnect of a channel, and the recorder's part of an
+// activation.
+
+#include "pultrix/shell/PultrixHost.h"
+#include "pultrix/shell/PultrixProgram.h"
+
+namespace pultrix {
+
+namespace {
+
+// The height of the recorder's "Start" and "Stop" while "PEBB view" is hidden.
+constexpr int kRecordButtonHeight = 25;
+
+bool AnyChannelActive(TFormSet& set) {
+    for (int k = 1; k <= TFormSet::kChannels; ++k)
+        if (set.Channel(k).Activate.Checked())
+            return true;
+    return false;
+}
+
+// What channel 1's reset clears of the connected unit in the parameter window and the menu.
+void ForgetConnectedUnit(PultrixProgram& program) {
+    TFormPar& par = program.FormPar;
+    par.PAR_ST_Conn.SetCaption("");
+    par.PAR_ST_SWC.SetCaption("");
+    par.PAR_BT_Import.SetEnabled(false);
+    par.PAR_BT_Export.SetEnabled(false);
+}
+
+// The connected unit's parameter table: every parameter row's texts emptied, also of rows cut
+// off before, then only the heading row kept.
+void EmptyConnectedTable(ParameterTable& table) {
+    for (int row = 1; row < table.StoredRowCount(); ++row)
+        for (int column = 1; column < ParameterTable::kColumnCount; ++column)
+            table.SetCell(column, row, "");
+    table.SetRowCount(1);
+}
+
+void EmptyRecordValues(RecordValueTable& table) {
+    for (int row = 1; row < table.StoredRowCount(); ++row)
+        table.SetCell(kRecColor, row, "0");
+    table.SetRowCount(1);
+}
+
+void EmptyPowerModules(PultrixProgram& program) {
+    program.Records.pebb.moduleCount = "0";
+    TFormPEB& viewer = program.FormPEB;
+    for (int module = 1; module <= TFormPEB::kModules; ++module)
+        viewer.Module(module).group.SetVisible(false);
+    viewer.StringGrid1.SetVisible(false);
+    viewer.StringGrid2.SetVisible(false);
+}
+
+}  // namespace
+
+void PultrixHost::ResetChannel(char channel) {
+    const int k = channel - '0';
+    if (k < 1 || k > TFormSet::kChannels)
+        return;
+    TFormMain& main = program_.FormMain;
+    TFormSet& set = program_.FormSet;
+    TFormPar& par = program_.FormPar;
+    TFormOsc& osc = program_.FormOsc;
+
+    ShowRetryCount("0");
+    main.Sequencer.State.RetryCount = "0";
+
+    // The settings are saved before the channel is cleared; the activation of another channel
+    // asks its resets to skip the save.
+    const bool skipSave = main.SettingsSaveMode == kSkipResetSave;
+    main.SettingsSaveMode = kSaveDefault;
+    if (!skipSave)
+        main.MenuSaveSettingsClick();
+
+    set.ResetChannelRow(k);
+    main.Sequencer.ForgetUnit(channel);
+    // For an active channel this runs its "Activate" handler, whose reset of the same channel
+    // runs to its end (and saves) before this one goes on.
+    set.Channel(k).Activate.SetChecked(false);
+    if (k == 1) {
+        ForgetConnectedUnit(program_);
+    }
+    EmptyRecordValues(program_.Records.Values(k));
+    if (k == 1) {
+        EmptyConnectedTable(program_.Parameters.connected.table);
+        par.PAR_RB_Conn.SetChecked(false);
+        par.PAR_RB_Conn.SetEnabled(false);
+        for (ui::TMenuItem* item : {&main.MenuSaveConn, &main.MenuImport, &main.MenuExportConn,
+                                    &main.MenuExportFile, &main.MenuPrintConn})
+            item->SetEnabled(false);
+        par.StaticText1.SetCaption("");
+        par.PAR_CGauge.SetProgress(0);
+    }
+    // A walk down the block columns must find no block of the device file before.
+    program_.Records.blocks.ClearUnit(k);
+    if (k == 1) {
+        TFormSet::ChannelRow& row = set.Channel(1);
+        row.Selection.SetEnabled(true);
+        row.BTAdd.SetEnabled(true);
+        row.BTClear.SetEnabled(true);
+    }
+    program_.FormPanel.ResetUnit(k);
+    if (k == 1) {
+        program_.Parameters.connected.descriptions.lines.clear();
+        osc.CheckBoxPEBB.SetChecked(false);
+        osc.CheckBoxPEBB.SetVisible(false);
+        osc.BTStartRec.SetHeight(kRecordButtonHeight);
+        osc.BTStopRec.SetHeight(kRecordButtonHeight);
+    }
+
+    if (!AnyChannelActive(set)) {
+        osc.BTStartRec.SetEnabled(false);
+        main.Sequencer.ClosePort();
+    }
+    // The recorder's block total is the sum of the units' counts, which the table keeps.
+    EmptyPowerModules(program_);
+}
+
+void PultrixHost::EnableRecorderStart() {
+    program_.FormOsc.BTStartRec.SetEnabled(true);
+}
+
+// The shown recording's plot and file name belong to the recorder, which clears them when it
+// joins the program; its "Update" has nothing to update any more.
+void PultrixHost::ClearShownRecording() {
+    program_.FormOsc.BTUpdate.SetEnabled(false);
+}
+
+bool PultrixHost::StartAvailable() const {
+    return program_.FormOsc.BTStartRec.Enabled();
+}
+
+}  // namespace pultrix

@@ -1,0 +1,20 @@
+#pragma once
+// The main window's three stored pictures (the brand logos of the printouts; the third is also the
+// about box icon under one application name), shipped inside the program as JPEG data.
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/gfx/Bitmap.h"
+
+namespace pultrix {
+
+inline constexpr int kStoredPictureCount = 3;
+
+// The JPEG data of picture 1 to 3.
+std::span<const unsigned char> StoredPictureData(int number);
+// Picture 1 to 3 decoded; nothing (with the reason in `error`) when it cannot be decoded.
+std::optional<gfx::Bitmap> DecodeStoredPicture(int number, std::string* error = nullptr);
+
+}  // namespace pultrix

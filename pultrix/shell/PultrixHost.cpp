@@ -1,0 +1,186 @@
+#include "pultrix/shell/PultrixHost.h"
+
+#include "platform/runtime/UserInteraction.h"
+#include "pultrix/parameters/LoadDataFile.h"
+#include "pultrix/shell/PultrixProgram.h"
+
+namespace pultrix {
+
+namespace {
+
+bool ValidChannel(int channel) {
+    return channel >= 1 && channel <= TFormSet::kChannels;
+}
+
+}  // namespace
+
+std::string PultrixHost::ProgramDirectory() const {
+    return program_.FormMain.ProgramDirectory;
+}
+
+std::string PultrixHost::MessageText(int entry) const {
+    return program_.FormMain.Messages.Text(entry);
+}
+
+void PultrixHost::ShowMessage(const std::string& text) {
+    rt::ShowMessage(text);
+}
+
+std::string PultrixHost::BrandKey() const {
+    return program_.FormMain.Company.BrandKey;
+}
+
+std::string PultrixHost::ListLanguage() const {
+    return program_.Unit.ListLanguage;
+}
+
+DeviceFileSelection PultrixHost::Selection(int channel) const {
+    if (!ValidChannel(channel))
+        return DeviceFileSelection::Automatic;
+    return program_.FormSet.Channel(channel).Selection.ItemIndex() == 1
+               ? DeviceFileSelection::Manual
+               : DeviceFileSelection::Automatic;
+}
+
+std::vector<std::string> PultrixHost::ManualDeviceFiles(int channel) const {
+    if (!ValidChannel(channel))
+        return {};
+    return program_.FormSet.Channel(channel).ManualDeviceFiles;
+}
+
+std::string PultrixHost::ParameterFileDeviceFile() const {
+    const auto& files = program_.Parameters.fileIdentity.dataFiles;
+    return files.empty() ? std::string() : files.front();
+}
+
+comm::ChannelLink PultrixHost::Channel(int channel) const {
+    comm::ChannelLink link;
+    if (!ValidChannel(channel))
+        return link;
+    const TFormSet::ChannelRow& row = program_.FormSet.Channel(channel);
+    link.Active = row.Activate.Checked();
+    link.Link = row.TcpIp.Checked() ? comm::LinkKind::TcpIp : comm::LinkKind::Serial;
+    link.UnitAddress = row.UnitAddress.Value();
+    link.PortName = row.Port.Text();
+    link.BaudRate = row.BaudRate.Text();
+    link.LineFormat = row.LineFormat.Text();
+    link.IpAddress = row.IpAddress.Text();
+    return link;
+}
+
+comm::CommOptions PultrixHost::Options() const {
+    const TFormSet& set = program_.FormSet;
+    comm::CommOptions options;
+    options.ContinueDespiteFault = set.AdCBIgnoreFault.Checked();
+    options.Delay = set.DelayForUse();
+    options.NumberOfRetries = set.AdNumberAttempts.Value();
+    options.ReopenPortAtResendings = set.CBOpenPort.Checked();
+    options.ImportWhenConnect = set.AdCBReadDefault.Checked();
+    return options;
+}
+
+void PultrixHost::ShowRetryCount(const std::string& count) {
+    program_.FormSet.AdLabelAttempt.SetCaption(count);
+}
+
+bool PultrixHost::ImportEnabled() const {
+    return program_.FormPar.PAR_BT_Import.Enabled();
+}
+
+void PultrixHost::EnableImportExport() {
+    program_.FormPar.PAR_BT_Import.SetEnabled(true);
+    program_.FormPar.PAR_BT_Export.SetEnabled(true);
+}
+
+int PultrixHost::LoadConnectedDataFile() {
+    return LoadDataFile(ParameterSource::Connected, *this, program_.Parameters,
+                        program_.Records.trips)
+               ? 1
+               : 0;
+}
+
+// The parameter table is built by the parameter editor's grid code when it joins the program.
+void PultrixHost::BuildConnectedParameterGrid() {}
+
+void PultrixHost::ShowSourceGrid() {
+    const bool connected = program_.FormPar.PAR_RB_Conn.Checked();
+    program_.FormPar.PAR_SG2.SetVisible(connected);
+    program_.FormPar.PAR_SG4.SetVisible(!connected);
+}
+
+void PultrixHost::ShowParameterWindow() {
+    program_.FormMain.MenuParClick();
+}
+
+void PultrixHost::OfferConnectedUnit(const std::string& typeText) {
+    TFormPar& par = program_.FormPar;
+    par.PAR_ST_Conn.SetCaption(typeText);
+    par.PAR_RB_Conn.SetEnabled(true);
+    par.PAR_RB_Conn.SetChecked(true);
+    TFormMain& main = program_.FormMain;
+    for (ui::TMenuItem* item :
+         {&main.MenuSaveConn, &main.MenuExportConn, &main.MenuPrintConn, &main.MenuImport})
+        item->SetEnabled(true);
+}
+
+::pultrix::RecordTables& PultrixHost::RecordTables() {
+    return program_.Records;
+}
+
+// The sample time is the recorder's; it takes it over when it joins the program.
+void PultrixHost::ApplySampleTime() {}
+
+void PultrixHost::ShowUnitType(int unit, const std::string& typeText) {
+    if (!ValidChannel(unit))
+        return;
+    program_.FormSet.Channel(unit).TypeText.SetCaption(typeText);
+    program_.FormSet.Channel(unit).VersionText.SetCaption(
+        program_.FormMain.Sequencer.Units[static_cast<std::size_t>(unit)].VersionText);
+    ui::TPanel& label = program_.FormPanel.Unit(unit).Panel;
+    label.SetCaption(std::to_string(unit) + ":" + typeText);
+    label.SetVisible(true);
+}
+
+void PultrixHost::ShowPanelGroups(int unit, const comm::PanelMap& map) {
+    if (ValidChannel(unit))
+        program_.FormPanel.ShowGroups(unit, map);
+}
+
+int PultrixHost::PendingCommand() const {
+    return program_.FormMain.Sequencer.State.PendingCommand;
+}
+
+std::string PultrixHost::DeviceFile(int channel) const {
+    if (!ValidChannel(channel))
+        return {};
+    return program_.FormMain.Sequencer.Units[static_cast<std::size_t>(channel)].DeviceFile;
+}
+
+void PultrixHost::SetDeviceFile(int channel, const std::string& path) {
+    if (!ValidChannel(channel))
+        return;
+    program_.FormMain.Sequencer.Units[static_cast<std::size_t>(channel)].DeviceFile = path;
+    program_.FormSet.Channel(channel).FileNameAuto.SetCaption(path);
+}
+
+std::string PultrixHost::FirstManualDeviceFile(int channel) const {
+    const auto files = ManualDeviceFiles(channel);
+    return files.empty() ? std::string() : files.front();
+}
+
+void PultrixHost::StopSendTimer() {
+    program_.FormMain.Sequencer.TimerSend.SetEnabled(false);
+}
+
+// A loaded recording's units are the recorder's; none is known until it joins the program.
+RecordedUnitFiles PultrixHost::RecordedUnit(int) const {
+    return {};
+}
+
+std::string PultrixHost::OpenedSettingsPath() const {
+    return program_.FormMain.OpenedSettingsPath;
+}
+
+void PultrixHost::PaintChannelMarkers() {}
+
+}  // namespace pultrix

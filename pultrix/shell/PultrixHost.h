@@ -1,0 +1,77 @@
+#pragma once
+// The one place where the description, parameter and communication code reach the program's
+// windows and state: the sequencer's host, the lookups' context and the record loader's host.
+
+#include "pultrix/comm/SequencerHost.h"
+#include "pultrix/description/LookupContext.h"
+#include "pultrix/description/RecordDefinitions.h"
+
+namespace pultrix {
+
+class PultrixProgram;
+
+class PultrixHost : public comm::SequencerHost,
+                    public LookupContext,
+                    public ::pultrix::RecordDefinitionsHost {
+  public:
+    explicit PultrixHost(PultrixProgram& program) : program_(program) {}
+
+    // Shared by the sequencer's host and the lookups' context.
+    std::string ProgramDirectory() const override;
+    std::string MessageText(int entry) const override;
+    void ShowMessage(const std::string& text) override;
+    std::string BrandKey() const override;
+    std::string ListLanguage() const override;
+    DeviceFileSelection Selection(int channel) const override;
+    std::vector<std::string> ManualDeviceFiles(int channel) const override;
+    std::string ParameterFileDeviceFile() const override;
+    // Forgets the unit on channel '1' to '4' and returns the windows that show it to idle:
+    // saves the settings unless the save mode says to skip this once, clears the channel's tick
+    // (an active channel's own untick then runs a complete reset of its own, which saves), its
+    // identity, recorder rows and blocks, control-panel row and, for channel 1, the connected
+    // unit of the parameter window. When no channel stays active the recorder cannot be started
+    // and the link is closed. Every reset empties the power modules.
+    void ResetChannel(char channel) override;
+
+    // The recorder's part of an activation: "Start" can be used, and the shown recording is
+    // cleared.
+    void EnableRecorderStart();
+    void ClearShownRecording();
+    // True while the oscilloscope window's "Start" can be used: a channel is active and no
+    // recording runs.
+    bool StartAvailable() const;
+
+    // The sequencer's host.
+    comm::ChannelLink Channel(int channel) const override;
+    comm::CommOptions Options() const override;
+    void ShowRetryCount(const std::string& count) override;
+    bool ImportEnabled() const override;
+    void EnableImportExport() override;
+    int LoadConnectedDataFile() override;
+    void BuildConnectedParameterGrid() override;
+    void ShowSourceGrid() override;
+    void ShowParameterWindow() override;
+    void OfferConnectedUnit(const std::string& typeText) override;
+    ::pultrix::RecordTables& RecordTables() override;
+    ::pultrix::RecordDefinitionsHost& RecordDefinitionsHost() override { return *this; }
+    void ApplySampleTime() override;
+    void ShowUnitType(int unit, const std::string& typeText) override;
+    void ShowPanelGroups(int unit, const comm::PanelMap& map) override;
+
+    // The lookups' context.
+    int PendingCommand() const override;
+    std::string DeviceFile(int channel) const override;
+    void SetDeviceFile(int channel, const std::string& path) override;
+    std::string FirstManualDeviceFile(int channel) const override;
+    void StopSendTimer() override;
+
+    // The record loader's host.
+    RecordedUnitFiles RecordedUnit(int unit) const override;
+    std::string OpenedSettingsPath() const override;
+    void PaintChannelMarkers() override;
+
+  private:
+    PultrixProgram& program_;
+};
+
+}  // namespace pultrix

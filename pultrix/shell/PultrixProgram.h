@@ -1,0 +1,56 @@
+#pragma once
+// The program's nine windows, created in their fixed order, with what the main unit sets up
+// before them (the TCP link and the list language) and the one object through which the
+// description and communication code reach the windows.
+
+#include <string>
+
+#include "pultrix/comm/Tcpport.h"
+#include "pultrix/parameters/ParameterData.h"
+#include "pultrix/parameters/UnitData.h"
+#include "pultrix/parameters/UnitPar.h"
+#include "pultrix/recorder/UnitOsc.h"
+#include "pultrix/recorder/UnitPEBB.h"
+#include "pultrix/shell/AboutBox.h"
+#include "pultrix/shell/PultrixHost.h"
+#include "pultrix/shell/Setup.h"
+#include "pultrix/shell/UnitMain.h"
+#include "pultrix/shell/UnitPanel.h"
+#include "pultrix/shell/UnitPas.h"
+
+namespace pultrix {
+
+// The main unit's own state, set up before the windows (InitMainUnit): the program's one TCP
+// link and the list language, empty until a language is applied.
+struct MainUnit {
+    MainUnit() = default;
+    comm::TcpLink Link;
+    std::string ListLanguage;
+};
+
+class PultrixProgram {
+  public:
+    PultrixProgram();
+    PultrixProgram(const PultrixProgram&) = delete;
+    PultrixProgram& operator=(const PultrixProgram&) = delete;
+
+    PultrixHost Host{*this};
+    MainUnit Unit;
+    // The nine windows, in the order of their creation.
+    TFormMain FormMain{*this};
+    TFormOsc FormOsc{FormMain};
+    TFormPas FormPas;
+    TFormData FormData{FormMain};
+    TFormPanel FormPanel{FormMain};
+    TFormPar FormPar{FormMain};
+    TFormSet FormSet{FormMain};
+    TAboutBox AboutBox;
+    TFormPEB FormPEB{FormMain};
+
+    // The parameter editor's two sources and the recorder's tables.
+    ParameterData Parameters;
+    TripTable FileTrips;
+    RecordTables Records;
+};
+
+}  // namespace pultrix

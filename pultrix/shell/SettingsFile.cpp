@@ -1,0 +1,196 @@
+// The settings file: the writer, the start-up reader and the reader of "Open Settings...".
+
+#include <cstdint>
+
+#include "platform/runtime/ErrorGuard.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/text/ConvertError.h"
+#include "platform/text/NumberText.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/RecordDefinitions.h"
+#include "pultrix/description/TextFields.h"
+#include "pultrix/shell/PultrixProgram.h"
+#include "pultrix/shell/WindowPlace.h"
+
+namespace pultrix {
+
+namespace {
+
+constexpr const char* kHeading =
+    "Language;Address1;Port1;Baudrate1;Parity1;Address2;Port2;Baudrate2;Parity2;Address3;Port3;"
+    "Baudrate3;Parity3;Address4;Port4;Baudrate4;Parity4;";
+
+struct WindowPlace {
+    const char* name;
+    ui::TForm* window;
+};
+
+std::vector<WindowPlace> WindowPlaces(PultrixProgram& p) {
+    return {{"[FormSet]", &p.FormSet},
+            {"[FormPar]", &p.FormPar},
+            {"[FormOsc]", &p.FormOsc},
+            {"[FormDat]", &p.FormData},
+            {"[FormCon]", &p.FormPanel}};
+}
+
+std::string Field(const std::string& value) {
+    return value + ";";
+}
+std::string Field(std::int64_t value) {
+    return txt::IntToStr(value) + ";";
+}
+
+std::string WithoutBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> TFormMain::ComposeSettings() {
+    std::vector<std::string> lines{kHeading};
+    const int language = CheckedLanguage();
+    std::string channels = Field(language == 0 ? std::string() : txt::IntToStr(language));
+    for (int k = 1; k <= TFormSet::kChannels; ++k) {
+        const TFormSet::ChannelRow& row = program_.FormSet.Channel(k);
+        channels += Field(row.UnitAddress.Value()) + Field(row.Port.ItemIndex() + 1) +
+                    Field(row.BaudRate.ItemIndex() + 1) + Field(row.LineFormat.ItemIndex() + 1);
+    }
+    lines.push_back(channels);
+
+    for (int unit = 1; unit <= TFormSet::kChannels; ++unit) {
+        const RecordValueTable& table = program_.Records.Values(unit);
+        const int rows = table.RowCount() - 1;
+        lines.push_back(Field("[Oscilloscope" + txt::IntToStr(unit) + "]") + Field(rows));
+        const std::pair<const char*, int> columns[] = {
+            {"Draw", kRecDraw}, {"Color", kRecColor}, {"Min", kRecMin}, {"Max", kRecMax}};
+        for (const auto& [label, column] : columns) {
+            std::string line = Field(label);
+            for (int row = 1; row <= rows; ++row)
+                line += Field(table.Cell(column, row));
+            lines.push_back(line);
+        }
+    }
+
+    for (const WindowPlace& place : WindowPlaces(program_)) {
+        const ui::TForm& w = *place.window;
+        lines.push_back(Field(place.name) + Field(w.Left()) + Field(w.Top()) + Field(w.Height()) +
+                        Field(w.Width()));
+    }
+    for (int k = 1; k <= TFormSet::kChannels; ++k)
+        lines.push_back(Field("[IP address " + txt::IntToStr(k) + "]") +
+                        Field(program_.FormSet.Channel(k).IpAddress.Text()));
+    lines.push_back(program_.FormPar.CBOLE.Checked() ? "[OnLine Edit];on;" : "[OnLine Edit];off;");
+    return lines;
+}
+
+void TFormMain::MenuSaveSettingsClick() {
+    const bool asked = SettingsSaveMode != kSaveDefault;
+    std::string path;
+    if (asked) {
+        rt::FileDialogOptions options;
+        options.filter = kSettingsFilter;
+        options.defaultExt = ".SET";
+        options.initialDir = ProgramDirectory;
+        if (!rt::ExecuteSaveDialog(options))
+            return;
+        path = options.fileName;
+    } else {
+        path = txt::JoinPath(ProgramDirectory, kSettingsFileName);
+    }
+    const bool written = txt::WriteTextLines(path, ComposeSettings());
+    SettingsSaveMode = kSaveAsk;
+    if (!written && asked)
+        rt::ShowMessage("Settings not saved: cannot write " + path);
+}
+
+// Line 2: the language and the four channels. `strict` reads the numbers with the strict integer
+// conversion (a bad field raises the conversion error); otherwise a bad field reads as 0.
+void TFormMain::ReadChannelLine(const std::string& line, bool strict) {
+    auto number = [strict](const std::string& text) -> std::int32_t {
+        return strict ? txt::StrToInt(text) : NumberFromText(text);
+    };
+    const std::string language = CsvField(line, 1);
+    for (int item = 1; item <= kLanguageItems; ++item)
+        if (language == txt::IntToStr(item)) {
+            ApplyLanguage(LanguageItem(item).Caption());
+            break;
+        }
+    for (int k = 1; k <= TFormSet::kChannels; ++k) {
+        TFormSet::ChannelRow& row = program_.FormSet.Channel(k);
+        const int first = 4 * k - 2;
+        row.UnitAddress.SetValue(number(CsvField(line, first)));
+        row.Port.SetItemIndex(number(CsvField(line, first + 1)) - 1);
+        if (k == 1) {
+            program_.FormSet.SelectMainPort('1');
+            const int entry = TestPort.IndexOf(row.Port.Text());
+            if (entry >= 0)
+                TestPort.SetItemIndex(entry);
+        }
+        row.BaudRate.SetItemIndex(number(CsvField(line, first + 2)) - 1);
+        row.LineFormat.SetItemIndex(number(CsvField(line, first + 3)) - 1);
+    }
+}
+
+// The start-up reader. False when "settings.set" does not open.
+bool TFormMain::ReadStartUpSettings() {
+    std::vector<std::string> lines;
+    if (!txt::ReadTextLines(txt::JoinPath(ProgramDirectory, kSettingsFileName), lines))
+        return false;
+    // A malformed number in the channel line is reported; the rest of the file is still read,
+    // so the program does not stay half started.
+    try {
+        ReadChannelLine(lines.size() > 1 ? lines[1] : std::string(), false);
+    } catch (const txt::EConvertError& error) {
+        rt::ShowMessage(rt::ErrorReportText(error.what()));
+    }
+    const auto places = WindowPlaces(program_);
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string name = CsvField(line, 1);
+        try {
+            for (const WindowPlace& place : places)
+                if (name == place.name)
+                    PlaceWindow(*place.window, NumberFromText(CsvField(line, 2)),
+                                NumberFromText(CsvField(line, 3)));
+        } catch (const txt::EConvertError& error) {
+            rt::ShowMessage(rt::ErrorReportText(error.what()));
+        }
+        for (int k = 1; k <= TFormSet::kChannels; ++k)
+            if (name == "[IP address " + txt::IntToStr(k) + "]")
+                program_.FormSet.Channel(k).IpAddress.SetText(WithoutBlanks(CsvField(line, 2)));
+        if (name == "[OnLine Edit]" && CsvField(line, 2) == "on")
+            program_.FormPar.CBOLE.SetChecked(true);
+    }
+    StartUpPullBack();
+    return true;
+}
+
+void TFormMain::MenuOpenSettingsClick() {
+    rt::FileDialogOptions options;
+    options.filter = kSettingsFilter;
+    options.defaultExt = ".SET";
+    options.initialDir = ProgramDirectory;
+    if (!rt::ExecuteOpenDialog(options))
+        return;
+    OpenedSettingsPath = options.fileName;
+    std::vector<std::string> lines;
+    if (txt::ReadTextLines(OpenedSettingsPath, lines)) {
+        ReadChannelLine(lines.size() > 1 ? lines[1] : std::string(), true);
+        const auto places = WindowPlaces(program_);
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+            const std::string name = CsvField(lines[i], 1);
+            for (const WindowPlace& place : places)
+                if (name == place.name)
+                    PlaceWindow(*place.window, txt::StrToInt(CsvField(lines[i], 2)),
+                                txt::StrToInt(CsvField(lines[i], 3)));
+        }
+    }
+    for (int k = 1; k <= TFormSet::kChannels; ++k)
+        if (program_.FormSet.Channel(k).Activate.Checked())
+            LoadRecordDefinitions(k, program_.Host, program_.Host, program_.Records);
+}
+
+}  // namespace pultrix

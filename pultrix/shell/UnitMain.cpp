@@ -1,0 +1,352 @@
+#include "pultrix/shell/UnitMain.h"
+
+#include "platform/os/Registry.h"
+#include "platform/runtime/EventLoop.h"
+#include "pultrix/shell/Pictures.h"
+#include "pultrix/shell/PultrixProgram.h"
+
+namespace pultrix {
+
+namespace {
+
+constexpr int kLogLeft = 3;
+constexpr int kLogHeight = 41;
+
+}  // namespace
+
+TFormMain::TFormMain(PultrixProgram& program)
+    : ui::TForm("FormMain", ui::TFormStyle::MdiForm),
+      Sequencer(program.Host, Port, program.Unit.Link, Master),
+      program_(program) {
+    SetCaption("Pultrix");
+    SetColor(gfx::clWhite);
+    SetBounds(0, 0, 1004, 728);
+    SetMainForm(true);
+    SetMenu(&MainMenu1);
+    BuildMenu();
+    LayOut();
+    LoadStoredPictures();
+
+    TimerInit.Name = "TimerInit";
+    TimerInit.SetInterval(500);
+    TimerInit.OnTimer = [this] { TimerInitTimer(); };
+    TimerView.Name = "TimerView";
+    TimerView.SetInterval(100);
+    TimerView.OnTimer = [this] { RefreshCommView(); };
+    Main_BT_Clear.OnClick = [this] { Main_BT_ClearClick(); };
+    OnResize = [this] { FormResize(); };
+    OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
+
+    ReadRegistry();
+    SetWindowState(ui::TWindowState::Maximized);
+    TimerInit.SetEnabled(true);
+    TimerView.SetEnabled(true);
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::BuildMenu() {
+    for (ui::TMenuItem* item : {&MenuSaveConn, &MenuSaveFile, &MenuSaveLoggedFile, &MenuImport,
+                                &MenuExportConn, &MenuExportFile, &MenuPrintConn, &MenuPrintFile})
+        item->SetEnabled(false);
+    PEBBanalyzer1.SetVisible(false);
+    MenuIntVar.SetVisible(false);
+    for (int n = 1; n <= kLanguageItems; ++n) {
+        auto item = std::make_unique<ui::TMenuItem>(&MenuLanguage, "MenuLng" + std::to_string(n),
+                                                    "Language" + std::to_string(n));
+        item->SetVisible(false);
+        item->SetRadioItem(true);
+        item->SetGroupIndex(1);
+        item->OnClick = [this, n] { MenuLngClick(n); };
+        languageItems_[static_cast<std::size_t>(n - 1)] = std::move(item);
+    }
+
+    MenuOpenPar.OnClick = [this] { MenuOpenParClick(); };
+    MenuOpenLogg.OnClick = [this] { MenuOpenLoggClick(); };
+    MenuSaveConn.OnClick = [this] { MenuSaveConnClick(); };
+    MenuSaveFile.OnClick = [this] { MenuSaveFileClick(); };
+    MenuSaveLoggedFile.OnClick = [this] { MenuSaveLoggedFileClick(); };
+    MenuImport.OnClick = [this] { MenuImportClick(); };
+    MenuExportConn.OnClick = [this] { MenuExportConnClick(); };
+    MenuExportFile.OnClick = [this] { MenuExportFileClick(); };
+    MenuPrintConn.OnClick = [this] { MenuPrintConnClick(); };
+    MenuPrintFile.OnClick = [this] { MenuPrintFileClick(); };
+    MenuOpenSettings.OnClick = [this] { MenuOpenSettingsClick(); };
+    MenuSaveSettings.OnClick = [this] { MenuSaveSettingsClick(); };
+    MenuExit.OnClick = [this] { MenuExitClick(); };
+    MenuLevelSet.OnClick = [this] { MenuLevelSetClick(); };
+    MenuCascade.OnClick = [this] { MenuCascadeClick(); };
+    MenuTile.OnClick = [this] { MenuTileClick(); };
+    MenuPar.OnClick = [this] { MenuParClick(); };
+    MenuOsc.OnClick = [this] { MenuOscClick(); };
+    MenuSetup.OnClick = [this] { MenuSetupClick(); };
+    MenuCustomer.OnClick = [this] { MenuCustomerClick(); };
+    MenuCtrlPanel.OnClick = [this] { MenuCtrlPanelClick(); };
+    PEBBanalyzer1.OnClick = [this] { PEBBanalyzer1Click(); };
+    MenuAbout.OnClick = [this] { MenuAboutClick(); };
+    MenuIntVar.OnClick = [this] { MenuIntVarClick(); };
+}
+
+void TFormMain::LayOut() {
+    Main_LB_Status.SetBounds(kLogLeft, 600, 960, kLogHeight);
+    Main_LB_Status.SetHint("Communication status box");
+    gfx::TFont bold = Main_LB_Status.Font();
+    bold.Style = gfx::fsBold;
+    Main_LB_Status.SetFont(bold);
+    Main_BT_Clear.SetBounds(900, 608, 57, 25);
+
+    for (ui::TEdit* field : {&Main_ED_Transmit, &Main_ED_Received}) {
+        field->SetReadOnly(true);
+        field->SetVisible(false);
+    }
+    Main_ED_Transmit.SetBounds(3, 552, 480, 21);
+    Main_ED_Received.SetBounds(488, 552, 480, 21);
+
+    TabIntVar.SetBounds(600, 8, 380, 97);
+    TabIntVar.SetTabs({"Parameters", "Oscilloscope", "Logger"});
+    TabIntVar.SetTabIndex(0);
+    TabIntVar.SetVisible(false);
+    LabelTotalSamples.SetBounds(8, 32, 160, 13);
+    TotalSamples.SetBounds(176, 30, 81, 17);
+    LabelStartSample.SetBounds(8, 60, 160, 13);
+    StartSample.SetBounds(176, 58, 81, 17);
+
+    PanelTest.SetBounds(8, 8, 281, 121);
+    PanelTest.SetVisible(false);
+    for (int n = 1; n <= 100; ++n)
+        TestPort.AddItem("Com" + std::to_string(n));
+    TestBaudRate.SetItems({"2400", "4800", "9600", "19200", "38400", "57600"});
+    TestParity.SetItems({"N,8,1", "N,8,2", "E,8,1", "O,8,1"});
+    TestUnitId.SetMinValue(0);
+    TestUnitId.SetMaxValue(63);
+    TestPort.SetBounds(8, 8, 97, 21);
+    TestBaudRate.SetBounds(8, 36, 97, 21);
+    TestParity.SetBounds(8, 64, 97, 21);
+    TestUnitId.SetBounds(8, 92, 57, 22);
+
+    Image1.SetBounds(300, 8, 200, 60);
+    Image2.SetBounds(300, 72, 200, 60);
+    Image3.SetBounds(300, 136, 70, 25);
+    for (ui::TImage* image : {&Image1, &Image2, &Image3})
+        image->SetVisible(false);
+}
+
+void TFormMain::LoadStoredPictures() {
+    ui::TImage* images[kStoredPictureCount] = {&Image1, &Image2, &Image3};
+    for (int n = 1; n <= kStoredPictureCount; ++n) {
+        if (auto picture = DecodeStoredPicture(n))
+            images[n - 1]->SetPicture(std::move(*picture));
+    }
+}
+
+void TFormMain::ReadRegistry() {
+    TestPort.SetItemIndex(0);
+    TestBaudRate.SetItemIndex(2);
+    TestParity.SetItemIndex(1);
+    TestUnitId.SetValue(1);
+    os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKey(kRegistryKey, true))
+        return;
+    // A value of the wrong kind counts as missing: the default stays.
+    auto read = [&registry](const char* name) -> std::optional<std::int32_t> {
+        try {
+            return registry.FindInteger(name);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    if (auto port = read("ComPort"))
+        TestPort.SetItemIndex(*port);
+    if (auto baud = read("BaudRate"))
+        TestBaudRate.SetItemIndex(*baud);
+    if (auto parity = read("Parity"))
+        TestParity.SetItemIndex(*parity);
+    if (auto unit = read("UnitId"))
+        TestUnitId.SetValue(*unit);
+    registry.CloseKey();
+}
+
+void TFormMain::TimerInitTimer() {
+    TimerInit.SetEnabled(false);
+    if (!RunStartUp())
+        rt::Application().Quit();
+}
+
+void TFormMain::FormClose(ui::TCloseAction&) {
+    if (program_.FormSet.AdCBSaveSettings.Checked()) {
+        SettingsSaveMode = kSaveDefault;
+        MenuSaveSettingsClick();
+    }
+    program_.Unit.ListLanguage.clear();
+    Sequencer.ClosePort();
+}
+
+void TFormMain::FormResize() {
+    DockCommLog();
+}
+
+void TFormMain::DockCommLog() {
+    const int top = ClientHeight() - Main_LB_Status.Height();
+    const int width = ClientWidth() - 33;
+    Main_LB_Status.SetBounds(Main_LB_Status.Left(), top, width, Main_LB_Status.Height());
+    Main_BT_Clear.SetBounds(width - Main_BT_Clear.Width() - 31, top + 8, Main_BT_Clear.Width(),
+                            Main_BT_Clear.Height());
+}
+
+void TFormMain::Main_BT_ClearClick() {
+    Sequencer.Log.Clear();
+    RefreshCommView();
+}
+
+void TFormMain::RefreshCommView() {
+    const auto& lines = Sequencer.Log.Lines();
+    if (Main_LB_Status.Items() != lines)
+        Main_LB_Status.SetItems(lines);
+    if (Sequencer.Log.SelectedLine() != Main_LB_Status.ItemIndex())
+        Main_LB_Status.SetItemIndex(Sequencer.Log.SelectedLine());
+    const comm::FrameMonitor& monitor = Sequencer.Monitor;
+    const gfx::TColor colour = monitor.Failed ? gfx::clRed : gfx::clWhite;
+    for (ui::TEdit* field : {&Main_ED_Transmit, &Main_ED_Received}) {
+        field->SetVisible(monitor.Visible);
+        if (field->Color() != colour)
+            field->SetColor(colour);
+    }
+    if (Main_ED_Transmit.Text() != monitor.TransmitMessage)
+        Main_ED_Transmit.SetText(monitor.TransmitMessage);
+    if (Main_ED_Received.Text() != monitor.ReceivedMessage)
+        Main_ED_Received.SetText(monitor.ReceivedMessage);
+}
+
+void TFormMain::ChooseSource(bool connected) {
+    program_.FormPar.PAR_RB_Conn.SetChecked(connected);
+    program_.FormPar.PAR_RB_File.SetChecked(!connected);
+}
+
+void TFormMain::MenuOpenParClick() {
+    program_.FormPar.PAR_BT_OpenClick();
+}
+void TFormMain::MenuOpenLoggClick() {
+    program_.FormOsc.BTLoadClick();
+}
+
+void TFormMain::MenuSaveConnClick() {
+    ChooseSource(true);
+    program_.FormPar.PAR_BT_SaveClick();
+}
+
+void TFormMain::MenuSaveFileClick() {
+    ChooseSource(false);
+    program_.FormPar.PAR_BT_SaveClick();
+}
+
+void TFormMain::MenuSaveLoggedFileClick() {
+    program_.FormOsc.BTSaveClick();
+}
+void TFormMain::MenuImportClick() {
+    program_.FormPar.PAR_BT_ImportClick();
+}
+
+void TFormMain::MenuExportConnClick() {
+    ChooseSource(true);
+    program_.FormPar.PAR_BT_ExportClick();
+}
+
+void TFormMain::MenuExportFileClick() {
+    ChooseSource(false);
+    program_.FormPar.PAR_BT_ExportClick();
+}
+
+void TFormMain::MenuPrintConnClick() {
+    ChooseSource(true);
+    program_.FormPar.PAR_BT_PrintClick();
+}
+
+void TFormMain::MenuPrintFileClick() {
+    ChooseSource(false);
+    program_.FormPar.PAR_BT_PrintClick();
+}
+
+// Ends the program without the automatic settings save of the close handler.
+void TFormMain::MenuExitClick() {
+    Sequencer.ClosePort();
+    rt::Application().Quit();
+}
+
+void TFormMain::MenuLevelSetClick() {
+    TFormPas& dialog = program_.FormPas;
+    dialog.SetBounds(300, 170, dialog.Width(), dialog.Height());
+    dialog.SetWindowState(ui::TWindowState::Normal);
+    dialog.Show();
+}
+
+void TFormMain::MenuCascadeClick() {
+    Cascade();
+}
+void TFormMain::MenuTileClick() {
+    Tile();
+}
+
+void TFormMain::MenuPullBack(ui::TForm& window) {
+    window.SetWindowState(ui::TWindowState::Normal);
+    int left = window.Left();
+    int top = window.Top();
+    if (ClientWidth() - window.Width() < left || left < 0)
+        left = 1;
+    if (ClientHeight() - window.Height() < top || top < 0)
+        top = 1;
+    window.SetBounds(left, top, window.Width(), window.Height());
+    window.Show();
+    window.BringToFront();
+}
+
+void TFormMain::MenuParClick() {
+    MenuPullBack(program_.FormPar);
+}
+void TFormMain::MenuOscClick() {
+    MenuPullBack(program_.FormOsc);
+}
+void TFormMain::MenuSetupClick() {
+    MenuPullBack(program_.FormSet);
+}
+void TFormMain::MenuCustomerClick() {
+    MenuPullBack(program_.FormData);
+}
+
+void TFormMain::MenuCtrlPanelClick() {
+    TFormPanel& panel = program_.FormPanel;
+    MenuPullBack(panel);
+    panel.SetBounds(panel.Left(), panel.Top(), 676, 805);
+    panel.Show();
+    panel.BringToFront();
+}
+
+void TFormMain::PEBBanalyzer1Click() {
+    TFormPEB& viewer = program_.FormPEB;
+    int modules = 0;
+    for (const PebbModule& module : program_.Records.pebb.modules)
+        modules += module.present ? 1 : 0;
+    viewer.SetWindowState(ui::TWindowState::Normal);
+    viewer.SetBounds(1, 100, viewer.Width(), modules > 8 ? 902 : 470);
+    viewer.SetVisible(true);
+}
+
+void TFormMain::MenuAboutClick() {
+    program_.AboutBox.Show();
+}
+
+void TFormMain::MenuIntVarClick() {
+    TabIntVar.SetVisible(!TabIntVar.Visible());
+}
+
+int TFormMain::CheckedLanguage() const {
+    for (int n = 1; n <= kLanguageItems; ++n)
+        if (languageItems_[static_cast<std::size_t>(n - 1)]->Checked())
+            return n;
+    return 0;
+}
+
+void TFormMain::MenuLngClick(int item) {
+    ApplyLanguage(LanguageItem(item).Caption());
+}
+
+}  // namespace pultrix

@@ -1,0 +1,174 @@
+#include "MappedPorts.h"
+#include "ShellFixture.h"
+
+namespace {
+
+using shelltest::ReadFixture;
+
+class SettingsFileTest : public shelltest::ShellFixture {
+  protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        WriteFile("general.csv", ReadFixture("general.csv"));
+        // The start-up scan fills the port lists with the ports that open: eight of them.
+        ports_ = std::make_unique<shelltest::MappedPorts>(8);
+    }
+
+    // Sets a state different from every default.
+    void ChangeState(pultrix::PultrixProgram& p) {
+        Main().LanguageItem(3).Click();
+        for (int k = 1; k <= 4; ++k) {
+            auto& row = p.FormSet.Channel(k);
+            row.UnitAddress.SetValue(10 * k);
+            row.Port.SetItemIndex(k + 1);
+            row.BaudRate.SetItemIndex(k - 1);
+            row.LineFormat.SetItemIndex(4 - k);
+            row.IpAddress.SetText("10.0.0." + std::to_string(k));
+        }
+        p.FormPar.SetBounds(30, 200, p.FormPar.Width(), p.FormPar.Height());
+        p.FormOsc.SetBounds(7, 9, p.FormOsc.Width(), p.FormOsc.Height());
+        p.FormData.SetBounds(40, 50, p.FormData.Width(), p.FormData.Height());
+        p.FormPanel.SetBounds(60, 70, p.FormPanel.Width(), p.FormPanel.Height());
+        p.FormPar.CBOLE.SetChecked(true);
+        auto& table = p.Records.Values(1);
+        table.SetRowCount(3);
+        table.SetCell(pultrix::kRecDraw, 1, "ON");
+        table.SetCell(pultrix::kRecColor, 2, "255");
+        table.SetCell(pultrix::kRecMin, 1, "-10");
+        table.SetCell(pultrix::kRecMax, 2, "50");
+    }
+
+    std::unique_ptr<shelltest::MappedPorts> ports_;
+};
+
+TEST_F(SettingsFileTest, WrittenFileHasTheLayout) {
+    auto& p = Start();
+    ChangeState(p);
+    Main().SettingsSaveMode = pultrix::kSaveDefault;
+    Main().MenuSaveSettingsClick();
+    const auto lines = FileLines("settings.set");
+    ASSERT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines[0],
+              "Language;Address1;Port1;Baudrate1;Parity1;Address2;Port2;Baudrate2;"
+              "Parity2;Address3;Port3;Baudrate3;Parity3;Address4;Port4;Baudrate4;Parity4;");
+    EXPECT_EQ(lines[1], "3;10;3;1;4;20;4;2;3;30;5;3;2;40;6;4;1;");
+    EXPECT_EQ(lines[2], "[Oscilloscope1];2;");
+    EXPECT_EQ(lines[3], "Draw;ON;;");
+    EXPECT_EQ(lines[4], "Color;;255;");
+    EXPECT_EQ(lines[5], "Min;-10;;");
+    EXPECT_EQ(lines[6], "Max;;50;");
+    EXPECT_EQ(lines[7], "[Oscilloscope2];0;");
+    EXPECT_EQ(lines[8], "Draw;");
+    EXPECT_EQ(lines[22], "[FormSet];1;1;" + std::to_string(p.FormSet.Height()) + ";" +
+                             std::to_string(p.FormSet.Width()) + ";");
+    EXPECT_EQ(lines[23].substr(0, 17), "[FormPar];30;200;");
+    EXPECT_EQ(lines[28], "[IP address 2];10.0.0.2;");
+    EXPECT_EQ(lines[31], "[OnLine Edit];on;");
+    EXPECT_EQ(Main().SettingsSaveMode, pultrix::kSaveAsk);
+}
+
+TEST_F(SettingsFileTest, FileWrittenByTheProgramReadsBackToTheSameState) {
+    auto& first = Start();
+    ChangeState(first);
+    Main().SettingsSaveMode = pultrix::kSaveDefault;
+    Main().MenuSaveSettingsClick();
+    const auto written = FileLines("settings.set");
+    program.reset();
+
+    auto& second = Start();
+    EXPECT_EQ(Main().CheckedLanguage(), 3);
+    EXPECT_EQ(second.FormPar.Left(), 30);
+    EXPECT_EQ(second.FormPanel.Top(), 70);
+    EXPECT_EQ(second.FormSet.Left(), 1);
+    EXPECT_TRUE(second.FormPar.CBOLE.Checked());
+    // The recorder blocks are the record loader's; give the table its rows back as a device
+    // file would before comparing the whole file.
+    auto& table = second.Records.Values(1);
+    table.SetRowCount(3);
+    table.SetCell(pultrix::kRecDraw, 1, "ON");
+    table.SetCell(pultrix::kRecColor, 2, "255");
+    table.SetCell(pultrix::kRecMin, 1, "-10");
+    table.SetCell(pultrix::kRecMax, 2, "50");
+    Main().SettingsSaveMode = pultrix::kSaveDefault;
+    Main().MenuSaveSettingsClick();
+    EXPECT_EQ(FileLines("settings.set"), written);
+}
+
+TEST_F(SettingsFileTest, DamagedFilesAtStartUp) {
+    struct Case {
+        const char* name;
+        const char* channelLine;
+        int checkedLanguage;
+        int address1;
+        int port2Index;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"language out of range", "11;5;2;3;2;6;3;3;2;7;1;3;2;8;1;3;2;", 0, 5, 2, false},
+        {"letter in the address", "2;x;2;3;2;6;3;3;2;7;1;3;2;8;1;3;2;", 2, 1, 2, false},
+        // The port is not read: the field stays empty as the start-up scan left it.
+        {"malformed number", "2;5;2;3;2;6;1-2;3;2;7;1;3;2;8;1;3;2;", 2, 5, -1, true},
+        {"empty file", nullptr, 0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Clear();
+        WriteFile("settings.set", c.channelLine ? std::string("Language;\r\n") + c.channelLine +
+                                                      "\r\n[FormPar];5000;9000;1;1;\r\n"
+                                                      "[IP address 2];1 2 . 3;\r\n"
+                                                : std::string());
+        auto& p = Start();
+        EXPECT_TRUE(Main().StartedUp());
+        EXPECT_EQ(Main().CheckedLanguage(), c.checkedLanguage);
+        EXPECT_EQ(p.FormSet.Channel(1).UnitAddress.Value(), c.address1);
+        if (c.channelLine) {
+            EXPECT_EQ(p.FormSet.Channel(2).Port.ItemIndex(), c.port2Index);
+            EXPECT_EQ(p.FormPar.Left(), 1);  // pulled back into the main window
+            EXPECT_EQ(p.FormPar.Top(), 1);
+            EXPECT_EQ(p.FormSet.Channel(2).IpAddress.Text(), "12.3");
+        }
+        EXPECT_EQ(!dialogs.MessageTexts().empty(), c.reported);
+        program.reset();
+    }
+}
+
+TEST_F(SettingsFileTest, OpenSettingsRejectsALetterAndReadsNoPlaces) {
+    WriteFile("other.set",
+              "Language;\r\n1;5;x;3;2;6;3;3;2;7;1;3;2;8;1;3;2;\r\n[FormSet];40;50;1;1;\r\n");
+    auto& p = Start();
+    dialogs.AnswerFileDialog(Path("other.set"));
+    Main().MenuOpenSettings.UserClick();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "'x' is not a valid integer value");
+    EXPECT_EQ(p.FormSet.Channel(1).UnitAddress.Value(), 5);
+    EXPECT_EQ(p.FormSet.Left(), 1);
+    EXPECT_EQ(Main().OpenedSettingsPath, Path("other.set"));
+
+    WriteFile("other.set",
+              "Language;\r\n2;5;2;3;2;6;3;3;2;7;1;3;2;8;1;3;2;\r\n[FormSet];40;-50;1;1;\r\n");
+    dialogs.AnswerFileDialog(Path("other.set"));
+    Main().MenuOpenSettings.UserClick();
+    EXPECT_EQ(p.FormSet.Left(), 40);
+    EXPECT_EQ(p.FormSet.Top(), -50);
+    EXPECT_EQ(Main().CheckedLanguage(), 2);
+}
+
+TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
+    Start();
+    dialogs.CancelFileDialog();
+    Main().MenuSaveSettings.Click();
+    EXPECT_FALSE(Exists("settings.set"));
+    EXPECT_EQ(Main().SettingsSaveMode, pultrix::kSaveAsk);
+
+    dialogs.AnswerFileDialog(Path("missing-folder/my.set"));
+    Main().MenuSaveSettings.Click();
+    ASSERT_EQ(dialogs.MessageTexts().size(), 1u);
+    EXPECT_NE(dialogs.MessageTexts()[0].find("my.set"), std::string::npos);
+
+    dialogs.AnswerFileDialog(Path("mine.set"));
+    Main().MenuSaveSettings.Click();
+    EXPECT_EQ(FileLines("mine.set").size(), 32u);
+    EXPECT_EQ(dialogs.Shown().back().file.filter, "Settings (*.set)|*.set");
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "ShellFixture.h"
+
+namespace {
+
+using shelltest::ReadFixture;
+using shelltest::Replace;
+
+class StartUpTest : public shelltest::ShellFixture {};
+
+TEST_F(StartUpTest, RunsToTheSetupWindowWithTheCompanyData) {
+    WriteFile("general.csv", ReadFixture("general.csv"));
+    auto& p = Start();
+    EXPECT_TRUE(Main().StartedUp());
+    EXPECT_FALSE(loop.QuitRequested());
+    EXPECT_FALSE(Main().TimerInit.Enabled());
+    EXPECT_EQ(Main().Caption(), "Pultrix Demo     Version 2.98  2010-11-03");
+    EXPECT_EQ(Main().Company.CompanyName, "Demo Drives");
+    EXPECT_EQ(Main().Company.BrandKey, "ZEMA");
+    EXPECT_TRUE(p.AboutBox.ProgramIcon.Visible());
+    EXPECT_FALSE(p.AboutBox.Visible());
+    EXPECT_TRUE(p.AboutBox.OKButton.Visible());
+    EXPECT_EQ(p.FormSet.WindowState(), ui::TWindowState::Normal);
+    EXPECT_EQ(p.FormSet.Left(), 1);
+    EXPECT_EQ(p.FormSet.Top(), 1);
+    EXPECT_EQ(p.FormPar.BorderStyle(), ui::TFormBorderStyle::Sizeable);
+    EXPECT_EQ(Main().WindowState(), ui::TWindowState::Maximized);
+    // Three language items from the file, the rest hidden; no settings file: language 1.
+    EXPECT_TRUE(Main().LanguageItem(3).Visible());
+    EXPECT_EQ(Main().LanguageItem(2).Caption(), "Deutsch");
+    EXPECT_FALSE(Main().LanguageItem(4).Visible());
+    EXPECT_EQ(Main().CheckedLanguage(), 1);
+    EXPECT_EQ(p.FormOsc.Caption(), "Oscilloscope");
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(StartUpTest, MissingGeneralFileEndsTheProgram) {
+    Start();
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{"File not found : general.csv. Program aborted!"});
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_FALSE(Main().StartedUp());
+}
+
+TEST_F(StartUpTest, FileVersionCheck) {
+    struct Case {
+        const char* versionLine;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"1;3,1", true},    {"1;3,0999", true}, {"1;3,0", false}, {"1;4,0", true},
+        {"1;three", false}, {"1;", false},      {"9;3,1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.versionLine);
+        WriteFile("general.csv", Replace(ReadFixture("general.csv"), "1;3,1", c.versionLine));
+        loop.ClearQuitForTest();
+        dialogs.Clear();
+        Start();
+        EXPECT_EQ(Main().StartedUp(), c.passes);
+        EXPECT_EQ(loop.QuitRequested(), !c.passes);
+        if (!c.passes) {
+            EXPECT_EQ(dialogs.MessageTexts(),
+                      std::vector<std::string>{"Incorrect general.csv file version"});
+        }
+        EXPECT_TRUE(reported.empty());
+        program.reset();
+    }
+}
+
+TEST_F(StartUpTest, LanguageMenuTakesTenRowsAndStopsAtAnEmptyLine) {
+    std::string rows;
+    for (int n = 1; n <= 12; ++n)
+        rows += "L" + std::to_string(n) + ";x\r\n";
+    std::string text = ReadFixture("general.csv");
+    text = Replace(text, "Svenska;Oskill;&Arkiv\r\n", rows);
+    WriteFile("general.csv", text);
+    Start();
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(Main().LanguageItem(n).Visible()) << n;
+    EXPECT_EQ(Main().LanguageItem(10).Caption(), "L8");
+
+    program.reset();
+    WriteFile("general.csv", Replace(ReadFixture("general.csv"), "Deutsch;", "\r\nDeutsch;"));
+    Start();
+    EXPECT_TRUE(Main().LanguageItem(1).Visible());
+    EXPECT_FALSE(Main().LanguageItem(2).Visible());
+}
+
+TEST_F(StartUpTest, CompanySectionVariants) {
+    // A second line that is not the logo keeps "Logo" and the third is still the name.
+    WriteFile("general.csv", Replace(ReadFixture("general.csv"), "COMPANY LOGO;ZEMA", "LOGO;ZEMA"));
+    Start();
+    EXPECT_EQ(Main().Company.BrandKey, "Logo");
+    EXPECT_EQ(Main().Company.ApplicationName, "Pultrix Demo");
+    program.reset();
+
+    // The application name that takes the third stored picture as the about box icon.
+    WriteFile("general.csv", Replace(ReadFixture("general.csv"), "Pultrix Demo",
+                                     pultrix::kPictureIconApplication));
+    auto& p = Start();
+    EXPECT_EQ(Main().Caption(),
+              std::string(pultrix::kPictureIconApplication) + "     " + pultrix::kVersionText);
+    EXPECT_EQ(p.AboutBox.ProgramIcon.Picture().Width(), 70);
+    EXPECT_EQ(p.AboutBox.ProgramIcon.Picture().Height(), 25);
+    program.reset();
+
+    // Without [COMPANY] the initial texts stay and the icon stays hidden.
+    WriteFile("general.csv", Replace(ReadFixture("general.csv"), "[COMPANY]", "[NONE]"));
+    auto& q = Start();
+    EXPECT_TRUE(Main().StartedUp());
+    EXPECT_EQ(Main().Company.ApplicationName, "Initializing...");
+    EXPECT_FALSE(q.AboutBox.ProgramIcon.Visible());
+}
+
+TEST_F(StartUpTest, WithoutLanguagesSectionTheMenuStaysEmptyAndTheCompanyIsRead) {
+    WriteFile("general.csv", Replace(ReadFixture("general.csv"), "[LANGUAGES]\r\n", "[LANG]\r\n"));
+    Start();
+    EXPECT_TRUE(Main().StartedUp());
+    EXPECT_FALSE(Main().LanguageItem(1).Visible());
+    EXPECT_EQ(Main().Company.ApplicationName, "Pultrix Demo");
+}
+
+TEST_F(StartUpTest, StoredPicturesAreDecoded) {
+    WriteFile("general.csv", ReadFixture("general.csv"));
+    Start();
+    EXPECT_EQ(Main().Image1.Picture().Width(), 200);
+    EXPECT_EQ(Main().Image2.Picture().Height(), 60);
+    EXPECT_EQ(Main().Image3.Picture().Width(), 70);
+}
+
+TEST_F(StartUpTest, ResizeDocksTheLogAndMenuPullsWindowsBack) {
+    WriteFile("general.csv", ReadFixture("general.csv"));
+    auto& p = Start();
+    Main().SetWindowState(ui::TWindowState::Normal);
+    Main().SetBounds(0, 0, 900, 700);
+    EXPECT_EQ(Main().Main_LB_Status.Width(), Main().ClientWidth() - 33);
+    EXPECT_EQ(Main().Main_LB_Status.Top(), Main().ClientHeight() - 41);
+    EXPECT_EQ(Main().Main_BT_Clear.Left(),
+              Main().Main_LB_Status.Width() - Main().Main_BT_Clear.Width() - 31);
+    EXPECT_EQ(Main().Main_BT_Clear.Top(), Main().Main_LB_Status.Top() + 8);
+
+    p.FormPar.SetBounds(5000, -20, p.FormPar.Width(), p.FormPar.Height());
+    Main().MenuPar.Click();
+    EXPECT_EQ(p.FormPar.Left(), 1);
+    EXPECT_EQ(p.FormPar.Top(), 1);
+    EXPECT_EQ(p.FormPar.WindowState(), ui::TWindowState::Normal);
+
+    Main().MenuCtrlPanel.Click();
+    EXPECT_EQ(p.FormPanel.Width(), 676);
+    EXPECT_EQ(p.FormPanel.Height(), 805);
+
+    for (int module = 1; module <= 9; ++module)
+        p.Records.pebb.modules[static_cast<std::size_t>(module - 1)].present = true;
+    Main().PEBBanalyzer1.Click();
+    EXPECT_EQ(p.FormPEB.Height(), 902);
+    EXPECT_EQ(p.FormPEB.Left(), 1);
+    EXPECT_EQ(p.FormPEB.Top(), 100);
+    p.Records.pebb.modules[8].present = false;
+    Main().PEBBanalyzer1.Click();
+    EXPECT_EQ(p.FormPEB.Height(), 470);
+}
+
+TEST_F(StartUpTest, RegistryValuesSetTheTestPanelDefaults) {
+    std::filesystem::create_directories("registry");
+    WriteFile("general.csv", ReadFixture("general.csv"));
+    {
+        os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(registry.OpenKey(pultrix::kRegistryKey, true));
+        registry.WriteInteger("BaudRate", 4);
+        registry.WriteInteger("UnitId", 17);
+        registry.WriteString("Parity", "odd");  // the wrong kind: the default stays
+    }
+    Start();
+    EXPECT_EQ(Main().TestBaudRate.Text(), "38400");
+    EXPECT_EQ(Main().TestUnitId.Value(), 17);
+    EXPECT_EQ(Main().TestParity.Text(), "N,8,2");
+    // The start-up port scan walks the port name list and leaves it on its last name.
+    EXPECT_EQ(Main().TestPort.Text(), "Com99");
+}
+
+TEST_F(StartUpTest, ClosingSavesTheSettingsAndExitDoesNot) {
+    WriteFile("general.csv", ReadFixture("general.csv"));
+    Start();
+    Main().MenuExit.Click();
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_FALSE(Exists("settings.set"));
+
+    Main().Close();
+    EXPECT_TRUE(Exists("settings.set"));
+    EXPECT_EQ(Main().SettingsSaveMode, pultrix::kSaveAsk);
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+}  // namespace

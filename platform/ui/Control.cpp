@@ -149,10 +149,7 @@ void TControl::NotifyFollowers(Change change) {
 }
 
 void TControl::SetHint(std::string hint) {
-    if (hint == hint_)
-        return;
-    hint_ = std::move(hint);
-    Notify(Change::Style);
+    Assign(hint_, std::move(hint), Change::Style);
 }
 
 void TControl::BringToFront() {

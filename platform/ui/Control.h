@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Color.h"
@@ -151,6 +152,16 @@ class TControl {
 
   protected:
     void Notify(Change change);
+    // Stores `value` in `field` and tells the observer, when the value really changes. Returns
+    // whether it changed.
+    template <typename T, typename V>
+    bool Assign(T& field, V&& value, Change change) {
+        if (field == value)
+            return false;
+        field = std::forward<V>(value);
+        Notify(change);
+        return true;
+    }
     // Runs an event caused by code: directly, so an exception goes to the caller as it did.
     static void Fire(const std::function<void()>& handler) {
         if (handler)

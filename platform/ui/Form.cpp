@@ -52,10 +52,7 @@ void TForm::RemoveMdiChild(TForm* child) {
 }
 
 void TForm::SetCaption(std::string caption) {
-    if (caption == caption_)
-        return;
-    caption_ = std::move(caption);
-    Notify(Change::Text);
+    Assign(caption_, std::move(caption), Change::Text);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle border) {
@@ -68,10 +65,7 @@ void TForm::SetBorderStyle(TFormBorderStyle border) {
 }
 
 void TForm::SetBorderIcons(unsigned icons) {
-    if (icons == borderIcons_)
-        return;
-    borderIcons_ = icons;
-    Notify(Change::Style);
+    Assign(borderIcons_, icons, Change::Style);
 }
 
 int TForm::FrameWidth() const {

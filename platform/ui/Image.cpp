@@ -79,17 +79,11 @@ gfx::TCanvas& TImage::Canvas() {
 }
 
 void TImage::SetStretch(bool on) {
-    if (on == stretch_)
-        return;
-    stretch_ = on;
-    Notify(Change::Picture);
+    Assign(stretch_, on, Change::Picture);
 }
 
 void TImage::SetCenter(bool on) {
-    if (on == center_)
-        return;
-    center_ = on;
-    Notify(Change::Picture);
+    Assign(center_, on, Change::Picture);
 }
 
 void TImage::UserMouseDown(TMouseButton button, int x, int y) {

@@ -55,10 +55,7 @@ TComboBox::TComboBox(TControl* parent, std::string name, TComboStyle style)
 }
 
 void TComboBox::SetStyle(TComboStyle style) {
-    if (style == style_)
-        return;
-    style_ = style;
-    Notify(Change::Style);
+    Assign(style_, style, Change::Style);
 }
 
 void TComboBox::SetText(std::string text) {
@@ -162,10 +159,7 @@ TRadioGroup::TRadioGroup(TControl* parent, std::string name, std::string caption
 }
 
 void TRadioGroup::SetCaption(std::string caption) {
-    if (caption == caption_)
-        return;
-    caption_ = std::move(caption);
-    Notify(Change::Text);
+    Assign(caption_, std::move(caption), Change::Text);
 }
 
 void TRadioGroup::SetColumns(int columns) {

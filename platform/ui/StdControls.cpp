@@ -11,10 +11,7 @@ TCaptionControl::TCaptionControl(TControl* parent, std::string name, std::string
 }
 
 void TCaptionControl::SetCaption(std::string caption) {
-    if (caption == caption_)
-        return;
-    caption_ = std::move(caption);
-    Notify(Change::Text);
+    Assign(caption_, std::move(caption), Change::Text);
 }
 
 TButton::TButton(TControl* parent, std::string name, std::string caption)
@@ -23,10 +20,7 @@ TButton::TButton(TControl* parent, std::string name, std::string caption)
 }
 
 void TButton::SetDefault(bool on) {
-    if (on == default_)
-        return;
-    default_ = on;
-    Notify(Change::Style);
+    Assign(default_, on, Change::Style);
 }
 
 void TButton::Click() {
@@ -47,31 +41,19 @@ TLabel::TLabel(TControl* parent, std::string name, std::string caption)
     : TCaptionControl(parent, std::move(name), std::move(caption)) {}
 
 void TLabel::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_)
-        return;
-    alignment_ = alignment;
-    Notify(Change::Style);
+    Assign(alignment_, alignment, Change::Style);
 }
 
 void TLabel::SetBorderKind(TBorderKind border) {
-    if (border == border_)
-        return;
-    border_ = border;
-    Notify(Change::Style);
+    Assign(border_, border, Change::Style);
 }
 
 void TLabel::SetWordWrap(bool on) {
-    if (on == wordWrap_)
-        return;
-    wordWrap_ = on;
-    Notify(Change::Style);
+    Assign(wordWrap_, on, Change::Style);
 }
 
 void TLabel::SetTransparent(bool on) {
-    if (on == transparent_)
-        return;
-    transparent_ = on;
-    Notify(Change::Style);
+    Assign(transparent_, on, Change::Style);
 }
 
 void TLabel::UserMouseDown(TMouseButton button, int x, int y) {
@@ -97,10 +79,7 @@ void TEdit::SetText(std::string text) {
 }
 
 void TEdit::SetReadOnly(bool on) {
-    if (on == readOnly_)
-        return;
-    readOnly_ = on;
-    Notify(Change::Style);
+    Assign(readOnly_, on, Change::Style);
 }
 
 void TEdit::SetMaxLength(int length) {
@@ -109,10 +88,7 @@ void TEdit::SetMaxLength(int length) {
 }
 
 void TEdit::SetPasswordChar(char c) {
-    if (c == passwordChar_)
-        return;
-    passwordChar_ = c;
-    Notify(Change::Style);
+    Assign(passwordChar_, c, Change::Style);
 }
 
 void TEdit::UserSetText(std::string text) {
@@ -187,10 +163,7 @@ TPanel::TPanel(TControl* parent, std::string name, std::string caption)
 }
 
 void TPanel::SetBevelOuter(TBevelKind bevel) {
-    if (bevel == bevel_)
-        return;
-    bevel_ = bevel;
-    Notify(Change::Style);
+    Assign(bevel_, bevel, Change::Style);
 }
 
 void TPanel::UserMouseDown(TMouseButton button, int x, int y) {

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -324,6 +325,9 @@ void QtBinding::SyncVisible(Entry& e) {
             w->showMinimized();
             break;
         case ui::TWindowState::Maximized:
+            // Without a window manager a top-level window is not maximised by the request alone.
+            if (w->isWindow() && w->screen())
+                w->setGeometry(w->screen()->availableGeometry());
             w->showMaximized();
             break;
         case ui::TWindowState::Normal:

@@ -18,14 +18,21 @@ TEST(GeneralLookup, FindsRowsOfTheFixtureFile) {
         int n;
         const char* value;
     } cases[] = {
-        {'5', 1, 1, "3,1"},                                             // file version
-        {'2', 1, 1, "30001"},                                           // device-code register
-        {'1', 17, 1, "QTR"},  {'1', 42, 1, "WSK"},  {'1', 99, 1, " "},  // a code the file lacks
-        {'1', 17, 0, "17"},   {'1', 17, 2, " "},    {'3', 17, 1, "30002"}, {'3', 17, 2, "2"},
-        {'3', 42, 2, "1"},    {'4', 42, 1, "1000"}, {'5', 17, 1, "QTR"},  // missing in its section:
-                                                                          // found in a later one
-        {'1', 1, 1, " "},  // the only key-1 rows stand before the section
-        {'6', 1, 1, " "},  // no such section
+        {'5', 1, 1, "3,1"},    // file version
+        {'2', 1, 1, "30001"},  // device-code register
+        {'1', 17, 1, "QTR"},
+        {'1', 42, 1, "WSK"},
+        {'1', 99, 1, " "},  // a code the file lacks
+        {'1', 17, 0, "17"},
+        {'1', 17, 2, " "},
+        {'3', 17, 1, "30002"},
+        {'3', 17, 2, "2"},
+        {'3', 42, 2, "1"},
+        {'4', 42, 1, "1000"},
+        {'5', 17, 1, "QTR"},  // missing in its section:
+                              // found in a later one
+        {'1', 1, 1, " "},     // the only key-1 rows stand before the section
+        {'6', 1, 1, " "},     // no such section
         {'1', -17, 1, " "},
     };
     for (const auto& c : cases) {

@@ -2,9 +2,16 @@
 
 #include <array>
 
+#include "platform/text/Paths.h"
 #include "pultrix/description/TextFields.h"
 
 namespace pultrix {
+
+std::string DeviceFilePath(const std::string& name, const std::string& programDirectory) {
+    if (name.empty() || !txt::FolderOf(name).empty())
+        return name;
+    return txt::JoinPath(programDirectory, name);
+}
 
 std::string_view GeneralSectionName(char digit) {
     static constexpr std::array<std::string_view, 5> kNames = {

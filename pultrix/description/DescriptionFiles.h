@@ -19,6 +19,10 @@ inline constexpr const char* kGeneralFileName = "general.csv";
 inline constexpr std::size_t kGeneralLineLimit = 1999;
 inline constexpr std::size_t kDeviceLineLimit = 999;
 
+// Where a device file named in a description, a parameter file or a setting is opened: a name
+// without a folder lies in the program directory, a name with one is taken as it stands.
+std::string DeviceFilePath(const std::string& name, const std::string& programDirectory);
+
 // Section names of general.csv by the digit '1' to '5' of GeneralLookup; "" for another digit.
 std::string_view GeneralSectionName(char digit);
 

@@ -61,7 +61,7 @@ std::string DeviceLookup(LookupContext& context, ParameterSource source, char di
     const ChosenFile file = ChooseFile(context, source);
 
     txt::TextFileReader reader(kDeviceLineLimit);
-    if (file.path.empty() || !reader.Open(file.path)) {
+    if (file.path.empty() || !reader.Open(DeviceFilePath(file.path, context.ProgramDirectory()))) {
         if (file.stopTimer)
             context.StopSendTimer();
         context.ShowMessage(context.MessageText(0) + " " + file.path);

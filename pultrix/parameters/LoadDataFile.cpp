@@ -50,12 +50,6 @@ std::vector<std::string> SourceFiles(ParameterSource source, LookupContext& cont
     return identity.dataFiles;
 }
 
-std::string OpenPath(const std::string& name, const LookupContext& context) {
-    if (txt::FolderOf(name).empty())
-        return txt::JoinPath(context.ProgramDirectory(), name);
-    return name;
-}
-
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     txt::TextFileReader reader(kDeviceLineLimit);
     if (path.empty() || !reader.Open(path))
@@ -136,7 +130,7 @@ bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData&
     LoadedParts parts;
     for (const std::string& name : files) {
         std::vector<std::string> lines;
-        if (!ReadLines(OpenPath(name, context), lines))
+        if (!ReadLines(DeviceFilePath(name, context.ProgramDirectory()), lines))
             return fileMissing(name);
         try {
             ReadFile(lines, appliedLanguage, parts);

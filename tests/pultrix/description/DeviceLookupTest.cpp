@@ -76,6 +76,13 @@ TEST_F(DeviceLookupTest, KeyInALaterSectionIsStillFound) {
     EXPECT_EQ(DeviceLookup(context, ParameterSource::File, '8', "REF_ADDRESS_MAXVALUE", 2), "6000");
 }
 
+TEST_F(DeviceLookupTest, ANameWithoutAFolderIsOpenedInTheProgramDirectory) {
+    // A parameter file names its device file bare; the program need not run in its own folder.
+    context.parameterFileDeviceFile = "QTRV3P05.csv";
+    EXPECT_EQ(DeviceLookup(context, ParameterSource::File, '8', "REF_ADDRESS_MAXVALUE", 2), "6000");
+    EXPECT_TRUE(context.messages.empty());
+}
+
 TEST_F(DeviceLookupTest, ManualSelectionReadsTheFirstChosenFile) {
     context.selection[1] = DeviceFileSelection::Manual;
     context.firstManualFile[1] = context.Fixture("WSKV1.00.csv");

@@ -165,6 +165,9 @@ void Sequencer::SendCurrentRequest() {
     if (code != kRecord && ChannelSerial(1))
         TimerSend.SetInterval(Delay());
 
+    if (IsPanelCode(code) && ChannelSerial(1))
+        PrepareLinkForUnit(PanelUnit(code));
+
     sentThisCall_ = false;
     if (!SendFor(code) || !sentThisCall_)
         return;  // nothing was sent: no reply to decode and nothing to repeat
@@ -180,6 +183,15 @@ void Sequencer::SendCurrentRequest() {
     } else {
         Fail(code);
     }
+}
+
+void Sequencer::PrepareLinkForUnit(int unit) {
+    // The units share channel 1's serial line: either its port is opened again with the unit's
+    // settings, or only the slave address changes.
+    if (host_.Options().ReopenPortAtResendings)
+        OpenChannelPort(static_cast<char>('0' + unit));
+    else
+        master_.SetSlaveAddress(static_cast<std::uint8_t>(host_.Channel(unit).UnitAddress));
 }
 
 bool Sequencer::SendFor(int code) {
@@ -435,6 +447,7 @@ void Sequencer::OpenChannelPort(char channel) {
     master_.PollInterval = kPollIntervalMs;
     master_.TimeOut = kTimeOutMs;
     master_.SetSlaveAddress(static_cast<std::uint8_t>(settings.UnitAddress));
+    host_.LinkOpened(settings.PortName);
     master_.Attach(&port_);
     if (settings.Link == LinkKind::Serial) {
         if (!port_.Open(settings.PortName, definition)) {
@@ -456,6 +469,7 @@ void Sequencer::ClosePort() {
     port_.Close();
     link_.Close();
     Monitor.ReceivedMessage = "Port closed.";
+    host_.LinkClosed();
 }
 
 }  // namespace comm

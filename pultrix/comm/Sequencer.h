@@ -104,6 +104,8 @@ class Sequencer {
   private:
     class Lookup;
 
+    // Before a control-panel command on a serial line: the link of the command's unit.
+    void PrepareLinkForUnit(int unit);
     bool SendFor(int code);
     void Succeed(const ResultValues& values);
     void Fail(int code);

@@ -59,6 +59,11 @@ class SequencerHost {
     virtual CommOptions Options() const = 0;
     // Shows the attempt counter in the "Retry" field.
     virtual void ShowRetryCount(const std::string& /*count*/) {}
+    // A channel's link was opened on `portName` (serial or not): the port list selects that name
+    // and the test panel's link fields are locked while the link is open.
+    virtual void LinkOpened(const std::string& /*portName*/) {}
+    // The link was closed: the test panel's link fields are free again.
+    virtual void LinkClosed() {}
     // Forgets the unit on channel '1' to '4' (it calls Sequencer::ForgetUnit and, when no
     // channel stays active, Sequencer::ClosePort).
     virtual void ResetChannel(char channel) = 0;

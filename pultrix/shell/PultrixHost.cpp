@@ -102,6 +102,27 @@ int PultrixHost::LoadConnectedDataFile() {
 // The parameter table is built by the parameter editor's grid code when it joins the program.
 void PultrixHost::BuildConnectedParameterGrid() {}
 
+void PultrixHost::LinkOpened(const std::string& portName) {
+    TFormMain& main = program_.FormMain;
+    // The port list shows the open link's name (among "Com1" to "Com99"); the test panel's link
+    // fields stay locked while the link is open.
+    const int entry = main.TestPort.IndexOf(portName);
+    if (entry >= 0 && entry < 99)
+        main.TestPort.SetItemIndex(entry);
+    SetTestLinkFieldsEnabled(false);
+}
+
+void PultrixHost::LinkClosed() {
+    SetTestLinkFieldsEnabled(true);
+}
+
+void PultrixHost::SetTestLinkFieldsEnabled(bool enabled) {
+    TFormMain& main = program_.FormMain;
+    for (ui::TControl* field : std::initializer_list<ui::TControl*>{
+             &main.TestPort, &main.TestBaudRate, &main.TestParity, &main.TestUnitId})
+        field->SetEnabled(enabled);
+}
+
 void PultrixHost::ShowSourceGrid() {
     const bool connected = program_.FormPar.PAR_RB_Conn.Checked();
     program_.FormPar.PAR_SG2.SetVisible(connected);
@@ -121,6 +142,10 @@ void PultrixHost::OfferConnectedUnit(const std::string& typeText) {
     for (ui::TMenuItem* item :
          {&main.MenuSaveConn, &main.MenuExportConn, &main.MenuPrintConn, &main.MenuImport})
         item->SetEnabled(true);
+    // A channel 1 reset disabled "Export Parameter File" too; it comes back while a parameter
+    // file is loaded, which opening one shows by enabling "Save Parameter File...".
+    if (main.MenuSaveFile.Enabled())
+        main.MenuExportFile.SetEnabled(true);
 }
 
 ::pultrix::RecordTables& PultrixHost::RecordTables() {

@@ -2,6 +2,7 @@
 
 #include "platform/os/Registry.h"
 #include "platform/runtime/EventLoop.h"
+#include "platform/text/NumberText.h"
 #include "pultrix/shell/Pictures.h"
 #include "pultrix/shell/PultrixProgram.h"
 
@@ -322,9 +323,12 @@ void TFormMain::MenuCtrlPanelClick() {
 
 void TFormMain::PEBBanalyzer1Click() {
     TFormPEB& viewer = program_.FormPEB;
+    // The power-module count the drive reported; a text that is no number counts as none.
     int modules = 0;
-    for (const PebbModule& module : program_.Records.pebb.modules)
-        modules += module.present ? 1 : 0;
+    try {
+        modules = txt::StrToInt(program_.Records.pebb.moduleCount);
+    } catch (const txt::EConvertError&) {
+    }
     viewer.SetWindowState(ui::TWindowState::Normal);
     viewer.SetBounds(1, 100, viewer.Width(), modules > 8 ? 902 : 470);
     viewer.SetVisible(true);

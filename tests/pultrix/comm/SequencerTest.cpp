@@ -306,6 +306,35 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
     EXPECT_EQ(sent.size(), 12u + 3u);
 }
 
+TEST_F(SequencerTest, PanelCommandOnASerialLinePreparesTheLinkOfItsUnit) {
+    host.channels[3].UnitAddress = 7;
+    host.channels[3].PortName = "Com3";
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen);
+        host.options.ReopenPortAtResendings = reopen;
+        host.linkEvents.clear();
+        master.SetSlaveAddress(1);
+        sequencer.State.PendingCommand = 308;
+        sequencer.SendCurrentRequest();
+        EXPECT_EQ(master.SlaveAddress, 7);
+        EXPECT_EQ(host.linkEvents,
+                  reopen ? std::vector<std::string>{"open Com3"} : std::vector<std::string>{});
+    }
+    // With channel 1 on TCP/IP nothing is prepared.
+    host.channels[1].Link = comm::LinkKind::TcpIp;
+    master.SetSlaveAddress(1);
+    sequencer.State.PendingCommand = 308;
+    sequencer.SendCurrentRequest();
+    EXPECT_EQ(master.SlaveAddress, 1);
+}
+
+TEST_F(SequencerTest, OpeningAndClosingTheLinkIsReported) {
+    host.channels[2].PortName = "Com2";
+    sequencer.OpenChannelPort('2');
+    sequencer.ClosePort();
+    EXPECT_EQ(host.linkEvents, (std::vector<std::string>{"open Com2", "closed"}));
+}
+
 TEST_F(SequencerTest, FrameMonitorShowsTheLastExchange) {
     host.options.ImportWhenConnect = false;
     host.Activate(1);

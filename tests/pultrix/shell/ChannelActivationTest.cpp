@@ -241,4 +241,18 @@ TEST_F(ChannelActivationTest, ResetSetsTheRetryCountBackAndIgnoresOtherChannels)
     EXPECT_FALSE(SettingsWritten());
 }
 
+TEST_F(ChannelActivationTest, ReconnectOffersTheFileExportAgainWhileAFileIsLoaded) {
+    auto& p = Start();
+    for (const bool fileLoaded : {false, true}) {
+        SCOPED_TRACE(fileLoaded);
+        p.FormMain.MenuSaveFile.SetEnabled(fileLoaded);
+        p.FormMain.MenuExportFile.SetEnabled(fileLoaded);
+        p.Host.ResetChannel('1');
+        EXPECT_FALSE(p.FormMain.MenuExportFile.Enabled());
+        p.Host.OfferConnectedUnit("QTR 5,5kW");
+        EXPECT_TRUE(p.FormMain.MenuImport.Enabled());
+        EXPECT_EQ(p.FormMain.MenuExportFile.Enabled(), fileLoaded);
+    }
+}
+
 }  // namespace

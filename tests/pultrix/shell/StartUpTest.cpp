@@ -150,13 +150,13 @@ TEST_F(StartUpTest, ResizeDocksTheLogAndMenuPullsWindowsBack) {
     EXPECT_EQ(p.FormPanel.Width(), 676);
     EXPECT_EQ(p.FormPanel.Height(), 805);
 
-    for (int module = 1; module <= 9; ++module)
-        p.Records.pebb.modules[static_cast<std::size_t>(module - 1)].present = true;
+    // The height follows the module count the drive reported.
+    p.Records.pebb.moduleCount = "9";
     Main().PEBBanalyzer1.Click();
     EXPECT_EQ(p.FormPEB.Height(), 902);
     EXPECT_EQ(p.FormPEB.Left(), 1);
     EXPECT_EQ(p.FormPEB.Top(), 100);
-    p.Records.pebb.modules[8].present = false;
+    p.Records.pebb.moduleCount = "8";
     Main().PEBBanalyzer1.Click();
     EXPECT_EQ(p.FormPEB.Height(), 470);
 }

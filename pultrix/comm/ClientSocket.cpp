@@ -64,7 +64,17 @@ void ClientSocket::Open(const std::string& address, int port) {
     }
     const int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // Without its stop signal the watcher could never be ended: no connection then.
     stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd_ < 0) {
+        const int error = errno;
+        Deliver(generation, [error](ClientSocket& s) {
+            s.Close();
+            if (s.OnError)
+                s.OnError(error);
+        });
+        return;
+    }
     const int rc = connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
     if (rc != 0 && errno != EINPROGRESS) {
         const int error = errno;

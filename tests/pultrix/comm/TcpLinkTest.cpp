@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,6 +114,36 @@ TEST(TcpLink, NothingOfAClosedConnectionArrivesAfterClose) {
     // A link may connect again after Close.
     link.Connect("127.0.0.1");
     EXPECT_TRUE(loop.PumpUntil([&] { return link.IsActive(); }, kPatience));
+}
+
+}  // namespace
+
+namespace {
+
+// Out of file descriptors after the socket: the link does not come up, and closing it returns.
+TEST(TcpLink, NoDescriptorForTheWatcherMeansNoConnectionAndCloseStillReturns) {
+    rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
+    comm::TcpLink link(&loop);
+    Listener server;
+    link.Port = server.Port();
+
+    // The lowest free descriptor goes to the socket; the limit leaves none for what follows.
+    const int lowest = dup(0);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(lowest + 1);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool started = link.Connect("127.0.0.1");
+    setrlimit(RLIMIT_NOFILE, &old);
+
+    EXPECT_TRUE(started);
+    loop.PumpUntil([] { return false; }, 200);
+    EXPECT_FALSE(link.IsActive());
+    link.Close();
+    EXPECT_FALSE(link.IsActive());
 }
 
 }  // namespace

@@ -271,8 +271,9 @@ void Handshake::SizeReplyOtherChannel(int channel, const ResultValues& values) {
 void Handshake::ShowUnitAndLoadRecords(int channel) {
     s_.Host().ShowUnitType(channel, Unit(channel).TypeText);
     ReadPanel(channel);
-    if (LoadRecords(channel))
-        s_.Host().ApplySampleTime();
+    // Only channel 1's handshake ends on a failed load; the others retime the recorder anyway.
+    LoadRecords(channel);
+    s_.Host().ApplySampleTime();
 }
 
 void Handshake::NoteTakenFile(int channel, const std::string& wanted) {

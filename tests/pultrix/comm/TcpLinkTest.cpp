@@ -127,6 +127,12 @@ TEST(TcpLink, NoDescriptorForTheWatcherMeansNoConnectionAndCloseStillReturns) {
     Listener server;
     link.Port = server.Port();
 
+    // One ordinary connect first, so that what the program and its checkers set up once is in
+    // place before descriptors run short.
+    ASSERT_TRUE(link.Connect("127.0.0.1"));
+    ASSERT_TRUE(loop.PumpUntil([&] { return link.IsActive(); }, kPatience));
+    link.Close();
+
     // The lowest free descriptor goes to the socket; the limit leaves none for what follows.
     const int lowest = dup(0);
     ASSERT_GE(lowest, 0);

@@ -11,14 +11,25 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/ValueControls.h"
+#include "pultrix/parameters/ShowSourceGrid.h"
 
 namespace pultrix {
 
-class TFormPar : public ui::TForm {
+class TFormPar : public ui::TForm, public ParameterGridView {
   public:
     static constexpr int kColumns = 12;
 
     explicit TFormPar(ui::TForm& mdiParent);
+
+    // The tables and their cell editors as ShowSourceGrid sees them.
+    void HideCellEditors() override {}  // the cell editors come with the parameter editor
+    SourceChoice CheckedSource() const override {
+        if (PAR_RB_Conn.Checked())
+            return SourceChoice::ConnectedUnit;
+        return PAR_RB_File.Checked() ? SourceChoice::File : SourceChoice::None;
+    }
+    void SetConnectedGridVisible(bool visible) override { PAR_SG2.SetVisible(visible); }
+    void SetFileGridVisible(bool visible) override { PAR_SG4.SetVisible(visible); }
 
     // The buttons and the handlers the main menu calls after it set the source choice.
     void PAR_BT_OpenClick();

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/UserInteraction.h"
 #include "pultrix/parameters/LoadDataFile.h"
+#include "pultrix/parameters/ShowSourceGrid.h"
 #include "pultrix/shell/PultrixProgram.h"
 
 namespace pultrix {
@@ -124,9 +125,7 @@ void PultrixHost::SetTestLinkFieldsEnabled(bool enabled) {
 }
 
 void PultrixHost::ShowSourceGrid() {
-    const bool connected = program_.FormPar.PAR_RB_Conn.Checked();
-    program_.FormPar.PAR_SG2.SetVisible(connected);
-    program_.FormPar.PAR_SG4.SetVisible(!connected);
+    pultrix::ShowSourceGrid(program_.FormPar);
 }
 
 void PultrixHost::ShowParameterWindow() {

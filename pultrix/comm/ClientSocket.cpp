@@ -35,6 +35,14 @@ void ClientSocket::Deliver(std::uint64_t generation, std::function<void(ClientSo
     });
 }
 
+void ClientSocket::DeliverFailure(std::uint64_t generation, int error) {
+    Deliver(generation, [error](ClientSocket& s) {
+        s.Close();
+        if (s.OnError)
+            s.OnError(error);
+    });
+}
+
 void ClientSocket::Open(const std::string& address, int port) {
     Close();
     const std::uint64_t generation = generation_;
@@ -47,19 +55,12 @@ void ClientSocket::Open(const std::string& address, int port) {
     const bool addressValid =
         port > 0 && port < 65536 && inet_pton(AF_INET, address.c_str(), &peer.sin_addr) == 1;
     if (!addressValid) {
-        Deliver(generation, [](ClientSocket& s) {
-            if (s.OnError)
-                s.OnError(EINVAL);
-        });
+        DeliverFailure(generation, EINVAL);
         return;
     }
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0) {
-        const int error = errno;
-        Deliver(generation, [error](ClientSocket& s) {
-            if (s.OnError)
-                s.OnError(error);
-        });
+        DeliverFailure(generation, errno);
         return;
     }
     const int one = 1;
@@ -67,22 +68,12 @@ void ClientSocket::Open(const std::string& address, int port) {
     // Without its stop signal the watcher could never be ended: no connection then.
     stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stopFd_ < 0) {
-        const int error = errno;
-        Deliver(generation, [error](ClientSocket& s) {
-            s.Close();
-            if (s.OnError)
-                s.OnError(error);
-        });
+        DeliverFailure(generation, errno);
         return;
     }
     const int rc = connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
     if (rc != 0 && errno != EINPROGRESS) {
-        const int error = errno;
-        Deliver(generation, [error](ClientSocket& s) {
-            s.Close();
-            if (s.OnError)
-                s.OnError(error);
-        });
+        DeliverFailure(generation, errno);
         return;
     }
     watcher_ = std::thread(&ClientSocket::Watch, this, fd_, stopFd_, generation);

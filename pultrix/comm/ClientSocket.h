@@ -45,6 +45,8 @@ class ClientSocket {
     struct Shared;
     void Watch(int fd, int stopFd, std::uint64_t generation);
     void Deliver(std::uint64_t generation, std::function<void(ClientSocket&)> event);
+    // Posts the end of a connection that failed: the socket closes, then OnError.
+    void DeliverFailure(std::uint64_t generation, int error);
     void StopWatcher();
 
     rt::EventLoop* loop_;

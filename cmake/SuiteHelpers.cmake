@@ -1,14 +1,19 @@
-# suite_test(NAME SOURCES... LIBS ...): one GoogleTest executable registered with ctest.
-# Tests run from the build directory; SUITE_FIXTURES points at tests/fixtures.
+# suite_test(NAME SOURCES... LIBS ... [RESOURCE_LOCK lock]): one GoogleTest executable registered
+# with ctest. Tests run from the build directory; SUITE_FIXTURES points at tests/fixtures.
+# RESOURCE_LOCK serialises tests that need real time with the other holders of the same lock.
 function(suite_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         SUITE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
         SUITE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(lock "")
+    if(ARG_RESOURCE_LOCK)
+        set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
 endfunction()
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.

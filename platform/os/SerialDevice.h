@@ -29,6 +29,10 @@ class SerialDevice {
 
     // Drops whatever has arrived and has not been read yet.
     virtual void DiscardInput() = 0;
+
+    // Sets the DTR and RTS output lines. False where the device has no modem lines (a
+    // pseudo-terminal) or refuses the change; callers that only pace a peer may ignore that.
+    virtual bool SetModemLines(bool /*dtr*/, bool /*rts*/) { return false; }
 };
 
 // Opens a tty device by path for reading and writing, exclusively: a second opener, in this

@@ -148,6 +148,17 @@ class TermiosSerialDevice : public SerialDevice {
 
     void DiscardInput() override { ioctl(fd_, TCFLSH, TCIFLUSH); }
 
+    bool SetModemLines(bool dtr, bool rts) override {
+        int on = (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);
+        int off = (dtr ? 0 : TIOCM_DTR) | (rts ? 0 : TIOCM_RTS);
+        bool ok = true;
+        if (on != 0)
+            ok = ioctl(fd_, TIOCMBIS, &on) == 0;
+        if (off != 0)
+            ok = ioctl(fd_, TIOCMBIC, &off) == 0 && ok;
+        return ok;
+    }
+
   private:
     int fd_;
 };

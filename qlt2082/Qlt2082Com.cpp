@@ -6,8 +6,8 @@
 #include <cstring>
 #include <thread>
 
-#include "ComPort.h"
 #include "ErrorTexts.h"
+#include "PortTable.h"
 
 namespace {
 
@@ -71,6 +71,33 @@ int CQlt2082Com::ConfigurePort(int baudRate) {
         return kQltOk;
     SetLastErrorText(kQltCannotConfigure, qlt2082::FillText(qlt2082::kTextCannotConfigure, error));
     return kQltCannotConfigure;
+}
+
+int CQlt2082Com::ClaimComPort(const char* portName, int baudRate, int acceptedPorts,
+                              const qlt2082::ComPortOpener& opener) {
+    const auto port = qlt2082::FindAcceptedPort(portName, acceptedPorts);
+    if (!port) {
+        SetLastErrorText(kQltPortNotSupported, qlt2082::kTextPortNotSupported);
+        return kQltPortNotSupported;
+    }
+    portDevicePath_ = port->devicePath;
+    int error = 0;
+    auto claimed = opener(port->name, error);
+    if (!claimed) {
+        SetLastErrorText(kQltCannotOpen,
+                         qlt2082::FillText(qlt2082::kTextCannotOpen, portDevicePath_, error));
+        return kQltCannotOpen;
+    }
+    comPort_ = std::move(claimed);
+    if (const int status = ConfigurePort(baudRate); status != kQltOk)
+        return status;
+    uartBase_ = port->uartBase;
+    return kQltOk;
+}
+
+int CQlt2082Com::NotOpen() {
+    SetLastErrorText(kQltNoLink, qlt2082::kTextNotOpen);
+    return kQltNoLink;
 }
 
 int CQlt2082Com::CheckReply(int address, const unsigned char* reply, int* value) {

@@ -13,9 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace qlt2082 {
-class ComPort;
-}
+#include "ComPort.h"
 
 // Status codes.
 constexpr int kQltOk = 0;
@@ -63,6 +61,14 @@ class CQlt2082Com {
     // Programs the claimed COM port: the baud rate, 8 data bits, no parity, one stop bit, DTR
     // and RTS on. Returns 0, or 3 with the failure recorded.
     int ConfigurePort(int baudRate);
+    // Open's claim of the COM port: the name must be one of the first `acceptedPorts` names
+    // ("COM1", "COM2", "COM3", compared exactly), else status 1; a port that cannot be opened
+    // gives status 2, one that cannot be configured status 3. Sets the port device path, and
+    // on success the UART base address.
+    int ClaimComPort(const char* portName, int baudRate, int acceptedPorts,
+                     const qlt2082::ComPortOpener& opener);
+    // Records and returns status 6 for an exchange on an object that is not open.
+    int NotOpen();
     // Checks an 18-byte reply frame against the requested address; on success stores the value
     // and returns 0, else records status 5 and returns 5.
     int CheckReply(int address, const unsigned char* reply, int* value);

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "ErrorTexts.h"
-#include "PortTable.h"
 
 namespace {
 
@@ -35,22 +34,8 @@ std::uint32_t CQlt2082ComWin2000::PortHandle() const {
 // A failure after the port was claimed leaves it claimed until Close, as callers close the
 // object after a failed Open.
 int CQlt2082ComWin2000::Open(const char* portName, int baudRate) {
-    const auto port = qlt2082::FindAcceptedPort(portName, kComPorts);
-    if (!port) {
-        SetLastErrorText(kQltPortNotSupported, qlt2082::kTextPortNotSupported);
-        return kQltPortNotSupported;
-    }
-    portDevicePath_ = port->devicePath;
-    uartBase_ = port->uartBase;
-    int error = 0;
-    auto claimed = portOpener_(port->name, error);
-    if (!claimed) {
-        SetLastErrorText(kQltCannotOpen,
-                         qlt2082::FillText(qlt2082::kTextCannotOpen, portDevicePath_, error));
-        return kQltCannotOpen;
-    }
-    comPort_ = std::move(claimed);
-    if (const int status = ConfigurePort(baudRate); status != kQltOk)
+    if (const int status = ClaimComPort(portName, baudRate, kComPorts, portOpener_);
+        status != kQltOk)
         return status;
     driver_ = OpenDriver();
     return driver_ ? kQltOk : kQltCannotOpen;
@@ -59,14 +44,13 @@ int CQlt2082ComWin2000::Open(const char* portName, int baudRate) {
 int CQlt2082ComWin2000::Close() {
     driver_.reset();
     comPort_.reset();
+    uartBase_ = 0;
     return kQltOk;
 }
 
 int CQlt2082ComWin2000::WriteValueOnce(int address, int value) {
-    if (!driver_) {
-        SetLastErrorText(kQltNoLink, qlt2082::kTextNotOpen);
-        return kQltNoLink;
-    }
+    if (!driver_)
+        return NotOpen();
     const auto request = qlt2082::DriverRequest(static_cast<std::uint32_t>(uartBase_),
                                                 static_cast<std::uint32_t>(address),
                                                 static_cast<std::uint32_t>(value), PortHandle());
@@ -80,18 +64,14 @@ int CQlt2082ComWin2000::WriteValueOnce(int address, int value) {
 // The frame check decides whether a reply is good; how many bytes the driver says it
 // delivered is not consulted.
 int CQlt2082ComWin2000::ReadValueOnce(int address, int* value) {
-    if (!driver_) {
-        SetLastErrorText(kQltNoLink, qlt2082::kTextNotOpen);
-        return kQltNoLink;
-    }
+    if (!driver_)
+        return NotOpen();
     unsigned char reply[kReplySize] = {};
     const auto request =
         qlt2082::DriverRequest(static_cast<std::uint32_t>(uartBase_),
                                static_cast<std::uint32_t>(address), 0, PortHandle());
-    if (!driver_->Control(qlt2082::IoctlReadValue, request, reply, kReplySize)) {
-        SetLastErrorText(kQltNoLink, qlt2082::kTextNotOpen);
-        return kQltNoLink;
-    }
+    if (!driver_->Control(qlt2082::IoctlReadValue, request, reply, kReplySize))
+        return NotOpen();  // a refused read counts as a link that is not open
     return CheckReply(address, reply, value);
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "ErrorTexts.h"
-#include "PortTable.h"
 #include "platform/os/ThreadPriority.h"
 
 namespace {
@@ -33,24 +32,7 @@ CQlt2082ComWin98::CQlt2082ComWin98(qlt2082::ComPortOpener opener, qlt2082::LinkL
 CQlt2082ComWin98::~CQlt2082ComWin98() = default;
 
 int CQlt2082ComWin98::Open(const char* portName, int baudRate) {
-    const auto port = qlt2082::FindAcceptedPort(portName, kComPorts);
-    if (!port) {
-        SetLastErrorText(kQltPortNotSupported, qlt2082::kTextPortNotSupported);
-        return kQltPortNotSupported;
-    }
-    portDevicePath_ = port->devicePath;
-    int error = 0;
-    auto claimed = opener_(port->name, error);
-    if (!claimed) {
-        SetLastErrorText(kQltCannotOpen,
-                         qlt2082::FillText(qlt2082::kTextCannotOpen, portDevicePath_, error));
-        return kQltCannotOpen;
-    }
-    comPort_ = std::move(claimed);
-    if (const int status = ConfigurePort(baudRate); status != kQltOk)
-        return status;
-    uartBase_ = port->uartBase;
-    return kQltOk;
+    return ClaimComPort(portName, baudRate, kComPorts, opener_);
 }
 
 int CQlt2082ComWin98::Close() {
@@ -152,10 +134,8 @@ int CQlt2082ComWin98::SendRequest(const std::uint8_t* bytes, int count) {
 
 int CQlt2082ComWin98::WriteValueOnce(int address, int value) {
     os::RaisedThreadPriority raised;
-    if (uartBase_ == 0) {
-        SetLastErrorText(kQltNoLink, qlt2082::kTextNotOpen);
-        return kQltNoLink;
-    }
+    if (uartBase_ == 0)
+        return NotOpen();
     const std::uint8_t request[] = {kStx,
                                     static_cast<std::uint8_t>(address >> 8),
                                     static_cast<std::uint8_t>(address),
@@ -168,10 +148,8 @@ int CQlt2082ComWin98::WriteValueOnce(int address, int value) {
 int CQlt2082ComWin98::ReadValueOnce(int address, int* value) {
     os::RaisedThreadPriority raised;
     std::uint8_t reply[18] = {};
-    if (uartBase_ == 0) {
-        SetLastErrorText(kQltNoLink, qlt2082::kTextNotOpen);
-        return kQltNoLink;
-    }
+    if (uartBase_ == 0)
+        return NotOpen();
     const std::uint8_t request[] = {kEnq, static_cast<std::uint8_t>(address >> 8),
                                     static_cast<std::uint8_t>(address), kEtx};
     if (const int status = SendRequest(request, 4); status != kQltOk)

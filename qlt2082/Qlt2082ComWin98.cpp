@@ -89,15 +89,17 @@ int CQlt2082ComWin98::ResetLink() {
 }
 
 // Each pass ends at the device's ACK or when the wait for it runs out; other bytes are stray
-// and dropped. A byte that no pass saw acknowledged never reached the device: the exchange
-// fails with the time-out's status instead of going on as if it had.
+// and dropped, and a pass that meets more of them than the stale-input limit, or for longer than
+// the wait for one byte, ends as well. A byte that no pass saw acknowledged never reached the
+// device: the exchange fails with the time-out's status instead of going on as if it had.
 int CQlt2082ComWin98::SendByte(std::uint8_t byte) {
     bool acknowledged = false;
     for (int pass = 0; pass < kPassesPerByte; ++pass) {
         DropDtr();
         PortOut(uartBase_ + os::kUartData, byte);
         RaiseDtr();
-        for (int stray = 0; stray <= limits_.staleBytes; ++stray) {
+        const std::int64_t passEnd = limits_.clockMs() + limits_.waitPerByteMs;
+        for (int stray = 0; stray <= limits_.staleBytes && limits_.clockMs() < passEnd; ++stray) {
             RaiseDtr();
             if (WaitForByte() != kQltOk)
                 break;
@@ -107,7 +109,10 @@ int CQlt2082ComWin98::SendByte(std::uint8_t byte) {
             }
         }
     }
-    return acknowledged ? kQltOk : kQltNoLink;
+    if (acknowledged)
+        return kQltOk;
+    SetLastErrorText(kQltNoLink, qlt2082::kTextLinkBroken);
+    return kQltNoLink;
 }
 
 int CQlt2082ComWin98::ReceiveReply(std::uint8_t (&reply)[18]) {

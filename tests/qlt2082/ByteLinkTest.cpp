@@ -235,6 +235,14 @@ TEST_F(ByteLink, APassWithoutAcknowledgeEndsOnlyThatPass) {
     }
 }
 
+TEST_F(ByteLink, ADeviceThatOnlyBabblesFailsTheByteAfterThreeBoundedPasses) {
+    // Each pass drops at most 2001 stray bytes before it gives up on the acknowledge.
+    line.device.SendStrayBytes(std::vector<std::uint8_t>(3 * 2001, 0x15));
+    EXPECT_EQ(com.WriteValueOnce(1, 2), 6);
+    EXPECT_EQ(TakeError(com), (PendingError{6, qlttest::kLinkBroken}));
+    EXPECT_EQ(line.device.Received(), (std::vector<std::uint8_t>{0x02, 0x02, 0x02}));
+}
+
 TEST_F(ByteLink, RetryWrapperRepeatsAFailingReadUntilTheDeviceAnswers) {
     std::vector<int> pauses;
     com.SetRetryPause([&](int ms) {

@@ -1,25 +1,21 @@
 #include "platform/qt/QtBinding.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWheelEvent>
+#include <algorithm>
+#include <utility>
 
 #include "platform/gfx/QtAnsiText.h"
-#include "platform/qt/QtControlWidgets.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/StringGrid.h"
 
 namespace qtp {
 
@@ -29,13 +25,16 @@ QtBinding::QtBinding() {
         ui::Screen().Width = screen->geometry().width();
         ui::Screen().Height = screen->geometry().height();
     }
+    ui::SetFormBinder(this);
 }
 
 QtBinding::~QtBinding() {
+    if (ui::CurrentFormBinder() == this)
+        ui::SetFormBinder(nullptr);
     std::vector<QPointer<QWidget>> tops;
     for (auto& [control, e] : entries_) {
         control->SetObserver(nullptr);
-        if (dynamic_cast<ui::TForm*>(control) && e.widget)
+        if (!e.adapter && e.widget)
             tops.push_back(e.widget);
     }
     entries_.clear();
@@ -55,6 +54,11 @@ QWidget* QtBinding::Attach(ui::TForm& form) {
     }
     CreateForm(form);
     return WidgetOf(form);
+}
+
+void QtBinding::BindForm(ui::TForm& form) {
+    if (form.FormStyle() != ui::TFormStyle::MdiChild || !form.MdiParent())
+        Attach(form);
 }
 
 QWidget* QtBinding::WidgetOf(const ui::TControl& control) const {
@@ -107,10 +111,14 @@ void QtBinding::CreateForm(ui::TForm& form) {
     SyncAll(entries_[&form]);
     CreateChildren(form);
     SyncMenu(form);
+    CreateMdiChildren(form);
+    Sync(entries_[&form], ui::Change::Visible);
+}
+
+void QtBinding::CreateMdiChildren(ui::TForm& form) {
     for (ui::TForm* child : form.MdiChildren())
         if (!entries_.count(child))
             CreateForm(*child);
-    SyncVisible(entries_[&form]);
 }
 
 void QtBinding::CreateChildren(ui::TControl& control) {
@@ -126,8 +134,35 @@ void QtBinding::CreateChildren(ui::TControl& control) {
             it->second.widget->raise();
 }
 
+void QtBinding::CreateChildrenLater(ui::TControl& parent) {
+    if (std::find(pendingParents_.begin(), pendingParents_.end(), &parent) != pendingParents_.end())
+        return;
+    pendingParents_.push_back(&parent);
+    if (pendingParents_.size() == 1)
+        QMetaObject::invokeMethod(
+            this, [this] { CreatePendingChildren(); }, Qt::QueuedConnection);
+}
+
+void QtBinding::CreatePendingChildren() {
+    const std::vector<ui::TControl*> parents = std::exchange(pendingParents_, {});
+    for (ui::TControl* parent : parents) {
+        if (!entries_.count(parent))
+            continue;  // destroyed meanwhile
+        CreateChildren(*parent);
+        if (auto* form = dynamic_cast<ui::TForm*>(parent))
+            CreateMdiChildren(*form);
+    }
+}
+
 void QtBinding::Create(ui::TControl& control, QWidget* parentClient) {
-    Entry e = MakeWidget(control, parentClient);
+    Entry e;
+    e.control = &control;
+    e.adapter = &AdapterFor(control);
+    {
+        SyncScope scope(syncing_);
+        e.widget = e.adapter->Create(control, parentClient, *this);
+    }
+    e.client = e.widget;
     e.widget->setObjectName(gfx::AnsiToQString(control.Name()));
     e.widget->installEventFilter(this);
     controlOf_[e.widget] = &control;
@@ -135,7 +170,7 @@ void QtBinding::Create(ui::TControl& control, QWidget* parentClient) {
     control.SetObserver(this);
     Entry& stored = entries_[&control];
     SyncAll(stored);
-    ConnectSignals(stored);
+    stored.adapter->Connect(control, *stored.widget, *this);
     CreateChildren(control);
 }
 
@@ -185,6 +220,16 @@ void QtBinding::ControlChanged(ui::TControl& control, ui::Change change) {
     if (it == entries_.end())
         return;
     Sync(it->second, change);
+}
+
+void QtBinding::UserInput(const ui::TControl* control, const std::function<void()>& input) {
+    if (!syncing_ && entries_.count(const_cast<ui::TControl*>(control)))
+        input();
+}
+
+void QtBinding::Resync(const ui::TControl* control, ui::Change change) {
+    if (auto it = entries_.find(const_cast<ui::TControl*>(control)); it != entries_.end())
+        Sync(it->second, change);
 }
 
 void QtBinding::MenuTriggered(QAction* action) {
@@ -273,8 +318,6 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             const int vk = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
             if (vk != 0)
                 control->UserKeyDown(vk);
-            if (dynamic_cast<ui::TStringGrid*>(control))
-                return true;
             break;
         }
         case QEvent::MouseButtonPress: {
@@ -286,20 +329,8 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                                                                    : ui::TMouseButton::Left;
             const QPoint pos = me->position().toPoint();
             control->UserMouseDown(button, pos.x(), pos.y());
-            if (dynamic_cast<ui::TStringGrid*>(control)) {
-                widget->setFocus();
-                return true;
-            }
             break;
         }
-        case QEvent::Wheel:
-            if (auto* grid = dynamic_cast<ui::TStringGrid*>(control)) {
-                const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
-                if (dy != 0)
-                    grid->UserMouseWheel(dy < 0);
-                return true;
-            }
-            break;
         case QEvent::FocusIn:
             if (!form && !syncing_)
                 control->UserFocus();

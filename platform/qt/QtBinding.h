@@ -5,6 +5,10 @@
 // change is mirrored into its widget; user input in a widget becomes the model's User* call,
 // which runs the model's events inside the error guard. There is no per-window Qt code.
 //
+// Forms are the binding's own business; every other control kind has its adapter
+// (QtControlAdapter.h), found by the control's type. A top-level form shown while nobody has
+// attached it is attached then: the binding is the models' form binder while it lives.
+//
 // Each widget carries its control's name as object name and an accessible name (the control's
 // caption or text, or its name where it has none).
 
@@ -12,7 +16,9 @@
 #include <QPointer>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/qt/QtControlAdapter.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
@@ -25,7 +31,10 @@ class QWidget;
 
 namespace qtp {
 
-class QtBinding : public QObject, public ui::ControlObserver {
+class QtBinding : public QObject,
+                  public ui::ControlObserver,
+                  public ui::FormBinder,
+                  private AdapterHost {
   public:
     QtBinding();
     ~QtBinding() override;
@@ -45,44 +54,65 @@ class QtBinding : public QObject, public ui::ControlObserver {
 
     void ControlChanged(ui::TControl& control, ui::Change change) override;
     void ControlDestroyed(ui::TControl& control) override;
+    void BindForm(ui::TForm& form) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Marks a write into widgets: signals it causes are not user input.
+    class SyncScope {
+      public:
+        explicit SyncScope(int& counter) : counter_(counter) { ++counter_; }
+        ~SyncScope() { --counter_; }
+        SyncScope(const SyncScope&) = delete;
+        SyncScope& operator=(const SyncScope&) = delete;
+
+      private:
+        int& counter_;
+    };
+
     struct Entry {
         ui::TControl* control = nullptr;
-        QPointer<QWidget> widget;  // what is placed, shown and hidden
-        QPointer<QWidget> client;  // where child widgets go
+        const ControlAdapter* adapter = nullptr;  // null for a form
+        QPointer<QWidget> widget;                 // what is placed, shown and hidden
+        QPointer<QWidget> client;                 // where child widgets go
         QPointer<QMdiArea> mdiArea;
-        QPointer<QWidget> tabBar;  // tab control only
     };
 
     // Creation: the widget for one control under `parentClient`, then its children.
     void Create(ui::TControl& control, QWidget* parentClient);
     void CreateForm(ui::TForm& form);
-    Entry MakeWidget(ui::TControl& control, QWidget* parentClient);
     void CreateChildren(ui::TControl& control);
+    void CreateMdiChildren(ui::TForm& form);
+    // A child joins its parent from its base class constructor, before it is the kind it
+    // becomes: its widget is made once the event loop runs again.
+    void CreateChildrenLater(ui::TControl& parent);
+    void CreatePendingChildren();
     void Detach(ui::TControl& control);
 
-    // Mirroring.
+    // Mirroring: every aspect once, or one change.
     void SyncAll(Entry& e);
     void Sync(Entry& e, ui::Change change);
-    void SyncBounds(Entry& e);
-    void SyncVisible(Entry& e);
-    void SyncText(Entry& e);
+    void SyncControl(Entry& e, ui::Change change);
     void SyncColors(Entry& e);
-    void SyncItems(Entry& e);
-    void SyncState(Entry& e);
-    void SyncStyle(Entry& e);
-    void SyncOrder(Entry& e);
     void SyncAccessibleName(Entry& e);
+    void SyncOrder(Entry& e);
+
+    // Forms: window geometry and state, frame, colours and menus.
+    void SyncForm(Entry& e, ui::Change change);
+    void SyncFormBounds(Entry& e, ui::TForm& form);
+    void SyncFormVisible(Entry& e, ui::TForm& form);
+    void SyncFormStyle(Entry& e, ui::TForm& form);
+    void SyncFormColors(Entry& e, ui::TForm& form);
     void SyncMenu(ui::TForm& form);
     void SyncMenuItems(ui::TMenuItem& item, QMenu* menu, QWidget* bar);
     QAction* ActionFor(ui::TMenuItem& item);
-    void ConnectSignals(Entry& e);
 
     // User input.
+    void UserInput(const ui::TControl* control, const std::function<void()>& input) override;
+    void Resync(const ui::TControl* control, ui::Change change) override;
+    QObject& Receiver() override { return *this; }
     void FormResizedByUser(ui::TForm& form);
     void MenuTriggered(QAction* action);
     bool MenuItemAlive(const ui::TMenuItem* item) const;
@@ -91,6 +121,7 @@ class QtBinding : public QObject, public ui::ControlObserver {
     std::unordered_map<QObject*, ui::TControl*> controlOf_;
     std::unordered_map<ui::TMenuItem*, QPointer<QAction>> actions_;
     std::unordered_map<ui::TMenuItem*, ui::TForm*> menuForm_;
+    std::vector<ui::TControl*> pendingParents_;
     // Set while the binding writes into widgets, so the signals that causes are not taken
     // for user input.
     int syncing_ = 0;

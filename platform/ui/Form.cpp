@@ -20,6 +20,21 @@ ScreenMetrics& Screen() {
     return screen;
 }
 
+namespace {
+FormBinder*& Binder() {
+    static FormBinder* binder = nullptr;
+    return binder;
+}
+}  // namespace
+
+void SetFormBinder(FormBinder* binder) {
+    Binder() = binder;
+}
+
+FormBinder* CurrentFormBinder() {
+    return Binder();
+}
+
 TForm::TForm(std::string name, TFormStyle style, TForm* mdiParent)
     : TControl(nullptr, std::move(name)), style_(style) {
     visible_ = false;
@@ -144,6 +159,9 @@ void TForm::BoundsChanged() {
 }
 
 void TForm::SetVisible(bool visible) {
+    // Shown without a window (a modal dialog nobody attached would wait for ever unseen).
+    if (visible && !Observer() && !mdiParent_ && Binder())
+        Binder()->BindForm(*this);
     if (visible == Visible()) {
         if (visible)
             BringToFront();

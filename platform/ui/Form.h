@@ -12,6 +12,7 @@
 namespace ui {
 
 class TMainMenu;
+class TForm;
 
 enum class TFormStyle { Normal, MdiForm, MdiChild };
 enum class TWindowState { Normal, Minimized, Maximized };
@@ -24,6 +25,19 @@ enum BorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 // Modal results, the numbers callers compare.
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
               mrNo = 7;
+
+// Gives a top-level form its window when it is shown before anybody attached it (the binding of
+// the window thread implements it).
+class FormBinder {
+  public:
+    virtual ~FormBinder() = default;
+    // `form` has no observer and is about to show.
+    virtual void BindForm(TForm& form) = 0;
+};
+
+// The binder asked when such a form is shown; null (the default) for none, as in headless runs.
+void SetFormBinder(FormBinder* binder);
+FormBinder* CurrentFormBinder();
 
 class TForm : public TControl {
   public:
@@ -66,7 +80,8 @@ class TForm : public TControl {
     TWindowState WindowState() const { return state_; }
     void SetWindowState(TWindowState state);
 
-    // Shows the form (OnShow when it becomes visible) and brings it to the front.
+    // Shows the form (OnShow when it becomes visible) and brings it to the front. A top-level
+    // form without an observer is first handed to the form binder.
     void SetVisible(bool visible) override;
     void BringToFront() override;
     // Shows the form modal: pumps the window thread's messages until ModalResult is set or

@@ -1,16 +1,47 @@
-#include "platform/qt/QtControlWidgets.h"
-
+// String grid: painted straight from the model. Keys, clicks and the wheel go to the model only;
+// the binding's key and mouse handling has passed them on before the widget sees them.
 #include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
 
 #include "platform/gfx/QtAnsiText.h"
-#include "platform/gfx/QtCanvas.h"
 #include "platform/gfx/QtFont.h"
+#include "platform/qt/QtControlAdapter.h"
+#include "platform/ui/StringGrid.h"
 
 namespace qtp {
+namespace {
 
-GridWidget::GridWidget(ui::TStringGrid& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
-    setFocusPolicy(Qt::StrongFocus);
-}
+class GridWidget : public QWidget {
+  public:
+    GridWidget(ui::TStringGrid& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        // Tab and the arrows move within the grid, never the focus to another control.
+        if (event->type() == QEvent::KeyPress) {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        setFocus();
+        event->accept();
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        const int dy = event->angleDelta().y();
+        if (dy != 0)
+            grid_.UserMouseWheel(dy < 0);
+        event->accept();
+    }
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    ui::TStringGrid& grid_;
+};
 
 void GridWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -60,67 +91,18 @@ void GridWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-ImageWidget::ImageWidget(ui::TImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
-
-void ImageWidget::paintEvent(QPaintEvent*) {
-    const gfx::Bitmap& picture = image_.Picture();
-    if (picture.Empty())
-        return;
-    QPainter p(this);
-    const QImage img = gfx::ImageOf(picture);
-    if (image_.Stretch())
-        p.drawImage(rect(), img);
-    else if (image_.Center())
-        p.drawImage((width() - img.width()) / 2, (height() - img.height()) / 2, img);
-    else
-        p.drawImage(0, 0, img);
-}
-
-void DropDownCombo::showPopup() {
-    if (beforePopup_)
-        beforePopup_();
-    QComboBox::showPopup();
-}
-
-int VirtualKeyOf(int qtKey) {
-    switch (qtKey) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return ui::keys::Return;
-        case Qt::Key_Escape:
-            return ui::keys::Escape;
-        case Qt::Key_Tab:
-            return ui::keys::Tab;
-        case Qt::Key_Backspace:
-            return ui::keys::Back;
-        case Qt::Key_Delete:
-            return ui::keys::Delete;
-        case Qt::Key_Left:
-            return ui::keys::Left;
-        case Qt::Key_Right:
-            return ui::keys::Right;
-        case Qt::Key_Up:
-            return ui::keys::Up;
-        case Qt::Key_Down:
-            return ui::keys::Down;
-        case Qt::Key_PageUp:
-            return ui::keys::Prior;
-        case Qt::Key_PageDown:
-            return ui::keys::Next;
-        case Qt::Key_Home:
-            return ui::keys::Home;
-        case Qt::Key_End:
-            return ui::keys::End;
-        default:
-            break;
+class StringGridAdapter : public AdapterOf<ui::TStringGrid, GridWidget> {
+    void Show(ui::TStringGrid&, GridWidget& widget, ui::Change change,
+              AdapterHost&) const override {
+        if (change == ui::Change::State)  // selection and scroll position
+            widget.update();
     }
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return 0x70 + (qtKey - Qt::Key_F1);
-    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
-        return qtKey;
-    if (qtKey == Qt::Key_Space)
-        return 0x20;
-    return 0;
-}
+    // The grid paints its own background.
+    void Background(ui::TStringGrid&, GridWidget& widget) const override { widget.update(); }
+};
 
+[[maybe_unused]] const bool registered =
+    RegisterAdapter<ui::TStringGrid>(std::make_unique<StringGridAdapter>());
+
+}  // namespace
 }  // namespace qtp

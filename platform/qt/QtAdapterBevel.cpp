@@ -1,0 +1,23 @@
+// Bevel: a sunken frame without events.
+#include <QFrame>
+
+#include "platform/qt/QtControlAdapter.h"
+#include "platform/ui/StdControls.h"
+
+namespace qtp {
+namespace {
+
+class BevelAdapter : public AdapterOf<ui::TBevel, QFrame> {
+    QFrame* Make(ui::TBevel&, QWidget* parent, AdapterHost&) const override {
+        auto* frame = new QFrame(parent);
+        frame->setFrameShape(QFrame::Box);
+        frame->setFrameShadow(QFrame::Sunken);
+        return frame;
+    }
+};
+
+[[maybe_unused]] const bool registered =
+    RegisterAdapter<ui::TBevel>(std::make_unique<BevelAdapter>());
+
+}  // namespace
+}  // namespace qtp

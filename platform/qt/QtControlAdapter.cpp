@@ -1,0 +1,76 @@
+#include "platform/qt/QtControlAdapter.h"
+
+#include <QWidget>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/QtAnsiText.h"
+#include "platform/gfx/QtFont.h"
+
+namespace qtp {
+
+namespace {
+
+struct Registered {
+    bool (*matches)(const ui::TControl&);
+    std::unique_ptr<ControlAdapter> adapter;
+};
+
+struct Registry {
+    std::vector<Registered> adapters;
+    // By exact type: the registered types, then each derived type the first time it is met.
+    std::unordered_map<std::type_index, const ControlAdapter*> byType;
+};
+
+Registry& Adapters() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+namespace detail {
+void AddAdapter(std::type_index type, bool (*matches)(const ui::TControl&),
+                std::unique_ptr<ControlAdapter> adapter) {
+    Registry& r = Adapters();
+    r.byType[type] = adapter.get();
+    r.adapters.push_back({matches, std::move(adapter)});
+}
+}  // namespace detail
+
+const ControlAdapter& AdapterFor(const ui::TControl& control) {
+    static const AdapterOf<ui::TControl, QWidget> plain;
+    Registry& r = Adapters();
+    const std::type_index type(typeid(control));
+    if (auto it = r.byType.find(type); it != r.byType.end())
+        return *it->second;
+    const ControlAdapter* found = &plain;
+    for (const Registered& entry : r.adapters) {
+        if (entry.matches(control)) {
+            found = entry.adapter.get();
+            break;
+        }
+    }
+    r.byType[type] = found;
+    return *found;
+}
+
+void SetRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette pal = widget.palette();
+    pal.setColor(role, color);
+    widget.setPalette(pal);
+}
+
+void FillBackground(QWidget& widget, gfx::TColor color) {
+    widget.setAutoFillBackground(true);
+    SetRole(widget, QPalette::Window, gfx::ToQColor(color));
+}
+
+QStringList ToQStringList(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const auto& s : items)
+        list << gfx::AnsiToQString(s);
+    return list;
+}
+
+}  // namespace qtp

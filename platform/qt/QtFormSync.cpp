@@ -1,0 +1,212 @@
+// Mirroring form changes into windows: geometry, window state, frame, colours and menus.
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "platform/gfx/QtAnsiText.h"
+#include "platform/gfx/QtFont.h"
+#include "platform/qt/QtBinding.h"
+
+namespace qtp {
+
+using gfx::AnsiToQString;
+
+void QtBinding::SyncForm(Entry& e, ui::Change change) {
+    auto& form = static_cast<ui::TForm&>(*e.control);
+    QWidget& w = *e.widget;
+    switch (change) {
+        case ui::Change::Bounds:
+            SyncFormBounds(e, form);
+            break;
+        case ui::Change::Visible:
+        case ui::Change::State:
+            SyncFormVisible(e, form);
+            break;
+        case ui::Change::Enabled:
+            w.setEnabled(form.Enabled());
+            break;
+        case ui::Change::Text:
+            w.setWindowTitle(AnsiToQString(form.Caption()));
+            SyncAccessibleName(e);
+            break;
+        case ui::Change::Color:
+        case ui::Change::Font:
+            SyncColors(e);
+            SyncFormColors(e, form);
+            break;
+        case ui::Change::Items:
+            SyncMenu(form);
+            break;
+        case ui::Change::Cells:
+        case ui::Change::Picture:
+            w.update();
+            break;
+        case ui::Change::Children:
+            CreateChildrenLater(form);
+            break;
+        case ui::Change::Order:
+            if (!form.Visible())
+                break;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(&w); sub && sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+            w.raise();
+            break;
+        case ui::Change::Focus:
+            if (form.Focused() && !w.hasFocus())
+                w.setFocus();
+            break;
+        case ui::Change::Style:
+            w.setToolTip(AnsiToQString(form.Hint()));
+            SyncFormStyle(e, form);
+            break;
+    }
+}
+
+void QtBinding::SyncFormBounds(Entry& e, ui::TForm& form) {
+    if (form.WindowState() != ui::TWindowState::Normal)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(e.widget.data())) {
+        sub->setGeometry(form.Left(), form.Top(), form.Width(), form.Height());
+    } else {
+        auto* window = static_cast<QMainWindow*>(e.widget.data());
+        const int menuH =
+            window->menuWidget() && form.Menu() ? window->menuWidget()->sizeHint().height() : 0;
+        window->move(form.Left(), form.Top());
+        window->resize(form.ClientWidth(), form.ClientHeight() + menuH);
+    }
+    if (e.mdiArea)
+        e.mdiArea->setGeometry(e.client->rect());
+}
+
+void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
+    QWidget& w = *e.widget;
+    if (!form.Visible()) {
+        w.hide();
+        return;
+    }
+    w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+    switch (form.WindowState()) {
+        case ui::TWindowState::Minimized:
+            w.showMinimized();
+            break;
+        case ui::TWindowState::Maximized:
+            // Without a window manager a top-level window is not maximised by the request alone.
+            if (w.isWindow() && w.screen())
+                w.setGeometry(w.screen()->availableGeometry());
+            w.showMaximized();
+            break;
+        case ui::TWindowState::Normal:
+            w.showNormal();
+            SyncFormBounds(e, form);
+            break;
+    }
+}
+
+void QtBinding::SyncFormStyle(Entry& e, ui::TForm& form) {
+    QWidget& w = *e.widget;
+    if (qobject_cast<QMainWindow*>(&w)) {
+        Qt::WindowFlags flags = Qt::Window;
+        if (form.BorderStyle() == ui::TFormBorderStyle::None) {
+            flags |= Qt::FramelessWindowHint;
+        } else {
+            flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+            if (form.BorderIcons() & ui::biSystemMenu)
+                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (form.BorderIcons() & ui::biMinimize)
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (form.BorderIcons() & ui::biMaximize)
+                flags |= Qt::WindowMaximizeButtonHint;
+        }
+        if (w.windowFlags() != flags && !w.isVisible())
+            w.setWindowFlags(flags);
+        if (form.BorderStyle() == ui::TFormBorderStyle::Sizeable)
+            w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (!w.isVisible())
+        w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+void QtBinding::SyncFormColors(Entry& e, ui::TForm& form) {
+    const QColor back = gfx::ToQColor(form.Color());
+    if (e.mdiArea) {
+        e.mdiArea->setBackground(back);
+    } else if (e.client) {
+        e.client->setAutoFillBackground(true);
+        SetRole(*e.client, QPalette::Window, back);
+    }
+}
+
+// Menus: one QAction per item, updated in place, so a handler that changes the menu does not
+// pull the action it was triggered from out from under Qt.
+QAction* QtBinding::ActionFor(ui::TMenuItem& item) {
+    auto it = actions_.find(&item);
+    if (it != actions_.end() && it->second)
+        return it->second;
+    auto* action = new QAction(this);
+    action->setObjectName(AnsiToQString(item.Name()));
+    action->setProperty("menuItem", QVariant::fromValue(static_cast<void*>(&item)));
+    connect(action, &QAction::triggered, this, [this, action] { MenuTriggered(action); });
+    actions_[&item] = action;
+    return action;
+}
+
+void QtBinding::SyncMenuItems(ui::TMenuItem& item, QMenu* menu, QWidget* bar) {
+    QList<QAction*> wanted;
+    for (ui::TMenuItem* child : item.Items()) {
+        QAction* action = ActionFor(*child);
+        action->setText(AnsiToQString(child->Caption()));
+        action->setSeparator(child->IsSeparator());
+        action->setVisible(child->Visible());
+        action->setEnabled(child->Enabled());
+        action->setCheckable(child->Checked() || child->RadioItem());
+        action->setChecked(child->Checked());
+        if (!child->ShortCut().empty())
+            action->setShortcut(QKeySequence(AnsiToQString(child->ShortCut())));
+        if (!child->Items().empty()) {
+            QMenu* sub = action->menu();
+            if (!sub) {
+                sub = new QMenu(bar);
+                sub->setObjectName(AnsiToQString(child->Name() + "Menu"));
+                action->setMenu(sub);
+            }
+            SyncMenuItems(*child, sub, bar);
+        }
+        wanted << action;
+    }
+    QWidget* target = menu ? static_cast<QWidget*>(menu) : bar;
+    if (target->actions() != wanted) {
+        for (QAction* a : target->actions())
+            target->removeAction(a);
+        target->addActions(wanted);
+    }
+}
+
+void QtBinding::SyncMenu(ui::TForm& form) {
+    auto it = entries_.find(&form);
+    if (it == entries_.end())
+        return;
+    auto* window = qobject_cast<QMainWindow*>(it->second.widget.data());
+    if (!window)
+        return;
+    if (!form.Menu()) {
+        if (window->menuWidget())
+            window->menuBar()->clear();
+        return;
+    }
+    SyncScope scope(syncing_);
+    std::vector<ui::TMenuItem*> stack{form.Menu()};
+    while (!stack.empty()) {
+        ui::TMenuItem* i = stack.back();
+        stack.pop_back();
+        menuForm_[i] = &form;
+        for (ui::TMenuItem* c : i->Items())
+            stack.push_back(c);
+    }
+    QMenuBar* bar = window->menuBar();
+    bar->setObjectName(AnsiToQString(form.Name() + "Menu"));
+    SyncMenuItems(*form.Menu(), nullptr, bar);
+}
+
+}  // namespace qtp

@@ -1,0 +1,545 @@
+// Every control kind through its adapter: a change of the model shows in the widget, and the
+// user's action on the widget reaches the model. One row per kind; a new kind adds a row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
+
+#include "platform/qt/QtBinding.h"
+#include "platform/runtime/ErrorGuard.h"
+#include "platform/runtime/ManualLoop.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/TabControls.h"
+#include "platform/ui/ValueControls.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+void Pump() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+void Click(QWidget& w, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    QApplication::sendEvent(&w, &release);
+    Pump();
+}
+
+void Key(QWidget& w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&w, &press);
+    QApplication::sendEvent(&w, &release);
+    Pump();
+}
+
+void Wheel(QWidget& w, bool down) {
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, w.mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&w, &wheel);
+    Pump();
+}
+
+std::function<void(ui::TMouseButton, int, int)> LogMouseDown(Log& log) {
+    return [&log](ui::TMouseButton, int x, int y) {
+        log.push_back("down:" + std::to_string(x) + "," + std::to_string(y));
+    };
+}
+
+// A page control with its two sheets, as a window class declares them.
+struct TwoPages : ui::TPageControl {
+    explicit TwoPages(ui::TControl* parent) : ui::TPageControl(parent, "PageControl1") {}
+    ui::TTabSheet general{this, "TabSheet1", "General"};
+    ui::TTabSheet serial{this, "TabSheet2", "Serial"};
+};
+
+// A control of a kind without an adapter of its own: shown as a plain filled area.
+struct PlainControl : ui::TControl {
+    using ui::TControl::TControl;
+};
+
+struct KindRow {
+    std::string kind;
+    std::function<std::unique_ptr<ui::TControl>(ui::TControl& parent)> make;
+    std::function<void(ui::TControl&, QWidget&)> modelToWidget;
+    std::function<void(ui::TControl&, QWidget&, Log&)> widgetToModel;
+};
+
+template <typename Model, typename Widget>
+KindRow Row(std::string kind, std::function<void(Model&, Widget&)> modelToWidget,
+            std::function<void(Model&, Widget&, Log&)> widgetToModel,
+            std::function<std::unique_ptr<Model>(ui::TControl&)> make = nullptr) {
+    if constexpr (std::is_constructible_v<Model, ui::TControl*, std::string>) {
+        if (!make)
+            make = [kind](ui::TControl& parent) { return std::make_unique<Model>(&parent, kind); };
+    }
+    auto typed = [kind](QWidget& w) -> Widget& {
+        auto* widget = dynamic_cast<Widget*>(&w);
+        if (!widget)
+            throw std::runtime_error(kind + ": unexpected widget " + w.metaObject()->className());
+        return *widget;
+    };
+    return {kind,
+            [make](ui::TControl& parent) -> std::unique_ptr<ui::TControl> { return make(parent); },
+            [=](ui::TControl& c, QWidget& w) { modelToWidget(static_cast<Model&>(c), typed(w)); },
+            [=](ui::TControl& c, QWidget& w, Log& log) {
+                widgetToModel(static_cast<Model&>(c), typed(w), log);
+            }};
+}
+
+std::vector<KindRow> Rows() {
+    std::vector<KindRow> rows;
+    rows.push_back(Row<ui::TButton, QPushButton>(
+        "Button",
+        [](auto& m, auto& w) {
+            m.SetCaption("Start");
+            m.SetDefault(true);
+            EXPECT_EQ(w.text(), "Start");
+            EXPECT_TRUE(w.isDefault());
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnClick = [&log] { log.push_back("click"); };
+            Click(w, QPoint(5, 5));
+            EXPECT_EQ(log, Log{"click"});
+        }));
+    rows.push_back(Row<ui::TCheckBox, QCheckBox>(
+        "CheckBox",
+        [](auto& m, auto& w) {
+            m.SetCaption("Activate");
+            m.SetChecked(true);
+            EXPECT_EQ(w.text(), "Activate");
+            EXPECT_TRUE(w.isChecked());
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnClick = [&] { log.push_back("click:" + std::to_string(m.Checked())); };
+            w.click();
+            EXPECT_EQ(log, Log{"click:0"});
+            EXPECT_FALSE(w.isChecked());
+        }));
+    rows.push_back(Row<ui::TRadioButton, QRadioButton>(
+        "RadioButton",
+        [](auto& m, auto& w) {
+            m.SetCaption("Com1");
+            m.SetChecked(true);
+            EXPECT_EQ(w.text(), "Com1");
+            EXPECT_TRUE(w.isChecked());
+            m.SetChecked(false);
+            EXPECT_FALSE(w.isChecked());
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnClick = [&log] { log.push_back("click"); };
+            w.click();
+            w.click();  // on the checked button: it stays checked, no second click event
+            EXPECT_TRUE(m.Checked());
+            EXPECT_TRUE(w.isChecked());
+            EXPECT_EQ(log, Log{"click"});
+        }));
+    rows.push_back(Row<ui::TLabel, QLabel>(
+        "Label",
+        [](auto& m, auto& w) {
+            m.SetCaption("Speed");
+            m.SetAlignment(ui::TAlignment::RightJustify);
+            m.SetTransparent(false);
+            m.SetColor(gfx::clYellow);
+            EXPECT_EQ(w.text(), "Speed");
+            EXPECT_TRUE(w.alignment() & Qt::AlignRight);
+            EXPECT_TRUE(w.autoFillBackground());
+            EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::yellow));
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnClick = [&log] { log.push_back("click"); };
+            Click(w, QPoint(2, 2));
+            EXPECT_EQ(log, Log{"click"});
+        }));
+    rows.push_back(Row<ui::TEdit, QLineEdit>(
+        "Edit",
+        [](auto& m, auto& w) {
+            m.SetText("250");
+            m.SetMaxLength(4);
+            m.SetPasswordChar('*');
+            EXPECT_EQ(w.text(), "250");
+            EXPECT_EQ(w.maxLength(), 4);
+            EXPECT_EQ(w.echoMode(), QLineEdit::Password);
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnChange = [&] { log.push_back("change:" + m.Text()); };
+            w.setFocus();
+            w.selectAll();
+            Key(w, Qt::Key_1, "1");
+            Key(w, Qt::Key_2, "2");
+            EXPECT_EQ(m.Text(), "12");
+            EXPECT_EQ(log, (Log{"change:1", "change:12"}));
+        }));
+    rows.push_back(Row<ui::TComboBox, QComboBox>(
+        "ComboBox (list)",
+        [](auto& m, auto& w) {
+            m.SetItems({"2400", "4800", "9600"});
+            m.SetItemIndex(2);
+            EXPECT_EQ(w.count(), 3);
+            EXPECT_EQ(w.currentText(), "9600");
+            EXPECT_FALSE(w.isEditable());
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnChange = [&] { log.push_back("change:" + m.Text()); };
+            Key(w, Qt::Key_Up);
+            EXPECT_EQ(m.ItemIndex(), 1);
+            // The handler rebuilds the list before it opens.
+            m.OnDropDown = [&] { m.SetItems({"19200", "38400"}); };
+            w.showPopup();
+            w.hidePopup();
+            EXPECT_EQ(w.count(), 2);
+            EXPECT_EQ(w.itemText(1), "38400");
+            EXPECT_EQ(log, Log{"change:4800"});
+        },
+        [](ui::TControl& parent) {
+            return std::make_unique<ui::TComboBox>(&parent, "ComboBox (list)",
+                                                   ui::TComboStyle::DropDownList);
+        }));
+    rows.push_back(Row<ui::TComboBox, QComboBox>(
+        "ComboBox (text)",
+        [](auto& m, auto& w) {
+            m.SetItems({"9600", "19200"});
+            m.SetText("115200");
+            EXPECT_TRUE(w.isEditable());
+            EXPECT_EQ(w.currentText(), "115200");
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnChange = [&] { log.push_back("change:" + m.Text()); };
+            w.lineEdit()->selectAll();
+            Key(*w.lineEdit(), Qt::Key_5, "5");
+            EXPECT_EQ(m.Text(), "5");
+            EXPECT_EQ(log, Log{"change:5"});
+        }));
+    rows.push_back(Row<ui::TListBox, QListWidget>(
+        "ListBox",
+        [](auto& m, auto& w) {
+            m.SetItems({"Par1", "Par2", "Par3"});
+            m.SetItemIndex(2);
+            EXPECT_EQ(w.count(), 3);
+            EXPECT_EQ(w.currentRow(), 2);
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnClick = [&] { log.push_back("click:" + std::to_string(m.ItemIndex())); };
+            Click(*w.viewport(), w.visualItemRect(w.item(0)).center());
+            EXPECT_EQ(m.ItemIndex(), 0);
+            EXPECT_EQ(log, Log{"click:0"});
+        }));
+    rows.push_back(Row<ui::TRadioGroup, QGroupBox>(
+        "RadioGroup",
+        [](auto& m, auto& w) {
+            m.SetCaption("Protocol");
+            m.SetItems({"RTU", "TCP"});
+            m.SetItemIndex(1);
+            const auto buttons = w.template findChildren<QRadioButton*>();
+            ASSERT_EQ(buttons.size(), 2);
+            EXPECT_EQ(w.title(), "Protocol");
+            EXPECT_EQ(buttons[1]->text(), "TCP");
+            EXPECT_FALSE(buttons[0]->isChecked());
+            EXPECT_TRUE(buttons[1]->isChecked());
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnClick = [&] { log.push_back("click:" + std::to_string(m.ItemIndex())); };
+            const auto buttons = w.template findChildren<QRadioButton*>();
+            ASSERT_EQ(buttons.size(), 2);
+            buttons[0]->click();
+            buttons[0]->click();  // the checked item stays checked
+            EXPECT_EQ(m.ItemIndex(), 0);
+            EXPECT_TRUE(buttons[0]->isChecked());
+            EXPECT_FALSE(buttons[1]->isChecked());
+            EXPECT_EQ(log, Log{"click:0"});
+        }));
+    rows.push_back(Row<ui::TGroupBox, QGroupBox>(
+        "GroupBox",
+        [](auto& m, auto& w) {
+            m.SetCaption("Port");
+            EXPECT_EQ(w.title(), "Port");
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnMouseDown = LogMouseDown(log);
+            Click(w, QPoint(3, 4));
+            EXPECT_EQ(log, Log{"down:3,4"});
+        }));
+    rows.push_back(Row<ui::TPanel, QLabel>(
+        "Panel",
+        [](auto& m, auto& w) {
+            m.SetCaption("Ready");
+            m.SetBevelOuter(ui::TBevelKind::Lowered);
+            EXPECT_EQ(w.text(), "Ready");
+            EXPECT_EQ(w.frameShadow(), QFrame::Sunken);
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnClick = [&log] { log.push_back("click"); };
+            Click(w, QPoint(3, 4));
+            EXPECT_EQ(log, Log{"click"});
+        }));
+    rows.push_back(Row<ui::TBevel, QFrame>(
+        "Bevel",
+        [](auto& m, auto& w) {
+            m.SetBounds(5, 6, 70, 30);
+            m.SetVisible(false);
+            EXPECT_EQ(w.geometry(), QRect(5, 6, 70, 30));
+            EXPECT_TRUE(w.isHidden());
+            m.SetVisible(true);
+            EXPECT_FALSE(w.isHidden());
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnMouseDown = LogMouseDown(log);
+            Click(w, QPoint(3, 4));
+            EXPECT_EQ(log, Log{"down:3,4"});
+        }));
+    rows.push_back(Row<ui::TSpinEdit, QSpinBox>(
+        "SpinEdit",
+        [](auto& m, auto& w) {
+            m.SetMaxValue(50);
+            m.SetValue(20);
+            EXPECT_EQ(w.maximum(), 50);
+            EXPECT_EQ(w.value(), 20);
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnChange = [&] { log.push_back("change:" + std::to_string(m.Value())); };
+            Key(w, Qt::Key_Up);
+            EXPECT_EQ(m.Value(), 21);
+            EXPECT_EQ(log, Log{"change:21"});
+        }));
+    rows.push_back(Row<ui::TGauge, QProgressBar>(
+        "Gauge",
+        [](auto& m, auto& w) {
+            m.SetMaxValue(200);
+            m.SetProgress(50);
+            m.SetShowText(false);
+            EXPECT_EQ(w.value(), 25);
+            EXPECT_FALSE(w.isTextVisible());
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnMouseDown = LogMouseDown(log);
+            Click(w, QPoint(3, 4));
+            EXPECT_EQ(log, Log{"down:3,4"});
+        }));
+    rows.push_back(Row<ui::TTabControl, QWidget>(
+        "TabControl",
+        [](auto& m, auto& w) {
+            m.SetTabs({"Drive", "Motor", "Lift"});
+            m.SetTabIndex(2);
+            auto* bar = w.template findChild<QTabBar*>();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->count(), 3);
+            EXPECT_EQ(bar->tabText(1), "Motor");
+            EXPECT_EQ(bar->currentIndex(), 2);
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnChange = [&] { log.push_back("change:" + std::to_string(m.TabIndex())); };
+            auto* bar = w.template findChild<QTabBar*>();
+            ASSERT_NE(bar, nullptr);
+            Click(*bar, bar->tabRect(0).center());
+            EXPECT_EQ(m.TabIndex(), 0);
+            EXPECT_EQ(log, Log{"change:0"});
+        }));
+    rows.push_back(Row<TwoPages, QTabWidget>(
+        "PageControl",
+        [](auto& m, auto& w) {
+            m.SetActivePageIndex(1);
+            EXPECT_EQ(w.count(), 2);
+            EXPECT_EQ(w.currentIndex(), 1);
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnChange = [&] { log.push_back("change:" + std::to_string(m.ActivePageIndex())); };
+            auto* bar = w.template findChild<QTabBar*>();
+            ASSERT_NE(bar, nullptr);
+            Click(*bar, bar->tabRect(0).center());
+            EXPECT_EQ(m.ActivePageIndex(), 0);
+            EXPECT_EQ(log, Log{"change:0"});
+        },
+        [](ui::TControl& parent) { return std::make_unique<TwoPages>(&parent); }));
+    rows.push_back(Row<TwoPages, QTabWidget>(
+        "TabSheet",
+        [](auto& m, auto& w) {
+            m.serial.SetCaption("Port");
+            EXPECT_EQ(w.tabText(0), "General");
+            EXPECT_EQ(w.tabText(1), "Port");
+            EXPECT_EQ(w.widget(1)->objectName(), "TabSheet2");
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.general.OnMouseDown = LogMouseDown(log);
+            Click(*w.widget(0), QPoint(3, 4));
+            EXPECT_EQ(log, Log{"down:3,4"});
+        },
+        [](ui::TControl& parent) { return std::make_unique<TwoPages>(&parent); }));
+    rows.push_back(Row<ui::TImage, QWidget>(
+        "Image",
+        [](auto& m, auto& w) {
+            const QImage before = w.grab().toImage();
+            m.Canvas().Brush.Color = gfx::clRed;
+            m.Canvas().FillRect(gfx::TRect{0, 0, 20, 20});
+            Pump();
+            const QImage after = w.grab().toImage();
+            EXPECT_NE(after, before);
+            EXPECT_EQ(after.pixelColor(5, 5), QColor(Qt::red));
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnClick = [&log] { log.push_back("click"); };
+            Click(w, QPoint(3, 4));
+            EXPECT_EQ(log, Log{"click"});
+        }));
+    rows.push_back(Row<ui::TStringGrid, QWidget>(
+        "StringGrid",
+        [](auto& m, auto& w) {
+            m.SetColCount(3);
+            m.SetRowCount(6);
+            const QImage before = w.grab().toImage();
+            m.Cells[1][2] = "1500 rpm";
+            Pump();
+            EXPECT_NE(w.grab().toImage(), before);
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnSelectCell = [&log](int c, int r, bool&) {
+                log.push_back("select:" + std::to_string(c) + "," + std::to_string(r));
+            };
+            const gfx::TRect cell = m.CellRect(2, 3);
+            Click(w, QPoint(cell.Left + 3, cell.Top + 3));
+            Key(w, Qt::Key_Down);
+            Wheel(w, false);
+            EXPECT_EQ(log, (Log{"select:2,3", "select:2,4", "select:2,3"}));
+            EXPECT_EQ(m.Row(), 3);
+        }));
+    rows.push_back(Row<PlainControl, QWidget>(
+        "Control without an adapter",
+        [](auto& m, auto& w) {
+            m.SetColor(gfx::clRed);
+            m.SetEnabled(false);
+            EXPECT_TRUE(w.autoFillBackground());
+            EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::red));
+            EXPECT_FALSE(w.isEnabled());
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnMouseDown = LogMouseDown(log);
+            Click(w, QPoint(3, 4));
+            EXPECT_EQ(log, Log{"down:3,4"});
+        }));
+    return rows;
+}
+
+class QtAdapterTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "qt_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        rt::SetApplication(&loop);
+        rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
+    }
+    void TearDown() override {
+        rt::SetErrorReporter(nullptr);
+        rt::SetApplication(nullptr);
+    }
+
+    rt::ManualLoop loop;
+    std::vector<std::string> reported;
+    qtp::QtBinding binding;
+};
+
+TEST_F(QtAdapterTest, EveryKindMirrorsItsModelAndPassesOnTheUsersAction) {
+    ui::TForm form("FormKinds");
+    form.SetBounds(0, 0, 640, 480);
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    for (const KindRow& row : Rows()) {
+        SCOPED_TRACE(row.kind);
+        std::unique_ptr<ui::TControl> control = row.make(form);
+        control->SetBounds(10, 10, 300, 200);
+        Pump();
+        QWidget* widget = binding.WidgetOf(*control);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->objectName().toStdString(), control->Name());
+        EXPECT_TRUE(widget->isVisible());
+        control->BringToFront();
+        row.modelToWidget(*control, *widget);
+        Log log;
+        row.widgetToModel(*control, *widget, log);
+        EXPECT_TRUE(reported.empty()) << reported.front();
+    }
+}
+
+TEST_F(QtAdapterTest, AFormShownWithoutAttachGetsItsWindow) {
+    ui::TForm form("FormAbout");
+    form.SetCaption("About");
+    form.SetBounds(20, 20, 300, 200);
+    ASSERT_EQ(binding.WidgetOf(form), nullptr);
+    form.Show();
+    Pump();
+    QWidget* window = binding.WidgetOf(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "About");
+}
+
+// A dialog nobody attached, shown modal: it gets its window, modal, and the user's OK button or
+// close box ends the wait with the matching result.
+TEST_F(QtAdapterTest, AModalFormWithoutAttachShowsAndTheUserEndsIt) {
+    struct Case {
+        const char* how;
+        std::function<void(QWidget& window)> act;
+        int result;
+    };
+    const Case cases[] = {
+        {"OK button", [](QWidget& w) { w.findChild<QPushButton*>("ButtonOk")->click(); }, ui::mrOk},
+        {"close box", [](QWidget& w) { w.close(); }, ui::mrCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ui::TForm dialog("FormAsk");
+        dialog.SetBounds(40, 40, 240, 120);
+        ui::TButton ok(&dialog, "ButtonOk", "OK");
+        ok.SetBounds(80, 50, 75, 25);
+        ok.SetModalResult(ui::mrOk);
+        bool shownModal = false;
+        loop.Post([&] {
+            Pump();
+            QWidget* window = binding.WidgetOf(dialog);
+            ASSERT_NE(window, nullptr);
+            shownModal = window->isVisible() && window->windowModality() == Qt::ApplicationModal;
+            c.act(*window);
+        });
+        // Ends the wait should the user's action not reach the model.
+        loop.Post([&] {
+            if (dialog.ModalResult() == ui::mrNone)
+                dialog.SetModalResult(ui::mrAbort);
+        });
+        EXPECT_EQ(dialog.ShowModal(), c.result);
+        EXPECT_TRUE(shownModal);
+        Pump();
+        EXPECT_FALSE(binding.WidgetOf(dialog)->isVisible());
+    }
+}
+
+}  // namespace

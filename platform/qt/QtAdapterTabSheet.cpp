@@ -16,12 +16,15 @@ QTabWidget* TabsOf(QWidget& page) {
 }
 
 class TabSheetAdapter : public AdapterOf<ui::TTabSheet, QWidget> {
-    QWidget* Make(ui::TTabSheet& sheet, QWidget* parent, AdapterHost&) const override {
+    QWidget* Make(ui::TTabSheet& sheet, QWidget* parent, AdapterHost& host) const override {
         auto* page = new QWidget;
-        if (auto* tabs = qobject_cast<QTabWidget*>(parent))
+        if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
             tabs->addTab(page, gfx::AnsiToQString(sheet.Caption()));
-        else
+            // The first tab added becomes the current one, whichever page the model shows.
+            host.Resync(sheet.Parent(), ui::Change::State);
+        } else {
             page->setParent(parent);
+        }
         return page;
     }
     void Show(ui::TTabSheet& sheet, QWidget& page, ui::Change change, AdapterHost&) const override {

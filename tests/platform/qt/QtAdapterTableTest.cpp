@@ -21,34 +21,20 @@
 #include <functional>
 #include <memory>
 
-#include "platform/qt/QtBinding.h"
-#include "platform/runtime/ErrorGuard.h"
-#include "platform/runtime/ManualLoop.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TabControls.h"
 #include "platform/ui/ValueControls.h"
+#include "tests/platform/qt/QtWindowTest.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-void Pump() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-void Click(QWidget& w, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &press);
-    QApplication::sendEvent(&w, &release);
-    Pump();
-}
+using qttest::Click;
+using qttest::Pump;
 
 void Key(QWidget& w, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -125,7 +111,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&log] { log.push_back("click"); };
-            Click(w, QPoint(5, 5));
+            Click(&w, QPoint(5, 5));
             EXPECT_EQ(log, Log{"click"});
         }));
     rows.push_back(Row<ui::TCheckBox, QCheckBox>(
@@ -174,7 +160,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&log] { log.push_back("click"); };
-            Click(w, QPoint(2, 2));
+            Click(&w, QPoint(2, 2));
             EXPECT_EQ(log, Log{"click"});
         }));
     rows.push_back(Row<ui::TEdit, QLineEdit>(
@@ -246,7 +232,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&] { log.push_back("click:" + std::to_string(m.ItemIndex())); };
-            Click(*w.viewport(), w.visualItemRect(w.item(0)).center());
+            Click(w.viewport(), w.visualItemRect(w.item(0)).center());
             EXPECT_EQ(m.ItemIndex(), 0);
             EXPECT_EQ(log, Log{"click:0"});
         }));
@@ -282,7 +268,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnMouseDown = LogMouseDown(log);
-            Click(w, QPoint(3, 4));
+            Click(&w, QPoint(3, 4));
             EXPECT_EQ(log, Log{"down:3,4"});
         }));
     rows.push_back(Row<ui::TPanel, QLabel>(
@@ -295,7 +281,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&log] { log.push_back("click"); };
-            Click(w, QPoint(3, 4));
+            Click(&w, QPoint(3, 4));
             EXPECT_EQ(log, Log{"click"});
         }));
     rows.push_back(Row<ui::TBevel, QFrame>(
@@ -310,7 +296,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnMouseDown = LogMouseDown(log);
-            Click(w, QPoint(3, 4));
+            Click(&w, QPoint(3, 4));
             EXPECT_EQ(log, Log{"down:3,4"});
         }));
     rows.push_back(Row<ui::TSpinEdit, QSpinBox>(
@@ -338,7 +324,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnMouseDown = LogMouseDown(log);
-            Click(w, QPoint(3, 4));
+            Click(&w, QPoint(3, 4));
             EXPECT_EQ(log, Log{"down:3,4"});
         }));
     rows.push_back(Row<ui::TTabControl, QWidget>(
@@ -356,26 +342,31 @@ std::vector<KindRow> Rows() {
             m.OnChange = [&] { log.push_back("change:" + std::to_string(m.TabIndex())); };
             auto* bar = w.template findChild<QTabBar*>();
             ASSERT_NE(bar, nullptr);
-            Click(*bar, bar->tabRect(0).center());
+            Click(bar, bar->tabRect(0).center());
             EXPECT_EQ(m.TabIndex(), 0);
             EXPECT_EQ(log, Log{"change:0"});
         }));
     rows.push_back(Row<TwoPages, QTabWidget>(
         "PageControl",
         [](auto& m, auto& w) {
-            m.SetActivePageIndex(1);
             EXPECT_EQ(w.count(), 2);
-            EXPECT_EQ(w.currentIndex(), 1);
+            EXPECT_EQ(w.currentIndex(), 1);  // chosen before the widget existed
+            m.SetActivePageIndex(0);
+            EXPECT_EQ(w.currentIndex(), 0);
         },
         [](auto& m, auto& w, Log& log) {
             m.OnChange = [&] { log.push_back("change:" + std::to_string(m.ActivePageIndex())); };
             auto* bar = w.template findChild<QTabBar*>();
             ASSERT_NE(bar, nullptr);
-            Click(*bar, bar->tabRect(0).center());
-            EXPECT_EQ(m.ActivePageIndex(), 0);
-            EXPECT_EQ(log, Log{"change:0"});
+            Click(bar, bar->tabRect(1).center());
+            EXPECT_EQ(m.ActivePageIndex(), 1);
+            EXPECT_EQ(log, Log{"change:1"});
         },
-        [](ui::TControl& parent) { return std::make_unique<TwoPages>(&parent); }));
+        [](ui::TControl& parent) {
+            auto pages = std::make_unique<TwoPages>(&parent);
+            pages->SetActivePageIndex(1);
+            return pages;
+        }));
     rows.push_back(Row<TwoPages, QTabWidget>(
         "TabSheet",
         [](auto& m, auto& w) {
@@ -386,7 +377,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.general.OnMouseDown = LogMouseDown(log);
-            Click(*w.widget(0), QPoint(3, 4));
+            Click(w.widget(0), QPoint(3, 4));
             EXPECT_EQ(log, Log{"down:3,4"});
         },
         [](ui::TControl& parent) { return std::make_unique<TwoPages>(&parent); }));
@@ -403,7 +394,7 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&log] { log.push_back("click"); };
-            Click(w, QPoint(3, 4));
+            Click(&w, QPoint(3, 4));
             EXPECT_EQ(log, Log{"click"});
         }));
     rows.push_back(Row<ui::TStringGrid, QWidget>(
@@ -421,7 +412,7 @@ std::vector<KindRow> Rows() {
                 log.push_back("select:" + std::to_string(c) + "," + std::to_string(r));
             };
             const gfx::TRect cell = m.CellRect(2, 3);
-            Click(w, QPoint(cell.Left + 3, cell.Top + 3));
+            Click(&w, QPoint(cell.Left + 3, cell.Top + 3));
             Key(w, Qt::Key_Down);
             Wheel(w, false);
             EXPECT_EQ(log, (Log{"select:2,3", "select:2,4", "select:2,3"}));
@@ -438,34 +429,13 @@ std::vector<KindRow> Rows() {
         },
         [](auto& m, auto& w, Log& log) {
             m.OnMouseDown = LogMouseDown(log);
-            Click(w, QPoint(3, 4));
+            Click(&w, QPoint(3, 4));
             EXPECT_EQ(log, Log{"down:3,4"});
         }));
     return rows;
 }
 
-class QtAdapterTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-    void SetUp() override {
-        rt::SetApplication(&loop);
-        rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
-    }
-    void TearDown() override {
-        rt::SetErrorReporter(nullptr);
-        rt::SetApplication(nullptr);
-    }
-
-    rt::ManualLoop loop;
-    std::vector<std::string> reported;
-    qtp::QtBinding binding;
-};
+class QtAdapterTest : public qttest::QtWindowTest {};
 
 TEST_F(QtAdapterTest, EveryKindMirrorsItsModelAndPassesOnTheUsersAction) {
     ui::TForm form("FormKinds");

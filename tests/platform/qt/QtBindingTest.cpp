@@ -12,13 +12,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/qt/QtBinding.h"
-#include "platform/runtime/ErrorGuard.h"
-#include "platform/runtime/ManualLoop.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
+#include "tests/platform/qt/QtWindowTest.h"
 
 namespace {
 
@@ -53,41 +51,10 @@ struct SampleForm : ui::TForm {
     ui::TButton go{this, "Go", "Go"};
 };
 
-class QtBindingTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-    void SetUp() override {
-        rt::SetApplication(&loop);
-        rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
-    }
-    void TearDown() override {
-        rt::SetErrorReporter(nullptr);
-        rt::SetApplication(nullptr);
-    }
-    static void Pump() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-    static void Click(QWidget* w, QPoint at) {
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-        Pump();
-    }
+using qttest::Click;
+using qttest::Pump;
 
-    rt::ManualLoop loop;
-    std::vector<std::string> reported;
-    qtp::QtBinding binding;
-};
+class QtBindingTest : public qttest::QtWindowTest {};
 
 TEST_F(QtBindingTest, SampleWindowRendersToAPng) {
     SampleForm form;

@@ -5,7 +5,7 @@
 // state, font and text colour, hint, accessible name, order, focus).
 //
 // A new kind is one file: an adapter class and one `RegisterAdapter<Model>` line in it. The
-// library is linked as object files, so every file's registration is part of the program.
+// library's archive is linked whole, so every file's registration is part of the program.
 
 #include <QColor>
 #include <QPalette>

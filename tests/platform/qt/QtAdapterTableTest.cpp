@@ -20,6 +20,10 @@
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
@@ -456,7 +460,7 @@ TEST_F(QtAdapterTest, EveryKindMirrorsItsModelAndPassesOnTheUsersAction) {
         row.modelToWidget(*control, *widget);
         Log log;
         row.widgetToModel(*control, *widget, log);
-        EXPECT_TRUE(reported.empty()) << reported.front();
+        EXPECT_EQ(reported, std::vector<std::string>{});
     }
 }
 

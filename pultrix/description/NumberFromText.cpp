@@ -38,8 +38,12 @@ std::int32_t NumberFromText(std::string_view text) {
     }
     const bool plain = scanned == text.size();
 
-    if (commaSeen)
-        return txt::StrToInt(TruncatedDecimal(text));
+    if (commaSeen) {
+        // The whole text must be a decimal number even when it is not plain ("1,5E3"); only a
+        // plain one gives its value, any other reads as 0 like every text with a letter.
+        const std::string integer = TruncatedDecimal(text);
+        return plain ? txt::StrToInt(integer) : 0;
+    }
     if (plain)
         return txt::StrToInt(text);
     if (text[0] == 'C')

@@ -165,15 +165,20 @@ class BlockDecoder {
             texts[i] = txt::IntToStr(Reg(r + i));
         }
 
-        const std::string gainText = Field(data, 12);
-        if (gainText != " ") {
+        const bool converted = Field(data, 12) != " ";
+        if (converted) {
             ConvertTexts(data, type, special, r, available, texts, separator);
         }
+        // Hexadecimal texts are only shown; the rules below read such a register as its value.
+        const bool hexShown = converted && type == "H";
 
         std::string value = texts[0];
         if (u == 3 && layout == kTimeTemplate) {
-            value = txt::IntToStr(Reg(r)) + ":" + WithLeadingZero(txt::IntToStr(Reg(r + 1))) + ":" +
-                    WithLeadingZero(txt::IntToStr(Reg(r + 2)));
+            // A time shows its three registers unconverted, and the later rules read them so.
+            for (std::size_t i = 0; i < 3; ++i) {
+                texts[i] = txt::IntToStr(Reg(r + i));
+            }
+            value = texts[0] + ":" + WithLeadingZero(texts[1]) + ":" + WithLeadingZero(texts[2]);
         } else if (!wide_ && separator != " " && u > 1) {
             const std::size_t parts = std::min<std::size_t>(u, kRegisterTexts);
             value = texts[0];
@@ -182,13 +187,14 @@ class BlockDecoder {
                     separator + (layout == kDottedTemplate ? texts[i] : WithLeadingZero(texts[i]));
             }
         } else if (wide_ && u == 2) {
-            const std::int64_t combined =
-                static_cast<std::int64_t>(NumberFromText(texts[0])) * 65536 +
-                NumberFromText(texts[1]);
+            const std::int64_t high = hexShown ? Low16(Reg(r)) : NumberFromText(texts[0]);
+            const std::int64_t low = hexShown ? Low16(Reg(r + 1)) : NumberFromText(texts[1]);
+            const std::int64_t combined = high * 65536 + low;
             value = txt::IntToStr(static_cast<std::int32_t>(static_cast<std::uint32_t>(combined)));
         }
 
-        value = ApplySpecialNames(data, special, r, u, texts[0], value);
+        const std::string number = hexShown ? txt::IntToStr(Low16(Reg(r))) : texts[0];
+        value = ApplySpecialNames(data, special, r, u, number, value);
         WriteRow(data, language, r, u, row, value, texts[0]);
 
         if (Field(data, 26) == "Y") {
@@ -256,8 +262,9 @@ class BlockDecoder {
         }
     }
 
+    // `number` is the first value as a decimal text: what the bit mask and the size key read.
     std::string ApplySpecialNames(const std::string& data, const std::string& special,
-                                  std::size_t r, std::int32_t u, const std::string& first,
+                                  std::size_t r, std::int32_t u, const std::string& number,
                                   std::string value) {
         const std::string menu = Column(data, 2);
         if (special == "Build_Info") {
@@ -284,17 +291,17 @@ class BlockDecoder {
         }
         // A blank mask field names no bits, like "N".
         const std::string mask = Field(data, 23);
-        if (mask != "N" && mask != " " && !first.empty()) {
-            const double number = std::trunc(txt::StrToFloat(first));
+        if (mask != "N" && mask != " " && !number.empty()) {
+            const double whole = std::trunc(txt::StrToFloat(number));
             const auto bits = static_cast<std::int16_t>(
-                static_cast<std::uint16_t>(static_cast<std::int64_t>(number) & 0xFFFF));
+                static_cast<std::uint16_t>(static_cast<std::int64_t>(whole) & 0xFFFF));
             value = BitsText(bits, mask);
         }
 
         if (special == "S") {
             value.clear();
-            if (first != "0") {
-                value = host_.SizeTypeText(first);
+            if (number != "0") {
+                value = host_.SizeTypeText(number);
             }
             if (const int module = ModuleNumber(menu, 'E'); module != 0) {
                 host_.SetModuleTypeText(module, value);

@@ -222,6 +222,37 @@ TEST_F(DecoderTest, RowKindsAndConversions) {
          "HL" + std::string(18, '-'),
          "25"},
         {"blank mask shows the value", Value({{23, " "}}), {7}, "7", "7"},
+        {"bit text of a time reads the first register unconverted",
+         Value({{5, "3"},
+                {25, "3"},
+                {8, "0:00:00"},
+                {12, "10"},
+                {21, "0"},
+                {20, "U_Int"},
+                {23, "7"}}),
+         {25, 5, 30},
+         "HLL" + dashes,
+         "HLL" + dashes},
+        {"size key of a time is the first register unconverted",
+         Value({{5, "3"}, {25, "3"}, {8, "0:00:00"}, {12, "10"}, {21, "0"}, {19, "S"}}),
+         {25, 5, 30},
+         "Size25",
+         "Size25"},
+        {"bit text of a hexadecimal register",
+         Value({{12, "1"}, {21, "0"}, {20, "H"}, {23, "7"}}),
+         {0x00FF},
+         "HHH" + dashes,
+         "255"},
+        {"bit text of a hexadecimal register with decimal-looking digits",
+         Value({{12, "1"}, {21, "0"}, {20, "H"}, {23, "7"}}),
+         {0x0012},
+         "LHL" + dashes,
+         "18"},
+        {"size key of a hexadecimal register",
+         Value({{12, "1"}, {21, "0"}, {20, "H"}, {19, "S"}}),
+         {0x000A},
+         "Size10",
+         "10"},
         {"size code", Value({{19, "S"}}), {3}, "Size3", "3"},
         {"size code 0", Value({{19, "S"}}), {0}, "", "0"},
         {"version", Value({{19, "V"}}), {12}, "V2.05", "12"},
@@ -275,6 +306,19 @@ TEST_F(DecoderTest, RowKindsAndConversions) {
          "1,5",
          "61590",
          {"First", "Second"}},
+        {"negative mantissa of a time reads the first register unconverted",
+         Value({{3, "9"},
+                {15, "Y"},
+                {5, "3"},
+                {25, "3"},
+                {8, "0:00:00"},
+                {12, "10"},
+                {21, "1"},
+                {20, "U_Int"}}),
+         {25, 5, 30},
+         "25",
+         "25",
+         {"First", "Second"}},
         {"zero low bits show the first text",
          Value({{3, "9"}, {15, "Y"}, {16, "Y"}}),
          {0x9000},
@@ -302,6 +346,33 @@ TEST_F(DecoderTest, WideBlockCombinesTwoRegisters) {
     EXPECT_EQ(table.Cell(4, 1), "65538");
     EXPECT_EQ(table.Cell(8, 1), "65538");
     EXPECT_EQ(table.Cell(4, 2), "-1");  // computed as a signed 32-bit number
+}
+
+TEST_F(DecoderTest, WideHexadecimalPairCombinesTheRegisters) {
+    const struct {
+        std::vector<std::int32_t> registers;
+        const char* value;
+    } cases[] = {
+        {{0x1234, 0x0001}, "305397761"},
+        {{0xCA00, 0x0000}, "-905969664"},  // a signed 32-bit number
+        {{0x0012, 0x00FF}, "1179903"},
+    };
+    for (const auto& c : cases) {
+        descriptions.lines.resize(1);
+        Add({{2, "210"},
+             {3, "0"},
+             {5, "2"},
+             {13, "W"},
+             {25, "2"},
+             {12, "1"},
+             {21, "0"},
+             {20, "H"},
+             {23, "N"}},
+            "Serial number");
+        Decode(c.registers, "210");
+        EXPECT_EQ(table.Cell(4, 1), c.value);
+        EXPECT_EQ(table.Cell(8, 1), c.value);
+    }
 }
 
 TEST_F(DecoderTest, WalksTheBlockAcrossEmptyRowsIntoTheSetColumns) {

@@ -41,4 +41,16 @@ std::filesystem::path FileSystemPath(std::string_view path) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+std::vector<std::string> NamesInFolder(std::string_view folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(
+        folder.empty() ? std::filesystem::path(".") : FileSystemPath(folder), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::u8string utf8 = entry->path().filename().u8string();
+        names.push_back(Utf8ToAnsi(std::string(utf8.begin(), utf8.end())));
+    }
+    return names;
+}
+
 }  // namespace txt

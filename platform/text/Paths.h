@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace txt {
 
@@ -19,5 +20,9 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 
 // The file-system path of a path text: converted to UTF-8, with every '\' turned into '/'.
 std::filesystem::path FileSystemPath(std::string_view path);
+
+// The names of the entries of `folder` (path texts), in no particular order; none when the folder
+// cannot be read.
+std::vector<std::string> NamesInFolder(std::string_view folder);
 
 }  // namespace txt

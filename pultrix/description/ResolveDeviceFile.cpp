@@ -1,6 +1,10 @@
 #include "pultrix/description/ResolveDeviceFile.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "platform/text/NumberText.h"
 #include "platform/text/Paths.h"
@@ -61,9 +65,9 @@ VersionPart Decompose(const std::string& text) {
     return part;
 }
 
-// `number` − 1 with at least `width` digits; nothing when it cannot be lowered (zero, empty,
-// or too long to be a version number).
-std::optional<std::string> Lowered(const std::string& number, std::size_t width) {
+}  // namespace
+
+std::optional<int> VersionNumber(const std::string& number) {
     if (number.empty() || number.size() > 5)
         return std::nullopt;
     int value = 0;
@@ -72,13 +76,17 @@ std::optional<std::string> Lowered(const std::string& number, std::size_t width)
             return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value == 0)
-        return std::nullopt;
-    std::string text = txt::IntToStr(value - 1);
+    return value;
+}
+
+std::string PaddedNumber(int value, std::size_t width) {
+    std::string text = txt::IntToStr(value);
     if (text.size() < width)
         text.insert(0, width - text.size(), '0');
     return text;
 }
+
+namespace {
 
 // The width a lowered number is written with: two digits after a separator, else the width of
 // the number it replaces.
@@ -86,9 +94,10 @@ std::size_t LoweredWidth(const VersionPart& part) {
     return part.HasSeparator() ? 2 : part.minor.size();
 }
 
+// Tries candidate names in search order against one folder.
 class Search {
   public:
-    explicit Search(std::string_view directory) : directory_(directory) {}
+    explicit Search(DeviceFileFolder& folder) : folder_(folder) {}
 
     // Tries `version` + `sub` with '.' and then 'P' at `separator` of `version`.
     bool Try(std::string version, std::size_t separator, const std::string& sub) {
@@ -108,33 +117,80 @@ class Search {
         if (sub.empty())
             return false;
         const VersionPart subPart = Decompose(sub);
-        std::string number = subPart.minor;
-        while (const auto lowered = Lowered(number, LoweredWidth(subPart))) {
-            number = *lowered;
+        for (const std::string& number : LowerNumbers(subPart.minor, LoweredWidth(subPart)))
             if (Try(version, separator, subPart.Rebuilt(number)))
                 return true;
-        }
         return false;
+    }
+
+    std::vector<std::string> LowerNumbers(const std::string& number, std::size_t width) {
+        if (!VersionNumber(number))
+            return {};
+        return folder_.LowerNumbers(number, width);
     }
 
     const std::string& Found() const { return found_; }
 
   private:
     bool TryName(const std::string& name) {
-        const std::string candidate = txt::JoinPath(directory_, name + ".csv");
-        if (!txt::CanOpenForReading(candidate))
-            return false;
-        found_ = candidate;
-        return true;
+        found_ = folder_.Open(name + std::string(kDeviceFileExtension));
+        return !found_.empty();
     }
 
-    std::string directory_;
+    DeviceFileFolder& folder_;
     std::string found_;
+};
+
+// The folder read once: a name is tried only when the folder holds it, and a number is stepped
+// down straight to the next one that some file name ends with.
+class ListedFolder : public DeviceFileFolder {
+  public:
+    explicit ListedFolder(std::string_view directory) : directory_(directory) {
+        for (std::string& name : txt::NamesInFolder(directory))
+            names_.insert(std::move(name));
+    }
+
+    std::string Open(const std::string& fileName) override {
+        if (!names_.contains(fileName))
+            return "";
+        const std::string path = txt::JoinPath(directory_, fileName);
+        return txt::CanOpenForReading(path) ? path : "";
+    }
+
+    std::vector<std::string> LowerNumbers(const std::string& number, std::size_t width) override {
+        const int start = VersionNumber(number).value_or(0);
+        std::set<int, std::greater<>> values;
+        for (const std::string& name : names_) {
+            if (!name.ends_with(kDeviceFileExtension))
+                continue;
+            const std::size_t stem = name.size() - kDeviceFileExtension.size();
+            std::size_t digits = stem;
+            while (digits > 0 && IsDigit(name[digits - 1]))
+                --digits;
+            const std::string ending = name.substr(digits, stem - digits);
+            const std::optional<int> value = VersionNumber(ending);
+            if (value && *value < start && PaddedNumber(*value, width) == ending)
+                values.insert(*value);
+        }
+        std::vector<std::string> numbers;
+        for (int value : values)
+            numbers.push_back(PaddedNumber(value, width));
+        return numbers;
+    }
+
+  private:
+    std::string directory_;
+    std::set<std::string> names_;
 };
 
 }  // namespace
 
 std::string ResolveDeviceFile(std::string_view path, std::string_view programDirectory) {
+    ListedFolder folder(programDirectory);
+    return ResolveDeviceFile(path, folder);
+}
+
+std::string ResolveDeviceFile(std::string_view path, DeviceFileFolder& folder) {
     std::string name = txt::BaseName(path);
     if (name.size() <= 4)
         return "";
@@ -148,7 +204,7 @@ std::string ResolveDeviceFile(std::string_view path, std::string_view programDir
         sub = name.substr(dash, name.find('-', dash + 1) - dash);
 
     const VersionPart versionPart = Decompose(version);
-    Search search(programDirectory);
+    Search search(folder);
 
     // Pass 1: as named. Pass 2: release letter 'V'.
     if (search.TrySubVersions(version, versionPart.separator, sub))
@@ -170,9 +226,8 @@ std::string ResolveDeviceFile(std::string_view path, std::string_view programDir
     released.prefix = prefix;
     if (search.Try(version, versionPart.separator, ""))
         return search.Found();
-    std::string number = versionPart.minor;
-    while (const auto lowered = Lowered(number, LoweredWidth(versionPart))) {
-        number = *lowered;
+    for (const std::string& number :
+         search.LowerNumbers(versionPart.minor, LoweredWidth(versionPart))) {
         const std::string candidate = released.Rebuilt(number);
         const std::size_t separator = versionPart.HasSeparator()
                                           ? released.prefix.size() + released.major.size()

@@ -1,8 +1,10 @@
 #pragma once
 // Finds the nearest existing device description file for a drive whose exact file is missing.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pultrix {
 
@@ -15,7 +17,30 @@ namespace pultrix {
 //  3. with release 'V' and no sub-version, the minor version stepped down to 00.
 // Returns the full path of the first file that opens, or "" when none does. A version part
 // without a separator steps down the number it ends with, keeping its width. Numbers of more
-// than five digits are not stepped down.
+// than five digits are not stepped down. The folder is read once; a number is stepped down
+// straight to the next lower one that a file name of the folder ends with.
 std::string ResolveDeviceFile(std::string_view path, std::string_view programDirectory);
+
+inline constexpr std::string_view kDeviceFileExtension = ".csv";
+
+// The folder a search looks in.
+class DeviceFileFolder {
+  public:
+    virtual ~DeviceFileFolder() = default;
+    // The full path of `fileName` when the folder holds it and it opens for reading, else "".
+    virtual std::string Open(const std::string& fileName) = 0;
+    // The numbers below `number` (a version number, VersionNumber() gives its value) worth trying
+    // in its place, highest first, each written by PaddedNumber(value, width). Trying every lower
+    // number gives the same search result as trying only those that some file name ends with.
+    virtual std::vector<std::string> LowerNumbers(const std::string& number, std::size_t width) = 0;
+};
+
+// The same search in `folder`.
+std::string ResolveDeviceFile(std::string_view path, DeviceFileFolder& folder);
+
+// The value of a version number of one to five digits; nothing for any other text.
+std::optional<int> VersionNumber(const std::string& number);
+// `value` written with at least `width` digits.
+std::string PaddedNumber(int value, std::size_t width);
 
 }  // namespace pultrix

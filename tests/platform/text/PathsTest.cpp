@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/text/Paths.h"
 
 namespace {
@@ -38,6 +44,22 @@ TEST(Paths, FileSystemPathIsUtf8WithSlashes) {
     EXPECT_EQ(std::string(utf8.begin(), utf8.end()),
               "dir/Gr\xC3\xB6\xC3\x9F"
               "e.csv");
+}
+
+TEST(Paths, NamesInFolderAreWindows1252) {
+    const std::filesystem::path folder =
+        std::filesystem::path(SUITE_BINARY_DIR) / "paths" / "names_in_folder";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sub");
+    std::ofstream(folder / u8"Gr\u00f6\u00dfe.csv") << "x";
+    std::ofstream(folder / "plain.csv") << "x";
+
+    std::vector<std::string> names = txt::NamesInFolder(folder.string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Gr\xF6\xDF"
+                                               "e.csv",
+                                               "plain.csv", "sub"}));
+    EXPECT_TRUE(txt::NamesInFolder((folder / "missing").string()).empty());
 }
 
 }  // namespace

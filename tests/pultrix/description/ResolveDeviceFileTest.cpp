@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "pultrix/description/ResolveDeviceFile.h"
 
 namespace {
@@ -37,6 +38,7 @@ TEST(ResolveDeviceFile, StepsThroughTheFixtureFamily) {
         {"Q.csv", ""},
         {"QTRV2.0-000.csv", ""},
         {"QTRV-.csv", ""},
+        {"QTRP2.4294967295-01.99999999999.csv", ""},  // too long to step down
     };
     for (const auto& c : cases) {
         const std::string expected = *c.found ? kFamily + "/" + c.found : "";
@@ -76,11 +78,51 @@ TEST(ResolveDeviceFile, LooksOnlyInTheProgramDirectory) {
     EXPECT_EQ(ResolveDeviceFile(kFamily + "/QTRV2.23.csv", empty.string()), "");
 }
 
-TEST(ResolveDeviceFile, HugeVersionNumbersEndQuickly) {
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(ResolveDeviceFile("QTRP2.4294967295-01.99999999999.csv", kFamily), "");
-    EXPECT_EQ(ResolveDeviceFile("QTRP2.4294967295-01.99999999999.csv", kFamily), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+// The search as a walk over every lower number, each candidate opened on the disk.
+class ProbedFolder : public pultrix::DeviceFileFolder {
+  public:
+    explicit ProbedFolder(std::string directory) : directory_(std::move(directory)) {}
+
+    std::string Open(const std::string& fileName) override {
+        const std::string path = txt::JoinPath(directory_, fileName);
+        return txt::CanOpenForReading(path) ? path : "";
+    }
+    std::vector<std::string> LowerNumbers(const std::string& number, std::size_t width) override {
+        std::vector<std::string> numbers;
+        for (int value = pultrix::VersionNumber(number).value() - 1; value >= 0; --value)
+            numbers.push_back(pultrix::PaddedNumber(value, width));
+        return numbers;
+    }
+
+  private:
+    std::string directory_;
+};
+
+TEST(ResolveDeviceFile, ReadingTheFolderOnceFindsWhatTheWalkFinds) {
+    const struct {
+        std::vector<const char*> present;
+        const char* requested;
+        const char* found;  // "" for none
+    } cases[] = {
+        {{"ABCP1.05-01.07.csv", "ABCP1.05-01.0007.csv", "ABCP1.05-01.7.csv"},
+         "ABCP1.05-01.300.csv",
+         "ABCP1.05-01.07.csv"},  // only the step's own way of writing the number counts
+        {{"ABCP1.05-01.0007.csv", "ABCV1.04.csv"}, "ABCP1.05-01.300.csv", "ABCV1.04.csv"},
+        {{"ABCV1P299.csv", "ABCV1.298.csv"}, "ABCP1.300.csv", "ABCV1P299.csv"},
+        {{"ABCV1.05-01.00.csv", "ABCP1.05-01.99.csv"}, "ABCP1.05-01.50.csv", "ABCV1.05-01.00.csv"},
+        {{"SLQ0510-0009.csv", "SLQ0510-9.csv"}, "SLQ0510-0200.csv", "SLQ0510-0009.csv"},
+        {{"ABCV1.05.csv", "notes.txt", "ABCV1.04.csv.bak"}, "ABCP1.09.csv", "ABCV1.05.csv"},
+        {{"ABCV1.03.txt", "ABCV1.csv"}, "ABCP1.09.csv", ""},
+    };
+    for (const auto& c : cases) {
+        const auto folder = pultrix::testing::MakeScratchFolder("resolve_device_file");
+        for (const char* name : c.present)
+            pultrix::testing::WriteBytes(folder / name, "[VERSION]\n");
+        const std::string expected = *c.found ? folder.string() + "/" + c.found : "";
+        ProbedFolder walked(folder.string());
+        EXPECT_EQ(ResolveDeviceFile(c.requested, walked), expected) << c.requested;
+        EXPECT_EQ(ResolveDeviceFile(c.requested, folder.string()), expected) << c.requested;
+    }
 }
 
 }  // namespace

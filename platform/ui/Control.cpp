@@ -1,6 +1,7 @@
 #include "platform/ui/Control.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/ui/Form.h"
@@ -61,6 +62,10 @@ TForm* TControl::ParentForm() {
 void TControl::SetBounds(int left, int top, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
+    // The far edges must be coordinates too: a place too far right or down moves back so that
+    // they are, keeping the size.
+    left = std::min(left, std::numeric_limits<int>::max() - width);
+    top = std::min(top, std::numeric_limits<int>::max() - height);
     const TRect next{left, top, left + width, top + height};
     if (next == bounds_)
         return;

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "UiTestSupport.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
@@ -51,6 +53,23 @@ TEST_F(FormTest, CloseFollowsTheOldDefaultsAndHandlers) {
     main.OnClose = [](ui::TCloseAction& a) { EXPECT_EQ(a, ui::TCloseAction::Hide); };
     main.Close();
     EXPECT_TRUE(loop.QuitRequested());
+}
+
+TEST_F(FormTest, BoundsAtTheEndOfTheCoordinatesKeepTheSize) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int left, top, width, height;
+        ui::TRect bounds;
+    } cases[] = {
+        {kMax, kMax, 300, 200, {kMax - 300, kMax - 200, kMax, kMax}},
+        {kMin, kMin, 300, 200, {kMin, kMin, kMin + 300, kMin + 200}},
+        {5, 6, kMax, -4, {0, 6, kMax, 6}},
+    };
+    for (const auto& c : cases) {
+        main.SetBounds(c.left, c.top, c.width, c.height);
+        EXPECT_EQ(main.BoundsRect(), c.bounds) << c.left << "," << c.top;
+    }
 }
 
 TEST_F(FormTest, ClientAreaAccountsForFrameCaptionAndMenu) {

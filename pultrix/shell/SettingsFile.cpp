@@ -47,6 +47,22 @@ std::string WithoutBlanks(std::string text) {
     return text;
 }
 
+// The farthest a stored window place may lie from the screen's origin in either direction.
+constexpr std::int32_t kFarthestPlace = 32767;
+
+// A stored window place; one beyond what a screen can show is not applied, and the window stays
+// where it is.
+void PlaceStoredWindow(ui::TForm& window, std::int32_t left, std::int32_t top) {
+    auto onScreen = [](std::int32_t v) { return v >= -kFarthestPlace && v <= kFarthestPlace; };
+    if (onScreen(left) && onScreen(top))
+        PlaceWindow(window, left, top);
+}
+
+// The list index of a stored 1-based position; 0 and what lies below select nothing.
+int ListIndex(std::int32_t position) {
+    return position > 0 ? position - 1 : -1;
+}
+
 }  // namespace
 
 std::vector<std::string> TFormMain::ComposeSettings() {
@@ -122,15 +138,15 @@ void TFormMain::ReadChannelLine(const std::string& line, bool strict) {
         TFormSet::ChannelRow& row = program_.FormSet.Channel(k);
         const int first = 4 * k - 2;
         row.UnitAddress.SetValue(number(CsvField(line, first)));
-        row.Port.SetItemIndex(number(CsvField(line, first + 1)) - 1);
+        row.Port.SetItemIndex(ListIndex(number(CsvField(line, first + 1))));
         if (k == 1) {
             program_.FormSet.SelectMainPort('1');
             const int entry = TestPort.IndexOf(row.Port.Text());
             if (entry >= 0)
                 TestPort.SetItemIndex(entry);
         }
-        row.BaudRate.SetItemIndex(number(CsvField(line, first + 2)) - 1);
-        row.LineFormat.SetItemIndex(number(CsvField(line, first + 3)) - 1);
+        row.BaudRate.SetItemIndex(ListIndex(number(CsvField(line, first + 2))));
+        row.LineFormat.SetItemIndex(ListIndex(number(CsvField(line, first + 3))));
     }
 }
 
@@ -153,8 +169,8 @@ bool TFormMain::ReadStartUpSettings() {
         try {
             for (const WindowPlace& place : places)
                 if (name == place.name)
-                    PlaceWindow(*place.window, NumberFromText(CsvField(line, 2)),
-                                NumberFromText(CsvField(line, 3)));
+                    PlaceStoredWindow(*place.window, NumberFromText(CsvField(line, 2)),
+                                      NumberFromText(CsvField(line, 3)));
         } catch (const txt::EConvertError& error) {
             rt::ShowMessage(rt::ErrorReportText(error.what()));
         }
@@ -184,8 +200,8 @@ void TFormMain::MenuOpenSettingsClick() {
             const std::string name = CsvField(lines[i], 1);
             for (const WindowPlace& place : places)
                 if (name == place.name)
-                    PlaceWindow(*place.window, txt::StrToInt(CsvField(lines[i], 2)),
-                                txt::StrToInt(CsvField(lines[i], 3)));
+                    PlaceStoredWindow(*place.window, txt::StrToInt(CsvField(lines[i], 2)),
+                                      txt::StrToInt(CsvField(lines[i], 3)));
         }
     }
     for (int k = 1; k <= TFormSet::kChannels; ++k)

@@ -153,6 +153,43 @@ TEST_F(SettingsFileTest, OpenSettingsRejectsALetterAndReadsNoPlaces) {
     EXPECT_EQ(Main().CheckedLanguage(), 2);
 }
 
+TEST_F(SettingsFileTest, PlacesAndPositionsBeyondAScreenOrAListAreNotApplied) {
+    const std::string file =
+        "Language;\r\n2;5;-2147483648;-2147483648;-2147483648;6;3;3;2;7;1;3;2;8;1;3;2;\r\n"
+        "[FormCon];2147483647;70;1;1;\r\n[FormDat];40;-2147483648;1;1;\r\n"
+        "[FormOsc];32768;5;1;1;\r\n[FormPar];-32767;32767;1;1;\r\n";
+    WriteFile("settings.set", file);
+    WriteFile("other.set", file);
+    auto& p = Start();
+    const std::pair<int, int> panel{p.FormPanel.Left(), p.FormPanel.Top()};
+    const std::pair<int, int> data{p.FormData.Left(), p.FormData.Top()};
+    const std::pair<int, int> osc{p.FormOsc.Left(), p.FormOsc.Top()};
+    auto expectRead = [&] {
+        const auto& one = p.FormSet.Channel(1);
+        EXPECT_EQ(one.UnitAddress.Value(), 5);
+        EXPECT_EQ(one.Port.ItemIndex(), -1);
+        EXPECT_EQ(one.BaudRate.ItemIndex(), -1);
+        EXPECT_EQ(one.LineFormat.ItemIndex(), -1);
+        EXPECT_EQ(p.FormSet.Channel(2).Port.ItemIndex(), 2);
+        EXPECT_EQ(p.FormSet.Channel(4).UnitAddress.Value(), 8);
+        EXPECT_EQ(std::make_pair(p.FormPanel.Left(), p.FormPanel.Top()), panel);
+        EXPECT_EQ(std::make_pair(p.FormData.Left(), p.FormData.Top()), data);
+        EXPECT_EQ(std::make_pair(p.FormOsc.Left(), p.FormOsc.Top()), osc);
+        EXPECT_EQ(Main().CheckedLanguage(), 2);
+    };
+    expectRead();
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+
+    // "Open Settings..." reads the same file strictly and places the window the start-up pulled
+    // back.
+    dialogs.AnswerFileDialog(Path("other.set"));
+    Main().MenuOpenSettings.UserClick();
+    EXPECT_TRUE(reported.empty());
+    expectRead();
+    EXPECT_EQ(p.FormPar.Left(), -32767);
+    EXPECT_EQ(p.FormPar.Top(), 32767);
+}
+
 TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
     Start();
     dialogs.CancelFileDialog();

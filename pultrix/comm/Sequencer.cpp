@@ -447,7 +447,7 @@ void Sequencer::OpenChannelPort(char channel) {
     master_.PollInterval = kPollIntervalMs;
     master_.TimeOut = kTimeOutMs;
     master_.SetSlaveAddress(static_cast<std::uint8_t>(settings.UnitAddress));
-    host_.LinkOpened(settings.PortName);
+    host_.SelectLinkPort(settings.PortName);
     master_.Attach(&port_);
     if (settings.Link == LinkKind::Serial) {
         if (!port_.Open(settings.PortName, definition)) {
@@ -463,6 +463,7 @@ void Sequencer::OpenChannelPort(char channel) {
         master_.SetTcpMode(true, &link_);
     }
     Monitor.ReceivedMessage = "Port open.";
+    host_.LinkOpened();
 }
 
 void Sequencer::ClosePort() {

@@ -59,9 +59,12 @@ class SequencerHost {
     virtual CommOptions Options() const = 0;
     // Shows the attempt counter in the "Retry" field.
     virtual void ShowRetryCount(const std::string& /*count*/) {}
-    // A channel's link was opened on `portName` (serial or not): the port list selects that name
-    // and the test panel's link fields are locked while the link is open.
-    virtual void LinkOpened(const std::string& /*portName*/) {}
+    // A channel's link is about to be opened on `portName` (serial or not): the port list
+    // selects that name.
+    virtual void SelectLinkPort(const std::string& /*portName*/) {}
+    // The link is open (a TCP link also when its connection did not come up): the test panel's
+    // link fields are locked while it is. A serial port that does not open locks nothing.
+    virtual void LinkOpened() {}
     // The link was closed: the test panel's link fields are free again.
     virtual void LinkClosed() {}
     // Forgets the unit on channel '1' to '4' (it calls Sequencer::ForgetUnit and, when no

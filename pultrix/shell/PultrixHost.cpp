@@ -103,13 +103,16 @@ int PultrixHost::LoadConnectedDataFile() {
 // The parameter table is built by the parameter editor's grid code when it joins the program.
 void PultrixHost::BuildConnectedParameterGrid() {}
 
-void PultrixHost::LinkOpened(const std::string& portName) {
+void PultrixHost::SelectLinkPort(const std::string& portName) {
     TFormMain& main = program_.FormMain;
-    // The port list shows the open link's name (among "Com1" to "Com99"); the test panel's link
-    // fields stay locked while the link is open.
+    // The port list shows the link's name (among "Com1" to "Com99").
     const int entry = main.TestPort.IndexOf(portName);
     if (entry >= 0 && entry < 99)
         main.TestPort.SetItemIndex(entry);
+}
+
+void PultrixHost::LinkOpened() {
+    // The test panel's link fields stay locked while the link is open.
     SetTestLinkFieldsEnabled(false);
 }
 

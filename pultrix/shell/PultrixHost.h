@@ -32,7 +32,8 @@ class PultrixHost : public comm::SequencerHost,
     // unit of the parameter window. When no channel stays active the recorder cannot be started
     // and the link is closed. Every reset empties the power modules.
     void ResetChannel(char channel) override;
-    void LinkOpened(const std::string& portName) override;
+    void SelectLinkPort(const std::string& portName) override;
+    void LinkOpened() override;
     void LinkClosed() override;
 
     // The recorder's part of an activation: "Start" can be used, and the shown recording is

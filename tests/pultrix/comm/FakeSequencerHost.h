@@ -33,12 +33,13 @@ class FakeSequencerHost : public comm::SequencerHost, public pultrix::RecordDefi
         sequencer->TimerSend.SetEnabled(true);
     }
 
-    std::vector<std::string> linkEvents;  // "open <port>" and "closed", in order
+    std::vector<std::string> linkEvents;  // "port <name>", "open" and "closed", in order
 
     comm::ChannelLink Channel(int channel) const override { return channels.at(channel); }
-    void LinkOpened(const std::string& portName) override {
-        linkEvents.push_back("open " + portName);
+    void SelectLinkPort(const std::string& portName) override {
+        linkEvents.push_back("port " + portName);
     }
+    void LinkOpened() override { linkEvents.push_back("open"); }
     void LinkClosed() override { linkEvents.push_back("closed"); }
     comm::CommOptions Options() const override { return options; }
     void ResetChannel(char channel) override {

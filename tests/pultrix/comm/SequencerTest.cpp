@@ -317,8 +317,8 @@ TEST_F(SequencerTest, PanelCommandOnASerialLinePreparesTheLinkOfItsUnit) {
         sequencer.State.PendingCommand = 308;
         sequencer.SendCurrentRequest();
         EXPECT_EQ(master.SlaveAddress, 7);
-        EXPECT_EQ(host.linkEvents,
-                  reopen ? std::vector<std::string>{"open Com3"} : std::vector<std::string>{});
+        const std::vector<std::string> opened{"port Com3", "open"};
+        EXPECT_EQ(host.linkEvents, reopen ? opened : std::vector<std::string>{});
     }
     // With channel 1 on TCP/IP nothing is prepared.
     host.channels[1].Link = comm::LinkKind::TcpIp;
@@ -331,8 +331,18 @@ TEST_F(SequencerTest, PanelCommandOnASerialLinePreparesTheLinkOfItsUnit) {
 TEST_F(SequencerTest, OpeningAndClosingTheLinkIsReported) {
     host.channels[2].PortName = "Com2";
     sequencer.OpenChannelPort('2');
+    EXPECT_EQ(sequencer.Monitor.ReceivedMessage, "Port open.");
     sequencer.ClosePort();
-    EXPECT_EQ(host.linkEvents, (std::vector<std::string>{"open Com2", "closed"}));
+    EXPECT_EQ(host.linkEvents, (std::vector<std::string>{"port Com2", "open", "closed"}));
+}
+
+TEST_F(SequencerTest, ASerialPortThatDoesNotOpenLocksNothing) {
+    host.channels[2].PortName = "Com7";
+    port.SetDeviceOpener([](const std::string&) { return nullptr; });
+    sequencer.OpenChannelPort('2');
+    EXPECT_EQ(sequencer.Monitor.ReceivedMessage, "Could not open Comport!");
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(host.linkEvents, std::vector<std::string>{"port Com7"});
 }
 
 TEST_F(SequencerTest, FrameMonitorShowsTheLastExchange) {

@@ -99,6 +99,27 @@ TEST_F(ChannelActivationTest, UntickingSavesAndOnlyTheLastActiveChannelClosesThe
     EXPECT_EQ(Main().SettingsSaveMode, kSaveAsk);
 }
 
+TEST_F(ChannelActivationTest, TestPanelLinkFieldsLockOnlyWhileALinkIsOpen) {
+    auto& p = Start();
+    auto linkFieldsEnabled = [&p] {
+        return p.FormMain.TestPort.Enabled() && p.FormMain.TestBaudRate.Enabled() &&
+               p.FormMain.TestParity.Enabled() && p.FormMain.TestUnitId.Enabled();
+    };
+    Row(1).Port.SetItemIndex(1);
+    shelltest::MappedPorts::Remap(2, shelltest::MappedPorts::MissingDevice(2));
+    p.FormMain.Sequencer.OpenChannelPort('1');
+    EXPECT_FALSE(p.FormMain.Port.IsOpen());
+    EXPECT_EQ(p.FormMain.TestPort.Text(), "Com2");  // chosen before the open was tried
+    EXPECT_TRUE(linkFieldsEnabled());
+
+    shelltest::MappedPorts::Remap(2, ports->Pty(2).DevicePath());
+    p.FormMain.Sequencer.OpenChannelPort('1');
+    EXPECT_TRUE(p.FormMain.Port.IsOpen());
+    EXPECT_FALSE(linkFieldsEnabled());
+    p.FormMain.Sequencer.ClosePort();
+    EXPECT_TRUE(linkFieldsEnabled());
+}
+
 TEST_F(ChannelActivationTest, ResettingAnActiveChannelSavesEvenWhenASkipWasAsked) {
     auto& p = Start();
     Row(2).Activate.UserClick();

@@ -24,6 +24,7 @@ class Sequencer::Lookup : public pultrix::LookupContext {
     std::string DeviceFile(int channel) const override { return Unit(channel).DeviceFile; }
     void SetDeviceFile(int channel, const std::string& path) override {
         s_.Units.at(static_cast<std::size_t>(channel)).DeviceFile = path;
+        s_.host_.ShowDeviceFile(channel, path);
     }
     std::string FirstManualDeviceFile(int channel) const override {
         const auto files = s_.host_.ManualDeviceFiles(channel);

@@ -65,6 +65,8 @@ class SequencerHost {
     // The link is open (a TCP link also when its connection did not come up): the test panel's
     // link fields are locked while it is. A serial port that does not open locks nothing.
     virtual void LinkOpened() {}
+    // Channel 1 to 4's device file was resolved: the setup window's automatic field shows it.
+    virtual void ShowDeviceFile(int /*channel*/, const std::string& /*path*/) {}
     // The link was closed: the test panel's link fields are free again.
     virtual void LinkClosed() {}
     // Forgets the unit on channel '1' to '4' (it calls Sequencer::ForgetUnit and, when no

@@ -138,6 +138,7 @@ void PultrixHost::ShowParameterWindow() {
 void PultrixHost::OfferConnectedUnit(const std::string& typeText) {
     TFormPar& par = program_.FormPar;
     par.PAR_ST_Conn.SetCaption(typeText);
+    par.PAR_ST_SWC.SetCaption(program_.FormMain.Sequencer.Units[1].VersionText);
     par.PAR_RB_Conn.SetEnabled(true);
     par.PAR_RB_Conn.SetChecked(true);
     TFormMain& main = program_.FormMain;
@@ -187,7 +188,12 @@ void PultrixHost::SetDeviceFile(int channel, const std::string& path) {
     if (!ValidChannel(channel))
         return;
     program_.FormMain.Sequencer.Units[static_cast<std::size_t>(channel)].DeviceFile = path;
-    program_.FormSet.Channel(channel).FileNameAuto.SetCaption(path);
+    ShowDeviceFile(channel, path);
+}
+
+void PultrixHost::ShowDeviceFile(int channel, const std::string& path) {
+    if (ValidChannel(channel))
+        program_.FormSet.Channel(channel).FileNameAuto.SetCaption(path);
 }
 
 std::string PultrixHost::FirstManualDeviceFile(int channel) const {

@@ -34,6 +34,7 @@ class PultrixHost : public comm::SequencerHost,
     void ResetChannel(char channel) override;
     void SelectLinkPort(const std::string& portName) override;
     void LinkOpened() override;
+    void ShowDeviceFile(int channel, const std::string& path) override;
     void LinkClosed() override;
 
     // The recorder's part of an activation: "Start" can be used, and the shown recording is

@@ -22,6 +22,7 @@ class FakeSequencerHost : public comm::SequencerHost, public pultrix::RecordDefi
     int dataFileLoads = 0;
     int parameterGridBuilds = 0;
     std::array<std::string, 5> shownTypes{};
+    std::array<std::string, 5> shownDeviceFiles{};
     pultrix::RecordTables records;
 
     // Starts the connect of channel k as the "Activate" tick does.
@@ -40,6 +41,9 @@ class FakeSequencerHost : public comm::SequencerHost, public pultrix::RecordDefi
         linkEvents.push_back("port " + portName);
     }
     void LinkOpened() override { linkEvents.push_back("open"); }
+    void ShowDeviceFile(int channel, const std::string& path) override {
+        shownDeviceFiles.at(channel) = path;
+    }
     void LinkClosed() override { linkEvents.push_back("closed"); }
     comm::CommOptions Options() const override { return options; }
     void ResetChannel(char channel) override {

@@ -131,6 +131,16 @@ TEST_F(SequencerTest, GenericSizeCodeBuildsTheTypeTextAndPower) {
     EXPECT_EQ(sequencer.Units[1].RatedPower, "27217");
 }
 
+TEST_F(SequencerTest, ConnectOfChannelTwoShowsTheResolvedDeviceFile) {
+    drive.inputs[30002] = 0x040C;  // V4.12: the nearest file is QTRV4.10.csv
+    host.Activate(2);
+    Settle();
+    const std::string resolved = host.programDirectory + "/QTRV4.10.csv";
+    EXPECT_EQ(sequencer.Units[2].DeviceFile, resolved);
+    EXPECT_EQ(host.shownDeviceFiles[2], resolved);
+    EXPECT_EQ(host.shownTypes[2], "QTR-0022");
+}
+
 TEST_F(SequencerTest, SilentDriveIsAskedSixteenTimesThenChannelIsReset) {
     drive.mode = VirtualDrive::Mode::Silent;
     host.channels[1].Active = true;  // stays active: the link stays open after the reset

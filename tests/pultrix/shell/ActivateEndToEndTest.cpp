@@ -25,25 +25,31 @@ class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
         ChannelSetupFixture::TearDown();
     }
 
+    // Starts the program and ticks "Activate" of channel k for unit 1 on "Com1" at 19200 baud,
+    // N,8,1; true when the handshake came to rest.
+    bool StartAndActivate(int k) {
+        program = std::make_unique<pultrix::PultrixProgram>();
+        if (!realLoop.PumpUntil([this] { return Main().StartedUp(); }, 5'000))
+            return false;
+        program->FormSet.AdCBReadDefault.SetChecked(false);
+        Row(k).UnitAddress.SetValue(1);
+        Row(k).Port.UserSelect(0);
+        Row(k).BaudRate.UserSelect(3);
+        Row(k).LineFormat.UserSelect(0);
+        Row(k).Activate.UserClick();
+        const comm::Sequencer& sequencer = program->FormMain.Sequencer;
+        return realLoop.PumpUntil(
+            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000);
+    }
+
     rt::ManualLoop realLoop{rt::ManualLoop::Clock::Real};
     drivesim::DriveServer server{commtest::ConnectFixtureDriveMap(), 1};
 };
 
 TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
-    program = std::make_unique<pultrix::PultrixProgram>();
-    ASSERT_TRUE(realLoop.PumpUntil([this] { return Main().StartedUp(); }, 5'000));
+    ASSERT_TRUE(StartAndActivate(1));
     ASSERT_EQ(Row(1).Port.Items(), (std::vector<std::string>{"Com1", "Com2"}));
-    program->FormSet.AdCBReadDefault.SetChecked(false);
-    Row(1).Port.UserSelect(0);
-    Row(1).BaudRate.UserSelect(3);
-    Row(1).LineFormat.UserSelect(0);
-
-    Row(1).Activate.UserClick();
     const comm::Sequencer& sequencer = program->FormMain.Sequencer;
-    ASSERT_TRUE(realLoop.PumpUntil(
-        [&] { return !sequencer.TimerSend.Enabled() && !program->FormMain.Sequencer.Busy(); },
-        20'000));
-
     EXPECT_EQ(sequencer.Units[1].DeviceName, "QTR");
     EXPECT_EQ(Row(1).TypeText.Caption(), "QTR-0022");
     EXPECT_EQ(Row(1).VersionText.Caption(), "V4.10");
@@ -52,6 +58,18 @@ TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
     EXPECT_TRUE(Row(1).Activate.Checked());
     EXPECT_TRUE(dialogs.MessageTexts().empty());
     EXPECT_TRUE(program->FormMain.Port.IsOpen());
+    EXPECT_EQ(Row(1).FileNameAuto.Caption(), Path("QTRV4.10.csv"));
+    EXPECT_EQ(program->FormPar.PAR_ST_Conn.Caption(), "QTR-0022");
+    EXPECT_EQ(program->FormPar.PAR_ST_SWC.Caption(), "V4.10");
+}
+
+TEST_F(ActivateEndToEnd, TickingChannel2ShowsTheDeviceFileItResolved) {
+    std::filesystem::rename(Path("QTRV4.10.csv"), Path("QTRV4.08.csv"));
+    ASSERT_TRUE(StartAndActivate(2));
+    EXPECT_EQ(Row(2).VersionText.Caption(), "V4.10");
+    EXPECT_EQ(Row(2).FileNameAuto.Caption(), Path("QTRV4.08.csv"));
+    EXPECT_EQ(Row(2).TypeText.Caption(), "QTR-0022");
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
 }
 
 }  // namespace

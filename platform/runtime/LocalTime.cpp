@@ -1,6 +1,12 @@
 #include "LocalTime.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstring>
 #include <ctime>
+
+#include "platform/text/Windows1252.h"
 
 namespace rt {
 
@@ -30,6 +36,62 @@ LocalDateTime ToLocalDateTime(Millis msSinceEpoch) {
 
 LocalDateTime Now() {
     return ToLocalDateTime(Application().WallClockMs());
+}
+
+namespace {
+
+// The time category of the user's locale with the character set its texts are written in; the
+// "C" locale's when it is not installed.
+class UserTimeLocale {
+  public:
+    UserTimeLocale() {
+        locale_ = newlocale(kCategories, "", static_cast<locale_t>(0));
+        if (!locale_)
+            locale_ = newlocale(kCategories, "C", static_cast<locale_t>(0));
+    }
+    ~UserTimeLocale() {
+        if (locale_)
+            freelocale(locale_);
+    }
+    UserTimeLocale(const UserTimeLocale&) = delete;
+    UserTimeLocale& operator=(const UserTimeLocale&) = delete;
+
+    std::string Info(nl_item item) const { return locale_ ? nl_langinfo_l(item, locale_) : ""; }
+    bool IsUtf8() const { return Info(CODESET) == "UTF-8"; }
+
+    std::string Format(const char* format, const std::tm& time) const {
+        if (!locale_ || *format == '\0')
+            return {};
+        char text[256];
+        const std::size_t length = strftime_l(text, sizeof text, format, &time, locale_);
+        return std::string(text, length);
+    }
+
+  private:
+    static constexpr int kCategories = LC_TIME_MASK | LC_CTYPE_MASK;
+    locale_t locale_ = static_cast<locale_t>(0);
+};
+
+}  // namespace
+
+DateTimeFormat UserDateTimeFormat() {
+    const UserTimeLocale user;
+    return {user.Info(D_FMT), user.Info(T_FMT)};
+}
+
+std::string DateTimeText(const LocalDateTime& time, const DateTimeFormat& format) {
+    std::tm tm{};
+    tm.tm_year = time.year - 1900;
+    tm.tm_mon = time.month - 1;
+    tm.tm_mday = time.day;
+    tm.tm_hour = time.hour;
+    tm.tm_min = time.minute;
+    tm.tm_sec = time.second;
+    tm.tm_wday = time.dayOfWeek;
+    const UserTimeLocale user;
+    const std::string text =
+        user.Format(format.shortDate.c_str(), tm) + " " + user.Format(format.longTime.c_str(), tm);
+    return user.IsUtf8() ? txt::Utf8ToAnsi(text) : text;
 }
 
 }  // namespace rt

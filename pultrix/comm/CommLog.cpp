@@ -1,13 +1,13 @@
 #include "pultrix/comm/CommLog.h"
 
-#include <cstdio>
-
 namespace comm {
 
-CommLog::CommLog(std::function<rt::LocalDateTime()> now) : now_(std::move(now)) {}
+CommLog::CommLog(std::function<rt::LocalDateTime()> now, rt::DateTimeFormat format)
+    : now_(std::move(now)), format_(std::move(format)) {}
 
 void CommLog::Add(const std::string& message) {
-    lines_.push_back(std::to_string(lines_.size()) + kGap + LogTimeText(now_()) + kGap + message);
+    lines_.push_back(std::to_string(lines_.size()) + kGap + rt::DateTimeText(now_(), format_) +
+                     kGap + message);
 }
 
 void CommLog::ClearWhenFull(const std::string& fullMessage) {
@@ -24,13 +24,6 @@ void CommLog::SelectLast() {
 void CommLog::Clear() {
     lines_.clear();
     selected_ = -1;
-}
-
-std::string LogTimeText(const rt::LocalDateTime& time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", time.day, time.month,
-                  time.year, time.hour, time.minute, time.second);
-    return text;
 }
 
 }  // namespace comm

@@ -17,8 +17,10 @@ class CommLog {
     // The separator between the fields of a line.
     static constexpr const char* kGap = "     ";
 
-    // `now` gives the time stamp of a new line.
-    explicit CommLog(std::function<rt::LocalDateTime()> now = rt::Now);
+    // `now` gives the time stamp of a new line, written in `format` (the system's short date and
+    // long time).
+    explicit CommLog(std::function<rt::LocalDateTime()> now = rt::Now,
+                     rt::DateTimeFormat format = rt::UserDateTimeFormat());
 
     // Adds a line: the number of lines before it, the date and time and `message`.
     void Add(const std::string& message);
@@ -36,11 +38,9 @@ class CommLog {
 
   private:
     std::function<rt::LocalDateTime()> now_;
+    rt::DateTimeFormat format_;
     std::vector<std::string> lines_;
     int selected_ = -1;
 };
-
-// The date and time of a log line: "dd.mm.yyyy hh:mm:ss".
-std::string LogTimeText(const rt::LocalDateTime& time);
 
 }  // namespace comm

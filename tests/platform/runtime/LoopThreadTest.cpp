@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -122,6 +123,63 @@ TEST_F(LocalTimeTest, LocalTimeFollowsTheTimeZone) {
     EXPECT_EQ(winter.hour, 1);
     const rt::LocalDateTime summer = rt::ToLocalDateTime(1782864000000);  // 2026-07-01 00:00 UTC
     EXPECT_EQ(summer.hour, 2);
+}
+
+// Sets LC_ALL of the environment for one test; the program's own locale is not touched.
+class UserLocaleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const char* all = std::getenv("LC_ALL"))
+            saved_ = all;
+        programLocale_ = std::setlocale(LC_ALL, nullptr);
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("LC_ALL", saved_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+        EXPECT_EQ(std::setlocale(LC_ALL, nullptr), programLocale_);
+    }
+    static void UseLocale(const char* name) { setenv("LC_ALL", name, 1); }
+
+    std::optional<std::string> saved_;
+    std::string programLocale_;
+};
+
+TEST_F(UserLocaleTest, DateTimeFormatIsTheUserLocales) {
+    const struct {
+        const char* locale;
+        const char* shortDate;
+        const char* longTime;
+    } cases[] = {
+        {"de_DE.UTF-8", "%d.%m.%Y", "%T"},
+        {"C", "%m/%d/%y", "%H:%M:%S"},
+        {"xx_NOWHERE.UTF-8", "%m/%d/%y", "%H:%M:%S"},  // not installed: the "C" formats
+    };
+    for (const auto& c : cases) {
+        UseLocale(c.locale);
+        const rt::DateTimeFormat format = rt::UserDateTimeFormat();
+        EXPECT_EQ(format.shortDate, c.shortDate) << c.locale;
+        EXPECT_EQ(format.longTime, c.longTime) << c.locale;
+    }
+}
+
+TEST_F(UserLocaleTest, DateTimeTextIsShortDateBlankLongTime) {
+    const rt::LocalDateTime time{2026, 3, 7, 21, 5, 1, 0, 6};
+    const struct {
+        const char* locale;
+        rt::DateTimeFormat format;
+        const char* text;
+    } cases[] = {
+        {"de_DE.UTF-8", {"%d.%m.%Y", "%T"}, "07.03.2026 21:05:01"},
+        {"C", {"%m/%d/%y", "%I:%M:%S %p"}, "03/07/26 09:05:01 PM"},
+        {"de_DE.UTF-8", {"%a, %d. %B %Y", "%H:%M"}, "Sa, 07. M\xE4rz 2026 21:05"},  // Windows-1252
+        {"C", {"", "%H:%M:%S"}, " 21:05:01"},
+    };
+    for (const auto& c : cases) {
+        UseLocale(c.locale);
+        EXPECT_EQ(rt::DateTimeText(time, c.format), c.text) << c.locale;
+    }
 }
 
 }  // namespace

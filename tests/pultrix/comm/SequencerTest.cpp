@@ -364,7 +364,8 @@ TEST_F(SequencerTest, FrameMonitorShowsTheLastExchange) {
 }
 
 TEST(CommLogTest, LinesAreNumberedAndAFullLogRestarts) {
-    comm::CommLog log([] { return rt::LocalDateTime{2026, 3, 7, 9, 5, 1}; });
+    comm::CommLog log([] { return rt::LocalDateTime{2026, 3, 7, 9, 5, 1}; },
+                      rt::DateTimeFormat{"%d.%m.%Y", "%H:%M:%S"});
     log.Add("first");
     EXPECT_EQ(log.Lines()[0], "0     07.03.2026 09:05:01     first");
     for (int i = 1; i <= 100; ++i)
@@ -376,6 +377,13 @@ TEST(CommLogTest, LinesAreNumberedAndAFullLogRestarts) {
     EXPECT_EQ(log.Lines()[0], "0     07.03.2026 09:05:01     List Full, Automatically cleared ");
     EXPECT_EQ(log.Lines()[1].substr(0, 6), "1     ");
     EXPECT_EQ(log.SelectedLine(), 1);
+}
+
+TEST(CommLogTest, TimeStampFollowsTheGivenFormat) {
+    comm::CommLog log([] { return rt::LocalDateTime{2026, 3, 7, 21, 5, 1}; },
+                      rt::DateTimeFormat{"%Y-%m-%d", "%H.%M.%S"});
+    log.Add("first");
+    EXPECT_EQ(log.Lines()[0], "0     2026-03-07 21.05.01     first");
 }
 
 }  // namespace

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ProbedDeviceFolder.h"
 #include "ScratchFolder.h"
-#include "platform/text/Paths.h"
-#include "platform/text/TextFile.h"
 #include "pultrix/description/ResolveDeviceFile.h"
 
 namespace {
@@ -78,26 +77,6 @@ TEST(ResolveDeviceFile, LooksOnlyInTheProgramDirectory) {
     EXPECT_EQ(ResolveDeviceFile(kFamily + "/QTRV2.23.csv", empty.string()), "");
 }
 
-// The search as a walk over every lower number, each candidate opened on the disk.
-class ProbedFolder : public pultrix::DeviceFileFolder {
-  public:
-    explicit ProbedFolder(std::string directory) : directory_(std::move(directory)) {}
-
-    std::string Open(const std::string& fileName) override {
-        const std::string path = txt::JoinPath(directory_, fileName);
-        return txt::CanOpenForReading(path) ? path : "";
-    }
-    std::vector<std::string> LowerNumbers(const std::string& number, std::size_t width) override {
-        std::vector<std::string> numbers;
-        for (int value = pultrix::VersionNumber(number).value() - 1; value >= 0; --value)
-            numbers.push_back(pultrix::PaddedNumber(value, width));
-        return numbers;
-    }
-
-  private:
-    std::string directory_;
-};
-
 TEST(ResolveDeviceFile, ReadingTheFolderOnceFindsWhatTheWalkFinds) {
     const struct {
         std::vector<const char*> present;
@@ -119,7 +98,7 @@ TEST(ResolveDeviceFile, ReadingTheFolderOnceFindsWhatTheWalkFinds) {
         for (const char* name : c.present)
             pultrix::testing::WriteBytes(folder / name, "[VERSION]\n");
         const std::string expected = *c.found ? folder.string() + "/" + c.found : "";
-        ProbedFolder walked(folder.string());
+        pultrix::testing::ProbedDeviceFolder walked(folder.string());
         EXPECT_EQ(ResolveDeviceFile(c.requested, walked), expected) << c.requested;
         EXPECT_EQ(ResolveDeviceFile(c.requested, folder.string()), expected) << c.requested;
     }

@@ -165,18 +165,19 @@ class BlockDecoder {
             texts[i] = txt::IntToStr(Reg(r + i));
         }
 
-        const bool converted = Field(data, 12) != " ";
-        if (converted) {
-            ConvertTexts(data, type, special, r, available, texts, separator);
+        // Which texts are hexadecimal: they are only shown, and the rules below read such a
+        // register as its value.
+        std::array<bool, kRegisterTexts> hex{};
+        if (Field(data, 12) != " ") {
+            ConvertTexts(data, type, special, r, available, texts, hex, separator);
         }
-        // Hexadecimal texts are only shown; the rules below read such a register as its value.
-        const bool hexShown = converted && type == "H";
 
         std::string value = texts[0];
         if (u == 3 && layout == kTimeTemplate) {
             // A time shows its three registers unconverted, and the later rules read them so.
             for (std::size_t i = 0; i < 3; ++i) {
                 texts[i] = txt::IntToStr(Reg(r + i));
+                hex[i] = false;
             }
             value = texts[0] + ":" + WithLeadingZero(texts[1]) + ":" + WithLeadingZero(texts[2]);
         } else if (!wide_ && separator != " " && u > 1) {
@@ -187,13 +188,13 @@ class BlockDecoder {
                     separator + (layout == kDottedTemplate ? texts[i] : WithLeadingZero(texts[i]));
             }
         } else if (wide_ && u == 2) {
-            const std::int64_t high = hexShown ? Low16(Reg(r)) : NumberFromText(texts[0]);
-            const std::int64_t low = hexShown ? Low16(Reg(r + 1)) : NumberFromText(texts[1]);
+            const std::int64_t high = hex[0] ? Low16(Reg(r)) : NumberFromText(texts[0]);
+            const std::int64_t low = hex[1] ? Low16(Reg(r + 1)) : NumberFromText(texts[1]);
             const std::int64_t combined = high * 65536 + low;
             value = txt::IntToStr(static_cast<std::int32_t>(static_cast<std::uint32_t>(combined)));
         }
 
-        const std::string number = hexShown ? txt::IntToStr(Low16(Reg(r))) : texts[0];
+        const std::string number = hex[0] ? txt::IntToStr(Low16(Reg(r))) : texts[0];
         value = ApplySpecialNames(data, special, r, u, number, value);
         WriteRow(data, language, r, u, row, value, texts[0]);
 
@@ -208,7 +209,8 @@ class BlockDecoder {
     // The gain, type, high-range and percentage conversions, then the fixed decimals.
     void ConvertTexts(const std::string& data, const std::string& type, const std::string& special,
                       std::size_t r, std::size_t available,
-                      std::array<std::string, kRegisterTexts>& texts, std::string& separator) {
+                      std::array<std::string, kRegisterTexts>& texts,
+                      std::array<bool, kRegisterTexts>& hex, std::string& separator) {
         const std::int32_t gain = NumberFromText(Field(data, 12));
         const std::int16_t decimals = DecimalsCount(NumberFromText(Field(data, 21)));
         // A gain of 0 would divide by zero; the register then shows unscaled.
@@ -218,6 +220,7 @@ class BlockDecoder {
         if (type == "H") {
             for (std::size_t i = 0; i < available; ++i) {
                 texts[i] = HexText(Reg(r + i));
+                hex[i] = true;
             }
             separator.clear();
         } else if (type == "E") {
@@ -244,6 +247,7 @@ class BlockDecoder {
                 const double above = word - 32768;
                 texts[0] = divided(unit_.panelType == "SLQ" ? above : above * 100);
             }
+            hex[0] = false;
         }
 
         if (special == "Ref%") {
@@ -253,6 +257,7 @@ class BlockDecoder {
             texts[0] =
                 maximum ? txt::IntToStr(static_cast<std::uint32_t>(Low16(Reg(r))) * 100u / *maximum)
                         : "";
+            hex[0] = false;
         }
 
         if (type != "H") {

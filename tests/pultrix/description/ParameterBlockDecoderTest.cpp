@@ -248,6 +248,11 @@ TEST_F(DecoderTest, RowKindsAndConversions) {
          {0x0012},
          "LHL" + dashes,
          "18"},
+        {"bit text of a hexadecimal register in the high range",
+         Value({{12, "10"}, {21, "0"}, {20, "H"}, {17, "Y"}, {23, "7"}}),
+         {0x0064},
+         "LHL" + dashes,
+         "100"},  // the high range's 10, not the register's 100
         {"size key of a hexadecimal register",
          Value({{12, "1"}, {21, "0"}, {20, "H"}, {19, "S"}}),
          {0x000A},

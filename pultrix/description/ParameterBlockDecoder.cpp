@@ -100,6 +100,16 @@ std::optional<std::uint32_t> PositiveInteger(const std::string& text) {
     return std::nullopt;
 }
 
+// A register text as a whole number, as NumberFromText reads it. An exponent word can stand for
+// more than a 32-bit integer holds; such a text is cut to its whole number all the same.
+std::int64_t WholeNumber(const std::string& text) {
+    try {
+        return NumberFromText(text);
+    } catch (const txt::EConvertError&) {
+        return static_cast<std::int64_t>(std::trunc(txt::StrToFloat(text)));
+    }
+}
+
 std::int16_t DecimalsCount(std::int32_t value) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, 0, INT16_MAX));
 }
@@ -188,8 +198,8 @@ class BlockDecoder {
                     separator + (layout == kDottedTemplate ? texts[i] : WithLeadingZero(texts[i]));
             }
         } else if (wide_ && u == 2) {
-            const std::int64_t high = hex[0] ? Low16(Reg(r)) : NumberFromText(texts[0]);
-            const std::int64_t low = hex[1] ? Low16(Reg(r + 1)) : NumberFromText(texts[1]);
+            const std::int64_t high = hex[0] ? Low16(Reg(r)) : WholeNumber(texts[0]);
+            const std::int64_t low = hex[1] ? Low16(Reg(r + 1)) : WholeNumber(texts[1]);
             const std::int64_t combined = high * 65536 + low;
             value = txt::IntToStr(static_cast<std::int32_t>(static_cast<std::uint32_t>(combined)));
         }

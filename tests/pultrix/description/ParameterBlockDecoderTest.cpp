@@ -353,14 +353,19 @@ TEST_F(DecoderTest, WideBlockCombinesTwoRegisters) {
     EXPECT_EQ(table.Cell(4, 2), "-1");  // computed as a signed 32-bit number
 }
 
-TEST_F(DecoderTest, WideHexadecimalPairCombinesTheRegisters) {
+TEST_F(DecoderTest, WidePairsCombineWithoutFailing) {
     const struct {
+        const char* type;
         std::vector<std::int32_t> registers;
         const char* value;
     } cases[] = {
-        {{0x1234, 0x0001}, "305397761"},
-        {{0xCA00, 0x0000}, "-905969664"},  // a signed 32-bit number
-        {{0x0012, 0x00FF}, "1179903"},
+        {"H", {0x1234, 0x0001}, "305397761"},   // the registers, not their hexadecimal texts
+        {"H", {0xCA00, 0x0000}, "-905969664"},  // a signed 32-bit number
+        {"H", {0x0012, 0x00FF}, "1179903"},
+        // An exponent word for 10000000000, more than a 32-bit integer holds, times 65536 in
+        // 32 bits.
+        {"E", {0xBBE8, 0x0000}, "-469762048"},
+        {"S_Int", {65526, 3}, "-655357"},  // -10 * 65536 + 3
     };
     for (const auto& c : cases) {
         descriptions.lines.resize(1);
@@ -371,12 +376,12 @@ TEST_F(DecoderTest, WideHexadecimalPairCombinesTheRegisters) {
              {25, "2"},
              {12, "1"},
              {21, "0"},
-             {20, "H"},
+             {20, c.type},
              {23, "N"}},
             "Serial number");
         Decode(c.registers, "210");
-        EXPECT_EQ(table.Cell(4, 1), c.value);
-        EXPECT_EQ(table.Cell(8, 1), c.value);
+        EXPECT_EQ(table.Cell(4, 1), c.value) << c.type;
+        EXPECT_EQ(table.Cell(8, 1), c.value) << c.type;
     }
 }
 

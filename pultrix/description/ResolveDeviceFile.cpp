@@ -1,6 +1,5 @@
 #include "pultrix/description/ResolveDeviceFile.h"
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>

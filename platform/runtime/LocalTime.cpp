@@ -3,7 +3,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cstring>
 #include <ctime>
 
 #include "platform/text/Windows1252.h"

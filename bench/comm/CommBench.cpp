@@ -97,8 +97,8 @@ void StopDrivesim(pid_t child) {
 
 bool OurTransaction(rt::ManualLoop& loop, comm::ModbusMaster& master) {
     master.ReadHoldingRegisters(40001, kRegisters);
-    loop.PumpUntil([&] { return master.Done || master.TimedOut; }, 5000);
-    return master.Ok;
+    loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, 5000);
+    return master.Ok();
 }
 
 bool TheirTransaction(modbus_t* ctx) {
@@ -120,8 +120,8 @@ void BenchTcp(int n) {
     {
         rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
         comm::SerialPort serial;
-        comm::TcpLink link(&loop);
-        comm::ModbusMaster master(&loop);
+        comm::TcpLink link(loop);
+        comm::ModbusMaster master(loop);
         link.Port = port;
         link.Connect("127.0.0.1");
         loop.PumpUntil([&] { return link.IsActive(); }, 10'000);
@@ -161,7 +161,7 @@ void BenchRtu(int n) {
         rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
         comm::SerialPort serial;
         serial.SetDeviceOpener([&](const std::string&) { return os::OpenTermiosDevice(path); });
-        comm::ModbusMaster mb(&loop);
+        comm::ModbusMaster mb(loop);
         if (serial.Open("Com1", "19200,N,8,1")) {
             mb.Attach(&serial);
             mb.SetSlaveAddress(kSlave);

@@ -88,10 +88,10 @@ ConnectFigures ConnectBench::ConnectOnce(const ConnectSettings& settings) {
     comm::SerialPort port;
     port.SetDeviceOpener(
         [this](const std::string&) { return os::OpenTermiosDevice(drive_->pty.DevicePath()); });
-    comm::TcpLink link{&loop};
-    comm::ModbusMaster master{&loop};
+    comm::TcpLink link{loop};
+    comm::ModbusMaster master{loop};
     FakeSequencerHost host;
-    comm::Sequencer sequencer{host, port, link, master, &loop};
+    comm::Sequencer sequencer{host, port, link, master, loop};
     host.sequencer = &sequencer;
     host.options.ImportWhenConnect = false;
     host.options.Delay = settings.DelayText;

@@ -33,6 +33,10 @@ QtProgram::~QtProgram() {
     loop_.reset();
 }
 
+rt::EventLoop& QtProgram::Loop() {
+    return *loop_;
+}
+
 void QtProgram::Run() {
     loop_->Run();
 }

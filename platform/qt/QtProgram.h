@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/qt/QtBinding.h"
+#include "platform/runtime/EventLoop.h"
 #include "platform/ui/Form.h"
 
 class QApplication;
@@ -26,6 +27,8 @@ class QtProgram {
     QtProgram& operator=(const QtProgram&) = delete;
 
     qtp::QtBinding& Binding() { return *binding_; }
+    // The window thread's loop.
+    rt::EventLoop& Loop();
     // Runs the message loop until the program ends.
     void Run();
 

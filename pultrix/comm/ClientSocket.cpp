@@ -19,8 +19,8 @@ struct ClientSocket::Shared {
     ClientSocket* owner;
 };
 
-ClientSocket::ClientSocket(rt::EventLoop* loop)
-    : loop_(loop ? loop : &rt::Application()), shared_(std::make_shared<Shared>(Shared{this})) {}
+ClientSocket::ClientSocket(rt::EventLoop& loop)
+    : loop_(&loop), shared_(std::make_shared<Shared>(Shared{this})) {}
 
 ClientSocket::~ClientSocket() {
     Close();

@@ -1,6 +1,6 @@
 #pragma once
 // A non-blocking TCP client whose events (connected, data read, error, closed) are delivered as
-// posted calls on the window thread's event loop. Connecting never blocks the caller; a small
+// posted calls on the event loop it is given. Connecting never blocks the caller; a small
 // watcher thread waits on the socket and hands what it sees to the loop.
 
 #include <cstddef>
@@ -20,7 +20,8 @@ class ClientSocket {
     // The most bytes one read event carries.
     static constexpr std::size_t kReadChunk = 1024;
 
-    explicit ClientSocket(rt::EventLoop* loop = nullptr);
+    // Events are delivered on `loop`, which must outlive the socket.
+    explicit ClientSocket(rt::EventLoop& loop);
     ~ClientSocket();
     ClientSocket(const ClientSocket&) = delete;
     ClientSocket& operator=(const ClientSocket&) = delete;

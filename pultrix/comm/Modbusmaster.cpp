@@ -36,14 +36,14 @@ int Get16(const std::uint8_t* at) {
 
 }  // namespace
 
-ModbusMaster::ModbusMaster(rt::EventLoop* loop) : loop_(loop) {}
+ModbusMaster::ModbusMaster(rt::EventLoop& loop) : loop_(loop) {}
 
 ModbusMaster::~ModbusMaster() = default;
 
 void ModbusMaster::EnsureTimer() {
     if (timer_)
         return;
-    timer_ = std::make_unique<rt::TTimer>(loop_, kStepTimerMs, false);
+    timer_ = std::make_unique<rt::TTimer>(&loop_, kStepTimerMs, false);
     timer_->Name = "ModbusStep";
     timer_->OnTimer = [this] { TimerStep(); };
 }
@@ -56,14 +56,14 @@ void ModbusMaster::StopTimer() {
 void ModbusMaster::Attach(SerialPort* port) {
     port_ = port;
     CrcErrorTest = false;
-    TcpMode = false;
+    tcpMode_ = false;
     EnsureTimer();
     timer_->SetInterval(kStepTimerMs);
     timer_->SetEnabled(true);
 }
 
 void ModbusMaster::SetTcpMode(bool on, TcpLink* link) {
-    TcpMode = on;
+    tcpMode_ = on;
     link_ = link;
 }
 
@@ -73,10 +73,11 @@ std::uint32_t ModbusMaster::Crc16(const std::uint8_t* bytes, int n) const {
 }
 
 void ModbusMaster::Refuse() {
-    State = kIdle;
-    Done = true;
-    TimedOut = false;
-    Ok = false;
+    state_ = kIdle;
+    done_ = true;
+    timedOut_ = false;
+    ok_ = false;
+    lastError_ = {MasterFault::NotSent, 0};
     StopTimer();
 }
 
@@ -86,18 +87,18 @@ void ModbusMaster::Start(const std::uint8_t* pdu, int pduLength, int expectedLen
         return;
     }
     std::uint8_t* frame = port_->TransmitArea.data();
-    frame[0] = SlaveAddress;
+    frame[0] = slaveAddress_;
     std::memcpy(frame + 1, pdu, static_cast<std::size_t>(pduLength));
     const int crcAt = 1 + pduLength;
-    Crc = static_cast<std::int32_t>(Crc16(frame, crcAt));
+    crc_ = static_cast<std::int32_t>(Crc16(frame, crcAt));
     // The CRC goes on the wire low byte first; with the test flag, CRC + 1 may carry into bit 16,
     // which the two bytes cannot hold.
-    frame[crcAt] = static_cast<std::uint8_t>(Crc & 0xFF);
-    frame[crcAt + 1] = static_cast<std::uint8_t>((Crc >> 8) & 0xFF);
-    ExpectedFunction = pdu[0];
-    RequestLength = crcAt + 2;
-    ExpectedLength = expectedLength;
-    State = kSend;
+    frame[crcAt] = static_cast<std::uint8_t>(crc_ & 0xFF);
+    frame[crcAt + 1] = static_cast<std::uint8_t>((crc_ >> 8) & 0xFF);
+    expectedFunction_ = pdu[0];
+    requestLength_ = crcAt + 2;
+    expectedLength_ = expectedLength;
+    state_ = kSend;
     TimerStep();
 }
 
@@ -205,7 +206,7 @@ void ModbusMaster::ReadWriteMultipleRegisters(int readReference, int readCount, 
 }
 
 void ModbusMaster::TimerStep() {
-    switch (State) {
+    switch (state_) {
         case kIdle:
             StopTimer();
             break;
@@ -216,24 +217,25 @@ void ModbusMaster::TimerStep() {
             break;
         case kWait:
             if (!port_)
-                State = kTimedOutState;
-            else if (TcpMode)
+                state_ = kTimedOutState;
+            else if (tcpMode_)
                 WaitStepTcp();
             else
                 WaitStepSerial();
             break;
         case kCheck:
             StopTimer();
-            Ok = CheckResponse();
-            if (TcpMode)
+            ok_ = CheckResponse();
+            if (tcpMode_)
                 CopyTcpReplyToPort();
-            Done = true;
-            State = kIdle;
+            done_ = true;
+            state_ = kIdle;
             break;
         case kTimedOutState:
-            TimedOut = true;
+            timedOut_ = true;
+            lastError_ = {MasterFault::TimeOut, 0};
             StopTimer();
-            State = kIdle;
+            state_ = kIdle;
             break;
         default:
             break;
@@ -241,29 +243,30 @@ void ModbusMaster::TimerStep() {
 }
 
 void ModbusMaster::SendStep() {
-    Done = false;
-    TimedOut = false;
-    Ok = false;
-    Elapsed = 0;
+    done_ = false;
+    timedOut_ = false;
+    ok_ = false;
+    lastError_ = {};
+    elapsed_ = 0;
     // The count of the previous request must not end this reply's wait early.
-    PreviousCount = 0;
+    previousCount_ = 0;
     tcpHeaderValid_ = true;
-    if (!TcpMode) {
+    if (!tcpMode_) {
         port_->ClearReceive();
         // Bytes that came in before this request was sent cannot answer it: a late reply to an
         // earlier request would otherwise be read as this one's.
         port_->DiscardInput();
-        port_->Write(RequestLength);
+        port_->Write(requestLength_);
     } else {
-        ++TransactionId;
-        transaction_ = static_cast<std::uint16_t>(TransactionId & 0xFFFF);
-        const int frameLength = RequestLength + 4;
+        ++transactionId_;
+        transaction_ = static_cast<std::uint16_t>(transactionId_ & 0xFFFF);
+        const int frameLength = requestLength_ + 4;
         std::array<std::uint8_t, TcpLink::kBufferSize> frame{};
         Put16(frame.data(), transaction_);
         Put16(frame.data() + 2, 0);
-        Put16(frame.data() + 4, RequestLength - 2);
+        Put16(frame.data() + 4, requestLength_ - 2);
         std::memcpy(frame.data() + kMbapPrefix, port_->TransmitArea.data(),
-                    static_cast<std::size_t>(RequestLength - 2));
+                    static_cast<std::size_t>(requestLength_ - 2));
         if (link_) {
             std::memcpy(link_->SendBuffer.data(), frame.data(),
                         static_cast<std::size_t>(frameLength));
@@ -276,19 +279,19 @@ void ModbusMaster::SendStep() {
     EnsureTimer();
     timer_->SetInterval(static_cast<unsigned>(std::max<std::int32_t>(PollInterval, 1)));
     timer_->SetEnabled(true);
-    State = kWait;
+    state_ = kWait;
 }
 
 void ModbusMaster::WaitStepSerial() {
     const std::uint32_t count = port_->ReadAppend();
     if (count == 0) {
-        Elapsed += PollInterval;
-        if (Elapsed >= TimeOut)
-            State = kTimedOutState;
-    } else if (count == PreviousCount) {
-        State = kCheck;
+        elapsed_ += PollInterval;
+        if (elapsed_ >= TimeOut)
+            state_ = kTimedOutState;
+    } else if (count == previousCount_) {
+        state_ = kCheck;
     }
-    PreviousCount = count;
+    previousCount_ = count;
 }
 
 // Answers that carry another transaction identifier belong to earlier requests that timed out:
@@ -311,9 +314,9 @@ void ModbusMaster::WaitStepTcp() {
     if (link_ && link_->ReceiveCount > 0)
         DropEarlierAnswers();
     if (!link_ || link_->ReceiveCount == 0) {
-        Elapsed += PollInterval;
-        if (Elapsed >= TimeOut)
-            State = kTimedOutState;
+        elapsed_ += PollInterval;
+        if (elapsed_ >= TimeOut)
+            state_ = kTimedOutState;
         return;
     }
     const std::uint32_t count = link_->ReceiveCount;
@@ -326,7 +329,7 @@ void ModbusMaster::WaitStepTcp() {
     std::memcpy(port_->ReceiveArea.data(), frame + kMbapPrefix, body);
     // Two more than the copied bytes: the place of the CRC an RTU reply would carry.
     port_->ReceiveCount = count >= 4 ? count - 4 : 0;
-    State = kCheck;
+    state_ = kCheck;
 }
 
 void ModbusMaster::CopyTcpReplyToPort() {
@@ -337,53 +340,92 @@ void ModbusMaster::CopyTcpReplyToPort() {
 }
 
 bool ModbusMaster::CheckResponse() {
+    lastError_ = Examine();
+    return lastError_.fault == MasterFault::None;
+}
+
+MasterError ModbusMaster::Examine() {
+    const auto fault = [](MasterFault kind, std::uint8_t code = 0) {
+        return MasterError{kind, code};
+    };
     if (!port_)
-        return false;
+        return fault(MasterFault::NotSent);
     const std::uint32_t count = port_->ReceiveCount;
     const std::uint8_t* reply = port_->ReceiveArea.data();
+    if (tcpMode_ && !tcpHeaderValid_)
+        return fault(MasterFault::TcpHeader);
     if (count <= 2)
-        return false;
-    if (TcpMode && !tcpHeaderValid_)
-        return false;
-    if (reply[0] != SlaveAddress)
-        return false;
-    if (reply[1] != ExpectedFunction)
-        return false;
-    if (count != static_cast<std::uint32_t>(ExpectedLength))
-        return false;
-    if (!TcpMode) {
-        Crc = reply[count - 2] | reply[count - 1] << 8;
-        if (Crc16(reply, static_cast<int>(count) - 2) != static_cast<std::uint32_t>(Crc))
-            return false;
+        return fault(MasterFault::Length);
+    if (reply[0] != slaveAddress_)
+        return fault(MasterFault::Slave);
+    const bool crcGood =
+        tcpMode_ || Crc16(reply, static_cast<int>(count) - 2) ==
+                        static_cast<std::uint32_t>(reply[count - 2] | reply[count - 1] << 8);
+    if (reply[1] != expectedFunction_) {
+        // An exception reply is the function code with the high bit and one code byte.
+        if (reply[1] == (expectedFunction_ | 0x80) && count == 5 && crcGood)
+            return fault(MasterFault::Exception, reply[2]);
+        return fault(MasterFault::Function);
+    }
+    if (count != static_cast<std::uint32_t>(expectedLength_))
+        return fault(MasterFault::Length);
+    if (!tcpMode_) {
+        crc_ = reply[count - 2] | reply[count - 1] << 8;
+        if (!crcGood)
+            return fault(MasterFault::Crc);
     }
     const int byteCount = reply[2];
-    switch (ExpectedFunction) {
+    switch (expectedFunction_) {
         case 0x01: {
-            if (byteCount != ExpectedLength - 5)
-                return false;
+            if (byteCount != expectedLength_ - 5)
+                return fault(MasterFault::Length);
             const int values = std::min(byteCount * 8, kResultCount);
             for (int i = 0; i < values; ++i)
                 ResultValues[i] = (reply[3 + i / 8] >> (i % 8)) & 1;
-            return true;
+            return {};
         }
         case 0x03:
         case 0x04:
         case 0x17: {
-            if (byteCount != ExpectedLength - 5)
-                return false;
+            if (byteCount != expectedLength_ - 5)
+                return fault(MasterFault::Length);
             const int values = std::min(byteCount / 2, kResultCount);
             for (int i = 0; i < values; ++i)
                 ResultValues[i] = Get16(reply + 3 + 2 * i);
-            return true;
+            return {};
         }
         case 0x05:
         case 0x06:
         case 0x0F:
         case 0x10:
-            return true;
+            return {};
         default:
-            return false;
+            return fault(MasterFault::Function);
     }
+}
+
+std::string MasterErrorText(const MasterError& error) {
+    switch (error.fault) {
+        case MasterFault::None:
+            return "no error";
+        case MasterFault::NotSent:
+            return "request not sent";
+        case MasterFault::TimeOut:
+            return "time-out";
+        case MasterFault::TcpHeader:
+            return "wrong TCP header";
+        case MasterFault::Slave:
+            return "wrong slave address";
+        case MasterFault::Function:
+            return "wrong function code";
+        case MasterFault::Exception:
+            return "exception code " + std::to_string(error.exceptionCode);
+        case MasterFault::Length:
+            return "wrong length";
+        case MasterFault::Crc:
+            return "CRC error";
+    }
+    return "unknown error";
 }
 
 }  // namespace comm

@@ -2,7 +2,7 @@
 // The timer-driven Modbus master. A request operation builds one RTU frame in the serial port's
 // transmit area, sends it at once and leaves the rest to TimerStep, which the step timer calls
 // every poll interval until the reply is complete, found invalid or overdue. Callers wait for
-// Done or TimedOut while the event loop runs, then read Ok and ResultValues.
+// Done() or TimedOut() while the event loop runs, then read Ok(), LastError() and ResultValues.
 //
 // In TCP mode the same frame goes out wrapped in a Modbus TCP header through the TcpLink and the
 // reply is unwrapped into the serial port's receive area, so one check serves both links.
@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Comport.h"
 #include "Tcpport.h"
@@ -19,9 +20,28 @@
 
 namespace comm {
 
-// Counts the TCP requests of the program; its low 16 bits are a request's transaction
-// identifier. It is increased before every TCP request, so the first one carries 1.
-inline std::uint32_t TransactionId = 0;
+// Why the last request did not end with a valid reply.
+enum class MasterFault {
+    None,       // a valid reply came (or no request was made yet)
+    NotSent,    // the request could not be put into a frame, or no port was attached
+    TimeOut,    // no complete reply within the time-out
+    TcpHeader,  // the Modbus TCP header named another request, protocol or length
+    Slave,      // the reply came from another slave address
+    Function,   // the reply carried another function code
+    Exception,  // the slave answered with an exception reply
+    Length,     // the reply or its byte count had the wrong length
+    Crc,        // the CRC did not match
+};
+
+struct MasterError {
+    MasterFault fault = MasterFault::None;
+    // The slave's exception code when fault is Exception, else 0.
+    std::uint8_t exceptionCode = 0;
+};
+
+// A short English description for a log line or a command-line report: "CRC error",
+// "exception code 2", "time-out", ...
+std::string MasterErrorText(const MasterError& error);
 
 class ModbusMaster {
   public:
@@ -41,8 +61,8 @@ class ModbusMaster {
     static constexpr int kMaxWriteRegisters = 127;
     static constexpr int kMaxWriteCoils = 255 * 8;
 
-    // The step timer runs on `loop` (the window thread's loop by default, looked up at Attach).
-    explicit ModbusMaster(rt::EventLoop* loop = nullptr);
+    // The step timer runs on `loop`, which must outlive the master.
+    explicit ModbusMaster(rt::EventLoop& loop);
     ~ModbusMaster();
     ModbusMaster(const ModbusMaster&) = delete;
     ModbusMaster& operator=(const ModbusMaster&) = delete;
@@ -51,7 +71,9 @@ class ModbusMaster {
     // CRC-error test flag and arms the step timer.
     void Attach(SerialPort* port);
     void SetTcpMode(bool on, TcpLink* link);
-    void SetSlaveAddress(std::uint8_t address) { SlaveAddress = address; }
+    void SetSlaveAddress(std::uint8_t address) { slaveAddress_ = address; }
+    std::uint8_t SlaveAddress() const { return slaveAddress_; }
+    bool TcpMode() const { return tcpMode_; }
 
     // Requests by the drive's 1-based references: coils from 1, input registers from 30001,
     // holding registers from 40001. A request that cannot be put into a frame (a reference
@@ -76,22 +98,42 @@ class ModbusMaster {
     // CRC-16/MODBUS of the first n bytes, plus 1 while CrcErrorTest is set.
     std::uint32_t Crc16(const std::uint8_t* bytes, int n) const;
 
+    // Settings of the requests to come.
     std::int32_t TimeOut = kDefaultTimeOutMs;
     std::int32_t PollInterval = kDefaultPollIntervalMs;
-    std::int32_t State = kIdle;
-    bool Done = false;
-    bool TimedOut = false;
-    bool Ok = false;
-    std::array<std::int32_t, kResultCount> ResultValues{};
+    // Adds 1 to every CRC sent and checked, to test a drive's CRC check; Attach clears it.
     bool CrcErrorTest = false;
-    bool TcpMode = false;
-    std::uint8_t SlaveAddress = 0;
-    std::int32_t ExpectedFunction = 0;
-    std::int32_t RequestLength = 0;
-    std::int32_t Crc = 0;
-    std::int32_t Elapsed = 0;
-    std::uint32_t PreviousCount = 0;
-    std::int32_t ExpectedLength = 0;
+
+    // The outcome of the last request: Done when its reply was checked (or it was not sent),
+    // TimedOut when no complete reply came, Ok when the reply was valid.
+    bool Done() const { return done_; }
+    bool TimedOut() const { return timedOut_; }
+    bool Ok() const { return ok_; }
+    MasterError LastError() const { return lastError_; }
+    // The values of the last valid reply; a failed request leaves them as they were.
+    std::array<std::int32_t, kResultCount> ResultValues{};
+
+    // Counts the TCP requests; its low 16 bits are a request's transaction identifier. It is
+    // increased before every TCP request, so the first one carries 1.
+    std::uint32_t TransactionId() const { return transactionId_; }
+    // The counter continues from `id` (a program that moves to another master, tests of the wrap).
+    void SetTransactionId(std::uint32_t id) { transactionId_ = id; }
+
+    // The state machine as it stands, for tests and diagnostics.
+    struct MachineView {
+        std::int32_t state;
+        std::int32_t expectedFunction;
+        std::int32_t requestLength;
+        std::int32_t expectedLength;
+        std::int32_t crc;
+        std::int32_t elapsed;
+        std::uint32_t previousCount;
+    };
+    MachineView Machine() const {
+        return {state_, expectedFunction_, requestLength_, expectedLength_,
+                crc_,   elapsed_,          previousCount_};
+    }
+    bool Busy() const { return state_ != kIdle; }
 
     SerialPort* Port() const { return port_; }
     TcpLink* Link() const { return link_; }
@@ -100,6 +142,8 @@ class ModbusMaster {
   private:
     void Start(const std::uint8_t* pdu, int pduLength, int expectedLength);
     void Refuse();
+    // The check of CheckResponse; None for a valid reply.
+    MasterError Examine();
     void SendStep();
     void WaitStepSerial();
     void WaitStepTcp();
@@ -108,10 +152,24 @@ class ModbusMaster {
     void EnsureTimer();
     void StopTimer();
 
-    rt::EventLoop* loop_;
+    rt::EventLoop& loop_;
     SerialPort* port_ = nullptr;
     TcpLink* link_ = nullptr;
     std::unique_ptr<rt::TTimer> timer_;
+    std::int32_t state_ = kIdle;
+    bool done_ = false;
+    bool timedOut_ = false;
+    bool ok_ = false;
+    MasterError lastError_;
+    bool tcpMode_ = false;
+    std::uint8_t slaveAddress_ = 0;
+    std::int32_t expectedFunction_ = 0;
+    std::int32_t requestLength_ = 0;
+    std::int32_t crc_ = 0;
+    std::int32_t elapsed_ = 0;
+    std::uint32_t previousCount_ = 0;
+    std::int32_t expectedLength_ = 0;
+    std::uint32_t transactionId_ = 0;
     std::uint16_t transaction_ = 0;
     bool tcpHeaderValid_ = true;
 };

@@ -89,13 +89,14 @@ std::string ValueText(std::int32_t value, const std::string& format) {
 }  // namespace
 
 Sequencer::Sequencer(SequencerHost& host, SerialPort& port, TcpLink& link, ModbusMaster& master,
-                     rt::EventLoop* loop)
-    : TimerSend(loop, kDesignInterval, false),
+                     rt::EventLoop& loop)
+    : Log([&loop] { return rt::ToLocalDateTime(loop.WallClockMs()); }),
+      TimerSend(&loop, kDesignInterval, false),
       host_(host),
       port_(port),
       link_(link),
       master_(master),
-      loop_(loop ? *loop : rt::Application()),
+      loop_(loop),
       lookup_(std::make_unique<Lookup>(*this)),
       handshake_(std::make_unique<Handshake>(*this)) {
     TimerSend.Name = "TimerSend";
@@ -395,19 +396,19 @@ void Sequencer::MarkSent() {
 
 bool Sequencer::WaitForReply(std::string* edit, int count, bool show) {
     // No request in flight: the outcome of the last one, false when there was none.
-    const bool inFlight = master_.State != ModbusMaster::kIdle;
+    const bool inFlight = master_.Busy();
     if (inFlight) {
         // The master's step timer ends every request within its time-out; the bound only guards
         // against a master that was stopped from outside.
         const rt::Millis bound = 4 * (static_cast<rt::Millis>(master_.TimeOut) +
                                       static_cast<rt::Millis>(master_.PollInterval)) +
                                  1000;
-        loop_.PumpUntil([this] { return master_.Done || master_.TimedOut; }, bound);
+        loop_.PumpUntil([this] { return master_.Done() || master_.TimedOut(); }, bound);
     }
-    if (!master_.Done || !master_.Ok) {
+    if (!master_.Done() || !master_.Ok()) {
         Monitor.Failed = true;
         if (show && edit)
-            *edit = master_.TimedOut ? "Time Out" : "Command Failed!";
+            *edit = master_.TimedOut() ? "Time Out" : "Command Failed!";
         return false;
     }
     if (State.SkipMark == "Y") {

@@ -39,8 +39,9 @@ class Sequencer {
     static constexpr int kTcpConnectSteps = 1000;
     static constexpr rt::Millis kTcpStepMs = 10;
 
+    // Everything runs on `loop`: the send timer, the waits and the log's time stamps.
     Sequencer(SequencerHost& host, SerialPort& port, TcpLink& link, ModbusMaster& master,
-              rt::EventLoop* loop = nullptr);
+              rt::EventLoop& loop);
     ~Sequencer();
     Sequencer(const Sequencer&) = delete;
     Sequencer& operator=(const Sequencer&) = delete;

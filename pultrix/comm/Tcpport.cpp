@@ -5,7 +5,7 @@
 
 namespace comm {
 
-TcpLink::TcpLink(rt::EventLoop* loop) : socket_(loop) {
+TcpLink::TcpLink(rt::EventLoop& loop) : socket_(loop) {
     socket_.OnConnecting = [this] { OnConnecting(); };
     socket_.OnConnect = [this] { OnConnect(); };
     socket_.OnRead = [this](const std::uint8_t* bytes, std::size_t size) { OnRead(bytes, size); };

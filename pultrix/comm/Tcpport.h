@@ -16,8 +16,8 @@ class TcpLink {
     static constexpr std::uint32_t kBufferSize = 1024;
     static constexpr int kModbusPort = 502;
 
-    // The link's socket delivers its events on `loop` (the window thread's loop by default).
-    explicit TcpLink(rt::EventLoop* loop = nullptr);
+    // The link's socket delivers its events on `loop`.
+    explicit TcpLink(rt::EventLoop& loop);
     TcpLink(const TcpLink&) = delete;
     TcpLink& operator=(const TcpLink&) = delete;
 

@@ -2,7 +2,7 @@
 
 namespace pultrix {
 
-PultrixProgram::PultrixProgram() {
+PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
     // The work windows start visible and minimised.
     for (ui::TForm* child :
          {static_cast<ui::TForm*>(&FormOsc), static_cast<ui::TForm*>(&FormData),

@@ -23,19 +23,21 @@ namespace pultrix {
 // The main unit's own state, set up before the windows (InitMainUnit): the program's one TCP
 // link and the list language, empty until a language is applied.
 struct MainUnit {
-    MainUnit() = default;
+    explicit MainUnit(rt::EventLoop& loop) : Link(loop) {}
     comm::TcpLink Link;
     std::string ListLanguage;
 };
 
 class PultrixProgram {
   public:
-    PultrixProgram();
+    // The program runs on `loop`, the window thread's loop.
+    explicit PultrixProgram(rt::EventLoop& loop);
     PultrixProgram(const PultrixProgram&) = delete;
     PultrixProgram& operator=(const PultrixProgram&) = delete;
 
+    rt::EventLoop& Loop;
     PultrixHost Host{*this};
-    MainUnit Unit;
+    MainUnit Unit{Loop};
     // The nine windows, in the order of their creation.
     TFormMain FormMain{*this};
     TFormOsc FormOsc{FormMain};

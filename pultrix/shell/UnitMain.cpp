@@ -17,7 +17,8 @@ constexpr int kLogHeight = 41;
 
 TFormMain::TFormMain(PultrixProgram& program)
     : ui::TForm("FormMain", ui::TFormStyle::MdiForm),
-      Sequencer(program.Host, Port, program.Unit.Link, Master),
+      Master(program.Loop),
+      Sequencer(program.Host, Port, program.Unit.Link, Master, program.Loop),
       program_(program) {
     SetCaption("Pultrix");
     SetColor(gfx::clWhite);

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     qtp::QtProgram frame(argc, argv, "Pultrix");
     try {
-        pultrix::PultrixProgram program;
+        pultrix::PultrixProgram program(frame.Loop());
         frame.Binding().Attach(program.FormMain);
         frame.Binding().Attach(program.FormPas);
         frame.Binding().Attach(program.AboutBox);

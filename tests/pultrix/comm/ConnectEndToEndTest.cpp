@@ -54,10 +54,10 @@ class ConnectEndToEnd : public ::testing::TestWithParam<Link> {
     PtyPair pty;
     drivesim::DriveServer server{commtest::ConnectFixtureDriveMap(), 1};
     comm::SerialPort port;
-    comm::TcpLink link{&loop};
-    comm::ModbusMaster master{&loop};
+    comm::TcpLink link{loop};
+    comm::ModbusMaster master{loop};
     FakeSequencerHost host;
-    comm::Sequencer sequencer{host, port, link, master, &loop};
+    comm::Sequencer sequencer{host, port, link, master, loop};
 };
 
 TEST_P(ConnectEndToEnd, ChannelsOneAndTwoIdentifyTheDrive) {

@@ -45,17 +45,17 @@ class FrameMatch : public ::testing::TestWithParam<bool> {
     }
     Bytes MasterSends(const std::function<void()>& request) {
         request();
-        const Bytes sent(
-            port.TransmitArea.begin(),
-            port.TransmitArea.begin() + (GetParam() ? port.BytesWritten : master.RequestLength));
-        loop.PumpUntil([&] { return master.Done || master.TimedOut; }, 10'000);
+        const Bytes sent(port.TransmitArea.begin(),
+                         port.TransmitArea.begin() +
+                             (GetParam() ? port.BytesWritten : master.Machine().requestLength));
+        loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, 10'000);
         return sent;
     }
 
     rt::ManualLoop loop;
     comm::SerialPort port;
-    comm::TcpLink link{&loop};
-    comm::ModbusMaster master{&loop};
+    comm::TcpLink link{loop};
+    comm::ModbusMaster master{loop};
 };
 
 TEST_P(FrameMatch, EveryFunctionCodeSendsWhatLibmodbusSends) {
@@ -101,8 +101,8 @@ TEST_P(FrameMatch, EveryFunctionCodeSendsWhatLibmodbusSends) {
         if (tcp) {
             // Each side counts its own transactions: compare ours with our counter.
             ASSERT_GE(theirs.size(), 2u);
-            theirs[0] = static_cast<std::uint8_t>((comm::TransactionId >> 8) & 0xFF);
-            theirs[1] = static_cast<std::uint8_t>(comm::TransactionId & 0xFF);
+            theirs[0] = static_cast<std::uint8_t>((master.TransactionId() >> 8) & 0xFF);
+            theirs[1] = static_cast<std::uint8_t>(master.TransactionId() & 0xFF);
         }
         EXPECT_EQ(ours, theirs) << c.what << (tcp ? " over TCP" : " over RTU");
     }

@@ -39,25 +39,26 @@ class MasterTiming : public ::testing::Test {
         };
     }
     bool Finish() {
-        return loop.PumpUntil([&] { return master.Done || master.TimedOut; }, 10'000);
+        return loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, 10'000);
     }
 
     rt::ManualLoop loop;
     FakeSerialDevice::State line;
     comm::SerialPort port;
-    comm::ModbusMaster master{&loop};
+    comm::ModbusMaster master{loop};
 };
 
 TEST_F(MasterTiming, ASilentSlaveTimesOutAfterTheTimeOut) {
     master.ReadHoldingRegisters(40001, 1);
     const rt::Millis start = loop.Now();
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.TimedOut);
-    EXPECT_FALSE(master.Done);
-    EXPECT_FALSE(master.Ok);
+    EXPECT_TRUE(master.TimedOut());
+    EXPECT_FALSE(master.Done());
+    EXPECT_FALSE(master.Ok());
+    EXPECT_EQ(comm::MasterErrorText(master.LastError()), "time-out");
     EXPECT_GE(loop.Now() - start, 300);
     EXPECT_LE(loop.Now() - start, 320);
-    EXPECT_EQ(master.State, comm::ModbusMaster::kIdle);
+    EXPECT_EQ(master.Machine().state, comm::ModbusMaster::kIdle);
     EXPECT_FALSE(master.StepTimer()->Enabled());
 }
 
@@ -66,10 +67,10 @@ TEST_F(MasterTiming, AReplyThatStartsLateButInTimeIsTaken) {
     master.ReadHoldingRegisters(40010, 3);
     EXPECT_EQ(Bytes(port.TransmitArea.begin(), port.TransmitArea.begin() + 8),
               WithCrc({0x01, 0x03, 0x00, 0x09, 0x00, 0x03}));
-    EXPECT_EQ(master.ExpectedLength, 11);
+    EXPECT_EQ(master.Machine().expectedLength, 11);
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Done);
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Done());
+    EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 10);
     EXPECT_EQ(master.ResultValues[1], 11);
     EXPECT_EQ(master.ResultValues[2], 65535);
@@ -82,20 +83,20 @@ TEST_F(MasterTiming, AReplyIsCutAtAPauseOfOneStep) {
     AnswerWith({{5, head}, {8, tail}});  // both chunks within one step
     master.ReadHoldingRegisters(40001, 2);
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Ok());
 
     AnswerWith({{5, head}, {40, tail}});  // a pause of more than one step
     master.ReadHoldingRegisters(40001, 2);
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Done);
-    EXPECT_FALSE(master.Ok);
+    EXPECT_TRUE(master.Done());
+    EXPECT_FALSE(master.Ok());
 }
 
 TEST_F(MasterTiming, TheCountOfTheLastReplyDoesNotEndTheNextOneEarly) {
     AnswerWith({{5, WithCrc({0x01, 0x04, 0x02, 0x12, 0x34})}});
     master.ReadInputRegisters(30001, 1);
     ASSERT_TRUE(Finish());
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     ASSERT_EQ(master.ResultValues[0], 0x1234);
 
     // Seven bytes in the first step, as many as the last reply had, the rest in the next step.
@@ -104,7 +105,7 @@ TEST_F(MasterTiming, TheCountOfTheLastReplyDoesNotEndTheNextOneEarly) {
                 {14, Bytes(reply.begin() + 7, reply.end())}});
     master.ReadInputRegisters(30001, 3);
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[2], 3);
 }
 
@@ -114,14 +115,16 @@ TEST_F(MasterTiming, BytesThatCameBeforeTheRequestAreNotItsReply) {
     AnswerWith({{30, WithCrc({0x01, 0x03, 0x02, 0x00, 0xDE})}});
     master.ReadHoldingRegisters(40002, 1);
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 0xDE);
 }
 
-TEST_F(MasterTiming, BadRepliesAreNeverTakenAsGood) {
+TEST_F(MasterTiming, BadRepliesAreNeverTakenAsGoodAndSayWhy) {
+    using F = comm::MasterFault;
     struct Case {
         const char* what;
         Bytes reply;
+        F fault;
     };
     const Bytes good = WithCrc({0x01, 0x03, 0x02, 0x00, 0x07});
     Bytes badCrc = good;
@@ -129,26 +132,30 @@ TEST_F(MasterTiming, BadRepliesAreNeverTakenAsGood) {
     Bytes longer = good;
     longer.push_back(0x00);
     const Case cases[] = {
-        {"good", good},
-        {"bad CRC", badCrc},
-        {"other slave", WithCrc({0x02, 0x03, 0x02, 0x00, 0x07})},
-        {"other function", WithCrc({0x01, 0x04, 0x02, 0x00, 0x07})},
-        {"wrong byte count", WithCrc({0x01, 0x03, 0x03, 0x00, 0x07})},
-        {"too short", Bytes(good.begin(), good.end() - 1)},
-        {"too long", longer},
-        {"two bytes", {0x01, 0x03}},
-        {"exception", WithCrc({0x01, 0x83, 0x02})},
+        {"good", good, F::None},
+        {"bad CRC", badCrc, F::Crc},
+        {"other slave", WithCrc({0x02, 0x03, 0x02, 0x00, 0x07}), F::Slave},
+        {"other function", WithCrc({0x01, 0x04, 0x02, 0x00, 0x07}), F::Function},
+        {"wrong byte count", WithCrc({0x01, 0x03, 0x03, 0x00, 0x07}), F::Length},
+        {"too short", Bytes(good.begin(), good.end() - 1), F::Length},
+        {"too long", longer, F::Length},
+        {"two bytes", {0x01, 0x03}, F::Length},
+        {"exception with a bad CRC", {0x01, 0x83, 0x02, 0x00, 0x00}, F::Function},
+        {"exception", WithCrc({0x01, 0x83, 0x02}), F::Exception},
     };
     for (const Case& c : cases) {
         master.ResultValues[0] = -1;
         AnswerWith({{5, c.reply}});
         master.ReadHoldingRegisters(40001, 1);
         ASSERT_TRUE(Finish()) << c.what;
-        EXPECT_TRUE(master.Done) << c.what;
+        EXPECT_TRUE(master.Done()) << c.what;
         const bool isGood = std::string(c.what) == "good";
-        EXPECT_EQ(master.Ok, isGood) << c.what;
+        EXPECT_EQ(master.Ok(), isGood) << c.what;
         EXPECT_EQ(master.ResultValues[0], isGood ? 7 : -1) << c.what;
+        EXPECT_EQ(master.LastError().fault, c.fault) << c.what;
     }
+    EXPECT_EQ(master.LastError().exceptionCode, 2);
+    EXPECT_EQ(comm::MasterErrorText(master.LastError()), "exception code 2");
     // The exception code of the last reply stays in the receive area for whoever wants it.
     EXPECT_EQ(port.ReceiveArea[1], 0x83);
     EXPECT_EQ(port.ReceiveArea[2], 0x02);
@@ -191,8 +198,8 @@ TEST_F(MasterTiming, RequestFramesAndExpectedLengths) {
         c.request();
         ASSERT_EQ(line.written.size(), 1u) << c.what;
         EXPECT_EQ(line.written[0], WithCrc(c.frame)) << c.what;
-        EXPECT_EQ(master.RequestLength, static_cast<int>(c.frame.size()) + 2) << c.what;
-        EXPECT_EQ(master.ExpectedLength, c.expectedLength) << c.what;
+        EXPECT_EQ(master.Machine().requestLength, static_cast<int>(c.frame.size()) + 2) << c.what;
+        EXPECT_EQ(master.Machine().expectedLength, c.expectedLength) << c.what;
         ASSERT_TRUE(Finish());
     }
 }
@@ -204,8 +211,8 @@ TEST_F(MasterTiming, CrcErrorTestSendsCrcPlusOneAndRejectsGoodReplies) {
     ASSERT_EQ(line.written.size(), 1u);
     EXPECT_EQ(line.written[0], (Bytes{0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x85, 0x0A}));
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Done);
-    EXPECT_FALSE(master.Ok);
+    EXPECT_TRUE(master.Done());
+    EXPECT_FALSE(master.Ok());
     master.Attach(&port);
     EXPECT_FALSE(master.CrcErrorTest);
 }
@@ -217,7 +224,7 @@ TEST_F(MasterTiming, ACoilReplyFillsAtMost512Values) {
     AnswerWith({{5, WithCrc(reply)}});
     master.ReadCoils(1, 800);
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 1);
     EXPECT_EQ(master.ResultValues[511], 1);
 }
@@ -240,15 +247,16 @@ TEST_F(MasterTiming, RequestsThatDoNotFitAFrameAreNotSent) {
         line.written.clear();
         request();
         EXPECT_TRUE(line.written.empty());
-        EXPECT_TRUE(master.Done);
-        EXPECT_FALSE(master.Ok);
-        EXPECT_FALSE(master.TimedOut);
-        EXPECT_EQ(master.State, comm::ModbusMaster::kIdle);
+        EXPECT_TRUE(master.Done());
+        EXPECT_FALSE(master.Ok());
+        EXPECT_FALSE(master.TimedOut());
+        EXPECT_EQ(master.LastError().fault, comm::MasterFault::NotSent);
+        EXPECT_EQ(master.Machine().state, comm::ModbusMaster::kIdle);
     }
-    comm::ModbusMaster unattached{&loop};
+    comm::ModbusMaster unattached{loop};
     unattached.ReadHoldingRegisters(40001, 1);
-    EXPECT_TRUE(unattached.Done);
-    EXPECT_FALSE(unattached.Ok);
+    EXPECT_TRUE(unattached.Done());
+    EXPECT_FALSE(unattached.Ok());
 }
 
 TEST(ModbusCrc, KnownVectors) {
@@ -266,7 +274,7 @@ TEST(ModbusCrc, KnownVectors) {
     for (const Case& c : cases)
         EXPECT_EQ(comm::Crc16Modbus(c.bytes.data(), c.bytes.size()), c.crc);
     rt::ManualLoop loop;
-    comm::ModbusMaster master{&loop};
+    comm::ModbusMaster master{loop};
     const Bytes bytes = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01};
     EXPECT_EQ(master.Crc16(bytes.data(), 6), 0x0A84u);
     master.CrcErrorTest = true;

@@ -67,7 +67,7 @@ class Peer : public ::testing::TestWithParam<Link> {
     bool Rtu() const { return GetParam() == Link::Rtu; }
     // Waits for the request in flight to end.
     void Finish() {
-        ASSERT_TRUE(loop.PumpUntil([&] { return master.Done || master.TimedOut; }, kPatience));
+        ASSERT_TRUE(loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, kPatience));
     }
     void Idle(rt::Millis ms) {
         loop.PumpUntil([] { return false; }, ms);
@@ -84,43 +84,43 @@ class Peer : public ::testing::TestWithParam<Link> {
     PtyPair pty;
     drivesim::DriveServer server{SmallDrive(), kSlave};
     comm::SerialPort port;
-    comm::TcpLink link{&loop};
-    comm::ModbusMaster master{&loop};
+    comm::TcpLink link{loop};
+    comm::ModbusMaster master{loop};
 };
 
 TEST_P(Peer, EveryFunctionCodeRoundTrips) {
     master.ReadHoldingRegisters(40001 + 10, 3);
     Finish();
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 1010);
     EXPECT_EQ(master.ResultValues[2], 1012);
 
     master.ReadInputRegisters(30001 + 5, 2);
     Finish();
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[1], 106);
 
     master.WriteSingleRegister(40001 + 20, 0xBEEF);
     Finish();
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     EXPECT_EQ(Stored(Table::HoldingRegisters, 20), 0xBEEF);
 
     const std::uint16_t words[] = {1, 2, 65535};
     master.WriteMultipleRegisters(40001 + 100, 3, words);
     Finish();
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     EXPECT_EQ(Stored(Table::HoldingRegisters, 102), 65535);
 
     master.WriteSingleCoil(1 + 3, true);
     Finish();
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     const std::uint8_t packed[] = {0b1010'0101, 0b01};
     master.WriteMultipleCoils(1 + 10, 10, packed);
     Finish();
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     master.ReadCoils(1, 21);
     Finish();
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     const int expected[21] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0};
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(master.ResultValues[i], expected[i]) << "coil " << i;
@@ -128,7 +128,7 @@ TEST_P(Peer, EveryFunctionCodeRoundTrips) {
     const std::uint16_t more[] = {7, 8};
     master.ReadWriteMultipleRegisters(40001 + 200, 2, 40001 + 200, 2, more);
     Finish();
-    ASSERT_TRUE(master.Ok);
+    ASSERT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 7);  // the write comes before the read
     EXPECT_EQ(master.ResultValues[1], 8);
 }
@@ -137,8 +137,8 @@ TEST_P(Peer, UnmappedAddressesGetARealExceptionAndFail) {
     master.ResultValues[0] = -1;
     master.ReadHoldingRegisters(40001 + 299, 2);  // the second register is not there
     Finish();
-    EXPECT_TRUE(master.Done);
-    EXPECT_FALSE(master.Ok);
+    EXPECT_TRUE(master.Done());
+    EXPECT_FALSE(master.Ok());
     EXPECT_EQ(ReplyFunction(), 0x83);
     EXPECT_EQ(port.ReceiveArea[Rtu() ? 2 : 8], 0x02);
     EXPECT_EQ(master.ResultValues[0], -1);
@@ -148,15 +148,15 @@ TEST_P(Peer, ASilentDriveTimesOut) {
     server.SetFault({Kind::Silence, 0});
     master.ReadHoldingRegisters(40001, 1);
     Finish();
-    EXPECT_TRUE(master.TimedOut);
-    EXPECT_FALSE(master.Done);
+    EXPECT_TRUE(master.TimedOut());
+    EXPECT_FALSE(master.Done());
 }
 
 TEST_P(Peer, AReplyThatStartsLateButWithinTheTimeOutIsTaken) {
     server.SetFault({Kind::Delay, 120});
     master.ReadHoldingRegisters(40001, 2);
     Finish();
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[1], 1001);
 }
 
@@ -182,15 +182,15 @@ TEST_P(Peer, FaultyRepliesAreRejectedAndTheNextRequestSucceeds) {
         master.ResultValues[0] = -1;
         master.ReadHoldingRegisters(40001 + 3, 1);
         Finish();
-        EXPECT_FALSE(master.Ok) << what;
-        EXPECT_EQ(master.TimedOut, c.timesOut) << what;
+        EXPECT_FALSE(master.Ok()) << what;
+        EXPECT_EQ(master.TimedOut(), c.timesOut) << what;
         EXPECT_EQ(master.ResultValues[0], -1) << what;
 
         server.SetFault({});
         Idle(200);  // let the rest of a split reply drain
         master.ReadHoldingRegisters(40001 + 4, 1);
         Finish();
-        EXPECT_TRUE(master.Ok) << what << ", next request";
+        EXPECT_TRUE(master.Ok()) << what << ", next request";
         EXPECT_EQ(master.ResultValues[0], 1004) << what << ", next request";
     }
 }
@@ -200,10 +200,10 @@ TEST_P(Peer, TheCrcErrorTestMakesTheDriveIgnoreSerialRequests) {
     master.ReadHoldingRegisters(40001, 1);
     Finish();
     if (Rtu()) {
-        EXPECT_TRUE(master.TimedOut);
+        EXPECT_TRUE(master.TimedOut());
         EXPECT_EQ(server.RequestsSeen(), 0u);
     } else {
-        EXPECT_TRUE(master.Ok) << "TCP frames carry no CRC";
+        EXPECT_TRUE(master.Ok()) << "TCP frames carry no CRC";
     }
 }
 
@@ -211,23 +211,23 @@ TEST_P(Peer, ALateAnswerIsNeverTakenForTheNextRequest) {
     server.SetFault({Kind::Delay, 450});
     master.ReadHoldingRegisters(40001 + 1, 1);
     Finish();
-    ASSERT_TRUE(master.TimedOut);
+    ASSERT_TRUE(master.TimedOut());
     server.SetFault({});
     // Sent while the first answer is still under way; that answer comes during this wait.
     master.ReadHoldingRegisters(40001 + 50, 1);
     Finish();
-    if (master.Ok) {
+    if (master.Ok()) {
         EXPECT_EQ(master.ResultValues[0], 1050);
     }
     if (!Rtu()) {
-        EXPECT_TRUE(master.Ok) << "TCP tells the answers apart";
+        EXPECT_TRUE(master.Ok()) << "TCP tells the answers apart";
     }
 
     // And once the line is quiet again, requests go through.
     Idle(300);
     master.ReadHoldingRegisters(40001 + 60, 1);
     Finish();
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 1060);
 }
 
@@ -264,8 +264,8 @@ TEST(DrivesimProgram, ServesAMapFileOverTcpUntilTerminated) {
     if (tcpPort > 0) {
         rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
         comm::SerialPort port;
-        comm::TcpLink link(&loop);
-        comm::ModbusMaster master(&loop);
+        comm::TcpLink link(loop);
+        comm::ModbusMaster master(loop);
         link.Port = tcpPort;
         link.Connect("127.0.0.1");
         EXPECT_TRUE(loop.PumpUntil([&] { return link.IsActive(); }, kPatience));
@@ -273,13 +273,13 @@ TEST(DrivesimProgram, ServesAMapFileOverTcpUntilTerminated) {
         master.SetTcpMode(true, &link);
         master.SetSlaveAddress(3);
         master.ReadHoldingRegisters(40001 + 10, 2);
-        loop.PumpUntil([&] { return master.Done || master.TimedOut; }, kPatience);
-        EXPECT_TRUE(master.Ok);
+        loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, kPatience);
+        EXPECT_TRUE(master.Ok());
         EXPECT_EQ(master.ResultValues[1], 4712);
         master.ReadHoldingRegisters(40001, 1);  // not in the map
-        loop.PumpUntil([&] { return master.Done || master.TimedOut; }, kPatience);
-        EXPECT_TRUE(master.Done);
-        EXPECT_FALSE(master.Ok);
+        loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, kPatience);
+        EXPECT_TRUE(master.Done());
+        EXPECT_FALSE(master.Ok());
         link.Close();
     }
     kill(child, SIGTERM);

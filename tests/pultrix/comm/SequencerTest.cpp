@@ -83,10 +83,10 @@ class SequencerTest : public ::testing::Test {
     FakeSerialDevice::State line;
     VirtualDrive drive;
     comm::SerialPort port;
-    comm::TcpLink link{&loop};
-    comm::ModbusMaster master{&loop};
+    comm::TcpLink link{loop};
+    comm::ModbusMaster master{loop};
     FakeSequencerHost host;
-    comm::Sequencer sequencer{host, port, link, master, &loop};
+    comm::Sequencer sequencer{host, port, link, master, loop};
 };
 
 TEST_F(SequencerTest, ConnectOfChannelOneIdentifiesTheDriveAndHandsOverToTheImport) {
@@ -326,7 +326,7 @@ TEST_F(SequencerTest, PanelCommandOnASerialLinePreparesTheLinkOfItsUnit) {
         master.SetSlaveAddress(1);
         sequencer.State.PendingCommand = 308;
         sequencer.SendCurrentRequest();
-        EXPECT_EQ(master.SlaveAddress, 7);
+        EXPECT_EQ(master.SlaveAddress(), 7);
         const std::vector<std::string> opened{"port Com3", "open"};
         EXPECT_EQ(host.linkEvents, reopen ? opened : std::vector<std::string>{});
     }
@@ -335,7 +335,7 @@ TEST_F(SequencerTest, PanelCommandOnASerialLinePreparesTheLinkOfItsUnit) {
     master.SetSlaveAddress(1);
     sequencer.State.PendingCommand = 308;
     sequencer.SendCurrentRequest();
-    EXPECT_EQ(master.SlaveAddress, 1);
+    EXPECT_EQ(master.SlaveAddress(), 1);
 }
 
 TEST_F(SequencerTest, OpeningAndClosingTheLinkIsReported) {

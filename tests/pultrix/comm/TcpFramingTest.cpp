@@ -16,10 +16,9 @@ class TcpFraming : public ::testing::Test {
         master.Attach(&port);
         master.SetTcpMode(true, &link);
         master.SetSlaveAddress(1);
-        comm::TransactionId = 0;
     }
     bool Finish() {
-        return loop.PumpUntil([&] { return master.Done || master.TimedOut; }, 10'000);
+        return loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, 10'000);
     }
     // The reply to the request in flight: transaction identifier, protocol 0, length, unit, PDU.
     Bytes Reply(const Bytes& pdu, std::uint16_t transaction) const {
@@ -38,8 +37,8 @@ class TcpFraming : public ::testing::Test {
 
     rt::ManualLoop loop;
     comm::SerialPort port;
-    comm::TcpLink link{&loop};
-    comm::ModbusMaster master{&loop};
+    comm::TcpLink link{loop};
+    comm::ModbusMaster master{loop};
 };
 
 TEST_F(TcpFraming, RequestCarriesTheHeaderAndCountsTransactions) {
@@ -50,9 +49,9 @@ TEST_F(TcpFraming, RequestCarriesTheHeaderAndCountsTransactions) {
     EXPECT_EQ(Bytes(link.SendBuffer.begin(), link.SendBuffer.begin() + 12),
               (Bytes{0, 1, 0, 0, 0, 6, 1, 3, 0, 0, 0, 1}));
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.TimedOut);  // the link is not connected: nothing went out
+    EXPECT_TRUE(master.TimedOut());  // the link is not connected: nothing went out
 
-    comm::TransactionId = 65534;
+    master.SetTransactionId(65534);
     std::vector<int> seen;
     for (int i = 0; i < 3; ++i) {
         master.WriteSingleRegister(40001, 5);
@@ -67,58 +66,66 @@ TEST_F(TcpFraming, AGoodReplyIsUnpackedAndShownWhole) {
     const Bytes reply = Reply({0x04, 0x04, 0x01, 0x02, 0x03, 0x04}, 1);
     Deliver(reply);
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Done);
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Done());
+    EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 0x0102);
     EXPECT_EQ(master.ResultValues[1], 0x0304);
     EXPECT_EQ(port.ReceiveCount, reply.size());
     EXPECT_EQ(Bytes(port.ReceiveArea.begin(), port.ReceiveArea.begin() + reply.size()), reply);
 }
 
-TEST_F(TcpFraming, RepliesWithAWrongHeaderOrBodyFail) {
+TEST_F(TcpFraming, RepliesWithAWrongHeaderOrBodyFailAndSayWhy) {
+    using F = comm::MasterFault;
     struct Case {
         const char* what;
         std::function<Bytes(Bytes)> spoil;
+        F fault;
     };
     const Case cases[] = {
         {"protocol 1",
          [](Bytes r) {
              r[3] = 1;
              return r;
-         }},
+         },
+         F::TcpHeader},
         {"length too large",
          [](Bytes r) {
              r[5] += 1;
              return r;
-         }},
+         },
+         F::TcpHeader},
         {"length too small",
          [](Bytes r) {
              r[5] -= 1;
              return r;
-         }},
+         },
+         F::TcpHeader},
         {"other unit",
          [](Bytes r) {
              r[6] = 2;
              return r;
-         }},
-        {"exception", [](Bytes) { return Bytes{0, 0, 0, 0, 0, 3, 1, 0x83, 2}; }},
+         },
+         F::Slave},
+        {"exception", [](Bytes) { return Bytes{0, 0, 0, 0, 0, 3, 1, 0x83, 2}; }, F::Exception},
         {"extra byte",
          [](Bytes r) {
              r.push_back(0);
              r[5] += 1;
              return r;
-         }},
+         },
+         F::Length},
         {"missing byte",
          [](Bytes r) {
              r.pop_back();
              r[5] -= 1;
              return r;
-         }},
-        {"header only", [](Bytes r) { return Bytes(r.begin(), r.begin() + 6); }},
+         },
+         F::Length},
+        {"header only", [](Bytes r) { return Bytes(r.begin(), r.begin() + 6); }, F::TcpHeader},
     };
     for (const Case& c : cases) {
         master.ReadHoldingRegisters(40001, 1);
-        const auto transaction = static_cast<std::uint16_t>(comm::TransactionId);
+        const auto transaction = static_cast<std::uint16_t>(master.TransactionId());
         Bytes reply = c.spoil(Reply({0x03, 0x02, 0x00, 0x07}, transaction));
         if (std::string(c.what) == "exception") {
             reply[0] = static_cast<std::uint8_t>(transaction >> 8);
@@ -126,32 +133,33 @@ TEST_F(TcpFraming, RepliesWithAWrongHeaderOrBodyFail) {
         }
         Deliver(reply);
         ASSERT_TRUE(Finish()) << c.what;
-        EXPECT_TRUE(master.Done) << c.what;
-        EXPECT_FALSE(master.Ok) << c.what;
+        EXPECT_TRUE(master.Done()) << c.what;
+        EXPECT_FALSE(master.Ok()) << c.what;
+        EXPECT_EQ(master.LastError().fault, c.fault) << c.what;
     }
 }
 
 TEST_F(TcpFraming, ALateAnswerToAnEarlierRequestIsNotTakenForTheCurrentOne) {
     master.ReadHoldingRegisters(40001, 1);
     ASSERT_TRUE(Finish());
-    ASSERT_TRUE(master.TimedOut);
-    const std::uint16_t late = static_cast<std::uint16_t>(comm::TransactionId);
+    ASSERT_TRUE(master.TimedOut());
+    const std::uint16_t late = static_cast<std::uint16_t>(master.TransactionId());
 
     // Alone, the late answer is dropped and the wait goes on to its time-out.
     master.ReadHoldingRegisters(40001, 1);
     Deliver(Reply({0x03, 0x02, 0x00, 0x6F}, late));
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.TimedOut);
+    EXPECT_TRUE(master.TimedOut());
 
     // Followed by the right answer in the same read, the right answer is taken.
     master.ReadHoldingRegisters(40001, 1);
-    const auto current = static_cast<std::uint16_t>(comm::TransactionId);
+    const auto current = static_cast<std::uint16_t>(master.TransactionId());
     Bytes both = Reply({0x03, 0x02, 0x00, 0x6F}, late);
     const Bytes right = Reply({0x03, 0x02, 0x00, 0xDE}, current);
     both.insert(both.end(), right.begin(), right.end());
     Deliver(both);
     ASSERT_TRUE(Finish());
-    EXPECT_TRUE(master.Ok);
+    EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 0xDE);
 }
 

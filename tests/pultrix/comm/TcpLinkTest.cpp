@@ -53,7 +53,7 @@ constexpr rt::Millis kPatience = 10'000;
 
 TEST(TcpLink, ConnectReturnsAtOnceAndOnlyIsActiveTellsTheOutcome) {
     rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-    comm::TcpLink link(&loop);
+    comm::TcpLink link(loop);
     EXPECT_EQ(link.Port, 502);
 
     Listener closed;
@@ -70,7 +70,7 @@ TEST(TcpLink, ConnectReturnsAtOnceAndOnlyIsActiveTellsTheOutcome) {
 
 TEST(TcpLink, CarriesBytesAndNoticesThePeerLeaving) {
     rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-    comm::TcpLink link(&loop);
+    comm::TcpLink link(loop);
     Listener server;
     link.Port = server.Port();
     ASSERT_TRUE(link.Connect("127.0.0.1"));
@@ -98,7 +98,7 @@ TEST(TcpLink, CarriesBytesAndNoticesThePeerLeaving) {
 
 TEST(TcpLink, NothingOfAClosedConnectionArrivesAfterClose) {
     rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-    comm::TcpLink link(&loop);
+    comm::TcpLink link(loop);
     Listener server;
     link.Port = server.Port();
     link.Connect("127.0.0.1");
@@ -123,7 +123,7 @@ namespace {
 // Out of file descriptors after the socket: the link does not come up, and closing it returns.
 TEST(TcpLink, NoDescriptorForTheWatcherMeansNoConnectionAndCloseStillReturns) {
     rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-    comm::TcpLink link(&loop);
+    comm::TcpLink link(loop);
     Listener server;
     link.Port = server.Port();
 

@@ -28,7 +28,7 @@ class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
     // Starts the program and ticks "Activate" of channel k for unit 1 on "Com1" at 19200 baud,
     // N,8,1; true when the handshake came to rest.
     bool StartAndActivate(int k) {
-        program = std::make_unique<pultrix::PultrixProgram>();
+        program = std::make_unique<pultrix::PultrixProgram>(realLoop);
         if (!realLoop.PumpUntil([this] { return Main().StartedUp(); }, 5'000))
             return false;
         program->FormSet.AdCBReadDefault.SetChecked(false);

@@ -63,7 +63,7 @@ TEST_F(PortScanTest, AnOpenLinkKeepsItsPort) {
     Row(2).Port.UserDropDown();
     EXPECT_TRUE(p.FormMain.Port.IsOpen());
     EXPECT_EQ(Row(2).Port.Items(), (Names{"Com1", "Com2"}));
-    EXPECT_EQ(p.FormMain.Master.SlaveAddress, 9);
+    EXPECT_EQ(p.FormMain.Master.SlaveAddress(), 9);
 
     // The active channel's own list is rebuilt and keeps its port name.
     Row(1).Port.UserDropDown();
@@ -84,7 +84,7 @@ TEST_F(PortScanTest, ScanWithClosedLinkSetsTheMasterForChannel1) {
     Row(1).UnitAddress.SetValue(17);
     p.FormMain.Master.TimeOut = 1000;
     Row(4).Port.UserDropDown();
-    EXPECT_EQ(p.FormMain.Master.SlaveAddress, 17);
+    EXPECT_EQ(p.FormMain.Master.SlaveAddress(), 17);
     EXPECT_EQ(p.FormMain.Master.TimeOut, 300);
     EXPECT_EQ(p.FormMain.Master.PollInterval, 10);
 }

@@ -82,7 +82,7 @@ class ShellFixture : public ::testing::Test {
 
     // Creates the windows and lets TimerInit run the start-up.
     pultrix::PultrixProgram& Start() {
-        program = std::make_unique<pultrix::PultrixProgram>();
+        program = std::make_unique<pultrix::PultrixProgram>(loop);
         loop.Advance(500);
         return *program;
     }

@@ -20,14 +20,16 @@ void ShowReport(const std::string& message) {
     }
 }
 
-void Report(const std::string& message) {
+void Report(const std::string& message, EventLoop* loop) {
     if (g_reporter) {
         g_reporter(message);
         return;
     }
-    // A box is only ever shown on the window thread; a worker thread's error is handed there.
-    if (HasApplication() && !Application().OnLoopThread()) {
-        Application().Post([message] { ShowReport(message); });
+    if (!loop && HasApplication())
+        loop = &Application();
+    // A box is only ever shown on the loop's thread; a worker thread's error is handed there.
+    if (loop && !loop->OnLoopThread()) {
+        loop->Post([message] { ShowReport(message); });
         return;
     }
     ShowReport(message);
@@ -47,14 +49,14 @@ std::string ErrorReportText(const std::string& message) {
     return message + ".";
 }
 
-bool Guarded(const std::function<void()>& handler) {
+bool Guarded(const std::function<void()>& handler, EventLoop* loop) {
     try {
         handler();
         return true;
     } catch (const std::exception& e) {
-        Report(e.what());
+        Report(e.what(), loop);
     } catch (...) {
-        Report("Unknown exception");
+        Report("Unknown exception", loop);
     }
     return false;
 }

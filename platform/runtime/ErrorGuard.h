@@ -9,6 +9,8 @@
 
 namespace rt {
 
+class EventLoop;
+
 using ErrorReporter = std::function<void(const std::string& message)>;
 
 // Installs a reporter of the raw message instead of the message box; an empty one restores the
@@ -16,7 +18,10 @@ using ErrorReporter = std::function<void(const std::string& message)>;
 void SetErrorReporter(ErrorReporter reporter);
 
 // Runs `handler`; an escaping exception goes to the reporter. Returns false when one escaped.
-bool Guarded(const std::function<void()>& handler);
+// A box is only shown on the thread of `loop`: an error on another thread is posted there. Without
+// a loop the window thread's loop takes that part when one is set; otherwise the report is made
+// where the error happened.
+bool Guarded(const std::function<void()>& handler, EventLoop* loop = nullptr);
 
 // The text the error report shows for an exception message.
 std::string ErrorReportText(const std::string& message);

@@ -118,7 +118,7 @@ void EventLoop::RunPostedCalls() {
         calls.swap(posted_);
     }
     for (auto& call : calls)
-        Guarded(call);
+        Guarded(call, this);
 }
 
 void EventLoop::RunDueTimers() {
@@ -144,7 +144,7 @@ void EventLoop::RunDueTimers() {
         TimersChanged();
         if (timer->OnTimer) {
             auto handler = timer->OnTimer;  // the handler may delete its timer
-            Guarded(handler);
+            Guarded(handler, this);
         }
     }
     TimersChanged();

@@ -1,37 +1,17 @@
 #include "UserInteraction.h"
 
-#include <iostream>
 #include <mutex>
 
+#include "ConsoleInteraction.h"
 #include "FileFilter.h"
 
 namespace rt {
 
 namespace {
 
-// Without an implementation nothing can be shown: message boxes go to standard error and take
-// their default button, dialogs count as cancelled, and nothing is started.
-class HeadlessInteraction : public UserInteraction {
-  public:
-    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
-        std::cerr << caption << ": " << text << '\n';
-        return DecodeMessageBoxStyle(style).defaultButton;
-    }
-    bool FileDialog(FileDialogKind, FileDialogOptions&) override { return false; }
-    bool PrintDialog(PrintSetup&) override { return false; }
-    bool ColorDialog(std::uint32_t&) override { return false; }
-    bool StartProgram(const std::string&, const std::vector<std::string>&,
-                      const std::string&) override {
-        return false;
-    }
-    bool OpenDocument(const std::string&) override { return false; }
-    std::optional<std::string> FindDocumentViewer(const std::string&) override {
-        return std::nullopt;
-    }
-    bool ShowHelp(const std::string&, HelpCommand, unsigned long) override { return false; }
-};
-
-HeadlessInteraction g_headless;
+// Without an implementation the service of an unattended run answers: message boxes go to
+// standard error and take their default button, dialogs count as cancelled, nothing is started.
+ConsoleInteraction g_headless;
 UserInteraction* g_services = nullptr;
 std::mutex g_titleMutex;
 std::string g_title;

@@ -2,8 +2,9 @@
 // The user-interaction services: message boxes, file, print and colour dialogs, help, documents
 // in the browser and the start of other programs. The programs call the free functions below;
 // what answers them is the current implementation: real dialogs (platform/qt) in the programs, a
-// scripted double in tests, and without either a headless fallback that writes message boxes to
-// standard error, answers them with their default button and cancels every dialog.
+// scripted double in tests, the console form (ConsoleInteraction) in unattended runs, and
+// without any of them that console form without answers: message boxes go to standard error and
+// take their default button, and every dialog is cancelled.
 //
 // Texts are Windows-1252, like every text of the programs. Call the services on the window thread.
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/runtime/ConsoleInteraction.h"
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
@@ -160,6 +162,18 @@ TEST_F(ServicesTest, AWorkerThreadsErrorIsShownOnTheWindowThread) {
     EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{"Port lost."}));
 }
 
+TEST(ErrorGuard, AWorkerThreadsErrorGoesToTheLoopItNamesWithoutAWindowLoop) {
+    rt::ScriptedInteraction script;
+    rt::SetUserInteraction(&script);
+    rt::ManualLoop own;
+    std::thread worker([&] { rt::Guarded([] { throw std::runtime_error("Port lost"); }, &own); });
+    worker.join();
+    EXPECT_TRUE(script.Shown().empty());
+    own.ProcessMessages();
+    EXPECT_EQ(script.MessageTexts(), (std::vector<std::string>{"Port lost."}));
+    rt::SetUserInteraction(nullptr);
+}
+
 TEST(ErrorReportText, AFullStopIsAddedOnlyWhereNoneEnds) {
     EXPECT_EQ(rt::ErrorReportText("'x' is not a valid integer value"),
               "'x' is not a valid integer value.");
@@ -175,6 +189,64 @@ TEST(HeadlessServices, WithoutAnImplementationBoxesTakeTheirDefaultAndDialogsCan
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Overwrite?"), std::string::npos);
     rt::FileDialogOptions options;
     EXPECT_FALSE(rt::ExecuteOpenDialog(options));
+}
+
+TEST(ConsoleServices, QuestionsAreAnsweredByTheRunsOptions) {
+    const unsigned yesNoNo = rt::MB_YESNO | rt::MB_DEFBUTTON2;
+    struct Case {
+        std::optional<bool> confirm;
+        unsigned style;
+        int result;
+        const char* written;
+    };
+    const Case cases[] = {
+        {std::nullopt, yesNoNo, rt::IDNO,
+         "Warning: \xC3\xBC"
+         "ber? [No]\n"},
+        {true, yesNoNo, rt::IDYES,
+         "Warning: \xC3\xBC"
+         "ber? [Yes]\n"},
+        {false, rt::MB_OKCANCEL, rt::IDCANCEL,
+         "Warning: \xC3\xBC"
+         "ber? [Cancel]\n"},
+        {true, rt::MB_RETRYCANCEL | rt::MB_DEFBUTTON2, rt::IDRETRY,
+         "Warning: \xC3\xBC"
+         "ber? [Retry]\n"},
+        {false, rt::MB_ABORTRETRYIGNORE, rt::IDABORT,
+         "Warning: \xC3\xBC"
+         "ber? [Abort]\n"},
+        // A box with only OK is a message, not a question.
+        {false, rt::MB_OK, rt::IDOK,
+         "Warning: \xC3\xBC"
+         "ber?\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        rt::ConsoleInteraction console({c.confirm, {}, {}}, &out);
+        EXPECT_EQ(console.MessageBox("\xFC"
+                                     "ber?",
+                                     "Warning", c.style),
+                  c.result)
+            << c.style;
+        EXPECT_EQ(out.str(), c.written) << c.style;
+    }
+}
+
+TEST(ConsoleServices, DialogsTakeTheFilesTheOptionsNameAndNothingIsStarted) {
+    std::ostringstream out;
+    rt::ConsoleInteraction console({std::nullopt, "in.par", ""}, &out);
+    rt::SetUserInteraction(&console);
+    rt::FileDialogOptions open;
+    open.defaultExt = ".par";
+    EXPECT_TRUE(rt::ExecuteOpenDialog(open));
+    EXPECT_EQ(open.fileName, "in.par");
+    rt::FileDialogOptions save;
+    EXPECT_FALSE(rt::ExecuteSaveDialog(save));
+    EXPECT_FALSE(rt::StartProgram("viewer", {"x"}));
+    rt::PrintSetup print;
+    EXPECT_FALSE(rt::ExecutePrintDialog(print));
+    rt::SetUserInteraction(nullptr);
+    EXPECT_TRUE(out.str().empty());
 }
 
 }  // namespace

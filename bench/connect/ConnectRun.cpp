@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/runtime/ManualLoop.h"
+#include "platform/text/NumberText.h"
 #include "tests/pultrix/comm/ConnectFixtureDrive.h"
 #include "tests/pultrix/comm/FakeSequencerHost.h"
 #include "tests/pultrix/comm/PtyPair.h"
@@ -94,7 +95,7 @@ ConnectFigures ConnectBench::ConnectOnce(const ConnectSettings& settings) {
     comm::Sequencer sequencer{host, port, link, master, loop};
     host.sequencer = &sequencer;
     host.options.ImportWhenConnect = false;
-    host.options.Delay = settings.DelayText;
+    host.options.DelayMs = txt::StrToInt(settings.DelayText);
     comm::ChannelLink& channel = host.channels[1];
     channel.UnitAddress = 1;
     channel.PortName = "Com1";

@@ -49,7 +49,7 @@ long DecimalMagnitude(const std::string& plain) {
 
 }  // namespace
 
-std::int32_t StrToInt(std::string_view text) {
+std::optional<std::int32_t> TryStrToInt(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
@@ -59,21 +59,21 @@ std::int32_t StrToInt(std::string_view text) {
         ++pos;
     }
     if (pos == text.size())
-        ThrowNotInteger(text);
+        return std::nullopt;
     // Accumulate the magnitude in 64 bits; stop as soon as it leaves the 32-bit range.
     const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
     std::int64_t magnitude = 0;
     for (; pos < text.size(); ++pos) {
         if (!IsDigit(text[pos]))
-            ThrowNotInteger(text);
+            return std::nullopt;
         magnitude = magnitude * 10 + (text[pos] - '0');
         if (magnitude > limit)
-            ThrowNotInteger(text);
+            return std::nullopt;
     }
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-double StrToFloat(std::string_view text) {
+std::optional<double> TryStrToFloat(std::string_view text) {
     // Check the form by hand, then hand a '.'-separated copy to from_chars, which is
     // locale-independent and correctly rounded.
     std::string plain;
@@ -94,7 +94,7 @@ double StrToFloat(std::string_view text) {
             plain += text[pos];
     }
     if (digits == 0)
-        ThrowNotFloat(text);
+        return std::nullopt;
     if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
         plain += 'e';
         ++pos;
@@ -104,12 +104,12 @@ double StrToFloat(std::string_view text) {
         for (; pos < text.size() && IsDigit(text[pos]); ++pos, ++exponentDigits)
             plain += text[pos];
         if (exponentDigits == 0)
-            ThrowNotFloat(text);
+            return std::nullopt;
     }
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
     if (pos != text.size())
-        ThrowNotFloat(text);
+        return std::nullopt;
 
     double value = 0;
     const char* first = plain.data();
@@ -120,12 +120,24 @@ double StrToFloat(std::string_view text) {
         // Underflow reads as zero; overflow is no valid value. from_chars leaves `value` alone
         // here, so tell them apart by the decimal exponent of the first significant digit.
         if (DecimalMagnitude(plain) > 0)
-            ThrowNotFloat(text);
+            return std::nullopt;
         return 0.0;
     }
     if (error != std::errc() || end != last || !std::isfinite(value))
-        ThrowNotFloat(text);
+        return std::nullopt;
     return value;
+}
+
+std::int32_t StrToInt(std::string_view text) {
+    if (const auto value = TryStrToInt(text))
+        return *value;
+    ThrowNotInteger(text);
+}
+
+double StrToFloat(std::string_view text) {
+    if (const auto value = TryStrToFloat(text))
+        return *value;
+    ThrowNotFloat(text);
 }
 
 std::string IntToStr(std::int64_t value) {

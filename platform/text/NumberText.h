@@ -3,6 +3,7 @@
 // library locale, so a program running under any LC_ALL reads and writes the same texts.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,16 @@ namespace txt {
 // decimal digits up to the end of the text, within the 32-bit signed range. Anything else raises
 // EConvertError "'<text>' is not a valid integer value".
 std::int32_t StrToInt(std::string_view text);
+// The same conversion without the error: nothing for a text that is no valid integer value.
+std::optional<std::int32_t> TryStrToInt(std::string_view text);
 
 // The decimal conversion: optional blanks, an optional sign, digits with at most one ',' as the
 // decimal separator (at least one digit in all), an optional exponent ('E' or 'e', optional sign,
 // digits), optional trailing blanks. Anything else, or a value out of range, raises EConvertError
 // "'<text>' is not a valid floating point value".
 double StrToFloat(std::string_view text);
+// The same conversion without the error: nothing for a text that is no valid value.
+std::optional<double> TryStrToFloat(std::string_view text);
 
 // The decimal form of an integer.
 std::string IntToStr(std::int64_t value);

@@ -114,7 +114,7 @@ void Sequencer::AddFamily(CommandFamily& family) {
 }
 
 unsigned Sequencer::Delay() const {
-    const std::int32_t delay = txt::StrToInt(host_.Options().Delay);
+    const int delay = host_.Options().DelayMs;
     // An interval of 0 would never fire and stall every job; the shortest pace is 1 ms.
     return delay < 1 ? 1u : static_cast<unsigned>(delay);
 }
@@ -123,13 +123,9 @@ bool Sequencer::ChannelSerial(int channel) const {
     return host_.Channel(channel).Link == LinkKind::Serial;
 }
 
-int Sequencer::RetryNumber() const {
-    return txt::StrToInt(State.RetryCount);
-}
-
 void Sequencer::SetRetryCount(int count) {
-    State.RetryCount = std::to_string(count);
-    host_.ShowRetryCount(State.RetryCount);
+    State.RetryCount = count;
+    host_.ShowRetryCount(count);
 }
 
 void Sequencer::TimerSendTimer() {
@@ -209,7 +205,7 @@ bool Sequencer::SendFor(int code) {
 
 void Sequencer::Succeed(const ResultValues& values) {
     const int code = State.PendingCommand;
-    if (State.RetryCount != "0" && ChannelSerial(1) && (code == kImport || code == kExport) &&
+    if (State.RetryCount != 0 && ChannelSerial(1) && (code == kImport || code == kExport) &&
         host_.Options().ReopenPortAtResendings) {
         OpenChannelPort('1');
     }
@@ -263,7 +259,7 @@ void Sequencer::FailImportExport(int code) {
     const CommOptions options = host_.Options();
     if (CountAttempt()) {
         SlowDown();
-        if (code == kExport && RetryNumber() >= 5)
+        if (code == kExport && State.RetryCount >= 5)
             State.PendingCommand = kExportSingle;
         MarkSkip();
         Rearm();
@@ -331,7 +327,7 @@ void Sequencer::FailRecorder() {
 }
 
 bool Sequencer::CountAttempt() {
-    const int count = RetryNumber();
+    const int count = State.RetryCount;
     if (count >= host_.Options().NumberOfRetries)
         return false;
     SetRetryCount(count + 1);
@@ -339,14 +335,14 @@ bool Sequencer::CountAttempt() {
 }
 
 void Sequencer::SlowDown() {
-    TimerSend.SetInterval((RetryNumber() < 5 ? 2 : 4) * Delay());
+    TimerSend.SetInterval((State.RetryCount < 5 ? 2 : 4) * Delay());
 }
 
 void Sequencer::MarkSkip() {
-    if (State.SkipMark == "N")
-        State.SkipMark = "Y";
-    else if (State.SkipMark == "NN")
-        State.SkipMark = "N";
+    if (State.SkipMark == LateAnswerMark::None)
+        State.SkipMark = LateAnswerMark::Expected;
+    else if (State.SkipMark == LateAnswerMark::Dropped)
+        State.SkipMark = LateAnswerMark::None;
 }
 
 void Sequencer::LogFailure(const std::string& message) {
@@ -411,9 +407,9 @@ bool Sequencer::WaitForReply(std::string* edit, int count, bool show) {
             *edit = master_.TimedOut() ? "Time Out" : "Command Failed!";
         return false;
     }
-    if (State.SkipMark == "Y") {
+    if (State.SkipMark == LateAnswerMark::Expected) {
         // The late answer to the failed request before: dropped.
-        State.SkipMark = "NN";
+        State.SkipMark = LateAnswerMark::Dropped;
         port_.ClearReceive();
         loop_.ProcessMessages();
         return false;

@@ -115,7 +115,6 @@ class Sequencer {
     void FailRecorder();
     void ShowFrames();
     void SetRetryCount(int count);
-    int RetryNumber() const;
     bool ChannelSerial(int channel) const;
 
     SequencerHost& host_;

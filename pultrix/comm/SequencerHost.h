@@ -30,8 +30,8 @@ struct ChannelLink {
 // The setup window's advanced communication settings.
 struct CommOptions {
     bool ContinueDespiteFault = true;
-    // "Delay between messages (ms)", read as a decimal integer when it is used.
-    std::string Delay = "45";
+    // "Delay between messages (ms)".
+    int DelayMs = 45;
     int NumberOfRetries = 15;
     bool ReopenPortAtResendings = true;
     bool ImportWhenConnect = true;
@@ -58,7 +58,7 @@ class SequencerHost {
     virtual ChannelLink Channel(int channel) const = 0;
     virtual CommOptions Options() const = 0;
     // Shows the attempt counter in the "Retry" field.
-    virtual void ShowRetryCount(const std::string& /*count*/) {}
+    virtual void ShowRetryCount(int /*count*/) {}
     // A channel's link is about to be opened on `portName` (serial or not): the port list
     // selects that name.
     virtual void SelectLinkPort(const std::string& /*portName*/) {}

@@ -19,6 +19,13 @@ struct CurrentRequestTexts {
     std::string data;
 };
 
+// What becomes of the next valid reply after a failed import, export or recorder request.
+enum class LateAnswerMark {
+    None,      // taken as usual
+    Expected,  // the failed request's answer may still come: the next valid reply is dropped
+    Dropped,   // such a reply was dropped; the next failure clears the mark
+};
+
 struct SequencerState {
     // The code of the next request. Kept when a job ends; never cleared.
     CommandCode PendingCommand = 0;
@@ -32,11 +39,9 @@ struct SequencerState {
     std::int16_t ExportPass = 0;
     // The register values of a control-panel write request.
     std::array<std::uint16_t, 32> WriteValues{};
-    // The attempt counter of the request in progress, as decimal text; "0" is the first attempt.
-    std::string RetryCount = "0";
-    // "N" normal; "Y" after a failed import, export or recorder request (the next valid reply is
-    // dropped as a late answer); "NN" after such a drop.
-    std::string SkipMark = "N";
+    // The attempt counter of the request in progress; 0 is the first attempt.
+    int RetryCount = 0;
+    LateAnswerMark SkipMark = LateAnswerMark::None;
     CurrentRequestTexts CurrentRequest;
 };
 

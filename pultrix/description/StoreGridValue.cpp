@@ -7,18 +7,10 @@
 namespace pultrix {
 namespace {
 
-std::optional<double> NumberInCell(const std::string& text) {
-    try {
-        return txt::StrToFloat(text);
-    } catch (const txt::EConvertError&) {
-        return std::nullopt;
-    }
-}
-
 void StoreInColumn(ParameterTable& table, int row, int column, double value, std::int32_t number,
                    bool lowerOnly) {
     if (lowerOnly) {
-        const std::optional<double> current = NumberInCell(table.Cell(column, row));
+        const std::optional<double> current = txt::TryStrToFloat(table.Cell(column, row));
         if (!current || !(value < *current)) {
             return;
         }

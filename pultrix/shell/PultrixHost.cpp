@@ -73,15 +73,15 @@ comm::CommOptions PultrixHost::Options() const {
     const TFormSet& set = program_.FormSet;
     comm::CommOptions options;
     options.ContinueDespiteFault = set.AdCBIgnoreFault.Checked();
-    options.Delay = set.DelayForUse();
+    options.DelayMs = set.DelayForUse();
     options.NumberOfRetries = set.AdNumberAttempts.Value();
     options.ReopenPortAtResendings = set.CBOpenPort.Checked();
     options.ImportWhenConnect = set.AdCBReadDefault.Checked();
     return options;
 }
 
-void PultrixHost::ShowRetryCount(const std::string& count) {
-    program_.FormSet.AdLabelAttempt.SetCaption(count);
+void PultrixHost::ShowRetryCount(int count) {
+    program_.FormSet.AdLabelAttempt.SetCaption(std::to_string(count));
 }
 
 bool PultrixHost::ImportEnabled() const {

@@ -48,7 +48,7 @@ class PultrixHost : public comm::SequencerHost,
     // The sequencer's host.
     comm::ChannelLink Channel(int channel) const override;
     comm::CommOptions Options() const override;
-    void ShowRetryCount(const std::string& count) override;
+    void ShowRetryCount(int count) override;
     bool ImportEnabled() const override;
     void EnableImportExport() override;
     int LoadConnectedDataFile() override;

@@ -86,9 +86,9 @@ class TFormSet : public ui::TForm {
     // The channel block of a reset that concerns this window: link choices free again, the shown
     // identity empty and, for channel 1, the data-file choice and its buttons enabled.
     void ResetChannelRow(int channel);
-    // The delay the sequencer paces with: the field's text when it is a whole number of at least
+    // The delay the sequencer paces with: the field's number when it is a whole number of at least
     // 1 ms, otherwise the delay applied last.
-    std::string DelayForUse() const;
+    std::int32_t DelayForUse() const;
 
     ui::TLabel SET_L1{
         this, "SET_L1",

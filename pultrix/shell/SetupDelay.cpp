@@ -19,12 +19,9 @@ constexpr const char* kEmptyDelay = "250";
 // The delay of a text, when it is a whole number of at least 1 ms. A timer of interval 0 would
 // never fire and stall every job.
 std::optional<std::int32_t> UsableDelay(const std::string& text) {
-    try {
-        const std::int32_t delay = txt::StrToInt(text);
-        if (delay >= 1)
-            return delay;
-    } catch (const txt::EConvertError&) {
-    }
+    const std::optional<std::int32_t> delay = txt::TryStrToInt(text);
+    if (delay && *delay >= 1)
+        return delay;
     return std::nullopt;
 }
 
@@ -61,8 +58,10 @@ void TFormSet::EditTimerKeyDown(int& key) {
     appliedDelay_ = EditTimer.Text();
 }
 
-std::string TFormSet::DelayForUse() const {
-    return UsableDelay(EditTimer.Text()) ? EditTimer.Text() : appliedDelay_;
+std::int32_t TFormSet::DelayForUse() const {
+    if (const auto typed = UsableDelay(EditTimer.Text()))
+        return *typed;
+    return UsableDelay(appliedDelay_).value_or(1);
 }
 
 void TFormSet::RestoreDelay() {

@@ -87,13 +87,9 @@ bool TFormMain::RunStartUp() {
 // message rather than half started.
 bool TFormMain::CheckGeneralFileVersion() {
     const std::string version = GeneralLookup(program_.Host, '5', 1, 1);
-    try {
-        const double file = txt::StrToFloat(version);
-        const double required = txt::StrToFloat(kRequiredGeneralVersion);
-        return file - required >= -kVersionTolerance;
-    } catch (const txt::EConvertError&) {
-        return false;
-    }
+    const std::optional<double> file = txt::TryStrToFloat(version);
+    const double required = txt::StrToFloat(kRequiredGeneralVersion);
+    return file && *file - required >= -kVersionTolerance;
 }
 
 void TFormMain::FillLanguageMenu(const std::vector<std::string>& lines, std::size_t& next) {

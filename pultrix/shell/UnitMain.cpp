@@ -325,11 +325,7 @@ void TFormMain::MenuCtrlPanelClick() {
 void TFormMain::PEBBanalyzer1Click() {
     TFormPEB& viewer = program_.FormPEB;
     // The power-module count the drive reported; a text that is no number counts as none.
-    int modules = 0;
-    try {
-        modules = txt::StrToInt(program_.Records.pebb.moduleCount);
-    } catch (const txt::EConvertError&) {
-    }
+    const int modules = txt::TryStrToInt(program_.Records.pebb.moduleCount).value_or(0);
     viewer.SetWindowState(ui::TWindowState::Normal);
     viewer.SetBounds(1, 100, viewer.Width(), modules > 8 ? 902 : 470);
     viewer.SetVisible(true);

@@ -28,8 +28,10 @@ TEST(StrToInt, ReadsBlanksSignAndDigits) {
         {"2147483647", 2147483647},
         {"-2147483648", std::numeric_limits<std::int32_t>::min()},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(txt::StrToInt(c.text), c.value) << "'" << c.text << "'";
+        EXPECT_EQ(txt::TryStrToInt(c.text), c.value) << "'" << c.text << "'";
+    }
 }
 
 TEST(StrToInt, RejectsWithTheOldMessage) {
@@ -38,6 +40,7 @@ TEST(StrToInt, RejectsWithTheOldMessage) {
         "-",   "+-1", "1-",  "12a",        "0x10",        "$10",
         "1,5", "1.5", "\t1", "2147483648", "-2147483649", "99999999999999999999"};
     for (const char* text : cases) {
+        EXPECT_EQ(txt::TryStrToInt(text), std::nullopt) << "'" << text << "'";
         try {
             txt::StrToInt(text);
             ADD_FAILURE() << "no error for '" << text << "'";
@@ -57,14 +60,17 @@ TEST(StrToFloat, ReadsCommaDecimals) {
         {"5,", 5.0},      {" +3 ", 3.0},    {"1E3", 1000.0}, {"1,5e-2", 0.015},
         {"-2,5E+1", -25}, {"0", 0.0},       {"1E-400", 0.0},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(txt::StrToFloat(c.text), c.value) << "'" << c.text << "'";
+        EXPECT_DOUBLE_EQ(txt::TryStrToFloat(c.text).value_or(-1), c.value) << "'" << c.text << "'";
+    }
 }
 
 TEST(StrToFloat, RejectsWithTheOldMessage) {
     const char* cases[] = {"",   " ",   ",",  "-",   "1.5",   "1,2,3", "1 2",
                            "1E", "1E+", "E5", "abc", "1e999", "--1"};
     for (const char* text : cases) {
+        EXPECT_EQ(txt::TryStrToFloat(text), std::nullopt) << "'" << text << "'";
         try {
             txt::StrToFloat(text);
             ADD_FAILURE() << "no error for '" << text << "'";

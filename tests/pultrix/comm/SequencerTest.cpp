@@ -150,7 +150,7 @@ TEST_F(SequencerTest, SilentDriveIsAskedSixteenTimesThenChannelIsReset) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "No connection!");
     EXPECT_EQ(host.resets, "2");
-    EXPECT_EQ(sequencer.State.RetryCount, "0");
+    EXPECT_EQ(sequencer.State.RetryCount, 0);
 }
 
 TEST_F(SequencerTest, RetriesOfTheConnectKeepTheInterval) {
@@ -303,15 +303,15 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
     EXPECT_EQ(sequencer.State.SkippedCount, 2);
     EXPECT_EQ(import.replies, 2);
     EXPECT_TRUE(LogHas("Error read menu: 1.01     Number of registers:  1     Parameter set: A"));
-    EXPECT_EQ(sequencer.State.SkipMark, "Y");
+    EXPECT_EQ(sequencer.State.SkipMark, comm::LateAnswerMark::Expected);
 
     // The next valid reply is taken as the late answer to the failed request and dropped.
     drive.mode = VirtualDrive::Mode::Answer;
     sequencer.State.RequestRow = 1;
-    sequencer.State.RetryCount = "0";
+    sequencer.State.RetryCount = 0;
     sequencer.TimerSend.SetEnabled(true);
     Settle();
-    EXPECT_EQ(sequencer.State.SkipMark, "N");
+    EXPECT_EQ(sequencer.State.SkipMark, comm::LateAnswerMark::None);
     EXPECT_EQ(import.replies, 4);
     EXPECT_EQ(sent.size(), 12u + 3u);
 }

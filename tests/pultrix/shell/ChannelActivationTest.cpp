@@ -251,10 +251,10 @@ TEST_F(ChannelActivationTest, EveryResetEmptiesThePowerModules) {
 
 TEST_F(ChannelActivationTest, ResetSetsTheRetryCountBackAndIgnoresOtherChannels) {
     auto& p = Start();
-    p.FormMain.Sequencer.State.RetryCount = "7";
+    p.FormMain.Sequencer.State.RetryCount = 7;
     p.FormSet.AdLabelAttempt.SetCaption("7");
     p.Host.ResetChannel('4');
-    EXPECT_EQ(p.FormMain.Sequencer.State.RetryCount, "0");
+    EXPECT_EQ(p.FormMain.Sequencer.State.RetryCount, 0);
     EXPECT_EQ(p.FormSet.AdLabelAttempt.Caption(), "0");
     SettingsWritten();
     for (char bad : {'0', '5', 'x'})

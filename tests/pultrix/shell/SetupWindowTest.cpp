@@ -47,20 +47,20 @@ TEST_F(SetupWindowTest, EnterAppliesAWholeDelayAndRefusesTheRest) {
         EXPECT_EQ(Interval(), c.interval);
         EXPECT_EQ(reported.size(), c.conversionError ? 1u : 0u);
         EXPECT_EQ(dialogs.MessageTexts().size(), c.message ? 1u : 0u);
-        EXPECT_EQ(p.Host.Options().Delay, c.field);
+        EXPECT_EQ(std::to_string(p.Host.Options().DelayMs), c.field);
         program.reset();
     }
 }
 
 TEST_F(SetupWindowTest, SequencerPacesWithTheLastUsableDelay) {
     auto& p = Start();
-    EXPECT_EQ(p.Host.Options().Delay, "45");
+    EXPECT_EQ(p.Host.Options().DelayMs, 45);
     p.FormSet.EditTimer.UserSetText("30");  // typed without Enter: used at the next opening
-    EXPECT_EQ(p.Host.Options().Delay, "30");
+    EXPECT_EQ(p.Host.Options().DelayMs, 30);
     p.FormSet.EditTimer.UserSetText("3,5");
-    EXPECT_EQ(p.Host.Options().Delay, "45");
+    EXPECT_EQ(p.Host.Options().DelayMs, 45);
     p.FormSet.EditTimer.UserSetText("0");
-    EXPECT_EQ(p.Host.Options().Delay, "45");
+    EXPECT_EQ(p.Host.Options().DelayMs, 45);
     EXPECT_EQ(p.FormMain.Sequencer.Delay(), 45u);
 }
 

@@ -30,12 +30,12 @@ UnitIdentity& Handshake::Unit(int channel) {
     return s_.Units.at(static_cast<std::size_t>(channel));
 }
 
-std::string Handshake::General(char digit, int key, int n) {
-    return pultrix::GeneralLookup(s_.Lookups(), digit, key, n);
+pultrix::LookupResult Handshake::General(char digit, int key, int n) {
+    return pultrix::GeneralValue(s_.Lookups(), digit, key, n);
 }
 
-std::string Handshake::Device(char digit, std::string_view key, int n) {
-    return pultrix::DeviceLookup(s_.Lookups(), pultrix::ParameterSource::Connected, digit, key, n);
+pultrix::LookupResult Handshake::Device(char digit, std::string_view key, int n) {
+    return pultrix::DeviceValue(s_.Lookups(), pultrix::ParameterSource::Connected, digit, key, n);
 }
 
 void Handshake::Note(int channel, const std::string& message) {
@@ -48,13 +48,13 @@ void Handshake::Reopen(int channel) {
         s_.OpenChannelPort(static_cast<char>('0' + channel));
 }
 
-bool Handshake::ReadInput(int channel, const std::string& referenceText, int count,
+bool Handshake::ReadInput(int channel, const pultrix::LookupResult& referenceValue, int count,
                           const char* what) {
-    // "" means the file could not be read: its reader has reported that and reset the channel.
-    if (referenceText.empty())
+    // The reader of a file that could not be read has reported that and reset the channel.
+    if (referenceValue.IsUnreadable())
         return false;
     const std::int32_t reference =
-        referenceText == " " ? 0 : pultrix::NumberFromText(referenceText);
+        referenceValue.HasValue() ? pultrix::NumberFromText(referenceValue.Value()) : 0;
     if (reference < kFirstInput || reference > kLastInput || count < 1 || count > 125) {
         Note(channel, std::string("connect stopped, no register for the ") + what);
         return false;
@@ -102,9 +102,9 @@ void Handshake::DeviceCodeReply(int channel, const ResultValues& values) {
     // The first register of a reply is entry 0 of the master's values.
     const std::uint16_t code = Word(values, 0);
     UnitIdentity& unit = Unit(channel);
-    unit.DeviceName = General('1', code, 1);
+    unit.DeviceName = General('1', code, 1).Text();
     if (channel == 1)
-        unit.SetIncrement = General('4', code, 1);
+        unit.SetIncrement = General('4', code, 1).Text();
     unit.DeviceCode = std::to_string(code);
     s_.State.PendingCommand = HandshakeCode(channel, 2);
     s_.Rearm();
@@ -116,8 +116,8 @@ bool Handshake::SendVersionRequest(int channel) {
     const std::int32_t code = pultrix::NumberFromText(Unit(channel).DeviceCode);
     int count = 2;
     if (channel != 1) {
-        const std::string countText = General('3', code, 2);
-        count = countText == " " ? 1 : pultrix::NumberFromText(countText);
+        const pultrix::LookupResult countValue = General('3', code, 2);
+        count = countValue.IsMissing() ? 1 : pultrix::NumberFromText(countValue.Value());
     }
     Reopen(channel);
     versionCount_[channel] = count;
@@ -131,7 +131,7 @@ void Handshake::VersionReply(int channel, const ResultValues& values) {
     const std::uint16_t w1 = Word(values, 0);
     const std::uint16_t w2 = versionCount_[channel] >= 2 ? Word(values, 1) : 0;
     if (channel == 1)
-        unit.SetIncrement = General('4', pultrix::NumberFromText(unit.DeviceCode), 1);
+        unit.SetIncrement = General('4', pultrix::NumberFromText(unit.DeviceCode), 1).Text();
     unit.VersionText = VersionText(unit.DeviceName, w1, w2);
     unit.DeviceFile =
         DeviceFilePath(s_.Host().ProgramDirectory(), unit.DeviceName, unit.VersionText);
@@ -173,21 +173,21 @@ bool Handshake::SendSizeRequest(int channel) {
     if (channel == 1)
         Reopen(1);
     const std::string wanted = unit.DeviceFile;
-    const std::string currentRegister = Device('6', "1", 2);
+    const pultrix::LookupResult currentRegister = Device('6', "1", 2);
     if (channel != 1)
         NoteTakenFile(channel, wanted);
-    if (currentRegister.empty())
+    if (currentRegister.IsUnreadable())
         return false;
     if (unit.RatedCurrent == "0") {
-        if (currentRegister != " ") {
+        if (currentRegister.HasValue()) {
             if (channel != 1)
                 Reopen(channel);
             return ReadInput(channel, currentRegister, 1, "rated current in the device file");
         }
         unit.RatedCurrent = "-";
     }
-    const std::string sizeRegister = Device('6', "1", 1);
-    if (sizeRegister.empty())
+    const pultrix::LookupResult sizeRegister = Device('6', "1", 1);
+    if (sizeRegister.IsUnreadable())
         return false;
     if (channel != 1)
         Reopen(channel);
@@ -200,8 +200,8 @@ void Handshake::SizeFailed(int code) {
 
 void Handshake::ReadPanel(int channel) {
     PanelMap& map = s_.Panels.at(static_cast<std::size_t>(channel));
-    const bool read =
-        ReadPanelMap([this](std::string_view key, int n) { return Device('8', key, n); }, map);
+    const bool read = ReadPanelMap(
+        [this](std::string_view key, int n) { return Device('8', key, n).Text(); }, map);
     if (read)
         s_.Host().ShowPanelGroups(channel, map);
 }
@@ -222,21 +222,22 @@ void Handshake::SizeReplyChannel1(const ResultValues& values) {
     }
     const std::uint16_t size = Word(values, 0);
     const std::string key = std::to_string(size);
-    const std::string row = IsGenericSizeCode(size) ? " " : Device('7', key, 1);
-    if (row.empty())
+    const pultrix::LookupResult row =
+        IsGenericSizeCode(size) ? pultrix::LookupResult::Missing() : Device('7', key, 1);
+    if (row.IsUnreadable())
         return;  // the device file could not be read; its reader has reset the channel
-    if (row == " ") {
+    if (row.IsMissing()) {
         unit.TypeText = GenericTypeText(size, unit.RatedCurrent);
         const auto power = GenericRatedPower(size, unit.RatedCurrent);
         unit.RatedPower = power ? std::to_string(*power) : "-";
     } else {
-        unit.TypeText = row;
-        unit.RatedCurrent = Device('7', key, 2);
-        unit.RatedPower = Device('7', key, 3);
+        unit.TypeText = row.Value();
+        unit.RatedCurrent = Device('7', key, 2).Text();
+        unit.RatedPower = Device('7', key, 3).Text();
     }
     s_.Host().ShowUnitType(1, unit.TypeText);
-    const std::string printSets = Device('9', "1", 1);
-    unit.PrintSets = printSets == " " || printSets.empty() ? "4" : printSets;
+    const pultrix::LookupResult printSets = Device('9', "1", 1);
+    unit.PrintSets = printSets.HasValue() ? printSets.Value() : "4";
     s_.Host().OfferConnectedUnit(unit.TypeText);
     if (!LoadRecords(1))
         return;
@@ -259,11 +260,12 @@ void Handshake::SizeReplyOtherChannel(int channel, const ResultValues& values) {
         s_.Rearm();
     } else {
         const std::uint16_t size = Word(values, 0);
-        const std::string row =
-            IsGenericSizeCode(size) ? " " : Device('7', std::to_string(size), 1);
-        if (row.empty())
+        const pultrix::LookupResult row = IsGenericSizeCode(size)
+                                              ? pultrix::LookupResult::Missing()
+                                              : Device('7', std::to_string(size), 1);
+        if (row.IsUnreadable())
             return;
-        unit.TypeText = row == " " ? GenericTypeText(size, unit.RatedCurrent) : row;
+        unit.TypeText = row.HasValue() ? row.Value() : GenericTypeText(size, unit.RatedCurrent);
     }
     ShowUnitAndLoadRecords(channel);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pultrix/comm/CommandFamily.h"
+#include "pultrix/description/LookupResult.h"
 
 namespace comm {
 
@@ -42,11 +43,12 @@ class Handshake : public CommandFamily {
 
     // Sends one input-register read at `referenceText`; false, with a log line naming `what`,
     // when the text is no input-register reference.
-    bool ReadInput(int channel, const std::string& referenceText, int count, const char* what);
+    bool ReadInput(int channel, const pultrix::LookupResult& reference, int count,
+                   const char* what);
     // Reopens channel k's link when channel 1's link is serial and the option says so.
     void Reopen(int channel);
-    std::string General(char digit, int key, int n);
-    std::string Device(char digit, std::string_view key, int n);
+    pultrix::LookupResult General(char digit, int key, int n);
+    pultrix::LookupResult Device(char digit, std::string_view key, int n);
     // Logs which device file was taken when the one the handshake named does not exist.
     void NoteTakenFile(int channel, const std::string& wanted);
     void Note(int channel, const std::string& message);

@@ -56,7 +56,7 @@ int TypeTextOffset(const std::string& row, const std::string& brandKey) {
 
 }  // namespace
 
-std::string DeviceLookup(LookupContext& context, ParameterSource source, char digit,
+LookupResult DeviceValue(LookupContext& context, ParameterSource source, char digit,
                          std::string_view key, int n, int keyField) {
     const ChosenFile file = ChooseFile(context, source);
 
@@ -67,18 +67,23 @@ std::string DeviceLookup(LookupContext& context, ParameterSource source, char di
         context.ShowMessage(context.MessageText(0) + " " + file.path);
         if (file.channel != 0)
             context.ResetChannel(static_cast<char>('0' + file.channel));
-        return "";
+        return LookupResult::Unreadable();
     }
 
     const auto row = FindRowAfterSection(reader, DeviceSectionName(digit), key, keyField);
     reader.Close();
     // A key that is not found reads as a missing value, whatever the file's last line holds.
     if (!row)
-        return " ";
+        return LookupResult::Missing();
     const int offset = digit == '7' && n == 1 ? TypeTextOffset(*row, context.BrandKey()) : 1;
     std::string value = CsvField(*row, n + offset);
     std::replace(value.begin(), value.end(), '.', ',');
-    return value;
+    return LookupResult::Found(std::move(value));
+}
+
+std::string DeviceLookup(LookupContext& context, ParameterSource source, char digit,
+                         std::string_view key, int n, int keyField) {
+    return DeviceValue(context, source, digit, key, n, keyField).Text();
 }
 
 }  // namespace pultrix

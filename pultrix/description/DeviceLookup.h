@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pultrix/description/LookupContext.h"
+#include "pultrix/description/LookupResult.h"
 
 namespace pultrix {
 
@@ -22,6 +23,9 @@ enum class ParameterSource : char { Connected = 'C', File = 'F' };
 // selection is automatic), else channel 1's device file for 'C' and the parameter file's first
 // data file for 'F'; with a manual selection the first file the user chose. When that file
 // cannot be opened: a message box, the channel is reset ('F': none), and the result is "".
+LookupResult DeviceValue(LookupContext& context, ParameterSource source, char digit,
+                         std::string_view key, int n, int keyField = 1);
+// The same as text: the value, " " for none, "" when the file does not open.
 std::string DeviceLookup(LookupContext& context, ParameterSource source, char digit,
                          std::string_view key, int n, int keyField = 1);
 

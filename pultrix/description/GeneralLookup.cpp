@@ -8,15 +8,19 @@
 
 namespace pultrix {
 
-std::string GeneralLookup(LookupContext& context, char digit, std::int32_t key, int n) {
+LookupResult GeneralValue(LookupContext& context, char digit, std::int32_t key, int n) {
     txt::TextFileReader reader(kGeneralLineLimit);
     if (!reader.Open(txt::JoinPath(context.ProgramDirectory(), kGeneralFileName))) {
         context.ShowMessage(context.MessageText(0) + " " + " " + kGeneralFileName);
-        return "";
+        return LookupResult::Unreadable();
     }
     const auto row = FindRowAfterSection(reader, GeneralSectionName(digit), txt::IntToStr(key));
     // A key that is not found reads as a missing value, whatever the file's last line holds.
-    return row ? CsvField(*row, n + 1) : " ";
+    return row ? LookupResult::Found(CsvField(*row, n + 1)) : LookupResult::Missing();
+}
+
+std::string GeneralLookup(LookupContext& context, char digit, std::int32_t key, int n) {
+    return GeneralValue(context, digit, key, n).Text();
 }
 
 }  // namespace pultrix

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pultrix/description/LookupContext.h"
+#include "pultrix/description/LookupResult.h"
 
 namespace pultrix {
 
@@ -12,6 +13,8 @@ namespace pultrix {
 // `digit` ('1' [DEVICE CODE], '2' [DEVICE ADDRESS], '3' [VERSION ADDRESS],
 // '4' [PSET INCREMENT ADDRESS], '5' [FILE VERSION]) on. " " when the section or the key is not
 // found. When general.csv does not open: a message box, and the result is "".
+LookupResult GeneralValue(LookupContext& context, char digit, std::int32_t key, int n);
+// The same as text: the value, " " for none, "" when general.csv does not open.
 std::string GeneralLookup(LookupContext& context, char digit, std::int32_t key, int n);
 
 }  // namespace pultrix

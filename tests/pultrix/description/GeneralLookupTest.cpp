@@ -48,6 +48,7 @@ TEST(GeneralLookup, MissingFileShowsAMessageAndGivesEmptyText) {
     context.programDirectory = SUITE_FIXTURES "/no_such_folder";
     EXPECT_EQ(GeneralLookup(context, '5', 1, 1), "");
     EXPECT_EQ(context.messages, std::vector<std::string>{"File not found   general.csv"});
+    EXPECT_TRUE(pultrix::GeneralValue(context, '5', 1, 1).IsUnreadable());
 }
 
 TEST(GeneralLookup, MissingKeyIsABlankAlsoWithoutAFinalLineBreak) {
@@ -57,6 +58,10 @@ TEST(GeneralLookup, MissingKeyIsABlankAlsoWithoutAFinalLineBreak) {
                                  "[DEVICE CODE]\n17;QTR\n[FILE VERSION]\n1;3,1");
     EXPECT_EQ(GeneralLookup(context, '1', 99, 1), " ");
     EXPECT_EQ(GeneralLookup(context, '5', 1, 1), "3,1");
+    // The typed form: a missing key and an empty field are no value; a value is kept as read.
+    EXPECT_TRUE(pultrix::GeneralValue(context, '1', 99, 1).IsMissing());
+    EXPECT_TRUE(pultrix::GeneralValue(context, '1', 17, 2).IsMissing());
+    EXPECT_EQ(pultrix::GeneralValue(context, '1', 17, 1).Value(), "QTR");
 }
 
 TEST(GeneralLookup, LinesBeyondTheLimitAreCutAndTheFileReadOn) {

@@ -1,4 +1,4 @@
-#include "pultrix/description/StoreGridValue.h"
+#include "pultrix/parameters/StoreGridValue.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/text/ConvertError.h"
-#include "pultrix/description/ParameterBlockDecoder.h"
+#include "pultrix/parameters/ParameterBlockDecoder.h"
 #include "pultrix/description/TextFields.h"
 
 namespace pultrix {

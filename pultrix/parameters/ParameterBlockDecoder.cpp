@@ -1,4 +1,4 @@
-#include "pultrix/description/ParameterBlockDecoder.h"
+#include "pultrix/parameters/ParameterBlockDecoder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pultrix/description/StoreGridValue.h"
+#include "pultrix/parameters/StoreGridValue.h"
 
 namespace pultrix {
 namespace {

@@ -43,9 +43,9 @@ class PultrixProgram {
     TFormOsc FormOsc{FormMain};
     TFormPas FormPas;
     TFormData FormData{FormMain};
-    TFormPanel FormPanel{FormMain};
+    TFormPanel FormPanel{FormMain, Host};
     TFormPar FormPar{FormMain};
-    TFormSet FormSet{FormMain};
+    TFormSet FormSet{FormMain, Host};
     TAboutBox AboutBox;
     TFormPEB FormPEB{FormMain};
 

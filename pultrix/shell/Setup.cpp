@@ -93,12 +93,9 @@ TFormSet::ChannelRow::ChannelRow(ui::TControl* parent, int channel)
         control->SetVisible(false);
 }
 
-// The main window's sequencer was built with the program's host, which also carries the channel
-// reset and the recorder's part of an activation.
-TFormSet::TFormSet(TFormMain& main)
-    : ui::TForm("FormSet", ui::TFormStyle::MdiChild, &main),
-      main_(main),
-      host_(dynamic_cast<PultrixHost&>(main.Sequencer.Host())) {
+// The program's host carries the channel reset and the recorder's part of an activation.
+TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
+    : ui::TForm("FormSet", ui::TFormStyle::MdiChild, &main), main_(main), host_(host) {
     SetCaption("Setup");
     SetBorderStyle(ui::TFormBorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);

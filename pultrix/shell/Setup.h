@@ -55,7 +55,7 @@ class TFormSet : public ui::TForm {
 
     // The main window is the MDI parent and owns the sequencer, the serial port and the port
     // name list the window works with.
-    explicit TFormSet(TFormMain& main);
+    TFormSet(TFormMain& main, PultrixHost& host);
 
     // Channel 1 to 4.
     ChannelRow& Channel(int channel) { return *rows_.at(static_cast<std::size_t>(channel - 1)); }

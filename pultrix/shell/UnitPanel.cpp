@@ -78,12 +78,9 @@ TFormPanel::UnitRow::UnitRow(ui::TControl* parent, int unit)
         control->SetEnabled(false);
 }
 
-// The main window's sequencer was built with the program's host, which tells whether the
-// sequencer may start a job.
-TFormPanel::TFormPanel(TFormMain& main)
-    : ui::TForm("FormPanel", ui::TFormStyle::MdiChild, &main),
-      main_(main),
-      host_(dynamic_cast<PultrixHost&>(main.Sequencer.Host())) {
+// The program's host tells whether the sequencer may start a job.
+TFormPanel::TFormPanel(TFormMain& main, PultrixHost& host)
+    : ui::TForm("FormPanel", ui::TFormStyle::MdiChild, &main), main_(main), host_(host) {
     SetCaption("Inverter Control");
     SetBorderStyle(ui::TFormBorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);

@@ -43,7 +43,7 @@ class TFormPanel : public ui::TForm {
     static constexpr int kMaxHeight = 805;
 
     // The main window is the MDI parent and owns the sequencer the commands go to.
-    explicit TFormPanel(TFormMain& main);
+    TFormPanel(TFormMain& main, PultrixHost& host);
 
     // Unit 1 to 4.
     UnitRow& Unit(int unit) { return *rows_.at(static_cast<std::size_t>(unit - 1)); }

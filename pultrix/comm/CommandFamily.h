@@ -22,8 +22,8 @@ class CommandFamily {
     virtual bool SendRequest(int code) = 0;
     // Decodes the reply of `code` (entry 0 of `values` is the first register).
     virtual void HandleReply(int code, const ResultValues& values) = 0;
-    // The family's own failure block; the codes whose failure block the sequencer runs itself
-    // (import, export, recorder, connect) never reach it.
+    // The family's own failure block, built on the sequencer's shared steps (CountAttempt,
+    // SlowDown, MarkSkip, Rearm, LogFailure, GiveUp).
     virtual void HandleFailure(int /*code*/) {}
 };
 

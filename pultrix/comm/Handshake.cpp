@@ -10,6 +10,45 @@
 
 namespace comm {
 
+// The lookups of the description files see the sequencer's command and the device files the
+// handshake found; everything else comes from the hosts.
+class Handshake::Lookup : public pultrix::LookupContext {
+  public:
+    Lookup(Sequencer& sequencer, ConnectHost& host) : s_(sequencer), host_(host) {}
+
+    std::string ProgramDirectory() const override { return host_.ProgramDirectory(); }
+    std::string MessageText(int index) const override { return s_.Host().MessageText(index); }
+    void ShowMessage(const std::string& text) override { s_.Host().ShowMessage(text); }
+    int PendingCommand() const override { return s_.State.PendingCommand; }
+    std::string BrandKey() const override { return host_.BrandKey(); }
+    pultrix::DeviceFileSelection Selection(int channel) const override {
+        return host_.Selection(channel);
+    }
+    std::string DeviceFile(int channel) const override { return Unit(channel).DeviceFile; }
+    void SetDeviceFile(int channel, const std::string& path) override {
+        s_.Units.at(static_cast<std::size_t>(channel)).DeviceFile = path;
+        host_.ShowDeviceFile(channel, path);
+    }
+    std::string FirstManualDeviceFile(int channel) const override {
+        const auto files = host_.ManualDeviceFiles(channel);
+        return files.empty() ? std::string() : files.front();
+    }
+    std::vector<std::string> ManualDeviceFiles(int channel) const override {
+        return host_.ManualDeviceFiles(channel);
+    }
+    std::string ListLanguage() const override { return host_.ListLanguage(); }
+    std::string ParameterFileDeviceFile() const override { return host_.ParameterFileDeviceFile(); }
+    void StopSendTimer() override { s_.TimerSend.SetEnabled(false); }
+    void ResetChannel(char channel) override { s_.Host().ResetChannel(channel); }
+
+  private:
+    const UnitIdentity& Unit(int channel) const {
+        return s_.Units.at(static_cast<std::size_t>(channel));
+    }
+    Sequencer& s_;
+    ConnectHost& host_;
+};
+
 namespace {
 
 // Input-register references of the drive: 30001 to 30000 + 65536.
@@ -22,6 +61,11 @@ std::uint16_t Word(const ResultValues& values, std::size_t entry) {
 
 }  // namespace
 
+Handshake::Handshake(Sequencer& sequencer, ConnectHost& host)
+    : s_(sequencer), host_(host), lookup_(std::make_unique<Lookup>(sequencer, host)) {}
+
+Handshake::~Handshake() = default;
+
 bool Handshake::Handles(int code) const {
     return HandshakeStep(code) != 0;
 }
@@ -31,11 +75,11 @@ UnitIdentity& Handshake::Unit(int channel) {
 }
 
 pultrix::LookupResult Handshake::General(char digit, int key, int n) {
-    return pultrix::GeneralValue(s_.Lookups(), digit, key, n);
+    return pultrix::GeneralValue(*lookup_, digit, key, n);
 }
 
 pultrix::LookupResult Handshake::Device(char digit, std::string_view key, int n) {
-    return pultrix::DeviceValue(s_.Lookups(), pultrix::ParameterSource::Connected, digit, key, n);
+    return pultrix::DeviceValue(*lookup_, pultrix::ParameterSource::Connected, digit, key, n);
 }
 
 void Handshake::Note(int channel, const std::string& message) {
@@ -133,24 +177,38 @@ void Handshake::VersionReply(int channel, const ResultValues& values) {
     if (channel == 1)
         unit.SetIncrement = General('4', pultrix::NumberFromText(unit.DeviceCode), 1).Text();
     unit.VersionText = VersionText(unit.DeviceName, w1, w2);
-    unit.DeviceFile =
-        DeviceFilePath(s_.Host().ProgramDirectory(), unit.DeviceName, unit.VersionText);
+    unit.DeviceFile = DeviceFilePath(host_.ProgramDirectory(), unit.DeviceName, unit.VersionText);
     if (channel != 1) {
         s_.State.PendingCommand = HandshakeCode(channel, 3);
         s_.Rearm();
         return;
     }
     int loaded = 1;
-    if (!s_.Host().ImportEnabled()) {
-        s_.Host().EnableImportExport();
+    if (!host_.ImportEnabled()) {
+        host_.EnableImportExport();
         const std::string wanted = unit.DeviceFile;
-        loaded = s_.Host().LoadConnectedDataFile();
+        loaded = host_.LoadConnectedDataFile();
         NoteTakenFile(1, wanted);
     }
     if (!loaded)
         return;  // the loader has shown its message and reset channel 1
     s_.State.PendingCommand = 3;
     s_.Rearm();
+}
+
+void Handshake::HandleFailure(int code) {
+    switch (HandshakeStep(code)) {
+        case 1:
+            if (s_.CountAttempt())
+                s_.Rearm();
+            else
+                s_.GiveUp(code);
+            return;
+        case 2:
+            return VersionFailed(code);
+        default:
+            return SizeFailed(code);
+    }
 }
 
 void Handshake::VersionFailed(int code) {
@@ -203,13 +261,12 @@ void Handshake::ReadPanel(int channel) {
     const bool read = ReadPanelMap(
         [this](std::string_view key, int n) { return Device('8', key, n).Text(); }, map);
     if (read)
-        s_.Host().ShowPanelGroups(channel, map);
+        host_.ShowPanelGroups(channel, map);
 }
 
 bool Handshake::LoadRecords(int channel) {
-    SequencerHost& host = s_.Host();
-    return pultrix::LoadRecordDefinitions(channel, s_.Lookups(), host.RecordDefinitionsHost(),
-                                          host.RecordTables());
+    return pultrix::LoadRecordDefinitions(channel, *lookup_, host_.RecordDefinitionsHost(),
+                                          host_.RecordTables());
 }
 
 void Handshake::SizeReplyChannel1(const ResultValues& values) {
@@ -235,17 +292,17 @@ void Handshake::SizeReplyChannel1(const ResultValues& values) {
         unit.RatedCurrent = Device('7', key, 2).Text();
         unit.RatedPower = Device('7', key, 3).Text();
     }
-    s_.Host().ShowUnitType(1, unit.TypeText);
+    host_.ShowUnitType(1, unit.TypeText);
     const pultrix::LookupResult printSets = Device('9', "1", 1);
     unit.PrintSets = printSets.HasValue() ? printSets.Value() : "4";
-    s_.Host().OfferConnectedUnit(unit.TypeText);
+    host_.OfferConnectedUnit(unit.TypeText);
     if (!LoadRecords(1))
         return;
-    s_.Host().BuildConnectedParameterGrid();
-    s_.Host().ShowSourceGrid();
-    s_.Host().ApplySampleTime();
+    host_.BuildConnectedParameterGrid();
+    host_.ShowSourceGrid();
+    host_.ApplySampleTime();
     if (s_.Host().Options().ImportWhenConnect) {
-        s_.Host().ShowParameterWindow();
+        host_.ShowParameterWindow();
         s_.State.PendingCommand = kImport;
         s_.State.RequestRow = 1;
         s_.State.ParameterSetLetter = 0;
@@ -271,11 +328,11 @@ void Handshake::SizeReplyOtherChannel(int channel, const ResultValues& values) {
 }
 
 void Handshake::ShowUnitAndLoadRecords(int channel) {
-    s_.Host().ShowUnitType(channel, Unit(channel).TypeText);
+    host_.ShowUnitType(channel, Unit(channel).TypeText);
     ReadPanel(channel);
     // Only channel 1's handshake ends on a failed load; the others retime the recorder anyway.
     LoadRecords(channel);
-    s_.Host().ApplySampleTime();
+    host_.ApplySampleTime();
 }
 
 void Handshake::NoteTakenFile(int channel, const std::string& wanted) {

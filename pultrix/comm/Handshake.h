@@ -4,10 +4,12 @@
 // device, builds the name of its device file and has it resolved, loads the descriptions, and
 // fills the unit's identity and control-panel map. Channel 1 may go on to the parameter import.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "pultrix/comm/CommandFamily.h"
+#include "pultrix/comm/ConnectHost.h"
 #include "pultrix/description/LookupResult.h"
 
 namespace comm {
@@ -17,11 +19,15 @@ struct UnitIdentity;
 
 class Handshake : public CommandFamily {
   public:
-    explicit Handshake(Sequencer& sequencer) : s_(sequencer) {}
+    Handshake(Sequencer& sequencer, ConnectHost& host);
+    ~Handshake() override;
 
     bool Handles(int code) const override;
     bool SendRequest(int code) override;
     void HandleReply(int code, const ResultValues& values) override;
+    // The connect's failure block: the device-code read is retried until the retries are
+    // exhausted and then the sequencer gives up; the version and size steps as below.
+    void HandleFailure(int code) override;
 
     // A version read without a valid reply: the device code is raised by 3 while it is below 4
     // and the version is read again at that code's address; otherwise the handshake ends.
@@ -54,7 +60,10 @@ class Handshake : public CommandFamily {
     void Note(int channel, const std::string& message);
     UnitIdentity& Unit(int channel);
 
+    class Lookup;
     Sequencer& s_;
+    ConnectHost& host_;
+    std::unique_ptr<Lookup> lookup_;
     // Registers the version request of channel 1 to 4 read.
     int versionCount_[5] = {0, 0, 0, 0, 0};
 };

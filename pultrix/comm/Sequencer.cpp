@@ -4,48 +4,10 @@
 
 #include "platform/text/NumberText.h"
 #include "pultrix/comm/Handshake.h"
+#include "pultrix/comm/ImportExportFailure.h"
+#include "pultrix/comm/RecorderFailure.h"
 
 namespace comm {
-
-// The lookups of the description files see the sequencer's command and the device files the
-// handshake found; everything else comes from the host.
-class Sequencer::Lookup : public pultrix::LookupContext {
-  public:
-    explicit Lookup(Sequencer& sequencer) : s_(sequencer) {}
-
-    std::string ProgramDirectory() const override { return s_.host_.ProgramDirectory(); }
-    std::string MessageText(int index) const override { return s_.host_.MessageText(index); }
-    void ShowMessage(const std::string& text) override { s_.host_.ShowMessage(text); }
-    int PendingCommand() const override { return s_.State.PendingCommand; }
-    std::string BrandKey() const override { return s_.host_.BrandKey(); }
-    pultrix::DeviceFileSelection Selection(int channel) const override {
-        return s_.host_.Selection(channel);
-    }
-    std::string DeviceFile(int channel) const override { return Unit(channel).DeviceFile; }
-    void SetDeviceFile(int channel, const std::string& path) override {
-        s_.Units.at(static_cast<std::size_t>(channel)).DeviceFile = path;
-        s_.host_.ShowDeviceFile(channel, path);
-    }
-    std::string FirstManualDeviceFile(int channel) const override {
-        const auto files = s_.host_.ManualDeviceFiles(channel);
-        return files.empty() ? std::string() : files.front();
-    }
-    std::vector<std::string> ManualDeviceFiles(int channel) const override {
-        return s_.host_.ManualDeviceFiles(channel);
-    }
-    std::string ListLanguage() const override { return s_.host_.ListLanguage(); }
-    std::string ParameterFileDeviceFile() const override {
-        return s_.host_.ParameterFileDeviceFile();
-    }
-    void StopSendTimer() override { s_.TimerSend.SetEnabled(false); }
-    void ResetChannel(char channel) override { s_.host_.ResetChannel(channel); }
-
-  private:
-    const UnitIdentity& Unit(int channel) const {
-        return s_.Units.at(static_cast<std::size_t>(channel));
-    }
-    Sequencer& s_;
-};
 
 namespace {
 
@@ -88,8 +50,8 @@ std::string ValueText(std::int32_t value, const std::string& format) {
 
 }  // namespace
 
-Sequencer::Sequencer(SequencerHost& host, SerialPort& port, TcpLink& link, ModbusMaster& master,
-                     rt::EventLoop& loop)
+Sequencer::Sequencer(SequencerHost& host, ConnectHost& connect, RecorderHost& recorder,
+                     SerialPort& port, TcpLink& link, ModbusMaster& master, rt::EventLoop& loop)
     : Log([&loop] { return rt::ToLocalDateTime(loop.WallClockMs()); }),
       TimerSend(&loop, kDesignInterval, false),
       host_(host),
@@ -97,17 +59,14 @@ Sequencer::Sequencer(SequencerHost& host, SerialPort& port, TcpLink& link, Modbu
       link_(link),
       master_(master),
       loop_(loop),
-      lookup_(std::make_unique<Lookup>(*this)),
-      handshake_(std::make_unique<Handshake>(*this)) {
+      handshake_(std::make_unique<Handshake>(*this, connect)),
+      importExportFailure_(std::make_unique<ImportExportFailure>(*this)),
+      recorderFailure_(std::make_unique<RecorderFailure>(*this, recorder)) {
     TimerSend.Name = "TimerSend";
     TimerSend.OnTimer = [this] { TimerSendTimer(); };
 }
 
 Sequencer::~Sequencer() = default;
-
-pultrix::LookupContext& Sequencer::Lookups() {
-    return *lookup_;
-}
 
 void Sequencer::AddFamily(CommandFamily& family) {
     families_.push_back(&family);
@@ -224,106 +183,20 @@ void Sequencer::HandleReply(const ResultValues& values) {
 }
 
 void Sequencer::Fail(int code) {
-    if (HandshakeStep(code) == 2)
-        return handshake_->VersionFailed(code);
     if (code == kOnlineWrite || code == kOnlineReadBack) {
+        // The on-line write's reply side also takes a failed reply; it tells them apart itself.
         loop_.ProcessMessages();
         return HandleReply(master_.ResultValues);
     }
-    if (code == kImport || code == kExport) {
-        FailImportExport(code);
-        // The switch to single registers runs that block's failure step in the same call.
-        if (State.PendingCommand == kExportSingle)
-            FailExportSingle();
-        return;
-    }
-    if (code == kExportSingle)
-        return FailExportSingle();
-    if (HandshakeStep(code) == 1) {
-        if (CountAttempt())
-            Rearm();
-        else
-            GiveUp(code);
-        return;
-    }
-    if (code == kRecord)
-        return FailRecorder();
-    if (HandshakeStep(code) == 3)
-        return handshake_->SizeFailed(code);
+    if (handshake_->Handles(code))
+        return handshake_->HandleFailure(code);
+    if (importExportFailure_->Handles(code))
+        return importExportFailure_->Fail(code);
+    if (recorderFailure_->Handles(code))
+        return recorderFailure_->Fail(code);
     for (CommandFamily* family : families_)
         if (family->Handles(code))
             return family->HandleFailure(code);
-}
-
-void Sequencer::FailImportExport(int code) {
-    const CommOptions options = host_.Options();
-    if (CountAttempt()) {
-        SlowDown();
-        if (code == kExport && State.RetryCount >= 5)
-            State.PendingCommand = kExportSingle;
-        MarkSkip();
-        Rearm();
-        return;
-    }
-    if (!options.ContinueDespiteFault)
-        return GiveUp(code);
-    if (code == kImport || State.ExportPass == 1)
-        ++State.SkippedCount;
-    SetRetryCount(0);
-    // The reply side moves on as after a reply; it re-arms the timer while the job goes on. The
-    // log line names the request that failed, so it is composed first.
-    const CurrentRequestTexts failed = State.CurrentRequest;
-    const char letter = State.ParameterSetLetter ? State.ParameterSetLetter : 'A';
-    HandleReply(master_.ResultValues);
-    const std::string gap = CommLog::kGap;
-    if (code == kImport) {
-        LogFailure(host_.MessageText(kMsgErrorReadMenu) + failed.menu + gap +
-                   host_.MessageText(kMsgNumberOfRegisters) + failed.registers + gap +
-                   host_.MessageText(kMsgParameterSet) + letter);
-    } else if (State.ExportPass == 1) {
-        LogFailure(host_.MessageText(kMsgErrorWriteMenu) + failed.menu + gap +
-                   host_.MessageText(kMsgData) + failed.data + gap +
-                   host_.MessageText(kMsgParameterSet) + letter);
-    }
-}
-
-void Sequencer::FailExportSingle() {
-    if (CountAttempt()) {
-        SlowDown();
-    } else {
-        if (State.ExportPass == 1)
-            ++State.SkippedCount;
-        const CurrentRequestTexts failed = State.CurrentRequest;
-        const char letter = State.ParameterSetLetter ? State.ParameterSetLetter : 'A';
-        State.PendingCommand = kExport;
-        HandleReply(master_.ResultValues);
-        if (State.ExportPass == 1) {
-            const std::string gap = CommLog::kGap;
-            Log.Add(host_.MessageText(kMsgErrorWriteMenu) + failed.menu + gap +
-                    host_.MessageText(kMsgData) + failed.data + gap +
-                    host_.MessageText(kMsgParameterSet) + letter);
-        }
-        SetRetryCount(0);
-    }
-    Rearm();
-}
-
-void Sequencer::FailRecorder() {
-    MarkSkip();
-    if (host_.Options().ContinueDespiteFault) {
-        if (!host_.RecordingRunning())
-            return;
-        LogFailure(host_.MessageText(kMsgErrorReadOscilloscope) + State.CurrentRequest.menu +
-                   CommLog::kGap + host_.MessageText(kMsgNumberOfRegisters) +
-                   State.CurrentRequest.registers);
-        Rearm();
-        return;
-    }
-    if (CountAttempt())
-        return Rearm();
-    host_.StopRecording();
-    loop_.ProcessMessages();
-    GiveUp(kRecord);
 }
 
 bool Sequencer::CountAttempt() {

@@ -15,18 +15,21 @@
 #include "pultrix/comm/CommLog.h"
 #include "pultrix/comm/CommandFamily.h"
 #include "pultrix/comm/Comport.h"
+#include "pultrix/comm/ConnectHost.h"
 #include "pultrix/comm/FrameMonitor.h"
 #include "pultrix/comm/Modbusmaster.h"
 #include "pultrix/comm/PanelMap.h"
+#include "pultrix/comm/RecorderHost.h"
 #include "pultrix/comm/SequencerHost.h"
 #include "pultrix/comm/SequencerState.h"
 #include "pultrix/comm/Tcpport.h"
 #include "pultrix/comm/UnitIdentity.h"
-#include "pultrix/description/LookupContext.h"
 
 namespace comm {
 
 class Handshake;
+class ImportExportFailure;
+class RecorderFailure;
 
 class Sequencer {
   public:
@@ -40,8 +43,10 @@ class Sequencer {
     static constexpr rt::Millis kTcpStepMs = 10;
 
     // Everything runs on `loop`: the send timer, the waits and the log's time stamps.
-    Sequencer(SequencerHost& host, SerialPort& port, TcpLink& link, ModbusMaster& master,
-              rt::EventLoop& loop);
+    // `host` is what every command family shares; `connect` and `recorder` are the narrow hosts
+    // of the connect handshake and of the recorder's commands.
+    Sequencer(SequencerHost& host, ConnectHost& connect, RecorderHost& recorder, SerialPort& port,
+              TcpLink& link, ModbusMaster& master, rt::EventLoop& loop);
     ~Sequencer();
     Sequencer(const Sequencer&) = delete;
     Sequencer& operator=(const Sequencer&) = delete;
@@ -84,6 +89,7 @@ class Sequencer {
 
     // The failure steps the command families share.
     bool CountAttempt();  // false when the retries are exhausted
+    void ResetAttempts() { SetRetryCount(0); }
     void SlowDown();
     void MarkSkip();
     void Rearm() { TimerSend.SetEnabled(true); }
@@ -99,20 +105,13 @@ class Sequencer {
     ModbusMaster& Master() { return master_; }
     SerialPort& Port() { return port_; }
     rt::EventLoop& Loop() { return loop_; }
-    // The lookups of the description files, with the sequencer's command and device files.
-    pultrix::LookupContext& Lookups();
 
   private:
-    class Lookup;
-
     // Before a control-panel command on a serial line: the link of the command's unit.
     void PrepareLinkForUnit(int unit);
     bool SendFor(int code);
     void Succeed(const ResultValues& values);
     void Fail(int code);
-    void FailImportExport(int code);
-    void FailExportSingle();
-    void FailRecorder();
     void ShowFrames();
     void SetRetryCount(int count);
     bool ChannelSerial(int channel) const;
@@ -122,8 +121,9 @@ class Sequencer {
     TcpLink& link_;
     ModbusMaster& master_;
     rt::EventLoop& loop_;
-    std::unique_ptr<Lookup> lookup_;
     std::unique_ptr<Handshake> handshake_;
+    std::unique_ptr<ImportExportFailure> importExportFailure_;
+    std::unique_ptr<RecorderFailure> recorderFailure_;
     std::vector<CommandFamily*> families_;
     bool busy_ = false;
     bool sentThisCall_ = false;

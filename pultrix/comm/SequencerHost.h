@@ -1,16 +1,10 @@
 #pragma once
-// What the command sequencer reaches of the windows around it: the setup window's channel and
-// communication settings, channel reset, message boxes and the message table, the parameter
-// editor's loaders and buttons, and the recorder's tables. The program implements it with its
-// windows; tests implement it with plain fields.
+// The setup window's settings as the sequencer reads them, the entries of the message table it
+// composes its texts from, and the host every command family shares. The program implements the
+// hosts with its windows; tests implement them with plain fields.
 
 #include <string>
 #include <vector>
-
-#include "pultrix/comm/PanelMap.h"
-#include "pultrix/description/LookupContext.h"
-#include "pultrix/description/RecordDefinitions.h"
-#include "pultrix/description/RecordTables.h"
 
 namespace comm {
 
@@ -50,6 +44,10 @@ enum MessageEntry : int {
     kMsgErrorReadOscilloscope = 9,
 };
 
+// What every command family of the sequencer shares of the windows around it: the setup
+// window's channel rows and communication settings, the attempt counter, the link state, the
+// channel reset, and the message table and message boxes. Each family sees the rest through its
+// own narrow host (ConnectHost, RecorderHost, ...).
 class SequencerHost {
   public:
     virtual ~SequencerHost() = default;
@@ -65,8 +63,6 @@ class SequencerHost {
     // The link is open (a TCP link also when its connection did not come up): the test panel's
     // link fields are locked while it is. A serial port that does not open locks nothing.
     virtual void LinkOpened() {}
-    // Channel 1 to 4's device file was resolved: the setup window's automatic field shows it.
-    virtual void ShowDeviceFile(int /*channel*/, const std::string& /*path*/) {}
     // The link was closed: the test panel's link fields are free again.
     virtual void LinkClosed() {}
     // Forgets the unit on channel '1' to '4' (it calls Sequencer::ForgetUnit and, when no
@@ -76,39 +72,8 @@ class SequencerHost {
     // Program-wide texts and services.
     virtual std::string MessageText(int entry) const = 0;
     virtual void ShowMessage(const std::string& text) = 0;
-    virtual std::string ProgramDirectory() const = 0;
-    virtual std::string BrandKey() const = 0;
-    virtual std::string ListLanguage() const = 0;
     // The test panel's "Output Format": "dec", "hex" or "text".
     virtual std::string OutputFormat() const { return "hex"; }
-
-    // How channel 1 to 4 finds its device file.
-    virtual pultrix::DeviceFileSelection Selection(int channel) const = 0;
-    virtual std::vector<std::string> ManualDeviceFiles(int channel) const = 0;
-    virtual std::string ParameterFileDeviceFile() const = 0;
-
-    // Parameter editor: the "Import" button's state, the loaders and the grid.
-    virtual bool ImportEnabled() const = 0;
-    virtual void EnableImportExport() = 0;
-    // Loads the connected unit's parameter descriptions; 1 when loaded, 0 when a device file
-    // could not be opened (the loader has then shown its message and reset channel 1).
-    virtual int LoadConnectedDataFile() = 0;
-    virtual void BuildConnectedParameterGrid() = 0;
-    virtual void ShowSourceGrid() = 0;
-    virtual void ShowParameterWindow() = 0;
-    // Enables and selects "Connected unit" with its type text and the connected-unit menu items.
-    virtual void OfferConnectedUnit(const std::string& typeText) = 0;
-
-    // Recorder and control panel.
-    virtual pultrix::RecordTables& RecordTables() = 0;
-    virtual pultrix::RecordDefinitionsHost& RecordDefinitionsHost() = 0;
-    virtual void ApplySampleTime() = 0;
-    virtual bool RecordingRunning() const { return false; }
-    // The unit's type text in the recorder's unit heading and its control-panel column.
-    virtual void ShowUnitType(int unit, const std::string& typeText) = 0;
-    virtual void ShowPanelGroups(int unit, const PanelMap& map) = 0;
-    // The recorder's "Stop" and file-panel toggle, run when a recording gives up.
-    virtual void StopRecording() {}
 };
 
 }  // namespace comm

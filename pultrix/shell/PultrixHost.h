@@ -2,6 +2,8 @@
 // The one place where the description, parameter and communication code reach the program's
 // windows and state: the sequencer's host, the lookups' context and the record loader's host.
 
+#include "pultrix/comm/ConnectHost.h"
+#include "pultrix/comm/RecorderHost.h"
 #include "pultrix/comm/SequencerHost.h"
 #include "pultrix/description/LookupContext.h"
 #include "pultrix/description/RecordDefinitions.h"
@@ -11,6 +13,8 @@ namespace pultrix {
 class PultrixProgram;
 
 class PultrixHost : public comm::SequencerHost,
+                    public comm::ConnectHost,
+                    public comm::RecorderHost,
                     public LookupContext,
                     public ::pultrix::RecordDefinitionsHost {
   public:

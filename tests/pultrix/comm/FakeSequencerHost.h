@@ -9,7 +9,10 @@
 #include "pultrix/comm/Sequencer.h"
 #include "pultrix/description/ResolveDeviceFile.h"
 
-class FakeSequencerHost : public comm::SequencerHost, public pultrix::RecordDefinitionsHost {
+class FakeSequencerHost : public comm::SequencerHost,
+                          public comm::ConnectHost,
+                          public comm::RecorderHost,
+                          public pultrix::RecordDefinitionsHost {
   public:
     std::array<comm::ChannelLink, 5> channels{};
     comm::CommOptions options;

@@ -86,7 +86,7 @@ class SequencerTest : public ::testing::Test {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     FakeSequencerHost host;
-    comm::Sequencer sequencer{host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
 };
 
 TEST_F(SequencerTest, ConnectOfChannelOneIdentifiesTheDriveAndHandsOverToTheImport) {

@@ -1,0 +1,26 @@
+#pragma once
+// The failure block of the parameter import and export (block reads, block writes and the
+// single-register writes an export falls back to): retries with a slower clock, the switch to
+// single registers after five failed block writes, and, when the retries are exhausted, either
+// skipping the parameter with a log line or giving up. It is built on the sequencer's shared
+// steps; the import and export family owns it with its requests and replies.
+
+namespace comm {
+
+class Sequencer;
+
+class ImportExportFailure {
+  public:
+    explicit ImportExportFailure(Sequencer& sequencer) : s_(sequencer) {}
+
+    bool Handles(int code) const;
+    void Fail(int code);
+
+  private:
+    void FailBlock(int code);
+    void FailSingle();
+
+    Sequencer& s_;
+};
+
+}  // namespace comm

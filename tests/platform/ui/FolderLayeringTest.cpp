@@ -60,8 +60,7 @@ const std::map<std::string, Uses>& LayeringTable() {
         {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
         // Tests and benchmarks.
         {"tests", kAnything},
-        {"bench/comm", kAnything},
-        {"bench/connect", kAnything},
+        {"bench", kAnything},
     };
     return table;
 }
@@ -73,13 +72,13 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 // The table's folder of a path relative to the top; "" for files outside every folder (the
 // top's own files, demo data, scripts).
 std::string FolderOf(const std::string& path) {
-    for (const char* family : {"platform/", "pultrix/", "tools/", "bench/"}) {
+    for (const char* family : {"platform/", "pultrix/", "tools/"}) {
         if (!StartsWith(path, family))
             continue;
         const std::size_t end = path.find('/', std::string(family).size());
         return end == std::string::npos ? "" : path.substr(0, end);
     }
-    for (const char* folder : {"qlt2082", "flash", "korvane", "tests"})
+    for (const char* folder : {"qlt2082", "flash", "korvane", "tests", "bench"})
         if (StartsWith(path, std::string(folder) + "/"))
             return folder;
     return "";

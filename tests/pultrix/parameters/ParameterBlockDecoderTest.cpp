@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/text/ConvertError.h"
-#include "pultrix/parameters/ParameterBlockDecoder.h"
 #include "pultrix/description/TextFields.h"
+#include "pultrix/parameters/ParameterBlockDecoder.h"
 
 namespace pultrix {
 namespace {

@@ -1,6 +1,8 @@
 # suite_test(NAME SOURCES... LIBS ... [RESOURCE_LOCK lock]): one GoogleTest executable registered
 # with ctest. Tests run from the build directory; SUITE_FIXTURES points at tests/fixtures.
-# RESOURCE_LOCK serialises tests that need real time with the other holders of the same lock.
+# RESOURCE_LOCK serialises tests that need real time with the other holders of the same lock; the
+# tests that talk to a real peer on the real clock (a master's time-out, bytes crossing a
+# pseudo-terminal) all hold "real_time", so a parallel ctest never runs two of them at once.
 function(suite_test name)
     cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})

@@ -71,8 +71,12 @@ TEST_P(ConnectEndToEnd, ChannelsOneAndTwoIdentifyTheDrive) {
     EXPECT_EQ(unit.TypeText, "QTR-0022");
     EXPECT_EQ(host.records.blocks.BlockCount(1), 2);
     EXPECT_GT(host.records.Values(1).RowCount(), 1);
-    EXPECT_EQ(sequencer.Monitor.ReceivedMessage.substr(0, GetParam() == Link::Rtu ? 4 : 0),
-              GetParam() == Link::Rtu ? "0104" : "");
+    // The last reply: one input register of unit 1, whole with its CRC over RTU, after its
+    // transaction identifier over TCP.
+    if (GetParam() == Link::Rtu)
+        EXPECT_EQ(sequencer.Monitor.ReceivedMessage, "010402000178F0");
+    else
+        EXPECT_EQ(sequencer.Monitor.ReceivedMessage.substr(4), "000000050104020001");
     EXPECT_TRUE(sequencer.Log.Lines().empty());
     EXPECT_TRUE(host.messages.empty());
 

@@ -18,6 +18,8 @@ class FakeSerialDevice : public os::SerialDevice {
         // Bytes and the time from which they can be read.
         std::deque<std::pair<rt::Millis, std::uint8_t>> pending;
         int discards = 0;
+        // The first-byte wait of every read, in order.
+        std::vector<int> readWaits;
         bool acceptWrites = true;
         // Called after every write with the frame; may schedule a reply.
         std::function<void(const std::vector<std::uint8_t>&)> onWrite;
@@ -44,7 +46,8 @@ class FakeSerialDevice : public os::SerialDevice {
             state_.onWrite(state_.written.back());
         return size;
     }
-    std::size_t Read(std::uint8_t* bytes, std::size_t size, int) override {
+    std::size_t Read(std::uint8_t* bytes, std::size_t size, int firstByteWaitMs) override {
+        state_.readWaits.push_back(firstByteWaitMs);
         std::size_t n = 0;
         while (n < size && !state_.pending.empty() && state_.pending.front().first <= loop_.Now()) {
             bytes[n++] = state_.pending.front().second;

@@ -2,7 +2,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "FakeSerialDevice.h"
@@ -27,6 +26,15 @@ class SerialPortOnPty : public ::testing::Test {
             return nullptr;
         });
     }
+    // Reads until `count` bytes have arrived in all; bytes cross a pseudo-terminal a little
+    // later than they are written. Gives up after a generous time as a guard against a hang.
+    std::uint32_t ReadUntil(std::uint32_t count) {
+        for (int tries = 0; port.ReceiveCount < count && tries < 10'000; ++tries) {
+            if (port.ReadAppend() < count)
+                usleep(1000);
+        }
+        return port.ReceiveCount;
+    }
     PtyPair line1;
     PtyPair line2;
     SerialPort port;
@@ -48,11 +56,9 @@ TEST_F(SerialPortOnPty, OpensAppliesTheDefinitionAndCarriesBytesBothWays) {
     EXPECT_EQ(0, std::memcmp(seen, frame, sizeof frame));
 
     ASSERT_EQ(write(line1.Master(), "\x01\x03", 2), 2);
-    usleep(20'000);
-    EXPECT_EQ(port.ReadAppend(), 2u);
+    EXPECT_EQ(ReadUntil(2), 2u);
     ASSERT_EQ(write(line1.Master(), "\x02", 1), 1);
-    usleep(20'000);
-    EXPECT_EQ(port.ReadAppend(), 3u);
+    EXPECT_EQ(ReadUntil(3), 3u);
     EXPECT_EQ(port.ReceiveArea[0], 0x01);
     EXPECT_EQ(port.ReceiveArea[2], 0x02);
 }
@@ -104,24 +110,6 @@ TEST_F(SerialPortOnPty, ClosedPortSendsAndReadsNothingAndClosesTwice) {
     EXPECT_FALSE(port.IsOpen());
 }
 
-TEST_F(SerialPortOnPty, PultrixReadsReturnAtOnceFlashWaitsForTheFirstByte) {
-    using Clock = std::chrono::steady_clock;
-    auto millis = [](Clock::time_point since) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
-    };
-    ASSERT_TRUE(port.Open("Com1", "9600,N,8,1"));
-    auto start = Clock::now();
-    EXPECT_EQ(port.ReadAppend(), 0u);
-    EXPECT_LT(millis(start), 50);
-
-    SerialPort flash(SerialPort::Flavour::Flash);
-    MapNames(flash);
-    ASSERT_TRUE(flash.Open("Com2", "9600,N,8,2"));
-    start = Clock::now();
-    EXPECT_EQ(flash.ReadAppend(), 0u);
-    EXPECT_GE(millis(start), 240);
-}
-
 TEST(SerialPortAreas, ReadAppendStopsAtTheEndOfTheReceiveArea) {
     rt::ManualLoop loop;
     FakeSerialDevice::State line;
@@ -134,6 +122,23 @@ TEST(SerialPortAreas, ReadAppendStopsAtTheEndOfTheReceiveArea) {
     EXPECT_EQ(port.ReadAppend(), 1024u);
     EXPECT_EQ(port.ReadAppend(), 1024u);
     EXPECT_EQ(line.pending.size(), 1006u);  // left for a later read
+}
+
+// The service program's reads return at once; the flash utility's wait for the first byte.
+TEST(SerialPortAreas, PultrixReadsReturnAtOnceFlashWaitsForTheFirstByte) {
+    rt::ManualLoop loop;
+    FakeSerialDevice::State line;
+    SerialPort pultrix;
+    SerialPort flash(SerialPort::Flavour::Flash);
+    for (SerialPort* port : {&pultrix, &flash}) {
+        port->SetDeviceOpener(
+            [&](const std::string&) { return std::make_unique<FakeSerialDevice>(loop, line); });
+        ASSERT_TRUE(port->Open("Com1", "9600,N,8,1"));
+        EXPECT_EQ(port->ReadAppend(), 0u);
+        port->Close();
+    }
+    EXPECT_EQ(line.readWaits, (std::vector<int>{0, SerialPort::kFlashFirstByteWaitMs}));
+    EXPECT_EQ(SerialPort::kFlashFirstByteWaitMs, 250);
 }
 
 TEST(SerialPortAreas, ClearReceiveEmptiesTheAreaFlashKeepsItsFirstByte) {

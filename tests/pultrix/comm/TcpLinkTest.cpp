@@ -96,8 +96,15 @@ TEST(TcpLink, CarriesBytesAndNoticesThePeerLeaving) {
     EXPECT_TRUE(loop.PumpUntil([&] { return !link.IsActive(); }, kPatience));
 }
 
+// A real-clock loop that tells whether calls are posted and not yet run.
+class PostWatchingLoop : public rt::ManualLoop {
+  public:
+    PostWatchingLoop() : ManualLoop(Clock::Real) {}
+    bool CallsWaiting() const { return HasPostedCalls(); }
+};
+
 TEST(TcpLink, NothingOfAClosedConnectionArrivesAfterClose) {
-    rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
+    PostWatchingLoop loop;
     comm::TcpLink link(loop);
     Listener server;
     link.Port = server.Port();
@@ -105,7 +112,10 @@ TEST(TcpLink, NothingOfAClosedConnectionArrivesAfterClose) {
     ASSERT_TRUE(loop.PumpUntil([&] { return link.IsActive(); }, kPatience));
     const int peer = server.Accept();
     ASSERT_EQ(send(peer, "\x01\x02", 2, 0), 2);
-    usleep(50'000);  // the read event is queued, not yet delivered
+    // Close while the read event is queued and not yet delivered.
+    for (int tries = 0; !loop.CallsWaiting() && tries < 10'000; ++tries)
+        usleep(1000);
+    ASSERT_TRUE(loop.CallsWaiting());
     link.Close();
     EXPECT_FALSE(link.IsActive());
     loop.PumpUntil([] { return false; }, 50);

@@ -1,18 +1,64 @@
 #include "DescribedDrive.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include "platform/text/ConvertError.h"
-#include "platform/text/Paths.h"
-#include "pultrix/description/NumberFromText.h"
-#include "pultrix/description/TextFields.h"
 
 namespace drivesim {
 
 namespace {
 
-using pultrix::CsvField;
+// The simulator reads the description files with a small reader of its own, so that a fault in
+// the program's parsers is not copied into the drive the program is tested against. The files
+// are lines of ';'-separated fields; a section begins with a line "[NAME]".
+
+// Field `n` (counted from 1) of `line`; "" when the line has fewer fields.
+std::string Field(const std::string& line, int n) {
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        start = line.find(';', start);
+        if (start == std::string::npos)
+            return "";
+        ++start;
+    }
+    return line.substr(start, line.find(';', start) - start);
+}
+
+// The mask of "C"-coded register addresses: 'C' and the decimal digits of address XOR mask.
+constexpr std::int32_t kCodedAddressMask = 0x5A3C;
+
+// A whole number with an optional sign and blanks around it (a decimal comma ends the whole
+// part), or a "C"-coded address. Nothing for any other text or beyond the 32-bit range.
+std::optional<std::int32_t> Number(const std::string& text) {
+    if (!text.empty() && text[0] == 'C') {
+        const auto coded = Number(text.substr(1));
+        return coded ? std::optional(*coded ^ kCodedAddressMask) : std::nullopt;
+    }
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return std::nullopt;
+    bool negative = false;
+    if (text[at] == '+' || text[at] == '-')
+        negative = text[at++] == '-';
+    std::int64_t value = 0;
+    const std::size_t digits = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        value = value * 10 + (text[at++] - '0');
+        if (value > 0x7FFFFFFF)
+            return std::nullopt;
+    }
+    if (at == digits)
+        return std::nullopt;
+    if (at < text.size() && text[at] == ',') {
+        ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+    }
+    if (text.find_first_not_of(' ', at) != std::string::npos)
+        return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
 
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
@@ -34,7 +80,7 @@ std::vector<std::string> Section(const std::vector<std::string>& lines, const st
         if (!line.empty() && line[0] == '[') {
             if (inside)
                 break;
-            inside = CsvField(line, 1) == name;
+            inside = Field(line, 1) == name;
             continue;
         }
         if (inside)
@@ -45,19 +91,9 @@ std::vector<std::string> Section(const std::vector<std::string>& lines, const st
 
 std::optional<std::string> Row(const std::vector<std::string>& rows, const std::string& key) {
     for (const std::string& row : rows)
-        if (CsvField(row, 1) == key)
+        if (Field(row, 1) == key)
             return row;
     return std::nullopt;
-}
-
-std::optional<std::int32_t> Number(const std::string& text) {
-    try {
-        if (text.empty() || text == " ")
-            return std::nullopt;
-        return pultrix::NumberFromText(text);
-    } catch (const txt::EConvertError&) {
-        return std::nullopt;
-    }
 }
 
 // Defines `count` registers from a drive reference on (coils from 1, input registers from
@@ -89,9 +125,9 @@ std::optional<int> DeviceCodeOfName(const std::vector<std::string>& codes,
     std::optional<int> best;
     std::size_t bestLength = 0;
     for (const std::string& row : codes) {
-        const std::string name = CsvField(row, 2);
-        const auto code = Number(CsvField(row, 1));
-        if (code && name != " " && name.size() > bestLength && baseName.rfind(name, 0) == 0) {
+        const std::string name = Field(row, 2);
+        const auto code = Number(Field(row, 1));
+        if (code && !name.empty() && name.size() > bestLength && baseName.rfind(name, 0) == 0) {
             best = code;
             bestLength = name.size();
         }
@@ -116,14 +152,14 @@ void DefineBlocks(const std::vector<std::string>& rows, RegisterMap& map, std::u
             continue;
         if (blockNext) {
             blockNext = false;
-            const auto address = Number(CsvField(row, 2));
+            const auto address = Number(Field(row, 2));
             if (!address)
                 continue;
             for (int module = 0; module < modules; ++module)
-                DefineReference(map, *address + module * step, Count(CsvField(row, 3)), value);
+                DefineReference(map, *address + module * step, Count(Field(row, 3)), value);
             continue;
         }
-        if (const auto reference = Number(CsvField(row, 1)); reference && *reference > 1000)
+        if (const auto reference = Number(Field(row, 1)); reference && *reference > 1000)
             for (int module = 0; module < modules; ++module)
                 DefineReference(map, *reference + module * step, 1, value);
     }
@@ -167,7 +203,7 @@ std::string DescribeDrive(const std::string& generalPath, const std::string& dev
     if (device.empty())
         return "cannot read " + devicePath;
 
-    std::string baseName = txt::BaseName(devicePath);
+    std::string baseName = std::filesystem::path(devicePath).filename().string();
     if (baseName.size() > 4 && baseName.substr(baseName.size() - 4) == ".csv")
         baseName.resize(baseName.size() - 4);
     const auto codes = Section(general, "[DEVICE CODE]");
@@ -175,7 +211,7 @@ std::string DescribeDrive(const std::string& generalPath, const std::string& dev
     if (!code)
         return "general.csv names no device for " + baseName;
     const std::string codeKey = std::to_string(*code);
-    const std::string name = Row(codes, codeKey) ? CsvField(*Row(codes, codeKey), 2) : "";
+    const std::string name = Row(codes, codeKey) ? Field(*Row(codes, codeKey), 2) : "";
 
     std::uint16_t w1 = identity.version1.value_or(0), w2 = identity.version2.value_or(0);
     if (!identity.version1) {
@@ -187,11 +223,11 @@ std::string DescribeDrive(const std::string& generalPath, const std::string& dev
     }
 
     const auto codeAddress = Row(Section(general, "[DEVICE ADDRESS]"), "1");
-    if (!codeAddress || !DefineReference(map, Number(CsvField(*codeAddress, 2)).value_or(0), 1,
+    if (!codeAddress || !DefineReference(map, Number(Field(*codeAddress, 2)).value_or(0), 1,
                                          static_cast<std::uint16_t>(*code)))
         return "general.csv names no device-code register";
     const auto versionRow = Row(Section(general, "[VERSION ADDRESS]"), codeKey);
-    const auto versionAddress = versionRow ? Number(CsvField(*versionRow, 2)) : std::nullopt;
+    const auto versionAddress = versionRow ? Number(Field(*versionRow, 2)) : std::nullopt;
     if (!versionAddress)
         return "general.csv names no version register for device code " + codeKey;
     // The service program reads two version registers on its first channel whatever the file
@@ -200,30 +236,30 @@ std::string DescribeDrive(const std::string& generalPath, const std::string& dev
     DefineReference(map, *versionAddress + 1, 1, w2);
 
     if (const auto size = Row(Section(device, "[SIZE ADDRESS]"), "1")) {
-        if (const auto sizeRegister = Number(CsvField(*size, 2)))
+        if (const auto sizeRegister = Number(Field(*size, 2)))
             DefineReference(map, *sizeRegister, 1, identity.sizeCode);
-        if (const auto currentRegister = Number(CsvField(*size, 3)))
+        if (const auto currentRegister = Number(Field(*size, 3)))
             DefineReference(map, *currentRegister, 1, identity.ratedCurrentTenths);
     }
 
     const auto incrementRow = Row(Section(general, "[PSET INCREMENT ADDRESS]"), codeKey);
-    const std::int32_t increment =
-        incrementRow ? Number(CsvField(*incrementRow, 2)).value_or(0) : 0;
+    const std::int32_t increment = incrementRow ? Number(Field(*incrementRow, 2)).value_or(0) : 0;
     for (const std::string& line : Section(device, "[PARAMETER SETS]")) {
         if (line.empty() || line[0] == '*' || line[0] == ';' || line[0] == '/')
             continue;
-        const auto reference = Number(CsvField(line, 1));
+        const auto reference = Number(Field(line, 1));
         if (!reference)
             continue;
-        const int count = std::max(Count(CsvField(line, 5, true)), Count(CsvField(line, 25, true)));
-        const bool sets = CsvField(line, 26) == "N";
+        // The register counts of a parameter line: fields 6 and 25.
+        const int count = std::max(Count(Field(line, 6)), Count(Field(line, 25)));
+        const bool sets = Field(line, 26) == "N";
         for (int set = 0; set < (sets ? 4 : 1); ++set)
             DefineReference(map, *reference + set * increment, count, identity.fillValue);
     }
 
     DefineBlocks(Section(device, "[RECORD VALUES]"), map, identity.fillValue, 0, 1);
     const auto pebb = Section(device, "[RECORD PEBB]");
-    const std::int32_t step = pebb.empty() ? 0 : Number(CsvField(pebb.front(), 1)).value_or(0);
+    const std::int32_t step = pebb.empty() ? 0 : Number(Field(pebb.front(), 1)).value_or(0);
     DefineBlocks(pebb, map, identity.fillValue, step, step > 0 ? 15 : 1);
     return "";
 }

@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
-#include "pultrix/comm/ModbusCrc.h"
+#include "FrameRules.h"
+#include "RtuFrameReader.h"
 
 namespace drivesim {
 
@@ -26,6 +28,14 @@ void Put16(std::uint8_t* at, int value) {
     at[1] = static_cast<std::uint8_t>(value & 0xFF);
 }
 
+// A Modbus TCP frame: transaction, protocol and length fields, then the unit and the PDU.
+constexpr std::size_t kTcpLengthEnd = 6;
+constexpr std::size_t kTcpHeader = 7;
+constexpr std::size_t kTcpMaxFrame = 260;
+// Pseudo-terminals and USB adapters hand bytes on in bursts: a shorter gap would end frames
+// in their middle.
+constexpr int kGapFloorMs = 20;
+
 void CloseFd(int& fd) {
     if (fd >= 0)
         close(fd);
@@ -34,8 +44,8 @@ void CloseFd(int& fd) {
 
 }  // namespace
 
-DriveServer::DriveServer(RegisterMap map, std::uint8_t slaveAddress)
-    : map_(std::move(map)), slave_(slaveAddress) {
+DriveServer::DriveServer(RegisterMap map, std::uint8_t unit) : firstUnit_(unit) {
+    units_.emplace(unit, std::move(map));
     stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, captureFds_);
 }
@@ -56,13 +66,17 @@ DriveServer::~DriveServer() {
     CloseFd(captureFds_[1]);
 }
 
+void DriveServer::AddUnit(std::uint8_t unit, RegisterMap map) {
+    std::lock_guard lock(mutex_);
+    units_.insert_or_assign(unit, std::move(map));
+}
+
 bool DriveServer::ListenRtuOnDescriptor(int fd) {
     ctx_ = modbus_new_rtu("/dev/null", 9600, 'N', 8, 1);
     if (!ctx_)
         return false;
-    modbus_set_slave(ctx_, slave_);
-    modbus_set_socket(ctx_, fd);
     fd_ = fd;
+    gapMs_ = InterFrameGapMs(9600, kGapFloorMs);
     return true;
 }
 
@@ -73,13 +87,13 @@ bool DriveServer::ListenRtuOnDevice(const std::string& path, int baudRate, char 
         lastError_ = "bad line settings";
         return false;
     }
-    modbus_set_slave(ctx_, slave_);
     if (modbus_connect(ctx_) != 0) {
         lastError_ = std::string("cannot open ") + path + ": " + modbus_strerror(errno);
         return false;
     }
     ownsDevice_ = true;
     fd_ = modbus_get_socket(ctx_);
+    gapMs_ = InterFrameGapMs(baudRate, kGapFloorMs);
     return true;
 }
 
@@ -87,7 +101,6 @@ int DriveServer::ListenTcp(const std::string& address, int port) {
     ctx_ = modbus_new_tcp(address.c_str(), port);
     if (!ctx_)
         return -1;
-    modbus_set_slave(ctx_, slave_);
     tcp_ = true;
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int one = 1;
@@ -126,8 +139,14 @@ void DriveServer::SetFault(Fault fault) {
 }
 
 void DriveServer::WithMap(const std::function<void(RegisterMap&)>& edit) {
+    WithMap(firstUnit_, edit);
+}
+
+void DriveServer::WithMap(std::uint8_t unit, const std::function<void(RegisterMap&)>& edit) {
     std::lock_guard lock(mutex_);
-    edit(map_);
+    const auto found = units_.find(unit);
+    if (found != units_.end())
+        edit(found->second);
 }
 
 void DriveServer::SetBeforeReply(std::function<void(RegisterMap&)> hook) {
@@ -150,17 +169,31 @@ bool DriveServer::PauseFor(int ms) {
 }
 
 void DriveServer::ServeRtu() {
-    std::uint8_t query[MODBUS_RTU_MAX_ADU_LENGTH];
+    RtuFrameReader reader;
+    std::uint8_t chunk[512];
     while (true) {
         pollfd fds[2] = {{stopFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+        const int ready = poll(fds, 2, reader.Pending() ? gapMs_ : -1);
+        if (ready < 0 && errno != EINTR)
             return;
         if (fds[0].revents)
             return;
-        if (fds[1].revents & POLLIN) {
-            const int length = modbus_receive(ctx_, query);
-            if (length > 0)
-                Answer(query, length, fd_);
+        if (ready == 0) {
+            // The line fell silent: what is left is one frame or nothing.
+            while (const auto frame = reader.NextRequestAtGap())
+                Answer(frame->data(), frame->size(), fd_);
+        } else if (fds[1].revents & POLLIN) {
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+                // A pseudo-terminal whose other side nobody holds open: wait for it to come back.
+                if (!PauseFor(20))
+                    return;
+                continue;
+            }
+            if (n > 0)
+                reader.Add(chunk, static_cast<std::size_t>(n));
+            while (const auto frame = reader.NextRequest())
+                Answer(frame->data(), frame->size(), fd_);
         } else if (fds[1].revents) {
             // A pseudo-terminal whose other side nobody holds open: wait for it to come back.
             if (!PauseFor(20))
@@ -170,7 +203,7 @@ void DriveServer::ServeRtu() {
 }
 
 void DriveServer::ServeTcp() {
-    std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
+    std::map<int, std::vector<std::uint8_t>> pending;  // per client, bytes of a partial frame
     while (true) {
         std::vector<pollfd> fds = {{stopFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
         for (int client : clients_)
@@ -188,34 +221,117 @@ void DriveServer::ServeTcp() {
             if (!fds[i].revents)
                 continue;
             const int client = fds[i].fd;
-            modbus_set_socket(ctx_, client);
-            const int length = modbus_receive(ctx_, query);
-            if (length > 0) {
-                Answer(query, length, client);
-            } else if (length < 0) {
-                // The client left or sent something that is not Modbus TCP.
+            if (!ServeTcpClient(client, pending[client])) {
                 close(client);
                 std::erase(clients_, client);
+                pending.erase(client);
             }
         }
     }
 }
 
-std::vector<std::uint8_t> DriveServer::CaptureReply(const std::uint8_t* query, int length) {
-    const int header = modbus_get_header_length(ctx_);
+bool DriveServer::ServeTcpClient(int client, std::vector<std::uint8_t>& pending) {
+    std::uint8_t chunk[4096];
+    const ssize_t n = recv(client, chunk, sizeof chunk, 0);
+    if (n <= 0)
+        return n < 0 && (errno == EINTR || errno == EAGAIN);
+    pending.insert(pending.end(), chunk, chunk + n);
+    // A frame is the 6 bytes up to its length field and as many as that counts; one longer
+    // than the protocol allows is read whole and answered, so the connection stays in step.
+    while (pending.size() >= kTcpLengthEnd) {
+        const std::size_t whole = kTcpLengthEnd + static_cast<std::size_t>(Get16(&pending[4]));
+        if (pending.size() < whole)
+            break;
+        const std::vector<std::uint8_t> frame(pending.begin(),
+                                              pending.begin() + static_cast<std::ptrdiff_t>(whole));
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(whole));
+        Answer(frame.data(), frame.size(), client);
+    }
+    return true;
+}
+
+void DriveServer::Answer(const std::uint8_t* query, std::size_t length, int replyFd) {
+    const std::size_t header = tcp_ ? kTcpHeader : 1;  // up to and with the unit
+    const std::size_t trailer = tcp_ ? 0 : 2;          // the CRC
+    if (length < header + 1 + trailer)
+        return;  // no function code
+    if (tcp_ && Get16(query + 2) != 0)
+        return;  // another protocol than Modbus
+    const std::uint8_t unit = query[header - 1];
     const std::uint8_t* pdu = query + header;
-    const int function = pdu[0];
-    // Which table and addresses the request touches; libmodbus answers everything else itself.
+    const std::size_t pduSize = length - header - trailer;
+    const bool broadcast = !tcp_ && unit == 0;
+
+    std::optional<std::uint8_t> exception;
+    if (tcp_ && length > kTcpMaxFrame)
+        exception = kIllegalDataValue;
+    else if (!IsServedFunction(pdu[0]))
+        exception = kIllegalFunction;
+    else
+        exception = QuantityException(pdu, pduSize);
+
+    std::vector<std::uint8_t> reply;
+    {
+        std::lock_guard lock(mutex_);
+        if (broadcast) {
+            // Every unit carries out a broadcast write; none answers.
+            if (!exception) {
+                for (auto& [served, map] : units_)
+                    CaptureReply(query, length, map);
+            }
+            return;
+        }
+        const auto found = units_.find(unit);
+        if (found == units_.end())
+            return;  // another unit's request
+        modbus_set_slave(ctx_, unit);
+        reply = exception ? CaptureException(query, *exception)
+                          : CaptureReply(query, length, found->second);
+    }
+    if (reply.empty())
+        return;
+    ++requestsSeen_;
+    ApplyFaultAndSend(std::move(reply), replyFd);
+    ++repliesFinished_;
+}
+
+std::vector<std::uint8_t> DriveServer::Captured() {
+    std::vector<std::uint8_t> reply;
+    std::uint8_t chunk[512];
+    while (true) {
+        const ssize_t n = recv(captureFds_[1], chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n <= 0)
+            break;
+        reply.insert(reply.end(), chunk, chunk + n);
+    }
+    return reply;
+}
+
+std::vector<std::uint8_t> DriveServer::CaptureException(const std::uint8_t* query,
+                                                        std::uint8_t exception) {
+    modbus_set_socket(ctx_, captureFds_[0]);
+    modbus_reply_exception(ctx_, query, exception);
+    return Captured();
+}
+
+std::vector<std::uint8_t> DriveServer::CaptureReply(const std::uint8_t* query, std::size_t length,
+                                                    RegisterMap& map) {
+    const std::size_t header = tcp_ ? kTcpHeader : 1;
+    const std::uint8_t* pdu = query + header;
+    // Which table and addresses the request touches; the quantities are checked already.
     struct Touch {
-        Table table;
+        std::optional<Table> table;  // none: discrete inputs, which the drive does not have
         int address;
         int count;
     };
     std::vector<Touch> touches;
-    switch (function) {
+    switch (pdu[0]) {
         case 0x01:
         case 0x0F:
             touches.push_back({Table::Coils, Get16(pdu + 1), Get16(pdu + 3)});
+            break;
+        case 0x02:
+            touches.push_back({std::nullopt, Get16(pdu + 1), Get16(pdu + 3)});
             break;
         case 0x05:
             touches.push_back({Table::Coils, Get16(pdu + 1), 1});
@@ -237,55 +353,28 @@ std::vector<std::uint8_t> DriveServer::CaptureReply(const std::uint8_t* query, i
         default:
             break;
     }
+    bool mapped = true;
+    for (const Touch& t : touches) {
+        if (!t.table || !map.AllDefined(*t.table, t.address, t.count))
+            mapped = false;
+    }
+    if (!mapped)
+        return CaptureException(query, kIllegalDataAddress);
 
     modbus_mapping_t mapping{};
     mapping.nb_bits = RegisterMap::kAddresses;
-    mapping.tab_bits = map_.CoilData();
+    mapping.tab_bits = map.CoilData();
     mapping.nb_input_registers = RegisterMap::kAddresses;
-    mapping.tab_input_registers = map_.InputData();
+    mapping.tab_input_registers = map.InputData();
     mapping.nb_registers = RegisterMap::kAddresses;
-    mapping.tab_registers = map_.HoldingData();
+    mapping.tab_registers = map.HoldingData();
     std::uint8_t noInputBits = 0;
     mapping.tab_input_bits = &noInputBits;
-
-    bool mapped = true;
-    for (const Touch& t : touches) {
-        // A count of 0 or beyond the protocol's limits is libmodbus's to refuse.
-        if (t.count > 0 && !map_.AllDefined(t.table, t.address, t.count))
-            mapped = false;
-    }
-    const int sendFd = modbus_get_socket(ctx_);
+    if (beforeReply_)
+        beforeReply_(map);
     modbus_set_socket(ctx_, captureFds_[0]);
-    if (mapped) {
-        if (beforeReply_)
-            beforeReply_(map_);
-        modbus_reply(ctx_, query, length, &mapping);
-    } else {
-        modbus_reply_exception(ctx_, query, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
-    }
-    modbus_set_socket(ctx_, sendFd);
-
-    std::vector<std::uint8_t> reply;
-    std::uint8_t chunk[512];
-    while (true) {
-        const ssize_t n = recv(captureFds_[1], chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n <= 0)
-            break;
-        reply.insert(reply.end(), chunk, chunk + n);
-    }
-    return reply;
-}
-
-void DriveServer::Answer(const std::uint8_t* query, int length, int replyFd) {
-    std::vector<std::uint8_t> reply;
-    {
-        std::lock_guard lock(mutex_);
-        reply = CaptureReply(query, length);
-    }
-    if (reply.empty())
-        return;  // a broadcast: no reply
-    ++requestsSeen_;
-    ApplyFaultAndSend(std::move(reply), replyFd);
+    modbus_reply(ctx_, query, static_cast<int>(length), &mapping);
+    return Captured();
 }
 
 void DriveServer::ApplyFaultAndSend(std::vector<std::uint8_t> reply, int replyFd) {
@@ -298,7 +387,7 @@ void DriveServer::ApplyFaultAndSend(std::vector<std::uint8_t> reply, int replyFd
     auto resealRtu = [&] {
         if (tcp_ || reply.size() < 4)
             return;
-        const std::uint16_t crc = comm::Crc16Modbus(reply.data(), reply.size() - 2);
+        const std::uint16_t crc = Crc16(reply.data(), reply.size() - 2);
         reply[reply.size() - 2] = static_cast<std::uint8_t>(crc & 0xFF);
         reply[reply.size() - 1] = static_cast<std::uint8_t>(crc >> 8);
     };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "DescribedDrive.h"
 #include "DriveServer.h"
@@ -24,10 +25,15 @@ int Usage(const char* why) {
         stderr,
         "drivesim: %s\n"
         "usage: drivesim (--rtu PATH [--line 9600,N,8,1] | --rtu-fd FD | --tcp PORT\n"
-        "                 [--address 127.0.0.1]) [--slave N] [--map FILE] [--fault F]\n"
-        "                [--general FILE --device FILE [--device-code N] [--size-code N]\n"
-        "                 [--current TENTHS] [--version W1,W2]]\n"
-        "  --general/--device serve the drive those description files describe.\n"
+        "                 [--address 127.0.0.1]) [--fault F] UNIT [UNIT ...]\n"
+        "  UNIT: --unit N [--map FILE]\n"
+        "        [--general FILE --device FILE [--device-code N] [--size-code N]\n"
+        "         [--current TENTHS] [--version W1,W2]]\n"
+        "  Each --unit begins a unit (address 1 to 247) on the same line or port; the options\n"
+        "  after it describe that unit. Options before the first --unit describe unit 1.\n"
+        "  --slave N is --unit N.\n"
+        "  --general/--device serve the drive those description files describe; without them\n"
+        "  and without --map a unit serves the built-in map.\n"
         "  --tcp 0 picks a free port; the port is printed on standard output.\n"
         "  --rtu-fd serves a descriptor handed down by the parent (a pty master).\n"
         "  faults: none silence bad-crc delay:MS split:MS wrong-slave wrong-function\n"
@@ -51,19 +57,46 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+// What the command line says of one unit.
+struct UnitOptions {
+    int address = 1;
+    std::string mapPath, generalPath, devicePath;
+    drivesim::DriveIdentity identity;
+};
+
+// The map a unit serves: the built-in one, a map file, the described drive, or a map file with
+// the described drive's registers added. Returns "" or what is wrong.
+std::string BuildMap(const UnitOptions& unit, drivesim::RegisterMap& map) {
+    if (unit.generalPath.empty() != unit.devicePath.empty())
+        return "give --general and --device together";
+    if (unit.mapPath.empty() && unit.devicePath.empty()) {
+        map = drivesim::RegisterMap::BuiltIn();
+        return "";
+    }
+    if (!unit.mapPath.empty()) {
+        const std::string error = map.Load(unit.mapPath);
+        if (!error.empty())
+            return error;
+    }
+    if (!unit.devicePath.empty())
+        return drivesim::DescribeDrive(unit.generalPath, unit.devicePath, unit.identity, map);
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string rtuPath, line = "9600,N,8,1", address = "127.0.0.1", mapPath, faultText = "none";
-    std::string generalPath, devicePath;
-    drivesim::DriveIdentity identity;
+    std::string rtuPath, line = "9600,N,8,1", address = "127.0.0.1", faultText = "none";
+    std::vector<UnitOptions> units(1);
+    bool unitStarted = false;
     int number = 0;
-    int rtuFd = -1, tcpPort = -1, slave = 1;
+    int rtuFd = -1, tcpPort = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
             return Usage(("missing value after " + option).c_str());
         const std::string value = argv[++i];
+        UnitOptions& unit = units.back();
         if (option == "--rtu") {
             rtuPath = value;
         } else if (option == "--rtu-fd") {
@@ -76,29 +109,33 @@ int main(int argc, char** argv) {
             line = value;
         } else if (option == "--address") {
             address = value;
-        } else if (option == "--slave") {
-            if (!ParseInt(value, 1, 247, slave))
-                return Usage("bad --slave");
+        } else if (option == "--unit" || option == "--slave") {
+            if (!ParseInt(value, 1, 247, number))
+                return Usage(("bad " + option).c_str());
+            if (unitStarted)
+                units.emplace_back();
+            unitStarted = true;
+            units.back().address = number;
         } else if (option == "--map") {
-            mapPath = value;
+            unit.mapPath = value;
         } else if (option == "--fault") {
             faultText = value;
         } else if (option == "--general") {
-            generalPath = value;
+            unit.generalPath = value;
         } else if (option == "--device") {
-            devicePath = value;
+            unit.devicePath = value;
         } else if (option == "--device-code") {
             if (!ParseInt(value, 0, 65535, number))
                 return Usage("bad --device-code");
-            identity.deviceCode = number;
+            unit.identity.deviceCode = number;
         } else if (option == "--size-code") {
             if (!ParseInt(value, 0, 65535, number))
                 return Usage("bad --size-code");
-            identity.sizeCode = static_cast<std::uint16_t>(number);
+            unit.identity.sizeCode = static_cast<std::uint16_t>(number);
         } else if (option == "--current") {
             if (!ParseInt(value, 0, 65535, number))
                 return Usage("bad --current");
-            identity.ratedCurrentTenths = static_cast<std::uint16_t>(number);
+            unit.identity.ratedCurrentTenths = static_cast<std::uint16_t>(number);
         } else if (option == "--version") {
             const auto comma = value.find(',');
             int second = 0;
@@ -106,8 +143,8 @@ int main(int argc, char** argv) {
                 (comma != std::string::npos &&
                  !ParseInt(value.substr(comma + 1), 0, 65535, second)))
                 return Usage("bad --version");
-            identity.version1 = static_cast<std::uint16_t>(number);
-            identity.version2 = static_cast<std::uint16_t>(second);
+            unit.identity.version1 = static_cast<std::uint16_t>(number);
+            unit.identity.version2 = static_cast<std::uint16_t>(second);
         } else {
             return Usage(("unknown option " + option).c_str());
         }
@@ -116,27 +153,25 @@ int main(int argc, char** argv) {
     if (links != 1)
         return Usage("give exactly one of --rtu, --rtu-fd, --tcp");
 
-    drivesim::RegisterMap map = drivesim::RegisterMap::BuiltIn();
-    if (!mapPath.empty()) {
-        map = drivesim::RegisterMap();
-        const std::string error = map.Load(mapPath);
+    std::vector<drivesim::RegisterMap> maps(units.size());
+    std::string unitList;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (units[j].address == units[i].address)
+                return Usage(("unit " + std::to_string(units[i].address) + " given twice").c_str());
+        }
+        const std::string error = BuildMap(units[i], maps[i]);
         if (!error.empty())
             return Usage(error.c_str());
-    }
-    if (generalPath.empty() != devicePath.empty())
-        return Usage("give --general and --device together");
-    if (!devicePath.empty()) {
-        if (mapPath.empty())
-            map = drivesim::RegisterMap();
-        const std::string error = drivesim::DescribeDrive(generalPath, devicePath, identity, map);
-        if (!error.empty())
-            return Usage(error.c_str());
+        unitList += (i ? "," : "") + std::to_string(units[i].address);
     }
     const auto fault = drivesim::ParseFault(faultText);
     if (!fault)
         return Usage(("unknown fault " + faultText).c_str());
 
-    drivesim::DriveServer server(std::move(map), static_cast<std::uint8_t>(slave));
+    drivesim::DriveServer server(std::move(maps[0]), static_cast<std::uint8_t>(units[0].address));
+    for (std::size_t i = 1; i < units.size(); ++i)
+        server.AddUnit(static_cast<std::uint8_t>(units[i].address), std::move(maps[i]));
     server.SetFault(*fault);
     if (!rtuPath.empty()) {
         const auto settings = os::ParseLineDefinition(line);
@@ -147,19 +182,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "drivesim: %s\n", server.LastError().c_str());
             return 1;
         }
-        std::printf("drivesim: serving RTU on %s, slave %d\n", rtuPath.c_str(), slave);
+        std::printf("drivesim: serving RTU on %s, unit %s\n", rtuPath.c_str(), unitList.c_str());
     } else if (rtuFd >= 0) {
         if (!server.ListenRtuOnDescriptor(rtuFd))
             return 1;
-        std::printf("drivesim: serving RTU on descriptor %d, slave %d\n", rtuFd, slave);
+        std::printf("drivesim: serving RTU on descriptor %d, unit %s\n", rtuFd, unitList.c_str());
     } else {
         const int port = server.ListenTcp(address, tcpPort);
         if (port < 0) {
             std::fprintf(stderr, "drivesim: %s\n", server.LastError().c_str());
             return 1;
         }
-        std::printf("drivesim: serving TCP on %s port %d, slave %d\n", address.c_str(), port,
-                    slave);
+        std::printf("drivesim: serving TCP on %s port %d, unit %s\n", address.c_str(), port,
+                    unitList.c_str());
     }
     std::fflush(stdout);
 

@@ -1,4 +1,4 @@
-// The master against the simulated drive (libmodbus's server) over RTU on a pseudo-terminal
+// The master against the simulated drive over RTU on a pseudo-terminal
 // and over TCP on loopback, on the real clock.
 
 #include <gtest/gtest.h>
@@ -69,8 +69,11 @@ class Peer : public ::testing::TestWithParam<Link> {
     void Finish() {
         ASSERT_TRUE(loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, kPatience));
     }
-    void Idle(rt::Millis ms) {
-        loop.PumpUntil([] { return false; }, ms);
+    // Waits until the drive has sent its answers to the first `requests` requests in full, late
+    // and split ones too; the master drops what is left of them before its next request.
+    void DriveQuiet(unsigned requests) {
+        ASSERT_TRUE(
+            loop.PumpUntil([&] { return server.RepliesFinished() >= requests; }, kPatience));
     }
     std::uint16_t Stored(Table table, std::uint16_t address) {
         std::uint16_t value = 0;
@@ -174,6 +177,7 @@ TEST_P(Peer, FaultyRepliesAreRejectedAndTheNextRequestSucceeds) {
         {Kind::WrongProtocol, 0, false, true, false},   {Kind::WrongLength, 0, false, true, false},
         {Kind::WrongTransaction, 0, false, true, true},
     };
+    unsigned sent = 0;
     for (const Case& c : cases) {
         if (!(Rtu() ? c.rtu : c.tcp))
             continue;
@@ -181,14 +185,16 @@ TEST_P(Peer, FaultyRepliesAreRejectedAndTheNextRequestSucceeds) {
         server.SetFault({c.kind, c.ms});
         master.ResultValues[0] = -1;
         master.ReadHoldingRegisters(40001 + 3, 1);
+        ++sent;
         Finish();
         EXPECT_FALSE(master.Ok()) << what;
         EXPECT_EQ(master.TimedOut(), c.timesOut) << what;
         EXPECT_EQ(master.ResultValues[0], -1) << what;
 
         server.SetFault({});
-        Idle(200);  // let the rest of a split reply drain
+        DriveQuiet(sent);  // the rest of a split reply has gone out
         master.ReadHoldingRegisters(40001 + 4, 1);
+        ++sent;
         Finish();
         EXPECT_TRUE(master.Ok()) << what << ", next request";
         EXPECT_EQ(master.ResultValues[0], 1004) << what << ", next request";
@@ -224,7 +230,7 @@ TEST_P(Peer, ALateAnswerIsNeverTakenForTheNextRequest) {
     }
 
     // And once the line is quiet again, requests go through.
-    Idle(300);
+    DriveQuiet(2);
     master.ReadHoldingRegisters(40001 + 60, 1);
     Finish();
     EXPECT_TRUE(master.Ok());

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "tools/drivesim/DescribedDrive.h"
+
+namespace {
+
+using drivesim::Table;
+
+const std::string kFolder = SUITE_FIXTURES "/connect/";
+
+// The registers of the drive the connect fixtures describe, as read off the files by hand.
+TEST(DescribedDrive, ServesTheRegistersTheFilesDescribe) {
+    drivesim::RegisterMap map;
+    drivesim::DriveIdentity identity;
+    identity.deviceCode = 17;  // "QTR" names codes 2 and 17
+    identity.fillValue = 9;
+    ASSERT_EQ(
+        drivesim::DescribeDrive(kFolder + "general.csv", kFolder + "QTRV4.10.csv", identity, map),
+        "");
+    struct Register {
+        Table table;
+        std::uint16_t address;
+        std::uint16_t value;
+    };
+    const Register expected[] = {
+        {Table::InputRegisters, 0, 17},                   // device code
+        {Table::InputRegisters, 1, 4 << 8 | 10},          // "V4.10"
+        {Table::InputRegisters, 2, 0},                    // no sub-version
+        {Table::InputRegisters, 19, 1},                   // size code
+        {Table::InputRegisters, 20, 455},                 // rated current in tenths
+        {Table::HoldingRegisters, 99, 9},                 // 40100, one set
+        {Table::HoldingRegisters, 100, 9},                // 40101, two registers ...
+        {Table::HoldingRegisters, 101, 9},                //
+        {Table::HoldingRegisters, 100 + 3 * 250 + 1, 9},  // ... in each of four sets
+        {Table::HoldingRegisters, 102 + 3 * 250, 9},      // "C50843" is 40103
+        {Table::InputRegisters, 49, 9},                   // 30050, an input parameter
+        {Table::InputRegisters, 100, 9},                  // recorder value 30101
+        {Table::InputRegisters, 399 + 14 * 25 + 11, 9},   // last register of the last module
+    };
+    for (const Register& r : expected) {
+        EXPECT_TRUE(map.IsDefined(r.table, r.address)) << r.address;
+        EXPECT_EQ(map.Value(r.table, r.address), r.value) << r.address;
+    }
+    const Register absent[] = {
+        {Table::HoldingRegisters, 99 + 250, 0},  // 40100 has no sets
+        {Table::HoldingRegisters, 103, 0},
+        {Table::InputRegisters, 399 + 15 * 25, 0},
+    };
+    for (const Register& r : absent)
+        EXPECT_FALSE(map.IsDefined(r.table, r.address)) << r.address;
+}
+
+TEST(DescribedDrive, SaysWhatIsWrong) {
+    drivesim::RegisterMap map;
+    drivesim::DriveIdentity identity;
+    EXPECT_EQ(
+        drivesim::DescribeDrive(kFolder + "missing.csv", kFolder + "QTRV4.10.csv", identity, map),
+        "cannot read " + kFolder + "missing.csv");
+    EXPECT_EQ(
+        drivesim::DescribeDrive(kFolder + "general.csv", kFolder + "settings.set", identity, map),
+        "general.csv names no device for settings.set");
+}
+
+TEST(DescribedDrive, VersionWordsOfVersionTexts) {
+    using Words = std::pair<std::uint16_t, std::uint16_t>;
+    EXPECT_EQ(drivesim::VersionWords("V4.10"), (Words{0x040A, 0}));
+    EXPECT_EQ(drivesim::VersionWords("P2.23-01.02"), (Words{1 << 14 | 0x0217, 0x0102}));
+    for (const char* bad : {"", "X4.10", "V4", "V4.10-1", "V64.1"})
+        EXPECT_FALSE(drivesim::VersionWords(bad)) << bad;
+}
+
+}  // namespace

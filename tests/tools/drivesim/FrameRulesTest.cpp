@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "tools/drivesim/FrameRules.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(FrameRules, QuantitiesBeyondTheProtocolsLimitsAreIllegalDataValues) {
+    const std::optional<std::uint8_t> ok;
+    const std::optional<std::uint8_t> value = drivesim::kIllegalDataValue;
+    struct Case {
+        Bytes pdu;
+        std::optional<std::uint8_t> exception;
+    };
+    const Case cases[] = {
+        {{0x03, 0x00, 0x00, 0x00, 0x7D}, ok},  // 125 registers
+        {{0x03, 0x00, 0x00, 0x00, 0x7E}, value},
+        {{0x04, 0x00, 0x00, 0x00, 0x00}, value},
+        {{0x01, 0x00, 0x00, 0x07, 0xD0}, ok},  // 2000 coils
+        {{0x01, 0x00, 0x00, 0x07, 0xD1}, value},
+        {{0x05, 0x00, 0x01, 0xFF, 0x00}, ok},
+        {{0x05, 0x00, 0x01, 0x12, 0x34}, value},
+        {{0x06, 0x00, 0x01, 0x12, 0x34}, ok},
+        {{0x0F, 0x00, 0x00, 0x00, 0x09, 0x02, 0xFF, 0x01}, ok},
+        {{0x0F, 0x00, 0x00, 0x00, 0x09, 0x01, 0xFF}, value},  // 9 coils need 2 bytes
+        {{0x10, 0x00, 0x00, 0x00, 0x01, 0x02, 0x12, 0x34}, ok},
+        {{0x10, 0x00, 0x00, 0x00, 0x02, 0x02, 0x12, 0x34}, value},
+        {{0x17, 0x00, 0x00, 0x00, 0x7E, 0x00, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00}, value},
+        {{0x17, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00}, ok},
+        {{0x03, 0x00, 0x00, 0x00}, value},              // too short
+        {{0x03, 0x00, 0x00, 0x00, 0x01, 0x00}, value},  // too long
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(drivesim::QuantityException(c.pdu.data(), c.pdu.size()), c.exception)
+            << "function " << int(c.pdu[0]) << ", " << c.pdu.size() << " bytes";
+    }
+}
+
+TEST(FrameRules, LengthsByFunctionCode) {
+    struct Case {
+        Bytes pdu;
+        int request, reply;
+    };
+    const Case cases[] = {
+        {{0x03, 0x02}, 5, 4}, {{0x10, 0x00, 0x00, 0x00, 0x02, 0x04}, 10, 5},
+        {{0x10, 0x00}, 0, 5},  // the byte count is still to come
+        {{0x17, 0x06}, 0, 8}, {{0x83}, -1, 2},
+        {{0x41}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(drivesim::RequestPduLength(c.pdu.data(), c.pdu.size()), c.request)
+            << int(c.pdu[0]);
+        EXPECT_EQ(drivesim::ReplyPduLength(c.pdu.data(), c.pdu.size()), c.reply) << int(c.pdu[0]);
+    }
+}
+
+}  // namespace

@@ -88,6 +88,16 @@ class PeerLine {
         return got;
     }
 
+    // The next Modbus TCP frame, by the length in its header; empty when none comes.
+    Bytes ReceiveTcpFrame() {
+        Bytes frame = Receive(6);
+        if (frame.size() < 6)
+            return {};
+        const Bytes rest = Receive(static_cast<std::size_t>(frame[4] << 8 | frame[5]));
+        frame.insert(frame.end(), rest.begin(), rest.end());
+        return frame;
+    }
+
   private:
     explicit PeerLine(int fd) : fd_(fd) {}
     int fd_ = -1;

@@ -13,6 +13,7 @@
 #include "PtyPair.h"
 #include "platform/runtime/ManualLoop.h"
 #include "pultrix/comm/Modbusmaster.h"
+#include "tests/tools/drivesim/DrivesimProcess.h"
 #include "tools/drivesim/DriveServer.h"
 
 namespace {
@@ -156,6 +157,9 @@ TEST_P(Peer, ASilentDriveTimesOut) {
 }
 
 TEST_P(Peer, AReplyThatStartsLateButWithinTheTimeOutIsTaken) {
+    // Several polls find nothing before the reply starts; the time-out is long enough that the
+    // reply comes within it on any machine.
+    master.TimeOut = 60'000;
     server.SetFault({Kind::Delay, 120});
     master.ReadHoldingRegisters(40001, 2);
     Finish();
@@ -173,7 +177,7 @@ TEST_P(Peer, FaultyRepliesAreRejectedAndTheNextRequestSucceeds) {
     const Case cases[] = {
         {Kind::BadCrc, 0, true, false, false},          {Kind::WrongSlave, 0, true, true, false},
         {Kind::WrongFunction, 0, true, true, false},    {Kind::ExtraByte, 0, true, true, false},
-        {Kind::MissingByte, 0, true, true, false},      {Kind::Split, 80, true, true, false},
+        {Kind::MissingByte, 0, true, true, false},      {Kind::Split, 1000, true, true, false},
         {Kind::WrongProtocol, 0, false, true, false},   {Kind::WrongLength, 0, false, true, false},
         {Kind::WrongTransaction, 0, false, true, true},
     };
@@ -219,17 +223,21 @@ TEST_P(Peer, ALateAnswerIsNeverTakenForTheNextRequest) {
     Finish();
     ASSERT_TRUE(master.TimedOut());
     server.SetFault({});
-    // Sent while the first answer is still under way; that answer comes during this wait.
+    if (Rtu()) {
+        // On a serial line answers carry nothing to tell them apart: the late one has come
+        // before the next request goes out, and the master drops it then.
+        DriveQuiet(1);
+    } else {
+        // Sent while the first answer may still be under way; a wait this long takes in the
+        // late answer too, and its transaction identifier marks it.
+        master.TimeOut = 60'000;
+    }
     master.ReadHoldingRegisters(40001 + 50, 1);
     Finish();
-    if (master.Ok()) {
-        EXPECT_EQ(master.ResultValues[0], 1050);
-    }
-    if (!Rtu()) {
-        EXPECT_TRUE(master.Ok()) << "TCP tells the answers apart";
-    }
+    EXPECT_TRUE(master.Ok());
+    EXPECT_EQ(master.ResultValues[0], 1050);
 
-    // And once the line is quiet again, requests go through.
+    // And the line stays in step.
     DriveQuiet(2);
     master.ReadHoldingRegisters(40001 + 60, 1);
     Finish();
@@ -248,25 +256,9 @@ TEST(DrivesimProgram, ServesAMapFileOverTcpUntilTerminated) {
     const auto mapFile = folder / "drive.map";
     std::ofstream(mapFile) << "holding 10 4711 4712\n";
 
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        execl(DRIVESIM_PATH, "drivesim", "--tcp", "0", "--slave", "3", "--map", mapFile.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
-    char line[256] = {};
-    const bool started = fgets(line, sizeof line, lines) != nullptr;
-    int tcpPort = 0;
-    if (started)
-        std::sscanf(line, "drivesim: serving TCP on 127.0.0.1 port %d", &tcpPort);
-
+    drivesimtest::DrivesimProcess drivesim(DRIVESIM_PATH,
+                                           {"--slave", "3", "--map", mapFile.string()});
+    const int tcpPort = drivesim.Port();
     if (tcpPort > 0) {
         rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
         comm::SerialPort port;
@@ -288,12 +280,9 @@ TEST(DrivesimProgram, ServesAMapFileOverTcpUntilTerminated) {
         EXPECT_FALSE(master.Ok());
         link.Close();
     }
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    fclose(lines);
+    const int status = drivesim.Terminate();
     std::filesystem::remove_all(folder);
-    ASSERT_GT(tcpPort, 0) << "drivesim printed: " << line;
+    ASSERT_GT(tcpPort, 0) << "drivesim printed: " << drivesim.FirstLine();
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

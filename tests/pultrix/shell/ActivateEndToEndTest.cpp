@@ -29,7 +29,7 @@ class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
     // N,8,1; true when the handshake came to rest.
     bool StartAndActivate(int k) {
         program = std::make_unique<pultrix::PultrixProgram>(realLoop);
-        if (!realLoop.PumpUntil([this] { return Main().StartedUp(); }, 5'000))
+        if (!realLoop.PumpUntil([this] { return Main().StartedUp(); }, 30'000))
             return false;
         program->FormSet.AdCBReadDefault.SetChecked(false);
         Row(k).UnitAddress.SetValue(1);

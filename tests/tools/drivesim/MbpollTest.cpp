@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "DrivesimProcess.h"
+#include "PeerLine.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/drivesim/DriveServer.h"
 
 namespace {
-
-using drivesim::Table;
 
 // Runs mbpoll once with `arguments` and returns the register values it printed, in order.
 std::vector<int> RunMbpoll(const std::string& arguments) {
@@ -36,13 +36,6 @@ std::vector<int> RunMbpoll(const std::string& arguments) {
     return values;
 }
 
-drivesim::RegisterMap UnitMap(std::uint16_t base) {
-    drivesim::RegisterMap map;
-    for (std::uint16_t i = 0; i < 3; ++i)
-        map.Define(Table::HoldingRegisters, i, static_cast<std::uint16_t>(base + i));
-    return map;
-}
-
 class Mbpoll : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -53,8 +46,8 @@ class Mbpoll : public ::testing::Test {
 
 TEST_F(Mbpoll, ReadsAndWritesUnitsOnAnRtuLineAfterAMissingUnit) {
     PtyPair pty;
-    drivesim::DriveServer server{UnitMap(11), 1};
-    server.AddUnit(2, UnitMap(21));
+    drivesim::DriveServer server{drivesimtest::UnitMap(11, 3), 1};
+    server.AddUnit(2, drivesimtest::UnitMap(21, 3));
     ASSERT_TRUE(server.ListenRtuOnDescriptor(pty.Master()));
     server.Start();
     const std::string line = "-m rtu -b 19200 -P none ";
@@ -73,35 +66,19 @@ TEST_F(Mbpoll, ReadsTheUnitsOfTheDrivesimProgramOverTcp) {
     std::ofstream(folder / "one.map") << "holding 0 11 12 13\n";
     std::ofstream(folder / "two.map") << "holding 0 21 22 23\n";
 
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        execl(DRIVESIM_PATH, "drivesim", "--tcp", "0", "--unit", "1", "--map",
-              (folder / "one.map").c_str(), "--unit", "2", "--map", (folder / "two.map").c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
-    char line[256] = {};
-    int port = 0;
-    if (std::fgets(line, sizeof line, lines))
-        std::sscanf(line, "drivesim: serving TCP on 127.0.0.1 port %d, unit 1,2", &port);
+    drivesimtest::DrivesimProcess drivesim(
+        DRIVESIM_PATH, {"--unit", "1", "--map", (folder / "one.map").string(), "--unit", "2",
+                        "--map", (folder / "two.map").string()});
+    const int port = drivesim.Port();
     if (port > 0) {
         const std::string tcp = "-m tcp -p " + std::to_string(port) + " ";
         EXPECT_EQ(RunMbpoll(tcp + "-a 9,2,1 -r 1 -c 3 127.0.0.1"),
                   (std::vector<int>{21, 22, 23, 11, 12, 13}));
     }
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    fclose(lines);
+    const int status = drivesim.Terminate();
     std::filesystem::remove_all(folder);
-    ASSERT_GT(port, 0) << "drivesim printed: " << line;
+    ASSERT_GT(port, 0) << "drivesim printed: " << drivesim.FirstLine();
+    EXPECT_TRUE(drivesim.FirstLine().find("unit 1,2") != std::string::npos);
     EXPECT_TRUE(WIFEXITED(status));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The master's end of a line to the simulated drive, for tests that send raw frames: the device
 // side of a pseudo-terminal, or a loopback TCP connection. Reads wait for the bytes with a
-// generous bound that only guards against a hang.
+// generous bound that only guards against a hang. With helpers for frames and register maps.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/drivesim/RegisterMap.h"
 #include "tools/drivesim/RtuFrameReader.h"
 
 namespace drivesimtest {
@@ -35,6 +36,28 @@ inline Bytes Joined(std::initializer_list<Bytes> parts) {
     for (const Bytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+// A Modbus TCP frame: transaction `id`, protocol 0, the length of unit and PDU, the unit, the PDU.
+inline Bytes TcpFrame(std::uint8_t id, std::uint8_t unit, const Bytes& pdu) {
+    const std::size_t length = pdu.size() + 1;
+    Bytes frame = {0x00,
+                   id,
+                   0x00,
+                   0x00,
+                   static_cast<std::uint8_t>(length >> 8),
+                   static_cast<std::uint8_t>(length & 0xFF),
+                   unit};
+    frame.insert(frame.end(), pdu.begin(), pdu.end());
+    return frame;
+}
+
+// A unit whose holding registers 0 to `count` - 1 hold `base` + address.
+inline drivesim::RegisterMap UnitMap(std::uint16_t base, std::uint16_t count = 10) {
+    drivesim::RegisterMap map;
+    for (std::uint16_t i = 0; i < count; ++i)
+        map.Define(drivesim::Table::HoldingRegisters, i, static_cast<std::uint16_t>(base + i));
+    return map;
 }
 
 class PeerLine {

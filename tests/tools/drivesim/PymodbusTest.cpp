@@ -16,9 +16,12 @@
 
 namespace {
 
-using drivesim::Table;
 using drivesimtest::Bytes;
 using drivesimtest::PeerLine;
+
+Bytes Frame(std::uint8_t id, const Bytes& pdu) {
+    return drivesimtest::TcpFrame(id, 1, pdu);
+}
 
 // A loopback port that was free a moment ago.
 int FreePort() {
@@ -44,19 +47,6 @@ PeerLine ConnectWhenUp(int port) {
     return PeerLine::ToTcpPort(port);
 }
 
-Bytes Frame(std::uint8_t id, const Bytes& pdu) {
-    const std::size_t length = pdu.size() + 1;
-    Bytes frame = {0x00,
-                   id,
-                   0x00,
-                   0x00,
-                   static_cast<std::uint8_t>(length >> 8),
-                   static_cast<std::uint8_t>(length & 0xFF),
-                   0x01};
-    frame.insert(frame.end(), pdu.begin(), pdu.end());
-    return frame;
-}
-
 TEST(Pymodbus, AnswersTheSameRequestsWithTheSameBytes) {
     if (std::string(SYSTEM_PYTHON3).empty())
         GTEST_SKIP() << "no system python3";
@@ -70,10 +60,7 @@ TEST(Pymodbus, AnswersTheSameRequestsWithTheSameBytes) {
         _exit(127);
     }
 
-    drivesim::RegisterMap map;
-    for (std::uint16_t i = 0; i < 10; ++i)
-        map.Define(Table::HoldingRegisters, i, static_cast<std::uint16_t>(100 + i));
-    drivesim::DriveServer drive{std::move(map), 1};
+    drivesim::DriveServer drive{drivesimtest::UnitMap(100), 1};
     const int drivePort = drive.ListenTcp("127.0.0.1", 0);
     ASSERT_GT(drivePort, 0);
     drive.Start();

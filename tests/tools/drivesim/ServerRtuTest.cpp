@@ -14,14 +14,7 @@ using drivesimtest::Bytes;
 using drivesimtest::Joined;
 using drivesimtest::PeerLine;
 using drivesimtest::Sealed;
-
-// A unit whose holding registers 0 to 9 hold base + address.
-drivesim::RegisterMap UnitMap(std::uint16_t base) {
-    drivesim::RegisterMap map;
-    for (std::uint16_t i = 0; i < 10; ++i)
-        map.Define(Table::HoldingRegisters, i, static_cast<std::uint16_t>(base + i));
-    return map;
-}
+using drivesimtest::UnitMap;
 
 Bytes ReadOne(std::uint8_t unit, std::uint8_t address) {
     return Sealed({unit, 0x03, 0x00, address, 0x00, 0x01});

@@ -12,26 +12,10 @@ using drivesim::Table;
 using drivesimtest::Bytes;
 using drivesimtest::Joined;
 using drivesimtest::PeerLine;
+using drivesimtest::UnitMap;
 
-drivesim::RegisterMap UnitMap(std::uint16_t base) {
-    drivesim::RegisterMap map;
-    for (std::uint16_t i = 0; i < 10; ++i)
-        map.Define(Table::HoldingRegisters, i, static_cast<std::uint16_t>(base + i));
-    return map;
-}
-
-// A frame with transaction `id`, protocol 0, the length of unit and PDU, the unit, the PDU.
 Bytes Frame(std::uint8_t id, std::uint8_t unit, const Bytes& pdu) {
-    const std::size_t length = pdu.size() + 1;
-    Bytes frame = {0x00,
-                   id,
-                   0x00,
-                   0x00,
-                   static_cast<std::uint8_t>(length >> 8),
-                   static_cast<std::uint8_t>(length & 0xFF),
-                   unit};
-    frame.insert(frame.end(), pdu.begin(), pdu.end());
-    return frame;
+    return drivesimtest::TcpFrame(id, unit, pdu);
 }
 
 Bytes ReadOne(std::uint8_t address) {

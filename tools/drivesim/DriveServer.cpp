@@ -47,6 +47,7 @@ void CloseFd(int& fd) {
 DriveServer::DriveServer(RegisterMap map, std::uint8_t unit) : firstUnit_(unit) {
     units_.emplace(unit, std::move(map));
     stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    faultChangedFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, captureFds_);
 }
 
@@ -62,6 +63,7 @@ DriveServer::~DriveServer() {
     if (tcp_)
         CloseFd(fd_);
     CloseFd(stopFd_);
+    CloseFd(faultChangedFd_);
     CloseFd(captureFds_[0]);
     CloseFd(captureFds_[1]);
 }
@@ -134,8 +136,12 @@ void DriveServer::Stop() {
 }
 
 void DriveServer::SetFault(Fault fault) {
-    std::lock_guard lock(mutex_);
-    fault_ = fault;
+    {
+        std::lock_guard lock(mutex_);
+        fault_ = fault;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(faultChangedFd_, &one, sizeof one);
 }
 
 void DriveServer::WithMap(const std::function<void(RegisterMap&)>& edit) {
@@ -166,6 +172,23 @@ void DriveServer::Serve() {
 bool DriveServer::PauseFor(int ms) {
     pollfd stop{stopFd_, POLLIN, 0};
     return poll(&stop, 1, ms) == 0;
+}
+
+bool DriveServer::WaitWhileHeld() {
+    while (true) {
+        {
+            std::lock_guard lock(mutex_);
+            if (fault_.kind != Fault::Kind::Hold)
+                return true;
+        }
+        pollfd fds[2] = {{stopFd_, POLLIN, 0}, {faultChangedFd_, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            return false;
+        if (fds[0].revents)
+            return false;
+        std::uint64_t changes = 0;
+        [[maybe_unused]] const ssize_t n = read(faultChangedFd_, &changes, sizeof changes);
+    }
 }
 
 void DriveServer::ServeRtu() {
@@ -399,6 +422,10 @@ void DriveServer::ApplyFaultAndSend(std::vector<std::uint8_t> reply, int replyFd
         case Fault::Kind::None:
         case Fault::Kind::Delay:
         case Fault::Kind::Split:
+            break;
+        case Fault::Kind::Hold:
+            if (!WaitWhileHeld())
+                return;
             break;
         case Fault::Kind::Silence:
             return;

@@ -53,6 +53,7 @@ class DriveServer {
     // Only asks Serve() to end; safe in a signal handler.
     void RequestStop();
 
+    // Takes effect from the next reply on; also lets a held reply go.
     void SetFault(Fault fault);
     // Runs `edit` on the first unit's map (or on `unit`'s) while no request is being answered.
     void WithMap(const std::function<void(RegisterMap&)>& edit);
@@ -84,6 +85,8 @@ class DriveServer {
     bool SendAll(int fd, const std::uint8_t* bytes, std::size_t size);
     // Sleeps `ms` unless a stop request comes first; false when stopped.
     bool PauseFor(int ms);
+    // Waits while the fault is Hold; false when stopped.
+    bool WaitWhileHeld();
 
     std::map<std::uint8_t, RegisterMap> units_;
     std::uint8_t firstUnit_;
@@ -93,6 +96,7 @@ class DriveServer {
     int fd_ = -1;  // the RTU descriptor or the TCP listening socket
     int gapMs_ = 20;
     int stopFd_ = -1;
+    int faultChangedFd_ = -1;
     int captureFds_[2] = {-1, -1};
     std::vector<int> clients_;
     std::mutex mutex_;  // guards units_, fault_ and the hook

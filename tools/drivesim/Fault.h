@@ -20,6 +20,8 @@ struct Fault {
         WrongTransaction,  // TCP: another transaction identifier
         WrongProtocol,     // TCP: protocol identifier 1
         WrongLength,       // TCP: the header's length one too large
+        Hold,              // the reply waits until the fault is changed (for tests: an answer
+                           // that comes late by as long as the test wants)
     };
     Kind kind = Kind::None;
     int ms = 0;

@@ -218,21 +218,27 @@ TEST_P(Peer, TheCrcErrorTestMakesTheDriveIgnoreSerialRequests) {
 }
 
 TEST_P(Peer, ALateAnswerIsNeverTakenForTheNextRequest) {
-    server.SetFault({Kind::Delay, 450});
+    // The drive holds its answer until the master has given up on it.
+    server.SetFault({Kind::Hold, 0});
     master.ReadHoldingRegisters(40001 + 1, 1);
     Finish();
     ASSERT_TRUE(master.TimedOut());
-    server.SetFault({});
     if (Rtu()) {
-        // On a serial line answers carry nothing to tell them apart: the late one has come
-        // before the next request goes out, and the master drops it then.
+        // On a serial line answers carry nothing to tell them apart: the late one comes before
+        // the next request goes out, and the master drops it then.
+        server.SetFault({});
         DriveQuiet(1);
+        master.ReadHoldingRegisters(40001 + 50, 1);
     } else {
-        // Sent while the first answer may still be under way; a wait this long takes in the
-        // late answer too, and its transaction identifier marks it.
+        // Over TCP the late answer comes while the next request waits; its transaction
+        // identifier marks it.
         master.TimeOut = 60'000;
+        const std::uint32_t first = master.TransactionId();
+        master.ReadHoldingRegisters(40001 + 50, 1);
+        // The next request has gone out when it has its own transaction identifier.
+        ASSERT_TRUE(loop.PumpUntil([&] { return master.TransactionId() != first; }, kPatience));
+        server.SetFault({});
     }
-    master.ReadHoldingRegisters(40001 + 50, 1);
     Finish();
     EXPECT_TRUE(master.Ok());
     EXPECT_EQ(master.ResultValues[0], 1050);

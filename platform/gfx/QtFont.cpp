@@ -17,16 +17,20 @@ std::string Lower(std::string s) {
 QString FaceFor(const std::string& name) {
     const std::string lower = Lower(name);
     if (lower == "ms sans serif" || lower == "arial" || lower == "tahoma" || lower.empty())
-        return QStringLiteral("DejaVu Sans");
+        return QStringLiteral("Liberation Sans");
     if (lower == "courier new" || lower == "courier")
         return QStringLiteral("Liberation Mono");
     return AnsiToQString(name);
 }
 }  // namespace
 
+int PixelSize(int points) {
+    return (points * kScreenDpi + 36) / 72;
+}
+
 QFont ToQFont(const TFont& font) {
     QFont q(FaceFor(font.Name));
-    q.setPointSize(font.Size > 0 ? font.Size : 8);
+    q.setPixelSize(PixelSize(font.Size > 0 ? font.Size : 8));
     q.setBold(font.Style & fsBold);
     q.setItalic(font.Style & fsItalic);
     q.setUnderline(font.Style & fsUnderline);

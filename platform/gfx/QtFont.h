@@ -1,6 +1,9 @@
 #pragma once
-// The Qt font and colour of a model font. The old programs' faces map to fonts Debian ships:
-// "MS Sans Serif" to DejaVu Sans, "Courier New" to Liberation Mono.
+// The Qt font and colour of a model font. The old programs' faces map to fonts Debian ships with
+// the same metrics: "MS Sans Serif" (the default window font), Arial and Tahoma to Liberation
+// Sans, "Courier New" to Liberation Mono. Sizes are points on a 96-dpi screen, given to Qt as
+// pixels (8 pt is 11 px) so that texts take the room the windows' pixel layouts were made for,
+// whatever dpi the display reports.
 
 #include <QColor>
 #include <QFont>
@@ -9,6 +12,11 @@
 #include "platform/gfx/Font.h"
 
 namespace gfx {
+
+constexpr int kScreenDpi = 96;
+
+// The pixel size of a font of `points` on a 96-dpi screen, rounded.
+int PixelSize(int points);
 
 QFont ToQFont(const TFont& font);
 QColor ToQColor(TColor color);

@@ -60,7 +60,10 @@ class RadioGroupAdapter : public AdapterOf<ui::TRadioGroup, QGroupBox> {
                 break;
         }
     }
+    // The group's own colour fills it (the choices' marks keep the base colour).
     void Background(ui::TRadioGroup& group, QGroupBox& box) const override {
+        box.setAutoFillBackground(true);
+        SetRole(box, QPalette::Window, gfx::ToQColor(group.Color()));
         SetRole(box, QPalette::Base, gfx::ToQColor(group.Color()));
     }
     static void MakeButtons(ui::TRadioGroup& group, QGroupBox& box, AdapterHost& host) {

@@ -300,8 +300,8 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                 (watched == entries_[form].client ||
                  (event->type() == QEvent::Move && watched == entries_[form].widget)))
                 FormResizedByUser(*form);
-            if (form && watched == entries_[form].client && entries_[form].mdiArea)
-                entries_[form].mdiArea->setGeometry(entries_[form].client->rect());
+            if (form && watched == entries_[form].client)
+                PlaceMdiArea(entries_[form]);
             break;
         case QEvent::WindowStateChange:
             if (form && !syncing_ && watched == entries_[form].widget) {
@@ -339,6 +339,12 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+void QtBinding::PlaceMdiArea(Entry& e) {
+    auto* form = dynamic_cast<ui::TForm*>(e.control);
+    if (e.mdiArea && e.client && form)
+        e.mdiArea->setGeometry(e.client->rect().adjusted(0, 0, 0, -form->MdiClientBottomStrip()));
 }
 
 }  // namespace qtp

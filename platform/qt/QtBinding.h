@@ -96,6 +96,8 @@ class QtBinding : public QObject,
     void Sync(Entry& e, ui::Change change);
     void SyncControl(Entry& e, ui::Change change);
     void SyncColors(Entry& e);
+    // An MDI parent's area for its children: the client area above its bottom strip.
+    void PlaceMdiArea(Entry& e);
     void SyncAccessibleName(Entry& e);
     void SyncOrder(Entry& e);
 

@@ -65,6 +65,7 @@ void QtBinding::SyncForm(Entry& e, ui::Change change) {
 }
 
 void QtBinding::SyncFormBounds(Entry& e, ui::TForm& form) {
+    PlaceMdiArea(e);
     if (form.WindowState() != ui::TWindowState::Normal)
         return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(e.widget.data())) {
@@ -76,8 +77,7 @@ void QtBinding::SyncFormBounds(Entry& e, ui::TForm& form) {
         window->move(form.Left(), form.Top());
         window->resize(form.ClientWidth(), form.ClientHeight() + menuH);
     }
-    if (e.mdiArea)
-        e.mdiArea->setGeometry(e.client->rect());
+    PlaceMdiArea(e);
 }
 
 void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {

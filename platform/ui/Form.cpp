@@ -140,7 +140,7 @@ void TForm::SetWindowState(TWindowState state) {
         if (mdiParent_)
             SetBounds(-FrameWidth(), -FrameWidth() - CaptionHeight(),
                       mdiParent_->ClientWidth() + 2 * FrameWidth(),
-                      mdiParent_->ClientHeight() + 2 * FrameWidth() + CaptionHeight());
+                      mdiParent_->MdiClientHeight() + 2 * FrameWidth() + CaptionHeight());
         else
             SetBounds(0, 0, Screen().Width, Screen().Height);
     } else if (state == TWindowState::Normal) {
@@ -259,6 +259,14 @@ void TForm::SetActiveControl(TControl* control) {
     }
 }
 
+void TForm::SetMdiClientBottomStrip(int height) {
+    Assign(mdiBottomStrip_, std::max(0, height), Change::Bounds);
+}
+
+int TForm::MdiClientHeight() const {
+    return std::max(0, ClientHeight() - mdiBottomStrip_);
+}
+
 static std::vector<TForm*> ArrangeableChildren(const std::vector<TForm*>& children) {
     std::vector<TForm*> out;
     for (TForm* c : children)
@@ -273,7 +281,7 @@ void TForm::Cascade() {
     if (n == 0)
         return;
     const int w = std::max(100, ClientWidth() * 3 / 4);
-    const int h = std::max(80, ClientHeight() * 3 / 4);
+    const int h = std::max(80, MdiClientHeight() * 3 / 4);
     for (int i = 0; i < n; ++i) {
         TForm* c = children[i];
         c->SetWindowState(TWindowState::Normal);
@@ -290,7 +298,7 @@ void TForm::Tile() {
     const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     const int rows = (n + cols - 1) / cols;
     const int cw = ClientWidth();
-    const int ch = ClientHeight();
+    const int ch = MdiClientHeight();
     for (int i = 0; i < n; ++i) {
         const int col = i % cols;
         const int row = i / cols;

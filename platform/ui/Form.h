@@ -98,9 +98,15 @@ class TForm : public TControl {
     bool IsMainForm() const { return mainForm_; }
     void SetMainForm(bool main) { mainForm_ = main; }
 
-    // MDI parent: arrange the visible, not minimised children.
+    // MDI parent: arrange the visible, not minimised children within the MDI client area.
     void Cascade();
     void Tile();
+    // MDI parent: the strip along the bottom of the client area that controls docked there
+    // take; the MDI client area (where children are arranged, maximised and drawn) is the
+    // client area above it.
+    int MdiClientBottomStrip() const { return mdiBottomStrip_; }
+    void SetMdiClientBottomStrip(int height);
+    int MdiClientHeight() const;
 
     TControl* ActiveControl() const { return activeControl_; }
     // Moves the focus: the old control runs OnExit, the new one OnEnter.
@@ -141,6 +147,7 @@ class TForm : public TControl {
     TMainMenu* menu_ = nullptr;
     TWindowState state_ = TWindowState::Normal;
     TRect normalBounds_;
+    int mdiBottomStrip_ = 0;
     bool modal_ = false;
     int modalResult_ = mrNone;
     bool mainForm_ = false;

@@ -60,7 +60,7 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
     PAR_BT_Open.SetBounds(856, 280, 113, 25);
     PAR_BT_Save.SetBounds(856, 312, 113, 25);
     PAR_BT_Print.SetBounds(856, 344, 113, 25);
-    PAR_BT_Com.SetBounds(896, 40, 73, 25);
+    PAR_BT_Com.SetBounds(856, 40, 113, 25);
 
     GroupBox4.SetBounds(848, 384, 129, 73);
     CBChangesOnly.SetBounds(8, 16, 113, 17);

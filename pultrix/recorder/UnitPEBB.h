@@ -1,6 +1,8 @@
 #pragma once
-// The PEBB viewer: fifteen power-module groups " PEBB 1 " to " PEBB 15 ", each with its register
-// grid, and two caption columns. The module contents are filled in by the recorder's own code.
+// The PEBB viewer: fifteen power-module groups " PEBB 1 " to " PEBB 15 ", each with its type and
+// build texts and its register grid, and two caption columns. Eight groups stand side by side in
+// the top row and seven in the bottom row; all are hidden until their module is present. The
+// module contents are filled in by the recorder's own code.
 
 #include <array>
 #include <memory>
@@ -25,6 +27,8 @@ class TFormPEB : public ui::TForm {
     struct ModuleGroup {
         ModuleGroup(ui::TControl* parent, int number);
         ui::TGroupBox group;
+        ui::TStaticText type;   // PEBB_Type1 ...
+        ui::TStaticText build;  // PBuC_Build1 ...
         ui::TStringGrid grid;
     };
     // Module 1 to 15.

@@ -18,6 +18,9 @@ TextSetter Caption(ui::TRadioGroup& group) {
 TextSetter Caption(ui::TMenuItem& item) {
     return [&item](const std::string& text) { item.SetCaption(text); };
 }
+TextSetter Caption(ColumnHeadings& headings) {
+    return [&headings](const std::string& text) { headings.SetCaption(text); };
+}
 TextSetter Item(ui::TRadioGroup& group, int index) {
     return [&group, index](const std::string& text) {
         if (index < group.Count())

@@ -3,12 +3,13 @@
 namespace pultrix {
 
 PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
-    // The work windows start visible and minimised.
+    // The work windows start visible and minimised. The PEBB viewer starts minimised too but
+    // hidden: only its menu item, which the higher user levels offer, shows it.
     for (ui::TForm* child :
          {static_cast<ui::TForm*>(&FormOsc), static_cast<ui::TForm*>(&FormData),
           static_cast<ui::TForm*>(&FormPanel), static_cast<ui::TForm*>(&FormPar),
           static_cast<ui::TForm*>(&FormSet), static_cast<ui::TForm*>(&FormPEB)}) {
-        child->SetVisible(true);
+        child->SetVisible(child != &FormPEB);
         child->SetWindowState(ui::TWindowState::Minimized);
     }
     FormPar.OnToggleFrameMonitor = [this] {

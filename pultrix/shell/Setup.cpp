@@ -84,8 +84,8 @@ TFormSet::ChannelRow::ChannelRow(ui::TControl* parent, int channel)
     Selection.SetItemIndex(0);
     FileNameAuto.SetBounds(152, top + 8, 289, 17);
     FileNameMan.SetBounds(152, top + 32, 289, 45);
-    BTAdd.SetBounds(448, top + 8, 57, 25);
-    BTClear.SetBounds(448, top + 44, 57, 25);
+    BTAdd.SetBounds(448, top + 8, 65, 25);
+    BTClear.SetBounds(448, top + 44, 65, 25);
     BTAdd.SetEnabled(false);
     BTClear.SetEnabled(false);
     for (ui::TControl* control : std::initializer_list<ui::TControl*>{
@@ -102,14 +102,13 @@ TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
     SetClientWidth(831);
     SetClientHeight(602);
 
-    SET_L1.SetBounds(16, 8, 560, 13);
-    SET_L2.SetBounds(592, 8, 225, 13);
-    SET_L3.SetBounds(600, 384, 100, 13);
-    SET_L4.SetBounds(16, 384, 200, 13);
-    SET_L5.SetBounds(16, 400, 100, 13);
-    SET_L6.SetBounds(120, 400, 100, 13);
-    SET_L7.SetBounds(224, 400, 100, 13);
-    AdCBReadDefault.SetBounds(16, 424, 801, 17);
+    // Below the channel rows, all inside the standard height's client area.
+    SET_L3.SetBounds(600, 374, 100, 13);
+    SET_L4.SetBounds(16, 374, 200, 13);
+    SET_L5.SetBounds(16, 390, 100, 13);
+    SET_L6.SetBounds(120, 390, 100, 13);
+    SET_L7.SetBounds(224, 390, 100, 13);
+    AdCBReadDefault.SetBounds(16, 408, 801, 17);
     AdCBReadDefault.SetChecked(true);
 
     GroupBoxAdvanced.SetBounds(8, 456, 817, 137);
@@ -155,7 +154,7 @@ TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
     EditTimer.OnKeyDown = [this](int& key) { EditTimerKeyDown(key); };
 
     // Right after creation the window hides its advanced settings.
-    SetClientHeight(kStandardHeight);
+    SetHeight(kStandardHeight);
 }
 
 }  // namespace pultrix

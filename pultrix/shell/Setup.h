@@ -13,6 +13,7 @@
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/ValueControls.h"
+#include "pultrix/shell/ColumnHeadings.h"
 
 namespace pultrix {
 
@@ -22,7 +23,8 @@ class PultrixHost;
 class TFormSet : public ui::TForm {
   public:
     static constexpr int kChannels = 4;
-    // The height that hides the advanced settings, and the one that shows them.
+    // The window heights (outer, with the frame) that hide the advanced settings and that show
+    // them.
     static constexpr int kStandardHeight = 459;
     static constexpr int kAdvancedHeight = 659;
 
@@ -90,10 +92,16 @@ class TFormSet : public ui::TForm {
     // 1 ms, otherwise the delay applied last.
     std::int32_t DelayForUse() const;
 
-    ui::TLabel SET_L1{
-        this, "SET_L1",
+    // The headings over the channel rows' columns and over the identity boxes beside them.
+    ColumnHeadings SET_L1{
+        this,
+        "SET_L1",
+        {8, 56, 160, 224, 336, 448},
+        585,
+        8,
         "Channel     Activate     Unit            Port            Baudrate        Parity"};
-    ui::TLabel SET_L2{this, "SET_L2", "Type      Size               Version"};
+    ColumnHeadings SET_L2{this, "SET_L2", {592, 656, 736},
+                          817,  8,        "Type      Size               Version"};
     ui::TLabel SET_L3{this, "SET_L3", "Functions"};
     ui::TLabel SET_L4{this, "SET_L4", "Oscilloscope and Parameters"};
     ui::TLabel SET_L5{this, "SET_L5", "Oscilloscope"};

@@ -97,6 +97,7 @@ void TFormMain::LayOut() {
     bold.Style = gfx::fsBold;
     Main_LB_Status.SetFont(bold);
     Main_BT_Clear.SetBounds(900, 608, 57, 25);
+    SetMdiClientBottomStrip(kLogHeight);
 
     for (ui::TEdit* field : {&Main_ED_Transmit, &Main_ED_Received}) {
         field->SetReadOnly(true);
@@ -194,6 +195,8 @@ void TFormMain::DockCommLog() {
     Main_LB_Status.SetBounds(Main_LB_Status.Left(), top, width, Main_LB_Status.Height());
     Main_BT_Clear.SetBounds(width - Main_BT_Clear.Width() - 31, top + 8, Main_BT_Clear.Width(),
                             Main_BT_Clear.Height());
+    // The work windows are tiled, cascaded and maximised above the log, never under it.
+    SetMdiClientBottomStrip(ClientHeight() - top);
 }
 
 void TFormMain::Main_BT_ClearClick() {

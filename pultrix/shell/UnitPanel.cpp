@@ -70,6 +70,11 @@ TFormPanel::UnitRow::UnitRow(ui::TControl* parent, int unit)
     RGStStpsource.SetBounds(536, top + 32, 129, 89);
     for (ui::TRadioGroup* group : {&RGRefsource, &RGStStpsource})
         group->SetItems({"Remote", "Keyboard", "Com"});
+    // The groups would follow the window's navy, where their black captions, texts and choice
+    // marks could not be read: they stand on the button face colour instead.
+    for (ui::TControl* group :
+         std::initializer_list<ui::TControl*>{&GBRef, &GBRun, &RGRefsource, &RGStStpsource})
+        group->SetColor(gfx::clBtnFace);
     for (ui::TControl* control : std::initializer_list<ui::TControl*>{
              &Panel, &GBRef, &GBRun, &BTStart, &BTStop, &RGRefsource, &RGStStpsource})
         control->SetVisible(false);

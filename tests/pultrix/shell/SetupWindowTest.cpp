@@ -179,3 +179,43 @@ TEST_F(SetupWindowTest, UnitAddressOutsideItsRangeIsCorrected) {
 }
 
 }  // namespace
+
+namespace {
+
+// The headings stand over their columns whatever the font; the words of a translated heading
+// text go to the columns in order.
+TEST_F(SetupWindowTest, HeadingsStandOverTheirColumns) {
+    auto& p = Start();
+    pultrix::TFormSet::ChannelRow& row = p.FormSet.Channel(1);
+    const int group = row.GroupBox.Left();
+    pultrix::ColumnHeadings& headings = p.FormSet.SET_L1;
+    ASSERT_EQ(headings.Count(), 6u);
+    EXPECT_EQ(headings.Label(2).Caption(), "Unit");
+    EXPECT_EQ(headings.Label(2).Left(), group + row.UnitAddress.Left());
+    EXPECT_EQ(headings.Label(3).Left(), group + row.Port.Left());
+    EXPECT_EQ(headings.Label(4).Left(), group + row.BaudRate.Left());
+    EXPECT_EQ(headings.Label(5).Caption(), "Parity");
+    EXPECT_EQ(headings.Label(5).Left(), group + row.LineFormat.Left());
+    EXPECT_EQ(p.FormSet.SET_L2.Label(2).Left(), row.VersionText.Left());
+
+    struct Case {
+        const char* text;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"  Kanal   Aktiv  Adresse  Port  Baud rate  Parität ",
+         {"Kanal", "Aktiv", "Adresse", "Port", "Baud rate", "Parität"}},
+        {"A  B", {"A", "B", "", "", "", ""}},
+        {"A  B  C  D  E  F  G", {"A", "B", "C", "D", "E", "F  G"}},
+        {"", {"", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        headings.SetCaption(c.text);
+        EXPECT_EQ(headings.Caption(), c.text);
+        for (std::size_t k = 0; k < headings.Count(); ++k)
+            EXPECT_EQ(headings.Label(k).Caption(), c.shown[k]) << k;
+    }
+}
+
+}  // namespace

@@ -22,6 +22,14 @@ TEST_F(StartUpTest, RunsToTheSetupWindowWithTheCompanyData) {
     EXPECT_EQ(p.FormSet.WindowState(), ui::TWindowState::Normal);
     EXPECT_EQ(p.FormSet.Left(), 1);
     EXPECT_EQ(p.FormSet.Top(), 1);
+    // The standard height is the window's outer height: the advanced settings lie below it.
+    EXPECT_EQ(p.FormSet.Height(), pultrix::TFormSet::kStandardHeight);
+    EXPECT_LE(p.FormSet.AdCBReadDefault.Top() + p.FormSet.AdCBReadDefault.Height(),
+              p.FormSet.ClientHeight());
+    EXPECT_GE(p.FormSet.GroupBoxAdvanced.Top(), p.FormSet.ClientHeight());
+    // The PEBB viewer waits, hidden, for its menu item.
+    EXPECT_FALSE(p.FormPEB.Visible());
+    EXPECT_TRUE(p.FormOsc.Visible());
     EXPECT_EQ(p.FormPar.BorderStyle(), ui::TFormBorderStyle::Sizeable);
     EXPECT_EQ(Main().WindowState(), ui::TWindowState::Maximized);
     // Three language items from the file, the rest hidden; no settings file: language 1.
@@ -139,6 +147,16 @@ TEST_F(StartUpTest, ResizeDocksTheLogAndMenuPullsWindowsBack) {
     EXPECT_EQ(Main().Main_BT_Clear.Left(),
               Main().Main_LB_Status.Width() - Main().Main_BT_Clear.Width() - 31);
     EXPECT_EQ(Main().Main_BT_Clear.Top(), Main().Main_LB_Status.Top() + 8);
+    // Tiling and cascading use the area above the log.
+    EXPECT_EQ(Main().MdiClientHeight(), Main().Main_LB_Status.Top());
+    p.FormPar.SetWindowState(ui::TWindowState::Normal);
+    p.FormData.SetWindowState(ui::TWindowState::Normal);
+    for (void (ui::TForm::*arrange)() : {&ui::TForm::Tile, &ui::TForm::Cascade}) {
+        (Main().*arrange)();
+        for (ui::TForm* child :
+             std::initializer_list<ui::TForm*>{&p.FormSet, &p.FormPar, &p.FormData})
+            EXPECT_LE(child->Top() + child->Height(), Main().Main_LB_Status.Top()) << child->Name();
+    }
 
     p.FormPar.SetBounds(5000, -20, p.FormPar.Width(), p.FormPar.Height());
     Main().MenuPar.Click();
@@ -154,6 +172,8 @@ TEST_F(StartUpTest, ResizeDocksTheLogAndMenuPullsWindowsBack) {
     p.Records.pebb.moduleCount = "9";
     Main().PEBBanalyzer1.Click();
     EXPECT_EQ(p.FormPEB.Height(), 902);
+    EXPECT_TRUE(p.FormPEB.Visible());
+    EXPECT_EQ(p.FormPEB.WindowState(), ui::TWindowState::Normal);
     EXPECT_EQ(p.FormPEB.Left(), 1);
     EXPECT_EQ(p.FormPEB.Top(), 100);
     p.Records.pebb.moduleCount = "8";

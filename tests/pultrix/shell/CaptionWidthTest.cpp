@@ -1,0 +1,105 @@
+// Opens every window of Pultrix offscreen in every language the demo ships and checks that each
+// caption, label, button, tick and choice shows its whole text in the room its control has in
+// the windows' pixel layout. Keeps a picture of every window per language in the build folder.
+
+#include <QFontInfo>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ShellFixture.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/QtFont.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/qt/QtTextFit.h"
+
+namespace {
+
+std::string DemoGeneralFile() {
+    std::ifstream in(std::string(SUITE_FIXTURES) + "/../../demo/general.csv", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CaptionWidthTest : public shelltest::ShellFixture {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+
+    // Every window in its normal state, the setup window with its advanced settings and the
+    // control panel with the rows of a connected unit, as a user sees them at the highest level.
+    void OpenEveryWindow(pultrix::PultrixProgram& p) {
+        // A copy: showing a child brings it to the front, which reorders the list.
+        const std::vector<ui::TForm*> children = p.FormMain.MdiChildren();
+        for (ui::TForm* child : children) {
+            child->SetWindowState(ui::TWindowState::Normal);
+            child->Show();
+        }
+        p.FormSet.SetHeight(pultrix::TFormSet::kAdvancedHeight);
+        for (int unit = 1; unit <= 4; ++unit) {
+            auto& row = p.FormPanel.Unit(unit);
+            for (ui::TControl* control : std::initializer_list<ui::TControl*>{
+                     &row.Panel, &row.GBRef, &row.GBRun, &row.BTStart, &row.BTStop,
+                     &row.RGRefsource, &row.RGStStpsource})
+                control->Show();
+        }
+        p.AboutBox.Show();
+        p.FormPas.Show();
+    }
+};
+
+TEST_F(CaptionWidthTest, DefaultFontIsTheNarrowSansAtElevenPixels) {
+    const QFont font = gfx::ToQFont(gfx::TFont{});
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"))
+        << "the font the windows' layouts were made for is missing (Debian: fonts-liberation)";
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 11);
+    gfx::TFont courier;
+    courier.Name = "Courier New";
+    courier.Size = 10;
+    EXPECT_EQ(QFontInfo(gfx::ToQFont(courier)).family(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(QFontInfo(gfx::ToQFont(courier)).pixelSize(), 13);
+}
+
+TEST_F(CaptionWidthTest, EveryTextFitsItsControlInEveryLanguage) {
+    WriteFile("general.csv", DemoGeneralFile());
+    auto& p = Start();
+    ASSERT_TRUE(p.FormMain.StartedUp());
+    std::vector<int> languages;
+    for (int n = 1; n <= pultrix::kLanguageItems; ++n)
+        if (p.FormMain.LanguageItem(n).Visible())
+            languages.push_back(n);
+    ASSERT_EQ(languages.size(), 2u) << "the demo ships English and German";
+
+    qtp::QtBinding binding;
+    binding.Attach(p.FormMain);
+    binding.Attach(p.AboutBox);
+    binding.Attach(p.FormPas);
+    p.FormMain.Show();
+    OpenEveryWindow(p);
+    const std::filesystem::path pictures = SUITE_BINARY_DIR "/window_pictures";
+    std::filesystem::create_directories(pictures);
+    // The main window's widgets hold those of its MDI children.
+    const std::vector<ui::TForm*> topLevel = {&p.FormMain, &p.AboutBox, &p.FormPas};
+    const std::vector<ui::TForm*> windows = {&p.FormMain, &p.FormSet,  &p.FormPar,
+                                             &p.FormOsc,  &p.FormData, &p.FormPanel,
+                                             &p.FormPEB,  &p.AboutBox, &p.FormPas};
+    qtp::ProcessPendingEvents();
+    for (int n : languages) {
+        const std::string language = p.FormMain.LanguageItem(n).Caption();
+        SCOPED_TRACE(language);
+        p.FormMain.LanguageItem(n).Click();
+        qtp::ProcessPendingEvents();
+        for (ui::TForm* form : topLevel)
+            for (const qtp::CutText& cut : qtp::CutTexts(binding, *form))
+                ADD_FAILURE() << form->Name() << ": " << cut.where << " \"" << cut.text
+                              << "\" needs " << cut.need << " px, has " << cut.room;
+        for (ui::TForm* form : windows) {
+            const std::string file = language + "-" + form->Name() + ".png";
+            EXPECT_TRUE(qtp::SaveWindowPicture(binding, *form, (pictures / file).string()));
+        }
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace

@@ -83,17 +83,34 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
     PAR_BT_Export.OnClick = [this] { PAR_BT_ExportClick(); };
     PAR_BT_Print.OnClick = [this] { PAR_BT_PrintClick(); };
     PAR_BT_Com.OnClick = [this] { PAR_BT_ComClick(); };
+    for (ui::TButton* button : {&PAR_BT_New, &BTNew_OK, &BTNew_Cancel})
+        button->OnClick = [this, button] { NotAvailable(*button); };
 }
 
-void TFormPar::PAR_BT_OpenClick() {}
+void TFormPar::NotAvailable(const ui::TButton& button) {
+    if (OnNotAvailable)
+        OnNotAvailable(button.Caption());
+}
 
-void TFormPar::PAR_BT_SaveClick() {}
+void TFormPar::PAR_BT_OpenClick() {
+    NotAvailable(PAR_BT_Open);
+}
 
-void TFormPar::PAR_BT_ImportClick() {}
+void TFormPar::PAR_BT_SaveClick() {
+    NotAvailable(PAR_BT_Save);
+}
 
-void TFormPar::PAR_BT_ExportClick() {}
+void TFormPar::PAR_BT_ImportClick() {
+    NotAvailable(PAR_BT_Import);
+}
 
-void TFormPar::PAR_BT_PrintClick() {}
+void TFormPar::PAR_BT_ExportClick() {
+    NotAvailable(PAR_BT_Export);
+}
+
+void TFormPar::PAR_BT_PrintClick() {
+    NotAvailable(PAR_BT_Print);
+}
 
 void TFormPar::PAR_BT_ComClick() {
     if (OnToggleFrameMonitor)

@@ -41,6 +41,9 @@ class TFormPar : public ui::TForm, public ParameterGridView {
     // connects here.
     void PAR_BT_ComClick();
     std::function<void()> OnToggleFrameMonitor;
+    // Tells the user that a button's work is not built in this version; the program connects
+    // it to the communication log.
+    std::function<void(const std::string& caption)> OnNotAvailable;
 
     ui::TGroupBox PAR_GB_SRC{this, "PAR_GB_SRC", "Source"};
     ui::TRadioButton PAR_RB_Conn{&PAR_GB_SRC, "PAR_RB_Conn", "Connected unit"};
@@ -81,6 +84,9 @@ class TFormPar : public ui::TForm, public ParameterGridView {
 
     ui::TStringGrid PAR_SG2{this, "PAR_SG2"};  // the connected unit's table
     ui::TStringGrid PAR_SG4{this, "PAR_SG4"};  // the parameter file's table
+
+  private:
+    void NotAvailable(const ui::TButton& button);
 };
 
 }  // namespace pultrix

@@ -52,18 +52,34 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent)
     BTExpand.OnClick = [this] { BTExpandClick(); };
     BTLoad.OnClick = [this] { BTLoadClick(); };
     BTSave.OnClick = [this] { BTSaveClick(); };
+    for (ui::TButton* button :
+         {&BTPauseRec, &BTZoomIn, &BTZoomOut, &BTPrint, &BTPrintValue, &BTUpdate})
+        button->OnClick = [this, button] { NotAvailable(*button); };
 }
 
-void TFormOsc::BTStartRecClick() {}
+void TFormOsc::NotAvailable(const ui::TButton& button) {
+    if (OnNotAvailable)
+        OnNotAvailable(button.Caption());
+}
 
-void TFormOsc::BTStopRecClick() {}
+void TFormOsc::BTStartRecClick() {
+    NotAvailable(BTStartRec);
+}
+
+void TFormOsc::BTStopRecClick() {
+    NotAvailable(BTStopRec);
+}
 
 void TFormOsc::BTExpandClick() {
     BTExpand.SetCaption(BTExpand.Caption() == "->" ? "X" : "->");
 }
 
-void TFormOsc::BTLoadClick() {}
+void TFormOsc::BTLoadClick() {
+    NotAvailable(BTLoad);
+}
 
-void TFormOsc::BTSaveClick() {}
+void TFormOsc::BTSaveClick() {
+    NotAvailable(BTSave);
+}
 
 }  // namespace pultrix

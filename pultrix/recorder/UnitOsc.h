@@ -3,6 +3,9 @@
 // settings and the overview strip. The recording itself is filled in by the recorder's own code;
 // this window holds its controls, captions and the handlers the main menu calls.
 
+#include <functional>
+#include <string>
+
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
@@ -22,6 +25,9 @@ class TFormOsc : public ui::TForm {
     // "Load..." and "Save"; the File menu calls them. Filled in with the recording files.
     void BTLoadClick();
     void BTSaveClick();
+    // Tells the user that a button's work is not built in this version; the program connects
+    // it to the communication log.
+    std::function<void(const std::string& caption)> OnNotAvailable;
 
     ui::TGroupBox GroupBoxRec{this, "GroupBoxRec", " Record "};
     ui::TButton BTStartRec{&GroupBoxRec, "BTStartRec", "Start"};
@@ -55,6 +61,9 @@ class TFormOsc : public ui::TForm {
     ui::TLabel LabelLines{&GBEnvironment, "LabelLines", "Lines"};
 
     ui::TImage Image2{this, "Image2"};  // the overview strip
+
+  private:
+    void NotAvailable(const ui::TButton& button);
 };
 
 }  // namespace pultrix

@@ -12,6 +12,10 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
         child->SetVisible(child != &FormPEB);
         child->SetWindowState(ui::TWindowState::Minimized);
     }
+    FormPar.OnNotAvailable = [this](const std::string& caption) {
+        FormMain.LogNotAvailable(caption);
+    };
+    FormOsc.OnNotAvailable = FormPar.OnNotAvailable;
     FormPar.OnToggleFrameMonitor = [this] {
         FormMain.Sequencer.Monitor.Toggle();
         FormMain.RefreshCommView();

@@ -223,6 +223,16 @@ void TFormMain::RefreshCommView() {
         Main_ED_Received.SetText(monitor.ReceivedMessage);
 }
 
+void TFormMain::LogNotAvailable(const std::string& caption) {
+    std::string name;
+    for (char c : caption)
+        if (c != '&')
+            name += c;
+    Sequencer.Log.Add("\"" + name + "\" is not available in this version");
+    Sequencer.Log.SelectLast();
+    RefreshCommView();
+}
+
 void TFormMain::ChooseSource(bool connected) {
     program_.FormPar.PAR_RB_Conn.SetChecked(connected);
     program_.FormPar.PAR_RB_File.SetChecked(!connected);

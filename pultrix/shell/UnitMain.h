@@ -92,6 +92,8 @@ class TFormMain : public ui::TForm {
     void DockCommLog();
     // Shows the sequencer's log lines and frame fields.
     void RefreshCommView();
+    // Logs that the work of the control with `caption` is not built in this version.
+    void LogNotAvailable(const std::string& caption);
 
     // Program state.
     MessageTable Messages;

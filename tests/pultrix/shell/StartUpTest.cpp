@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ShellFixture.h"
 
 namespace {
@@ -210,6 +212,40 @@ TEST_F(StartUpTest, ClosingSavesTheSettingsAndExitDoesNot) {
     EXPECT_TRUE(Exists("settings.set"));
     EXPECT_EQ(Main().SettingsSaveMode, pultrix::kSaveAsk);
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Until their work is built, the buttons of the parameter and oscilloscope windows and the
+// File items that lead to them say so in the communication log instead of doing nothing.
+TEST_F(StartUpTest, UnbuiltControlsSayTheyAreNotAvailable) {
+    WriteFile("general.csv", ReadFixture("general.csv"));
+    auto& p = Start();
+    struct Case {
+        std::function<void()> click;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[&] { p.FormPar.PAR_BT_New.Click(); }, "\"New\" is not available in this version"},
+        {[&] { p.FormPar.PAR_BT_Save.Click(); },
+         "\"Save To File\" is not available in this version"},
+        {[&] { Main().MenuOpenPar.Click(); }, "\"Open File\" is not available in this version"},
+        {[&] { Main().MenuPrintFile.Click(); }, "\"Print...\" is not available in this version"},
+        {[&] { p.FormOsc.BTZoomIn.Click(); }, "\"In\" is not available in this version"},
+        {[&] { Main().MenuOpenLogg.Click(); }, "\"Load...\" is not available in this version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::size_t before = Main().Sequencer.Log.Lines().size();
+        c.click();
+        ASSERT_EQ(Main().Sequencer.Log.Lines().size(), before + 1);
+        // The log numbers and stamps its lines; the text follows.
+        const std::string shown = Main().Main_LB_Status.Items().back();
+        EXPECT_TRUE(shown.ends_with(std::string("     ") + c.line)) << shown;
+    }
+    EXPECT_TRUE(reported.empty());
 }
 
 }  // namespace

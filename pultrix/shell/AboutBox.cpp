@@ -1,5 +1,7 @@
 #include "pultrix/shell/AboutBox.h"
 
+#include "pultrix/shell/Pictures.h"
+
 namespace pultrix {
 
 TAboutBox::TAboutBox() : ui::TForm("AboutBox") {
@@ -13,7 +15,8 @@ TAboutBox::TAboutBox() : ui::TForm("AboutBox") {
 
     Panel1.SetBounds(8, 8, 281, 209);
     Panel1.SetBevelOuter(ui::TBevelKind::Lowered);
-    ProgramIcon.SetBounds(8, 8, 70, 25);
+    ProgramIcon.SetBounds(8, 8, kProgramIconSize, kProgramIconSize);
+    ProgramIcon.SetPicture(ProgramIconPicture());
     ProgramIcon.SetVisible(false);
     ProductName.SetBounds(88, 16, 185, 13);
     gfx::TFont bold = ProductName.Font();

@@ -17,4 +17,8 @@ std::span<const unsigned char> StoredPictureData(int number);
 // Picture 1 to 3 decoded; nothing (with the reason in `error`) when it cannot be decoded.
 std::optional<gfx::Bitmap> DecodeStoredPicture(int number, std::string* error = nullptr);
 
+// The program's own icon, 32 x 32: a motor's stator and rotor, white on navy.
+inline constexpr int kProgramIconSize = 32;
+gfx::Bitmap ProgramIconPicture();
+
 }  // namespace pultrix

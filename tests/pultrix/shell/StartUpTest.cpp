@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "ShellFixture.h"
+#include "pultrix/shell/Pictures.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ TEST_F(StartUpTest, RunsToTheSetupWindowWithTheCompanyData) {
     EXPECT_EQ(Main().Company.CompanyName, "Demo Drives");
     EXPECT_EQ(Main().Company.BrandKey, "ZEMA");
     EXPECT_TRUE(p.AboutBox.ProgramIcon.Visible());
+    EXPECT_EQ(p.AboutBox.ProgramIcon.Picture(), pultrix::ProgramIconPicture());
     EXPECT_FALSE(p.AboutBox.Visible());
     EXPECT_TRUE(p.AboutBox.OKButton.Visible());
     EXPECT_EQ(p.FormSet.WindowState(), ui::TWindowState::Normal);

@@ -28,7 +28,8 @@ class CaptionWidthTest : public shelltest::ShellFixture {
     static void SetUpTestSuite() { qtp::EnsureApplication(); }
 
     // Every window in its normal state, the setup window with its advanced settings and the
-    // control panel with the rows of a connected unit, as a user sees them at the highest level.
+    // control panel and the PEBB viewer with what a connected unit shows, as a user sees them at
+    // the highest level.
     void OpenEveryWindow(pultrix::PultrixProgram& p) {
         // A copy: showing a child brings it to the front, which reorders the list.
         const std::vector<ui::TForm*> children = p.FormMain.MdiChildren();
@@ -44,6 +45,10 @@ class CaptionWidthTest : public shelltest::ShellFixture {
                      &row.RGRefsource, &row.RGStStpsource})
                 control->Show();
         }
+        for (int module = 1; module <= pultrix::TFormPEB::kModules; ++module)
+            p.FormPEB.Module(module).group.Show();
+        p.FormPEB.StringGrid1.Show();
+        p.FormPEB.StringGrid2.Show();
         p.AboutBox.Show();
         p.FormPas.Show();
     }

@@ -343,8 +343,14 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
 
 void QtBinding::PlaceMdiArea(Entry& e) {
     auto* form = dynamic_cast<ui::TForm*>(e.control);
-    if (e.mdiArea && e.client && form)
-        e.mdiArea->setGeometry(e.client->rect().adjusted(0, 0, 0, -form->MdiClientBottomStrip()));
+    if (!e.mdiArea || !e.client || !form)
+        return;
+    QRect area = e.client->rect();
+    // The strip's controls stand where the model puts them, so the area ends where the model's
+    // does, also when the real client area is taller than the model's.
+    if (form->MdiClientBottomStrip() > 0)
+        area.setHeight(std::min(area.height(), form->MdiClientHeight()));
+    e.mdiArea->setGeometry(area);
 }
 
 }  // namespace qtp

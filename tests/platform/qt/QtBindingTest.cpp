@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -193,6 +194,15 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     EXPECT_EQ(subA->geometry(), QRect(a.Left(), a.Top(), a.Width(), a.Height()));
     EXPECT_EQ(subB->geometry(), QRect(b.Left(), b.Top(), b.Width(), b.Height()));
     EXPECT_EQ(a.Width(), 400);
+    // A strip docked along the bottom takes its height from the area the children live in.
+    main.SetMdiClientBottomStrip(41);
+    Pump();
+    auto* area = subA->mdiArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->geometry().bottom() + 1, main.MdiClientHeight());
+    main.Tile();
+    Pump();
+    EXPECT_EQ(subA->geometry().bottom() + 1, main.MdiClientHeight());
     // A child created later joins the area too.
     ui::TForm c("FormOsc", ui::TFormStyle::MdiChild, &main);
     c.Show();

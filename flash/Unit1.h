@@ -1,0 +1,125 @@
+#pragma once
+// Flash's main window: the file, build, size and checksum lines, the status and detail lines of
+// a flashing run, the menus (the flash items enabled by the file checks, the expert menu hidden)
+// and the open dialog. It holds the program's settings, the loaded image and the serial port.
+
+#include <cstdint>
+#include <string>
+
+#include "flash/Bininfo.h"
+#include "flash/FirmwareImage.h"
+#include "flash/FlashSettings.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StdControls.h"
+#include "pultrix/comm/Comport.h"
+
+namespace flash {
+
+inline constexpr const char* kFlashCaption = "Flash 5.10 2007-01-25";
+inline constexpr const char* kOpenFilter =
+    "Bin files (*.bin *.cbin)|*.bin;*.cbin|All files (*.*)|*.*";
+
+// What LoadImageFile did with the chosen file.
+struct ImageFileRead {
+    // Bytes read into ImageBuffer: 0 for an empty file, -1 when it could not be read.
+    std::int32_t count = 0;
+    // A file was chosen and exists: ImageBuffer has been filled anew.
+    bool opened = false;
+    // The file's own size, which may exceed what the buffer takes.
+    std::uintmax_t fileSize = 0;
+    std::string fileName;
+};
+
+class TForm1 : public ui::TForm {
+  public:
+    // `dialogs` shows the message boxes and the open dialog; `programDirectory` is where a key
+    // file named without a folder lies. Creating the window runs FormCreate.
+    TForm1(rt::UserInteraction& dialogs, std::string programDirectory);
+    ~TForm1() override;
+
+    // Start-up: the settings load. A stored value of the wrong kind is reported and keeps its
+    // default.
+    void FormCreate();
+    // Saves the settings unless NoSettingsSave is set, and closes the serial port.
+    void FormClose(ui::TCloseAction& action);
+    // "E&xit": closes the window as its frame does, which ends the program.
+    void Exit1Click();
+
+    // "&Open...": loads and checks a firmware file and enables the flash items it allows.
+    void Open1Click();
+    // Reads the file chosen in the open dialog (or the command-line file) into ImageBuffer.
+    ImageFileRead LoadImageFile();
+    // Shows the product name and build text of the bound information block.
+    void ShowBuildInfo();
+
+    FlashSettings Settings;
+    FirmwareImage Image;
+    BinInfo Info;
+    comm::SerialPort Port{comm::SerialPort::Flavour::Flash};
+    std::string ProgramDirectory;
+
+    // Start-up flags: the next load takes CommandLineFile instead of asking; closing saves
+    // nothing.
+    bool OpenFromCommandLine = false;
+    bool NoSettingsSave = false;
+    std::string CommandLineFile;
+
+    rt::FileDialogOptions OpenDialog1;
+
+    ui::TMainMenu MainMenu1{"MainMenu1"};
+    ui::TMenuItem File1{&MainMenu1, "File1", "&File"};
+    ui::TMenuItem Open1{&File1, "Open1", "&Open..."};
+    ui::TMenuItem Save1{&File1, "Save1", "&Save"};
+    ui::TMenuItem SaveAs1{&File1, "SaveAs1", "Save &As..."};
+    ui::TMenuItem N1{&File1, "N1", "-"};
+    ui::TMenuItem Exit1{&File1, "Exit1", "E&xit"};
+    ui::TMenuItem Setup1{&MainMenu1, "Setup1", "&Setup"};
+    ui::TMenuItem Setup2{&Setup1, "Setup2", "&Setup"};
+    ui::TMenuItem Flash1{&MainMenu1, "Flash1", "F&lash"};
+    ui::TMenuItem MegaFlash1{&Flash1, "MegaFlash1", "Mega Flash"};
+    ui::TMenuItem FlashPLC1{&Flash1, "FlashPLC1", "Flash PLC"};
+    ui::TMenuItem FlashProduction1{&Flash1, "FlashProduction1", "Flash Production"};
+    ui::TMenuItem Guru{&MainMenu1, "Guru", "Guru"};
+    ui::TMenuItem SkipFlashFileCheck1{&Guru, "SkipFlashFileCheck1", "Skip Flash File Check"};
+    ui::TMenuItem AlwaysFlashSlow1{&Guru, "AlwaysFlashSlow1", "Always Flash Slow"};
+    ui::TMenuItem AlwaysFlashFast1{&Guru, "AlwaysFlashFast1", "Always Flash Fast"};
+
+    ui::TPanel Panel1{this, "Panel1"};
+    ui::TLabel Label1{&Panel1, "Label1", "File Loaded:"};
+    ui::TLabel Label5{&Panel1, "Label5"};
+    ui::TLabel Label9{&Panel1, "Label9"};
+    ui::TLabel Label10{&Panel1, "Label10"};
+    ui::TLabel Label2{&Panel1, "Label2", "Size:"};
+    ui::TLabel Label6{&Panel1, "Label6"};
+    ui::TLabel Label3{&Panel1, "Label3", "Checksum:"};
+    ui::TLabel Label7{&Panel1, "Label7"};
+    ui::TLabel Label4{&Panel1, "Label4"};
+    ui::TLabel Label8{&Panel1, "Label8"};
+
+  private:
+    void PlaceControls();
+    void SetFlashItems(bool plc, bool mega, bool production);
+    // No image is held: no length, no flags, no flash item, no sum or build lines.
+    void ForgetImage();
+    // A chosen file that gave no bytes: no image is held any more.
+    void EndEmptyLoad(const ImageFileRead& read);
+    // A load that ends with no usable image: the message, the image wiped, no flash item.
+    void EndCorruptLoad(const std::string& message);
+    // Decodes the container in ImageBuffer over its start for the checks; `rawCopy` receives
+    // the container's first 262144 bytes to put back afterwards. False when the load ended.
+    bool DecodeContainerForChecks(std::vector<std::uint8_t>& rawCopy);
+    // The information-block checks; false when the load ended at a checksum mismatch.
+    bool CheckImage(std::uint32_t sum);
+    bool Ask(const std::string& question);
+    std::string KeyFilePath() const;
+
+    rt::UserInteraction& dialogs_;
+};
+
+// The file name as Label5 shows it: a name longer than 32 characters as its first 3, "....",
+// and its last 29.
+std::string ShownFileName(const std::string& name);
+
+}  // namespace flash

@@ -1,0 +1,36 @@
+// The program entry of Flash: the Qt frame, the main window and the message loop. The key file
+// for encrypted containers is looked for beside the program unless the settings name another.
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "flash/Unit1.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/runtime/ErrorGuard.h"
+#include "platform/runtime/UserInteraction.h"
+
+namespace {
+
+std::string ProgramFolder(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        self = std::filesystem::absolute(argv0, error);
+    return self.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qtp::QtProgram frame(argc, argv, "Flash");
+    try {
+        flash::TForm1 form(rt::Interaction(), ProgramFolder(argv[0]));
+        frame.Binding().Attach(form);
+        form.Show();
+        frame.Run();
+    } catch (const std::exception& error) {
+        rt::ShowMessage(rt::ErrorReportText(error.what()));
+    }
+    return 0;
+}

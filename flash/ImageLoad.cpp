@@ -103,10 +103,7 @@ void TForm1::Open1Click() {
     const bool container = n == static_cast<std::int32_t>(kContainerBytes);
     // Every load starts without image values: a file without block is never compared with
     // those of an earlier load.
-    Image.ImageProductId = 0;
-    Image.ImageMinVersion = 0;
-    Image.ImageMaxVersion = 0;
-    Image.ImageSoftwareVersion = 0;
+    ResetImageValues();
     Image.EncryptedImage = container;
     Image.ImageDecoded = false;
     SetFlashItems(false, false, false);
@@ -200,8 +197,8 @@ bool TForm1::DecodeContainerForChecks(std::vector<std::uint8_t>& rawCopy) {
         decoded.assign(kContainerBytes, 0);
         rawCopy.assign(Image.ImageBuffer.begin(), Image.ImageBuffer.begin() + kDspImageBytes);
     } catch (const std::bad_alloc&) {
+        ForgetImage();
         dialogs_.MessageBox("Can't allocate memory.", kError, rt::MB_OK);
-        SetFlashItems(false, false, false);
         return false;
     }
     const std::span<const std::uint8_t> container(Image.ImageBuffer.data(), kContainerBytes);
@@ -214,7 +211,15 @@ bool TForm1::DecodeContainerForChecks(std::vector<std::uint8_t>& rawCopy) {
     return true;
 }
 
+void TForm1::ResetImageValues() {
+    Image.ImageProductId = 0;
+    Image.ImageMinVersion = 0;
+    Image.ImageMaxVersion = 0;
+    Image.ImageSoftwareVersion = 0;
+}
+
 void TForm1::ForgetImage() {
+    ResetImageValues();
     Image.ImageLength = 0;
     Image.DspImage = false;
     Image.EncryptedImage = false;

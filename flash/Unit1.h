@@ -101,7 +101,8 @@ class TForm1 : public ui::TForm {
   private:
     void PlaceControls();
     void SetFlashItems(bool plc, bool mega, bool production);
-    // No image is held: no length, no flags, no flash item, no sum or build lines.
+    void ResetImageValues();
+    // No image is held: no values, length, flags, flash items, sum or build lines.
     void ForgetImage();
     // A chosen file that gave no bytes: no image is held any more.
     void EndEmptyLoad(const ImageFileRead& read);

@@ -34,14 +34,14 @@ TEST(BinInfo, FindsTheBlockOfEveryLayoutAndSizeClass) {
     };
     for (const Case c : {Case{131072, 0}, Case{262144, 1}, Case{524288, 0}, Case{300000, 1}}) {
         SCOPED_TRACE(c.length);
-        fwimage::ImageSpec spec;
-        spec.length = c.length;
-        spec.productId = 3;
-        spec.minVersionCode = 0x0312;
-        spec.maxVersionCode = 0x040A;
-        spec.swMajor = 4;
-        spec.swMinor = 5;
-        const Bytes image = fwimage::BuildImage(spec);
+        fwimage::ImageOptions options;
+        options.length = c.length;
+        options.productId = 3;
+        options.minVersionCode = 0x0312;
+        options.maxVersionCode = 0x040A;
+        options.swMajor = 4;
+        options.swMinor = 5;
+        const Bytes image = fwimage::BuildImage(options);
         flash::BinInfo info;
         ASSERT_TRUE(Attach(info, image));
         EXPECT_EQ(info.Layout(), c.layout);
@@ -56,9 +56,9 @@ TEST(BinInfo, FindsTheBlockOfEveryLayoutAndSizeClass) {
 }
 
 TEST(BinInfo, AWrongSumIsFoundAndLeftToTheCaller) {
-    fwimage::ImageSpec spec;
-    spec.checksumMatches = false;
-    const Bytes image = fwimage::BuildImage(spec);
+    fwimage::ImageOptions options;
+    options.checksumMatches = false;
+    const Bytes image = fwimage::BuildImage(options);
     flash::BinInfo info;
     ASSERT_TRUE(Attach(info, image));
     EXPECT_NE(info.Checksum(), flash::ByteSum(image.data(), 262144));
@@ -97,10 +97,10 @@ TEST(BinInfo, BlockCountsAsMissing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fwimage::ImageSpec spec;
-        spec.length = c.length;
-        spec.withBlock = c.length == 131072 || c.length == 262144;
-        Bytes image = fwimage::BuildImage(spec);
+        fwimage::ImageOptions options;
+        options.length = c.length;
+        options.withBlock = c.length == 131072 || c.length == 262144;
+        Bytes image = fwimage::BuildImage(options);
         if (c.damage)
             c.damage(image);
         flash::BinInfo info;
@@ -144,9 +144,9 @@ TEST(BinInfo, BuildTextRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        fwimage::ImageSpec spec;
-        spec.buildText = c.stored;
-        const Bytes image = fwimage::BuildImage(spec);
+        fwimage::ImageOptions options;
+        options.buildText = c.stored;
+        const Bytes image = fwimage::BuildImage(options);
         flash::BinInfo info;
         ASSERT_TRUE(Attach(info, image));
         EXPECT_EQ(info.BuildText(), c.text);

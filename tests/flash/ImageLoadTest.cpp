@@ -36,11 +36,11 @@ std::string Hex8(std::uint32_t value) {
     return text;
 }
 
-fwimage::ImageSpec Plain(std::int32_t length, bool withBlock = false) {
-    fwimage::ImageSpec spec;
-    spec.length = length;
-    spec.withBlock = withBlock;
-    return spec;
+fwimage::ImageOptions Plain(std::int32_t length, bool withBlock = false) {
+    fwimage::ImageOptions options;
+    options.length = length;
+    options.withBlock = withBlock;
+    return options;
 }
 
 // The flash items as "PLC MEGA PROD", a dash for a disabled one.
@@ -79,16 +79,16 @@ class ImageLoadTest : public FlashFixture {
 TEST_F(ImageLoadTest, FilesOfEveryClass) {
     struct Case {
         const char* what;
-        fwimage::ImageSpec spec;
+        fwimage::ImageOptions options;
         std::vector<int> answers;
         std::vector<std::string> boxes;
         std::string items;
         bool dsp;
     };
     auto withBlock = [](std::int32_t length, bool sumMatches) {
-        fwimage::ImageSpec spec = Plain(length, true);
-        spec.checksumMatches = sumMatches;
-        return spec;
+        fwimage::ImageOptions options = Plain(length, true);
+        options.checksumMatches = sumMatches;
+        return options;
     };
     const Case cases[] = {
         {"256 KB image with block", withBlock(262144, true), {}, {}, "- MEGA PROD", true},
@@ -116,8 +116,8 @@ TEST_F(ImageLoadTest, FilesOfEveryClass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes image = fwimage::BuildImage(c.spec);
-        const std::int32_t read = std::min<std::int32_t>(c.spec.length, 524288);
+        const Bytes image = fwimage::BuildImage(c.options);
+        const std::int32_t read = std::min<std::int32_t>(c.options.length, 524288);
         F().Flash1.SetEnabled(false);
         Load(Write("image.bin", image), c.answers);
         EXPECT_EQ(Messages(), c.boxes);
@@ -146,13 +146,13 @@ TEST_F(ImageLoadTest, FilesOfEveryClass) {
 }
 
 TEST_F(ImageLoadTest, ABlockGivesTheImageValuesAndBuildInfo) {
-    fwimage::ImageSpec spec = Plain(262144, true);
-    spec.productId = 2;
-    spec.minVersionCode = 0x0404;
-    spec.maxVersionCode = 0x0A09;
-    spec.swMajor = 4;
-    spec.swMinor = 5;
-    Load(Write("fw.bin", fwimage::BuildImage(spec)));
+    fwimage::ImageOptions options = Plain(262144, true);
+    options.productId = 2;
+    options.minVersionCode = 0x0404;
+    options.maxVersionCode = 0x0A09;
+    options.swMajor = 4;
+    options.swMinor = 5;
+    Load(Write("fw.bin", fwimage::BuildImage(options)));
     EXPECT_EQ(F().Image.ImageProductId, 2);
     EXPECT_EQ(F().Image.ImageMinVersion, 404);
     EXPECT_EQ(F().Image.ImageMaxVersion, 1009);
@@ -179,10 +179,10 @@ TEST_F(ImageLoadTest, ProductNames) {
     const std::pair<std::uint16_t, const char*> cases[] = {
         {1, "KRB/X"}, {2, "SLQ"}, {3, "ZMR"}, {0, "Unknown product id"}, {4, "Unknown product id"}};
     for (const auto& [id, name] : cases) {
-        fwimage::ImageSpec spec = Plain(131072, true);
-        spec.productId = id;
-        spec.buildText = "B1\xAF";
-        Load(Write("fw.bin", fwimage::BuildImage(spec)));
+        fwimage::ImageOptions options = Plain(131072, true);
+        options.productId = id;
+        options.buildText = "B1\xAF";
+        Load(Write("fw.bin", fwimage::BuildImage(options)));
         EXPECT_EQ(F().Label10.Caption(), std::string(name) + " B1");
     }
 }

@@ -33,7 +33,7 @@ void Fill(std::vector<std::uint8_t>& image, std::uint32_t seed) {
 }
 
 // Writes the block's items at `block`; the references are the layout's own.
-void PutBlock(std::vector<std::uint8_t>& image, const ImageSpec& spec, int layout,
+void PutBlock(std::vector<std::uint8_t>& image, const ImageOptions& options, int layout,
               std::int64_t block) {
     auto reference = [layout](std::int64_t position) {
         return static_cast<std::uint32_t>(layout == 0 ? position / 2
@@ -41,31 +41,31 @@ void PutBlock(std::vector<std::uint8_t>& image, const ImageSpec& spec, int layou
     };
     const std::int64_t texts[3] = {block + 0x40, block + kBuildTextAt, block + 0x80};
     PutText(image, texts[0], std::string("TEXT ONE\xAF"));
-    PutText(image, texts[1], spec.buildText);
+    PutText(image, texts[1], options.buildText);
     PutText(image, texts[2], std::string("TEXT THREE\xAF"));
     const std::int64_t record = block + kVersionRecordAt;
     // Bytes 0 and 1 and the top bits of byte 3 are not part of the version.
     image.at(record) = 0x11;
     image.at(record + 1) = 0x22;
-    image.at(record + 2) = spec.swMinor;
-    image.at(record + 3) = static_cast<std::uint8_t>(0xC0 | (spec.swMajor & 0x3F));
+    image.at(record + 2) = options.swMinor;
+    image.at(record + 3) = static_cast<std::uint8_t>(0xC0 | (options.swMajor & 0x3F));
 
     PutWord(image, block, flash::BinInfo::kMarker);
     if (layout == 0) {
         PutWord(image, flash::BinInfo::kLayout0PointerOffset, reference(block));
         for (int n = 0; n < 3; ++n)
             PutWord(image, block + 2 + 2 * n, reference(texts[n]));
-        PutWord(image, block + 8, spec.productId);
-        PutWord(image, block + 10, spec.minVersionCode);
-        PutWord(image, block + 12, spec.maxVersionCode);
+        PutWord(image, block + 8, options.productId);
+        PutWord(image, block + 10, options.minVersionCode);
+        PutWord(image, block + 12, options.maxVersionCode);
         PutWord(image, block + 16, reference(record));
     } else {
         PutLong(image, flash::BinInfo::kLayout1PointerOffset, reference(block));
         for (int n = 0; n < 3; ++n)
             PutLong(image, block + 4 + 4 * n, reference(texts[n]));
-        PutWord(image, block + 16, spec.productId);
-        PutWord(image, block + 18, spec.minVersionCode);
-        PutWord(image, block + 20, spec.maxVersionCode);
+        PutWord(image, block + 16, options.productId);
+        PutWord(image, block + 18, options.minVersionCode);
+        PutWord(image, block + 20, options.maxVersionCode);
         PutLong(image, block + 24, reference(record));
     }
 }
@@ -89,23 +89,23 @@ void PutChecksum(std::vector<std::uint8_t>& image, std::int64_t checksumAt) {
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildImage(const ImageSpec& spec) {
-    if (spec.length <= 0)
+std::vector<std::uint8_t> BuildImage(const ImageOptions& options) {
+    if (options.length <= 0)
         throw std::invalid_argument("image length must be positive");
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(spec.length));
-    Fill(image, spec.seed);
-    if (!spec.withBlock)
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(options.length));
+    Fill(image, options.seed);
+    if (!options.withBlock)
         return image;
 
-    const bool wordIndex = spec.length == flash::BinInfo::kLayout0Length ||
-                           spec.length == flash::BinInfo::kLayout0LargeLength;
-    if (!wordIndex && spec.length < flash::BinInfo::kLayout1PointerOffset + 4)
+    const bool wordIndex = options.length == flash::BinInfo::kLayout0Length ||
+                           options.length == flash::BinInfo::kLayout0LargeLength;
+    if (!wordIndex && options.length < flash::BinInfo::kLayout1PointerOffset + 4)
         throw std::invalid_argument("an image of this length holds no information block");
     const int layout = wordIndex ? 0 : 1;
     const std::int64_t block = wordIndex ? kLayout0BlockAt : kLayout1BlockAt;
-    PutBlock(image, spec, layout, block);
+    PutBlock(image, options, layout, block);
     PutChecksum(image, block + (layout == 0 ? 18 : 28));
-    if (!spec.checksumMatches)
+    if (!options.checksumMatches)
         image[0] ^= 0x01;
     return image;
 }

@@ -12,7 +12,7 @@
 
 namespace fwimage {
 
-struct ImageSpec {
+struct ImageOptions {
     // 131072 and 524288 bytes take the word-index layout, lengths from 0x3FF00 on the
     // target-address layout; other lengths can hold no block.
     std::int32_t length = 262144;
@@ -37,7 +37,7 @@ inline constexpr std::int64_t kBuildTextAt = 0x60;      // from the block start
 inline constexpr std::int64_t kVersionRecordAt = 0xA0;  // from the block start
 
 // Builds an image; throws std::invalid_argument for a block that the length cannot hold.
-std::vector<std::uint8_t> BuildImage(const ImageSpec& spec);
+std::vector<std::uint8_t> BuildImage(const ImageOptions& options);
 
 // The container of a 262144-byte image: header (magic, type 1, payload length, payload sum),
 // then the image with the word mask and then the byte mask applied. Throws

@@ -33,7 +33,7 @@ unsigned long Number(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fwimage::ImageSpec spec;
+    fwimage::ImageOptions options;
     std::string out;
     std::string keyFile;
     try {
@@ -47,28 +47,28 @@ int main(int argc, char** argv) {
             if (option == "--out") {
                 out = value();
             } else if (option == "--length") {
-                spec.length = static_cast<std::int32_t>(Number(value()));
+                options.length = static_cast<std::int32_t>(Number(value()));
             } else if (option == "--no-block") {
-                spec.withBlock = false;
+                options.withBlock = false;
             } else if (option == "--product") {
-                spec.productId = static_cast<std::uint16_t>(Number(value()));
+                options.productId = static_cast<std::uint16_t>(Number(value()));
             } else if (option == "--min") {
-                spec.minVersionCode = static_cast<std::uint16_t>(Number(value()));
+                options.minVersionCode = static_cast<std::uint16_t>(Number(value()));
             } else if (option == "--max") {
-                spec.maxVersionCode = static_cast<std::uint16_t>(Number(value()));
+                options.maxVersionCode = static_cast<std::uint16_t>(Number(value()));
             } else if (option == "--sw") {
                 const std::string version = value();
                 const auto dot = version.find('.');
                 if (dot == std::string::npos)
                     throw std::invalid_argument("--sw takes MAJOR.MINOR");
-                spec.swMajor = static_cast<std::uint8_t>(Number(version.substr(0, dot)));
-                spec.swMinor = static_cast<std::uint8_t>(Number(version.substr(dot + 1)));
+                options.swMajor = static_cast<std::uint8_t>(Number(version.substr(0, dot)));
+                options.swMinor = static_cast<std::uint8_t>(Number(version.substr(dot + 1)));
             } else if (option == "--build") {
-                spec.buildText = value() + "\xAF";
+                options.buildText = value() + "\xAF";
             } else if (option == "--bad-sum") {
-                spec.checksumMatches = false;
+                options.checksumMatches = false;
             } else if (option == "--seed") {
-                spec.seed = static_cast<std::uint32_t>(Number(value()));
+                options.seed = static_cast<std::uint32_t>(Number(value()));
             } else if (option == "--container") {
                 keyFile = value();
             } else {
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         }
         if (out.empty())
             return Usage();
-        std::vector<std::uint8_t> bytes = fwimage::BuildImage(spec);
+        std::vector<std::uint8_t> bytes = fwimage::BuildImage(options);
         if (!keyFile.empty()) {
             const auto tables = flash::LoadMaskTables(keyFile);
             if (!tables)

@@ -114,8 +114,9 @@ TEST_F(ContainerTest, RefusesADamagedContainerAndWritesNothing) {
         EXPECT_FALSE(cipher.CheckAndDecode(damaged, output, 262144));
         EXPECT_FALSE(cipher.DecodeFull(damaged, output, 262144));
         EXPECT_EQ(std::count(output.begin(), output.end(), 0x5A), 262144);
-        if (c.at < 1024)
+        if (c.at < 1024) {
             EXPECT_EQ(cipher.Header().Bytes[c.at], c.value);
+        }
     }
     // A container cut short, and an output too small, are refused too.
     flash::ImageCipher cipher(tables);

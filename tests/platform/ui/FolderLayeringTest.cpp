@@ -57,6 +57,7 @@ const std::map<std::string, Uses>& LayeringTable() {
         {"tools/drivesim",
          {"platform/text", "platform/os", "platform/runtime", "pultrix/comm",
           "pultrix/description"}},
+        {"tools/fwimage", {"flash"}},
         {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
         // Tests and benchmarks.
         {"tests", kAnything},

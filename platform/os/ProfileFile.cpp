@@ -1,0 +1,169 @@
+#include "ProfileFile.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "platform/os/RegistryFile.h"
+#include "platform/text/TextFile.h"
+
+namespace os {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The name of a "[Section]" line, or nothing for other lines.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    line = Trim(line);
+    if (line.size() < 2 || line.front() != '[')
+        return std::nullopt;
+    const auto close = line.find(']');
+    if (close == line.npos)
+        return std::nullopt;
+    return Trim(line.substr(1, close - 1));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+// A "Key=Value" line; comments (';') and lines without '=' are none.
+std::optional<KeyLine> ParseKeyLine(std::string_view line) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == ';')
+        return std::nullopt;
+    const auto equals = trimmed.find('=');
+    if (equals == trimmed.npos)
+        return std::nullopt;
+    std::string_view value = Trim(trimmed.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    return KeyLine{Trim(trimmed.substr(0, equals)), value};
+}
+
+// Where a section lies in the lines: its header line and the end of its body (the next header
+// or the end of the file).
+struct SectionSpan {
+    std::size_t header = 0;
+    std::size_t end = 0;
+};
+
+std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines,
+                                       std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = SectionName(lines[i]);
+        if (!name || !SameRegistryName(*name, section))
+            continue;
+        SectionSpan span{i, i + 1};
+        while (span.end < lines.size() && !SectionName(lines[span.end]))
+            ++span.end;
+        return span;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> FindKeyLine(const std::vector<std::string>& lines, SectionSpan span,
+                                       std::string_view key) {
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        const auto entry = ParseKeyLine(lines[i]);
+        if (entry && SameRegistryName(entry->key, key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> LoadLines(const std::string& file) {
+    std::vector<std::string> lines;
+    if (!txt::ReadTextLines(file, lines))
+        lines.clear();
+    return lines;
+}
+
+std::optional<std::string> FindValue(const std::string& file, const std::string& section,
+                                     const std::string& key) {
+    const auto lines = LoadLines(file);
+    const auto span = FindSection(lines, section);
+    if (!span)
+        return std::nullopt;
+    const auto at = FindKeyLine(lines, *span, key);
+    if (!at)
+        return std::nullopt;
+    return std::string(ParseKeyLine(lines[*at])->value);
+}
+
+}  // namespace
+
+std::string ReadProfileString(const std::string& file, const std::string& section,
+                              const std::string& key, const std::string& defaultValue) {
+    return FindValue(file, section, key).value_or(defaultValue);
+}
+
+int ReadProfileInt(const std::string& file, const std::string& section, const std::string& key,
+                   int defaultValue) {
+    const auto value = FindValue(file, section, key);
+    if (!value)
+        return defaultValue;
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < value->size() && ((*value)[i] == '-' || (*value)[i] == '+'))
+        negative = (*value)[i++] == '-';
+    long long number = 0;
+    for (; i < value->size() && std::isdigit(static_cast<unsigned char>((*value)[i])); ++i) {
+        number = number * 10 + ((*value)[i] - '0');
+        if (number > 0x7fffffffLL)
+            number = 0x7fffffffLL;
+    }
+    return static_cast<int>(negative ? -number : number);
+}
+
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::optional<std::string>& value) {
+    auto lines = LoadLines(file);
+    auto span = FindSection(lines, section);
+    const std::optional<std::size_t> at = span ? FindKeyLine(lines, *span, key) : std::nullopt;
+    if (!value) {
+        if (!at)
+            return true;  // nothing to delete
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        return txt::WriteTextLines(file, lines);
+    }
+    if (at) {
+        // Keep the key's stored spelling.
+        const std::string stored(ParseKeyLine(lines[*at])->key);
+        lines[*at] = stored + "=" + *value;
+        return txt::WriteTextLines(file, lines);
+    }
+    if (!span) {
+        if (!lines.empty() && !Trim(lines.back()).empty())
+            lines.emplace_back();
+        lines.push_back("[" + section + "]");
+        span = SectionSpan{lines.size() - 1, lines.size()};
+    }
+    // After the section's last non-blank line, so blank separator lines stay between sections.
+    std::size_t insertAt = span->end;
+    while (insertAt > span->header + 1 && Trim(lines[insertAt - 1]).empty())
+        --insertAt;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), key + "=" + *value);
+    return txt::WriteTextLines(file, lines);
+}
+
+std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {
+    const auto lines = LoadLines(file);
+    std::vector<std::string> keys;
+    const auto span = FindSection(lines, section);
+    if (!span)
+        return keys;
+    for (std::size_t i = span->header + 1; i < span->end; ++i)
+        if (const auto entry = ParseKeyLine(lines[i]))
+            keys.emplace_back(entry->key);
+    return keys;
+}
+
+}  // namespace os

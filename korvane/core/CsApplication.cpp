@@ -1,0 +1,199 @@
+#include "korvane/core/CsApplication.h"
+
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/EventLoop.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/ui/Control.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kErrorCaption = 13100;
+constexpr int kStartFailed = 1;
+// How often the enablers are evaluated while the program is idle.
+constexpr unsigned kIdleIntervalMs = 250;
+
+int OffLineStart(CsApplication&) {
+    SystemSettings.ComPortNumber = 0;
+    SystemSettings.OfflineFlag = 1;
+    return 1;
+}
+
+}  // namespace
+
+CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services, Hooks hooks)
+    : loop_(loop),
+      services_(services),
+      hooks_(std::move(hooks)),
+      chain_([this] {
+          return std::vector<const ui::CommandTarget*>{
+              activeChild_, mdiClient_ ? &mdiClient_->Commands() : nullptr, &frameCommands_,
+              &commands_};
+      }),
+      frame_(std::make_unique<MainFrame>([this](int id) { Command(id); })),
+      idleTimer_(&loop, kIdleIntervalMs, false) {
+    TheApplication = this;
+    idleTimer_.OnTimer = [this] { IdleAction(); };
+    frameCommands_.Bind(kCmExit, [this] { frame_->Close(); });
+    commands_.Bind(kCmHelpContents, [this] { HelpCommand(rt::HelpCommand::Contents); });
+    commands_.Bind(kCmHelpOnHelp, [this] { HelpCommand(rt::HelpCommand::HelpOnHelp); });
+    frame_->OnCloseQuery = [this](bool& canClose) { canClose = CanClose(); };
+    frame_->SetMainForm(true);
+}
+
+CsApplication::~CsApplication() {
+    if (TheApplication == this)
+        TheApplication = nullptr;
+}
+
+std::optional<int> CsApplication::BuildMainWindow() {
+    TheLanguage = new TSprache(frame_.get(), loop_, services_, hooks_.chooseLanguage);
+    if (!TheLanguage->Library()) {
+        const std::string error = TheLanguage->LoadError();
+        delete TheLanguage;
+        TheLanguage = nullptr;
+        if (error.empty())
+            return 0;  // the language choice was cancelled
+        services_.MessageBox("No language file could be loaded:\n" + error, "Korvane",
+                             rt::MB_OK | rt::MB_ICONERROR);
+        return kStartFailed;
+    }
+    frame_->SetWindowState(ui::TWindowState::Maximized);
+    mdiClient_ = std::make_unique<CsMdiClient>();
+    frame_->Decorate(*TheLanguage);
+
+    auto start = hooks_.startDialog ? hooks_.startDialog : OffLineStart;
+    if (start(*this) != 1) {
+        delete TheLanguage;
+        TheLanguage = nullptr;
+        return 0;
+    }
+    if (SystemSettings.ComPortNumber > 0) {
+        if (auto failed = Connect())
+            return failed;
+    }
+    FileData = rt::FileDialogOptions{};
+    FileData.fileMustExist = true;
+    FileData.overwritePrompt = true;
+    FileData.filter = TheLanguage->Text(13402);
+    FileData.initialDir = SystemSettings.KomDir;
+    FileData.defaultExt = "CFG";
+    IdleAction();
+    idleTimer_.SetEnabled(true);
+    return std::nullopt;
+}
+
+std::optional<int> CsApplication::Connect() {
+    std::unique_ptr<TQLT> drive = hooks_.createDrive ? hooks_.createDrive() : nullptr;
+    if (!drive) {
+        SystemSettings.ComPortNumber = -1;
+        SystemSettings.LinkBaudRate = -1;
+    } else {
+        TheDrive = drive.release();
+    }
+    int text = 0;
+    if (TheDrive) {
+        const int identity = TheDrive->ReadDriveIdentity();
+        if (identity == -34)
+            text = 13002;
+        else if (identity == -38)
+            text = 13155;
+    }
+    const int message = text != 0 ? 2600 : SystemSettings.LinkBaudRate == -1 ? 2601 : 0;
+    if (message == 0)
+        return std::nullopt;
+    TheLanguage->NumberedMessageBox(kErrorCaption, message, text != 0 ? text : 13003,
+                                    rt::MB_OK | rt::MB_ICONSTOP);
+    TermInstance(0);
+    return kStartFailed;
+}
+
+bool CsApplication::CanClose() {
+    if (HelpUsed)
+        services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    return true;
+}
+
+int CsApplication::TermInstance(int status) {
+    idleTimer_.SetEnabled(false);
+    if (TheDrive) {
+        TheDrive->Close();
+        delete TheDrive;
+        TheDrive = nullptr;
+    }
+    delete TheLanguage;
+    TheLanguage = nullptr;
+    FileData.fileName.clear();
+    return status;
+}
+
+void CsApplication::HelpCommand(rt::HelpCommand command) {
+    HelpUsed = services_.ShowHelp(SystemSettings.HelpPath, command, 0);
+}
+
+void CsApplication::EndHelpMode() {
+    ContextHelpMode = false;
+    HelpCursor = false;
+}
+
+bool CsApplication::ProcessAppMsg(const AppMessage& message) {
+    using Kind = AppMessage::Kind;
+    switch (message.kind) {
+        case Kind::Command:
+            if (!ContextHelpMode && !message.f1Down)
+                return false;
+            EndHelpMode();
+            services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context,
+                               static_cast<unsigned long>(message.id));
+            return true;
+        case Kind::KeyDown:
+            if (message.id == kKeyF1) {
+                if (message.shift) {
+                    ContextHelpMode = true;
+                    HelpCursor = true;
+                } else {
+                    services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Contents, 0);
+                }
+                return true;
+            }
+            if (message.id == ui::keys::Escape && ContextHelpMode) {
+                EndHelpMode();
+                return true;
+            }
+            return false;
+        case Kind::MouseMove:
+        case Kind::MenuOpen:
+            return ContextHelpMode && HelpCursor;
+        case Kind::MenuIdle:
+            if (!message.f1Down)
+                return false;
+            // The highlighted item is chosen and arrives as a command in help mode.
+            ContextHelpMode = true;
+            PostCommand(message.id);
+            return true;
+        case Kind::Other:
+            return false;
+    }
+    return false;
+}
+
+void CsApplication::Command(int id) {
+    if (ProcessAppMsg(AppMessage{AppMessage::Kind::Command, id}))
+        return;
+    chain_.Dispatch(id);
+    IdleAction();
+}
+
+void CsApplication::PostCommand(int id) {
+    loop_.Post([this, id] { Command(id); });
+}
+
+void CsApplication::IdleAction() {
+    if (TheLanguage)
+        frame_->UpdateStates(chain_);
+}
+
+}  // namespace korvane

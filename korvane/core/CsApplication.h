@@ -1,0 +1,116 @@
+#pragma once
+// The application object: builds the main window (language, MDI client, frame with menu, tool
+// bar and status bar, start dialog, drive link), routes every command along the chain active
+// child - MDI client - frame - application, evaluates the enablers when idle, carries the file
+// dialog data of the application commands and implements the context help (F1, Shift+F1).
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "korvane/core/MainFrame.h"
+#include "platform/runtime/TTimer.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/ui/CommandRouting.h"
+
+namespace rt {
+class EventLoop;
+}
+
+namespace korvane {
+
+class TQLT;
+
+// The MDI client: it holds the document windows and their commands.
+class CsMdiClient {
+  public:
+    ui::CommandTarget& Commands() { return commands_; }
+    const ui::CommandTarget& Commands() const { return commands_; }
+
+  private:
+    ui::CommandTarget commands_;
+};
+
+// What reaches the context help before the class library sees it.
+struct AppMessage {
+    enum class Kind { Command, KeyDown, MouseMove, MenuOpen, MenuIdle, Other };
+    Kind kind = Kind::Other;
+    int id = 0;  // the command id, the virtual key, or the highlighted menu command
+    bool shift = false;
+    bool f1Down = false;
+};
+
+inline constexpr int kKeyF1 = 0x70;
+inline constexpr int kCmHelpContents = 2001;
+inline constexpr int kCmHelpOnHelp = 2002;
+inline constexpr int kCmExit = 24310;
+
+class CsApplication {
+  public:
+    struct Hooks {
+        // The language choice when the settings name no language file (default: the dialog).
+        std::function<int()> chooseLanguage;
+        // The start dialog: 1 (OK) lets the program go on; it sets the port and model fields
+        // of the settings. Default: off line.
+        std::function<int(CsApplication&)> startDialog;
+        // The drive object for the chosen port.
+        std::function<std::unique_ptr<TQLT>()> createDrive;
+    };
+
+    CsApplication(rt::EventLoop& loop, rt::UserInteraction& services, Hooks hooks = {});
+    virtual ~CsApplication();
+    CsApplication(const CsApplication&) = delete;
+    CsApplication& operator=(const CsApplication&) = delete;
+
+    // Builds the main window. Returns the exit code when the program must end instead: 0 when
+    // the user cancelled the language choice or the start dialog, 1 when the start failed (no
+    // loadable language, messages 2600 and 2601).
+    std::optional<int> BuildMainWindow();
+    // Whether the main window may close; closes the help when the help commands opened it.
+    bool CanClose();
+    // Closes the drive link, deletes the language object and returns `status`.
+    int TermInstance(int status);
+
+    // Context help first; true when it took the message.
+    bool ProcessAppMsg(const AppMessage& message);
+    // A command from a menu, the tool bar or an accelerator: context help, then the chain.
+    void Command(int id);
+    // Runs a command at the next pump of the loop.
+    void PostCommand(int id);
+    // Evaluates the enablers of the menu items and tool bar buttons.
+    void IdleAction();
+
+    MainFrame& Frame() { return *frame_; }
+    CsMdiClient* MdiClient() const { return mdiClient_.get(); }
+    ui::CommandTarget& Commands() { return commands_; }
+    const ui::CommandChain& Chain() const { return chain_; }
+    // The response table of the active document window, asked first.
+    void SetActiveChildCommands(const ui::CommandTarget* commands) { activeChild_ = commands; }
+
+    rt::EventLoop& Loop() { return loop_; }
+    rt::UserInteraction& Services() { return services_; }
+
+    // Shared by the file dialogs of the application commands.
+    rt::FileDialogOptions FileData;
+    bool HelpUsed = false;
+    bool ContextHelpMode = false;
+    bool HelpCursor = false;
+
+  private:
+    std::optional<int> Connect();
+    void EndHelpMode();
+    void HelpCommand(rt::HelpCommand command);
+
+    rt::EventLoop& loop_;
+    rt::UserInteraction& services_;
+    Hooks hooks_;
+    ui::CommandTarget commands_;
+    ui::CommandTarget frameCommands_;
+    const ui::CommandTarget* activeChild_ = nullptr;
+    ui::CommandChain chain_;
+    std::unique_ptr<MainFrame> frame_;
+    std::unique_ptr<CsMdiClient> mdiClient_;
+    rt::TTimer idleTimer_;
+};
+
+}  // namespace korvane

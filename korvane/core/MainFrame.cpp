@@ -1,0 +1,75 @@
+#include "korvane/core/MainFrame.h"
+
+#include "korvane/core/TSprache.h"
+#include "korvane/core/TextIds.h"
+#include "korvane/core/ToolbarLayout.h"
+
+namespace korvane {
+
+MainFrame::MainFrame(std::function<void(int command)> onCommand)
+    : ui::TForm("MainFrame", ui::TFormStyle::MdiForm), onCommand_(std::move(onCommand)) {
+    SetCaption("Korvane");
+    SetCodeChangeEvents(false);
+    SetBounds(0, 0, 1024, 740);
+    OnResize = [this] { Arrange(); };
+}
+
+MainFrame::~MainFrame() {
+    SetMenu(nullptr);
+    toolBar_.reset();
+    statusBar_.reset();
+}
+
+void MainFrame::Decorate(TSprache& language) {
+    language_ = &language;
+    const LanguageData* data = language.Library();
+    static const ui::MenuTemplate kNoMenu;
+    static const std::vector<ui::AcceleratorEntry> kNoKeys;
+    const auto menu = data->menus.find(kMainMenu);
+    const auto keys = data->accelerators.find(kMainMenu);
+    menu_ = std::make_unique<ui::TemplateMenu>(
+        menu == data->menus.end() ? kNoMenu : menu->second,
+        keys == data->accelerators.end() ? kNoKeys : keys->second, onCommand_);
+    SetMenu(&menu_->Menu());
+
+    toolBar_ = std::make_unique<ui::TToolBar>(this, "Toolbar", onCommand_);
+    toolBar_->SetCaption("Toolbar");
+    for (const ToolbarGadget& gadget : ToolbarGadgets()) {
+        if (gadget.command == 0) {
+            toolBar_->AddSeparator(kToolbarSeparatorWidth);
+            continue;
+        }
+        const auto picture = data->pictures.find(gadget.bitmap);
+        toolBar_->AddButton(gadget.command,
+                            picture == data->pictures.end() ? gfx::Bitmap() : picture->second,
+                            language.Text(gadget.command, false));
+    }
+    statusBar_ = std::make_unique<ui::TStatusBar>(this, "StatusBar");
+    Arrange();
+}
+
+void MainFrame::Arrange() {
+    const int width = ClientWidth();
+    if (toolBar_)
+        toolBar_->SetBounds(0, 0, width, ui::TToolBar::kBarHeight);
+    if (statusBar_) {
+        statusBar_->SetBounds(0, std::max(0, ClientHeight() - ui::TStatusBar::kBarHeight), width,
+                              ui::TStatusBar::kBarHeight);
+        statusBar_->Arrange(width);
+    }
+}
+
+void MainFrame::ShowHint(int command) {
+    if (!statusBar_ || !language_)
+        return;
+    statusBar_->SetText(command == 0 ? std::string() : language_->Text(command, false));
+}
+
+void MainFrame::UpdateStates(const ui::CommandChain& chain) {
+    if (menu_)
+        menu_->UpdateStates(chain);
+    if (toolBar_)
+        toolBar_->UpdateStates(chain);
+}
+
+}  // namespace korvane

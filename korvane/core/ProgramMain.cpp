@@ -1,0 +1,119 @@
+#include "korvane/core/ProgramMain.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "korvane/core/SystemSettings.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+
+namespace korvane {
+
+namespace {
+
+std::string In(const StartEnvironment& start, const std::string& name) {
+    return txt::JoinPath(start.workingFolder, name);
+}
+
+std::string LocalIni(const StartEnvironment& start) {
+    return In(start, "Korvane.ini");
+}
+
+}  // namespace
+
+StartEnvironment CurrentStartEnvironment() {
+    StartEnvironment start;
+    std::error_code error;
+    start.workingFolder = std::filesystem::current_path(error).string();
+    start.buildDate = __DATE__;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_name)
+        start.userName = user->pw_name;
+    start.secondsSinceEpoch = static_cast<std::uint64_t>(std::time(nullptr));
+    return start;
+}
+
+bool DefaultsDue(const StartEnvironment& start) {
+    const std::string ini = LocalIni(start);
+    return !txt::CanOpenForReading(ini) ||
+           os::ReadProfileString(ini, "SpezialInfo", "ProgramDate", "") != start.buildDate ||
+           os::ReadProfileString(ini, "System", "Korvane.ini", "").empty();
+}
+
+void WriteDefaults(const StartEnvironment& start) {
+    const std::string ini = LocalIni(start);
+    auto write = [&](const char* section, const char* key, std::optional<std::string> value) {
+        os::WriteProfileString(ini, section, key, value);
+    };
+    const std::string data = In(start, "Daten") + "/";
+    write("System", "Korvane.dat", In(start, "Korvane.dat"));
+    write("System", "SprachDll", std::nullopt);
+    for (const char* key : {"Selvik.LstDir", "Selvik.TxtDir", "Selvik.KomDir", "Selvik.ParDir",
+                            "Selvik.CnfDir", "Selvik.CfgDir", "Selvik.IwkDir", "Selvik.SystemDir"})
+        write("System", key, data);
+    write("System", "Korvane.ini", ini);
+    write("System", "Korvane.Hlp", In(start, "englisch.hlp"));
+    write("System", "Korvane.Var", In(start, "englisch.var"));
+    write("System", "Korvane.Htm", In(start, "Html/AutorE.htm"));
+    write("System", "Korvane.bmp", In(start, "Images/Korvane.bmp"));
+    write("System", "SprachDll", In(start, "englisch.lng"));
+    write("System", "Cnf-Datei", data + "Lift_e.cnf");
+    write("System", "CNF-HTM-Datei", data + "Lift_e.htm");
+    if (start.userName)
+        write("SpezialInfo", "User", *start.userName);
+    write("SpezialInfo", "Init", std::to_string(start.secondsSinceEpoch));
+    write("SpezialInfo", "ProgramDate", start.buildDate);
+}
+
+void LoadSystemSettings(const std::string& iniPath) {
+    TSystemSettings& s = SystemSettings;
+    s.IniPath = CutToField(iniPath);
+    auto read = [&](const char* key) {
+        return CutToField(os::ReadProfileString(s.IniPath, "System", key, ""));
+    };
+    s.DataFilePath = read("Korvane.dat");
+    s.HelpPath = read("Korvane.Hlp");
+    s.HelpVarPath = read("Korvane.Var");
+    s.HtmlStartPage = read("Korvane.Htm");
+    s.LstDir = read("Selvik.LstDir");
+    s.TxtDir = read("Selvik.TxtDir");
+    s.KomDir = read("Selvik.KomDir");
+    s.ParDir = read("Selvik.ParDir");
+    s.CnfDir = read("Selvik.CnfDir");
+    s.CfgDir = read("Selvik.CfgDir");
+    s.IwkDir = read("Selvik.IwkDir");
+    s.SystemDir = read("Selvik.SystemDir");
+    s.CnfPath.clear();
+    s.LastCommandFile.clear();
+    s.FilePolicyFlags = {1, 1, 1, 1};
+    s.EditorFlag = 1;
+    s.ModelNumber = -1;
+    s.MotorData.RatedCurrentCode = -1;
+    s.MotorData.FrequencyScale = -1;
+    s.MotorData.RatedCurrent = -1.0f;
+}
+
+int ProgramMain(const StartEnvironment& start, rt::UserInteraction& services,
+                const std::function<int()>& runApplication) {
+    if (!txt::CanOpenForReading(In(start, "Korvane.dat"))) {
+        services.MessageBox("File 'Korvane.Dat' not found !", "Message No. 202",
+                            rt::MB_OK | rt::MB_ICONERROR);
+        return -1;
+    }
+    std::string iniPath;
+    if (DefaultsDue(start)) {
+        WriteDefaults(start);
+        iniPath = LocalIni(start);
+    } else {
+        iniPath = os::ReadProfileString(LocalIni(start), "System", "Korvane.ini", "");
+    }
+    LoadSystemSettings(iniPath);
+    return runApplication();
+}
+
+}  // namespace korvane

@@ -1,0 +1,80 @@
+#pragma once
+// The settings record that carries paths, folders, connection state, drive identity and
+// command-buffer state between all windows of the lift tool, and the program's globals.
+// Texts are Windows-1252; a text read from a profile is cut to 259 characters, as the old
+// fields held.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+inline constexpr int kMaxBlocks = 64;
+inline constexpr std::size_t kMaxPathText = 259;
+
+struct TMotorData {
+    std::int32_t RatedVoltage = 0;
+    std::int32_t RatedCurrentCode = -1;
+    float RatedCurrent = -1.0f;
+    std::int32_t CurrentScale = 0;
+    std::int32_t FrequencyScale = -1;
+};
+
+struct TSystemSettings {
+    std::string IniPath;
+    std::string DataFilePath;
+    std::string HelpPath;
+    std::string HelpVarPath;
+    std::string CnfPath;
+    std::string CnfHtmlPath;
+    std::string LastCommandFile;
+    std::string HtmlStartPage;
+    std::string TxtDir;
+    std::string KomDir;
+    std::string ParDir;
+    std::string CnfDir;
+    std::string CfgDir;
+    std::string IwkDir;
+    std::string LstDir;
+    std::string SystemDir;
+    std::int32_t ComPortNumber = 0;
+    std::uint8_t DriveFamily = 0;
+    std::uint8_t OfflineFlag = 0;
+    std::array<std::uint8_t, 4> FilePolicyFlags{1, 1, 1, 1};
+    std::uint8_t EditorFlag = 1;
+    std::string FirmwareText;
+    std::int32_t ModelNumber = -1;
+    std::int32_t LinkBaudRate = 0;
+    // Never above kMaxBlocks: a larger count read from the data file is cut to it.
+    std::int32_t BlockCount = -1;
+    std::int32_t BufferCapacity = -1;
+    std::array<std::int32_t, kMaxBlocks> BlockFill{};
+    std::array<std::uint8_t, kMaxBlocks> BlockSelection{};
+    std::int32_t TotalFill = 0;
+    std::uint8_t BlockFillValid = 0;
+    TMotorData MotorData;
+};
+
+extern TSystemSettings SystemSettings;
+
+class CsApplication;
+class TSprache;
+class TQLT;
+
+extern CsApplication* TheApplication;
+extern TSprache* TheLanguage;
+// The drive object; null while off line.
+extern TQLT* TheDrive;
+
+// Sets BlockCount, bounded to the kMaxBlocks entries the block arrays hold.
+void SetBlockCount(TSystemSettings& settings, int count);
+
+// Stores the drive and folder of `path` (with its trailing separator) into `folder` and writes
+// the same text to [System] `key` of the settings file.
+void StoreFolder(std::string& folder, const std::string& path, const std::string& key);
+
+// `text` cut to kMaxPathText characters.
+std::string CutToField(std::string text);
+
+}  // namespace korvane

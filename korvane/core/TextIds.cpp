@@ -1,0 +1,70 @@
+#include "korvane/core/TextIds.h"
+
+#include "korvane/core/ToolbarLayout.h"
+
+namespace korvane {
+
+namespace {
+
+std::vector<TextUse> MakeUsedTexts() {
+    std::vector<TextUse> uses = {
+        // Message captions: each holds the message number.
+        {13000, "i"},
+        {13100, "i"},
+        {13952, "i"},
+        {13953, "i"},
+        // Start and connection.
+        {13002, ""},
+        {13003, ""},
+        {13155, ""},
+        // Unknown status code; missing text.
+        {13082, ""},
+        {13184, "i"},
+        // Block selection.
+        {13821, "ii"},
+        {13841, ""},
+    };
+    // The status texts of the drive object, codes 0 to -54.
+    for (int id = 13117; id <= 13171; ++id)
+        uses.push_back({id, ""});
+    // The names of the file kinds in the file dialogs.
+    for (int id = 13420; id <= 13430; ++id)
+        uses.push_back({id, ""});
+    // The menu and tool bar commands: their hints in the status bar.
+    for (int command : MenuCommands())
+        uses.push_back({command, ""});
+    return uses;
+}
+
+}  // namespace
+
+const std::vector<TextUse>& UsedTexts() {
+    static const std::vector<TextUse> uses = MakeUsedTexts();
+    return uses;
+}
+
+const TextUse* FindTextUse(int id) {
+    for (const TextUse& use : UsedTexts())
+        if (use.id == id)
+            return &use;
+    return nullptr;
+}
+
+const std::vector<int>& UsedDialogs() {
+    static const std::vector<int> dialogs = {10150, 10800};
+    return dialogs;
+}
+
+const std::vector<int>& UsedPictures() {
+    static const std::vector<int> pictures = [] {
+        std::vector<int> ids;
+        for (const ToolbarGadget& gadget : ToolbarGadgets())
+            if (gadget.command != 0)
+                ids.push_back(gadget.bitmap);
+        ids.push_back(kLanguageIcon);
+        return ids;
+    }();
+    return pictures;
+}
+
+}  // namespace korvane

@@ -32,8 +32,9 @@ void MainFrame::Decorate(TSprache& language) {
         keys == data->accelerators.end() ? kNoKeys : keys->second, onCommand_);
     SetMenu(&menu_->Menu());
 
-    toolBar_ = std::make_unique<ui::TToolBar>(this, "Toolbar", onCommand_);
-    toolBar_->SetCaption("Toolbar");
+    // The bars join the frame when complete: the frame may be shown already (its binding then
+    // makes their widgets from what they are).
+    toolBar_ = std::make_unique<ui::TToolBar>(nullptr, "Toolbar", onCommand_);
     for (const ToolbarGadget& gadget : ToolbarGadgets()) {
         if (gadget.command == 0) {
             toolBar_->AddSeparator(kToolbarSeparatorWidth);
@@ -44,7 +45,9 @@ void MainFrame::Decorate(TSprache& language) {
                             picture == data->pictures.end() ? gfx::Bitmap() : picture->second,
                             language.Text(gadget.command, false));
     }
-    statusBar_ = std::make_unique<ui::TStatusBar>(this, "StatusBar");
+    statusBar_ = std::make_unique<ui::TStatusBar>(nullptr, "StatusBar");
+    toolBar_->SetParent(this);
+    statusBar_->SetParent(this);
     Arrange();
 }
 

@@ -19,6 +19,7 @@ TBlockAuswahl::TBlockAuswahl(ui::TForm* parent, TSprache& language, unsigned fla
                              int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
+      services_(language.Services()),
       flags_(flags),
       result_(result) {
     Commands().Bind(1, [this] { CmOk(); });
@@ -34,7 +35,7 @@ TBlockAuswahl::TBlockAuswahl(ui::TForm* parent, TSprache& language, unsigned fla
 }
 
 TBlockAuswahl::~TBlockAuswahl() {
-    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 void TBlockAuswahl::Fill(bool filled, bool empty) {
@@ -126,9 +127,8 @@ void TBlockAuswahl::CmCancel() {
 }
 
 void TBlockAuswahl::CmHelp() {
-    rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context, kBlockDialog);
+    services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context, kBlockDialog);
 }
 
 }  // namespace korvane

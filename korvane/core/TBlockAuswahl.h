@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvane/core/TSprache.h"
+#include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Dialog.h"
 
 namespace korvane {
@@ -39,6 +40,7 @@ class TBlockAuswahl : public ui::TDialog {
     int SelectedBlock() const;
 
     TSprache& language_;
+    rt::UserInteraction& services_;
     unsigned flags_;
     int* result_;
     std::vector<int> rows_;

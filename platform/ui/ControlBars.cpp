@@ -14,7 +14,8 @@ TToolBar::~TToolBar() {
 }
 
 void TToolBar::AddButton(int command, const gfx::Bitmap& picture, std::string hint) {
-    auto button = std::make_unique<TImage>(this, "ToolButton" + std::to_string(command));
+    // Made complete before it joins the bar, so an observer of a shown bar sees a picture.
+    auto button = std::make_unique<TImage>(nullptr, "ToolButton" + std::to_string(command));
     button->SetBounds(nextLeft_, 3, kButtonWidth, kButtonHeight);
     button->SetCenter(true);
     button->SetPicture(picture);
@@ -23,6 +24,7 @@ void TToolBar::AddButton(int command, const gfx::Bitmap& picture, std::string hi
         if (onCommand_)
             onCommand_(command);
     };
+    button->SetParent(this);
     gadgets_.push_back(Gadget{command, button.get(), picture});
     buttons_.push_back(std::move(button));
     nextLeft_ += kButtonWidth;

@@ -1,1 +1,90 @@
-#include <gtest/gtest.h>
+// The frame and a templated dialog as real windows through the Qt binding (offscreen).
+
+#include "KorvaneFixture.h"
+#include "korvane/core/CsApplication.h"
+#include "korvane/core/TBlockAuswahl.h"
+#include "korvane/core/TSprache.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/ui/StdControls.h"
+
+namespace {
+
+using korvane::SystemSettings;
+
+class FrameOffscreenTest : public KorvaneTest {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+};
+
+TEST_F(FrameOffscreenTest, FrameWithMenuToolBarAndStatusBarInBothLanguages) {
+    struct Case {
+        const char* file;
+        const char* picture;
+    } cases[] = {{"englisch.lng", "/korvane_frame_en.png"},
+                 {"deutsch.lng", "/korvane_frame_de.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        UseLanguage(ShippedLanguage(c.file));
+        korvane::CsApplication app(loop, services);
+        qtp::QtBinding binding;
+        binding.Attach(app.Frame());
+        ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
+        app.Frame().Show();
+        app.Frame().ShowHint(10057);
+        qtp::ProcessPendingEvents();
+
+        korvane::MainFrame& frame = app.Frame();
+        EXPECT_EQ(qtp::WindowTitle(binding, frame), "Korvane");
+        for (const auto& [item, command] : frame.TemplateMenu()->Commands())
+            EXPECT_NE(binding.ActionOf(*item), nullptr) << command;
+        for (const auto& gadget : frame.ToolBar()->Gadgets())
+            if (gadget.button)
+                EXPECT_NE(binding.WidgetOf(*gadget.button), nullptr) << gadget.command;
+        EXPECT_NE(binding.WidgetOf(*frame.StatusBar()), nullptr);
+        EXPECT_TRUE(
+            qtp::SaveWindowPicture(binding, frame, SUITE_BINARY_DIR + std::string(c.picture)));
+        app.TermInstance(0);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
+    UseLanguage(ShippedLanguage("deutsch.lng"));
+    korvane::CsApplication app(loop, services);
+    qtp::QtBinding binding;
+    binding.Attach(app.Frame());
+    ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
+    app.Frame().Show();
+
+    korvane::SetBlockCount(SystemSettings, 4);
+    SystemSettings.BlockFill = {};
+    SystemSettings.BlockFill[2] = 33;
+    int block = -5;
+    {
+        korvane::TBlockAuswahl dialog(&app.Frame(), *korvane::TheLanguage,
+                                      korvane::TBlockAuswahl::OfferFilled, &block);
+        loop.Post([&] {
+            EXPECT_NE(binding.WidgetOf(dialog), nullptr);
+            EXPECT_EQ(qtp::WindowTitle(binding, dialog), "Block w\xe4hlen");
+            dialog.ItemAs<ui::TButton>(1)->UserClick();
+        });
+        EXPECT_EQ(dialog.Execute(), 1);
+    }
+    EXPECT_EQ(block, 2);
+
+    // With no filled block the dialog answers with message 400 from the scripted services.
+    SystemSettings.BlockFill = {};
+    {
+        korvane::TBlockAuswahl empty(&app.Frame(), *korvane::TheLanguage,
+                                     korvane::TBlockAuswahl::OfferFilled, &block);
+        EXPECT_EQ(empty.Execute(), 2);
+    }
+    EXPECT_EQ(block, -1);
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], "Es gibt keinen gef\xfcllten Block.");
+    app.TermInstance(0);
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace

@@ -73,21 +73,22 @@ void WriteDefaults(const StartEnvironment& start) {
 void LoadSystemSettings(const std::string& iniPath) {
     TSystemSettings& s = SystemSettings;
     s.IniPath = CutToField(iniPath);
-    auto read = [&](const char* key) {
-        return CutToField(os::ReadProfileString(s.IniPath, "System", key, ""));
+    static const std::pair<std::string TSystemSettings::*, const char*> kFields[] = {
+        {&TSystemSettings::DataFilePath, "Korvane.dat"},
+        {&TSystemSettings::HelpPath, "Korvane.Hlp"},
+        {&TSystemSettings::HelpVarPath, "Korvane.Var"},
+        {&TSystemSettings::HtmlStartPage, "Korvane.Htm"},
+        {&TSystemSettings::LstDir, "Selvik.LstDir"},
+        {&TSystemSettings::TxtDir, "Selvik.TxtDir"},
+        {&TSystemSettings::KomDir, "Selvik.KomDir"},
+        {&TSystemSettings::ParDir, "Selvik.ParDir"},
+        {&TSystemSettings::CnfDir, "Selvik.CnfDir"},
+        {&TSystemSettings::CfgDir, "Selvik.CfgDir"},
+        {&TSystemSettings::IwkDir, "Selvik.IwkDir"},
+        {&TSystemSettings::SystemDir, "Selvik.SystemDir"},
     };
-    s.DataFilePath = read("Korvane.dat");
-    s.HelpPath = read("Korvane.Hlp");
-    s.HelpVarPath = read("Korvane.Var");
-    s.HtmlStartPage = read("Korvane.Htm");
-    s.LstDir = read("Selvik.LstDir");
-    s.TxtDir = read("Selvik.TxtDir");
-    s.KomDir = read("Selvik.KomDir");
-    s.ParDir = read("Selvik.ParDir");
-    s.CnfDir = read("Selvik.CnfDir");
-    s.CfgDir = read("Selvik.CfgDir");
-    s.IwkDir = read("Selvik.IwkDir");
-    s.SystemDir = read("Selvik.SystemDir");
+    for (const auto& [field, key] : kFields)
+        s.*field = CutToField(os::ReadProfileString(s.IniPath, "System", key, ""));
     s.CnfPath.clear();
     s.LastCommandFile.clear();
     s.FilePolicyFlags = {1, 1, 1, 1};

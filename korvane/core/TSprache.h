@@ -110,8 +110,8 @@ class TSprache {
     // Returns the result number (1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No).
     int NumberedMessageBox(int captionId, int number, const TXResId& text, unsigned style);
 
-    // Replaces the part of `text` before its first ';' by text `id`; false (and `text`
-    // unchanged) when the result would not fit 255 characters.
+    // Replaces the part of `text` before its first ';' (all of it when it has none) by text
+    // `id`; false (and `text` unchanged) when the result would not fit 255 characters.
     bool ReplaceLeadingText(std::string& text, int id);
 
     const TVersionInfo& ProgramVersion() const { return programVersion_; }

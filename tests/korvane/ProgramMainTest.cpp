@@ -148,3 +148,25 @@ TEST_F(ProgramMainTest, AnotherSettingsFileTakesAllLaterReads) {
 }
 
 }  // namespace
+
+namespace {
+
+using StoreFolderTest = KorvaneTest;
+
+TEST_F(StoreFolderTest, KeepsDriveAndFolderInTheFieldAndTheSettingsFile) {
+    struct Case {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"D:\\Daten\\Lift.kom", "D:\\Daten\\"},
+        {"/home/tech/kom/Lift.kom", "/home/tech/kom/"},
+        {"Lift.kom", ""},
+    };
+    for (const Case& c : cases) {
+        korvane::StoreFolder(SystemSettings.KomDir, c.path, "Selvik.KomDir");
+        EXPECT_EQ(SystemSettings.KomDir, c.folder) << c.path;
+        EXPECT_EQ(Ini("Selvik.KomDir"), c.folder) << c.path;
+    }
+}
+
+}  // namespace

@@ -30,6 +30,11 @@ void MainFrame::Decorate(TSprache& language) {
     menu_ = std::make_unique<ui::TemplateMenu>(
         menu == data->menus.end() ? kNoMenu : menu->second,
         keys == data->accelerators.end() ? kNoKeys : keys->second, onCommand_);
+    menu_->OnHighlight = [this](int command) { ShowHint(command); };
+    menu_->OnPopup = [this] {
+        if (OnMenuOpen)
+            OnMenuOpen();
+    };
     SetMenu(&menu_->Menu());
 
     // The bars join the frame when complete: the frame may be shown already (its binding then

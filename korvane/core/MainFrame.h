@@ -33,6 +33,9 @@ class MainFrame : public ui::TForm {
     // Greys and ticks menu items and tool bar buttons by their commands' states.
     void UpdateStates(const ui::CommandChain& chain);
 
+    // A menu of the frame is about to open.
+    std::function<void()> OnMenuOpen;
+
   private:
     void Arrange();
 

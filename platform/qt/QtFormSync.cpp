@@ -148,6 +148,11 @@ QAction* QtBinding::ActionFor(ui::TMenuItem& item) {
     action->setObjectName(AnsiToQString(item.Name()));
     action->setProperty("menuItem", QVariant::fromValue(static_cast<void*>(&item)));
     connect(action, &QAction::triggered, this, [this, action] { MenuTriggered(action); });
+    connect(action, &QAction::hovered, this, [this, action] {
+        auto* hovered = static_cast<ui::TMenuItem*>(action->property("menuItem").value<void*>());
+        if (hovered && MenuItemAlive(hovered))
+            hovered->UserHighlight();
+    });
     actions_[&item] = action;
     return action;
 }
@@ -170,6 +175,12 @@ void QtBinding::SyncMenuItems(ui::TMenuItem& item, QMenu* menu, QWidget* bar) {
                 sub = new QMenu(bar);
                 sub->setObjectName(AnsiToQString(child->Name() + "Menu"));
                 action->setMenu(sub);
+                connect(sub, &QMenu::aboutToShow, this, [this, action] {
+                    auto* opened =
+                        static_cast<ui::TMenuItem*>(action->property("menuItem").value<void*>());
+                    if (opened && MenuItemAlive(opened))
+                        opened->UserPopup();
+                });
             }
             SyncMenuItems(*child, sub, bar);
         }

@@ -102,4 +102,14 @@ void TMenuItem::UserClick() {
     RunGuarded([&] { Click(); });
 }
 
+void TMenuItem::UserHighlight() {
+    if (OnHighlight)
+        RunGuarded(OnHighlight);
+}
+
+void TMenuItem::UserPopup() {
+    if (OnPopup)
+        RunGuarded(OnPopup);
+}
+
 }  // namespace ui

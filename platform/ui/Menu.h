@@ -50,6 +50,13 @@ class TMenuItem {
     // enabled and visible along with its parents.
     void UserClick();
 
+    // The user moved onto the item in an open menu (the frame shows its hint).
+    std::function<void()> OnHighlight;
+    void UserHighlight();
+    // The item's own menu is about to open (its items' states are brought up to date).
+    std::function<void()> OnPopup;
+    void UserPopup();
+
   protected:
     void Changed();
 

@@ -30,7 +30,16 @@ void TemplateMenu::AddItems(TMenuItem& parent, const MenuTemplate& entry,
                 break;
             }
         }
+        made->OnHighlight = [this, command] {
+            if (OnHighlight)
+                OnHighlight(command);
+        };
         commands_.emplace_back(made, command);
+    } else if (!entry.items.empty()) {
+        made->OnPopup = [this] {
+            if (OnPopup)
+                OnPopup();
+        };
     }
     for (const MenuTemplate& child : entry.items)
         AddItems(*made, child, accelerators);

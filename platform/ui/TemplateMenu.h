@@ -28,6 +28,10 @@ class TemplateMenu {
     const std::vector<std::pair<TMenuItem*, int>>& Commands() const { return commands_; }
     void UpdateStates(const CommandChain& chain);
 
+    // The user moved onto the item of `command`; a popup is about to open.
+    std::function<void(int command)> OnHighlight;
+    std::function<void()> OnPopup;
+
   private:
     void AddItems(TMenuItem& parent, const MenuTemplate& entry,
                   const std::vector<AcceleratorEntry>& accelerators);

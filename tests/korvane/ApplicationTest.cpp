@@ -122,6 +122,11 @@ TEST_F(ApplicationTest, CommandsRunAlongTheChainAndEnablersDecide) {
     editorFree = true;
     loop.Advance(300);  // the idle evaluation
     EXPECT_TRUE(frame.ToolBar()->ButtonOf(10080)->Enabled());
+    editorFree = false;
+    frame.Menu()->Item(2)->UserPopup();  // opening a menu evaluates the enablers too
+    EXPECT_FALSE(frame.TemplateMenu()->ItemOf(10080)->Enabled());
+    frame.TemplateMenu()->ItemOf(10080)->UserHighlight();
+    EXPECT_EQ(frame.StatusBar()->Text(), "Reads the drive parameters into an editor");
 
     frame.TemplateMenu()->ItemOf(10057)->UserClick();
     app->SetActiveChildCommands(&child);

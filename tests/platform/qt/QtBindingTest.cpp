@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -155,6 +156,8 @@ TEST_F(QtBindingTest, UserInputBecomesTheModelsEvents) {
         events.push_back("select:" + std::to_string(c) + "," + std::to_string(r));
     };
     form.open.OnClick = [&] { events.push_back("menu"); };
+    form.file.OnPopup = [&] { events.push_back("popup"); };
+    form.open.OnHighlight = [&] { events.push_back("highlight"); };
     form.go.OnClick = [] { throw std::invalid_argument("'x' is not a valid integer value"); };
 
     auto* edit = window->findChild<QLineEdit*>("EditTimer");
@@ -165,10 +168,13 @@ TEST_F(QtBindingTest, UserInputBecomesTheModelsEvents) {
     emit combo->activated(1);
     const gfx::TRect cell = form.grid.CellRect(2, 4);
     Click(binding.WidgetOf(form.grid), QPoint(cell.Left + 3, cell.Top + 3));
+    emit binding.ActionOf(form.file)->menu()->aboutToShow();
+    binding.ActionOf(form.open)->hover();
     binding.ActionOf(form.open)->trigger();
     Click(window->findChild<QPushButton*>("Go"), QPoint(5, 5));
     Pump();
-    EXPECT_EQ(events, (std::vector<std::string>{"edit:12", "combo:4800", "select:2,4", "menu"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"edit:12", "combo:4800", "select:2,4", "popup",
+                                                "highlight", "menu"}));
     EXPECT_EQ(form.grid.Row(), 4);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], "'x' is not a valid integer value");

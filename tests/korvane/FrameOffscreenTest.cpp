@@ -3,6 +3,7 @@
 #include "KorvaneFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/TBlockAuswahl.h"
+#include "korvane/core/TSprachAuswahlDialog.h"
 #include "korvane/core/TSprache.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
@@ -84,6 +85,29 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     ASSERT_EQ(services.MessageTexts().size(), 1u);
     EXPECT_EQ(services.MessageTexts()[0], "Es gibt keinen gef\xfcllten Block.");
     app.TermInstance(0);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(FrameOffscreenTest, LanguageDialogOfTheFirstStartShowsTheLanguagesWithTheirIcons) {
+    std::filesystem::copy_file(ShippedLanguage("englisch.lng"), Path("englisch.lng"));
+    std::filesystem::copy_file(ShippedLanguage("deutsch.lng"), Path("deutsch.lng"));
+    Write("Korvane.dat",
+          "[Sprachen]\r\nEnglisch=englisch.lng;AutorE.htm\r\n"
+          "Deutsch=deutsch.lng;AutorD.htm\r\n");
+    korvane::CsApplication app(loop, services);
+    qtp::QtBinding binding;
+    binding.Attach(app.Frame());
+    korvane::TSprachAuswahlDialog dialog(&app.Frame());
+    loop.Post([&] {
+        qtp::ProcessPendingEvents();
+        EXPECT_EQ(qtp::WindowTitle(binding, dialog), "Select Language");
+        EXPECT_TRUE(qtp::SaveWindowPicture(binding, dialog,
+                                           SUITE_BINARY_DIR "/korvane_language_dialog.png"));
+        dialog.ItemAs<ui::TRadioButton>(10653)->UserClick();
+        dialog.ItemAs<ui::TButton>(1)->UserClick();
+    });
+    EXPECT_EQ(dialog.Execute(), 1);
+    EXPECT_EQ(Ini("Sprache"), "deutsch");
     EXPECT_TRUE(reported.empty());
 }
 

@@ -41,6 +41,10 @@ CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services,
     commands_.Bind(kCmHelpContents, [this] { HelpCommand(rt::HelpCommand::Contents); });
     commands_.Bind(kCmHelpOnHelp, [this] { HelpCommand(rt::HelpCommand::HelpOnHelp); });
     frame_->OnCloseQuery = [this](bool& canClose) { canClose = CanClose(); };
+    frame_->OnPreviewKey = [this](int& key, bool shift) {
+        if (ProcessAppMsg(AppMessage{AppMessage::Kind::KeyDown, key, shift}))
+            key = 0;
+    };
     frame_->OnMenuOpen = [this] {
         ProcessAppMsg(AppMessage{AppMessage::Kind::MenuOpen});
         IdleAction();

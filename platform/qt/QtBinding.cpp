@@ -1,6 +1,7 @@
 #include "platform/qt/QtBinding.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -284,6 +285,17 @@ void QtBinding::FormResizedByUser(ui::TForm& form) {
                        client->height() + 2 * frame + form.CaptionHeight() + form.MenuHeight());
 }
 
+bool QtBinding::SeesKeyFirst(QWidget* watched, ui::TForm* form) const {
+    // A key goes to the focus widget first and then, when it ignores it, to its parents.
+    QWidget* focus = QApplication::focusWidget();
+    if (!form)
+        return watched == focus;
+    const auto& e = entries_.at(form);
+    if (focus && focus != e.widget && focus != e.client && controlOf_.count(focus))
+        return false;  // a control had it first
+    return watched == e.client || (watched == e.widget && (!focus || focus == e.widget));
+}
+
 bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
     const auto found = controlOf_.find(watched);
     if (found == controlOf_.end())
@@ -318,9 +330,15 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::KeyPress: {
+            const auto* keyEvent = static_cast<QKeyEvent*>(event);
+            const int vk = VirtualKeyOf(keyEvent->key());
+            // The window sees the key first, once, whichever of its widgets it passes.
+            ui::TForm* window = form ? form : control->ParentForm();
+            if (vk != 0 && window && SeesKeyFirst(widget, form) &&
+                window->UserPreviewKey(vk, keyEvent->modifiers() & Qt::ShiftModifier))
+                return true;
             if (form)
                 break;
-            const int vk = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
             if (vk != 0)
                 control->UserKeyDown(vk);
             break;

@@ -118,6 +118,9 @@ class QtBinding : public QObject,
     void Resync(const ui::TControl* control, ui::Change change) override;
     QObject& Receiver() override { return *this; }
     void FormResizedByUser(ui::TForm& form);
+    // Whether `watched` is the first widget of the binding that a key press reaches, so that
+    // its window previews the key once.
+    bool SeesKeyFirst(QWidget* watched, ui::TForm* form) const;
     void MenuTriggered(QAction* action);
     bool MenuItemAlive(const ui::TMenuItem* item) const;
 

@@ -240,6 +240,18 @@ bool TForm::Close() {
     return true;
 }
 
+bool TForm::UserPreviewKey(int key, bool shift) {
+    for (TForm* window = this; window; window = window->mdiParent_) {
+        if (!window->OnPreviewKey)
+            continue;
+        int left = key;
+        RunGuarded([&] { window->OnPreviewKey(left, shift); });
+        if (left == 0)
+            return true;
+    }
+    return false;
+}
+
 void TForm::UserClose() {
     RunGuarded([&] { Close(); });
 }

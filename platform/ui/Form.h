@@ -119,6 +119,12 @@ class TForm : public TControl {
     std::function<void(TCloseAction& action)> OnClose;
     std::function<void(bool& canClose)> OnCloseQuery;
 
+    // A key pressed anywhere in the window (or in an MDI child of it), before the control with
+    // the focus sees it; the handler sets `key` to 0 to take it.
+    std::function<void(int& key, bool shift)> OnPreviewKey;
+    // Runs OnPreviewKey, then the MDI parent's for a child; true when a handler took the key.
+    bool UserPreviewKey(int key, bool shift);
+
     // The user asked to close the window (the frame's close box).
     void UserClose();
     void UserSetWindowState(TWindowState state);

@@ -146,7 +146,7 @@ TEST_F(ApplicationTest, ContextHelpTakesCommandsUntilEscape) {
     int runs = 0;
     app->Commands().Bind(10032, [&] { ++runs; });
     using Kind = AppMessage::Kind;
-    EXPECT_TRUE(app->ProcessAppMsg({Kind::KeyDown, korvane::kKeyF1, true}));
+    EXPECT_TRUE(app->Frame().UserPreviewKey(korvane::kKeyF1, true));  // Shift+F1 in the frame
     EXPECT_TRUE(app->ContextHelpMode);
     app->Command(10032);  // help on the command instead of the command
     EXPECT_FALSE(app->ContextHelpMode);

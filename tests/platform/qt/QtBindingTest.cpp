@@ -180,6 +180,29 @@ TEST_F(QtBindingTest, UserInputBecomesTheModelsEvents) {
     EXPECT_EQ(reported[0], "'x' is not a valid integer value");
 }
 
+TEST_F(QtBindingTest, TheWindowPreviewsEachKeyOnceBeforeItsControls) {
+    SampleForm form;
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    std::vector<std::string> keys;
+    form.OnPreviewKey = [&](int& key, bool shift) {
+        keys.push_back(std::to_string(key) + (shift ? "+shift" : ""));
+        if (key == 0x70)
+            key = 0;  // F1 is the window's
+    };
+    form.edit.OnKeyDown = [&](int& key) { keys.push_back("edit " + std::to_string(key)); };
+    auto* edit = window->findChild<QLineEdit*>("EditTimer");
+    edit->setFocus();
+    Pump();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::ShiftModifier);
+    QApplication::sendEvent(edit, &f1);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(edit, &f2);
+    Pump();
+    EXPECT_EQ(keys, (std::vector<std::string>{"112+shift", "113", "edit 113"}));
+}
+
 TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     ui::TForm main("FormMain", ui::TFormStyle::MdiForm);
     main.SetBounds(0, 0, 808, 631);

@@ -161,3 +161,23 @@ TEST_F(FormTest, ControlsAndFormsMayBeDestroyedInEitherOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, PreviewKeyGoesToTheWindowThenItsMdiParent) {
+    ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
+    ui::TForm child("Child", ui::TFormStyle::MdiChild, &frame);
+    std::vector<std::string> seen;
+    child.OnPreviewKey = [&](int& key, bool) { seen.push_back("child " + std::to_string(key)); };
+    frame.OnPreviewKey = [&](int& key, bool shift) {
+        seen.push_back("frame " + std::to_string(key) + (shift ? "+shift" : ""));
+        if (key == 0x70)
+            key = 0;
+    };
+    EXPECT_TRUE(child.UserPreviewKey(0x70, true));
+    EXPECT_FALSE(child.UserPreviewKey(0x71, false));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"child 112", "frame 112+shift", "child 113", "frame 113"}));
+}
+
+}  // namespace

@@ -17,12 +17,12 @@ int main(int argc, char** argv) {
     rt::UserInteraction& services = rt::Interaction();
     try {
         return korvane::ProgramMain(korvane::CurrentStartEnvironment(), services, [&] {
+            // Dialogs shown while it is built (the language choice first) get their windows
+            // from the binding when they appear.
             korvane::CsApplication application(loop, services);
-            // Attached before it is built, so the dialogs it owns (the language choice comes
-            // first) appear through the binding.
-            program.Binding().Attach(application.Frame());
             if (const auto failed = application.BuildMainWindow())
                 return *failed;
+            program.Binding().Attach(application.Frame());
             application.Frame().Show();
             program.Run();
             return application.TermInstance(0);

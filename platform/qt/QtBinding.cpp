@@ -218,13 +218,8 @@ void QtBinding::ControlDestroyed(ui::TControl& control) {
 
 void QtBinding::ControlChanged(ui::TControl& control, ui::Change change) {
     auto it = entries_.find(&control);
-    if (it == entries_.end()) {
-        // A dialog that took the binding from its owner window appears when it is first shown.
-        auto* form = dynamic_cast<ui::TForm*>(&control);
-        if (form && change == ui::Change::Visible && form->Visible())
-            Attach(*form);
+    if (it == entries_.end())
         return;
-    }
     Sync(it->second, change);
 }
 

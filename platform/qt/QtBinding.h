@@ -10,9 +10,7 @@
 // attached it is attached then: the binding is the models' form binder while it lives.
 //
 // Each widget carries its control's name as object name and an accessible name (the control's
-// caption or text, or its name where it has none). A form that was never attached but has the
-// binding as its observer (a dialog that took it from its owner window) is attached when it is
-// first shown.
+// caption or text, or its name where it has none).
 
 #include <QObject>
 #include <QPointer>

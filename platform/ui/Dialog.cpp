@@ -151,14 +151,8 @@ void TDialog::Command(int id) {
         CloseWindow(id);
 }
 
-void TDialog::AdoptParentObserver() {
-    if (!Observer() && parent_ && parent_->Observer())
-        SetObserver(parent_->Observer());
-}
-
 int TDialog::Execute() {
     result_ = 0;
-    AdoptParentObserver();
     SetupWindow();
     if (result_ != 0)
         return result_;  // the set-up already ended the dialog
@@ -167,7 +161,6 @@ int TDialog::Execute() {
 
 void TDialog::Create() {
     result_ = 0;
-    AdoptParentObserver();
     SetupWindow();
     Show();
 }

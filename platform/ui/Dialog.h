@@ -57,9 +57,6 @@ class TDialog : public TForm {
 
   private:
     TControl* MakeControl(const TemplateControl& entry);
-    // A dialog of a shown window is shown the same way: it tells the parent's observer (the
-    // binding) about itself when it appears.
-    void AdoptParentObserver();
 
     TForm* parent_;
     int templateId_;

@@ -80,13 +80,13 @@ std::optional<Placeholder> ParsePlaceholder(std::string_view format, std::size_t
     return p;
 }
 
-std::string Spec(const Placeholder& p, const char* length) {
-    std::string spec = "%" + p.flags;
+std::string Conversion(const Placeholder& p, const char* length) {
+    std::string text = "%" + p.flags;
     if (p.width >= 0)
-        spec += std::to_string(p.width);
+        text += std::to_string(p.width);
     if (p.precision >= 0)
-        spec += "." + std::to_string(p.precision);
-    return spec + length + p.conversion;
+        text += "." + std::to_string(p.precision);
+    return text + length + p.conversion;
 }
 
 std::string Render(const Placeholder& p, const TextArg& arg) {
@@ -94,13 +94,13 @@ std::string Render(const Placeholder& p, const TextArg& arg) {
     if (p.kind == 'i') {
         const long long value = std::get<long long>(arg);
         if (p.conversion == 'c')
-            std::snprintf(out, sizeof out, Spec(p, "").c_str(), static_cast<int>(value));
+            std::snprintf(out, sizeof out, Conversion(p, "").c_str(), static_cast<int>(value));
         else
-            std::snprintf(out, sizeof out, Spec(p, "ll").c_str(), value);
+            std::snprintf(out, sizeof out, Conversion(p, "ll").c_str(), value);
         return out;
     }
     if (p.kind == 'f') {
-        std::snprintf(out, sizeof out, Spec(p, "").c_str(), std::get<double>(arg));
+        std::snprintf(out, sizeof out, Conversion(p, "").c_str(), std::get<double>(arg));
         return out;
     }
     std::string text = std::get<std::string>(arg);

@@ -1,18 +1,134 @@
 #pragma once
 // The drive object: the one link to the drive, with its communication thread. The program holds
 // it in TheDrive while on line; TermInstance closes and deletes it at the end.
+//
+// Every operation that talks to the drive returns a status: 0 (or a positive count) for
+// success, a negative code for failure; CommErrorText gives the text of a code. All of them run
+// on the window thread and wait on the clock given at construction, in fixed steps, while the
+// drive answers.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "korvane/core/TComThread.h"
+
+namespace rt {
+class EventLoop;
+}
 
 namespace korvane {
 
+class TFortschrittDialog;
+struct LogicalValue;
+struct LogicalVariable;
+
+// A variable designator of the curve recorder: a variable name (208x) or an address text such
+// as "0x1ce" (207x). A 208x name is looked up once; the id is then kept and the name cleared.
+struct VariableDesignator {
+    std::string text;
+    int id = -1;
+};
+
+// Value types of the logical access.
+enum LogicalType : int { kTypeByte = 0, kTypeInt = 1, kTypeFloat = 2, kTypeText = 3 };
+inline constexpr int kLogicalTextSize = 16;
+
 class TQLT {
   public:
-    virtual ~TQLT() = default;
+    // Opens `comThread` on SystemSettings.ComPortNumber; on success LinkBaudRate becomes the
+    // thread's baud rate, else ComPortNumber and LinkBaudRate both become -1 and the object
+    // stays (every later exchange fails with its own code). Waits sleep on `clock`.
+    TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock);
+    virtual ~TQLT();
+    TQLT(const TQLT&) = delete;
+    TQLT& operator=(const TQLT&) = delete;
+
+    // The communication thread for SystemSettings.DriveFamily: 208x for 0, 207x otherwise.
+    static std::unique_ptr<TComThread> MakeComThread();
+
     // Reads model, rated current and firmware of the drive into the settings: 0 or more on
     // success, a negative status code on failure (-34: no rated current for the drive's code in
     // the data file, -38: the code is not known for the model).
-    virtual int ReadDriveIdentity() = 0;
+    virtual int ReadDriveIdentity();
     // Ends the communication thread and closes the port.
-    virtual void Close() = 0;
+    virtual void Close();
+
+    // 207x text protocol.
+    int SendRaw(const char* bytes, int length);
+    // Copies at most `size` characters of the receive text into `buffer` (size + 1 characters),
+    // then empties it. Returns the length of the whole receive text.
+    int FetchReceived(char* buffer, int size);
+    void SetDriveBaud(int baudRate);
+    int QueryValue(const char* name, int* value);
+    int ReadWord(std::uint16_t address, int* value);
+    int ReadLong(std::uint16_t address, int* value);
+    bool QueryAfterEquals(const char* text, int* value);
+    bool QueryNumber(const char* text, int* value);
+    int SendModeCommand(const char* command);
+    int StoreVariables();
+    int SendValue(const char* name, int value, bool verify);
+    int WriteMemoryWord(std::uint16_t address, int value, bool verify);
+    bool ProbeLink();
+    bool TestLink();
+    bool ReadErrorState();
+    bool CheckMemoryWritable();
+    // Link test, digital mode, control off; each failure shown (messages 901 to 903).
+    int PrepareTransfer(TFortschrittDialog* progress);
+    // The same steps for the command-buffer load; a failure throws its message number.
+    void PrepareBlockTransfer(bool showProgress);
+
+    // Address and logical variable access.
+    int ReadAddress(std::uint16_t address, int* value, bool is32Bit);
+    int WorkerWrite(std::uint16_t address, int value, bool is32Bit);
+    int AccessValue(int id, int dataSet, int type, void* value, bool read);
+    int ReadLogicalBool(int id, int dataSet, std::uint8_t* value);
+    int ReadLogicalInt(int id, int dataSet, int* value);
+    int ReadLogicalFloat(int id, int dataSet, float* value);
+    int ReadLogicalText(int id, int dataSet, char* text);  // 16 characters
+    int WriteLogicalBool(int id, int dataSet, std::uint8_t value);
+    int WriteLogicalInt(int id, int dataSet, int value);
+    int WriteLogicalFloat(int id, int dataSet, float value);
+    int WriteLogicalText(int id, int dataSet, const char* text);
+    // 2 with the value on success, 0 on failure.
+    int ReadVariable(VariableDesignator& designator, int* value);
+    void ReadSpecialValues();
+
+    static int DecodeRatedCurrent(int configCode, int* amperes);
+    static std::uint16_t DataSetAddress(std::uint16_t base, int dataSet);
+    static int CheckAccess(bool read, bool readOnly, bool typeMatches);
+    static int DecodeFrequency(std::uint32_t value, float* frequency);
+    static int DecodeDirection(int word, int* direction);
+
+    TComThread* ComThread = nullptr;
+    // Shown by the command-buffer load; set by the application, which owns the window.
+    TFortschrittDialog* ProgressDialog = nullptr;
+    char WorkText[300] = {};
+    std::int32_t SpecialValues[5] = {};
+    // The low byte of the config word once it has been read; -1 until then.
+    int ConfigCode = -1;
+
+  protected:
+    // For stand-ins of the drive object: no thread, no clock.
+    TQLT() = default;
+
+  private:
+    void Sleep(int ms);
+    // Sends `text`, sleeps `waitMs` and reads at most `size` characters of the reply.
+    std::string Exchange(const std::string& text, int waitMs, int size);
+    std::string Reply(int size);
+    int ShowError(int number, const std::string& text);
+    // One 16-bit word for the logical access: 0 on success, else the device status.
+    int Word(std::uint16_t address, int* value);
+    int ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& value);
+    int WriteRule(const LogicalVariable& variable, int dataSet, const LogicalValue& value);
+    // Reads the word at `address`, hands it to `change` and writes the result back.
+    template <typename Change>
+    int ModifyWord(std::uint16_t address, Change change);
+    int RunWorker();
+    int ReadVariable207x(VariableDesignator& designator, int* value);
+
+    std::unique_ptr<TComThread> thread_;
+    rt::EventLoop* clock_ = nullptr;
 };
 
 }  // namespace korvane

@@ -33,6 +33,9 @@ class SerialDevice {
     // Sets the DTR and RTS output lines. False where the device has no modem lines (a
     // pseudo-terminal) or refuses the change; callers that only pace a peer may ignore that.
     virtual bool SetModemLines(bool /*dtr*/, bool /*rts*/) { return false; }
+    // A descriptor that polls readable when bytes have arrived, for a reader that also waits
+    // on other events; -1 when the device has none.
+    virtual int PollDescriptor() const { return -1; }
 };
 
 // Opens a tty device by path for reading and writing, exclusively: a second opener, in this

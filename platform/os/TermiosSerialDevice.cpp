@@ -147,6 +147,7 @@ class TermiosSerialDevice : public SerialDevice {
     }
 
     void DiscardInput() override { ioctl(fd_, TCFLSH, TCIFLUSH); }
+    int PollDescriptor() const override { return fd_; }
 
     bool SetModemLines(bool dtr, bool rts) override {
         int on = (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);

@@ -1,0 +1,296 @@
+#include "korvane/core/TQLT.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TComThread207x.h"
+#include "korvane/core/TComThread208x.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/EventLoop.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kWait = 100;
+constexpr int kReplySize = 256;
+constexpr int kShortReply = 20;
+constexpr int kModePollMs = 500;
+constexpr int kModePolls = 1001;
+constexpr int kStorePolls = 6;
+constexpr int kRetryWait = 1000;
+constexpr int kTestWait = 300;
+constexpr int kMaxMagnitude = 32767;
+constexpr const char* kSyntaxPrompt = ">Syntax ?\r";
+
+bool Holds(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The decimal number at `text` (blanks and a sign allowed) as a 16-bit value, sign-extended.
+bool ParseWord(const char* text, int* value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || parsed < -32768 || parsed > 65535)
+        return false;
+    *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(parsed & 0xFFFF));
+    return true;
+}
+
+// The number after the first `mark` of `reply`: 0, or `missing` without the mark, or -6 when
+// no number follows.
+int NumberAfter(const std::string& reply, char mark, int missing, int* value) {
+    const auto at = reply.find(mark);
+    if (at == std::string::npos)
+        return missing;
+    return ParseWord(reply.c_str() + at + 1, value) ? 0 : -6;
+}
+
+// A value as the drive takes it: the decimal magnitude, followed by "n" when negative.
+std::string DriveNumber(int value) {
+    return std::to_string(value < 0 ? -value : value) + (value < 0 ? "n" : "");
+}
+
+std::string Hex(const char* format, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The confirmation a mode command waits for; empty for a command that has none.
+std::string ModeConfirmation(std::string_view command) {
+    if (command == "B0")
+        return "B0\r>0: digital\r";
+    if (command == "U1")
+        return "U1\r> 1: Variablen ins EEPROM\r>EEPROM fertig\r";
+    if (!command.empty() && command[0] == 'A')
+        return "A\r>Regelung aus\r";
+    if (!command.empty() && command[0] == '\a')
+        return "\a\r>Par.RAM -> EEPROM\r>EEPROM fertig\r";
+    return {};
+}
+
+}  // namespace
+
+TQLT::TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock)
+    : thread_(std::move(comThread)), clock_(&clock) {
+    ComThread = thread_.get();
+    if (ComThread && ComThread->Open(SystemSettings.ComPortNumber)) {
+        SystemSettings.LinkBaudRate = ComThread->GetBaud();
+    } else {
+        SystemSettings.ComPortNumber = -1;
+        SystemSettings.LinkBaudRate = -1;
+    }
+    for (auto& value : SpecialValues)
+        value = 1;
+}
+
+TQLT::~TQLT() {
+    Close();
+}
+
+std::unique_ptr<TComThread> TQLT::MakeComThread() {
+    if (SystemSettings.DriveFamily == 0)
+        return std::make_unique<TComThread208x>();
+    return std::make_unique<TComThread207x>();
+}
+
+void TQLT::Close() {
+    if (ComThread)
+        ComThread->Close();
+}
+
+void TQLT::Sleep(int ms) {
+    if (clock_)
+        clock_->Sleep(ms);
+}
+
+std::string TQLT::Reply(int size) {
+    std::string buffer(static_cast<std::size_t>(size) + 1, '\0');
+    if (ComThread)
+        ComThread->GetReceived(buffer.data(), size + 1);
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+std::string TQLT::Exchange(const std::string& text, int waitMs, int size) {
+    SendRaw(text.data(), static_cast<int>(text.size()));
+    Sleep(waitMs);
+    return Reply(size);
+}
+
+int TQLT::ShowError(int number, const std::string& text) {
+    if (TheLanguage)
+        TheLanguage->NumberedMessageBox(13100, number, text, rt::MB_OK | rt::MB_ICONSTOP);
+    return number;
+}
+
+int TQLT::SendRaw(const char* bytes, int length) {
+    return ComThread ? ComThread->Send(bytes, length) : -4;
+}
+
+int TQLT::FetchReceived(char* buffer, int size) {
+    if (!ComThread)
+        return 0;
+    const int length = ComThread->GetReceived(buffer, size + 1);
+    ComThread->ClearReceive();
+    return length;
+}
+
+void TQLT::SetDriveBaud(int baudRate) {
+    if (SystemSettings.DriveFamily != 1)
+        return;
+    Exchange(Hex("b[%X\r", static_cast<unsigned>(baudRate)), kWait, 0);
+    ComThread->SetBaud(baudRate);
+}
+
+int TQLT::QueryValue(const char* name, int* value) {
+    const std::string reply = Exchange(std::string(name) + "\r", kWait, kReplySize);
+    if (reply.empty())
+        return -8;
+    int parsed = 0;
+    const int status = NumberAfter(reply, '?', -11, &parsed);
+    if (status == 0)
+        *value = parsed;
+    return status;
+}
+
+int TQLT::ReadWord(std::uint16_t address, int* value) {
+    const std::string reply = Exchange(Hex("l[%hx\r", address), kWait, kReplySize);
+    if (reply.empty())
+        return -8;
+    int parsed = 0;
+    const int status = NumberAfter(reply, '=', -9, &parsed);
+    if (status == 0)
+        *value = parsed;
+    return status;
+}
+
+int TQLT::ReadLong(std::uint16_t address, int* value) {
+    int low = 0;
+    int high = 0;
+    int status = ReadWord(address, &low);
+    if (status != 0)
+        return status;
+    status = ReadWord(static_cast<std::uint16_t>(address + 2), &high);
+    if (status == 0)
+        *value = static_cast<int>((static_cast<std::uint32_t>(high) << 16) |
+                                  (static_cast<std::uint32_t>(low) & 0xFFFF));
+    return status;
+}
+
+bool TQLT::QueryAfterEquals(const char* text, int* value) {
+    Exchange(std::string(text) + "\r", kWait, 0);
+    char line[kShortReply + 1] = {};
+    if (!ComThread || ComThread->GetLine(line, sizeof line, 1) < 0)
+        return false;
+    const char* equals = std::strchr(line, '=');
+    return equals && std::sscanf(equals + 1, "%d", value) == 1;
+}
+
+bool TQLT::QueryNumber(const char* text, int* value) {
+    const std::string reply = Exchange(std::string(text) + "\r", kWait, kShortReply);
+    return reply.size() > 3 && std::sscanf(reply.c_str() + 3, "%d", value) == 1;
+}
+
+int TQLT::SendModeCommand(const char* command) {
+    const std::string expected = ModeConfirmation(command);
+    SendRaw((std::string(command) + "\r").c_str(), static_cast<int>(std::strlen(command)) + 1);
+    if (expected.empty()) {
+        Sleep(kModePollMs);
+        ShowError(900, TheLanguage ? TheLanguage->Text(13122) : std::string());
+        return -5;
+    }
+    for (int poll = 0; poll < kModePolls; ++poll) {
+        Sleep(kModePollMs);
+        if (Holds(Reply(kReplySize), expected))
+            return 0;
+    }
+    return -3;
+}
+
+int TQLT::StoreVariables() {
+    SendRaw("U1\r", 3);
+    for (int poll = 0; poll < kStorePolls; ++poll) {
+        Sleep(kWait);
+        const std::string reply = Reply(kReplySize);
+        if (reply.empty())
+            return -8;
+        if (Holds(reply, "> 1: Variablen ins EEPROM\r>EEPROM fertig\r"))
+            return 0;
+    }
+    return -14;
+}
+
+int TQLT::SendValue(const char* name, int value, bool verify) {
+    if (value < -kMaxMagnitude || value > kMaxMagnitude)
+        return -7;
+    if (!verify) {
+        const std::string sent = std::string(name) + "\r" + DriveNumber(value) + "\r";
+        const std::string reply = Exchange(sent, kWait, kReplySize);
+        return reply.empty() ? -8 : reply == sent ? 0 : -10;
+    }
+    int current = 0;
+    if (const int status = QueryValue(name, &current); status != 0)
+        return status;
+    if (current == value)
+        return 0;
+    const std::string reply = Exchange(DriveNumber(value) + "\r", kWait, kReplySize);
+    if (reply.empty())
+        return -8;
+    int confirmed = 0;
+    const int status = NumberAfter(reply, '=', -9, &confirmed);
+    if (status == -9)
+        return -9;
+    return status == 0 && confirmed == value ? 0 : -10;
+}
+
+int TQLT::WriteMemoryWord(std::uint16_t address, int value, bool verify) {
+    if (value < -kMaxMagnitude || value > kMaxMagnitude)
+        return -7;
+    const auto word = static_cast<std::uint16_t>(value);
+    if (!verify) {
+        const std::string sent = Hex("L[%hx\r", address) + Hex("m[%hx\r", word);
+        const std::string reply = Exchange(sent, kWait, kReplySize);
+        return reply.empty() ? -8 : reply == sent ? 0 : -10;
+    }
+    int current = 0;
+    if (const int status = ReadWord(address, &current); status != 0)
+        return status;
+    if (current == value)
+        return 0;
+    const std::string reply = Exchange(Hex("m[%hx\r", word), kWait, kReplySize);
+    if (reply.empty())
+        return -8;
+    int confirmed = 0;
+    const int status = NumberAfter(reply, '=', -9, &confirmed);
+    if (status == -9)
+        return -9;
+    return status == 0 && confirmed == value ? 0 : -10;
+}
+
+bool TQLT::ProbeLink() {
+    return Holds(Exchange("\r\r", kWait, kShortReply), kSyntaxPrompt);
+}
+
+bool TQLT::TestLink() {
+    if (!Holds(Exchange(";\rB3\r", kWait, kShortReply), kSyntaxPrompt))
+        Exchange(";\rB3\r", kRetryWait, kShortReply);
+    if (!Holds(Exchange("\r", kWait, kShortReply), kSyntaxPrompt))
+        return false;
+    return Exchange(";;;TEST;;;\r", kTestWait, kReplySize) == ";;;TEST;;;\r>Syntax ?\r";
+}
+
+bool TQLT::ReadErrorState() {
+    if (SystemSettings.DriveFamily == 0)
+        return false;
+    if (!Holds(Exchange("\rB2\r", kWait, kShortReply), "(E00)"))
+        Exchange("B2\r", kRetryWait, kShortReply);
+    return Exchange("\r", kWait, kShortReply) == "(E00)";
+}
+
+}  // namespace korvane

@@ -1,0 +1,121 @@
+// The drive object's composite operations: the memory write test, the identity read at
+// connection and the preparation of transfers.
+#include <cstdlib>
+#include <string>
+
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "korvane/core/VariableNames.h"
+#include "platform/os/ProfileFile.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::uint16_t kDriveTypeAddress = 0x8000;
+constexpr int kVariableConfig = 0;
+constexpr int kVariableRatedCurrent = 1;
+constexpr int kVariableFirmware = 4;
+constexpr int kVariableRatedVoltage = 43;
+constexpr int kRatedVoltages[] = {230, 400, 440};
+constexpr int kRatedVoltageRefused = -37;
+constexpr int kLinkTestFailed = -15;
+constexpr int kNoLink = -1;
+constexpr int kRatedCurrentUnknown = -34;
+
+}  // namespace
+
+bool TQLT::CheckMemoryWritable() {
+    TestLink();
+    int driveType = 0;
+    ReadWord(kDriveTypeAddress, &driveType);
+    const std::uint16_t testAddress = (driveType & 0xFF) == 0x2B ? 0x9FFF : 0x8FFE;
+    int original = 0;
+    ReadWord(testAddress, &original);
+    const int v = original & 0xFF;
+    const int inverted = ~v & 0xFF;
+    WriteMemoryWord(testAddress, inverted, true);
+    int readBack = ~inverted;  // a failed read must not pass for the written value
+    ReadWord(testAddress, &readBack);
+    if ((readBack & 0xFF) != inverted)
+        return false;
+    WriteMemoryWord(testAddress, v, true);
+    return true;
+}
+
+int TQLT::ReadDriveIdentity() {
+    if (SystemSettings.DriveFamily == 1)
+        return 0;
+    if (SystemSettings.LinkBaudRate < 0)
+        return kNoLink;
+    int config = 0;
+    if (const int status = ReadLogicalInt(kVariableConfig, 0, &config); status != 0)
+        return status;
+    int code = -1;
+    if (const int status = ReadLogicalInt(kVariableRatedCurrent, 0, &code); status != 0)
+        return status;
+    SystemSettings.MotorData.RatedCurrentCode = code;
+    const std::string entry =
+        os::ReadProfileString(SystemSettings.DataFilePath,
+                              "QLT" + std::to_string(SystemSettings.ModelNumber),
+                              std::to_string(code), "-1.0")
+            .substr(0, 80);
+    const float current = std::strtof(entry.c_str(), nullptr);
+    if (current == -1.0f)
+        return kRatedCurrentUnknown;
+    SystemSettings.MotorData.RatedCurrent = current;
+    int voltageIndex = -1;
+    if (const int status = ReadLogicalInt(kVariableRatedVoltage, 0, &voltageIndex); status != 0)
+        return status;
+    if (voltageIndex < 0 || voltageIndex >= static_cast<int>(std::size(kRatedVoltages)))
+        return kRatedVoltageRefused;
+    SystemSettings.MotorData.RatedVoltage = kRatedVoltages[voltageIndex];
+    char firmware[kLogicalTextSize] = {};
+    if (const int status = ReadLogicalText(kVariableFirmware, 0, firmware); status != 0)
+        return status;
+    SystemSettings.FirmwareText = firmware;
+    return 0;
+}
+
+int TQLT::PrepareTransfer(TFortschrittDialog* progress) {
+    const auto step = [progress](int text) {
+        if (progress)
+            progress->SetText(text);
+    };
+    const auto fail = [this](int number, int code) {
+        ShowError(number, TheLanguage ? TheLanguage->CommErrorText(code) : std::string());
+        return code;
+    };
+    step(13205);
+    if (!TestLink())
+        return fail(901, kLinkTestFailed);
+    step(13207);
+    if (const int status = SendModeCommand("B0"); status != 0)
+        return fail(902, status);
+    step(13208);
+    if (const int status = SendModeCommand("A"); status != 0)
+        return fail(903, status);
+    return 0;
+}
+
+void TQLT::PrepareBlockTransfer(bool showProgress) {
+    TFortschrittDialog* progress = showProgress ? ProgressDialog : nullptr;
+    if (progress) {
+        progress->SetText(13203);
+        progress->SetText(13205);
+    }
+    if (!TestLink())
+        throw 901;
+    if (progress)
+        progress->SetText(13207);
+    if (SendModeCommand("B0") != 0)
+        throw 902;
+    if (progress)
+        progress->SetText(13208);
+    if (SendModeCommand("A") != 0)
+        throw 903;
+}
+
+}  // namespace korvane

@@ -1,0 +1,410 @@
+// The drive object's 207x primitives against the simulated drive in the same process, on the
+// virtual clock: the texts sent, the replies parsed, the waits taken and the failure codes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "ModelComThread.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TQLT.h"
+#include "platform/runtime/ManualLoop.h"
+
+namespace {
+
+using korvane::SystemSettings;
+using korvane::TQLT;
+using sim207x::Fault;
+using Texts = std::vector<std::string>;
+
+class DriveProtocol : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SystemSettings = {};
+        SystemSettings.DriveFamily = 1;
+        SystemSettings.ComPortNumber = 1;
+        drive_ = sim207x::Drive207x{};
+        auto thread = std::make_unique<ModelComThread>(drive_, loop_);
+        link_ = thread.get();
+        qlt_ = std::make_unique<TQLT>(std::move(thread), loop_);
+    }
+    void TearDown() override { SystemSettings = {}; }
+
+    rt::ManualLoop loop_;
+    sim207x::Drive207x drive_;
+    ModelComThread* link_ = nullptr;
+    std::unique_ptr<TQLT> qlt_;
+};
+
+struct Case {
+    const char* what;
+    std::function<void(sim207x::Drive207x&)> setup;
+    std::function<int(TQLT&, int&)> run;  // the status, and a value where one is read
+    int status;
+    int value;
+    Texts sent;
+    rt::Millis waited;
+};
+
+const auto kNoSetup = [](sim207x::Drive207x&) {};
+const auto kFault = [](Fault fault) {
+    return [fault](sim207x::Drive207x& d) { d.SetFault(fault); };
+};
+
+TEST_F(DriveProtocol, PrimitivesSendTheirTextsWaitAndParseTheReplies) {
+    const Case cases[] = {
+        {"query",
+         kNoSetup,
+         [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
+         0,
+         12,
+         {"F3\r"},
+         100},
+        {"query, negative value",
+         kNoSetup,
+         [](TQLT& q, int& v) { return q.QueryValue("F6", &v); },
+         0,
+         -30,
+         {"F6\r"},
+         100},
+        {"query, silent drive",
+         kFault(Fault::Silent),
+         [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
+         -8,
+         0,
+         {"F3\r"},
+         100},
+        {"query, reply without ?",
+         kFault(Fault::Garbage),
+         [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
+         -11,
+         0,
+         {"F3\r"},
+         100},
+        {"query, unknown name",
+         kNoSetup,
+         [](TQLT& q, int& v) { return q.QueryValue("ZZ", &v); },
+         -6,
+         0,
+         {"ZZ\r"},
+         100},
+        {"read word",
+         kNoSetup,
+         [](TQLT& q, int& v) { return q.ReadWord(0x8000, &v); },
+         0,
+         0x2B,
+         {"l[8000\r"},
+         100},
+        {"read word, no =",
+         kFault(Fault::Garbage),
+         [](TQLT& q, int& v) { return q.ReadWord(0x8000, &v); },
+         -9,
+         0,
+         {"l[8000\r"},
+         100},
+        {"read long: low word first",
+         kNoSetup,
+         [](TQLT& q, int& v) { return q.ReadLong(0x0E30, &v); },
+         0,
+         static_cast<int>(0xFFD60C30u),
+         {"l[e30\r", "l[e32\r"},
+         200},
+        {"write, no verify, negative",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.SendValue("F3", -5, false); },
+         0,
+         0,
+         {"F3\r5n\r"},
+         100},
+        {"write, verified",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.SendValue("F3", 40, true); },
+         0,
+         0,
+         {"F3\r", "40\r"},
+         200},
+        {"write, verified, value already there",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.SendValue("F3", 12, true); },
+         0,
+         0,
+         {"F3\r"},
+         100},
+        {"write 32767 goes out",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.SendValue("F1", 32767, false); },
+         0,
+         0,
+         {"F1\r32767\r"},
+         100},
+        {"write 32768 refused",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.SendValue("F1", 32768, false); },
+         -7,
+         0,
+         {},
+         0},
+        {"write -32768 refused",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.WriteMemoryWord(0x8E, -32768, true); },
+         -7,
+         0,
+         {},
+         0},
+        {"write, echo differs",
+         kFault(Fault::NoEndCharacter),
+         [](TQLT& q, int&) { return q.SendValue("F3", -5, false); },
+         -10,
+         0,
+         {"F3\r5n\r"},
+         100},
+        {"memory word, no verify",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.WriteMemoryWord(0x8E, 255, false); },
+         0,
+         0,
+         {"L[8e\rm[ff\r"},
+         100},
+        {"memory word, verified",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.WriteMemoryWord(0x8E, 255, true); },
+         0,
+         0,
+         {"l[8e\r", "m[ff\r"},
+         200},
+        {"mode B0",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.SendModeCommand("B0"); },
+         0,
+         0,
+         {"B0\r"},
+         500},
+        {"mode unknown",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.SendModeCommand("B2"); },
+         -5,
+         0,
+         {"B2\r"},
+         500},
+        {"mode never confirmed",
+         kFault(Fault::Silent),
+         [](TQLT& q, int&) { return q.SendModeCommand("A"); },
+         -3,
+         0,
+         {"A\r"},
+         1001 * 500},
+        {"EEPROM store via BEL",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.SendModeCommand("\a"); },
+         0,
+         0,
+         {"\a\r"},
+         500},
+        {"store variables",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.StoreVariables(); },
+         0,
+         0,
+         {"U1\r"},
+         200},
+        {"store variables, too slow",
+         [](auto& d) { d.SetEepromTime(1000); },
+         [](TQLT& q, int&) { return q.StoreVariables(); },
+         -14,
+         0,
+         {"U1\r"},
+         600},
+        {"store variables, silent",
+         kFault(Fault::Silent),
+         [](TQLT& q, int&) { return q.StoreVariables(); },
+         -8,
+         0,
+         {"U1\r"},
+         100},
+        {"probe", kNoSetup, [](TQLT& q, int&) { return int{q.ProbeLink()}; }, 1, 0, {"\r\r"}, 100},
+        {"link test",
+         kNoSetup,
+         [](TQLT& q, int&) { return int{q.TestLink()}; },
+         1,
+         0,
+         {";\rB3\r", "\r", ";;;TEST;;;\r"},
+         500},
+        {"link test, reply without its end",
+         kFault(Fault::NoEndCharacter),
+         [](TQLT& q, int&) { return int{q.TestLink()}; },
+         0,
+         0,
+         {";\rB3\r", "\r"},
+         200},
+        {"link test, late answers",
+         [](auto& d) { d.SetReplyDelay(150); },
+         [](TQLT& q, int&) { return int{q.TestLink()}; },
+         0,
+         0,
+         {";\rB3\r", ";\rB3\r", "\r"},
+         1200},
+        {"fault display",
+         kNoSetup,
+         [](TQLT& q, int&) { return int{q.ReadErrorState()}; },
+         1,
+         0,
+         {"\rB2\r", "\r"},
+         200},
+        {"fault display shows a fault",
+         [](auto& d) { d.SetFaultCode(7); },
+         [](TQLT& q, int&) { return int{q.ReadErrorState()}; },
+         0,
+         0,
+         {"\rB2\r", "B2\r", "\r"},
+         1200},
+        {"state word after =",
+         kNoSetup,
+         [](TQLT& q, int& v) { return int{q.QueryAfterEquals("l[F2", &v)}; },
+         1,
+         0,
+         {"l[F2\r"},
+         100},
+        {"state word by fast read",
+         [](auto& d) { d.SetWord(0xF2, 255); },
+         [](TQLT& q, int& v) { return int{q.QueryNumber("l=00F2", &v)}; },
+         1,
+         255,
+         {"l=00F2\r"},
+         100},
+        {"fast read of an address",
+         kNoSetup,
+         [](TQLT& q, int& v) { return q.ReadAddress(0x01CE, &v, false); },
+         1,
+         120,
+         {"l=01ce\r"},
+         100},
+        {"fast read, silent",
+         kFault(Fault::Silent),
+         [](TQLT& q, int& v) { return q.ReadAddress(0x01CE, &v, false) > 0; },
+         0,
+         0,
+         {"l=01ce\r"},
+         100},
+        {"prepare transfer",
+         kNoSetup,
+         [](TQLT& q, int&) { return q.PrepareTransfer(nullptr); },
+         0,
+         0,
+         {";\rB3\r", "\r", ";;;TEST;;;\r", "B0\r", "A\r"},
+         1500},
+        {"prepare transfer, link test fails",
+         kFault(Fault::Garbage),
+         [](TQLT& q, int&) { return q.PrepareTransfer(nullptr); },
+         -15,
+         0,
+         {";\rB3\r", ";\rB3\r", "\r"},
+         1200},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.setup(drive_);
+        const rt::Millis start = loop_.Now();
+        int value = 0;
+        EXPECT_EQ(c.run(*qlt_, value), c.status) << c.what;
+        EXPECT_EQ(value, c.value) << c.what;
+        EXPECT_EQ(link_->Sent(), c.sent) << c.what;
+        EXPECT_EQ(loop_.Now() - start, c.waited) << c.what;
+    }
+}
+
+TEST_F(DriveProtocol, WritesReachTheDrive) {
+    EXPECT_EQ(qlt_->SendValue("F3", -5, false), 0);
+    EXPECT_EQ(drive_.Parameter("F3"), -5);
+    EXPECT_EQ(qlt_->SendValue("F2", 77, true), 0);
+    EXPECT_EQ(drive_.Parameter("F2"), 77);
+    EXPECT_EQ(qlt_->WriteMemoryWord(0x8E, 255, false), 0);
+    EXPECT_EQ(drive_.Word(0x8E), 255);
+}
+
+TEST_F(DriveProtocol, MemoryWriteTestInvertsTheTestByteAndRestoresIt) {
+    // Drive type 0x2B: the test word is 0x9FFF.
+    EXPECT_TRUE(qlt_->CheckMemoryWritable());
+    EXPECT_EQ(drive_.Word(0x9FFF), 0xA5);
+    EXPECT_EQ(drive_.WordWrites(), 2);
+    const Texts& sent = link_->Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "m[5a\r"), sent.end());
+    EXPECT_EQ(sent.back(), "m[a5\r");
+
+    // Another drive type tests 0x8FFE.
+    SetUp();
+    drive_.SetWord(0x8000, 0x11);
+    EXPECT_TRUE(qlt_->CheckMemoryWritable());
+    EXPECT_EQ(link_->Sent().back(), "m[55\r");
+    EXPECT_EQ(drive_.WordWrites(), 2);
+
+    // Replies that cannot be read fail the test and write nothing.
+    SetUp();
+    drive_.SetFault(Fault::Garbage);
+    EXPECT_FALSE(qlt_->CheckMemoryWritable());
+    EXPECT_EQ(drive_.WordWrites(), 0);
+}
+
+TEST_F(DriveProtocol, BlockTransferPreparationThrowsTheMessageNumber) {
+    drive_.SetFault(Fault::Silent);
+    EXPECT_THROW(
+        {
+            try {
+                qlt_->PrepareBlockTransfer(false);
+            } catch (int number) {
+                EXPECT_EQ(number, 901);
+                throw;
+            }
+        },
+        int);
+}
+
+TEST_F(DriveProtocol, CurveReadsTakeTheSignedFastReply) {
+    const struct {
+        const char* designator;
+        int result;
+        int value;
+        const char* sent;
+    } cases[] = {
+        {"0x1ce", 2, 120, "l=01ce\r"},
+        {"0xe32", 2, -42, "l=0e32\r"},
+        {"0xe30L", 2, static_cast<int>(0xFFD60C30u), "l=0e30L\r"},
+    };
+    for (const auto& c : cases) {
+        korvane::VariableDesignator designator{c.designator};
+        int value = 0;
+        EXPECT_EQ(qlt_->ReadVariable(designator, &value), c.result) << c.designator;
+        EXPECT_EQ(value, c.value) << c.designator;
+        EXPECT_EQ(link_->Sent().back(), c.sent);
+    }
+    // Garbage instead of "(l:" and five digits fails, after the pause of a failure; ten
+    // characters end the wait for the reply at its first look.
+    drive_.SetFault(Fault::Garbage);
+    korvane::VariableDesignator designator{"0x1ce"};
+    int value = 7;
+    const rt::Millis start = loop_.Now();
+    EXPECT_EQ(qlt_->ReadVariable(designator, &value), 0);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(loop_.Now() - start, 16 + 10);
+
+    drive_.SetFault(Fault::None);
+    qlt_->ReadSpecialValues();
+    EXPECT_EQ(std::vector<int>(qlt_->SpecialValues, qlt_->SpecialValues + 5),
+              (std::vector<int>{120, 3120, -42, 500, 1}));
+}
+
+TEST_F(DriveProtocol, IdentityOfA207xDriveIsNotRead) {
+    SystemSettings.ModelNumber = 2071;
+    EXPECT_EQ(qlt_->ReadDriveIdentity(), 0);
+    EXPECT_TRUE(link_->Sent().empty());
+    EXPECT_EQ(SystemSettings.MotorData.RatedCurrent, -1.0f);
+}
+
+TEST_F(DriveProtocol, PortThatDoesNotOpenLeavesNoLink) {
+    auto thread = std::make_unique<ModelComThread>(drive_, loop_);
+    thread->SetOpenable(false);
+    TQLT offline(std::move(thread), loop_);
+    EXPECT_EQ(SystemSettings.ComPortNumber, -1);
+    EXPECT_EQ(SystemSettings.LinkBaudRate, -1);
+}
+
+}  // namespace

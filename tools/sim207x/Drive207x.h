@@ -1,0 +1,99 @@
+#pragma once
+// A simulated 207x lift drive on its text protocol: one model of the drive that is reached
+// in-process (tests hand it the bytes a send carries) or over a pseudo-terminal (PtyServer).
+//
+// How the drive answers:
+// - Input is taken in lines ended by CR. A line is echoed, with its CR, when its CR arrives;
+//   the answer lines follow, each beginning with ">" and ending with CR. An input the drive
+//   cannot interpret is answered ">Syntax ?".
+// - The echo rule has two exceptions, and they are the only ones: the fast read "l=" is not
+//   echoed (its answer "(l:" sign, digits, ")" stands alone, without CR), and an empty line in
+//   fault display mode ("B2") answers the fault display "(E00)" alone.
+// - A parameter name alone shows ">name ?value" and waits for a new value; the next line
+//   ("5" or "5n" for -5) is taken and confirmed with ">name =value". When the value follows
+//   the name within the same piece of input, the drive takes it without showing the prompt or
+//   the confirmation: only the echo comes back. "L[" sets the address quietly in the same way:
+//   the "m[" writes that follow it are echoed only, while "l[" shows ">addr =value" and makes
+//   the following "m[" writes confirm their value. Words are shown as signed decimals.
+// - Storing to EEPROM ("U1", BEL, "U4") confirms the start at once and ">EEPROM fertig" after
+//   the store time.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim207x {
+
+// Bytes the drive sends `delayMs` after the input that caused them.
+struct Piece {
+    int delayMs = 0;
+    std::string bytes;
+};
+
+enum class Fault {
+    None,
+    Silent,          // takes everything, answers nothing
+    Garbage,         // every answer replaced by noise of the same length
+    NoEndCharacter,  // the last CR of every answer is lost
+};
+
+class Drive207x {
+  public:
+    // The demo drive: its memory map and parameters.
+    Drive207x();
+
+    // Takes one piece of input from the PC; returns the drive's answer, in order.
+    std::vector<Piece> Receive(std::string_view input);
+
+    void SetWord(std::uint16_t address, int value) {
+        memory_[address] = static_cast<std::int16_t>(value);
+    }
+    int Word(std::uint16_t address) const;
+    void SetParameter(const std::string& name, int value) { parameters_[name] = value; }
+    int Parameter(const std::string& name) const;
+    void SetFaultCode(int code) { faultCode_ = code; }
+    const std::string& Block(int number) const {
+        return blocks_.at(static_cast<std::size_t>(number));
+    }
+
+    void SetFault(Fault fault) { fault_ = fault; }
+    // Every answer goes out this much later.
+    void SetReplyDelay(int ms) { replyDelayMs_ = ms; }
+    void SetEepromTime(int ms) { eepromMs_ = ms; }
+
+    // Complete input lines in the order taken (without their CR), and the words written.
+    const std::vector<std::string>& Lines() const { return lines_; }
+    int WordWrites() const { return wordWrites_; }
+
+  private:
+    void TakeLine(const std::string& line);
+    void Answer(const std::string& text, int delayMs = 0);
+    void Echo(const std::string& line);
+    bool TakeValue(const std::string& line, int& value) const;
+    void TakeBlockCharacter(char c);
+    std::string ShowWord(std::uint16_t address) const;
+
+    std::map<std::uint16_t, std::int16_t> memory_;
+    std::map<std::string, int> parameters_;
+    std::vector<std::string> blocks_;
+    std::vector<Piece> out_;
+    std::string line_;
+    std::string pendingName_;    // the parameter whose prompt is showing
+    std::string pendingPrompt_;  // shown when no value follows in the same piece
+    std::uint16_t address_ = 0;
+    bool quietAddress_ = false;
+    bool faultDisplay_ = false;
+    bool writingBlock_ = false;
+    bool blockClosed_ = false;
+    int openBlock_ = -1;
+    std::string blockText_;
+    int faultCode_ = 0;
+    Fault fault_ = Fault::None;
+    int replyDelayMs_ = 0;
+    int eepromMs_ = 200;
+    std::vector<std::string> lines_;
+    int wordWrites_ = 0;
+};
+
+}  // namespace sim207x

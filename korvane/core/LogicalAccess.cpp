@@ -329,6 +329,8 @@ int TQLT::WriteRule(const LogicalVariable& variable, int dataSet, const LogicalV
             return write(DataSetAddress(variable.second, dataSet), word);
         }
         case ActiveSet:
+            if (value < 1 || value > 4)
+                return kOutOfRange;
             return ModifyWord(address,
                               [value](int w) { return (w & ~0x0C00) | (((4 - value) & 3) << 10); });
         case SetSwitch:

@@ -34,6 +34,7 @@ bool Is208x() {
 }  // namespace
 
 int TQLT::RunWorker() {
+    ComThread->RequestResult = kRequestFailed;  // only a worker that carried it out clears it
     ComThread->Start();
     Sleep(kWorkerStartWait);
     for (int waited = 0; ComThread->IsRunning() && waited < kWorkerPollLimit;

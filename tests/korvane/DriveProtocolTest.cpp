@@ -392,6 +392,24 @@ TEST_F(DriveProtocol, CurveReadsTakeTheSignedFastReply) {
               (std::vector<int>{120, 3120, -42, 500, 1}));
 }
 
+TEST_F(DriveProtocol, DriveBaudRateIsSetOnBothSides) {
+    qlt_->SetDriveBaud(19200);
+    EXPECT_EQ(link_->Sent(), Texts{"b[4B00\r"});
+    EXPECT_EQ(link_->GetBaud(), 19200);
+}
+
+TEST_F(DriveProtocol, PrimitivesOfThe207xSeriesSendNothingTo208xDrives) {
+    SystemSettings.DriveFamily = 0;
+    EXPECT_FALSE(qlt_->ReadErrorState());
+    qlt_->SetDriveBaud(19200);
+    int value = 0;
+    EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -29);  // no worker behind this link
+    SystemSettings.DriveFamily = 1;
+    EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -1);
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(link_->Sent().empty());
+}
+
 TEST_F(DriveProtocol, IdentityOfA207xDriveIsNotRead) {
     SystemSettings.ModelNumber = 2071;
     EXPECT_EQ(qlt_->ReadDriveIdentity(), 0);

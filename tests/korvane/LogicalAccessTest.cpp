@@ -163,6 +163,7 @@ TEST_F(LogicalAccess, WritesChangeOnlyTheirFields) {
         {"fmax", 0, 7000.0, {}, -7, {}},
         {"brzeit", 0, 500.0, {}, -7, {}},
         {"startv", 1, 3, {}, -7, {}},
+        {"akt_ds", 0, 5, {{0xB616, 0x0C05}}, -7, {}},
         {"startv", 2, 1, {}, -33, {}},
         {"digfsoll", 0, 5.0, {}, -36, {}},
     };

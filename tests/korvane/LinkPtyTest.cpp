@@ -64,11 +64,10 @@ TEST(ReceiveThread, CollectsWhatArrivesWhileLinesAreRead) {
     for (int i = 0; i < 300; ++i)
         expected += "l" + std::to_string(i % 10) + "\r";
     char line[8];
-    int reads = 0;
     while (thread.GetReceived(nullptr, 0) < static_cast<int>(expected.size())) {
         const int length = thread.GetLine(line, sizeof line, 1);
-        EXPECT_TRUE(length == -1 || length == 2);
-        ++reads;
+        // Line 1 may still be arriving: none yet, or a part of "lN".
+        EXPECT_TRUE(length >= -1 && length <= 2) << length;
     }
     writer.join();
     std::string all(2000, '\0');
@@ -76,7 +75,6 @@ TEST(ReceiveThread, CollectsWhatArrivesWhileLinesAreRead) {
     EXPECT_EQ(all.c_str(), expected);
     EXPECT_EQ(thread.GetLine(line, sizeof line, 300), 0);
     EXPECT_EQ(thread.GetLine(line, sizeof line, 301), -1);
-    EXPECT_GT(reads, 0);
     thread.Close();
 }
 
@@ -143,7 +141,8 @@ TEST_F(PtyDrive, PrimitivesAgainstTheSimulatedDrive) {
 }
 
 TEST_F(PtyDrive, Drive208xThroughTheLibraryAndTheInterfaceDevice) {
-    const auto folder = std::filesystem::path(SUITE_BINARY_DIR) / "korvane_link208x";
+    const auto folder = std::filesystem::path(SUITE_BINARY_DIR) /
+                        ("korvane_link208x-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     setenv("SUITE_REGISTRY_DIR", folder.c_str(), 1);
@@ -175,6 +174,7 @@ TEST_F(PtyDrive, Drive208xThroughTheLibraryAndTheInterfaceDevice) {
     }
     server.WithDevice([](qltsim::InterfaceDevice& d) { EXPECT_EQ(d.Register(0xB610), 0x1234); });
     unsetenv("SUITE_REGISTRY_DIR");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "korvane/core/DriveStatus.h"
 #include "korvane/core/LogicalVariables.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
@@ -12,11 +13,8 @@ namespace korvane {
 
 namespace {
 
-constexpr int kOutOfRange = -7;
-constexpr int kRatedCurrentUnknown = -34;
-constexpr int kReadOnly = -36;
-constexpr int kVariantRefused = -37;
-constexpr int kConfigNotRead = -43;
+using namespace status;
+
 constexpr std::uint16_t kControlWord = 0x0066;
 constexpr std::uint16_t kSoftwareTypeWord = 0x006A;
 constexpr std::uint16_t kConfigWord = 0xFE00;
@@ -71,12 +69,12 @@ int TQLT::AccessValue(int id, int dataSet, int type, void* value, bool read) {
         }
     }
     if (id < 0 || id >= kVariableCount)
-        return -32;
+        return kUnknownVariable;
     const LogicalVariable& variable = LogicalVariables[static_cast<std::size_t>(id)];
     if (const int status = CheckAccess(read, variable.readOnly, type == variable.type); status != 0)
         return status;
     if (variable.dataSetOneOnly && dataSet != 1)
-        return -33;
+        return kDataSetOneOnly;
     if (!read)
         return WriteRule(variable, dataSet, given);
     LogicalValue result;

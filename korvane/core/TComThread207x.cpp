@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/core/DriveStatus.h"
 #include "platform/os/PortNames.h"
 #include "platform/os/ThreadPriority.h"
 
@@ -107,11 +108,11 @@ int TComThread207x::ReadAvailable() {
 
 int TComThread207x::Send(const char* bytes, int length) {
     if (!port_)
-        return -4;
+        return status::kPortNotOpen;
     ClearReceive();
     const std::size_t written = port_->Write(reinterpret_cast<const std::uint8_t*>(bytes),
                                              static_cast<std::size_t>(length), kSendTimeoutMs);
-    return written == static_cast<std::size_t>(length) ? length : -5;
+    return written == static_cast<std::size_t>(length) ? length : status::kCommandUnknown;
 }
 
 void TComThread207x::ClearReceive() {

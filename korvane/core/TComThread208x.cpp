@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "korvane/core/DriveStatus.h"
 #include "qlt2082/Qlt2082Com.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr int kRequestFailed = -29;
+using status::kRequestFailed;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TComThread208x.h"
@@ -15,6 +16,8 @@
 namespace korvane {
 
 namespace {
+
+using namespace status;
 
 constexpr int kWait = 100;
 constexpr int kReplySize = 256;
@@ -47,7 +50,7 @@ int NumberAfter(const std::string& reply, char mark, int missing, int* value) {
     const auto at = reply.find(mark);
     if (at == std::string::npos)
         return missing;
-    return ParseWord(reply.c_str() + at + 1, value) ? 0 : -6;
+    return ParseWord(reply.c_str() + at + 1, value) ? kOk : kUnparsable;
 }
 
 // A value as the drive takes it: the decimal magnitude, followed by "n" when negative.
@@ -130,7 +133,7 @@ int TQLT::ShowError(int number, const std::string& text) {
 }
 
 int TQLT::SendRaw(const char* bytes, int length) {
-    return ComThread ? ComThread->Send(bytes, length) : -4;
+    return ComThread ? ComThread->Send(bytes, length) : kPortNotOpen;
 }
 
 int TQLT::FetchReceived(char* buffer, int size) {
@@ -151,9 +154,9 @@ void TQLT::SetDriveBaud(int baudRate) {
 int TQLT::QueryValue(const char* name, int* value) {
     const std::string reply = Exchange(std::string(name) + "\r", kWait, kReplySize);
     if (reply.empty())
-        return -8;
+        return kNoReply;
     int parsed = 0;
-    const int status = NumberAfter(reply, '?', -11, &parsed);
+    const int status = NumberAfter(reply, '?', kNoQuestionMark, &parsed);
     if (status == 0)
         *value = parsed;
     return status;
@@ -162,9 +165,9 @@ int TQLT::QueryValue(const char* name, int* value) {
 int TQLT::ReadWord(std::uint16_t address, int* value) {
     const std::string reply = Exchange(Hex("l[%hx\r", address), kWait, kReplySize);
     if (reply.empty())
-        return -8;
+        return kNoReply;
     int parsed = 0;
-    const int status = NumberAfter(reply, '=', -9, &parsed);
+    const int status = NumberAfter(reply, '=', kNoEquals, &parsed);
     if (status == 0)
         *value = parsed;
     return status;
@@ -203,14 +206,14 @@ int TQLT::SendModeCommand(const char* command) {
     if (expected.empty()) {
         Sleep(kModePollMs);
         ShowError(900, TheLanguage ? TheLanguage->Text(13122) : std::string());
-        return -5;
+        return kCommandUnknown;
     }
     for (int poll = 0; poll < kModePolls; ++poll) {
         Sleep(kModePollMs);
         if (Holds(Reply(kReplySize), expected))
             return 0;
     }
-    return -3;
+    return kNotConfirmed;
 }
 
 int TQLT::StoreVariables() {
@@ -219,20 +222,20 @@ int TQLT::StoreVariables() {
         Sleep(kWait);
         const std::string reply = Reply(kReplySize);
         if (reply.empty())
-            return -8;
+            return kNoReply;
         if (Holds(reply, "> 1: Variablen ins EEPROM\r>EEPROM fertig\r"))
             return 0;
     }
-    return -14;
+    return kStoreNotConfirmed;
 }
 
 int TQLT::SendValue(const char* name, int value, bool verify) {
     if (value < -kMaxMagnitude || value > kMaxMagnitude)
-        return -7;
+        return kOutOfRange;
     if (!verify) {
         const std::string sent = std::string(name) + "\r" + DriveNumber(value) + "\r";
         const std::string reply = Exchange(sent, kWait, kReplySize);
-        return reply.empty() ? -8 : reply == sent ? 0 : -10;
+        return reply.empty() ? kNoReply : reply == sent ? kOk : kConfirmationDiffers;
     }
     int current = 0;
     if (const int status = QueryValue(name, &current); status != 0)
@@ -241,22 +244,22 @@ int TQLT::SendValue(const char* name, int value, bool verify) {
         return 0;
     const std::string reply = Exchange(DriveNumber(value) + "\r", kWait, kReplySize);
     if (reply.empty())
-        return -8;
+        return kNoReply;
     int confirmed = 0;
-    const int status = NumberAfter(reply, '=', -9, &confirmed);
-    if (status == -9)
-        return -9;
-    return status == 0 && confirmed == value ? 0 : -10;
+    const int status = NumberAfter(reply, '=', kNoEquals, &confirmed);
+    if (status == kNoEquals)
+        return kNoEquals;
+    return status == 0 && confirmed == value ? kOk : kConfirmationDiffers;
 }
 
 int TQLT::WriteMemoryWord(std::uint16_t address, int value, bool verify) {
     if (value < -kMaxMagnitude || value > kMaxMagnitude)
-        return -7;
+        return kOutOfRange;
     const auto word = static_cast<std::uint16_t>(value);
     if (!verify) {
         const std::string sent = Hex("L[%hx\r", address) + Hex("m[%hx\r", word);
         const std::string reply = Exchange(sent, kWait, kReplySize);
-        return reply.empty() ? -8 : reply == sent ? 0 : -10;
+        return reply.empty() ? kNoReply : reply == sent ? kOk : kConfirmationDiffers;
     }
     int current = 0;
     if (const int status = ReadWord(address, &current); status != 0)
@@ -265,12 +268,12 @@ int TQLT::WriteMemoryWord(std::uint16_t address, int value, bool verify) {
         return 0;
     const std::string reply = Exchange(Hex("m[%hx\r", word), kWait, kReplySize);
     if (reply.empty())
-        return -8;
+        return kNoReply;
     int confirmed = 0;
-    const int status = NumberAfter(reply, '=', -9, &confirmed);
-    if (status == -9)
-        return -9;
-    return status == 0 && confirmed == value ? 0 : -10;
+    const int status = NumberAfter(reply, '=', kNoEquals, &confirmed);
+    if (status == kNoEquals)
+        return kNoEquals;
+    return status == 0 && confirmed == value ? kOk : kConfirmationDiffers;
 }
 
 bool TQLT::ProbeLink() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/VariableNames.h"
@@ -14,7 +15,8 @@ namespace korvane {
 
 namespace {
 
-constexpr int kRequestFailed = -29;
+using namespace status;
+
 constexpr int kWorkerStartWait = 50;
 constexpr int kWorkerPollWait = 10;
 // The worker's device exchange ends on its own time-outs; the window thread polls this long
@@ -84,7 +86,7 @@ int TQLT::ReadAddress(std::uint16_t address, int* value, bool is32Bit) {
 
 int TQLT::WorkerWrite(std::uint16_t address, int value, bool is32Bit) {
     if (!Is208x() || !ComThread)
-        return -1;
+        return kTextTooLongOrNoLink;
     if (is32Bit) {
         const int status = WorkerWrite(address, (value >> 16) & 0xFFFF, false);
         if (status != 0)
@@ -106,7 +108,7 @@ int TQLT::Word(std::uint16_t address, int* value) {
         return status;
     }
     if (status != 1)
-        return -8;
+        return kNoReply;
     *value = word & 0xFFFF;
     return 0;
 }
@@ -219,7 +221,7 @@ int TQLT::DecodeRatedCurrent(int configCode, int* amperes) {
             break;
     }
     if (result < 0)
-        return -38;
+        return kRatedCurrentCodeUnknown;
     *amperes = result;
     return 0;
 }
@@ -239,8 +241,8 @@ std::uint16_t TQLT::DataSetAddress(std::uint16_t base, int dataSet) {
 
 int TQLT::CheckAccess(bool read, bool readOnly, bool typeMatches) {
     if (!read && readOnly)
-        return -36;
-    return typeMatches ? 0 : -31;
+        return kReadOnly;
+    return typeMatches ? kOk : kWrongType;
 }
 
 int TQLT::DecodeFrequency(std::uint32_t value, float* frequency) {
@@ -259,7 +261,7 @@ int TQLT::DecodeFrequency(std::uint32_t value, float* frequency) {
             shift = 7;
             break;
         default:
-            return -39;
+            return kFrequencyCode;
     }
     const float magnitude = static_cast<float>(value >> shift) / 3120.0f;
     switch (value & 0xFF) {
@@ -273,7 +275,7 @@ int TQLT::DecodeFrequency(std::uint32_t value, float* frequency) {
             *frequency = magnitude;
             return 0;
         default:
-            return -39;
+            return kFrequencyCode;
     }
 }
 
@@ -289,7 +291,7 @@ int TQLT::DecodeDirection(int word, int* direction) {
             *direction = 1;
             return 0;
         default:
-            return -40;
+            return kDirectionCode;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
@@ -20,10 +21,7 @@ constexpr int kVariableRatedCurrent = 1;
 constexpr int kVariableFirmware = 4;
 constexpr int kVariableRatedVoltage = 43;
 constexpr int kRatedVoltages[] = {230, 400, 440};
-constexpr int kRatedVoltageRefused = -37;
-constexpr int kLinkTestFailed = -15;
-constexpr int kNoLink = -1;
-constexpr int kRatedCurrentUnknown = -34;
+using namespace status;
 
 }  // namespace
 
@@ -49,7 +47,7 @@ int TQLT::ReadDriveIdentity() {
     if (SystemSettings.DriveFamily == 1)
         return 0;
     if (SystemSettings.LinkBaudRate < 0)
-        return kNoLink;
+        return kTextTooLongOrNoLink;
     int config = 0;
     if (const int status = ReadLogicalInt(kVariableConfig, 0, &config); status != 0)
         return status;
@@ -70,7 +68,7 @@ int TQLT::ReadDriveIdentity() {
     if (const int status = ReadLogicalInt(kVariableRatedVoltage, 0, &voltageIndex); status != 0)
         return status;
     if (voltageIndex < 0 || voltageIndex >= static_cast<int>(std::size(kRatedVoltages)))
-        return kRatedVoltageRefused;
+        return kVariantRefused;
     SystemSettings.MotorData.RatedVoltage = kRatedVoltages[voltageIndex];
     char firmware[kLogicalTextSize] = {};
     if (const int status = ReadLogicalText(kVariableFirmware, 0, firmware); status != 0)

@@ -54,11 +54,12 @@ const std::map<std::string, Uses>& LayeringTable() {
         {"qlt2082", {"platform/text", "platform/os", "platform/runtime"}},
         {"korvane", Plus(kPlatform, {"qlt2082/Qlt2082Com.h"})},
         // The tools, on what they simulate.
-        {"tools/drivesim",
-         {"platform/text", "platform/os", "platform/runtime", "pultrix/comm",
-          "pultrix/description"}},
+        // drivesim reads description files with a reader of its own, so a fault in the
+        // program's parsers cannot be copied by the drive the tests talk to.
+        {"tools/drivesim", {"platform/text", "platform/os", "platform/runtime"}},
         {"tools/fwimage", {"flash"}},
         {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
+        {"tools/sim207x", {"platform/text", "platform/os", "platform/runtime"}},
         // Tests and benchmarks.
         {"tests", kAnything},
         {"bench", kAnything},

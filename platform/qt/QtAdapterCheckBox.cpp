@@ -1,4 +1,5 @@
-// Tick box: a click flips the model's tick and runs its click.
+// Tick box: any user change of the widget's tick (mouse, keyboard, the accessible toggle)
+// flips the model's tick and runs its click.
 #include <QCheckBox>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -10,9 +11,16 @@ namespace {
 
 class CheckBoxAdapter : public AdapterOf<ui::TCheckBox, QCheckBox> {
     void Hook(ui::TCheckBox& check, QCheckBox& widget, AdapterHost& host) const override {
-        QObject::connect(&widget, &QCheckBox::clicked, &host.Receiver(), [&check, &host] {
-            host.UserInput(&check, [&check] { check.UserClick(); });
-        });
+        // `toggled` comes with every change of the tick, `clicked` only with the mouse and keys.
+        QObject::connect(&widget, &QCheckBox::toggled, &host.Receiver(),
+                         [&check, &host](bool ticked) {
+                             host.UserInput(&check, [&check, &host, ticked] {
+                                 if (ticked != check.Checked())
+                                     check.UserClick();
+                                 // A disabled model or its handler may keep another tick.
+                                 host.Resync(&check, ui::Change::State);
+                             });
+                         });
     }
     void Show(ui::TCheckBox& check, QCheckBox& widget, ui::Change change,
               AdapterHost&) const override {

@@ -1,4 +1,4 @@
-// Radio button: the model keeps one choice per parent, so the widget is not auto-exclusive.
+// Radio button: the model keeps one choice per parent, as the auto-exclusive widgets do.
 #include <QRadioButton>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -9,24 +9,25 @@ namespace qtp {
 namespace {
 
 class RadioButtonAdapter : public AdapterOf<ui::TRadioButton, QRadioButton> {
-    QRadioButton* Make(ui::TRadioButton&, QWidget* parent, AdapterHost&) const override {
-        auto* radio = new QRadioButton(parent);
-        radio->setAutoExclusive(false);
-        return radio;
-    }
     void Hook(ui::TRadioButton& radio, QRadioButton& widget, AdapterHost& host) const override {
-        QObject::connect(&widget, &QRadioButton::clicked, &host.Receiver(), [&radio, &host] {
-            host.UserInput(&radio, [&radio] { radio.UserClick(); });
-            // A click on the checked button unchecks the widget; the model's button stays checked.
-            host.Resync(&radio, ui::Change::State);
-        });
+        // `toggled` comes with every change, whether by mouse, keyboard or accessibility.
+        QObject::connect(&widget, &QRadioButton::toggled, &host.Receiver(),
+                         [&radio, &host](bool checked) {
+                             host.UserInput(&radio, [&radio, &host, checked] {
+                                 if (checked)
+                                     radio.UserClick();
+                                 // The model may refuse; a lone button may be unchecked by a
+                                 // click, which leaves the model's button checked.
+                                 host.Resync(&radio, ui::Change::State);
+                             });
+                         });
     }
     void Show(ui::TRadioButton& radio, QRadioButton& widget, ui::Change change,
               AdapterHost&) const override {
         if (change == ui::Change::Text)
             widget.setText(gfx::AnsiToQString(radio.Caption()));
         else if (change == ui::Change::State)
-            widget.setChecked(radio.Checked());
+            ShowRadioChecked(widget, radio.Checked());
     }
 };
 

@@ -70,21 +70,24 @@ class RadioGroupAdapter : public AdapterOf<ui::TRadioGroup, QGroupBox> {
         qDeleteAll(Buttons(box));
         for (int i = 0; i < group.Count(); ++i) {
             auto* radio = new QRadioButton(gfx::AnsiToQString(group.Item(i)), &box);
-            radio->setAutoExclusive(false);
             radio->setObjectName(gfx::AnsiToQString(group.Name() + "Item" + std::to_string(i)));
             radio->setAccessibleName(gfx::AnsiToQString(group.Item(i)));
             radio->show();
-            QObject::connect(radio, &QRadioButton::clicked, &host.Receiver(), [&group, &host, i] {
-                host.UserInput(&group, [&group, i] { group.UserSelect(i); });
-                // A click on the checked item unchecks the button; the model's choice stays.
-                host.Resync(&group, ui::Change::State);
-            });
+            QObject::connect(radio, &QRadioButton::toggled, &host.Receiver(),
+                             [&group, &host, i](bool checked) {
+                                 host.UserInput(&group, [&group, &host, i, checked] {
+                                     if (checked)
+                                         group.UserSelect(i);
+                                     // The model may refuse, and a lone item may be unchecked.
+                                     host.Resync(&group, ui::Change::State);
+                                 });
+                             });
         }
     }
     static void ShowChoice(ui::TRadioGroup& group, QGroupBox& box) {
         const auto buttons = Buttons(box);
         for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
-            buttons[i]->setChecked(i == group.ItemIndex());
+            ShowRadioChecked(*buttons[i], i == group.ItemIndex());
     }
 };
 

@@ -1,5 +1,7 @@
 // String grid: painted straight from the model. Keys, clicks and the wheel go to the model only;
 // the binding's key and mouse handling has passed them on before the widget sees them.
+// Assistive tools read it as a table (QtGridAccessible.h).
+#include <QAccessible>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
@@ -7,6 +9,7 @@
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtControlAdapter.h"
+#include "platform/qt/QtGridAccessible.h"
 #include "platform/ui/StringGrid.h"
 
 namespace qtp {
@@ -17,6 +20,7 @@ class GridWidget : public QWidget {
     GridWidget(ui::TStringGrid& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
         setFocusPolicy(Qt::StrongFocus);
     }
+    ui::TStringGrid& Model() const { return grid_; }
 
   protected:
     bool event(QEvent* event) override {
@@ -91,7 +95,20 @@ void GridWidget::paintEvent(QPaintEvent*) {
     }
 }
 
+QAccessibleInterface* GridAccessibleFactory(const QString&, QObject* object) {
+    if (auto* widget = dynamic_cast<GridWidget*>(object))
+        return MakeGridAccessible(widget, widget->Model());
+    return nullptr;
+}
+
 class StringGridAdapter : public AdapterOf<ui::TStringGrid, GridWidget> {
+    GridWidget* Make(ui::TStringGrid& grid, QWidget* parent, AdapterHost&) const override {
+        [[maybe_unused]] static const bool installed = [] {
+            QAccessible::installFactory(GridAccessibleFactory);
+            return true;
+        }();
+        return new GridWidget(grid, parent);
+    }
     void Show(ui::TStringGrid&, GridWidget& widget, ui::Change change,
               AdapterHost&) const override {
         if (change == ui::Change::State)  // selection and scroll position

@@ -9,8 +9,8 @@
 // (QtControlAdapter.h), found by the control's type. A top-level form shown while nobody has
 // attached it is attached then: the binding is the models' form binder while it lives.
 //
-// Each widget carries its control's name as object name and an accessible name (the control's
-// caption or text, or its name where it has none).
+// Each widget carries its control's name as object name and an accessible name: what a user
+// reads for it, its caption or the label before it (QtAccessibleName.h).
 
 #include <QObject>
 #include <QPointer>
@@ -99,6 +99,7 @@ class QtBinding : public QObject,
     // An MDI parent's area for its children: the client area above its bottom strip.
     void PlaceMdiArea(Entry& e);
     void SyncAccessibleName(Entry& e);
+    void SyncLabelledNames(Entry& e);
     void SyncOrder(Entry& e);
 
     // Forms: window geometry and state, frame, colours and menus.

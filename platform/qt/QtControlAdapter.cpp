@@ -1,6 +1,8 @@
 #include "platform/qt/QtControlAdapter.h"
 
+#include <QAbstractButton>
 #include <QWidget>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -55,15 +57,32 @@ const ControlAdapter& AdapterFor(const ui::TControl& control) {
     return *found;
 }
 
-void SetRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
+namespace {
+void SetGroups(QWidget& widget, QPalette::ColorRole role, const QColor& color,
+               std::initializer_list<QPalette::ColorGroup> groups) {
     QPalette pal = widget.palette();
-    pal.setColor(role, color);
+    for (QPalette::ColorGroup group : groups)
+        pal.setColor(group, role, color);
     widget.setPalette(pal);
+}
+}  // namespace
+
+void SetRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
+    SetGroups(widget, role, color, {QPalette::Active, QPalette::Inactive});
 }
 
 void FillBackground(QWidget& widget, gfx::TColor color) {
     widget.setAutoFillBackground(true);
-    SetRole(widget, QPalette::Window, gfx::ToQColor(color));
+    SetGroups(widget, QPalette::Window, gfx::ToQColor(color),
+              {QPalette::Active, QPalette::Inactive, QPalette::Disabled});
+}
+
+void ShowRadioChecked(QAbstractButton& radio, bool checked) {
+    if (radio.isChecked() == checked)
+        return;
+    radio.setAutoExclusive(false);
+    radio.setChecked(checked);
+    radio.setAutoExclusive(true);
 }
 
 QStringList ToQStringList(const std::vector<std::string>& items) {

@@ -17,6 +17,7 @@
 
 #include "platform/ui/Control.h"
 
+class QAbstractButton;
 class QObject;
 class QWidget;
 
@@ -53,10 +54,16 @@ class ControlAdapter {
     virtual bool OwnsVisibility() const { return false; }
 };
 
-// Sets one colour role of the widget's palette.
+// Sets one colour role of the widget's palette for the enabled states. The disabled group keeps
+// the style's colours, so a disabled control looks disabled whatever colours it was given.
 void SetRole(QWidget& widget, QPalette::ColorRole role, const QColor& color);
-// The usual background of a control: its colour filling the widget.
+// The usual background of a control: its colour filling the widget, enabled or not (a disabled
+// panel keeps its colour; its text greys).
 void FillBackground(QWidget& widget, gfx::TColor color);
+// Shows the model's check on an auto-exclusive radio button, which by itself cannot be
+// unchecked (the model may have no button checked). Auto-exclusive buttons are what assistive
+// tools read as radio buttons, and a click on the checked one leaves it checked, as the model.
+void ShowRadioChecked(QAbstractButton& radio, bool checked);
 // Entries of a list model as Qt texts.
 QStringList ToQStringList(const std::vector<std::string>& items);
 

@@ -4,7 +4,9 @@
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
+#include "platform/qt/QtAccessibleName.h"
 #include "platform/qt/QtBinding.h"
+#include "platform/ui/StdControls.h"
 
 namespace qtp {
 
@@ -41,10 +43,12 @@ void QtBinding::SyncControl(Entry& e, ui::Change change) {
     switch (change) {
         case ui::Change::Bounds:
             w.setGeometry(c.Left(), c.Top(), c.Width(), c.Height());
+            SyncLabelledNames(e);  // a field may have moved next to another label
             break;
         case ui::Change::Visible:
             if (!e.adapter->OwnsVisibility())
                 w.setVisible(c.Visible());
+            SyncLabelledNames(e);
             return;
         case ui::Change::Enabled:
             w.setEnabled(c.Enabled());
@@ -74,7 +78,7 @@ void QtBinding::SyncControl(Entry& e, ui::Change change) {
         case ui::Change::Text:
         case ui::Change::State:
             e.adapter->Sync(c, w, change, *this);
-            SyncAccessibleName(e);  // some kinds read their text or value
+            SyncLabelledNames(e);  // a caption names its control, a label's its field too
             return;
         case ui::Change::Items:
             break;
@@ -94,10 +98,20 @@ void QtBinding::SyncColors(Entry& e) {
 }
 
 void QtBinding::SyncAccessibleName(Entry& e) {
-    std::string name = e.control->AccessibleText();
-    if (name.empty())
-        name = e.control->Name();
-    e.widget->setAccessibleName(gfx::AnsiToQString(name));
+    e.widget->setAccessibleName(gfx::AnsiToQString(AccessibleNameOf(*e.control)));
+}
+
+// The control's own accessible name; a label names the fields beside or below it, so a change
+// of a label renames its siblings too.
+void QtBinding::SyncLabelledNames(Entry& e) {
+    SyncAccessibleName(e);
+    ui::TControl* parent = e.control->Parent();
+    if (!parent || !dynamic_cast<ui::TLabel*>(e.control))
+        return;
+    for (ui::TControl* sibling : parent->Controls())
+        if (auto it = entries_.find(sibling);
+            sibling != e.control && it != entries_.end() && it->second.widget)
+            SyncAccessibleName(it->second);
 }
 
 // The model's order among siblings, the last one on top.

@@ -129,12 +129,10 @@ void QtBinding::SyncFormStyle(Entry& e, ui::TForm& form) {
 }
 
 void QtBinding::SyncFormColors(Entry& e, ui::TForm& form) {
-    const QColor back = gfx::ToQColor(form.Color());
     if (e.mdiArea) {
-        e.mdiArea->setBackground(back);
+        e.mdiArea->setBackground(gfx::ToQColor(form.Color()));
     } else if (e.client) {
-        e.client->setAutoFillBackground(true);
-        SetRole(*e.client, QPalette::Window, back);
+        FillBackground(*e.client, form.Color());
     }
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// The accessible name of a control: what a user reads for it. A control with a caption is read
+// by its caption; a field without one (an edit, a list, a grid) by the label before it.
+#include <string>
+
+#include "platform/ui/Control.h"
+
+namespace qtp {
+
+// The label before `field`: among the visible labels with a caption on the same parent, the
+// nearest one that ends left of the field and shares some of its height; failing that, the
+// nearest one that ends above the field and shares some of its width. A label with another
+// visible control in the space between it and the field names something else. Null when there
+// is none.
+const ui::TControl* LabelBefore(const ui::TControl& field);
+
+// The control's caption or text; else the caption of the label before it; else empty (the
+// control's name is an identifier, never read to a user).
+std::string AccessibleNameOf(const ui::TControl& control);
+
+}  // namespace qtp

@@ -1,0 +1,220 @@
+#include "platform/qt/QtGridAccessible.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/gfx/QtAnsiText.h"
+
+namespace qtp {
+namespace {
+
+class GridAccessible;
+
+// One cell: read-only text at a row and column of the grid's model.
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+  public:
+    CellAccessible(GridAccessible& table, int row, int col) : table_(table), row_(row), col_(col) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override;
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override;
+    int columnIndex() const override { return col_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+  private:
+    GridAccessible& table_;
+    int row_;
+    int col_;
+};
+
+class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+  public:
+    GridAccessible(QWidget* widget, ui::TStringGrid& grid)
+        : QAccessibleWidget(widget, QAccessible::Table), grid_(grid) {}
+    ~GridAccessible() override {
+        for (QAccessible::Id id : cells_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    const ui::TStringGrid& Grid() const { return grid_; }
+    QWidget* Widget() const { return widget(); }
+    bool Holds(int row, int col) const {
+        return row >= 0 && col >= 0 && row < grid_.RowCount() && col < grid_.ColCount();
+    }
+    bool Selected(int row, int col) const {
+        if (row < grid_.FixedRows() || col < grid_.FixedCols() || row != grid_.Row())
+            return false;
+        return col == grid_.Col() || (grid_.Options() & ui::goRowSelect);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    int childCount() const override { return grid_.RowCount() * grid_.ColCount(); }
+    QAccessibleInterface* child(int index) const override {
+        const int cols = grid_.ColCount();
+        return index < 0 || cols == 0 ? nullptr : cellAt(index / cols, index % cols);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (const auto* cell = dynamic_cast<const CellAccessible*>(child))
+            return cell->rowIndex() * grid_.ColCount() + cell->columnIndex();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+        for (int row = 0; row < grid_.RowCount(); ++row)
+            for (int col = 0; col < grid_.ColCount(); ++col) {
+                const ui::TRect r = grid_.CellRect(col, row);
+                if (r.Width() > 0 && r.Height() > 0 && r.Contains(at.x(), at.y()))
+                    return cellAt(row, col);
+            }
+        return nullptr;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    // Cell interfaces are made once per position and kept until the grid goes.
+    QAccessibleInterface* cellAt(int row, int col) const override {
+        if (!Holds(row, col))
+            return nullptr;
+        const qint64 key = (qint64(row) << 32) | quint32(col);
+        if (auto it = cells_.find(key); it != cells_.end())
+            return QAccessible::accessibleInterface(*it);
+        auto* cell = new CellAccessible(const_cast<GridAccessible&>(*this), row, col);
+        cells_.insert(key, QAccessible::registerAccessibleInterface(cell));
+        return cell;
+    }
+    int rowCount() const override { return grid_.RowCount(); }
+    int columnCount() const override { return grid_.ColCount(); }
+    // A column is described by its header cell, a row by its first fixed cell.
+    QString columnDescription(int col) const override {
+        return grid_.FixedRows() > 0 && Holds(0, col) ? gfx::AnsiToQString(grid_.Cell(col, 0))
+                                                      : QString();
+    }
+    QString rowDescription(int row) const override {
+        return grid_.FixedCols() > 0 && Holds(row, 0) ? gfx::AnsiToQString(grid_.Cell(0, row))
+                                                      : QString();
+    }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> cells;
+        for (int col = 0; col < grid_.ColCount(); ++col)
+            if (Selected(grid_.Row(), col))
+                cells << cellAt(grid_.Row(), col);
+        return cells;
+    }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    QList<int> selectedRows() const override {
+        if (!(grid_.Options() & ui::goRowSelect) || !Selected(grid_.Row(), grid_.Col()))
+            return {};
+        return {grid_.Row()};
+    }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
+    bool isRowSelected(int row) const override { return selectedRows().contains(row); }
+    QList<int> selectedColumns() const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    bool isColumnSelected(int) const override { return false; }
+    // The selection is the user's, made with the mouse and keys.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  private:
+    ui::TStringGrid& grid_;
+    mutable QHash<qint64, QAccessible::Id> cells_;
+};
+
+bool CellAccessible::isValid() const {
+    return table_.Widget() && table_.Holds(row_, col_);
+}
+
+QAccessibleInterface* CellAccessible::parent() const {
+    return &table_;
+}
+
+QAccessibleInterface* CellAccessible::table() const {
+    return &table_;
+}
+
+QString CellAccessible::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name || !isValid())
+        return {};
+    return gfx::AnsiToQString(table_.Grid().Cell(col_, row_));
+}
+
+QRect CellAccessible::rect() const {
+    if (!isValid())
+        return {};
+    const ui::TRect r = table_.Grid().CellRect(col_, row_);
+    const QPoint origin = table_.Widget()->mapToGlobal(QPoint(r.Left, r.Top));
+    return QRect(origin, QSize(r.Width(), r.Height()));
+}
+
+QAccessible::Role CellAccessible::role() const {
+    const ui::TStringGrid& grid = table_.Grid();
+    if (row_ < grid.FixedRows())
+        return QAccessible::ColumnHeader;
+    if (col_ < grid.FixedCols())
+        return QAccessible::RowHeader;
+    return QAccessible::Cell;
+}
+
+QAccessible::State CellAccessible::state() const {
+    QAccessible::State s;
+    s.readOnly = true;
+    s.selectable = role() == QAccessible::Cell;
+    s.selected = isValid() && table_.Selected(row_, col_);
+    const ui::TRect r = isValid() ? table_.Grid().CellRect(col_, row_) : ui::TRect{};
+    s.invisible = r.Width() <= 0 || r.Height() <= 0;
+    return s;
+}
+
+bool CellAccessible::isSelected() const {
+    return isValid() && table_.Selected(row_, col_);
+}
+
+QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const {
+    if (table_.Grid().FixedRows() == 0 || row_ < table_.Grid().FixedRows())
+        return {};
+    return {table_.cellAt(0, col_)};
+}
+
+QList<QAccessibleInterface*> CellAccessible::rowHeaderCells() const {
+    if (table_.Grid().FixedCols() == 0 || col_ < table_.Grid().FixedCols())
+        return {};
+    return {table_.cellAt(row_, 0)};
+}
+
+}  // namespace
+
+QAccessibleInterface* MakeGridAccessible(QWidget* widget, ui::TStringGrid& grid) {
+    return new GridAccessible(widget, grid);
+}
+
+}  // namespace qtp

@@ -332,8 +332,12 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             if (vk != 0 && window && SeesKeyFirst(widget, form) &&
                 window->UserPreviewKey(vk, keyEvent->modifiers() & Qt::ShiftModifier))
                 return true;
-            if (form)
+            // Enter and Escape that no control took reach the window: the dialog's buttons.
+            if (form) {
+                if (vk != 0 && watched == entries_[form].widget && form->UserDialogKey(vk))
+                    return true;
                 break;
+            }
             if (vk != 0)
                 control->UserKeyDown(vk);
             break;

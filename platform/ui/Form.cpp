@@ -6,6 +6,7 @@
 #include "platform/runtime/EventLoop.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StdControls.h"
 
 namespace ui {
 
@@ -323,6 +324,34 @@ void TForm::Tile() {
         children[i]->SetWindowState(TWindowState::Normal);
         children[i]->SetBounds(x0, y0, x1 - x0, y1 - y0);
     }
+}
+
+namespace {
+TButton* FindButton(TControl& parent, bool (TButton::*marked)() const) {
+    for (TControl* child : parent.Controls()) {
+        auto* button = dynamic_cast<TButton*>(child);
+        if (button && (button->*marked)() && button->Enabled() && button->Showing())
+            return button;
+        if (TButton* inner = FindButton(*child, marked))
+            return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool TForm::UserDialogKey(int key) {
+    TButton* button = nullptr;
+    if (key == keys::Escape) {
+        button = FindButton(*this, &TButton::Cancel);
+    } else if (key == keys::Return) {
+        button = dynamic_cast<TButton*>(activeControl_);
+        if (!button || !button->Enabled() || !button->Showing())
+            button = FindButton(*this, &TButton::Default);
+    }
+    if (!button)
+        return false;
+    button->UserClick();
+    return true;
 }
 
 }  // namespace ui

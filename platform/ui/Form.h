@@ -127,6 +127,10 @@ class TForm : public TControl {
 
     // The user asked to close the window (the frame's close box).
     void UserClose();
+    // Enter or Escape that no control took: Escape presses the cancel button, Enter the focused
+    // button or else the default button (each only when enabled and showing). Returns whether
+    // a button took the key.
+    bool UserDialogKey(int key);
     void UserSetWindowState(TWindowState state);
 
   protected:

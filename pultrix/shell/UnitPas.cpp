@@ -23,6 +23,27 @@ TFormPas::TFormPas() : ui::TForm("FormPas") {
     OKButton.SetDefault(true);
     CancelButton.SetBounds(128, 200, 75, 25);
     CancelButton.SetCancel(true);
+
+    OnShow = [this] { FormShow(); };
+    OKButton.OnClick = [this] { PAS_BT_OKClick(); };
+    CancelButton.OnClick = [this] { PAS_BT_CLClick(); };
+}
+
+void TFormPas::FormShow() {
+    ShownLevel = static_cast<std::int16_t>(PAS_RG1.ItemIndex());
+    Label1.SetEnabled(false);
+    PAS_ED1.SetEnabled(false);
+}
+
+void TFormPas::PAS_BT_OKClick() {
+    PAS_ED1.SetText("");
+    Hide();
+}
+
+void TFormPas::PAS_BT_CLClick() {
+    PAS_RG1.SetItemIndex(ShownLevel);
+    PAS_ED1.SetText("");
+    Hide();
 }
 
 }  // namespace pultrix

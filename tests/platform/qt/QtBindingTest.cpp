@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/ui/ListControls.h"
 #include "platform/ui/Menu.h"
@@ -142,6 +145,32 @@ TEST_F(QtBindingTest, EveryWidgetCarriesItsControlsName) {
     // The accessible name is what a user reads; a field without a label has none.
     EXPECT_EQ(binding.WidgetOf(form.edit)->accessibleName(), "");
     EXPECT_EQ(binding.WidgetOf(form.go)->accessibleName(), "Go");
+}
+
+TEST_F(QtBindingTest, EnterAndEscapeInAFieldPressTheDialogsButtons) {
+    ui::TForm dialog("FormPas");
+    dialog.SetBounds(0, 0, 240, 120);
+    ui::TEdit field(&dialog, "PAS_ED1");
+    ui::TButton ok(&dialog, "OKButton", "OK");
+    ui::TButton cancel(&dialog, "CancelButton", "Cancel");
+    field.SetBounds(8, 8, 200, 21);
+    ok.SetBounds(8, 50, 75, 25);
+    cancel.SetBounds(100, 50, 75, 25);
+    ok.SetDefault(true);
+    cancel.SetCancel(true);
+    std::vector<std::string> pressed;
+    ok.OnClick = [&] { pressed.push_back("OK"); };
+    cancel.OnClick = [&] { pressed.push_back("Cancel"); };
+    binding.Attach(dialog);
+    dialog.Show();
+    Pump();
+    QWidget* edit = binding.WidgetOf(field);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+    }
+    Pump();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Cancel", "OK"}));
 }
 
 TEST_F(QtBindingTest, UserInputBecomesTheModelsEvents) {

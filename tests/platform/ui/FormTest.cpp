@@ -1,4 +1,6 @@
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "platform/ui/Menu.h"
@@ -29,6 +31,47 @@ TEST_F(FormTest, ShowModalPumpsUntilAButtonSetsTheResult) {
     // Closed without a result: Cancel.
     loop.Post([&] { dialog.UserClose(); });
     EXPECT_EQ(dialog.ShowModal(), ui::mrCancel);
+}
+
+// Enter and Escape that no control took: the dialog's buttons.
+TEST_F(FormTest, DialogKeysPressTheCancelTheFocusedOrTheDefaultButton) {
+    struct Case {
+        std::string what;
+        int key;
+        std::string focus;  // "" for none
+        bool cancelEnabled;
+        std::vector<std::string> expected;  // the buttons pressed
+    };
+    const std::vector<Case> cases = {
+        {"Escape: the cancel button", ui::keys::Escape, "Edit", true, {"Cancel"}},
+        {"Enter in a field: the default button", ui::keys::Return, "Edit", true, {"OK"}},
+        {"Enter on a button: that button", ui::keys::Return, "Apply", true, {"Apply"}},
+        {"Enter without focus: the default button", ui::keys::Return, "", true, {"OK"}},
+        {"Escape with the cancel button disabled", ui::keys::Escape, "Edit", false, {}},
+        {"another key", ui::keys::Tab, "Edit", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::TForm dialog("FormPas");
+        ui::TPanel panel(&dialog, "Panel1");
+        ui::TEdit edit(&dialog, "Edit");
+        ui::TButton ok(&panel, "OK", "OK");
+        ui::TButton cancel(&panel, "Cancel", "Cancel");
+        ui::TButton apply(&dialog, "Apply", "Apply");
+        ok.SetDefault(true);
+        cancel.SetCancel(true);
+        cancel.SetEnabled(c.cancelEnabled);
+        std::vector<std::string> pressed;
+        for (ui::TButton* b : {&ok, &cancel, &apply})
+            b->OnClick = [&pressed, b] { pressed.push_back(b->Name()); };
+        dialog.Show();
+        if (c.focus == "Edit")
+            edit.SetFocus();
+        else if (c.focus == "Apply")
+            apply.SetFocus();
+        EXPECT_EQ(dialog.UserDialogKey(c.key), !c.expected.empty());
+        EXPECT_EQ(pressed, c.expected);
+    }
 }
 
 TEST_F(FormTest, CloseFollowsTheOldDefaultsAndHandlers) {

@@ -107,6 +107,7 @@ class QtBinding : public QObject,
     void SyncFormBounds(Entry& e, ui::TForm& form);
     void SyncFormVisible(Entry& e, ui::TForm& form);
     void SyncFormStyle(Entry& e, ui::TForm& form);
+    void SyncSizeLimits(Entry& e, ui::TForm& form);
     void SyncFormColors(Entry& e, ui::TForm& form);
     void SyncMenu(ui::TForm& form);
     void SyncMenuItems(ui::TMenuItem& item, QMenu* menu, QWidget* bar);

@@ -64,10 +64,18 @@ void QtBinding::SyncForm(Entry& e, ui::Change change) {
     }
 }
 
+namespace {
+void Unfix(QWidget& w) {
+    w.setMinimumSize(0, 0);
+    w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+}  // namespace
+
 void QtBinding::SyncFormBounds(Entry& e, ui::TForm& form) {
     PlaceMdiArea(e);
     if (form.WindowState() != ui::TWindowState::Normal)
         return;
+    Unfix(*e.widget);  // the model's size, whatever the size the window was fixed at
     if (auto* sub = qobject_cast<QMdiSubWindow*>(e.widget.data())) {
         sub->setGeometry(form.Left(), form.Top(), form.Width(), form.Height());
     } else {
@@ -78,6 +86,18 @@ void QtBinding::SyncFormBounds(Entry& e, ui::TForm& form) {
         window->resize(form.ClientWidth(), form.ClientHeight() + menuH);
     }
     PlaceMdiArea(e);
+    SyncSizeLimits(e, form);
+}
+
+// Only a sizeable border lets the user resize a window in the normal state; minimised and
+// maximised windows take the size their state gives them.
+void QtBinding::SyncSizeLimits(Entry& e, ui::TForm& form) {
+    QWidget& w = *e.widget;
+    if (form.BorderStyle() == ui::TFormBorderStyle::Sizeable ||
+        form.WindowState() != ui::TWindowState::Normal)
+        Unfix(w);
+    else
+        w.setFixedSize(w.size());
 }
 
 void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
@@ -87,6 +107,8 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
         return;
     }
     w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+    if (form.WindowState() != ui::TWindowState::Normal)
+        Unfix(w);
     switch (form.WindowState()) {
         case ui::TWindowState::Minimized:
             w.showMinimized();
@@ -104,26 +126,27 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
     }
 }
 
+// The frame's buttons follow the border icons, for windows and MDI children alike.
 void QtBinding::SyncFormStyle(Entry& e, ui::TForm& form) {
     QWidget& w = *e.widget;
-    if (qobject_cast<QMainWindow*>(&w)) {
-        Qt::WindowFlags flags = Qt::Window;
-        if (form.BorderStyle() == ui::TFormBorderStyle::None) {
-            flags |= Qt::FramelessWindowHint;
-        } else {
-            flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-            if (form.BorderIcons() & ui::biSystemMenu)
-                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (form.BorderIcons() & ui::biMinimize)
-                flags |= Qt::WindowMinimizeButtonHint;
-            if (form.BorderIcons() & ui::biMaximize)
-                flags |= Qt::WindowMaximizeButtonHint;
-        }
-        if (w.windowFlags() != flags && !w.isVisible())
-            w.setWindowFlags(flags);
-        if (form.BorderStyle() == ui::TFormBorderStyle::Sizeable)
-            w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const bool child = qobject_cast<QMdiSubWindow*>(&w) != nullptr;
+    Qt::WindowFlags flags = child ? Qt::SubWindow : Qt::Window;
+    if (form.BorderStyle() == ui::TFormBorderStyle::None) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+        if (form.BorderIcons() & ui::biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (form.BorderIcons() & ui::biMinimize)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (form.BorderIcons() & ui::biMaximize)
+            flags |= Qt::WindowMaximizeButtonHint;
     }
+    // A top-level window takes new flags only while hidden (they recreate it); a sub-window
+    // updates its title bar in place.
+    if (w.windowFlags() != flags && (child || !w.isVisible()))
+        w.setWindowFlags(flags);
+    SyncSizeLimits(e, form);
     if (!w.isVisible())
         w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
 }
@@ -159,8 +182,9 @@ void QtBinding::SyncMenuItems(ui::TMenuItem& item, QMenu* menu, QWidget* bar) {
     QList<QAction*> wanted;
     for (ui::TMenuItem* child : item.Items()) {
         QAction* action = ActionFor(*child);
-        action->setText(AnsiToQString(child->Caption()));
+        // A separator is drawn as a line; its "-" caption is no text to show.
         action->setSeparator(child->IsSeparator());
+        action->setText(child->IsSeparator() ? QString() : AnsiToQString(child->Caption()));
         action->setVisible(child->Visible());
         action->setEnabled(child->Enabled());
         action->setCheckable(child->Checked() || child->RadioItem());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -271,6 +272,66 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     Pump();
     EXPECT_EQ(b.WindowState(), ui::TWindowState::Minimized);
     EXPECT_TRUE(subB->isMinimized());
+}
+
+// The frame follows the border: buttons from the border icons, a size of its own only for a
+// sizeable border, MDI children included.
+TEST_F(QtBindingTest, BorderStyleAndIconsShapeEveryWindowsFrame) {
+    ui::TForm main("FormMain", ui::TFormStyle::MdiForm);
+    main.SetBounds(0, 0, 808, 631);
+    ui::TForm setup("FormSet", ui::TFormStyle::MdiChild, &main);
+    ui::TForm osc("FormOsc", ui::TFormStyle::MdiChild, &main);
+    ui::TForm dialog("FormPas");
+    for (ui::TForm* f : {&setup, &dialog})
+        f->SetBorderStyle(ui::TFormBorderStyle::Single);
+    setup.SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    dialog.SetBorderIcons(0);
+    setup.SetBounds(1, 1, 300, 200);
+    osc.SetBounds(20, 20, 300, 200);
+    dialog.SetBounds(300, 170, 240, 270);
+    binding.Attach(main);
+    binding.Attach(dialog);
+    for (ui::TForm* f : {&main, &setup, &osc, &dialog})
+        f->Show();
+    Pump();
+    struct Expect {
+        const ui::TForm* form;
+        bool minimize, maximize, close, fixed;
+    };
+    for (const Expect& x :
+         {Expect{&setup, true, false, true, true}, Expect{&osc, true, true, true, false},
+          Expect{&dialog, false, false, false, true}}) {
+        SCOPED_TRACE(x.form->Name());
+        QWidget* w = binding.WidgetOf(*x.form);
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), x.minimize);
+        EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), x.maximize);
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), x.close);
+        EXPECT_EQ(w->minimumSize() == w->maximumSize(), x.fixed);
+    }
+    EXPECT_EQ(binding.WidgetOf(setup)->size(), QSize(300, 200));
+    // Minimised, a fixed window takes the size of its state; back to normal, its own again.
+    setup.SetWindowState(ui::TWindowState::Minimized);
+    Pump();
+    EXPECT_NE(binding.WidgetOf(setup)->minimumSize(), binding.WidgetOf(setup)->maximumSize());
+    setup.SetWindowState(ui::TWindowState::Normal);
+    Pump();
+    EXPECT_EQ(binding.WidgetOf(setup)->maximumSize(), QSize(300, 200));
+}
+
+TEST_F(QtBindingTest, MenuSeparatorsAreSeparatorsWithoutText) {
+    SampleForm form;
+    ui::TMenuItem line(&form.file, "N1", "-");
+    ui::TMenuItem exit(&form.file, "MenuExit", "E&xit");
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    QAction* action = binding.ActionOf(line);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isSeparator());
+    EXPECT_EQ(action->text(), "");
+    EXPECT_FALSE(binding.ActionOf(exit)->isSeparator());
+    EXPECT_NE(window, nullptr);
 }
 
 TEST_F(QtBindingTest, DestroyingAModelRemovesItsWidget) {

@@ -152,22 +152,19 @@ void TQLT::SetDriveBaud(int baudRate) {
 }
 
 int TQLT::QueryValue(const char* name, int* value) {
-    const std::string reply = Exchange(std::string(name) + "\r", kWait, kReplySize);
-    if (reply.empty())
-        return kNoReply;
-    int parsed = 0;
-    const int status = NumberAfter(reply, '?', kNoQuestionMark, &parsed);
-    if (status == 0)
-        *value = parsed;
-    return status;
+    return AskNumber(std::string(name) + "\r", '?', kNoQuestionMark, value);
 }
 
 int TQLT::ReadWord(std::uint16_t address, int* value) {
-    const std::string reply = Exchange(Hex("l[%hx\r", address), kWait, kReplySize);
+    return AskNumber(Hex("l[%hx\r", address), '=', kNoEquals, value);
+}
+
+int TQLT::AskNumber(const std::string& command, char marker, int noMarkerStatus, int* value) {
+    const std::string reply = Exchange(command, kWait, kReplySize);
     if (reply.empty())
         return kNoReply;
     int parsed = 0;
-    const int status = NumberAfter(reply, '=', kNoEquals, &parsed);
+    const int status = NumberAfter(reply, marker, noMarkerStatus, &parsed);
     if (status == 0)
         *value = parsed;
     return status;

@@ -115,6 +115,8 @@ class TQLT {
     void Sleep(int ms);
     // Sends `text`, sleeps `waitMs` and reads at most `size` characters of the reply.
     std::string Exchange(const std::string& text, int waitMs, int size);
+    // Sends a command and reads the number after `marker` in the drive's reply.
+    int AskNumber(const std::string& command, char marker, int noMarkerStatus, int* value);
     std::string Reply(int size);
     int ShowError(int number, const std::string& text);
     // One 16-bit word for the logical access: 0 on success, else the device status.

@@ -45,6 +45,10 @@ CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services,
         if (ProcessAppMsg(AppMessage{AppMessage::Kind::KeyDown, key, shift}))
             key = 0;
     };
+    // F1 on a highlighted menu item: the item's command arrives in help mode and opens its help.
+    frame_->OnMenuHelpKey = [this](int command) {
+        ProcessAppMsg(AppMessage{AppMessage::Kind::MenuIdle, command, false, true});
+    };
     frame_->OnMenuOpen = [this] {
         ProcessAppMsg(AppMessage{AppMessage::Kind::MenuOpen});
         IdleAction();
@@ -145,6 +149,7 @@ void CsApplication::HelpCommand(rt::HelpCommand command) {
 void CsApplication::EndHelpMode() {
     ContextHelpMode = false;
     HelpCursor = false;
+    frame_->SetCursor(ui::TCursor::Default);
 }
 
 bool CsApplication::ProcessAppMsg(const AppMessage& message) {
@@ -162,6 +167,7 @@ bool CsApplication::ProcessAppMsg(const AppMessage& message) {
                 if (message.shift) {
                     ContextHelpMode = true;
                     HelpCursor = true;
+                    frame_->SetCursor(ui::TCursor::Help);
                 } else {
                     services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Contents, 0);
                 }

@@ -35,6 +35,10 @@ void MainFrame::Decorate(TSprache& language) {
         if (OnMenuOpen)
             OnMenuOpen();
     };
+    menu_->OnHelpKey = [this](int command) {
+        if (OnMenuHelpKey)
+            OnMenuHelpKey(command);
+    };
     SetMenu(&menu_->Menu());
 
     // The bars join the frame when complete: the frame may be shown already (its binding then

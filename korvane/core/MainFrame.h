@@ -35,6 +35,8 @@ class MainFrame : public ui::TForm {
 
     // A menu of the frame is about to open.
     std::function<void()> OnMenuOpen;
+    // The help key was pressed on the highlighted menu item of `command`.
+    std::function<void(int command)> OnMenuHelpKey;
 
   private:
     void Arrange();

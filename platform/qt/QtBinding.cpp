@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
@@ -292,6 +293,8 @@ bool QtBinding::SeesKeyFirst(QWidget* watched, ui::TForm* form) const {
 }
 
 bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* menu = qobject_cast<QMenu*>(watched))
+        return MenuHelpKey(menu, event);
     const auto found = controlOf_.find(watched);
     if (found == controlOf_.end())
         return false;

@@ -122,6 +122,10 @@ class QtBinding : public QObject,
     // its window previews the key once.
     bool SeesKeyFirst(QWidget* watched, ui::TForm* form) const;
     void MenuTriggered(QAction* action);
+    // F1 in an open menu goes to the highlighted item; true when it was taken.
+    bool MenuHelpKey(QMenu* menu, QEvent* event);
+    // The pointer a control asks for: the context-help pointer or the inherited one.
+    static void SyncCursor(QWidget& w, ui::TCursor cursor);
     bool MenuItemAlive(const ui::TMenuItem* item) const;
 
     std::unordered_map<ui::TControl*, Entry> entries_;

@@ -37,6 +37,13 @@ void QtBinding::Sync(Entry& e, ui::Change change) {
         SyncForm(e, change);
 }
 
+void QtBinding::SyncCursor(QWidget& w, ui::TCursor cursor) {
+    if (cursor == ui::TCursor::Help)
+        w.setCursor(Qt::WhatsThisCursor);
+    else if (w.testAttribute(Qt::WA_SetCursor))
+        w.unsetCursor();
+}
+
 void QtBinding::SyncControl(Entry& e, ui::Change change) {
     ui::TControl& c = *e.control;
     QWidget& w = *e.widget;
@@ -74,6 +81,7 @@ void QtBinding::SyncControl(Entry& e, ui::Change change) {
             return;
         case ui::Change::Style:
             w.setToolTip(gfx::AnsiToQString(c.Hint()));
+            SyncCursor(w, c.Cursor());
             break;
         case ui::Change::Text:
         case ui::Change::State:

@@ -1,4 +1,6 @@
 // Mirroring form changes into windows: geometry, window state, frame, colours and menus.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,6 +61,7 @@ void QtBinding::SyncForm(Entry& e, ui::Change change) {
             break;
         case ui::Change::Style:
             w.setToolTip(AnsiToQString(form.Hint()));
+            SyncCursor(w, form.Cursor());
             SyncFormStyle(e, form);
             break;
     }
@@ -178,6 +181,21 @@ QAction* QtBinding::ActionFor(ui::TMenuItem& item) {
     return action;
 }
 
+bool QtBinding::MenuHelpKey(QMenu* menu, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+        return false;
+    QAction* action = menu->activeAction();
+    auto* item =
+        action ? static_cast<ui::TMenuItem*>(action->property("menuItem").value<void*>()) : nullptr;
+    if (!item || !MenuItemAlive(item) || !item->Items().empty())
+        return false;
+    // The menu closes as it does when an item is chosen; then the item hears the key.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    item->UserHelpKey();
+    return true;
+}
+
 void QtBinding::SyncMenuItems(ui::TMenuItem& item, QMenu* menu, QWidget* bar) {
     QList<QAction*> wanted;
     for (ui::TMenuItem* child : item.Items()) {
@@ -196,6 +214,7 @@ void QtBinding::SyncMenuItems(ui::TMenuItem& item, QMenu* menu, QWidget* bar) {
             if (!sub) {
                 sub = new QMenu(bar);
                 sub->setObjectName(AnsiToQString(child->Name() + "Menu"));
+                sub->installEventFilter(this);
                 action->setMenu(sub);
                 connect(sub, &QMenu::aboutToShow, this, [this, action] {
                     auto* opened =

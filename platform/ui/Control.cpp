@@ -157,6 +157,10 @@ void TControl::SetHint(std::string hint) {
     Assign(hint_, std::move(hint), Change::Style);
 }
 
+void TControl::SetCursor(TCursor cursor) {
+    Assign(cursor_, cursor, Change::Style);
+}
+
 void TControl::BringToFront() {
     if (!parent_) {
         Notify(Change::Order);

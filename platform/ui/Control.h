@@ -27,6 +27,9 @@ using gfx::TRect;
 class TControl;
 class TForm;
 
+// The mouse pointer over a control: the system's arrow, or the context-help pointer.
+enum class TCursor { Default, Help };
+
 // What changed, so the binding updates only that aspect of the widget.
 enum class Change {
     Bounds,  // position or size
@@ -113,6 +116,9 @@ class TControl {
 
     const std::string& Hint() const { return hint_; }
     void SetHint(std::string hint);
+    // The pointer over the control and its children that set none of their own.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
     int Tag = 0;
 
     // Caption or text, as assistive technology reads it; empty when the control has none.
@@ -195,6 +201,7 @@ class TControl {
     bool parentColor_ = false;
     bool parentFont_ = true;
     std::string hint_;
+    TCursor cursor_ = TCursor::Default;
     std::optional<bool> codeEvents_;
     ControlObserver* observer_ = nullptr;
 };

@@ -107,6 +107,11 @@ void TMenuItem::UserHighlight() {
         RunGuarded(OnHighlight);
 }
 
+void TMenuItem::UserHelpKey() {
+    if (OnHelpKey)
+        RunGuarded(OnHelpKey);
+}
+
 void TMenuItem::UserPopup() {
     if (OnPopup)
         RunGuarded(OnPopup);

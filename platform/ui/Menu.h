@@ -53,6 +53,9 @@ class TMenuItem {
     // The user moved onto the item in an open menu (the frame shows its hint).
     std::function<void()> OnHighlight;
     void UserHighlight();
+    // The user pressed the help key (F1) while the item was highlighted in an open menu.
+    std::function<void()> OnHelpKey;
+    void UserHelpKey();
     // The item's own menu is about to open (its items' states are brought up to date).
     std::function<void()> OnPopup;
     void UserPopup();

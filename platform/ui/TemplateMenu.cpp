@@ -34,6 +34,10 @@ void TemplateMenu::AddItems(TMenuItem& parent, const MenuTemplate& entry,
             if (OnHighlight)
                 OnHighlight(command);
         };
+        made->OnHelpKey = [this, command] {
+            if (OnHelpKey)
+                OnHelpKey(command);
+        };
         commands_.emplace_back(made, command);
     } else if (!entry.items.empty()) {
         made->OnPopup = [this] {

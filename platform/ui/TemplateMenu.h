@@ -31,6 +31,8 @@ class TemplateMenu {
     // The user moved onto the item of `command`; a popup is about to open.
     std::function<void(int command)> OnHighlight;
     std::function<void()> OnPopup;
+    // The help key was pressed on the highlighted item of `command`.
+    std::function<void(int command)> OnHelpKey;
 
   private:
     void AddItems(TMenuItem& parent, const MenuTemplate& entry,

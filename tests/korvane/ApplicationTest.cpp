@@ -148,8 +148,10 @@ TEST_F(ApplicationTest, ContextHelpTakesCommandsUntilEscape) {
     using Kind = AppMessage::Kind;
     EXPECT_TRUE(app->Frame().UserPreviewKey(korvane::kKeyF1, true));  // Shift+F1 in the frame
     EXPECT_TRUE(app->ContextHelpMode);
+    EXPECT_EQ(app->Frame().Cursor(), ui::TCursor::Help);
     app->Command(10032);  // help on the command instead of the command
     EXPECT_FALSE(app->ContextHelpMode);
+    EXPECT_EQ(app->Frame().Cursor(), ui::TCursor::Default);
     EXPECT_TRUE(app->ProcessAppMsg({Kind::KeyDown, korvane::kKeyF1, true}));
     EXPECT_TRUE(app->ProcessAppMsg({Kind::MouseMove}));
     EXPECT_TRUE(app->ProcessAppMsg({Kind::KeyDown, ui::keys::Escape}));
@@ -157,7 +159,7 @@ TEST_F(ApplicationTest, ContextHelpTakesCommandsUntilEscape) {
     app->Command(10032);  // runs now
     EXPECT_TRUE(app->ProcessAppMsg({Kind::KeyDown, korvane::kKeyF1, false}));
     // F1 on a highlighted menu item: the item is chosen and arrives as a help command.
-    EXPECT_TRUE(app->ProcessAppMsg({Kind::MenuIdle, 10041, false, true}));
+    app->Frame().TemplateMenu()->ItemOf(10041)->UserHelpKey();
     loop.ProcessMessages();
     EXPECT_EQ(runs, 1);
 

@@ -348,3 +348,52 @@ TEST_F(QtBindingTest, DestroyingAModelRemovesItsWidget) {
 }
 
 }  // namespace
+
+namespace {
+
+// F1 in an open menu reaches the highlighted item once and closes the menu; other keys and an
+// item with a submenu leave it to Qt.
+TEST_F(QtBindingTest, HelpKeyInAnOpenMenuReachesTheHighlightedItem) {
+    SampleForm form;
+    int helped = 0;
+    int clicked = 0;
+    form.open.OnHelpKey = [&] { ++helped; };
+    form.open.OnClick = [&] { ++clicked; };
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    QMenu* menu = binding.ActionOf(form.file)->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(20, 20));
+    menu->setActiveAction(binding.ActionOf(form.open));
+    Pump();
+
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(menu, &other);
+    EXPECT_EQ(helped, 0);
+
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(menu, &f1);
+    Pump();
+    EXPECT_EQ(helped, 1);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_FALSE(menu->isVisible());
+}
+
+// The context-help pointer shows over a window and its controls, and the arrow comes back.
+TEST_F(QtBindingTest, HelpCursorShowsOverTheWindowUntilItIsReset) {
+    SampleForm form;
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    form.SetCursor(ui::TCursor::Help);
+    Pump();
+    EXPECT_EQ(window->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_EQ(binding.WidgetOf(form.go)->cursor().shape(), Qt::WhatsThisCursor);
+    form.SetCursor(ui::TCursor::Default);
+    Pump();
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(binding.WidgetOf(form.go)->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace

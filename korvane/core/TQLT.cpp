@@ -226,20 +226,15 @@ int TQLT::StoreVariables() {
     return kStoreNotConfirmed;
 }
 
-int TQLT::SendValue(const char* name, int value, bool verify) {
-    if (value < -kMaxMagnitude || value > kMaxMagnitude)
-        return kOutOfRange;
-    if (!verify) {
-        const std::string sent = std::string(name) + "\r" + DriveNumber(value) + "\r";
-        const std::string reply = Exchange(sent, kWait, kReplySize);
-        return reply.empty() ? kNoReply : reply == sent ? kOk : kConfirmationDiffers;
-    }
-    int current = 0;
-    if (const int status = QueryValue(name, &current); status != 0)
-        return status;
-    if (current == value)
-        return 0;
-    const std::string reply = Exchange(DriveNumber(value) + "\r", kWait, kReplySize);
+// Sends `text` and takes the drive's echo of it as the confirmation.
+int TQLT::SendEchoed(const std::string& text) {
+    const std::string reply = Exchange(text, kWait, kReplySize);
+    return reply.empty() ? kNoReply : reply == text ? kOk : kConfirmationDiffers;
+}
+
+// Sends a new value and compares it with the number the drive confirms after '='.
+int TQLT::SendConfirmed(const std::string& text, int value) {
+    const std::string reply = Exchange(text, kWait, kReplySize);
     if (reply.empty())
         return kNoReply;
     int confirmed = 0;
@@ -249,28 +244,33 @@ int TQLT::SendValue(const char* name, int value, bool verify) {
     return status == 0 && confirmed == value ? kOk : kConfirmationDiffers;
 }
 
+int TQLT::SendValue(const char* name, int value, bool verify) {
+    if (value < -kMaxMagnitude || value > kMaxMagnitude)
+        return kOutOfRange;
+    if (!verify) {
+        return SendEchoed(std::string(name) + "\r" + DriveNumber(value) + "\r");
+    }
+    int current = 0;
+    if (const int status = QueryValue(name, &current); status != 0)
+        return status;
+    if (current == value)
+        return 0;
+    return SendConfirmed(DriveNumber(value) + "\r", value);
+}
+
 int TQLT::WriteMemoryWord(std::uint16_t address, int value, bool verify) {
     if (value < -kMaxMagnitude || value > kMaxMagnitude)
         return kOutOfRange;
     const auto word = static_cast<std::uint16_t>(value);
     if (!verify) {
-        const std::string sent = Hex("L[%hx\r", address) + Hex("m[%hx\r", word);
-        const std::string reply = Exchange(sent, kWait, kReplySize);
-        return reply.empty() ? kNoReply : reply == sent ? kOk : kConfirmationDiffers;
+        return SendEchoed(Hex("L[%hx\r", address) + Hex("m[%hx\r", word));
     }
     int current = 0;
     if (const int status = ReadWord(address, &current); status != 0)
         return status;
     if (current == value)
         return 0;
-    const std::string reply = Exchange(Hex("m[%hx\r", word), kWait, kReplySize);
-    if (reply.empty())
-        return kNoReply;
-    int confirmed = 0;
-    const int status = NumberAfter(reply, '=', kNoEquals, &confirmed);
-    if (status == kNoEquals)
-        return kNoEquals;
-    return status == 0 && confirmed == value ? kOk : kConfirmationDiffers;
+    return SendConfirmed(Hex("m[%hx\r", word), value);
 }
 
 bool TQLT::ProbeLink() {

@@ -117,6 +117,8 @@ class TQLT {
     std::string Exchange(const std::string& text, int waitMs, int size);
     // Sends a command and reads the number after `marker` in the drive's reply.
     int AskNumber(const std::string& command, char marker, int noMarkerStatus, int* value);
+    int SendEchoed(const std::string& text);
+    int SendConfirmed(const std::string& text, int value);
     std::string Reply(int size);
     int ShowError(int number, const std::string& text);
     // One 16-bit word for the logical access: 0 on success, else the device status.

@@ -61,6 +61,8 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
     PAR_BT_Save.SetBounds(856, 312, 113, 25);
     PAR_BT_Print.SetBounds(856, 344, 113, 25);
     PAR_BT_Com.SetBounds(856, 40, 113, 25);
+    PAR_BT_Adv.SetBounds(896, 8, 73, 25);
+    PAR_BT_Adv.SetVisible(false);
 
     GroupBox4.SetBounds(848, 384, 129, 73);
     CBChangesOnly.SetBounds(8, 16, 113, 17);
@@ -83,7 +85,7 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
     PAR_BT_Export.OnClick = [this] { PAR_BT_ExportClick(); };
     PAR_BT_Print.OnClick = [this] { PAR_BT_PrintClick(); };
     PAR_BT_Com.OnClick = [this] { PAR_BT_ComClick(); };
-    for (ui::TButton* button : {&PAR_BT_New, &BTNew_OK, &BTNew_Cancel})
+    for (ui::TButton* button : {&PAR_BT_New, &BTNew_OK, &BTNew_Cancel, &PAR_BT_Adv})
         button->OnClick = [this, button] { NotAvailable(*button); };
 }
 

@@ -72,6 +72,7 @@ class TFormPar : public ui::TForm, public ParameterGridView {
     ui::TButton PAR_BT_Save{this, "PAR_BT_Save", "Save To File"};
     ui::TButton PAR_BT_Print{this, "PAR_BT_Print", "Print..."};
     ui::TButton PAR_BT_Com{this, "PAR_BT_Com", "Communication"};
+    ui::TButton PAR_BT_Adv{this, "PAR_BT_Adv", "Internal Data"};  // shown at the Expert level
 
     ui::TGroupBox GroupBox4{this, "GroupBox4", " Printer Options "};
     ui::TCheckBox CBChangesOnly{&GroupBox4, "CBChangesOnly", "Changes Only"};

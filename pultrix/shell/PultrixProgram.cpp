@@ -1,5 +1,7 @@
 #include "pultrix/shell/PultrixProgram.h"
 
+#include "pultrix/shell/UserLevels.h"
+
 namespace pultrix {
 
 PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
@@ -16,6 +18,7 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
         FormMain.LogNotAvailable(caption);
     };
     FormOsc.OnNotAvailable = FormPar.OnNotAvailable;
+    FormPas.OnApplyLevel = [this](int level) { ApplyUserLevel(*this, level); };
     FormPar.OnToggleFrameMonitor = [this] {
         FormMain.Sequencer.Monitor.Toggle();
         FormMain.RefreshCommView();

@@ -1,14 +1,21 @@
 // The program entry of Pultrix: the Qt frame (application, window thread's loop, dialogs), the
-// nine windows and the message loop. It takes no arguments of its own and returns 0.
+// nine windows and the message loop, which returns 0. The one option of its own,
+// "--set-password advanced|expert", stores a new user-level password and ends without a window.
+
+#include <unistd.h>
 
 #include <exception>
+#include <iostream>
 
 #include "platform/qt/QtProgram.h"
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/UserInteraction.h"
+#include "pultrix/shell/PasswordOption.h"
 #include "pultrix/shell/PultrixProgram.h"
 
 int main(int argc, char** argv) {
+    if (auto status = pultrix::RunPasswordOption(argc, argv, std::cin, std::cerr, STDIN_FILENO))
+        return *status;
     qtp::QtProgram frame(argc, argv, "Pultrix");
     try {
         pultrix::PultrixProgram program(frame.Loop());

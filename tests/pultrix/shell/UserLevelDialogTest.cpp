@@ -61,8 +61,9 @@ TEST_F(UserLevelDialogTest, OkAndEnterCloseThroughTheOkHandler) {
 }
 
 TEST_F(UserLevelDialogTest, OpeningTakesTheLevelAndDisablesThePasswordField) {
-    dialog.PAS_RG1.SetItemIndex(1);
+    dialog.UserLevel = 1;
     dialog.Show();
+    EXPECT_EQ(dialog.PAS_RG1.ItemIndex(), 1);
     EXPECT_EQ(dialog.ShownLevel, 1);
     EXPECT_FALSE(dialog.Label1.Enabled());
     EXPECT_FALSE(dialog.PAS_ED1.Enabled());

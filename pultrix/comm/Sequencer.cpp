@@ -344,4 +344,12 @@ void Sequencer::ClosePort() {
     host_.LinkClosed();
 }
 
+bool Sequencer::RunDirectRequest(const std::function<void()>& request) {
+    if (busy_ || master_.Busy())
+        return false;
+    BusyScope busy(busy_);
+    request();
+    return true;
+}
+
 }  // namespace comm

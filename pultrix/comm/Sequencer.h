@@ -7,6 +7,7 @@
 // re-arms the timer. Everything runs on the window thread.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,10 @@ class Sequencer {
     unsigned Delay() const;
     // True while a request of the sequencer is awaited.
     bool Busy() const { return busy_; }
+    // Runs a request that bypasses PendingCommand (the test panel's): refused, returning false
+    // with nothing run, while another request is awaited; while it runs, the send timer's ticks
+    // and direct calls of SendCurrentRequest wait for it.
+    bool RunDirectRequest(const std::function<void()>& request);
 
     SequencerHost& Host() { return host_; }
     ModbusMaster& Master() { return master_; }

@@ -114,10 +114,16 @@ void PultrixHost::SelectLinkPort(const std::string& portName) {
 void PultrixHost::LinkOpened() {
     // The test panel's link fields stay locked while the link is open.
     SetTestLinkFieldsEnabled(false);
+    program_.FormTest.LinkChanged(true);
 }
 
 void PultrixHost::LinkClosed() {
     SetTestLinkFieldsEnabled(true);
+    program_.FormTest.LinkChanged(false);
+}
+
+std::string PultrixHost::OutputFormat() const {
+    return program_.FormTest.OutputFormatText();
 }
 
 void PultrixHost::SetTestLinkFieldsEnabled(bool enabled) {

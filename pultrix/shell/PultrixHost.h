@@ -40,6 +40,7 @@ class PultrixHost : public comm::SequencerHost,
     void LinkOpened() override;
     void ShowDeviceFile(int channel, const std::string& path) override;
     void LinkClosed() override;
+    std::string OutputFormat() const override;
 
     // The recorder's part of an activation: "Start" can be used, and the shown recording is
     // cleared.

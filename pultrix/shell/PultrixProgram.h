@@ -12,6 +12,7 @@
 #include "pultrix/recorder/UnitOsc.h"
 #include "pultrix/recorder/UnitPEBB.h"
 #include "pultrix/shell/AboutBox.h"
+#include "pultrix/shell/ModbusTestPanel.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/Setup.h"
 #include "pultrix/shell/UnitMain.h"
@@ -48,6 +49,8 @@ class PultrixProgram {
     TFormSet FormSet{FormMain, Host};
     TAboutBox AboutBox;
     TFormPEB FormPEB{FormMain};
+    // The Modbus test panel, shown only when the program is started with "--test-panel".
+    TFormTest FormTest{FormMain.Sequencer};
 
     // The parameter editor's two sources and the recorder's tables.
     ParameterData Parameters;

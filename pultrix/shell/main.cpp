@@ -1,11 +1,13 @@
 // The program entry of Pultrix: the Qt frame (application, window thread's loop, dialogs), the
-// nine windows and the message loop, which returns 0. The one option of its own,
-// "--set-password advanced|expert", stores a new user-level password and ends without a window.
+// nine windows and the message loop, which returns 0. Options of its own:
+// "--set-password advanced|expert" stores a new user-level password and ends without a window;
+// "--test-panel" also shows the Modbus test panel.
 
 #include <unistd.h>
 
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "platform/qt/QtProgram.h"
 #include "platform/runtime/ErrorGuard.h"
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
         frame.Binding().Attach(program.FormPas);
         frame.Binding().Attach(program.AboutBox);
         program.FormMain.Show();
+        for (int i = 1; i < argc; ++i) {
+            if (std::string_view(argv[i]) == "--test-panel")
+                program.FormTest.Show();
+        }
         frame.Run();
     } catch (const std::exception& error) {
         rt::ShowMessage(rt::ErrorReportText(error.what()));

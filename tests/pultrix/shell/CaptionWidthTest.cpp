@@ -51,6 +51,7 @@ class CaptionWidthTest : public shelltest::ShellFixture {
         p.FormPEB.StringGrid2.Show();
         p.AboutBox.Show();
         p.FormPas.Show();
+        p.FormTest.Show();
     }
 };
 
@@ -80,15 +81,16 @@ TEST_F(CaptionWidthTest, EveryTextFitsItsControlInEveryLanguage) {
     binding.Attach(p.FormMain);
     binding.Attach(p.AboutBox);
     binding.Attach(p.FormPas);
+    binding.Attach(p.FormTest);
     p.FormMain.Show();
     OpenEveryWindow(p);
     const std::filesystem::path pictures = SUITE_BINARY_DIR "/window_pictures";
     std::filesystem::create_directories(pictures);
     // The main window's widgets hold those of its MDI children.
-    const std::vector<ui::TForm*> topLevel = {&p.FormMain, &p.AboutBox, &p.FormPas};
-    const std::vector<ui::TForm*> windows = {&p.FormMain, &p.FormSet,  &p.FormPar,
-                                             &p.FormOsc,  &p.FormData, &p.FormPanel,
-                                             &p.FormPEB,  &p.AboutBox, &p.FormPas};
+    const std::vector<ui::TForm*> topLevel = {&p.FormMain, &p.AboutBox, &p.FormPas, &p.FormTest};
+    const std::vector<ui::TForm*> windows = {&p.FormMain, &p.FormSet,   &p.FormPar, &p.FormOsc,
+                                             &p.FormData, &p.FormPanel, &p.FormPEB, &p.AboutBox,
+                                             &p.FormPas,  &p.FormTest};
     qtp::ProcessPendingEvents();
     for (int n : languages) {
         const std::string language = p.FormMain.LanguageItem(n).Caption();

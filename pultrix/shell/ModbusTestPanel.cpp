@@ -1,0 +1,298 @@
+#include "pultrix/shell/ModbusTestPanel.h"
+
+#include <algorithm>
+
+#include "platform/gfx/Color.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/text/NumberText.h"
+#include "pultrix/comm/TestPanelValues.h"
+
+namespace pultrix {
+
+namespace {
+
+struct RowDesign {
+    const char* code;
+    const char* caption;
+    const char* reference;  // "" for the read/write request, which has no fields of its own
+    bool fixedCount;
+};
+
+constexpr RowDesign kRows[TFormTest::kRequests] = {
+    {"01", "&Read 0x [01]", "1", false},      {"05", "&Write0x [05]", "1", true},
+    {"15", "&Write0x [15]", "1", false},      {"04", "&Read 3x [04]", "30001", false},
+    {"03", "Read &4x [03]", "40001", false},  {"06", "&Write 4x [06]", "40001", true},
+    {"16", "&Write 4x [16]", "40001", false}, {"23", "R/W[03]+[16]->[23]", "", false},
+};
+
+constexpr int kRowHeight = 30;
+// The master's time-out while auto-sending, and what an interval leaves free of it.
+constexpr std::int32_t kAutoSendTimeOutMs = 300;
+constexpr int kIntervalReserveMs = 20;
+
+}  // namespace
+
+TFormTest::RequestRow::RequestRow(ui::TControl* parent, const std::string& code,
+                                  const std::string& caption, int top)
+    : Button(parent, "Send" + code, caption),
+      Reference(parent, "Reference" + code),
+      Count(parent, "Count" + code),
+      Values(parent, "Values" + code) {
+    Button.SetBounds(8, top, 129, 25);
+    Button.SetEnabled(false);
+    Reference.SetBounds(144, top + 2, 57, 21);
+    Count.SetBounds(208, top + 2, 49, 22);
+    Values.SetBounds(264, top + 2, 257, 21);
+}
+
+TFormTest::TFormTest(comm::Sequencer& sequencer)
+    : ui::TForm("FormTest"), AutoSendTimer(&sequencer.Loop(), 1000, false), sequencer_(sequencer) {
+    SetCaption("Modbus Test");
+    SetBorderStyle(ui::TFormBorderStyle::Single);
+    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    SetClientWidth(529);
+    SetClientHeight(368);
+    SetVisible(false);
+
+    for (int i = 0; i < kRequests; ++i) {
+        const RowDesign& design = kRows[i];
+        auto row =
+            std::make_unique<RequestRow>(this, design.code, design.caption, 8 + i * kRowHeight);
+        row->Reference.SetText(design.reference);
+        row->Count.SetMinValue(1);
+        row->Count.SetMaxValue(design.fixedCount ? 1 : kMaxCount);
+        row->Count.SetValue(1);
+        row->Count.SetEnabled(!design.fixedCount);
+        const bool ownFields = design.reference[0] != '\0';
+        row->Reference.SetVisible(ownFields);
+        row->Count.SetVisible(ownFields);
+        row->Values.SetVisible(ownFields);
+        rows_[static_cast<std::size_t>(i)] = std::move(row);
+    }
+    for (Request read : {kRead01, kRead04, kRead03})
+        Row(read).Values.SetReadOnly(true);
+
+    const int below = 8 + kRequests * kRowHeight;
+    OutputFormat.SetBounds(8, below, 129, 81);
+    OutputFormat.SetItems({"dec", "hex", "text"});
+    OutputFormat.SetItemIndex(1);
+
+    AutoSendGroup.SetBounds(144, below, 377, 81);
+    AutoSendChk.SetBounds(8, 18, 81, 17);
+    AutoSendChk.SetEnabled(false);
+    for (int i = 0; i < kRequests; ++i) {
+        auto choice = std::make_unique<ui::TRadioButton>(
+            &AutoSendGroup, std::string("AutoSend") + kRows[i].code, kRows[i].code);
+        choice->SetBounds(8 + i * 45, 50, 42, 17);
+        AutoSendChoice[static_cast<std::size_t>(i)] = std::move(choice);
+    }
+    AutoSendTimeLabel.SetBounds(104, 20, 80, 13);
+    AutoSendTime.SetBounds(192, 16, 65, 22);
+    AutoSendTime.SetMinValue(0);
+    AutoSendTime.SetMaxValue(kMaxInterval);
+    AutoSendTime.SetValue(1000);
+    AutoSendTime.SetIncrement(10);
+    CRC_Error.SetBounds(8, below + 88, 97, 17);
+
+    Row(kRead01).Button.OnClick = [this] { Read0xClick(); };
+    Row(kWrite05).Button.OnClick = [this] { Write0xClick(); };
+    Row(kWrite15).Button.OnClick = [this] { Write0x_15Click(); };
+    Row(kRead04).Button.OnClick = [this] { Read3xClick(); };
+    Row(kRead03).Button.OnClick = [this] { Read4xClick(); };
+    Row(kWrite06).Button.OnClick = [this] { Write4xClick(); };
+    Row(kWrite16).Button.OnClick = [this] { Write4x_16Click(); };
+    Row(kReadWrite23).Button.OnClick = [this] { ReadAndWriteBtnClick(); };
+    AutoSendChk.OnClick = [this] { AutoSendChkClick(); };
+    AutoSendTime.OnChange = [this] { AutoSendTimeChange(); };
+    AutoSendTimer.OnTimer = [this] { AutoSendTimerTimer(); };
+    CRC_Error.OnClick = [this] { CRC_ErrorClick(); };
+    AutoSendChkClick();
+}
+
+std::string TFormTest::OutputFormatText() const {
+    switch (OutputFormat.ItemIndex()) {
+        case 0:
+            return "dec";
+        case 2:
+            return "text";
+        default:
+            return "hex";
+    }
+}
+
+void TFormTest::LinkChanged(bool open) {
+    for (const auto& row : rows_)
+        row->Button.SetEnabled(open);
+    AutoSendChk.SetEnabled(open);
+    AutoSendChkClick();
+}
+
+bool TFormTest::Guarded(Request request, const std::function<void()>& work) {
+    bool& busy = busy_[static_cast<std::size_t>(request)];
+    if (busy)
+        return false;
+    busy = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{busy};
+    return sequencer_.RunDirectRequest(work);
+}
+
+int TFormTest::ReferenceOf(Request request) {
+    return txt::StrToInt(Row(request).Reference.Text());
+}
+
+int TFormTest::CountOf(Request request) const {
+    return std::clamp(rows_[static_cast<std::size_t>(request)]->Count.Value(), 1, kMaxCount);
+}
+
+bool TFormTest::Wait(Request shownIn, int count, bool show) {
+    std::string text;
+    const bool valid = sequencer_.WaitForReply(&text, count, show);
+    if (show) {
+        ui::TEdit& field = Row(shownIn).Values;
+        field.SetText(text);
+        field.SetColor(valid ? gfx::clWindow : gfx::clRed);
+    }
+    return valid;
+}
+
+bool TFormTest::ParseInputValues(const std::string& text, int count) {
+    if (auto error = comm::ParseInputValues(text, count, sequencer_.State.WriteValues)) {
+        rt::ShowMessage("Nothing was sent: " + *error + ".");
+        return false;
+    }
+    return true;
+}
+
+void TFormTest::Read0xClick() {
+    Guarded(kRead01, [this] {
+        const int count = CountOf(kRead01);
+        sequencer_.Master().ReadCoils(ReferenceOf(kRead01), count);
+        Wait(kRead01, count, true);
+    });
+}
+
+void TFormTest::Write0xClick() {
+    Guarded(kWrite05, [this] {
+        const int reference = ReferenceOf(kWrite05);
+        if (!ParseInputValues(Row(kWrite05).Values.Text(), 1))
+            return;
+        sequencer_.Master().WriteSingleCoil(reference, sequencer_.State.WriteValues[0] != 0);
+        Wait(kWrite05, 0, false);
+    });
+}
+
+void TFormTest::Write0x_15Click() {
+    Guarded(kWrite15, [this] {
+        const int reference = ReferenceOf(kWrite15);
+        const int count = CountOf(kWrite15);
+        if (!ParseInputValues(Row(kWrite15).Values.Text(), count))
+            return;
+        const auto bytes = comm::PackCoilStates(sequencer_.State.WriteValues, count);
+        sequencer_.Master().WriteMultipleCoils(reference, count, bytes.data());
+        Wait(kWrite15, 0, false);
+    });
+}
+
+void TFormTest::Read3xClick() {
+    Guarded(kRead04, [this] {
+        const int count = CountOf(kRead04);
+        sequencer_.Master().ReadInputRegisters(ReferenceOf(kRead04), count);
+        Wait(kRead04, count, true);
+    });
+}
+
+void TFormTest::Read4xClick() {
+    Guarded(kRead03, [this] {
+        const int count = CountOf(kRead03);
+        sequencer_.Master().ReadHoldingRegisters(ReferenceOf(kRead03), count);
+        Wait(kRead03, count, true);
+    });
+}
+
+void TFormTest::Write4xClick() {
+    Guarded(kWrite06, [this] {
+        const int reference = ReferenceOf(kWrite06);
+        if (!ParseInputValues(Row(kWrite06).Values.Text(), 1))
+            return;
+        sequencer_.Master().WriteSingleRegister(reference, sequencer_.State.WriteValues[0]);
+        Wait(kWrite06, 0, false);
+    });
+}
+
+void TFormTest::Write4x_16Click() {
+    Guarded(kWrite16, [this] {
+        const int reference = ReferenceOf(kWrite16);
+        const int count = CountOf(kWrite16);
+        if (!ParseInputValues(Row(kWrite16).Values.Text(), count))
+            return;
+        sequencer_.Master().WriteMultipleRegisters(reference, count,
+                                                   sequencer_.State.WriteValues.data());
+        Wait(kWrite16, 0, false);
+    });
+}
+
+void TFormTest::ReadAndWriteBtnClick() {
+    Guarded(kReadWrite23, [this] {
+        const int readReference = ReferenceOf(kRead03);
+        const int readCount = CountOf(kRead03);
+        const int writeReference = ReferenceOf(kWrite16);
+        const int writeCount = CountOf(kWrite16);
+        if (!ParseInputValues(Row(kWrite16).Values.Text(), writeCount))
+            return;
+        sequencer_.Master().ReadWriteMultipleRegisters(readReference, readCount, writeReference,
+                                                       writeCount,
+                                                       sequencer_.State.WriteValues.data());
+        Wait(kRead03, readCount, true);
+        Row(kWrite16).Values.SetColor(Row(kRead03).Values.Color());
+    });
+}
+
+void TFormTest::AutoSendChkClick() {
+    sequencer_.Master().TimeOut = kAutoSendTimeOutMs;
+    const bool on = AutoSendChk.Enabled() && AutoSendChk.Checked();
+    for (const auto& choice : AutoSendChoice)
+        choice->SetEnabled(on);
+    AutoSendTime.SetEnabled(on);
+    AutoSendTimer.SetEnabled(on);
+}
+
+void TFormTest::AutoSendTimerTimer() {
+    if (autoSendBusy_)
+        return;
+    autoSendBusy_ = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{autoSendBusy_};
+    sequencer_.Master().TimeOut = std::min<std::int32_t>(
+        static_cast<std::int32_t>(AutoSendTimer.Interval()) - kIntervalReserveMs,
+        kAutoSendTimeOutMs);
+    const std::array<void (TFormTest::*)(), kRequests> handlers = {
+        &TFormTest::Read0xClick,     &TFormTest::Write0xClick,        &TFormTest::Write0x_15Click,
+        &TFormTest::Read3xClick,     &TFormTest::Read4xClick,         &TFormTest::Write4xClick,
+        &TFormTest::Write4x_16Click, &TFormTest::ReadAndWriteBtnClick};
+    for (int i = 0; i < kRequests; ++i) {
+        if (AutoSendChoice[static_cast<std::size_t>(i)]->Checked() &&
+            !busy_[static_cast<std::size_t>(i)])
+            (this->*handlers[static_cast<std::size_t>(i)])();
+    }
+}
+
+void TFormTest::AutoSendTimeChange() {
+    if (AutoSendTime.Value() < kMinInterval) {
+        AutoSendTime.SetValue(kMinInterval);
+        AutoSendTime.SetColor(gfx::clRed);
+    } else {
+        AutoSendTime.SetColor(gfx::clWindow);
+    }
+    AutoSendTimer.SetInterval(static_cast<unsigned>(AutoSendTime.Value()));
+}
+
+void TFormTest::CRC_ErrorClick() {
+    sequencer_.Master().CrcErrorTest = CRC_Error.Checked();
+}
+
+}  // namespace pultrix

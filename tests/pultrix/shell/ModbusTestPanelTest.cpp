@@ -12,6 +12,7 @@
 #include "pultrix/comm/TestPanelValues.h"
 #include "pultrix/shell/ModbusTestPanel.h"
 #include "tests/pultrix/comm/FakeSequencerHost.h"
+#include "tests/pultrix/comm/PtyPair.h"
 #include "tools/drivesim/DriveServer.h"
 
 namespace {
@@ -264,6 +265,52 @@ TEST_F(ModbusTestPanelDrive, CrcErrorTickHasNoEffectOnTcp) {
     EXPECT_EQ(Row(TFormTest::kRead03).Values.Text(), "0x0041");
     panel.CRC_Error.SetChecked(false);
     EXPECT_FALSE(master.CrcErrorTest);
+}
+
+// On a serial line the CRC-error test makes a correct drive stay silent; opening the link again
+// clears the master's flag while the box keeps its tick.
+TEST(ModbusTestPanelRtu, CrcErrorTickMakesEveryRequestTimeOut) {
+    rt::ManualLoop loop{rt::ManualLoop::Clock::Real};
+    rt::SetApplication(&loop);
+    PtyPair pty;
+    drivesim::DriveServer server{PanelDriveMap(), 1};
+    ASSERT_TRUE(server.ListenRtuOnDescriptor(pty.Master()));
+    server.Start();
+    comm::SerialPort port;
+    port.SetDeviceOpener(
+        [&pty](const std::string&) { return os::OpenTermiosDevice(pty.DevicePath()); });
+    comm::TcpLink link{loop};
+    comm::ModbusMaster master{loop};
+    PanelHost host;
+    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    TFormTest panel{sequencer};
+    host.sequencer = &sequencer;
+    host.panel = &panel;
+    comm::ChannelLink& channel = host.channels[1];
+    channel.UnitAddress = 1;
+    channel.PortName = "Com1";
+    channel.BaudRate = "19200";
+    channel.LineFormat = "N,8,1";
+    sequencer.OpenChannelPort('1');
+    ui::TEdit& shown = panel.Row(TFormTest::kRead03).Values;
+
+    panel.Read4xClick();
+    EXPECT_EQ(shown.Text(), "0x0041");
+    panel.CRC_Error.SetChecked(true);
+    const unsigned seen = server.RequestsSeen();
+    panel.Read4xClick();
+    EXPECT_EQ(shown.Text(), "Time Out");
+    EXPECT_EQ(server.RequestsSeen(), seen);  // the drive took the frame for a damaged one
+
+    sequencer.OpenChannelPort('1');
+    EXPECT_FALSE(master.CrcErrorTest);
+    EXPECT_TRUE(panel.CRC_Error.Checked());
+    panel.Read4xClick();
+    EXPECT_EQ(shown.Text(), "0x0041");
+
+    sequencer.ClosePort();
+    server.Stop();
+    rt::SetApplication(nullptr);
 }
 
 // The auto-send timer on the virtual clock, without a drive: nothing answers, so each request

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ShellFixture.h"
 #include "platform/gfx/Color.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
@@ -374,6 +375,26 @@ TEST_F(ModbusTestPanelAutoSend, RepeatsTheChosenRequestWithATimeOutInsideTheInte
     panel.AutoSendChk.SetChecked(false);
     EXPECT_FALSE(panel.AutoSendTimer.Enabled());
     EXPECT_FALSE(panel.AutoSendChoice[0]->Enabled());
+}
+
+// In the program the panel follows the link the sequencer opens and closes, and its output format
+// is the one the sequencer shows read values in.
+class ProgramTestPanel : public shelltest::ShellFixture {};
+
+TEST_F(ProgramTestPanel, FollowsTheProgramsLinkAndGivesItsOutputFormat) {
+    program = std::make_unique<pultrix::PultrixProgram>(loop);
+    pultrix::TFormTest& panel = program->FormTest;
+    EXPECT_FALSE(panel.Visible());
+    EXPECT_FALSE(panel.Row(TFormTest::kRead03).Button.Enabled());
+    EXPECT_FALSE(panel.AutoSendChk.Enabled());
+    program->Host.LinkOpened();
+    EXPECT_TRUE(panel.Row(TFormTest::kRead03).Button.Enabled());
+    EXPECT_TRUE(panel.AutoSendChk.Enabled());
+    EXPECT_EQ(program->Host.OutputFormat(), "hex");
+    panel.OutputFormat.SetItemIndex(0);
+    EXPECT_EQ(program->Host.OutputFormat(), "dec");
+    program->Host.LinkClosed();
+    EXPECT_FALSE(panel.Row(TFormTest::kReadWrite23).Button.Enabled());
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ class TQLT {
     bool TestLink();
     bool ReadErrorState();
     bool CheckMemoryWritable();
+    // Sleeps on the drive object's clock (a fixed wait of a drive operation).
+    void Wait(int ms) { Sleep(ms); }
     // Link test, digital mode, control off; each failure shown (messages 901 to 903).
     int PrepareTransfer(TFortschrittDialog* progress);
     // The same steps for the command-buffer load; a failure throws its message number.

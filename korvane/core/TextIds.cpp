@@ -23,7 +23,18 @@ std::vector<TextUse> MakeUsedTexts() {
         // Block selection.
         {13821, "ii"},
         {13841, ""},
+        // Parameter-set files and transfers.
+        {13050, ""},
+        {13051, ""},
+        {13180, ""},
+        {13855, ""},
+        {13856, ""},
+        {13857, ""},
+        {13862, ""},
     };
+    for (int id : {13203, 13205, 13206, 13207, 13208, 13209, 13210, 13211, 13212, 13213, 13214,
+                   13215, 13216, 13217, 13224, 13225})
+        uses.push_back({id, ""});
     // The status texts of the drive object, codes 0 to -54.
     for (int id = 13117; id <= 13171; ++id)
         uses.push_back({id, ""});

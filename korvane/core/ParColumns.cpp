@@ -1,0 +1,169 @@
+// The older 208x parameter-set file: one row per line, the address in characters 1 to 6, the
+// value in 8 to 18 and a bit mask in 20 to 28, all taken by the 208x location of each entry.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "korvane/core/ParameterFiles.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TCfgInfo.h"
+#include "korvane/core/TSprache.h"
+#include "korvane/core/VariableLocation.h"
+#include "korvane/core/VariableNames.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/TextFile.h"
+
+namespace korvane {
+
+namespace {
+
+struct ColumnRow {
+    std::uint16_t address = 0;
+    double value = 0.0;
+    std::uint16_t mask = 0;
+};
+
+std::string Column(const std::string& line, std::size_t first, std::size_t width) {
+    return first < line.size() ? line.substr(first, width) : std::string();
+}
+
+bool ReadHex(const std::string& text, unsigned& value) {
+    return std::sscanf(text.c_str(), "%x", &value) == 1;
+}
+
+ColumnRow ReadRow(const std::string& line) {
+    ColumnRow row;
+    unsigned address = 0;
+    const std::string valueText = Column(line, 7, 11);
+    bool valueRead = false;
+    if (valueText.find('.') != std::string::npos) {
+        valueRead = std::sscanf(valueText.c_str(), "%lf", &row.value) == 1;
+    } else if (valueText.find('x') != std::string::npos) {
+        unsigned hex = 0;
+        valueRead = std::sscanf(valueText.c_str(), "%x", &hex) == 1;
+        row.value = hex;
+    } else {
+        int number = 0;
+        valueRead = std::sscanf(valueText.c_str(), "%d", &number) == 1;
+        row.value = number;
+    }
+    if (ReadHex(Column(line, 0, 6), address) && valueRead)
+        row.address = static_cast<std::uint16_t>(address);
+    unsigned mask = 0;
+    if (ReadHex(Column(line, 19, 9), mask))
+        row.mask = static_cast<std::uint16_t>(mask);
+    return row;
+}
+
+// The words holding two byte fields, which the column form addresses by byte.
+bool IsByteFieldWord(std::uint16_t address) {
+    if (address < 0xB640)
+        return false;
+    const int base = (address - 0xB640) % 0x70 + 0xB640;
+    return base == 0xB674 || base == 0xB67C || base == 0xB67E || base == 0xB682 || base == 0xB686;
+}
+
+const ColumnRow* FindRow(const std::vector<ColumnRow>& rows, std::uint16_t address,
+                         std::uint16_t mask) {
+    std::size_t i = 0;
+    while (i < rows.size() && rows[i].address != address)
+        ++i;
+    if (mask != 0)
+        while (i < rows.size() && !(rows[i].address == address && rows[i].mask == mask))
+            ++i;
+    return i < rows.size() ? &rows[i] : nullptr;
+}
+
+int RatedVoltageIndex(int volts) {
+    switch (volts) {
+        case 230:
+            return 0;
+        case 400:
+            return 1;
+        case 440:
+            return 2;
+        default:
+            return volts;
+    }
+}
+
+int PulseFrequencyIndex(int value) {
+    return value < 4 ? 0 : value < 8 ? 1 : 2;
+}
+
+}  // namespace
+
+bool TCfgInfo::ReadColumnForm(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!txt::ReadTextLines(path, lines))
+        return false;
+    std::vector<ColumnRow> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines)
+        rows.push_back(ReadRow(line));
+    const int nennspg = FindVariableId("nennspg");
+    const int pfreq = FindVariableId("pfreq");
+    for (CfgEntry& entry : entries) {
+        entry.value = TypedNumber::Int(0);
+        entry.type = 'g';
+        std::uint16_t address = 0;
+        std::uint16_t mask = 0;
+        int type = 0;
+        const int located =
+            LookupVariableAddress(entry.address, DataSetIndex(entry.flags), &address, &mask, &type);
+        if (located == -32)
+            continue;
+        if (located != 0)
+            return false;
+        if (IsByteFieldWord(address)) {
+            if (mask == 0xFF00)
+                ++address;
+            mask = 0;
+        }
+        // Variables without a word of their own are never taken from a row.
+        const ColumnRow* row = address != 0 ? FindRow(rows, address, mask) : nullptr;
+        if (row) {
+            if (type == 0) {
+                entry.type = 'b';
+                entry.value = TypedNumber::Byte(row->value != 0.0 ? 1 : 0);
+            } else if (type == 1) {
+                int value = static_cast<int>(row->value);
+                if (entry.address == nennspg) {
+                    if (SystemSettings.OfflineFlag)
+                        SystemSettings.MotorData.RatedVoltage = value;
+                    value = RatedVoltageIndex(value);
+                } else if (entry.address == pfreq) {
+                    value = PulseFrequencyIndex(value);
+                }
+                entry.value = TypedNumber::Int(value);
+            } else {
+                entry.type = 'f';
+                entry.value = TypedNumber::Float(static_cast<float>(row->value));
+            }
+            continue;
+        }
+        if (entry.key == "nennstrom") {
+            entry.value = TypedNumber::Int(SystemSettings.MotorData.RatedCurrentCode);
+        } else if (entry.key == "dynstrom") {
+            entry.type = 'f';
+            entry.value = TypedNumber::Float(SystemSettings.MotorData.RatedCurrent);
+        } else if (entry.address >= 92 && entry.address <= 99) {
+            entry.value = TypedNumber::Int(0);
+        } else if (TheLanguage) {
+            char location[40];
+            std::snprintf(location, sizeof location, "0x%04x .. 0x%04x", address, mask);
+            TheLanguage->NumberedMessageBox(
+                13000, 400, TheLanguage->Text(13180) + "\n" + location + "\n" + entry.key,
+                rt::MB_OK | rt::MB_ICONEXCLAMATION);
+        }
+    }
+    const float code = static_cast<float>(SystemSettings.MotorData.RatedCurrentCode);
+    for (CfgEntry& entry : entries) {
+        if (entry.key == "ileer" || entry.key == "imax" || entry.key == "idig1" ||
+            entry.key == "idig2" || entry.key == "inom")
+            entry.value = TypedNumber::Float(0.01f * code * entry.value.AsFloat());
+    }
+    return true;
+}
+
+}  // namespace korvane

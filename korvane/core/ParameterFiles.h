@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the parameter-set files: the value lines of a 207x parameter block, the backup
+// name and the safe replacement of a file.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// Lines of a text file read one at a time, as the parameter-set readers take them.
+struct LineSource {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    bool Read(std::string& line) {
+        if (next >= lines.size())
+            return false;
+        line = lines[next++];
+        return true;
+    }
+};
+
+// Parses the value line `line`: an optional 'M', then '[' and a hexadecimal number, or a decimal
+// number that a following 'N' makes negative. While `line` is a comment (';'), the next line of
+// `file`, in upper case, takes its place. False when no value can be read.
+bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut);
+
+// The path with the extension ".bak" in place of its own.
+std::string BackupPath(const std::string& path);
+
+// The bytes of a file; false when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+// The lines of `bytes`: a line ends at LF, a CR before the LF belongs to the line end.
+std::vector<std::string> SplitLines(const std::string& bytes);
+// Copies `from` to a temporary file beside `to` and renames it over `to`; false (and `to`
+// unchanged) when that fails.
+bool CopyFileSafely(const std::string& from, const std::string& to);
+
+// A language text of the parameter-set files (empty without a language).
+std::string FileText(int id);
+
+}  // namespace korvane

@@ -1,0 +1,128 @@
+// Parameter-set transfers: the choice of the model series, the 207x transfers over the text
+// protocol, and the transfers between a drive and a parameter-set file.
+#include "korvane/core/ParameterTransfer.h"
+
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TCfgInfo.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TransferProgress.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::uint16_t kTriggerAddress = 0x0EAA;
+constexpr int kTriggerValue = 255;
+constexpr int kTriggerWaitMs = 10000;
+
+bool Used(const CfgEntry& entry) {
+    return (entry.flags & cfg::kShown) != 0;
+}
+
+}  // namespace
+
+int ReadParameterSet(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
+    return SystemSettings.DriveFamily == 1 ? ReadParameterSet207x(drive, parent, set)
+                                           : ReadParameterSet208x(drive, parent, set);
+}
+
+int WriteParameterSet(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& set) {
+    return SystemSettings.DriveFamily == 1 ? WriteParameterSet207x(drive, parent, writeAll, set)
+                                           : WriteParameterSet208x(drive, parent, writeAll, set);
+}
+
+int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
+    TransferProgress progress(parent, 13209, 13203);
+    if (const int status = drive.PrepareTransfer(progress.Dialog()); status != 0)
+        return ShowTransferError(904, status);
+    for (int i = 0; i < set.Count(); ++i) {
+        const CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
+        if (!Used(entry))
+            continue;
+        progress.Step(entry.key);
+        int value = 0;
+        if (entry.flags & cfg::kByName) {
+            if (const int status = drive.QueryValue(entry.key.c_str(), &value); status != 0)
+                return ShowTransferError(905, status);
+        } else if (const int status = drive.ReadWord(entry.address, &value); status != 0) {
+            return ShowTransferError(906, status);
+        }
+        set.SetEntryRaw(i, value);
+    }
+    return 0;
+}
+
+int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& set) {
+    TransferProgress progress(parent, 13210, 13203);
+    if (const int status = drive.PrepareTransfer(progress.Dialog()); status != 0)
+        return ShowTransferError(920, status);
+    bool trigger = false;
+    bool storeParameters = false;
+    bool storeVariables = false;
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (CfgEntry& entry : set.entries) {
+            const bool changed = (entry.flags & cfg::kChanged) != 0;
+            if (!Used(entry) || !(changed || writeAll))
+                continue;
+            if (entry.flags & cfg::kTrigger)
+                trigger = true;
+            const int value = static_cast<std::int16_t>(entry.raw);
+            progress.Step(entry.key);
+            if (pass == 1 && (entry.flags & cfg::kByName)) {
+                // A parameter the drive refuses is not passed over: the set stays changed.
+                if (const int status = drive.SendValue(entry.key.c_str(), value, true); status != 0)
+                    return ShowTransferError(921, status);
+                storeParameters = storeParameters || changed;
+            } else {
+                if (const int status = drive.WriteMemoryWord(entry.address, value, true);
+                    status != 0)
+                    return ShowTransferError(922, status);
+                storeVariables = storeVariables || changed;
+            }
+            entry.flags &= ~cfg::kChanged;
+        }
+    }
+    if (writeAll || storeParameters) {
+        progress.Step(13214);
+        if (const int status = drive.SendModeCommand("\a"); status != 0)
+            return ShowTransferError(923, status);
+    }
+    if (writeAll || storeVariables) {
+        progress.Step(13217);
+        if (const int status = drive.SendModeCommand("U1"); status != 0)
+            return ShowTransferError(924, status);
+    }
+    if (trigger) {
+        progress.Step(13206);
+        drive.WriteMemoryWord(kTriggerAddress, kTriggerValue, true);
+        drive.Wait(kTriggerWaitMs);
+    }
+    return 0;
+}
+
+bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path) {
+    TCfgInfo set;
+    const bool written = set.LoadCnf(SystemSettings.CnfPath, true) == 0 &&
+                         ReadParameterSet(drive, parent, set) == 0 && set.WriteParFile(path, false);
+    if (!written) {
+        ShowTransferMessage(13100, 926, 13216, rt::MB_OK | rt::MB_ICONSTOP);
+        return false;
+    }
+    ShowTransferMessage(13953, 925, 13215, rt::MB_OK | rt::MB_ICONINFORMATION);
+    return true;
+}
+
+bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
+    TCfgInfo set;
+    const bool written = set.LoadCnf(SystemSettings.CnfPath, true) == 0 && set.ReadParFile(path) &&
+                         WriteParameterSet(drive, parent, true, set) == 0;
+    if (!written) {
+        ShowTransferMessage(13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
+        return false;
+    }
+    ShowTransferMessage(13953, 938, 13224, rt::MB_OK | rt::MB_ICONINFORMATION);
+    return true;
+}
+
+}  // namespace korvane

@@ -1,0 +1,40 @@
+#include "korvane/core/TransferProgress.h"
+
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+namespace korvane {
+
+TransferProgress::TransferProgress(ui::TForm* parent, int caption, int text) {
+    if (!TheLanguage)
+        return;
+    dialog_ = std::make_unique<TFortschrittDialog>(parent, kProgressDialog, *TheLanguage);
+    dialog_->Create();
+    dialog_->SetCaption(caption);
+    dialog_->SetText(text);
+}
+
+TransferProgress::~TransferProgress() = default;
+
+void TransferProgress::Step(const TXResId& text) {
+    if (dialog_)
+        dialog_->SetText(text);
+}
+
+void TransferProgress::Step(const std::string& key, int dataSet) {
+    Step(key + " (" + std::to_string(dataSet) + ")");
+}
+
+int ShowTransferError(int number, int code) {
+    if (TheLanguage)
+        TheLanguage->NumberedMessageBox(13100, number, TheLanguage->CommErrorText(code),
+                                        rt::MB_OK | rt::MB_ICONSTOP);
+    return code;
+}
+
+int ShowTransferMessage(int caption, int number, int text, unsigned style) {
+    return TheLanguage ? TheLanguage->NumberedMessageBox(caption, number, text, style) : rt::IDOK;
+}
+
+}  // namespace korvane

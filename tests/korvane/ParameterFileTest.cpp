@@ -1,0 +1,392 @@
+// Parameter-set files: the 207x parameter block read and rewritten in place, the 208x profile
+// and column forms, and the text form of entry values.
+#include <filesystem>
+#include <memory>
+
+#include "KorvaneFixture.h"
+#include "korvane/core/ParameterFiles.h"
+#include "korvane/core/TCfgInfo.h"
+#include "korvane/core/TSprache.h"
+#include "korvane/core/VariableNames.h"
+
+namespace {
+
+using korvane::CfgEntry;
+using korvane::SystemSettings;
+using korvane::TCfgInfo;
+using korvane::TypedNumber;
+namespace cfg = korvane::cfg;
+
+CfgEntry Entry(const std::string& key, std::uint32_t flags, float factor = 1.0f) {
+    CfgEntry e;
+    e.key = key;
+    e.text = key + " text";
+    e.flags = flags;
+    e.factor = factor;
+    e.min = TypedNumber::Float(-100.0f);
+    e.max = TypedNumber::Float(1000.0f);
+    e.type = 'g';
+    return e;
+}
+
+class ParameterFiles : public KorvaneTest {
+  protected:
+    void SetUp() override {
+        KorvaneTest::SetUp();
+        UseLanguage(ShippedLanguage("englisch.lng"));
+        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        korvane::TheLanguage = language_.get();
+        SystemSettings.DriveFamily = 1;
+        set_.entries = {Entry("F3", cfg::kShown), Entry("I", cfg::kShown),
+                        Entry("0E30", cfg::kShown, 0.5f), Entry("0E32", cfg::kShown)};
+        services.Clear();
+    }
+    void TearDown() override {
+        korvane::TheLanguage = nullptr;
+        language_.reset();
+        KorvaneTest::TearDown();
+    }
+    int Raw(const TCfgInfo& set, const std::string& key) {
+        return static_cast<std::int16_t>(
+            set.entries.at(static_cast<std::size_t>(set.FindEntryByName(nullptr, key))).raw);
+    }
+    void Change(const std::string& key, int raw) {
+        CfgEntry& e = set_.entries.at(static_cast<std::size_t>(set_.FindEntryByName(nullptr, key)));
+        e.raw = static_cast<std::uint16_t>(raw);
+        e.flags |= cfg::kChanged;
+    }
+
+    std::unique_ptr<korvane::TSprache> language_;
+    TCfgInfo set_;
+};
+
+TEST(ParseRawValueLine, ValueLines) {
+    const struct {
+        const char* line;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"M12N", true, -12}, {"M[FF", true, 255}, {"12", true, 12}, {"7N ;X", true, -7},
+        {"[1A", true, 26},   {"X12", false, 0},   {"M[", false, 0}, {"", false, 0},
+        {";C", true, 5},  // a comment: the next line ("5") is the value line
+    };
+    for (const auto& c : cases) {
+        korvane::LineSource file{{"5"}};
+        std::string line = c.line;
+        int value = 0;
+        EXPECT_EQ(korvane::ParseRawValueLine(file, line, value), c.ok) << c.line;
+        if (c.ok)
+            EXPECT_EQ(value, c.value) << c.line;
+    }
+}
+
+TEST_F(ParameterFiles, ReadsTheFirstParameterBlock) {
+    Write("set.par",
+          "; before the block\r\n"
+          "p=1\r\n"
+          "; comment\r\n"
+          "F3\r\n"
+          ";value follows\r\n"
+          "m12n\r\n"
+          "I5\r\n"
+          "40\r\n"
+          "l[e30\r\n"
+          "M[FF\r\n"
+          "J\r\n"
+          "3\r\n"
+          "%\r\n"
+          "4\r\n"
+          "F9\r\n"
+          "99\r\n"
+          "u\r\n"
+          "=\r\n"
+          "P=\r\nF3\r\n1\r\nU\r\n=\r\n");
+    ASSERT_TRUE(set_.ReadParCommands(Path("set.par")));
+    EXPECT_EQ(Raw(set_, "F3"), -12);
+    EXPECT_EQ(Raw(set_, "I"), 40);    // the 5 behind the I is ignored
+    EXPECT_EQ(Raw(set_, "0E30"), 4);  // 255, then again by "%" after J
+    EXPECT_EQ(Raw(set_, "0E32"), 3);
+    EXPECT_FLOAT_EQ(set_.entries[2].value.AsFloat(), 2.0f);
+
+    const struct {
+        const char* what;
+        const char* content;
+    } bad[] = {
+        {"no U line", "P=\r\nF3\r\n1\r\n=\r\n"},
+        {"empty line", "P=\r\nF3\r\n1\r\n\r\nU\r\n=\r\n"},
+        {"unknown command", "P=\r\nQ3\r\n1\r\nU\r\n=\r\n"},
+        {"value unreadable", "P=\r\nF3\r\nx\r\nU\r\n=\r\n"},
+        {"end before '='", "P=\r\nF3\r\n1\r\nU\r\n"},
+        {"'=' before the block", "=\r\nP=\r\nU\r\n=\r\n"},
+        {"no block", "F3\r\n1\r\n"},
+        {"empty file", ""},
+    };
+    for (const auto& c : bad) {
+        Write("bad.par", c.content);
+        EXPECT_FALSE(set_.ReadParCommands(Path("bad.par"))) << c.what;
+    }
+    EXPECT_FALSE(set_.ReadParCommands(Path("missing.par")));
+}
+
+TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
+    Change("F3", -7);
+    Change("0E30", 3120);
+    set_.entries[3].min = TypedNumber::Float(10.0f);  // raw 0 outside the limits
+    set_.entries[3].factor = 2.0f;
+    ASSERT_TRUE(set_.WriteParCommands(Path("new.par"), false));
+    EXPECT_EQ(Read("new.par"),
+              "P=Parameter\r\n;\r\n"
+              "F3      ;F3 text\r\n7n\r\n"
+              "I       ;I text\r\n0\r\n"
+              "l[0E30  ;0E30 text\r\nm3120\r\n"
+              "l[0E32  ;0E32 text\r\nm5\r\n"
+              ";\r\nU1\r\n;\r\n=\r\n;\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("new.bak")));
+    EXPECT_EQ(set_.entries[0].flags & cfg::kChanged, 0u);
+
+    TCfgInfo back;
+    back.entries = set_.entries;
+    for (CfgEntry& e : back.entries)
+        e.raw = 0;
+    ASSERT_TRUE(back.ReadParCommands(Path("new.par")));
+    EXPECT_EQ(Raw(back, "F3"), -7);
+    EXPECT_EQ(Raw(back, "0E30"), 3120);
+    EXPECT_EQ(Raw(back, "0E32"), 5);
+
+    // Nothing changed: the rewrite gives the same bytes, the old ones kept in the backup.
+    const std::string before = Read("new.par");
+    ASSERT_TRUE(back.WriteParCommands(Path("new.par"), false));
+    EXPECT_EQ(Read("new.par"), before);
+    EXPECT_EQ(Read("new.bak"), before);
+}
+
+TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {
+    const std::string head = "; my drive\r\nL1\r\nP=1\r\n";
+    Write("set.kom", head +
+                         "F3\r\n"
+                         "12   ;keep this comment\r\n"
+                         "I\r\n"
+                         "; note\r\n"
+                         "5\r\n"
+                         "l[e30\r\n"
+                         "m100\r\n"
+                         "U\r\n"
+                         "=\r\n"
+                         "tail line\r\n");
+    Change("F3", -7);
+    Change("I", -7);
+    Change("0E32", 9);  // not in the file: appended before the U line
+    ASSERT_TRUE(set_.WriteParCommands(Path("set.kom"), false));
+    EXPECT_EQ(Read("set.kom"), head +
+                                   "F3\r\n"
+                                   "7n   ;keep this comment\r\n"
+                                   "I\r\n"
+                                   "; note\r\n"
+                                   "7n\r\n"
+                                   "l[e30\r\n"
+                                   "m100\r\n"
+                                   "l[0E32  ; 0E32 text\r\n"
+                                   "m9\r\n"
+                                   ";\r\n"
+                                   "U\r\n"
+                                   "=\r\n"
+                                   "tail line\r\n");
+    for (const CfgEntry& e : set_.entries)
+        EXPECT_EQ(e.flags & cfg::kChanged, 0u) << e.key;
+    EXPECT_TRUE(set_.entries[2].flags & cfg::kFound);  // met in the block, unchanged
+
+    // The found marks of one rewrite do not hide a changed entry from the next file.
+    Write("other.kom", "P=\r\nF3\r\n1\r\nU\r\n=\r\n");
+    Change("0E30", -2);
+    ASSERT_TRUE(set_.WriteParCommands(Path("other.kom"), false));
+    EXPECT_EQ(Read("other.kom"), "P=\r\nF3\r\n1\r\nl[0E30  ; 0E30 text\r\nm2n\r\n;\r\nU\r\n=\r\n");
+}
+
+TEST_F(ParameterFiles, CodePage850CommandFileIsConvertedAndMarked) {
+    const std::string marker = language_->Text(13050);
+    Write("dos.kom", "; Geschwindigkeit \x81\x62\x65r alles\r\nP=\r\nF3\r\n1\r\nU\r\n=\r\n" +
+                         marker + "\r\nafter the marker\r\n");
+    Change("F3", 2);
+    ASSERT_TRUE(set_.WriteParCommands(Path("dos.kom"), true));
+    EXPECT_EQ(Read("dos.kom"),
+              "; Geschwindigkeit \xFC\x62\x65r alles\r\nP=\r\nF3\r\n2\r\nU\r\n=\r\n" +
+                  language_->Text(13051) + "\r\r\n");
+    // Without the marker the lines stay as they are; the marker line is dropped either way.
+    Write("ansi.kom", "; \x81\r\nP=\r\nF3\r\n1\r\nU\r\n=\r\n");
+    ASSERT_TRUE(set_.WriteParCommands(Path("ansi.kom"), true));
+    EXPECT_EQ(Read("ansi.kom"),
+              "; \x81\r\nP=\r\nF3\r\n1\r\nU\r\n=\r\n" + language_->Text(13051) + "\r\r\n");
+}
+
+TEST_F(ParameterFiles, FailedRewriteLeavesTheOriginalWhole) {
+    const std::string original = "P=\r\nF3\r\n1\r\nU\r\n=\r\n";
+    Write("set.par", original);
+    Change("F3", 4);
+    // The backup cannot be made: nothing is written.
+    std::filesystem::create_directory(Path("set.bak"));
+    EXPECT_FALSE(set_.WriteParCommands(Path("set.par"), false));
+    EXPECT_EQ(Read("set.par"), original);
+    std::filesystem::remove(Path("set.bak"));
+    // The new content cannot be written: the original stays, no temporary file is left.
+    const std::string temporary = Path("set.par") + ".tmp" + std::to_string(::getpid());
+    std::filesystem::create_directory(temporary);
+    EXPECT_FALSE(set_.WriteParCommands(Path("set.par"), false));
+    EXPECT_EQ(Read("set.par"), original);
+    EXPECT_EQ(Read("set.bak"), original);
+    std::filesystem::remove(temporary);
+}
+
+class ParameterProfiles : public ParameterFiles {
+  protected:
+    void SetUp() override {
+        ParameterFiles::SetUp();
+        SystemSettings.DriveFamily = 0;
+        const auto entry = [](const char* key, std::uint32_t group, char type, TypedNumber v) {
+            CfgEntry e;
+            e.key = key;
+            e.address = static_cast<std::uint16_t>(korvane::FindVariableId(key));
+            e.flags = group;
+            e.type = type;
+            e.value = v;
+            e.factor = 1.0f;
+            return e;
+        };
+        set_.entries = {
+            entry("nennstrom", cfg::kConstant, 'g', TypedNumber::Int(7)),
+            entry("dynstrom", cfg::kConstant, 'f', TypedNumber::Float(60.0f)),
+            entry("fmaxabs", cfg::kConstant, 'f', TypedNumber::Float(120.25f)),
+            entry("nennspg", cfg::kConstant, 'g', TypedNumber::Int(1)),
+            entry("dreh", cfg::kDataSet1, 'b', TypedNumber::Byte(1)),
+            entry("haltzeit", cfg::kDataSet1, 'f', TypedNumber::Float(1.5f)),
+            entry("haltzeit", cfg::kDataSet4, 'f', TypedNumber::Float(-2.125f)),
+            entry("pfreq", cfg::kDataSet4, 'g', TypedNumber::Int(-3)),
+        };
+        SystemSettings.ModelNumber = 2082;
+        SystemSettings.MotorData.RatedVoltage = 400;
+        SystemSettings.MotorData.RatedCurrentCode = 12;
+        SystemSettings.MotorData.RatedCurrent = 40.5f;
+        SystemSettings.LinkBaudRate = 9600;
+        SystemSettings.FirmwareText = "V2.10";
+        SystemSettings.CnfPath = "anlage.cfg";
+    }
+};
+
+TEST_F(ParameterProfiles, ProfileRoundTrip) {
+    ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));
+    EXPECT_EQ(Read("set.par"),
+              "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\nInenn=12\r\n"
+              "Idyn=40.500\r\nBaudrate=9600\r\nFirmware=V2.10\r\n"
+              "Applikation=anlage.cfg\r\nParDatei=" +
+                  Path("set.par") +
+                  "\r\n"
+                  "[Grenzwerte]\r\nfmaxabs=120.250\r\nnennspg=1\r\n"
+                  "[Datensatz1]\r\ndreh=1\r\nhaltzeit=1.500\r\n"
+                  "[Datensatz4]\r\nhaltzeit=-2.125\r\npfreq=-3\r\n");
+    TCfgInfo back;
+    back.entries = set_.entries;
+    for (CfgEntry& e : back.entries)
+        e.value = TypedNumber::Int(99);
+    SystemSettings = {};
+    ASSERT_TRUE(back.ReadParProfile(Path("set.par")));
+    for (std::size_t i = 2; i < back.entries.size(); ++i)
+        EXPECT_EQ(back.entries[i].value, set_.entries[i].value) << back.entries[i].key;
+    EXPECT_EQ(back.entries[0].value.AsInt(), 0);  // travels as Inenn, not as a value
+    EXPECT_EQ(SystemSettings.ModelNumber, 2082);
+    EXPECT_EQ(SystemSettings.MotorData.RatedCurrentCode, 12);
+    EXPECT_EQ(SystemSettings.MotorData.RatedCurrent, 40.5f);
+    EXPECT_EQ(SystemSettings.FirmwareText, "V2.10");
+    EXPECT_FALSE(set_.WriteParProfile(""));
+    // A second write keeps the first file as the backup.
+    const std::string first = Read("set.par");
+    SystemSettings.CnfPath = "other.cfg";
+    ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));
+    EXPECT_EQ(Read("set.bak"), first);
+    EXPECT_NE(Read("set.par").find("Applikation=other.cfg\r\n"), std::string::npos);
+}
+
+TEST_F(ParameterProfiles, ColumnForm) {
+    CfgEntry boost;
+    boost.key = "boost";
+    boost.address = static_cast<std::uint16_t>(korvane::FindVariableId("boost"));
+    boost.flags = cfg::kDataSet4;
+    CfgEntry wider = boost;
+    wider.key = "wider";
+    wider.address = static_cast<std::uint16_t>(korvane::FindVariableId("wider"));
+    CfgEntry imax = boost;
+    imax.key = "imax";
+    imax.address = static_cast<std::uint16_t>(korvane::FindVariableId("imax"));
+    CfgEntry fmin = boost;
+    fmin.key = "fmin";
+    fmin.address = static_cast<std::uint16_t>(korvane::FindVariableId("fmin"));
+    set_.entries.push_back(boost);
+    set_.entries.push_back(wider);
+    set_.entries.push_back(imax);
+    set_.entries.push_back(fmin);
+    Write("old.par",
+          "00B60E 50.5        0\r\n"
+          "00B63C 400         0\r\n"
+          "00B676 12.5        0\r\n"
+          "00B7C6 1.25        0\r\n"  // haltzeit of data set 1 (B676 + 0x150)
+          "00B642 0x200       200\r\n"
+          "00B646 5           0\r\n"
+          "00B674 30          0\r\n"
+          "00B675 7           0\r\n"
+          "00B67C 50          0\r\n"
+          "garbage line that reads as address 0\r\n");
+    ASSERT_TRUE(set_.ReadParProfile(Path("old.par")));
+    const auto value = [&](std::size_t i) { return set_.entries[i].value; };
+    EXPECT_EQ(value(0), TypedNumber::Int(12));       // nennstrom from the settings
+    EXPECT_EQ(value(1), TypedNumber::Float(40.5f));  // dynstrom from the settings
+    EXPECT_EQ(value(2), TypedNumber::Float(50.5f));  // fmaxabs
+    EXPECT_EQ(value(3), TypedNumber::Int(1));        // nennspg 400 -> 1
+    EXPECT_EQ(value(4), TypedNumber::Int(0));        // dreh of data set 1: no row
+    EXPECT_EQ(value(5), TypedNumber::Float(1.25f));  // haltzeit, data set 1
+    EXPECT_EQ(value(6), TypedNumber::Float(12.5f));  // haltzeit, data set 4
+    EXPECT_EQ(value(7), TypedNumber::Int(1));        // pfreq 5 -> 1
+    EXPECT_EQ(value(8), TypedNumber::Float(30.0f));  // boost: the word's low byte row
+    EXPECT_EQ(value(9), TypedNumber::Float(7.0f));   // wider: mask 0xFF00 is address + 1
+    EXPECT_EQ(value(10), TypedNumber::Float(6.0f));  // imax 50 % of rated current code 12
+    EXPECT_EQ(set_.entries[10].type, 'f');
+    // dreh of data set 1 lies at B792 (the row of B642 belongs to data set 4), and fmin has
+    // no row: both are reported.
+    const auto shown = services.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Warning - message no. 400");
+    EXPECT_NE(shown[0].text.find("0xb792 .. 0x0200"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[1].text.find("fmin"), std::string::npos) << shown[1].text;
+}
+
+TEST(FormatEntryValue, ListsAndTypedValues) {
+    CfgEntry listed;
+    listed.flags = cfg::kHasList;
+    listed.list = "3;aus;ein;auto";
+    listed.value = TypedNumber::Int(1);
+    std::string text;
+    EXPECT_EQ(korvane::FormatEntryValue(listed, true, &text, -1), 0);
+    EXPECT_EQ(text, "ein");
+    EXPECT_EQ(korvane::FormatEntryValue(listed, true, &text, 3), -1);
+    EXPECT_EQ(korvane::FormatEntryValue(listed, true, nullptr, 0), 3);
+
+    const struct {
+        char type;
+        TypedNumber value;
+        bool withUnit;
+        const char* text;
+    } cases[] = {
+        {'b', TypedNumber::Byte(1), true, "1"},  // a bit never shows its unit
+        {'g', TypedNumber::Int(-5), true, "-5\tHz"},
+        {'g', TypedNumber::Int(-5), false, "-5"},
+        {'f', TypedNumber::Float(2.5f), true, "2.500\tHz"},
+        {'f', TypedNumber::Float(2.5f), false, "2.500"},
+    };
+    for (const auto& c : cases) {
+        CfgEntry e;
+        e.type = c.type;
+        e.unit = "Hz";
+        e.value = c.value;
+        EXPECT_EQ(korvane::FormatEntryValue(e, c.withUnit, &text, -1), 0);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// Parameter-set transfers against the drive models in the same process, on the virtual clock:
+// the 207x text protocol with its two write passes and EEPROM stores, the 208x logical
+// variables with type probing, the release loop and the data-set switching.
+#include <algorithm>
+#include <memory>
+
+#include "KorvaneFixture.h"
+#include "ModelComThread.h"
+#include "RegisterDevice.h"
+#include "korvane/core/ParameterTransfer.h"
+#include "korvane/core/TCfgInfo.h"
+#include "korvane/core/TComThread208x.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "korvane/core/VariableNames.h"
+
+namespace {
+
+using korvane::CfgEntry;
+using korvane::SystemSettings;
+using korvane::TCfgInfo;
+using korvane::TypedNumber;
+namespace cfg = korvane::cfg;
+
+class TransferTest : public KorvaneTest {
+  protected:
+    void SetUp() override {
+        KorvaneTest::SetUp();
+        UseLanguage(ShippedLanguage("englisch.lng"));
+        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        korvane::TheLanguage = language_.get();
+        SystemSettings.ComPortNumber = 1;
+        services.Clear();
+    }
+    void TearDown() override {
+        korvane::TheLanguage = nullptr;
+        language_.reset();
+        KorvaneTest::TearDown();
+    }
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (const auto& shown : services.Shown())
+            captions.push_back(shown.caption);
+        return captions;
+    }
+
+    std::unique_ptr<korvane::TSprache> language_;
+};
+
+class Transfer207x : public TransferTest {
+  protected:
+    void SetUp() override {
+        TransferTest::SetUp();
+        SystemSettings.DriveFamily = 1;
+        auto thread = std::make_unique<ModelComThread>(drive_, loop);
+        thread_ = thread.get();
+        qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop);
+        drive_.SetWord(0x01A0, 77);
+        const auto entry = [](const char* key, std::uint16_t address, std::uint32_t flags,
+                              float factor) {
+            CfgEntry e;
+            e.key = key;
+            e.address = address;
+            e.flags = flags;
+            e.factor = factor;
+            return e;
+        };
+        set_.entries = {
+            entry("F3", 0x01A0, cfg::kShown | cfg::kByName, 0.5f),
+            entry("0E30", 0x0E30, cfg::kShown, 1.0f),
+            entry("01D0", 0x01D0, cfg::kShown | cfg::kInverse, 1000.0f),
+            entry("01D4", 0x01D4, cfg::kShown | cfg::kInverse, 1000.0f),  // reads 0
+            entry("0E32", 0x0E32, 0, 1.0f),                               // not used
+        };
+    }
+    void TearDown() override {
+        qlt_.reset();
+        TransferTest::TearDown();
+    }
+    // The lines the drive took since `from`.
+    std::vector<std::string> LinesSince(std::size_t from) const {
+        const auto& lines = drive_.Lines();
+        return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()};
+    }
+    std::size_t PreparationLines() {
+        const std::size_t before = drive_.Lines().size();
+        EXPECT_EQ(qlt_->PrepareTransfer(nullptr), 0);
+        return drive_.Lines().size() - before;
+    }
+    static std::size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    sim207x::Drive207x drive_;
+    ModelComThread* thread_ = nullptr;
+    std::unique_ptr<korvane::TQLT> qlt_;
+    TCfgInfo set_;
+};
+
+TEST_F(Transfer207x, ReadTakesUsedEntriesByNameOrAddress) {
+    const std::size_t start = drive_.Lines().size();
+    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), 0);
+    EXPECT_EQ(set_.entries[0].raw, 12);  // F3 by name, not the word at its address
+    EXPECT_FLOAT_EQ(set_.entries[0].value.AsFloat(), 6.0f);
+    EXPECT_EQ(set_.entries[1].raw, 3120);
+    EXPECT_FLOAT_EQ(set_.entries[2].value.AsFloat(), 2.0f);  // 1000 / 500
+    EXPECT_EQ(set_.entries[3].value.AsFloat(), 0.0f);        // inverse scaling of raw 0
+    const auto lines = LinesSince(start);
+    EXPECT_EQ(CountOf(lines, "F3"), 1u);
+    EXPECT_EQ(CountOf(lines, "l[e32"), 0u);  // the unused entry is not read
+    EXPECT_TRUE(services.Shown().empty());
+
+    drive_.SetFault(sim207x::Fault::Silent);
+    EXPECT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), -15);
+    EXPECT_EQ(Captions(),
+              (std::vector<std::string>{"Error - message no. 901", "Error - message no. 904"}));
+}
+
+TEST_F(Transfer207x, WriteWithoutChangesSendsOnlyThePreparation) {
+    const std::size_t preparation = PreparationLines();
+    const std::size_t start = drive_.Lines().size();
+    EXPECT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), 0);
+    EXPECT_EQ(drive_.Lines().size() - start, preparation);
+    EXPECT_EQ(CountOf(LinesSince(start), "U1"), 0u);
+}
+
+TEST_F(Transfer207x, WriteAllWritesEveryUsedEntryTwiceThenStores) {
+    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), 0);
+    set_.entries[0].raw = static_cast<std::uint16_t>(-5);
+    set_.entries[1].raw = 42;
+    const std::size_t start = drive_.Lines().size();
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), 0);
+    EXPECT_EQ(drive_.Parameter("F3"), -5);
+    EXPECT_EQ(drive_.Word(0x01A0), -5);  // the second pass by address
+    EXPECT_EQ(drive_.Word(0x0E30), 42);
+    const auto lines = LinesSince(start);
+    EXPECT_EQ(CountOf(lines, "F3"), 1u);
+    EXPECT_EQ(CountOf(lines, "l[1a0"), 1u);
+    EXPECT_EQ(CountOf(lines, "l[e30"), 2u);
+    EXPECT_EQ(CountOf(lines, "m[2a"), 1u);  // the second write finds the value in place
+    EXPECT_EQ(CountOf(lines, "l[e32"), 0u);
+    const auto bel = std::find(lines.begin(), lines.end(), "\a");
+    ASSERT_NE(bel, lines.end());
+    EXPECT_EQ(std::find(bel, lines.end(), "U1") + 1, lines.end());  // BEL, then U1 last
+    EXPECT_EQ(drive_.Word(0x0EAA), 0);                              // no entry asks for the trigger
+}
+
+TEST_F(Transfer207x, ChangedEntriesOnlyWithTheirStoreAndTheTrigger) {
+    set_.entries[1].raw = 7;
+    set_.entries[1].flags |= cfg::kChanged | cfg::kTrigger;
+    const std::size_t start = drive_.Lines().size();
+    const rt::Millis before = loop.Now();
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), 0);
+    const auto lines = LinesSince(start);
+    EXPECT_EQ(drive_.Word(0x0E30), 7);
+    EXPECT_EQ(CountOf(lines, "\a"), 0u);  // no parameter changed
+    EXPECT_EQ(CountOf(lines, "U1"), 1u);
+    EXPECT_EQ(drive_.Word(0x0EAA), 255);
+    EXPECT_GE(loop.Now() - before, 10000);  // the trigger's wait
+    EXPECT_EQ(set_.entries[1].flags & cfg::kChanged, 0u);
+}
+
+TEST_F(Transfer207x, RefusedParameterIsReportedAndStaysChanged) {
+    set_.entries[0].key = "Q9";  // a name the drive does not know
+    set_.entries[0].flags |= cfg::kChanged;
+    const int status = korvane::WriteParameterSet(*qlt_, nullptr, false, set_);
+    EXPECT_LT(status, 0);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 921"}));
+    EXPECT_EQ(services.Shown()[0].text, language_->CommErrorText(status));
+    EXPECT_TRUE(set_.entries[0].flags & cfg::kChanged);
+    EXPECT_EQ(CountOf(drive_.Lines(), "\a"), 0u);
+}
+
+class Transfer208x : public TransferTest {
+  protected:
+    void SetUp() override {
+        TransferTest::SetUp();
+        SystemSettings.DriveFamily = 0;
+        SystemSettings.ModelNumber = 2082;
+        SystemSettings.MotorData.RatedCurrent = 40.0f;
+        device_ = std::make_unique<RegisterDevice>();
+        device_->registers[0xFE40] = 0x1000;  // released for writing
+        device_->registers[0xB616] = 0x0800;  // data set 2 active (4 - 2), switch off
+        device_->registers[0xB650] = 500;     // fmax of data set 4: 50.0
+        korvane::DeviceObjectSource source{[this] { return device_.get(); }, [](CQlt2082Com*) {}};
+        qlt_ = std::make_unique<korvane::TQLT>(std::make_unique<korvane::TComThread208x>(source),
+                                               loop);
+        const auto entry = [](const char* key, std::uint32_t group, char type) {
+            CfgEntry e;
+            e.key = key;
+            e.address = static_cast<std::uint16_t>(korvane::FindVariableId(key));
+            e.flags = group | cfg::kShown;
+            e.type = type;
+            e.factor = 1.0f;
+            return e;
+        };
+        set_.entries = {
+            entry("nennstrom", cfg::kConstant, 'g'), entry("akt_ds", cfg::kConstant, 'g'),
+            entry("ds_ex", cfg::kConstant, 'b'),     entry("fmax", cfg::kDataSet1, 'f'),
+            entry("dreh", cfg::kDataSet1, 'b'),      entry("fmax", cfg::kDataSet4, 'f'),
+        };
+    }
+    void TearDown() override {
+        qlt_.reset();
+        TransferTest::TearDown();
+    }
+    // The values written to a word, in order.
+    std::vector<int> WritesTo(int address) const {
+        std::vector<int> values;
+        for (const auto& [at, value] : device_->writes)
+            if (at == address)
+                values.push_back(value);
+        return values;
+    }
+
+    std::unique_ptr<RegisterDevice> device_;
+    std::unique_ptr<korvane::TQLT> qlt_;
+    TCfgInfo set_;
+};
+
+TEST_F(Transfer208x, ReadFindsTheTypeOfAnUntypedEntry) {
+    set_.entries.erase(set_.entries.begin());  // nennstrom needs the data file
+    set_.entries[0].type = 0;                  // akt_ds: the drive answers it as an integer
+    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), 0);
+    EXPECT_EQ(set_.entries[0].type, 'g');
+    EXPECT_EQ(set_.entries[0].value, TypedNumber::Int(2));
+    EXPECT_EQ(set_.entries[4].value, TypedNumber::Float(50.0f));
+
+    device_->failing.insert(0xB650);
+    EXPECT_NE(korvane::ReadParameterSet(*qlt_, nullptr, set_), 0);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 911"}));
+}
+
+TEST_F(Transfer208x, WriteSwitchesDataSetsAndRestoresThem) {
+    set_.entries[1].value = TypedNumber::Int(2);   // akt_ds as read
+    set_.entries[2].value = TypedNumber::Byte(0);  // ds_ex as read
+    set_.entries[3].value = TypedNumber::Float(45.5f);
+    set_.entries[4].value = TypedNumber::Byte(1);
+    set_.entries[5].value = TypedNumber::Float(60.0f);
+    // nennstrom cannot be written (-36): passed over without a message.
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), 0);
+    EXPECT_TRUE(services.Shown().empty());
+    EXPECT_EQ(device_->registers[0xB650 + 0x150], 455);
+    EXPECT_EQ(device_->registers[0xB650], 600);
+    EXPECT_EQ(device_->registers[0x0066] & 0x0200, 0x0200);  // dreh goes to the control word
+    // The active set goes to 1 and 4 for the entries and back to 2 at the end.
+    const std::vector<int> activeSets = WritesTo(0xB616);
+    ASSERT_FALSE(activeSets.empty());
+    EXPECT_EQ(activeSets.back(), 0x0800);
+    EXPECT_EQ(device_->registers[0xB616], 0x0800);
+    EXPECT_EQ(set_.entries[3].flags & cfg::kChanged, 0u);
+
+    // Without write all only changed entries are written.
+    device_->writes.clear();
+    set_.entries[5].value = TypedNumber::Float(12.0f);
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), 0);
+    EXPECT_EQ(device_->registers[0xB650], 600);
+    set_.entries[5].flags |= cfg::kChanged;
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), 0);
+    EXPECT_EQ(device_->registers[0xB650], 120);
+    EXPECT_TRUE(set_.entries[5].flags & cfg::kChanged);  // changed flags stay set
+}
+
+TEST_F(Transfer208x, WaitsForTheReleaseUntilCancelled) {
+    device_->registers[0xFE40] = 0;
+    services.AnswerMessageBox(rt::IDOK);
+    services.AnswerMessageBox(rt::IDCANCEL);
+    EXPECT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), 2);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 913",
+                                                    "Information - message no. 913"}));
+    EXPECT_TRUE(device_->writes.empty());
+}
+
+TEST_F(Transfer208x, SetWithoutTheDataSetVariablesIsNotWritten) {
+    set_.entries.erase(set_.entries.begin() + 1);  // no akt_ds
+    const int status = korvane::WriteParameterSet(*qlt_, nullptr, true, set_);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, 2);  // a failure, not a cancel
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 914"}));
+    EXPECT_TRUE(device_->writes.empty());
+}
+
+}  // namespace

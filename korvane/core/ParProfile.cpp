@@ -75,10 +75,11 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     };
     // Sections in the order of their first entry, keys in list order.
     std::vector<std::pair<std::string, std::vector<std::string>>> sections;
-    for (std::size_t i = 2; i < entries.size(); ++i) {
-        CfgEntry& entry = entries[i];
+    for (CfgEntry& entry : entries) {
+        // The two constants travel as "Inenn" and "Idyn". They are recognised by name, not by
+        // their place at the head of the list, so a description without them loses no value.
         const std::string section = ValueSection(entry);
-        if (section.empty())
+        if (section.empty() || entry.key == "nennstrom" || entry.key == "dynstrom")
             continue;
         auto at = sections.begin();
         while (at != sections.end() && at->first != section)

@@ -1,0 +1,174 @@
+// Parameter sets end to end over pseudo-terminals in real time: read a drive's set, save it as a
+// file, change the file, write it back and look into the drive's memory. The 207x drive is the
+// simulated drive on its text protocol, the 208x drive the simulated interface device behind
+// libqlt2082.so.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "korvane/core/ParameterTransfer.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TCfgInfo.h"
+#include "korvane/core/TComThread207x.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "platform/os/PortNames.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/os/Registry.h"
+#include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
+#include "tests/pultrix/comm/PtyPair.h"
+#include "tools/qltsim/LineServer.h"
+#include "tools/sim207x/PtyServer.h"
+
+namespace {
+
+using korvane::SystemSettings;
+using korvane::TQLT;
+
+class ParameterLink : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::path(SUITE_BINARY_DIR) /
+                  ("korvane_parameter_link-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        SystemSettings = {};
+        SystemSettings.ComPortNumber = 1;
+        SystemSettings.DataFilePath = Path("Korvane.dat");
+        SystemSettings.IniPath = Path("Korvane.ini");
+        // The language gives the fixed lines of a parameter block and the messages.
+        os::WriteProfileString(SystemSettings.IniPath, "System", "SprachDll",
+                               std::string(KORVANE_LANGUAGES) + "/englisch.lng");
+        rt::SetApplication(&loop_);
+        language_ = std::make_unique<korvane::TSprache>(nullptr, loop_, services_);
+        korvane::TheLanguage = language_.get();
+    }
+    void TearDown() override {
+        korvane::TheLanguage = nullptr;
+        language_.reset();
+        rt::SetApplication(nullptr);
+        SystemSettings = {};
+        std::filesystem::remove_all(folder_);
+    }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    void Write(const std::string& name, const std::string& content) const {
+        std::ofstream(folder_ / name, std::ios::binary) << content;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    // Replaces the first `from` of the file by `to`.
+    void Edit(const std::string& name, const std::string& from, const std::string& to) const {
+        std::string content = Read(name);
+        const auto at = content.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << content;
+        Write(name, content.replace(at, from.size(), to));
+    }
+
+    std::filesystem::path folder_;
+    rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
+    rt::ScriptedInteraction services_;
+    std::unique_ptr<korvane::TSprache> language_;
+};
+
+TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
+    SystemSettings.DriveFamily = 1;
+    Write("drive.cfg",
+          "[Parameter]\n"
+          "F3=Beschleunigung;0x1a0;ms;-100;1000;1.000000;0x00210000;g\n"
+          "F5=Verborgen;0x1a4;;0;1000;1.000000;0x00000000;g\n"
+          "[Variable]\n"
+          "0E30=Drehzahl;0x0e30;1/min;0;5000;0.500000;0x00010000;f\n"
+          "0E32=Versatz;0x0e32;;-100;100;1.000000;0x00010000;g\n");
+    SystemSettings.CnfPath = Path("drive.cfg");
+    PtyPair pty;
+    sim207x::Drive207x drive;
+    sim207x::PtyServer server(pty.Master(), drive);
+    TQLT qlt(std::make_unique<korvane::TComThread207x>(
+                 [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),
+             loop_);
+    ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
+    const std::string saved = Read("set.par");
+    EXPECT_NE(saved.find("F3      ;Beschleunigung\r\n12\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("l[0E32  ;Versatz\r\nm42n\r\n"), std::string::npos) << saved;
+
+    Edit("set.par", "F3      ;Beschleunigung\r\n12\r\n", "F3      ;Beschleunigung\r\n8n\r\n");
+    Edit("set.par", "m3120\r\n", "m1500\r\n");
+    {
+        korvane::TCfgInfo set;
+        ASSERT_EQ(set.LoadCnf(SystemSettings.CnfPath, true), 0);
+        ASSERT_TRUE(set.ReadParFile(Path("set.par"))) << Read("set.par");
+        ASSERT_EQ(korvane::WriteParameterSet(qlt, nullptr, true, set), 0);
+    }
+    ASSERT_TRUE(korvane::WriteParFileToDrive(qlt, nullptr, Path("set.par")));
+    qlt.Close();
+    ASSERT_EQ(services_.Shown().size(), 2u);
+    EXPECT_EQ(services_.Shown()[0].caption, "Information - message no. 925");
+    EXPECT_EQ(services_.Shown()[1].caption, "Information - message no. 938");
+    server.WithDrive([](sim207x::Drive207x& d) {
+        EXPECT_EQ(d.Parameter("F3"), -8);
+        EXPECT_EQ(d.Word(0x0E30), 1500);
+        EXPECT_EQ(d.Word(0x0E32), -42);
+        EXPECT_EQ(d.Parameter("F5"), 250);  // not in the set
+    });
+}
+
+TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
+    setenv("SUITE_REGISTRY_DIR", folder_.c_str(), 1);
+    unsetenv("QLT2082_DEVICE_OBJECT");
+    PtyPair pty;
+    {
+        os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
+        registry.OpenKey(os::kPortTableKey, true);
+        registry.WriteString("Com1", pty.DevicePath());
+    }
+    qltsim::InterfaceDevice device;
+    device.SetRegister(0xFE40, 0x1000);       // released for writing
+    device.SetRegister(0xB60E, 500);          // fmaxabs 50.0
+    device.SetRegister(0xB616, 0x0400);       // data set 3 active
+    device.SetRegister(0xB650 + 0x150, 450);  // fmax of data set 1: 45.0
+    device.SetRegister(0xB650, 300);          // fmax of data set 4: 30.0
+    qltsim::LineServer server(pty.Master(), device);
+
+    SystemSettings.DriveFamily = 0;
+    SystemSettings.ModelNumber = 2082;
+    Write("Korvane.dat",
+          "[Grenzwerte]\n"
+          "fmaxabs=Max. Frequenz;Hz;10;0;200\n"
+          "akt_ds=Aktiver Datensatz;;10;1;4\n"
+          "ds_ex=Externe Umschaltung;;10;0;1\n"
+          "[Datensatz]\n"
+          "fmax=Max;Hz;9;0;fmaxabs\n");
+    Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\nfmax=1\n");
+    SystemSettings.CnfPath = Path("anlage.cfg");
+    {
+        TQLT qlt(TQLT::MakeComThread(), loop_);
+        ASSERT_EQ(SystemSettings.LinkBaudRate, 9600);
+        ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
+        const std::string saved = Read("set.par");
+        EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=50.000\r\nakt_ds=3\r\nds_ex=0\r\n"),
+                  std::string::npos)
+            << saved;
+        EXPECT_NE(saved.find("[Datensatz1]\r\nfmax=45.000\r\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("[Datensatz4]\r\nfmax=30.000\r\n"), std::string::npos) << saved;
+
+        Edit("set.par", "[Datensatz4]\r\nfmax=30.000", "[Datensatz4]\r\nfmax=42.500");
+        ASSERT_TRUE(korvane::WriteParFileToDrive(qlt, nullptr, Path("set.par")));
+        qlt.Close();
+    }
+    server.WithDevice([](qltsim::InterfaceDevice& d) {
+        EXPECT_EQ(d.Register(0xB650), 425);
+        EXPECT_EQ(d.Register(0xB650 + 0x150), 450);
+        EXPECT_EQ(d.Register(0xB616), 0x0400);  // data set 3 active again
+    });
+    unsetenv("SUITE_REGISTRY_DIR");
+}
+
+}  // namespace

@@ -36,6 +36,12 @@ Drive207x::Drive207x() : blocks_(kBlockCount) {
     };
     for (const auto& [address, value] : words)
         SetWord(address, value);
+    // The parameter set a description can name (F0 to F31, I, K, T, Y0, Y1), all 0 but for the
+    // demo values below.
+    for (int i = 0; i <= 31; ++i)
+        SetParameter("F" + std::to_string(i), 0);
+    for (const char* name : {"I", "K", "T", "Y0", "Y1"})
+        SetParameter(name, 0);
     const std::pair<const char*, int> parameters[] = {
         {"F1", 500}, {"F2", 50}, {"F3", 12},  {"F4", 100}, {"F5", 250},  {"F6", -30},
         {"A1", 15},  {"A2", 20}, {"V1", 400}, {"V2", 230}, {"M1", 1450}, {"M2", 8},

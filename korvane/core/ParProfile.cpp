@@ -18,7 +18,6 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kMaxFirmware = 15;
-constexpr std::size_t kMaxValueText = 127;
 
 // The section of an entry's value; empty for an entry without a data set.
 std::string ValueSection(const CfgEntry& entry) {
@@ -112,9 +111,7 @@ bool TCfgInfo::ReadParProfile(const std::string& path) {
     for (CfgEntry& entry : entries) {
         const std::string section = ValueSection(entry);
         const std::string text =
-            section.empty()
-                ? std::string()
-                : os::ReadProfileString(path, section, entry.key, "").substr(0, kMaxValueText);
+            section.empty() ? std::string() : os::ReadProfileString(path, section, entry.key, "");
         if (entry.type == 'b') {
             int number = 0;
             entry.value = TypedNumber::Byte(

@@ -39,7 +39,7 @@ class TCfgInfo {
     int FindEntryByAddress(std::string* textOut, std::uint16_t address) const;
     int FindEntryByName(std::string* textOut, const std::string& key) const;
 
-    // The limits of entry `index` read by its type. A limit that names a variable is the value
+    // The limits of 208x entry `index` read by its type. A limit that names a variable is the value
     // of the entry it was resolved to, read by that entry's type; false while the reference is
     // unresolved (the limits are then not known).
     bool GetLimits(int index, double& low, double& high) const;

@@ -13,7 +13,6 @@ namespace korvane {
 
 namespace {
 
-constexpr std::size_t kMaxList = 79;
 constexpr const char kTypeLetters[] = {'b', 'g', 'f'};
 
 std::string FieldAt(const std::string& text, int index) {
@@ -94,7 +93,7 @@ bool TCfgInfo::ParseCnfEntry(const std::string& name, const std::string& valueTe
         if (list.empty())
             list = os::ReadProfileString(SystemSettings.DataFilePath, "tab", name, "");
         if (!list.empty()) {
-            entry.list = list.substr(0, kMaxList);
+            entry.list = list;
             own |= cfg::kHasList;
         }
     }

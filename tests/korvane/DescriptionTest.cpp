@@ -309,6 +309,10 @@ TEST(VariableLocation, TableOfLocations) {
         {"b630", 2, -33, 0, 0, -1},
         {"status", 0, -32, 0, 0, -1},
         {"digfsoll", 0, -32, 0, 0, -1},
+        // Two names for one word, kept on purpose.
+        {"srampel", 4, 0, 0xB664, 0, 2},
+        {"freqn1", 2, 0, 0xB670 + 0xE0, 0, 2},
+        {"startv", 1, 0, 0xB638, 0, 1},
         {"nennstrom", 0, 0, 0, 0, 1},
         {"dynstrom", 0, 0, 0, 0, 2},
     };

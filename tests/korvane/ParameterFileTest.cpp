@@ -75,8 +75,9 @@ TEST(ParseRawValueLine, ValueLines) {
         std::string line = c.line;
         int value = 0;
         EXPECT_EQ(korvane::ParseRawValueLine(file, line, value), c.ok) << c.line;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.line;
+        }
     }
 }
 
@@ -302,6 +303,14 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
     ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));
     EXPECT_EQ(Read("set.bak"), first);
     EXPECT_NE(Read("set.par").find("Applikation=other.cfg\r\n"), std::string::npos);
+}
+
+TEST_F(ParameterProfiles, DescriptionWithoutTheConstantsLosesNoValue) {
+    set_.entries.erase(set_.entries.begin(), set_.entries.begin() + 2);
+    ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));
+    const std::string written = Read("set.par");
+    EXPECT_NE(written.find("[Grenzwerte]\r\nfmaxabs=120.250\r\nnennspg=1\r\n"), std::string::npos)
+        << written;
 }
 
 TEST_F(ParameterProfiles, ColumnForm) {

@@ -72,6 +72,11 @@ class TCfgInfo {
     int FileValue(const CfgEntry& entry) const;
 };
 
+// The 207x configuration value of an entry, "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c" of text,
+// address, unit, the limits truncated to integers, factor, flags and type: what ParseCnfFields
+// reads back.
+std::string FormatCnfFields(const CfgEntry& entry);
+
 // 6-byte real to float: exponent byte biased by 129 (0: the value 0), mantissa bytes 1 to 5 least
 // significant first, sign in the top bit of byte 5. Magnitudes below the float range give 0.
 float RealToFloat(const std::uint8_t* bytes);

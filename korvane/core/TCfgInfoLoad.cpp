@@ -109,6 +109,15 @@ void TCfgInfo::ParseCnfFields(const std::string& valueText, const std::string& k
         Add(entry);
 }
 
+std::string FormatCnfFields(const CfgEntry& entry) {
+    std::vector<char> text(entry.text.size() + entry.unit.size() + 96);
+    std::snprintf(text.data(), text.size(), "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c", entry.text.c_str(),
+                  entry.address, entry.unit.c_str(), static_cast<int>(entry.min.AsFloat()),
+                  static_cast<int>(entry.max.AsFloat()), static_cast<double>(entry.factor),
+                  static_cast<unsigned long>(entry.flags), entry.type);
+    return text.data();
+}
+
 bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
     std::ifstream file(txt::FileSystemPath(path), std::ios::binary);
     std::uint8_t record[kRecordSize];

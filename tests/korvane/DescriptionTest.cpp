@@ -165,6 +165,17 @@ TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
     EXPECT_EQ(all.FindEntryByAddress(nullptr, 0x0B32), 5);
     EXPECT_EQ(all.FindEntryByName(nullptr, "f31"), -1);
 
+    // The configuration value of an entry reads back as the same entry.
+    CfgEntry written = f0;
+    written.min = korvane::TypedNumber::Float(-5.75f);  // limits are written as integers
+    const std::string value = korvane::FormatCnfFields(written);
+    EXPECT_EQ(value, "Sollwert;0x01a0;Hz;-5;50;0.100000;0x00010000;f");
+    TCfgInfo back;
+    back.ParseCnfFields(value, "F0", false);
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.entries[0].min.AsFloat(), -5.0f);
+    EXPECT_EQ(korvane::FormatCnfFields(back.entries[0]), value);
+
     Write("empty.cfg", "[Parameter]\nF0=\n");
     Load("empty.cfg", true, 2);
 }

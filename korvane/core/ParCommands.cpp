@@ -96,6 +96,18 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
     }
 }
 
+// The command line and the value line of an entry: "l[" with the address key and "m" before
+// the value for an address key, the key alone otherwise; `separator` goes between key and text.
+void AppendEntryLines(std::vector<std::string>& lines, const CfgEntry& entry, const char* separator,
+                      int value) {
+    const bool addressKey = StartsWithDigit(entry.key);
+    std::vector<char> text(entry.key.size() + entry.text.size() + 16);
+    std::snprintf(text.data(), text.size(), addressKey ? "l[%-6s%s%s" : "%-8s%s%s",
+                  entry.key.c_str(), separator, entry.text.c_str());
+    lines.push_back(text.data());
+    lines.push_back((addressKey ? "m" : "") + FileNumber(value));
+}
+
 bool Holds(const std::string& text, const std::string& part) {
     return !part.empty() && text.find(part) != std::string::npos;
 }
@@ -159,18 +171,8 @@ int TCfgInfo::FileValue(const CfgEntry& entry) const {
 void TCfgInfo::WriteKomLines(std::vector<std::string>& lines) {
     lines.push_back(FileText(kBlockOpening));
     lines.push_back(";");
-    char text[320];
     for (CfgEntry& entry : entries) {
-        const int value = FileValue(entry);
-        if (StartsWithDigit(entry.key)) {
-            std::snprintf(text, sizeof text, "l[%-6s;%s", entry.key.c_str(), entry.text.c_str());
-            lines.push_back(text);
-            lines.push_back("m" + FileNumber(value));
-        } else {
-            std::snprintf(text, sizeof text, "%-8s;%s", entry.key.c_str(), entry.text.c_str());
-            lines.push_back(text);
-            lines.push_back(FileNumber(value));
-        }
+        AppendEntryLines(lines, entry, ";", FileValue(entry));
         entry.flags &= ~(cfg::kChanged | cfg::kFound);
     }
     for (const std::string& line : {std::string(";"), FileText(kBlockClosing), std::string(";"),
@@ -260,22 +262,10 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 }
                 lines.push_back(line);
             }
-            char text[320];
             for (CfgEntry& entry : entries) {
                 if ((entry.flags & (cfg::kChanged | cfg::kFound)) != cfg::kChanged)
                     continue;
-                const int raw = static_cast<std::int16_t>(entry.raw);
-                if (StartsWithDigit(entry.key)) {
-                    std::snprintf(text, sizeof text, "l[%-6s; %s", entry.key.c_str(),
-                                  entry.text.c_str());
-                    lines.push_back(text);
-                    lines.push_back("m" + FileNumber(raw));
-                } else {
-                    std::snprintf(text, sizeof text, "%-8s; %s", entry.key.c_str(),
-                                  entry.text.c_str());
-                    lines.push_back(text);
-                    lines.push_back(FileNumber(raw));
-                }
+                AppendEntryLines(lines, entry, "; ", static_cast<std::int16_t>(entry.raw));
                 lines.push_back(";");
                 entry.flags &= ~(cfg::kChanged | cfg::kFound);
             }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "korvane/core/ParameterFiles.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
 #include "korvane/core/TSprache.h"

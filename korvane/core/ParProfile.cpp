@@ -2,15 +2,11 @@
 // by variable name in [Grenzwerte] and [Datensatz1] to [Datensatz4]; files without [Kopf] are
 // the older column form.
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 
 #include "korvane/core/ParameterFiles.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
-#include "korvane/core/TSprache.h"
 #include "platform/os/ProfileFile.h"
-#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {

@@ -5,7 +5,6 @@
 //
 // The list grows as needed: a 207x configuration may name 525 keys.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 

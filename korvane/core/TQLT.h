@@ -79,6 +79,21 @@ class TQLT {
     // The same steps for the command-buffer load; a failure throws its message number.
     void PrepareBlockTransfer(bool showProgress);
 
+    // Command buffer (207x). The number of blocks (32 or 64), or a status.
+    int SelectCommandBlock();
+    // The length of block `block`'s listing (0: empty), or a status; `listing` (may be null)
+    // receives it.
+    int OpenCommandBlock(int block, std::string* listing);
+    // Writes `program` (lines ended by CR, at most 256 characters) into block `block`.
+    int WriteBlockLine(int block, const std::string& program);
+    int ClearCommandBlock(int block);
+    int StoreCommandBuffer();
+    // Polls every `pollMs`, up to `polls` times, for `expected` within the first `size`
+    // characters of the reply: 0, else -3.
+    int AwaitText(const std::string& expected, int polls, int pollMs, int size);
+    // Waits on the drive object's clock.
+    void Wait(int ms) { Sleep(ms); }
+
     // Address and logical variable access.
     int ReadAddress(std::uint16_t address, int* value, bool is32Bit);
     int WorkerWrite(std::uint16_t address, int value, bool is32Bit);

@@ -3,6 +3,7 @@
 // hands its bytes to the drive at once, and each piece of the answer becomes visible in the
 // receive text when the loop's clock reaches its delay. On the virtual clock every exchange is
 // exact and instant.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class ModelComThread : public korvane::TComThread {
         ClearReceive();
         const std::string text(bytes, static_cast<std::size_t>(length));
         sent_.push_back(text);
+        if (OnSend)
+            OnSend(text);
         for (const sim207x::Piece& piece : drive_.Receive(text)) {
             const rt::Millis due = clock_.Now() + piece.delayMs;
             auto at = pending_.begin();
@@ -48,6 +51,8 @@ class ModelComThread : public korvane::TComThread {
     void SetBaud(int baudRate) override { BaudRate = baudRate; }
 
     void SetOpenable(bool openable) { openable_ = openable; }
+    // Called with each text before the drive takes it (a test may change the drive there).
+    std::function<void(const std::string&)> OnSend;
     // The texts sent, one per send, in order.
     const std::vector<std::string>& Sent() const { return sent_; }
 

@@ -26,7 +26,7 @@ bool ParseHex(const std::string& text, unsigned& value) {
 
 }  // namespace
 
-Drive207x::Drive207x() : blocks_(kBlockCount) {
+Drive207x::Drive207x() : blocks_(kBlockCount), storedBlocks_(kBlockCount) {
     // The demo drive's memory: the drive type that selects the upper test word, the test words,
     // the state, guard and trigger words and the values read before a curve recording.
     const std::pair<std::uint16_t, int> words[] = {
@@ -48,6 +48,16 @@ Drive207x::Drive207x() : blocks_(kBlockCount) {
     };
     for (const auto& [name, value] : parameters)
         SetParameter(name, value);
+    // The remaining parameters of a command file's variable part, at 0.
+    for (int index = 0; index < 32; ++index)
+        parameters_.emplace("F" + std::to_string(index), 0);
+    for (const char* name : {"Y0", "Y1", "I", "K", "T"})
+        parameters_.emplace(name, 0);
+}
+
+void Drive207x::SetBlockCount(int count) {
+    blocks_.resize(static_cast<std::size_t>(count));
+    storedBlocks_.resize(static_cast<std::size_t>(count));
 }
 
 int Drive207x::Word(std::uint16_t address) const {
@@ -199,6 +209,13 @@ void Drive207x::TakeLine(const std::string& line) {
         ++wordWrites_;
         if (!quietAddress_)
             Answer(ShowWord(address_));
+    } else if (int decimal = 0; line.size() > 1 && line[0] == 'm' && line[1] != '[' &&
+                                TakeValue(line.substr(1), decimal)) {
+        // "m" with a decimal value ("12n" for -12), as a command file's variable part writes it
+        SetWord(address_, decimal);
+        ++wordWrites_;
+        if (!quietAddress_)
+            Answer(ShowWord(address_));
     } else if (StartsWith(line, "b[") && ParseHex(line.substr(2), hex)) {
         // the new baud rate takes effect on the drive's side; a pseudo-terminal has none
     } else if (line == "B0") {
@@ -218,12 +235,14 @@ void Drive207x::TakeLine(const std::string& line) {
         Answer(line == "U1"   ? "> 1: Variablen ins EEPROM\r"
                : line == "U4" ? ">4:Kom.Buf->EEPROM\r"
                               : ">Par.RAM -> EEPROM\r");
+        if (line == "U4")
+            storedBlocks_ = blocks_;
         Answer(">EEPROM fertig\r", eepromMs_);
     } else if (line == std::string(1, kSoh)) {
-        Answer(">gib 0 bis 31\r");
+        Answer(">gib 0 bis " + std::to_string(BlockCount() - 1) + "\r");
     } else if (line.size() > 1 && line[0] == kSoh) {
         const int number = std::atoi(line.c_str() + 1);
-        if (number < 0 || number >= kBlockCount) {
+        if (number < 0 || number >= BlockCount()) {
             Answer(">Syntax ?\r");
             return;
         }

@@ -14,7 +14,8 @@
 //   the name within the same piece of input, the drive takes it without showing the prompt or
 //   the confirmation: only the echo comes back. "L[" sets the address quietly in the same way:
 //   the "m[" writes that follow it are echoed only, while "l[" shows ">addr =value" and makes
-//   the following "m[" writes confirm their value. Words are shown as signed decimals.
+//   the following "m[" writes confirm their value. "m" with a decimal value ("12n" for -12)
+//   writes the same way. Words are shown as signed decimals.
 // - Storing to EEPROM ("U1", BEL, "U4") confirms the start at once and ">EEPROM fertig" after
 //   the store time.
 #include <cstdint>
@@ -56,6 +57,15 @@ class Drive207x {
     const std::string& Block(int number) const {
         return blocks_.at(static_cast<std::size_t>(number));
     }
+    // The command buffer: 32 blocks, or 64; "U4" stores it, and StoredBlock shows that copy.
+    void SetBlockCount(int count);
+    int BlockCount() const { return static_cast<int>(blocks_.size()); }
+    void SetBlock(int number, const std::string& program) {
+        blocks_.at(static_cast<std::size_t>(number)) = program;
+    }
+    const std::string& StoredBlock(int number) const {
+        return storedBlocks_.at(static_cast<std::size_t>(number));
+    }
 
     void SetFault(Fault fault) { fault_ = fault; }
     // Every answer goes out this much later.
@@ -77,6 +87,7 @@ class Drive207x {
     std::map<std::uint16_t, std::int16_t> memory_;
     std::map<std::string, int> parameters_;
     std::vector<std::string> blocks_;
+    std::vector<std::string> storedBlocks_;
     std::vector<Piece> out_;
     std::string line_;
     std::string pendingName_;    // the parameter whose prompt is showing

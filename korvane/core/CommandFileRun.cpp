@@ -1,0 +1,154 @@
+// RunCommandFile: a command file executed on the drive (variable part, then blocks, then the
+// buffer stored in EEPROM).
+#include <memory>
+#include <vector>
+
+#include "korvane/core/CommandFileParts.h"
+#include "korvane/core/CommandFiles.h"
+#include "korvane/core/CommandMessages.h"
+#include "korvane/core/CommandSteps.h"
+#include "korvane/core/DriveStatus.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TArrayString.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace status;
+
+constexpr std::uint16_t kTriggerAddress = 0x0EAA;
+constexpr int kTriggerWait = 10000;
+
+int ModeCaption(std::uint16_t mode) {
+    switch (mode) {
+        case 25:
+            return 13226;
+        case 9:
+            return 13227;
+        case 17:
+            return 13228;
+        case 1:
+            return 13229;
+        case 8:
+            return 13230;
+        default:
+            return 13223;
+    }
+}
+
+// The variable lines that a run sends: a last line "U1" is left to the mode command after them.
+std::vector<std::string> LinesToSend(TArrayString& paramLines) {
+    std::vector<std::string> lines;
+    paramLines.Rewind();
+    while (auto line = paramLines.Get(true))
+        lines.push_back(*line);
+    if (!lines.empty() && lines.back().compare(0, 2, "U1") == 0)
+        lines.pop_back();
+    return lines;
+}
+
+// The work after the drive is prepared; throws a StepFailure.
+void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& paramLines,
+              const std::vector<std::string>& programs, TFortschrittDialog& progress) {
+    if ((mode & kRunBlocks) && (mode & kRunClearAll)) {
+        SystemSettings.BlockFillValid = 0;
+        for (int block = 0; block < blockCount; ++block) {
+            progress.SetText(TheLanguage->Format(13338, {block}));
+            if (const int status = drive.ClearCommandBlock(block); status != 0)
+                throw StepFailure{945, status};
+        }
+    }
+    if ((mode & kRunVariables) && !paramLines.IsEmpty())
+        SendVariableLines(drive, LinesToSend(paramLines), true, &progress);
+    if (mode & kRunBlocks) {
+        SystemSettings.BlockFillValid = 0;
+        for (const std::string& text : programs) {
+            const int block = static_cast<unsigned char>(text[0]) & 0x7F;
+            if (block >= blockCount)
+                continue;
+            progress.SetText(TheLanguage->Format(13339, {block}));
+            if (const int status = drive.WriteBlockLine(block, text.substr(1)); status != 0)
+                throw StepFailure{950, status};
+        }
+        progress.SetText("U4");
+        if (const int status = drive.StoreCommandBuffer(); status != 0)
+            throw StepFailure{951, status};
+    }
+}
+
+}  // namespace
+
+RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
+                          const std::string& path, bool fromText, TFortschrittDialog* progress,
+                          const CommandFileServices& services) {
+    if (SystemSettings.DriveFamily == 0) {
+        const bool failed =
+            !services.writeParFileToDrive || services.writeParFileToDrive(parent, path);
+        return failed ? RunFailure::Failed : RunFailure::NotFailed;
+    }
+    if (!TheLanguage)
+        return RunFailure::Failed;
+    std::unique_ptr<TFortschrittDialog> own;
+    if (!progress) {
+        own = std::make_unique<TFortschrittDialog>(parent, kProgressDialog, *TheLanguage);
+        own->Create();
+        own->SetCaption(ModeCaption(mode));
+        progress = own.get();
+    }
+    progress->SetText(13235);
+    if (!drive.CheckMemoryWritable() &&
+        ShowMessage(13000, 940, 13231, rt::MB_YESNO | rt::MB_ICONEXCLAMATION) != rt::IDYES)
+        return RunFailure::NotFailed;
+    int blockCount = 0;
+    if (mode & kRunBlocks) {
+        progress->SetText(13236);
+        blockCount = drive.SelectCommandBlock();
+        if (blockCount < 0) {
+            ShowStatusMessage(941, blockCount);
+            return RunFailure::Failed;
+        }
+    }
+    progress->SetText(13203);
+    if (const int status = drive.PrepareTransfer(progress); status != 0) {
+        ShowStatusMessage(942, status);
+        return RunFailure::Failed;
+    }
+    TArrayString paramLines;
+    std::vector<std::string> programs;
+    RunFailure result = RunFailure::NotFailed;
+    progress->SetText(13337);
+    const int highest = ReadCommandSection(path, paramLines, programs, kMaxBlocks, fromText);
+    try {
+        if (highest < -1)
+            throw StepFailure{943, highest};
+        if ((mode & kRunBlocks) && highest >= blockCount)
+            throw StepFailure{944, 0, 13181};
+        RunSteps(drive, mode, blockCount, paramLines, programs, *progress);
+        if (!own) {
+            // the caller's dialog: the caller asks its own questions
+        } else if (ShowMessage(13952, 952, 13232, rt::MB_YESNO | rt::MB_ICONQUESTION) ==
+                   rt::IDYES) {
+            progress->SetText(13340);
+            drive.WriteMemoryWord(kTriggerAddress, 255, true);
+            drive.Wait(kTriggerWait);
+        }
+        if (own)
+            ShowMessage(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION);
+    } catch (const StepFailure& failure) {
+        ReportStepFailure(failure);
+        result = RunFailure::Failed;
+    }
+    progress->SetText(13341);
+    progress->SetText(13342);
+    progress->SetText(13343);
+    if (drive.ComThread)
+        drive.ComThread->ClearReceive();
+    return result;
+}
+
+}  // namespace korvane

@@ -1,0 +1,92 @@
+#include "korvane/core/CommandSteps.h"
+
+#include "korvane/core/CommandMessages.h"
+#include "korvane/core/DriveStatus.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/runtime/UserInteraction.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::uint16_t kGuardAddress = 0x008E;
+constexpr int kEchoPolls = 3;
+constexpr int kEchoWait = 100;
+constexpr int kEchoReply = 300;
+
+void Show(TFortschrittDialog* progress, const TXResId& text) {
+    if (progress)
+        progress->SetText(text);
+}
+
+void SetGuard(TQLT& drive, TFortschrittDialog* progress) {
+    Show(progress, "[0xee]=255");
+    drive.WriteMemoryWord(kGuardAddress, 255, false);
+    if (const int status = drive.WriteMemoryWord(kGuardAddress, 255, false); status != 0)
+        throw StepFailure{946, status};
+}
+
+void SendLines(TQLT& drive, const std::vector<std::string>& lines, TFortschrittDialog* progress) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& line : lines) {
+            Show(progress, line);
+            const std::string sent = line + "\r";
+            drive.SendRaw(sent.data(), static_cast<int>(sent.size()));
+            if (drive.AwaitText(sent, kEchoPolls, kEchoWait, kEchoReply) != 0)
+                throw StepFailure{status::kConfirmationDiffers, status::kConfirmationDiffers};
+        }
+    }
+}
+
+void Release(TQLT& drive, TFortschrittDialog* progress) {
+    Show(progress, "[0xee]=0");
+    drive.WriteMemoryWord(kGuardAddress, 0, false);
+    if (const int status = drive.WriteMemoryWord(kGuardAddress, 0, true); status != 0)
+        throw StepFailure{947, status};
+}
+
+void Store(TQLT& drive, TFortschrittDialog* progress) {
+    Show(progress, "U1");
+    if (const int status = drive.SendModeCommand("U1"); status != 0)
+        throw StepFailure{948, status};
+    Show(progress, 13214);
+    if (const int status = drive.SendModeCommand("\a"); status != 0)
+        throw StepFailure{949, status};
+}
+
+}  // namespace
+
+void ReportStepFailure(const StepFailure& failure) {
+    if (!failure.text.empty()) {
+        if (TheLanguage)
+            TheLanguage->Services().MessageBox(failure.text, "", rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    if (failure.textId != 0) {
+        ShowMessage(13100, failure.message, failure.textId, rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    ShowStatusMessage(failure.message, failure.code, failure.message == 940);
+}
+
+void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines, bool setGuard,
+                       TFortschrittDialog* progress) {
+    if (setGuard) {
+        try {
+            SetGuard(drive, progress);
+            SendLines(drive, lines, progress);
+        } catch (const StepFailure&) {
+            // The drive must not stay guarded: the release is tried once, unverified.
+            drive.WriteMemoryWord(kGuardAddress, 0, false);
+            throw;
+        }
+    }
+    Release(drive, progress);
+    Store(drive, progress);
+}
+
+}  // namespace korvane

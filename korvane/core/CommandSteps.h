@@ -1,0 +1,30 @@
+#pragma once
+// Steps that the command-file run and the command-buffer load share, and how their failures
+// travel: a step throws a StepFailure that names the message and the drive's status code.
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class TQLT;
+class TFortschrittDialog;
+
+struct StepFailure {
+    int message = 0;
+    int code = 0;
+    // A language text shown instead of the status text (0: the status text of `code`).
+    int textId = 0;
+    // A text shown unchanged in a box with an empty caption (a refused load).
+    std::string text;
+};
+
+void ReportStepFailure(const StepFailure& failure);
+
+// Sends the variable lines, each echoed by the drive, in two passes between the guard writes
+// at 0x008E (255 before, only with `setGuard`; 0 after), then stores them ("U1", BEL). A failure
+// after the guard was set resets it to 0 before the StepFailure goes on: 946, 947, 948, 949, or
+// -10 for a line that was not echoed.
+void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines, bool setGuard,
+                       TFortschrittDialog* progress);
+
+}  // namespace korvane

@@ -1,0 +1,147 @@
+// LoadCommandBuffer: the variable part and the blocks of a command file loaded into the drive in
+// one protected run.
+#include <vector>
+
+#include "korvane/core/CommandFileParts.h"
+#include "korvane/core/CommandFiles.h"
+#include "korvane/core/CommandMessages.h"
+#include "korvane/core/CommandSteps.h"
+#include "korvane/core/DriveStatus.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TArrayString.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::size_t kMaxLoadProgram = 255;
+constexpr std::size_t kMaxLoadTotal = 6892;
+constexpr std::uint16_t kTriggerAddress = 0x0EAA;
+constexpr int kTriggerValue = 300;
+constexpr int kTriggerWait = 10000;
+
+int BlockOf(const std::string& text) {
+    return static_cast<unsigned char>(text[0]) & 0x7F;
+}
+
+void Show(TFortschrittDialog* progress, const TXResId& text) {
+    if (progress)
+        progress->SetText(text);
+}
+
+// Refuses, before any drive traffic, a block over 255 characters or a load over 6892.
+void CheckCommandBlocks(const std::vector<std::string>& programs, TFortschrittDialog* progress) {
+    Show(progress, 13346);
+    std::size_t total = 0;
+    for (const std::string& text : programs) {
+        const std::size_t length = text.size() - 1;
+        if (length > kMaxLoadProgram)
+            throw StepFailure{
+                0, 0, 0, FormatText("%s: Block %d", {TheLanguage->Text(13118), BlockOf(text)})};
+        total += length;
+    }
+    if (total > kMaxLoadTotal)
+        throw StepFailure{
+            0, 0, 0,
+            FormatText("%s (%d)", {TheLanguage->Text(13812), static_cast<long long>(total)})};
+}
+
+void ClearListedBlocks(TQLT& drive, const std::vector<std::string>& programs,
+                       TFortschrittDialog* progress) {
+    for (const std::string& text : programs) {
+        Show(progress, TheLanguage->Format(13338, {BlockOf(text)}));
+        if (const int status = drive.ClearCommandBlock(BlockOf(text)); status != 0)
+            throw StepFailure{945, status};
+    }
+}
+
+void WriteFileBlocks(TQLT& drive, const std::vector<std::string>& programs,
+                     TFortschrittDialog* progress) {
+    for (const std::string& text : programs) {
+        Show(progress, TheLanguage->Format(13339, {BlockOf(text)}));
+        if (const int status = drive.WriteBlockLine(BlockOf(text), text.substr(1)); status != 0)
+            throw StepFailure{950, status};
+    }
+}
+
+void OfferTriggerWrite(TQLT& drive, TFortschrittDialog* progress) {
+    if (ShowMessage(13952, 952, 13232, rt::MB_YESNO | rt::MB_ICONQUESTION) != rt::IDYES)
+        return;
+    Show(progress, 13340);
+    drive.WriteMemoryWord(kTriggerAddress, kTriggerValue, true);
+    drive.Wait(kTriggerWait);
+}
+
+std::vector<std::string> AllLines(TArrayString& paramLines) {
+    std::vector<std::string> lines;
+    paramLines.Rewind();
+    while (auto line = paramLines.Get(true))
+        lines.push_back(*line);
+    return lines;
+}
+
+void Load(TQLT& drive, const std::string& path, TFortschrittDialog* progress) {
+    TArrayString paramLines;
+    std::vector<std::string> programs;
+    const int highest = ReadCommandSection(path, paramLines, programs, kMaxBlocks, false);
+    if (highest < -1)
+        throw StepFailure{943, highest};
+    CheckCommandBlocks(programs, progress);
+    Show(progress, 13235);
+    if (!drive.CheckMemoryWritable())
+        throw StepFailure{940, 0, 13231};
+    try {
+        drive.PrepareBlockTransfer(progress != nullptr);
+    } catch (int message) {
+        throw StepFailure{message,
+                          message == 901 ? status::kLinkTestFailed : status::kNotConfirmed};
+    }
+    // A block the drive does not have is refused before anything changes.
+    if (highest >= 0) {
+        const int blockCount = drive.SelectCommandBlock();
+        if (blockCount < 0)
+            throw StepFailure{941, blockCount};
+        if (highest >= blockCount)
+            throw StepFailure{944, 0, 13181};
+    }
+    SystemSettings.BlockFillValid = 0;
+    ClearListedBlocks(drive, programs, progress);
+    const std::vector<std::string> lines = AllLines(paramLines);
+    SendVariableLines(drive, lines, !lines.empty(), progress);
+    WriteFileBlocks(drive, programs, progress);
+    Show(progress, "U4");
+    if (const int status = drive.StoreCommandBuffer(); status != 0)
+        throw StepFailure{951, status};
+    OfferTriggerWrite(drive, progress);
+    if (progress)
+        progress->BringToFront();
+    ShowMessage(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+void LoadCommandBuffer(TQLT& drive, ui::TForm* parent, const std::string& path) {
+    (void)parent;
+    if (!TheLanguage)
+        return;
+    TFortschrittDialog* progress = drive.ProgressDialog;
+    if (progress) {
+        progress->Show();
+        progress->SetCaption(13227);
+    }
+    try {
+        Load(drive, path, progress);
+    } catch (const StepFailure& failure) {
+        ReportStepFailure(failure);
+    }
+    if (drive.ComThread)
+        drive.ComThread->ClearReceive();
+    if (progress)
+        progress->SetVisible(false);
+}
+
+}  // namespace korvane

@@ -1,0 +1,299 @@
+// The command-buffer primitives, the command-file reader, and export, run and load of command
+// files against the simulated 207x drive in the same process, on the virtual clock.
+#include <memory>
+
+#include "CommandFileFixture.h"
+#include "korvane/core/CommandFileParts.h"
+#include "korvane/core/TArrayString.h"
+
+namespace {
+
+using korvane::RunCommandFile;
+using korvane::RunFailure;
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    return text;
+}
+
+TEST_F(CommandFileTest, PrimitivesCountOpenWriteClearAndStoreBlocks) {
+    EXPECT_EQ(qlt_->SelectCommandBlock(), 32);
+    drive_.SetBlockCount(64);
+    EXPECT_EQ(qlt_->SelectCommandBlock(), 64);
+
+    std::string listing = "untouched";
+    EXPECT_EQ(qlt_->OpenCommandBlock(5, &listing), 0);
+    EXPECT_EQ(listing, "");
+    const std::string full(255, 'X');
+    EXPECT_EQ(qlt_->WriteBlockLine(5, full + "\r"), 0);  // 256 characters: the limit
+    EXPECT_EQ(qlt_->OpenCommandBlock(5, &listing), 256);
+    EXPECT_EQ(listing, full + "\r");
+    EXPECT_EQ(qlt_->WriteBlockLine(5, full + "X\r"), -1);
+    EXPECT_EQ(qlt_->WriteBlockLine(5, "X1"), -2);
+    EXPECT_EQ(qlt_->WriteBlockLine(5, ""), -2);
+    EXPECT_EQ(drive_.Block(5), full + "\r");  // refused before the block was opened
+
+    EXPECT_EQ(qlt_->StoreCommandBuffer(), 0);
+    EXPECT_EQ(drive_.StoredBlock(5), full + "\r");
+    EXPECT_EQ(qlt_->ClearCommandBlock(5), 0);
+    EXPECT_EQ(drive_.Block(5), "");
+    EXPECT_EQ(drive_.StoredBlock(5), full + "\r");
+}
+
+TEST_F(CommandFileTest, PrimitivesReportADriveThatDoesNotAnswerRight) {
+    const struct {
+        sim207x::Fault fault;
+        int select;
+        int open;
+    } cases[] = {
+        {sim207x::Fault::Silent, -8, -8},
+        {sim207x::Fault::Garbage, -6, -12},
+        {sim207x::Fault::NoEndCharacter, 32, 0},
+    };
+    for (const auto& c : cases) {
+        drive_.SetFault(c.fault);
+        EXPECT_EQ(qlt_->SelectCommandBlock(), c.select);
+        EXPECT_EQ(qlt_->OpenCommandBlock(1, nullptr), c.open);
+    }
+    drive_.SetFault(sim207x::Fault::Silent);
+    EXPECT_EQ(qlt_->WriteBlockLine(1, "X1\r"), -8);
+    EXPECT_EQ(qlt_->StoreCommandBuffer(), -3);
+}
+
+TEST(CommandFileReader, ReadsVariablePartAndBlocks) {
+    const std::string text =
+        ";;;; header\r"
+        "p=\r"
+        "f3\tParameter text\r"
+        "12n\r"
+        ";\r"
+        "l[0b32 Word text\r"
+        "m12n\r"
+        "=P\r"
+        ":7\r"
+        "; a comment line\r"
+        "A(1; 2) comment\r"
+        "X1\tcomment\r"
+        ":03\r"
+        "B0\r";
+    korvane::TArrayString lines;
+    std::vector<std::string> programs;
+    EXPECT_EQ(korvane::ReadCommandSection(text, lines, programs, 64, true), 7);
+    std::vector<std::string> read;
+    lines.Rewind();
+    while (auto line = lines.Get(true))
+        read.push_back(*line);
+    // Only the first variable line is turned to upper case.
+    EXPECT_EQ(read, (std::vector<std::string>{"F3", "12n", "l[0b32", "m12n"}));
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[0],
+              "\x87"
+              "A(1, 2)\rX1\r");
+    EXPECT_EQ(programs[1],
+              "\x83"
+              "B0\r");
+}
+
+TEST(CommandFileReader, RefusesWhatCannotBeSentWhole) {
+    const std::string longLine(256, 'X');  // with its CR: 257 characters
+    const struct {
+        const char* what;
+        std::string text;
+        int maxPrograms;
+        int result;
+    } cases[] = {
+        {"no block", "P=\rF1\r=P\r", 64, -1},
+        {"negative limit", ":1\rX\r", -1, -18},
+        {"more blocks than the limit", ":1\rX\r:2\rY\r", 1, -20},
+        {"program over 256 characters", ":1\r" + longLine + "\r", 64, -16},
+        {"program of 256 characters", ":1\r" + longLine.substr(1) + "\r", 64, 1},
+        {"block number 64", ":64\rX\r", 64, -17},
+        {"block number 200", ":200\rX\r", 64, -17},
+        {"block without number", ":\rX\r", 64, -17},
+    };
+    for (const auto& c : cases) {
+        korvane::TArrayString lines;
+        std::vector<std::string> programs;
+        EXPECT_EQ(korvane::ReadCommandSection(c.text, lines, programs, c.maxPrograms, true),
+                  c.result)
+            << c.what;
+    }
+    korvane::TArrayString lines;
+    std::vector<std::string> programs;
+    EXPECT_EQ(korvane::ReadCommandSection("/nonexistent/x.kom", lines, programs, 64, false), -19);
+}
+
+TEST(CommandFileText, CaretNotationAndNumberTexts) {
+    std::string text = "A^fB^GC^x";
+    EXPECT_EQ(korvane::ConvertCaretNotation(text, 20, true), 7);
+    EXPECT_EQ(text,
+              "A\x06"
+              "B\x07"
+              "C^x");
+    EXPECT_EQ(korvane::ConvertCaretNotation(text, 20, false), 9);
+    EXPECT_EQ(text, "A^FB^GC^x");
+    std::string control = "\x06\x06";
+    EXPECT_EQ(korvane::ConvertCaretNotation(control, 3, false), -1);  // would grow to 4
+    EXPECT_EQ(control, "\x06\x06");
+    EXPECT_EQ(korvane::ConvertCaretNotation(text, 8, true), -1);  // already too long
+    std::string number = " 1,5 \t";
+    EXPECT_EQ(korvane::NormaliseNumberText(number), 3);
+    EXPECT_EQ(number, "1.5");
+}
+
+TEST_F(CommandFileTest, RunWritesVariablesAndBlocksAndStoresThem) {
+    drive_.SetBlock(9, "OLD\r");
+    drive_.SetBlock(2, "KEEP\r");
+    Write("run.kom", Lines({";;;", "P=", "F3\tText", "12n", ";", "l[0b32\tWord", "m7n", ";", "U1",
+                            ";", "=P", ":1", "X1 first", "Y(2; 3)", ":4", "B0"}));
+    services.AnswerMessageBox(rt::IDNO);  // no trigger write
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 9, Path("run.kom"), false, nullptr, files_),
+              RunFailure::NotFailed);
+    EXPECT_EQ(drive_.Parameter("F3"), -12);
+    EXPECT_EQ(drive_.Word(0x0B32), -7);
+    EXPECT_EQ(drive_.Word(0x008E), 0);
+    EXPECT_EQ(drive_.Block(1), "X1\rY(2, 3)\r");
+    EXPECT_EQ(drive_.StoredBlock(4), "B0\r");
+    EXPECT_EQ(drive_.Block(2), "KEEP\r");  // without clearing, blocks not named stay
+    EXPECT_EQ(drive_.Word(0x0EAA), 0);
+    // The last variable line "U1" is left to the mode command: sent once.
+    int u1 = 0;
+    for (const std::string& line : drive_.Lines())
+        u1 += line == "U1";
+    EXPECT_EQ(u1, 1);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Question - message no. 952",
+                                                    "Information - message no. 953"}));
+
+    services.Clear();
+    services.AnswerMessageBox(rt::IDYES);
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 25, Path("run.kom"), false, nullptr, files_),
+              RunFailure::NotFailed);
+    EXPECT_EQ(drive_.Block(2), "");  // cleared with mode bit 16
+    EXPECT_EQ(drive_.Block(9), "");
+    EXPECT_EQ(drive_.Word(0x0EAA), 255);  // the trigger write after a run
+}
+
+TEST_F(CommandFileTest, RunStopsBeforeChangesTheDriveCannotTake) {
+    drive_.SetBlock(3, "KEEP\r");
+    Write("block40.kom", Lines({":3", "X1", ":40", "X2"}));
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 25, Path("block40.kom"), false, nullptr, files_),
+              RunFailure::Failed);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 944"}));
+    EXPECT_EQ(drive_.Block(3), "KEEP\r");  // nothing cleared
+
+    services.Clear();
+    Write("bad.kom", Lines({":70", "X1"}));
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 17, Path("bad.kom"), false, nullptr, files_),
+              RunFailure::Failed);
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 943"}));
+    EXPECT_NE(services.Shown()[0].text.find("outside 0 to 63"), std::string::npos);
+}
+
+TEST_F(CommandFileTest, RunWithoutVariablePartLeavesTheGuardAlone) {
+    Write("blocks.kom", Lines({":1", "X1"}));
+    const int writesBefore = drive_.WordWrites();
+    services.AnswerMessageBox(rt::IDNO);
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 8, Path("blocks.kom"), false, nullptr, files_),
+              RunFailure::NotFailed);
+    for (const std::string& line : drive_.Lines()) {
+        EXPECT_NE(line, "U1");
+        EXPECT_NE(line, "\a");
+        EXPECT_NE(line, "L[8e");
+    }
+    // Only the memory test wrote (its two restoring writes).
+    EXPECT_EQ(drive_.WordWrites() - writesBefore, 2);
+    EXPECT_EQ(drive_.Block(1), "");
+}
+
+TEST_F(CommandFileTest, AVariableLineNotEchoedEndsTheRunAndReleasesTheGuard) {
+    Write("syntax.kom", Lines({"P=", "F3", "5", "=P"}));
+    // A drive that stops answering at the first variable line, after the guard was set.
+    thread_->OnSend = [&](const std::string& text) {
+        if (text == "F3\r")
+            drive_.SetFault(sim207x::Fault::Silent);
+    };
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 8, Path("syntax.kom"), false, nullptr, files_),
+              RunFailure::Failed);
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. -10"}));
+    EXPECT_NE(services.Shown()[0].text.find("Confirmation differs"), std::string::npos);
+    EXPECT_EQ(drive_.Word(0x008E), 0);
+}
+
+TEST_F(CommandFileTest, MemoryTestRefusalAsksAndNoStops) {
+    drive_.SetFault(sim207x::Fault::Silent);
+    services.AnswerMessageBox(rt::IDNO);
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 25, Path("none.kom"), false, nullptr, files_),
+              RunFailure::NotFailed);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Warning - message no. 940"}));
+}
+
+TEST_F(CommandFileTest, RunWithTheCallersDialogAsksNothing) {
+    Write("motor.kom", Lines({"P=", "F3", "4", "=P", ":0", "X1"}));
+    korvane::TFortschrittDialog progress(nullptr, korvane::kProgressDialog, *language_);
+    progress.Create();
+    progress.SetCaption("own caption");
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 9, Path("motor.kom"), false, &progress, files_),
+              RunFailure::NotFailed);
+    EXPECT_TRUE(services.Shown().empty());
+    EXPECT_EQ(progress.Caption(), "own caption");
+    EXPECT_EQ(drive_.Parameter("F3"), 4);
+    EXPECT_EQ(drive_.StoredBlock(0), "X1\r");
+}
+
+TEST_F(CommandFileTest, LoadWritesListedBlocksAndOffersTheTrigger) {
+    drive_.SetBlock(2, "KEEP\r");
+    Write("load.kom", Lines({"P=", "F3", "U1", "=P", ":5", "X1", ":6", "Y1"}));
+    services.AnswerMessageBox(rt::IDYES);
+    korvane::LoadCommandBuffer(*qlt_, nullptr, Path("load.kom"));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Question - message no. 952",
+                                                    "Information - message no. 953"}));
+    EXPECT_EQ(drive_.StoredBlock(5), "X1\r");
+    EXPECT_EQ(drive_.StoredBlock(6), "Y1\r");
+    EXPECT_EQ(drive_.Block(2), "KEEP\r");
+    EXPECT_EQ(drive_.Word(0x0EAA), 300);
+    EXPECT_EQ(drive_.Word(0x008E), 0);
+    int u1 = 0;
+    for (const std::string& line : drive_.Lines())
+        u1 += line == "U1";
+    EXPECT_EQ(u1, 3);  // the last variable line, twice, and the mode command
+    EXPECT_FALSE(progress_->Visible());
+}
+
+TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
+    const std::string line254(254, 'X');
+    const struct {
+        const char* what;
+        std::string file;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"block of 256 characters", ":1\r\n" + line254 + "Y\r\n", "",
+         "Text too long or no link: Block 1"},
+        {"6893 characters in all",
+         [&] {
+             std::string file;
+             for (int b = 0; b < 27; ++b)
+                 file += ":" + std::to_string(b) + "\r\n" + line254 + "\r\n";
+             return file + ":27\r\n" + std::string(7, 'Z') + "\r\n";  // 27 * 255 + 8
+         }(),
+         "", "The blocks exceed the command buffer (6893)"},
+        {"block beyond the drive's 32", ":40\r\nX1\r\n", "Error - message no. 944", nullptr},
+    };
+    for (const auto& c : cases) {
+        services.Clear();
+        drive_.SetBlock(1, "KEEP\r");
+        Write("refused.kom", c.file);
+        const std::size_t linesBefore = drive_.Lines().size();
+        korvane::LoadCommandBuffer(*qlt_, nullptr, Path("refused.kom"));
+        ASSERT_EQ(Captions(), (std::vector<std::string>{c.caption})) << c.what;
+        if (c.text) {
+            EXPECT_EQ(services.Shown()[0].text, c.text) << c.what;
+            EXPECT_EQ(drive_.Lines().size(), linesBefore) << c.what;  // no traffic at all
+        }
+        EXPECT_EQ(drive_.Block(1), "KEEP\r") << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// A 207x drive object on the simulated drive in the same process, with the English language,
+// the drive's progress dialog and a small drive description for the command files.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KorvaneFixture.h"
+#include "ModelComThread.h"
+#include "korvane/core/CommandFiles.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+class CommandFileTest : public KorvaneTest {
+  protected:
+    void SetUp() override {
+        KorvaneTest::SetUp();
+        UseLanguage(ShippedLanguage("englisch.lng"));
+        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        korvane::TheLanguage = language_.get();
+        korvane::SystemSettings.DriveFamily = 1;
+        korvane::SystemSettings.ComPortNumber = 1;
+        korvane::SystemSettings.ModelNumber = 2075;
+        korvane::SystemSettings.CnfPath = "2075.cnf";
+        auto thread = std::make_unique<ModelComThread>(drive_, loop);
+        thread_ = thread.get();
+        qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop);
+        progress_ = std::make_unique<korvane::TFortschrittDialog>(nullptr, korvane::kProgressDialog,
+                                                                  *language_);
+        progress_->Create();
+        qlt_->ProgressDialog = progress_.get();
+        files_.loadDescription = [this](const std::string& path) {
+            descriptionLoads_.push_back(path);
+            return description_;
+        };
+        services.Clear();
+    }
+    void TearDown() override {
+        qlt_.reset();
+        progress_.reset();
+        korvane::TheLanguage = nullptr;
+        language_.reset();
+        KorvaneTest::TearDown();
+    }
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (const auto& shown : services.Shown())
+            captions.push_back(shown.caption);
+        return captions;
+    }
+
+    sim207x::Drive207x drive_;
+    ModelComThread* thread_ = nullptr;
+    std::unique_ptr<korvane::TSprache> language_;
+    std::unique_ptr<korvane::TQLT> qlt_;
+    std::unique_ptr<korvane::TFortschrittDialog> progress_;
+    korvane::CommandFileServices files_;
+    std::optional<korvane::DescriptionTexts> description_ = korvane::DescriptionTexts{
+        {{"F3", "Acceleration"}, {"I", "Speed gain"}}, {{0x0B32, "Floor count"}}};
+    std::vector<std::string> descriptionLoads_;
+};

@@ -64,6 +64,10 @@ std::vector<TextUse> MakeUsedTexts() {
         {13851, "s"},
         {13852, "ss"},
         {13854, "i"},
+        {13837, "s"},
+        {13855, ""},
+        {13856, ""},
+        {13857, ""},
     };
     for (int id : {13203, 13205, 13206, 13207, 13208, 13209, 13210, 13211, 13212, 13213, 13214,
                    13215, 13216, 13217, 13224, 13225})
@@ -95,7 +99,7 @@ const TextUse* FindTextUse(int id) {
 }
 
 const std::vector<int>& UsedDialogs() {
-    static const std::vector<int> dialogs = {10150, 10800};
+    static const std::vector<int> dialogs = {10150, 10170, 10800};
     return dialogs;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// A command file split into its parameter part and its program part for editing, and joined
+// again afterwards. The parameter part runs from the start to the first line beginning with
+// "=P"; a file without a complete parameter block ("P=", "=P" and "U1") gets an empty block
+// and keeps all its lines in the program part. A file counts as marked when a line begins with
+// text 13050; Korvane's own files end with the text 13051 line, which begins with it. Lines of
+// an unmarked file are converted from code page 850 on the way.
+#include <string>
+
+namespace korvane {
+
+struct CommandPartPaths {
+    std::string para;
+    std::string prog;
+};
+
+// The part files of `commandPath` in its folder, named for this program instance, so that two
+// instances never share one.
+CommandPartPaths PartPathsFor(const std::string& commandPath);
+
+// Writes the two parts. Part files left from earlier are removed first; the parts are created
+// new, never through a symbolic link. False when a file cannot be read or written: no part
+// file is then left, and the command file is unchanged.
+bool SplitCommandFile(const std::string& commandPath, const std::string& paraPath,
+                      const std::string& progPath);
+
+// Writes the command file anew from its parts, its previous content kept under the extension
+// ".bak"; the marker line is renewed. The new file replaces the old one only once it is
+// complete, and the parts (and their ".bak" files) are deleted only then. False when a part
+// cannot be read or the file cannot be written: the command file is then as it was.
+bool JoinCommandFile(const std::string& commandPath, const std::string& paraPath,
+                     const std::string& progPath);
+
+}  // namespace korvane

@@ -1,5 +1,6 @@
 #include "korvane/core/TextIds.h"
 
+#include "korvane/core/CommentTextIds.h"
 #include "korvane/core/ToolbarLayout.h"
 
 namespace korvane {
@@ -75,6 +76,8 @@ std::vector<TextUse> MakeUsedTexts() {
     // The status texts of the drive object, codes 0 to -54.
     for (int id = 13117; id <= 13171; ++id)
         uses.push_back({id, ""});
+    // The comments of command programs.
+    uses.insert(uses.end(), CommentTextUses().begin(), CommentTextUses().end());
     // The names of the file kinds in the file dialogs.
     for (int id = 13420; id <= 13430; ++id)
         uses.push_back({id, ""});

@@ -43,10 +43,7 @@ int ModeCaption(std::uint16_t mode) {
 
 // The variable lines that a run sends: a last line "U1" is left to the mode command after them.
 std::vector<std::string> LinesToSend(TArrayString& paramLines) {
-    std::vector<std::string> lines;
-    paramLines.Rewind();
-    while (auto line = paramLines.Get(true))
-        lines.push_back(*line);
+    std::vector<std::string> lines = LinesOf(paramLines);
     if (!lines.empty() && lines.back().compare(0, 2, "U1") == 0)
         lines.pop_back();
     return lines;
@@ -68,7 +65,7 @@ void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& par
     if (mode & kRunBlocks) {
         SystemSettings.BlockFillValid = 0;
         for (const std::string& text : programs) {
-            const int block = static_cast<unsigned char>(text[0]) & 0x7F;
+            const int block = BlockOf(text);
             if (block >= blockCount)
                 continue;
             progress.SetText(TheLanguage->Format(13339, {block}));

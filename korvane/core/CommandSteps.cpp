@@ -3,6 +3,7 @@
 #include "korvane/core/CommandMessages.h"
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
+#include "korvane/core/TArrayString.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
@@ -18,13 +19,8 @@ constexpr int kEchoPolls = 3;
 constexpr int kEchoWait = 100;
 constexpr int kEchoReply = 300;
 
-void Show(TFortschrittDialog* progress, const TXResId& text) {
-    if (progress)
-        progress->SetText(text);
-}
-
 void SetGuard(TQLT& drive, TFortschrittDialog* progress) {
-    Show(progress, "[0xee]=255");
+    ShowProgress(progress, "[0xee]=255");
     drive.WriteMemoryWord(kGuardAddress, 255, false);
     if (const int status = drive.WriteMemoryWord(kGuardAddress, 255, false); status != 0)
         throw StepFailure{946, status};
@@ -33,7 +29,7 @@ void SetGuard(TQLT& drive, TFortschrittDialog* progress) {
 void SendLines(TQLT& drive, const std::vector<std::string>& lines, TFortschrittDialog* progress) {
     for (int pass = 0; pass < 2; ++pass) {
         for (const std::string& line : lines) {
-            Show(progress, line);
+            ShowProgress(progress, line);
             const std::string sent = line + "\r";
             drive.SendRaw(sent.data(), static_cast<int>(sent.size()));
             if (drive.AwaitText(sent, kEchoPolls, kEchoWait, kEchoReply) != 0)
@@ -43,17 +39,17 @@ void SendLines(TQLT& drive, const std::vector<std::string>& lines, TFortschrittD
 }
 
 void Release(TQLT& drive, TFortschrittDialog* progress) {
-    Show(progress, "[0xee]=0");
+    ShowProgress(progress, "[0xee]=0");
     drive.WriteMemoryWord(kGuardAddress, 0, false);
     if (const int status = drive.WriteMemoryWord(kGuardAddress, 0, true); status != 0)
         throw StepFailure{947, status};
 }
 
 void Store(TQLT& drive, TFortschrittDialog* progress) {
-    Show(progress, "U1");
+    ShowProgress(progress, "U1");
     if (const int status = drive.SendModeCommand("U1"); status != 0)
         throw StepFailure{948, status};
-    Show(progress, 13214);
+    ShowProgress(progress, 13214);
     if (const int status = drive.SendModeCommand("\a"); status != 0)
         throw StepFailure{949, status};
 }
@@ -71,6 +67,23 @@ void ReportStepFailure(const StepFailure& failure) {
         return;
     }
     ShowStatusMessage(failure.message, failure.code, failure.message == 940);
+}
+
+void ShowProgress(TFortschrittDialog* progress, const TXResId& text) {
+    if (progress)
+        progress->SetText(text);
+}
+
+std::vector<std::string> LinesOf(TArrayString& lines) {
+    std::vector<std::string> all;
+    lines.Rewind();
+    while (auto line = lines.Get(true))
+        all.push_back(*line);
+    return all;
+}
+
+int BlockOf(const std::string& blockText) {
+    return blockText.empty() ? -1 : static_cast<unsigned char>(blockText[0]) & 0x7F;
 }
 
 void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines, bool setGuard,

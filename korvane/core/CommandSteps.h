@@ -6,6 +6,8 @@
 
 namespace korvane {
 
+class TArrayString;
+class TXResId;
 class TQLT;
 class TFortschrittDialog;
 
@@ -19,6 +21,14 @@ struct StepFailure {
 };
 
 void ReportStepFailure(const StepFailure& failure);
+
+// Shows `text` as the newest line of `progress` (null: nothing is shown).
+void ShowProgress(TFortschrittDialog* progress, const TXResId& text);
+
+// The lines of `lines` in order.
+std::vector<std::string> LinesOf(TArrayString& lines);
+// The block number of a block text as read from a command file.
+int BlockOf(const std::string& blockText);
 
 // Sends the variable lines, each echoed by the drive, in two passes between the guard writes
 // at 0x008E (255 before, only with `setGuard`; 0 after), then stores them ("U1", BEL). A failure

@@ -24,18 +24,9 @@ constexpr std::uint16_t kTriggerAddress = 0x0EAA;
 constexpr int kTriggerValue = 300;
 constexpr int kTriggerWait = 10000;
 
-int BlockOf(const std::string& text) {
-    return static_cast<unsigned char>(text[0]) & 0x7F;
-}
-
-void Show(TFortschrittDialog* progress, const TXResId& text) {
-    if (progress)
-        progress->SetText(text);
-}
-
 // Refuses, before any drive traffic, a block over 255 characters or a load over 6892.
 void CheckCommandBlocks(const std::vector<std::string>& programs, TFortschrittDialog* progress) {
-    Show(progress, 13346);
+    ShowProgress(progress, 13346);
     std::size_t total = 0;
     for (const std::string& text : programs) {
         const std::size_t length = text.size() - 1;
@@ -53,7 +44,7 @@ void CheckCommandBlocks(const std::vector<std::string>& programs, TFortschrittDi
 void ClearListedBlocks(TQLT& drive, const std::vector<std::string>& programs,
                        TFortschrittDialog* progress) {
     for (const std::string& text : programs) {
-        Show(progress, TheLanguage->Format(13338, {BlockOf(text)}));
+        ShowProgress(progress, TheLanguage->Format(13338, {BlockOf(text)}));
         if (const int status = drive.ClearCommandBlock(BlockOf(text)); status != 0)
             throw StepFailure{945, status};
     }
@@ -62,7 +53,7 @@ void ClearListedBlocks(TQLT& drive, const std::vector<std::string>& programs,
 void WriteFileBlocks(TQLT& drive, const std::vector<std::string>& programs,
                      TFortschrittDialog* progress) {
     for (const std::string& text : programs) {
-        Show(progress, TheLanguage->Format(13339, {BlockOf(text)}));
+        ShowProgress(progress, TheLanguage->Format(13339, {BlockOf(text)}));
         if (const int status = drive.WriteBlockLine(BlockOf(text), text.substr(1)); status != 0)
             throw StepFailure{950, status};
     }
@@ -71,17 +62,9 @@ void WriteFileBlocks(TQLT& drive, const std::vector<std::string>& programs,
 void OfferTriggerWrite(TQLT& drive, TFortschrittDialog* progress) {
     if (ShowMessage(13952, 952, 13232, rt::MB_YESNO | rt::MB_ICONQUESTION) != rt::IDYES)
         return;
-    Show(progress, 13340);
+    ShowProgress(progress, 13340);
     drive.WriteMemoryWord(kTriggerAddress, kTriggerValue, true);
     drive.Wait(kTriggerWait);
-}
-
-std::vector<std::string> AllLines(TArrayString& paramLines) {
-    std::vector<std::string> lines;
-    paramLines.Rewind();
-    while (auto line = paramLines.Get(true))
-        lines.push_back(*line);
-    return lines;
 }
 
 void Load(TQLT& drive, const std::string& path, TFortschrittDialog* progress) {
@@ -91,7 +74,7 @@ void Load(TQLT& drive, const std::string& path, TFortschrittDialog* progress) {
     if (highest < -1)
         throw StepFailure{943, highest};
     CheckCommandBlocks(programs, progress);
-    Show(progress, 13235);
+    ShowProgress(progress, 13235);
     if (!drive.CheckMemoryWritable())
         throw StepFailure{940, 0, 13231};
     try {
@@ -110,10 +93,10 @@ void Load(TQLT& drive, const std::string& path, TFortschrittDialog* progress) {
     }
     SystemSettings.BlockFillValid = 0;
     ClearListedBlocks(drive, programs, progress);
-    const std::vector<std::string> lines = AllLines(paramLines);
+    const std::vector<std::string> lines = LinesOf(paramLines);
     SendVariableLines(drive, lines, !lines.empty(), progress);
     WriteFileBlocks(drive, programs, progress);
-    Show(progress, "U4");
+    ShowProgress(progress, "U4");
     if (const int status = drive.StoreCommandBuffer(); status != 0)
         throw StepFailure{951, status};
     OfferTriggerWrite(drive, progress);

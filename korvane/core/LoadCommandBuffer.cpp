@@ -62,6 +62,8 @@ void WriteFileBlocks(TQLT& drive, const std::vector<std::string>& programs,
 void OfferTriggerWrite(TQLT& drive, TFortschrittDialog* progress) {
     if (ShowMessage(13952, 952, 13232, rt::MB_YESNO | rt::MB_ICONQUESTION) != rt::IDYES)
         return;
+    if (progress)
+        progress->BringToFront();
     ShowProgress(progress, 13340);
     drive.WriteMemoryWord(kTriggerAddress, kTriggerValue, true);
     drive.Wait(kTriggerWait);
@@ -76,7 +78,7 @@ void Load(TQLT& drive, const std::string& path, TFortschrittDialog* progress) {
     CheckCommandBlocks(programs, progress);
     ShowProgress(progress, 13235);
     if (!drive.CheckMemoryWritable())
-        throw StepFailure{940, 0, 13231};
+        throw StepFailure{940, status::kConfirmationDiffers};  // the test word read back differs
     try {
         drive.PrepareBlockTransfer(progress != nullptr);
     } catch (int message) {

@@ -294,6 +294,13 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
         }
         EXPECT_EQ(drive_.Block(1), "KEEP\r") << c.what;
     }
+    // A drive whose memory test fails: the load stops without asking.
+    services.Clear();
+    drive_.SetFault(sim207x::Fault::Silent);
+    Write("refused.kom", ":1\r\nX1\r\n");
+    korvane::LoadCommandBuffer(*qlt_, nullptr, Path("refused.kom"));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Warning - message no. 940"}));
+    EXPECT_EQ(drive_.Block(1), "KEEP\r");
 }
 
 }  // namespace

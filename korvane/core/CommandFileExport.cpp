@@ -1,6 +1,7 @@
 // ExportCommandFile: the drive's named parameters, variable words and command-buffer blocks
 // written as a command file.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -169,6 +170,18 @@ bool CanWrite(const std::string& path) {
     return probe.is_open();
 }
 
+// Writes the lines through a temporary file; a file that the probe created and that could not
+// be written is not left behind empty.
+bool WriteExport(const std::string& path, const std::vector<std::string>& lines, bool existed) {
+    if (txt::WriteTextLines(path, lines))
+        return true;
+    if (!existed) {
+        std::error_code ignored;
+        std::filesystem::remove(txt::FileSystemPath(path), ignored);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::string& path,
@@ -191,6 +204,7 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
         ShowStatusMessage(927, status);
         return true;
     }
+    const bool existed = txt::CanOpenForReading(path);
     if (!CanWrite(path)) {
         ShowStatusMessage(kFileNotWritable, status::kCommandFileNotOpened);
         return false;
@@ -218,7 +232,7 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
     writer.lines.push_back(TheLanguage->Text(13051));
     if (drive.ComThread)
         drive.ComThread->ClearReceive();
-    if (!txt::WriteTextLines(path, writer.lines)) {
+    if (!WriteExport(path, writer.lines, existed)) {
         ShowStatusMessage(kFileNotWritable, status::kCommandFileNotOpened);
         return false;
     }

@@ -33,15 +33,16 @@ struct DescriptionTexts {
 // Loads the description at a path with all its entries; nothing when it cannot be loaded.
 using DescriptionLoader = std::function<std::optional<DescriptionTexts>(const std::string&)>;
 
-// A 208x parameter-set transfer between the drive and the file at `path`; true after a
-// failure, as the command-file operations report.
+// A 208x parameter-set transfer between the drive and the file at `path`; its result becomes
+// the result of the command-file operation that falls back to it.
 using ParameterSetTransfer = std::function<bool(ui::TForm* parent, const std::string& path)>;
 
 struct CommandFileServices {
     DescriptionLoader loadDescription;
-    // The 208x export: the drive's parameter set into a file.
+    // The 208x export: the drive's parameter set into a file (the export's result: false when
+    // nothing could be written).
     ParameterSetTransfer saveDriveParameters;
-    // The 208x run: a parameter-set file into the drive.
+    // The 208x run: a parameter-set file into the drive (true after a failure, as the run).
     ParameterSetTransfer writeParFileToDrive;
 };
 

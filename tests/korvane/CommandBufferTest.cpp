@@ -303,4 +303,25 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
     EXPECT_EQ(drive_.Block(1), "KEEP\r");
 }
 
+TEST_F(CommandFileTest, The208xSeriesFallsBackToParameterSets) {
+    korvane::SystemSettings.DriveFamily = 0;
+    std::vector<std::string> calls;
+    files_.writeParFileToDrive = [&](ui::TForm*, const std::string& path) {
+        calls.push_back("write " + path);
+        return path == "bad.par";  // true after a failure
+    };
+    files_.saveDriveParameters = [&](ui::TForm*, const std::string& path) {
+        calls.push_back("save " + path);
+        return true;
+    };
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 25, "good.par", false, nullptr, files_),
+              RunFailure::NotFailed);
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 25, "bad.par", false, nullptr, files_),
+              RunFailure::Failed);
+    EXPECT_TRUE(korvane::ExportCommandFile(*qlt_, nullptr, 15, "out.par", files_));
+    EXPECT_EQ(calls, (std::vector<std::string>{"write good.par", "write bad.par", "save out.par"}));
+    EXPECT_TRUE(thread_->Sent().empty());  // nothing of the 207x protocol
+    EXPECT_TRUE(descriptionLoads_.empty());
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "korvane/core/Cp850.h"
+#include "korvane/core/CodePage850.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "platform/text/Paths.h"
@@ -129,7 +129,7 @@ bool SplitCommandFile(const std::string& commandPath, const std::string& paraPat
     }
     if (!marked) {
         for (std::string& line : lines)
-            line = ConvertCp850ToAnsi(line);
+            ConvertCp850ToAnsi(line);
     }
     std::vector<std::string> para;
     std::vector<std::string> prog;

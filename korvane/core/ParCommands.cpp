@@ -1,4 +1,4 @@
-// The 207x parameter-set file: a command file whose parameter block ("P=" to "=") holds one
+// The 207x parameter-set file: a command file whose parameter block ("P=" to "=P") holds one
 // command line and one value line per entry. A rewrite keeps the text around the block and every
 // line of the block, changing only the value lines of changed entries.
 #include <cctype>

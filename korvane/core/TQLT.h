@@ -91,8 +91,6 @@ class TQLT {
     // Polls every `pollMs`, up to `polls` times, for `expected` within the first `size`
     // characters of the reply: 0, else -3.
     int AwaitText(const std::string& expected, int polls, int pollMs, int size);
-    // Waits on the drive object's clock.
-    void Wait(int ms) { Sleep(ms); }
 
     // Address and logical variable access.
     int ReadAddress(std::uint16_t address, int* value, bool is32Bit);

@@ -136,12 +136,12 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     set_.entries[3].factor = 2.0f;
     ASSERT_TRUE(set_.WriteParCommands(Path("new.par"), false));
     EXPECT_EQ(Read("new.par"),
-              "P=Parameter\r\n;\r\n"
+              "P=\r\n;\r\n"
               "F3      ;F3 text\r\n7n\r\n"
               "I       ;I text\r\n0\r\n"
               "l[0E30  ;0E30 text\r\nm3120\r\n"
               "l[0E32  ;0E32 text\r\nm5\r\n"
-              ";\r\nU1\r\n;\r\n=\r\n;\r\n");
+              ";\r\nU1\r\n;\r\n=P\r\n;\r\n");
     EXPECT_FALSE(std::filesystem::exists(Path("new.bak")));
     EXPECT_EQ(set_.entries[0].flags & cfg::kChanged, 0u);
 

@@ -20,4 +20,10 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+struct TSize {
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TSize&) const = default;
+};
+
 }  // namespace gfx

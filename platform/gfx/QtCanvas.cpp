@@ -71,7 +71,7 @@ class QtCanvas::Session {
 };
 
 QtCanvas::QtCanvas(Bitmap& bitmap) : bitmap_(&bitmap) {}
-QtCanvas::QtCanvas(QPainter& painter) : painter_(&painter) {}
+QtCanvas::QtCanvas(QPainter& painter, int fontDpi) : painter_(&painter), fontDpi_(fontDpi) {}
 
 void QtCanvas::Apply(QPainter& painter) const {
     if (Pen.Style == PenStyle::Clear) {
@@ -98,7 +98,7 @@ void QtCanvas::Apply(QPainter& painter) const {
         painter.setBrush(Qt::NoBrush);
     else
         painter.setBrush(ToQColor(Brush.Color));
-    painter.setFont(ToQFont(Font));
+    painter.setFont(ToQFont(Font, fontDpi_));
 }
 
 void QtCanvas::Line(TPoint from, TPoint to) {
@@ -165,12 +165,12 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
 
 int QtCanvas::TextWidth(const std::string& text) {
     RequireFonts();
-    return QFontMetrics(ToQFont(Font)).horizontalAdvance(AnsiToQString(text));
+    return QFontMetrics(ToQFont(Font, fontDpi_)).horizontalAdvance(AnsiToQString(text));
 }
 
 int QtCanvas::TextHeight(const std::string&) {
     RequireFonts();
-    return QFontMetrics(ToQFont(Font)).height();
+    return QFontMetrics(ToQFont(Font, fontDpi_)).height();
 }
 
 void QtCanvas::SetPixel(int x, int y, TColor color) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/QtFont.h"
 
 namespace gfx {
 
@@ -14,8 +15,9 @@ class QtCanvas : public TCanvas {
   public:
     // Paints on `bitmap`, which must outlive the canvas and keep its size while it is used.
     explicit QtCanvas(Bitmap& bitmap);
-    // Paints with a painter that is open for the canvas's whole life.
-    explicit QtCanvas(QPainter& painter);
+    // Paints with a painter that is open for the canvas's whole life, on a device of `fontDpi`
+    // dots per inch (a printer's resolution keeps fonts at their point size).
+    explicit QtCanvas(QPainter& painter, int fontDpi = kScreenDpi);
 
     void Rectangle(int left, int top, int right, int bottom) override;
     void FillRect(const TRect& r) override;
@@ -36,6 +38,7 @@ class QtCanvas : public TCanvas {
 
     Bitmap* bitmap_ = nullptr;
     QPainter* painter_ = nullptr;
+    int fontDpi_ = kScreenDpi;
 };
 
 // A QImage that shares the bitmap's pixels (valid while the bitmap keeps its size).

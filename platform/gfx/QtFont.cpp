@@ -24,13 +24,13 @@ QString FaceFor(const std::string& name) {
 }
 }  // namespace
 
-int PixelSize(int points) {
-    return (points * kScreenDpi + 36) / 72;
+int PixelSize(int points, int dpi) {
+    return (points * dpi + 36) / 72;
 }
 
-QFont ToQFont(const TFont& font) {
+QFont ToQFont(const TFont& font, int dpi) {
     QFont q(FaceFor(font.Name));
-    q.setPixelSize(PixelSize(font.Size > 0 ? font.Size : 8));
+    q.setPixelSize(PixelSize(font.Size > 0 ? font.Size : 8, dpi));
     q.setBold(font.Style & fsBold);
     q.setItalic(font.Style & fsItalic);
     q.setUnderline(font.Style & fsUnderline);

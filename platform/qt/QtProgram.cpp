@@ -7,8 +7,10 @@
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtServices.h"
 #include "platform/runtime/UserInteraction.h"
+#include "platform/ui/Printers.h"
 
 namespace qtp {
 
@@ -22,11 +24,13 @@ QtProgram::QtProgram(int& argc, char** argv, const std::string& title) {
     services_ = std::make_unique<QtServices>();
     rt::SetUserInteraction(services_.get());
     rt::SetApplicationTitle(title);
+    InstallQtPrinter();
     binding_ = std::make_unique<qtp::QtBinding>();
 }
 
 QtProgram::~QtProgram() {
     binding_.reset();
+    ui::SetPrinterOpener(nullptr);
     rt::SetUserInteraction(nullptr);
     services_.reset();
     rt::SetApplication(nullptr);

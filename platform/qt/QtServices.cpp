@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -16,6 +18,7 @@
 #include <map>
 
 #include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtPrinter.h"
 #include "platform/runtime/FileFilter.h"
 
 namespace qtp {
@@ -150,18 +153,18 @@ bool QtServices::FileDialog(rt::FileDialogKind kind, rt::FileDialogOptions& opti
 }
 
 bool QtServices::PrintDialog(rt::PrintSetup& setup) {
-    // Printing goes to a PDF file the user chooses.
-    rt::FileDialogOptions options;
-    options.title = "Print to file";
-    options.filter = "PDF files (*.pdf)|*.pdf";
-    options.defaultExt = "pdf";
-    options.overwritePrompt = true;
-    options.fileName = setup.outputFile;
-    if (!FileDialog(rt::FileDialogKind::Save, options))
-        return false;
-    setup.printerName = "PDF";
-    setup.outputFile = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
-    return true;
+    // The system's printers and "print to file" as PDF, starting from the setup given.
+    bool accepted = false;
+    OnWindowThread([&] {
+        QPrinter printer(QPrinter::HighResolution);
+        ApplyPrintSetup(setup, printer);
+        QPrintDialog dialog(&printer, DialogOwner());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        setup = PrintSetupOf(printer);
+        accepted = true;
+    });
+    return accepted;
 }
 
 bool QtServices::ColorDialog(std::uint32_t& color) {

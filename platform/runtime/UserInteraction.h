@@ -36,6 +36,7 @@ struct PrintSetup {
     std::string outputFile;  // non-empty: print into this PDF file
     int copies = 1;
     bool landscape = false;
+    std::string paperSize;  // the paper's key ("A4", "Letter"); empty: the printer's default
 };
 
 enum class HelpCommand { Contents, HelpOnHelp, Context, Quit };

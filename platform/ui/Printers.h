@@ -1,0 +1,23 @@
+#pragma once
+// The printer a print job goes to. The program installs how a printer is opened for the setup
+// that the print dialog chose (the Qt frame opens a real printer or a PDF file; tests install a
+// recording printer); without one installed no printer can be opened.
+
+#include <functional>
+#include <memory>
+
+#include "platform/gfx/Printer.h"
+#include "platform/runtime/UserInteraction.h"
+
+namespace ui {
+
+using PrinterOpener = std::function<std::unique_ptr<gfx::TPrinter>(const rt::PrintSetup&)>;
+
+// Installs the opener; an empty one restores "no printer installed".
+void SetPrinterOpener(PrinterOpener opener);
+
+// Shows the print dialog and opens the printer chosen. Nothing when the user cancels; when no
+// printer can be opened the user is told so and nothing is returned either.
+std::unique_ptr<gfx::TPrinter> ChoosePrinter();
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+#pragma once
+// Reads back a printed PDF file with the poppler tools: a page's text, the page count and size,
+// and whether a rendered page carries any ink.
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace pdf_inspection {
+
+inline std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The standard output of a command line, as bytes.
+inline std::string Output(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        throw std::runtime_error("Cannot run " + command);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    if (::pclose(pipe) != 0)
+        throw std::runtime_error("Failed: " + command);
+    return out;
+}
+
+// The text of page `page` (from 1), in its physical layout.
+inline std::string PageText(const std::string& path, int page) {
+    const std::string n = std::to_string(page);
+    return Output("pdftotext -layout -f " + n + " -l " + n + " " + Quoted(path) + " -");
+}
+
+// A line of pdfinfo's report ("Pages", "Page size"), without its label.
+inline std::string Info(const std::string& path, const std::string& label) {
+    const std::string report = Output("pdfinfo " + Quoted(path));
+    const std::size_t at = report.find(label + ":");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t begin = report.find_first_not_of(' ', at + label.size() + 1);
+    return report.substr(begin, report.find('\n', begin) - begin);
+}
+
+inline int PageCount(const std::string& path) {
+    return std::stoi(Info(path, "Pages"));
+}
+
+// True when page `page`, rendered in grey at 40 dots per inch, has a pixel darker than mid grey.
+inline bool PageHasInk(const std::string& path, int page) {
+    const std::string n = std::to_string(page);
+    const std::string pgm =
+        Output("pdftoppm -gray -r 40 -f " + n + " -l " + n + " " + Quoted(path));
+    // Header: "P5\n<width> <height>\n255\n", then one byte per pixel.
+    std::size_t at = 0;
+    for (int fields = 0; fields < 4; ++fields) {
+        at = pgm.find_first_not_of(" \n", at);
+        at = pgm.find_first_of(" \n", at);
+    }
+    for (std::size_t i = at + 1; i < pgm.size(); ++i)
+        if (static_cast<unsigned char>(pgm[i]) < 128)
+            return true;
+    return false;
+}
+
+}  // namespace pdf_inspection

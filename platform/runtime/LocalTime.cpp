@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <ctime>
+#include <initializer_list>
 
 #include "platform/text/Windows1252.h"
 
@@ -78,7 +79,10 @@ DateTimeFormat UserDateTimeFormat() {
     return {user.Info(D_FMT), user.Info(T_FMT)};
 }
 
-std::string DateTimeText(const LocalDateTime& time, const DateTimeFormat& format) {
+namespace {
+// `time` in each of the strftime formats, joined by blanks, as Windows-1252 text.
+std::string FormattedText(const LocalDateTime& time,
+                          std::initializer_list<const std::string*> formats) {
     std::tm tm{};
     tm.tm_year = time.year - 1900;
     tm.tm_mon = time.month - 1;
@@ -88,9 +92,22 @@ std::string DateTimeText(const LocalDateTime& time, const DateTimeFormat& format
     tm.tm_sec = time.second;
     tm.tm_wday = time.dayOfWeek;
     const UserTimeLocale user;
-    const std::string text =
-        user.Format(format.shortDate.c_str(), tm) + " " + user.Format(format.longTime.c_str(), tm);
+    std::string text;
+    bool first = true;
+    for (const std::string* format : formats) {
+        text += (first ? "" : " ") + user.Format(format->c_str(), tm);
+        first = false;
+    }
     return user.IsUtf8() ? txt::Utf8ToAnsi(text) : text;
+}
+}  // namespace
+
+std::string DateTimeText(const LocalDateTime& time, const DateTimeFormat& format) {
+    return FormattedText(time, {&format.shortDate, &format.longTime});
+}
+
+std::string DateText(const LocalDateTime& time, const DateTimeFormat& format) {
+    return FormattedText(time, {&format.shortDate});
 }
 
 }  // namespace rt

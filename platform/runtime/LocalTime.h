@@ -40,5 +40,7 @@ DateTimeFormat UserDateTimeFormat();
 // `time` as its short date, a blank and its long time in `format`, as Windows-1252 text. Names
 // that a format asks for (AM/PM, months) are the user's locale's.
 std::string DateTimeText(const LocalDateTime& time, const DateTimeFormat& format);
+// `time` as its short date alone.
+std::string DateText(const LocalDateTime& time, const DateTimeFormat& format);
 
 }  // namespace rt

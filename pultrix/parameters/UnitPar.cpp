@@ -85,6 +85,9 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
     PAR_BT_Export.OnClick = [this] { PAR_BT_ExportClick(); };
     PAR_BT_Print.OnClick = [this] { PAR_BT_PrintClick(); };
     PAR_BT_Com.OnClick = [this] { PAR_BT_ComClick(); };
+    CBChangesOnly.OnClick = [this] { CBChangesOnlyClick(); };
+    CBReadOuts.OnClick = [this] { CBReadOutsClick(); };
+    CBGuru.OnClick = [this] { CBGuruClick(); };
     for (ui::TButton* button : {&PAR_BT_New, &BTNew_OK, &BTNew_Cancel, &PAR_BT_Adv})
         button->OnClick = [this, button] { NotAvailable(*button); };
 }
@@ -111,7 +114,27 @@ void TFormPar::PAR_BT_ExportClick() {
 }
 
 void TFormPar::PAR_BT_PrintClick() {
-    NotAvailable(PAR_BT_Print);
+    if (OnPrint)
+        OnPrint();
+    else
+        NotAvailable(PAR_BT_Print);
+}
+
+void TFormPar::CBChangesOnlyClick() {
+    if (!CBChangesOnly.Checked())
+        return;
+    CBReadOuts.SetChecked(false);
+    CBGuru.SetChecked(false);
+}
+
+void TFormPar::CBReadOutsClick() {
+    if (CBReadOuts.Checked())
+        CBChangesOnly.SetChecked(false);
+}
+
+void TFormPar::CBGuruClick() {
+    if (CBGuru.Checked())
+        CBChangesOnly.SetChecked(false);
 }
 
 void TFormPar::PAR_BT_ComClick() {

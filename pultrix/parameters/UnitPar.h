@@ -36,7 +36,14 @@ class TFormPar : public ui::TForm, public ParameterGridView {
     void PAR_BT_SaveClick();
     void PAR_BT_ImportClick();
     void PAR_BT_ExportClick();
+    // Prints the checked source's parameters; the program connects the printout (OnPrint).
     void PAR_BT_PrintClick();
+    std::function<void()> OnPrint;
+    // The print options stay exclusive: "Changes Only" clears the other two, either of them
+    // clears "Changes Only".
+    void CBChangesOnlyClick();
+    void CBReadOutsClick();
+    void CBGuruClick();
     // "Communication": shows or hides the main window's frame fields, which the program
     // connects here.
     void PAR_BT_ComClick();

@@ -1,5 +1,6 @@
 #include "pultrix/shell/PultrixProgram.h"
 
+#include "pultrix/shell/ParameterPrinting.h"
 #include "pultrix/shell/UserLevels.h"
 
 namespace pultrix {
@@ -19,6 +20,7 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
     };
     FormOsc.OnNotAvailable = FormPar.OnNotAvailable;
     FormPas.OnApplyLevel = [this](int level) { ApplyUserLevel(*this, level); };
+    FormPar.OnPrint = [this] { PrintParameterSource(*this); };
     FormPar.OnToggleFrameMonitor = [this] {
         FormMain.Sequencer.Monitor.Toggle();
         FormMain.RefreshCommView();

@@ -180,6 +180,8 @@ TEST_F(UserLocaleTest, DateTimeTextIsShortDateBlankLongTime) {
         UseLocale(c.locale);
         EXPECT_EQ(rt::DateTimeText(time, c.format), c.text) << c.locale;
     }
+    UseLocale("de_DE.UTF-8");
+    EXPECT_EQ(rt::DateText(time, {"%d.%m.%Y", "%T"}), "07.03.2026");
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+// The parameter printout from the parameter window and the main menu: what it gathers from the
+// program, and the printed PDF read back page by page.
+
+#include <QApplication>
+#include <filesystem>
+
+#include "ShellFixture.h"
+#include "platform/gfx/RecordingPrinter.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/ui/Printers.h"
+#include "pultrix/shell/BrandLogo.h"
+#include "tests/platform/qt/PdfInspection.h"
+#include "tests/pultrix/parameters/PrintoutFixture.h"
+
+namespace {
+
+using gfx::DrawCall;
+using Kind = rt::ShownInteraction::Kind;
+
+class ParameterPrintingTest : public shelltest::ShellFixture {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+    void TearDown() override {
+        ui::SetPrinterOpener(nullptr);
+        ShellFixture::TearDown();
+    }
+
+    // A recording printer of an A4 page at 600 dots per inch that keeps its page 1's drawing
+    // calls when the print job is over.
+    struct KeptPrinter : gfx::RecordingPrinter {
+        explicit KeptPrinter(std::vector<std::vector<DrawCall>>& jobs)
+            : RecordingPrinter(4961, 7016), jobs(jobs) {}
+        ~KeptPrinter() override {
+            jobs.push_back(PageCount() > 0 ? Page(0).Calls() : std::vector<DrawCall>{});
+        }
+        std::vector<std::vector<DrawCall>>& jobs;
+    };
+
+    void RecordPrintJobs() {
+        ui::SetPrinterOpener([this](const rt::PrintSetup&) -> std::unique_ptr<gfx::TPrinter> {
+            return std::make_unique<KeptPrinter>(printers);
+        });
+    }
+
+    // The texts printed on page 1, in order.
+    static std::vector<std::string> Texts(const std::vector<DrawCall>& page) {
+        std::vector<std::string> texts;
+        for (const DrawCall& call : page)
+            if (call.Op == "TextOut")
+                texts.push_back(call.Text);
+        return texts;
+    }
+    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    void FillSources(pultrix::PultrixProgram& p) {
+        printout_test::Source connected;
+        printout_test::Parameter changed;
+        changed.name = "Acceleration";
+        changed.sets = {"5", "5", "7", "5"};
+        connected.Add(changed);
+        printout_test::Parameter same;
+        same.name = "Deceleration";
+        connected.Add(same);
+        p.Parameters.connected.table = connected.table;
+        p.Parameters.connected.descriptions = connected.descriptions;
+        printout_test::Source file;
+        printout_test::Parameter fromFile;
+        fromFile.name = "FileParameter";
+        file.Add(fromFile);
+        p.Parameters.file.table = file.table;
+        p.Parameters.file.descriptions = file.descriptions;
+        p.Parameters.fileIdentity.deviceType = "FILE-TYPE";
+        p.Parameters.fileIdentity.softwareVersion = "9,99";
+        p.FormMain.Sequencer.Units[1].TypeText = "UNIT-TYPE";
+        p.FormMain.Sequencer.Units[1].VersionText = "1,23";
+        p.FormData.EditCompanyName.SetText("Lift Ltd");
+        p.FormData.EditSerialNumber.SetText("SN-4711");
+    }
+
+    std::vector<std::vector<DrawCall>> printers;
+};
+
+TEST_F(ParameterPrintingTest, ButtonAndMenuPrintTheChosenSourceWithTheWindowsOptions) {
+    auto& p = Start();
+    FillSources(p);
+    RecordPrintJobs();
+    p.FormMain.Company.BrandKey = "TARVA";
+    p.FormPar.CBChangesOnly.UserClick();
+    EXPECT_FALSE(p.FormPar.CBReadOuts.Checked());  // the options stay exclusive
+
+    dialogs.AnswerPrintDialog(rt::PrintSetup{"PDF", "/tmp/x.pdf"});
+    p.FormMain.MenuPrintConn.Click();
+    ASSERT_EQ(printers.size(), 1u);
+    const std::vector<std::string> connected = Texts(printers[0]);
+    EXPECT_TRUE(Has(connected, "UNIT-TYPE"));
+    EXPECT_TRUE(Has(connected, "1,23"));
+    EXPECT_TRUE(Has(connected, "Lift Ltd"));
+    EXPECT_TRUE(Has(connected, "SN-4711"));
+    EXPECT_TRUE(Has(connected, "Acceleration"));
+    EXPECT_FALSE(Has(connected, "Deceleration"));  // changes only
+    const auto logo = std::find_if(printers[0].begin(), printers[0].end(),
+                                   [](const DrawCall& c) { return c.Op == "StretchDraw"; });
+    ASSERT_NE(logo, printers[0].end());
+    EXPECT_EQ(logo->Args[3], 367);  // the tall rectangle
+
+    p.FormPar.CBReadOuts.UserClick();
+    EXPECT_FALSE(p.FormPar.CBChangesOnly.Checked());
+    dialogs.AnswerPrintDialog(rt::PrintSetup{"PDF", "/tmp/x.pdf"});
+    p.FormMain.MenuPrintFile.Click();
+    ASSERT_EQ(printers.size(), 2u);
+    const std::vector<std::string> file = Texts(printers[1]);
+    EXPECT_TRUE(Has(file, "FILE-TYPE"));
+    EXPECT_TRUE(Has(file, "FileParameter"));
+    EXPECT_FALSE(Has(file, "Acceleration"));
+
+    // The window's own button prints the checked source; a cancelled dialog prints nothing.
+    dialogs.AnswerPrintDialog(std::nullopt);
+    p.FormPar.PAR_BT_Print.Click();
+    EXPECT_EQ(printers.size(), 2u);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(ParameterPrintingTest, NothingToPrintTellsTheUserWithoutAskingForAPrinter) {
+    auto& p = Start();
+    RecordPrintJobs();
+    const std::size_t before = dialogs.Shown().size();
+    p.FormPar.PAR_RB_Conn.SetChecked(false);
+    p.FormPar.PAR_RB_File.SetChecked(false);
+    p.FormPar.PAR_BT_Print.Click();    // no source checked
+    p.FormMain.MenuPrintFile.Click();  // no file opened
+    const auto shown = dialogs.Shown();
+    ASSERT_EQ(shown.size(), before + 2);
+    for (std::size_t i = before; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].kind, Kind::MessageBox);
+        EXPECT_EQ(shown[i].text, "There are no parameters to print.");
+    }
+    EXPECT_TRUE(printers.empty());
+}
+
+TEST_F(ParameterPrintingTest, PrintedPdfCarriesTheRowsInOrderOnA4AndLetter) {
+    auto& p = Start();
+    printout_test::Source source;
+    source.AddNumbered(100);
+    pultrix::ParameterPrintout printout;
+    printout.headings = {"Menu", "Name", "Unit", "Default", "A", "B", "C", "D"};
+    printout.header.unitCaption = "Unit";
+    printout.header.typeText = "UNIT-TYPE";
+    printout.header.companyCaption = "Company";
+    printout.logo = pultrix::BrandLogo(p.FormMain, "ZEMA");
+    ASSERT_NE(printout.logo.picture, nullptr);
+
+    struct Case {
+        const char* paper;
+        int firstPageRows;  // of P1 to P100: Letter's shorter page holds fewer
+    };
+    for (const Case& c : {Case{"A4", 63}, Case{"Letter", 59}}) {
+        SCOPED_TRACE(c.paper);
+        const std::string path = Path(std::string("printout-") + c.paper + ".pdf");
+        rt::PrintSetup setup{"PDF", path};
+        setup.paperSize = c.paper;
+        qtp::QtPrinter printer(setup);
+        pultrix::PrintParameterTable(printer, source.table, source.descriptions, printout);
+
+        ASSERT_EQ(pdf_inspection::PageCount(path), 2);
+        const std::string first = pdf_inspection::PageText(path, 1);
+        const std::string second = pdf_inspection::PageText(path, 2);
+        EXPECT_NE(first.find("UNIT-TYPE"), std::string::npos);
+        EXPECT_NE(first.find("Company"), std::string::npos);
+        EXPECT_EQ(second.find("UNIT-TYPE"), std::string::npos);  // the header is on page 1 only
+        for (const std::string* page : {&first, &second})
+            EXPECT_NE(page->find("Default"), std::string::npos);  // the heading row on every page
+        // The rows in order, P1 first; the rows that leave page 1 open page 2.
+        std::size_t at = 0;
+        int page = 1;
+        for (int i = 1; i <= 100; ++i) {
+            const std::string name = "P" + std::to_string(i) + " ";
+            const std::string& text = page == 1 ? first : second;
+            std::size_t found = text.find(name, at);
+            if (found == std::string::npos && page == 1) {
+                EXPECT_EQ(i - 1, c.firstPageRows);
+                page = 2;
+                at = 0;
+                found = second.find(name);
+            }
+            ASSERT_NE(found, std::string::npos) << name;
+            at = found + name.size();
+        }
+        EXPECT_TRUE(pdf_inspection::PageHasInk(path, 1));
+        EXPECT_TRUE(pdf_inspection::PageHasInk(path, 2));
+    }
+}
+
+}  // namespace

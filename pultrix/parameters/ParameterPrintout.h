@@ -12,10 +12,10 @@
 #include <array>
 #include <string>
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Printer.h"
 #include "pultrix/parameters/ParameterDescriptions.h"
 #include "pultrix/parameters/ParameterTable.h"
+#include "pultrix/parameters/PrintLogo.h"
 
 namespace pultrix {
 
@@ -24,12 +24,6 @@ struct ParameterPrintOptions {
     bool changesOnly = false;    // only parameters with a set value that differs from the default
     bool readOnlyValues = true;  // the read-only values too
     bool factoryValues = false;  // the factory parameters too
-};
-
-// The brand picture of the header, stretched into its rectangle; "tall" for a taller picture.
-struct PrintLogo {
-    const gfx::Bitmap* picture = nullptr;
-    bool tall = false;
 };
 
 // The texts of page 1's header: captions in the applied language and the data beside them.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pultrix/parameters/ParameterPrintout.h"
+#include "pultrix/parameters/PrintLogo.h"
 #include "pultrix/shell/UnitMain.h"
 
 namespace pultrix {

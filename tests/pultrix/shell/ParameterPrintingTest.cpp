@@ -1,7 +1,6 @@
 // The parameter printout from the parameter window and the main menu: what it gathers from the
 // program, and the printed PDF read back page by page.
 
-#include <QApplication>
 #include <filesystem>
 
 #include "ShellFixture.h"
@@ -9,6 +8,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/ui/Printers.h"
+#include "pultrix/parameters/ParameterPrintout.h"
 #include "pultrix/shell/BrandLogo.h"
 #include "tests/platform/qt/PdfInspection.h"
 #include "tests/pultrix/parameters/PrintoutFixture.h"

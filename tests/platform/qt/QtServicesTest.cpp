@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <filesystem>
 #include <functional>
@@ -182,6 +184,30 @@ TEST_F(QtServicesTest, ProgramsStartWithoutAShell) {
     EXPECT_TRUE(fs::exists(expected));
     EXPECT_FALSE(fs::exists(dir / "injected"));
     EXPECT_FALSE(rt::StartProgram("/nonexistent/program", {}, {}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtServicesTest, PrintDialogOffersPrintingToAPdfFileAndKeepsThePaper) {
+    rt::PrintSetup setup;
+    setup.outputFile = (dir / "out.pdf").string();
+    setup.paperSize = "Letter";
+    {
+        auto closer = WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
+        EXPECT_FALSE(rt::ExecutePrintDialog(setup));
+    }
+    bool pdf = false;
+    auto closer = WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        pdf = dialog->printer()->outputFormat() == QPrinter::PdfFormat;
+        dialog->accept();
+    });
+    ASSERT_TRUE(rt::ExecutePrintDialog(setup));
+    EXPECT_TRUE(pdf);
+    EXPECT_EQ(setup.printerName, "PDF");
+    EXPECT_EQ(setup.outputFile, (dir / "out.pdf").string());
+    EXPECT_EQ(setup.paperSize, "Letter");
 }
 
 }  // namespace

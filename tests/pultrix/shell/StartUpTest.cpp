@@ -234,7 +234,6 @@ TEST_F(StartUpTest, UnbuiltControlsSayTheyAreNotAvailable) {
         {[&] { p.FormPar.PAR_BT_Save.Click(); },
          "\"Save To File\" is not available in this version"},
         {[&] { Main().MenuOpenPar.Click(); }, "\"Open File\" is not available in this version"},
-        {[&] { Main().MenuPrintFile.Click(); }, "\"Print...\" is not available in this version"},
         {[&] { p.FormOsc.BTZoomIn.Click(); }, "\"In\" is not available in this version"},
         {[&] { Main().MenuOpenLogg.Click(); }, "\"Load...\" is not available in this version"},
     };

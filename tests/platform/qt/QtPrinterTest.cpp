@@ -23,11 +23,18 @@ void EnsureApplication() {
     new QApplication(argc, argv);
 }
 
-std::string PdfPath(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("qt-printer-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return (dir / (name + ".pdf")).string();
-}
+// A PDF file in the temporary folder, removed when the test is over.
+class PdfFile {
+  public:
+    explicit PdfFile(const std::string& name)
+        : path_(fs::temp_directory_path() /
+                ("qt-printer-" + std::to_string(::getpid()) + "-" + name + ".pdf")) {}
+    ~PdfFile() { fs::remove(path_); }
+    std::string Path() const { return path_.string(); }
+
+  private:
+    fs::path path_;
+};
 
 rt::PrintSetup PdfSetup(const std::string& path, const std::string& paper, bool landscape) {
     rt::PrintSetup setup;
@@ -58,7 +65,8 @@ TEST(QtPrinter, PrintsPagesIntoAPdfFileOnThePaperChosen) {
     for (const Case c : {Case{"A4", false, "595 x 842"}, Case{"Letter", false, "612 x 792"},
                          Case{"A4", true, "842 x 595"}}) {
         SCOPED_TRACE(std::string(c.paper) + (c.landscape ? " landscape" : ""));
-        const std::string path = PdfPath(std::string(c.paper) + std::to_string(c.landscape));
+        const PdfFile file(std::string(c.paper) + std::to_string(c.landscape));
+        const std::string path = file.Path();
         qtp::QtPrinter printer(PdfSetup(path, c.paper, c.landscape));
         EXPECT_EQ(printer.Orientation(), c.landscape ? gfx::TPrinterOrientation::Landscape
                                                      : gfx::TPrinterOrientation::Portrait);
@@ -88,7 +96,8 @@ TEST(QtPrinter, PrintsPagesIntoAPdfFileOnThePaperChosen) {
 
 TEST(QtPrinter, FontsKeepTheirPointSizeOnPaper) {
     EnsureApplication();
-    const std::string path = PdfPath("font");
+    const PdfFile file("font");
+    const std::string path = file.Path();
     qtp::QtPrinter printer(PdfSetup(path, "A4", false));
     printer.BeginDoc();
     printer.Canvas().TextOut(100, 100, "Measured");

@@ -88,8 +88,10 @@ TEST_F(ParameterPrintingTest, ButtonAndMenuPrintTheChosenSourceWithTheWindowsOpt
     FillSources(p);
     RecordPrintJobs();
     p.FormMain.Company.BrandKey = "TARVA";
+    p.FormPar.CBGuru.SetChecked(true);
     p.FormPar.CBChangesOnly.UserClick();
     EXPECT_FALSE(p.FormPar.CBReadOuts.Checked());  // the options stay exclusive
+    EXPECT_FALSE(p.FormPar.CBGuru.Checked());
 
     dialogs.AnswerPrintDialog(rt::PrintSetup{"PDF", "/tmp/x.pdf"});
     p.FormMain.MenuPrintConn.Click();

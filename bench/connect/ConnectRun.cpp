@@ -92,7 +92,7 @@ ConnectFigures ConnectBench::ConnectOnce(const ConnectSettings& settings) {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     FakeSequencerHost host;
-    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, port, link, master, loop};
     host.sequencer = &sequencer;
     host.options.ImportWhenConnect = false;
     host.options.DelayMs = txt::StrToInt(settings.DelayText);

@@ -4,26 +4,22 @@
 
 namespace comm {
 
-bool RecorderFailure::Handles(int code) const {
-    return code == kRecord;
-}
-
-void RecorderFailure::Fail(int /*code*/) {
+void RecorderFailure::Fail() {
     SequencerHost& shared = s_.Host();
     s_.MarkSkip();
     if (shared.Options().ContinueDespiteFault) {
-        if (!host_.RecordingRunning())
-            return;
         s_.LogFailure(shared.MessageText(kMsgErrorReadOscilloscope) + s_.State.CurrentRequest.menu +
                       CommLog::kGap + shared.MessageText(kMsgNumberOfRegisters) +
                       s_.State.CurrentRequest.registers);
-        s_.Rearm();
+        if (host_.RecordingRunning())
+            s_.Rearm();
         return;
     }
     if (s_.CountAttempt())
         return s_.Rearm();
     host_.StopRecording();
     s_.Loop().ProcessMessages();
+    host_.ToggleFilePanel();
     s_.GiveUp(kRecord);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/text/NumberText.h"
 #include "pultrix/comm/Handshake.h"
 #include "pultrix/comm/ImportExportFailure.h"
-#include "pultrix/comm/RecorderFailure.h"
 
 namespace comm {
 
@@ -50,8 +49,8 @@ std::string ValueText(std::int32_t value, const std::string& format) {
 
 }  // namespace
 
-Sequencer::Sequencer(SequencerHost& host, ConnectHost& connect, RecorderHost& recorder,
-                     SerialPort& port, TcpLink& link, ModbusMaster& master, rt::EventLoop& loop)
+Sequencer::Sequencer(SequencerHost& host, ConnectHost& connect, SerialPort& port, TcpLink& link,
+                     ModbusMaster& master, rt::EventLoop& loop)
     : Log([&loop] { return rt::ToLocalDateTime(loop.WallClockMs()); }),
       TimerSend(&loop, kDesignInterval, false),
       host_(host),
@@ -60,8 +59,7 @@ Sequencer::Sequencer(SequencerHost& host, ConnectHost& connect, RecorderHost& re
       master_(master),
       loop_(loop),
       handshake_(std::make_unique<Handshake>(*this, connect)),
-      importExportFailure_(std::make_unique<ImportExportFailure>(*this)),
-      recorderFailure_(std::make_unique<RecorderFailure>(*this, recorder)) {
+      importExportFailure_(std::make_unique<ImportExportFailure>(*this)) {
     TimerSend.Name = "TimerSend";
     TimerSend.OnTimer = [this] { TimerSendTimer(); };
 }
@@ -122,9 +120,6 @@ void Sequencer::SendCurrentRequest() {
     if (code != kRecord && ChannelSerial(1))
         TimerSend.SetInterval(Delay());
 
-    if (IsPanelCode(code) && ChannelSerial(1))
-        PrepareLinkForUnit(PanelUnit(code));
-
     sentThisCall_ = false;
     if (!SendFor(code) || !sentThisCall_)
         return;  // nothing was sent: no reply to decode and nothing to repeat
@@ -134,7 +129,7 @@ void Sequencer::SendCurrentRequest() {
     // armed the timer for its own command; this reply belongs to the old one and is dropped.
     if (State.PendingCommand != code)
         return;
-    if (valid || IsPanelCode(code)) {
+    if (valid) {
         const ResultValues values = master_.ResultValues;
         Succeed(values);
     } else {
@@ -142,13 +137,33 @@ void Sequencer::SendCurrentRequest() {
     }
 }
 
-void Sequencer::PrepareLinkForUnit(int unit) {
-    // The units share channel 1's serial line: either its port is opened again with the unit's
-    // settings, or only the slave address changes.
-    if (host_.Options().ReopenPortAtResendings)
-        OpenChannelPort(static_cast<char>('0' + unit));
-    else
-        master_.SetSlaveAddress(static_cast<std::uint8_t>(host_.Channel(unit).UnitAddress));
+void Sequencer::SelectUnitLink(int unit, bool reopenSerial) {
+    const ChannelLink wanted = host_.Channel(unit);
+    const char channel = static_cast<char>('0' + unit);
+    if (ChannelSerial(1) && wanted.Link == LinkKind::Serial) {
+        // The units share channel 1's serial line: the port is opened again with the unit's
+        // settings when the option says so (or when no serial line is open), else only the
+        // unit address changes.
+        const bool serialOpen = openChannel_ != 0 && ChannelSerial(openChannel_);
+        if (!serialOpen || (reopenSerial && host_.Options().ReopenPortAtResendings))
+            return OpenChannelPort(channel);
+    } else if (!OnOpenLink(unit)) {
+        return OpenChannelPort(channel);
+    }
+    master_.SetSlaveAddress(static_cast<std::uint8_t>(wanted.UnitAddress));
+}
+
+bool Sequencer::OnOpenLink(int unit) const {
+    if (openChannel_ == 0)
+        return false;
+    const ChannelLink open = host_.Channel(openChannel_);
+    const ChannelLink wanted = host_.Channel(unit);
+    if (open.Link != wanted.Link)
+        return false;
+    if (wanted.Link == LinkKind::TcpIp)
+        return open.IpAddress == wanted.IpAddress;
+    return open.PortName == wanted.PortName && open.BaudRate == wanted.BaudRate &&
+           open.LineFormat == wanted.LineFormat;
 }
 
 bool Sequencer::SendFor(int code) {
@@ -192,8 +207,6 @@ void Sequencer::Fail(int code) {
         return handshake_->HandleFailure(code);
     if (importExportFailure_->Handles(code))
         return importExportFailure_->Fail(code);
-    if (recorderFailure_->Handles(code))
-        return recorderFailure_->Fail(code);
     for (CommandFamily* family : families_)
         if (family->Handles(code))
             return family->HandleFailure(code);
@@ -324,6 +337,7 @@ void Sequencer::OpenChannelPort(char channel) {
         if (!port_.Open(settings.PortName, definition)) {
             Monitor.ReceivedMessage = "Could not open Comport!";
             port_.Close();
+            openChannel_ = 0;
             return;
         }
         TimerSend.SetInterval(Delay());
@@ -333,6 +347,7 @@ void Sequencer::OpenChannelPort(char channel) {
         // Also when the connection did not come up: the requests then time out.
         master_.SetTcpMode(true, &link_);
     }
+    openChannel_ = channel - '0';
     Monitor.ReceivedMessage = "Port open.";
     host_.LinkOpened();
 }
@@ -340,6 +355,7 @@ void Sequencer::OpenChannelPort(char channel) {
 void Sequencer::ClosePort() {
     port_.Close();
     link_.Close();
+    openChannel_ = 0;
     Monitor.ReceivedMessage = "Port closed.";
     host_.LinkClosed();
 }

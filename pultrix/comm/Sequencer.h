@@ -20,7 +20,6 @@
 #include "pultrix/comm/FrameMonitor.h"
 #include "pultrix/comm/Modbusmaster.h"
 #include "pultrix/comm/PanelMap.h"
-#include "pultrix/comm/RecorderHost.h"
 #include "pultrix/comm/SequencerHost.h"
 #include "pultrix/comm/SequencerState.h"
 #include "pultrix/comm/Tcpport.h"
@@ -30,7 +29,6 @@ namespace comm {
 
 class Handshake;
 class ImportExportFailure;
-class RecorderFailure;
 
 class Sequencer {
   public:
@@ -44,10 +42,10 @@ class Sequencer {
     static constexpr rt::Millis kTcpStepMs = 10;
 
     // Everything runs on `loop`: the send timer, the waits and the log's time stamps.
-    // `host` is what every command family shares; `connect` and `recorder` are the narrow hosts
-    // of the connect handshake and of the recorder's commands.
-    Sequencer(SequencerHost& host, ConnectHost& connect, RecorderHost& recorder, SerialPort& port,
-              TcpLink& link, ModbusMaster& master, rt::EventLoop& loop);
+    // `host` is what every command family shares; `connect` is the narrow host of the connect
+    // handshake. The other families bring their own hosts (AddFamily).
+    Sequencer(SequencerHost& host, ConnectHost& connect, SerialPort& port, TcpLink& link,
+              ModbusMaster& master, rt::EventLoop& loop);
     ~Sequencer();
     Sequencer(const Sequencer&) = delete;
     Sequencer& operator=(const Sequencer&) = delete;
@@ -81,6 +79,12 @@ class Sequencer {
     // above 30000 input registers, below 10000 coils. False, with nothing sent, for a reference
     // in no range.
     bool ReadByReference(std::int32_t reference, int count);
+    // Points the link at the drive of channel `unit` (1 to 4) before a request for that unit, so
+    // that the request reaches that drive whatever link channel 1 has: a channel on the open
+    // link's port or TCP address only sets its unit address; a channel on another link has its
+    // own link opened. With `reopenSerial`, a serial channel 1 and "Reopen ComPort at
+    // resendings" ticked, the serial link is opened again for the unit each time.
+    void SelectUnitLink(int unit, bool reopenSerial);
     // A family that calls the master itself says so, so that the call waits for the request.
     void MarkSent();
 
@@ -112,8 +116,8 @@ class Sequencer {
     rt::EventLoop& Loop() { return loop_; }
 
   private:
-    // Before a control-panel command on a serial line: the link of the command's unit.
-    void PrepareLinkForUnit(int unit);
+    // True when channel `unit`'s link settings are those of the link that is open.
+    bool OnOpenLink(int unit) const;
     bool SendFor(int code);
     void Succeed(const ResultValues& values);
     void Fail(int code);
@@ -128,10 +132,11 @@ class Sequencer {
     rt::EventLoop& loop_;
     std::unique_ptr<Handshake> handshake_;
     std::unique_ptr<ImportExportFailure> importExportFailure_;
-    std::unique_ptr<RecorderFailure> recorderFailure_;
     std::vector<CommandFamily*> families_;
     bool busy_ = false;
     bool sentThisCall_ = false;
+    // The channel (1 to 4) whose settings the open link was opened with; 0 while none is open.
+    int openChannel_ = 0;
 };
 
 }  // namespace comm

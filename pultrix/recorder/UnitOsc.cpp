@@ -1,9 +1,19 @@
 #include "pultrix/recorder/UnitOsc.h"
 
+#include "platform/runtime/UserInteraction.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "pultrix/recorder/SampleTime.h"
+
 namespace pultrix {
 
-TFormOsc::TFormOsc(ui::TForm& mdiParent)
-    : ui::TForm("FormOsc", ui::TFormStyle::MdiChild, &mdiParent) {
+TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::RecorderCycle& cycle,
+                   RecordTables& tables, RecorderWindowHost& host)
+    : ui::TForm("FormOsc", ui::TFormStyle::MdiChild, &mdiParent),
+      sequencer_(sequencer),
+      cycle_(cycle),
+      tables_(tables),
+      host_(host) {
     SetCaption("RunOnLine");
     SetBorderStyle(ui::TFormBorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
@@ -50,6 +60,8 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent)
     BTStartRec.OnClick = [this] { BTStartRecClick(); };
     BTStopRec.OnClick = [this] { BTStopRecClick(); };
     BTExpand.OnClick = [this] { BTExpandClick(); };
+    EditSampleRate.OnChange = [this] { EditSampleRateChange(); };
+    EditSampleRate.OnKeyDown = [this](int& key) { EditSampleRateKeyDown(key); };
     BTLoad.OnClick = [this] { BTLoadClick(); };
     BTSave.OnClick = [this] { BTSaveClick(); };
     for (ui::TButton* button :
@@ -62,12 +74,94 @@ void TFormOsc::NotAvailable(const ui::TButton& button) {
         OnNotAvailable(button.Caption());
 }
 
+std::string TFormOsc::WorkingFilePath() const {
+    return txt::JoinPath(host_.ProgramDirectory(), kWorkingRecordingName);
+}
+
+std::string TFormOsc::StartRefusal() const {
+    if (!ComputeSampleTiming(EditSampleRate.Text(), tables_.blocks.BlocksTotal()))
+        return "The sample time \"" + EditSampleRate.Text() +
+               "\" is not a whole number of milliseconds.";
+    if (cycle_.FirstUnitColumn(0) == 0)
+        return "No unit is identified: there is nothing to record.";
+    if (tables_.blocks.BlocksTotal() == 0)
+        return "No register block is defined for the identified units.";
+    const int pending = sequencer_.State.PendingCommand;
+    if (comm::HandshakeStep(pending) != 0 && (sequencer_.Busy() || sequencer_.TimerSend.Enabled()))
+        return "A unit is being identified; start the recording when it is done.";
+    return {};
+}
+
 void TFormOsc::BTStartRecClick() {
-    NotAvailable(BTStartRec);
+    if (const std::string refusal = StartRefusal(); !refusal.empty()) {
+        rt::ShowMessage(refusal);
+        return;
+    }
+    formats_ = host_.DateTimeFormat();
+    std::array<RecordingUnit, kUnitCount> units;
+    for (int k = 1; k <= kUnitCount; ++k)
+        units[static_cast<std::size_t>(k - 1)] = host_.HeaderUnit(k);
+    // The date alone: the time part of the format is empty, and so is the blank before it.
+    std::string date = rt::DateTimeText(rt::Now(), {formats_.shortDate, ""});
+    date.pop_back();
+    const std::string path = WorkingFilePath();
+    if (!txt::WriteTextLines(path, RecordingHeader(date, units, CheckBoxPEBB.Checked(),
+                                                   tables_.pebb, tables_.values))) {
+        rt::ShowMessage("The recording file " + path + " cannot be created.");
+        return;
+    }
+
+    BTStartRec.SetEnabled(false);
+    BTStopRec.SetEnabled(true);
+    BTPauseRec.SetEnabled(true);
+    CheckBoxPEBB.SetEnabled(false);
+    host_.SetRecordingLocks(true);
+    Info.Clear();
+    BTUpdate.SetEnabled(false);
+
+    sequencer_.State.PendingCommand = comm::kRecord;
+    if (sequencer_.Host().Channel(1).Active)
+        sequencer_.OpenChannelPort('1');
+    cycle_.PrepareStart();
+    ApplySampleTime();
+    sequencer_.TimerSend.SetEnabled(true);
 }
 
 void TFormOsc::BTStopRecClick() {
-    NotAvailable(BTStopRec);
+    BTStopRec.SetEnabled(false);
+    BTPauseRec.SetEnabled(false);
+    BTStartRec.SetEnabled(true);
+    CheckBoxPEBB.SetEnabled(true);
+    host_.SetRecordingLocks(false);
+    BTExpandClick();
+}
+
+void TFormOsc::ApplySampleTime() {
+    const int blocks = tables_.blocks.BlocksTotal();
+    auto timing = ComputeSampleTiming(EditSampleRate.Text(), blocks);
+    if (!timing)
+        timing = ComputeSampleTiming("250", blocks);
+    EditSampleRate.SetText(timing->text);
+    // No interval of 0: the timer would never tick.
+    if (timing->interval > 0)
+        sequencer_.TimerSend.SetInterval(static_cast<unsigned>(timing->interval));
+}
+
+void TFormOsc::EditSampleRateChange() {
+    const std::string filtered = FilterSampleTime(EditSampleRate.Text());
+    if (filtered != EditSampleRate.Text())
+        EditSampleRate.SetText(filtered);
+}
+
+void TFormOsc::EditSampleRateKeyDown(int& key) {
+    if (key != ui::keys::Return)
+        return;
+    if (!ComputeSampleTiming(EditSampleRate.Text(), tables_.blocks.BlocksTotal())) {
+        rt::ShowMessage("The sample time \"" + EditSampleRate.Text() +
+                        "\" is not a whole number of milliseconds.");
+        return;
+    }
+    ApplySampleTime();
 }
 
 void TFormOsc::BTExpandClick() {

@@ -1,7 +1,7 @@
 #pragma once
 // The oscilloscope window "RunOnLine": the recorder's buttons, the file panel, the environment
-// settings and the overview strip. The recording itself is filled in by the recorder's own code;
-// this window holds its controls, captions and the handlers the main menu calls.
+// settings and the overview strip. "Start" writes the working file's header and hands the cyclic
+// reading to the sequencer's recorder cycle, paced by the sample time; "Stop" ends it.
 
 #include <functional>
 #include <string>
@@ -10,16 +10,35 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
+#include "pultrix/comm/RecorderCycle.h"
+#include "pultrix/comm/Sequencer.h"
+#include "pultrix/recorder/RecorderWindowHost.h"
+#include "pultrix/recorder/RecordingFile.h"
 
 namespace pultrix {
 
 class TFormOsc : public ui::TForm {
   public:
-    explicit TFormOsc(ui::TForm& mdiParent);
+    // The recorder reads through `sequencer` with `cycle`, from the program's record `tables`.
+    TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::RecorderCycle& cycle,
+             RecordTables& tables, RecorderWindowHost& host);
 
-    // "Start" and "Stop" of a recording; filled in with the recorder cycle.
+    // "Start" and "Stop" of a recording. Start is refused, with a message and nothing changed,
+    // while the sample time is no integer, no unit is identified, no unit block is defined, a
+    // unit is being identified or the working file cannot be created.
     void BTStartRecClick();
     void BTStopRecClick();
+    // Sets the send timer's interval from the sample time and the unit blocks, correcting the
+    // text; a text that is no integer falls back to the design value.
+    void ApplySampleTime();
+    void EditSampleRateChange();
+    void EditSampleRateKeyDown(int& key);
+    bool RecordingRunning() const { return BTStopRec.Enabled(); }
+    std::string WorkingFilePath() const;
+    // The time format the running recording stamps its samples with.
+    const std::string& LongTimeFormat() const { return formats_.longTime; }
+    // The identity of the recording shown; empty for the recording being made.
+    RecordingInfo Info;
     // Toggles the file panel: "->" enlarges it and the button reads "X", otherwise back to "->".
     void BTExpandClick();
     // "Load..." and "Save"; the File menu calls them. Filled in with the recording files.
@@ -34,7 +53,7 @@ class TFormOsc : public ui::TForm {
     ui::TButton BTPauseRec{&GroupBoxRec, "BTPauseRec", "Pause"};
     ui::TButton BTStopRec{&GroupBoxRec, "BTStopRec", "Stop"};
     ui::TLabel LabelSampletime{&GroupBoxRec, "LabelSampletime", "sampletime"};
-    ui::TEdit EditSampleRate{&GroupBoxRec, "EditSampleRate", "1000"};
+    ui::TEdit EditSampleRate{&GroupBoxRec, "EditSampleRate", "250"};
     ui::TCheckBox CheckBoxPEBB{&GroupBoxRec, "CheckBoxPEBB", "PEBB view"};
 
     ui::TGroupBox GroupBoxFile{this, "GroupBoxFile", " File "};
@@ -64,6 +83,14 @@ class TFormOsc : public ui::TForm {
 
   private:
     void NotAvailable(const ui::TButton& button);
+    // Why "Start" cannot start now; empty when it can.
+    std::string StartRefusal() const;
+
+    comm::Sequencer& sequencer_;
+    comm::RecorderCycle& cycle_;
+    RecordTables& tables_;
+    RecorderWindowHost& host_;
+    rt::DateTimeFormat formats_;
 };
 
 }  // namespace pultrix

@@ -161,8 +161,9 @@ void PultrixHost::OfferConnectedUnit(const std::string& typeText) {
     return program_.Records;
 }
 
-// The sample time is the recorder's; it takes it over when it joins the program.
-void PultrixHost::ApplySampleTime() {}
+void PultrixHost::ApplySampleTime() {
+    program_.FormOsc.ApplySampleTime();
+}
 
 void PultrixHost::ShowUnitType(int unit, const std::string& typeText) {
     if (!ValidChannel(unit))

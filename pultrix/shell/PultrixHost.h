@@ -3,10 +3,12 @@
 // windows and state: the sequencer's host, the lookups' context and the record loader's host.
 
 #include "pultrix/comm/ConnectHost.h"
+#include "pultrix/comm/PanelHost.h"
 #include "pultrix/comm/RecorderHost.h"
 #include "pultrix/comm/SequencerHost.h"
 #include "pultrix/description/LookupContext.h"
 #include "pultrix/description/RecordDefinitions.h"
+#include "pultrix/recorder/RecorderWindowHost.h"
 
 namespace pultrix {
 
@@ -15,6 +17,8 @@ class PultrixProgram;
 class PultrixHost : public comm::SequencerHost,
                     public comm::ConnectHost,
                     public comm::RecorderHost,
+                    public comm::PanelHost,
+                    public RecorderWindowHost,
                     public LookupContext,
                     public ::pultrix::RecordDefinitionsHost {
   public:
@@ -48,7 +52,27 @@ class PultrixHost : public comm::SequencerHost,
     void ClearShownRecording();
     // True while the oscilloscope window's "Start" can be used: a channel is active and no
     // recording runs.
-    bool StartAvailable() const;
+    bool StartAvailable() const override;
+
+    // The recorder cycle's host.
+    bool RecordingRunning() const override;
+    bool PebbView() const override;
+    std::string WorkingFilePath() const override;
+    std::string LongTimeFormat() const override;
+    // The live plot draws here once the oscilloscope window has its plot.
+    void PlotLiveTraces() override {}
+    void StopRecording() override;
+    void ToggleFilePanel() override;
+
+    // The control-panel commands' host.
+    int ReferenceSourceChoice(int unit) const override;
+    int RunSourceChoice(int unit) const override;
+    std::string ReferenceField(int unit) const override;
+    void ShowReference(int unit, const std::string& text) override;
+
+    // The oscilloscope window's recorder controls.
+    RecordingUnit HeaderUnit(int unit) const override;
+    void SetRecordingLocks(bool locked) override;
 
     // The sequencer's host.
     comm::ChannelLink Channel(int channel) const override;

@@ -6,6 +6,8 @@
 namespace pultrix {
 
 PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
+    FormMain.Sequencer.AddFamily(Recorder);
+    FormMain.Sequencer.AddFamily(PanelCommands);
     // The work windows start visible and minimised. The PEBB viewer starts minimised too but
     // hidden: only its menu item, which the higher user levels offer, shows it.
     for (ui::TForm* child :

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "pultrix/comm/PanelCommands.h"
+#include "pultrix/comm/RecorderCycle.h"
 #include "pultrix/comm/Tcpport.h"
 #include "pultrix/parameters/ParameterData.h"
 #include "pultrix/parameters/UnitData.h"
@@ -41,7 +43,10 @@ class PultrixProgram {
     MainUnit Unit{Loop};
     // The nine windows, in the order of their creation.
     TFormMain FormMain{*this};
-    TFormOsc FormOsc{FormMain};
+    // The sequencer's recorder and control-panel command families.
+    comm::RecorderCycle Recorder{FormMain.Sequencer, Host};
+    comm::PanelCommands PanelCommands{FormMain.Sequencer, Host};
+    TFormOsc FormOsc{FormMain, FormMain.Sequencer, Recorder, Records, Host};
     TFormPas FormPas;
     TFormData FormData{FormMain};
     TFormPanel FormPanel{FormMain, Host};

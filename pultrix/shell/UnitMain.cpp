@@ -18,8 +18,7 @@ constexpr int kLogHeight = 41;
 TFormMain::TFormMain(PultrixProgram& program)
     : ui::TForm("FormMain", ui::TFormStyle::MdiForm),
       Master(program.Loop),
-      Sequencer(program.Host, program.Host, program.Host, Port, program.Unit.Link, Master,
-                program.Loop),
+      Sequencer(program.Host, program.Host, Port, program.Unit.Link, Master, program.Loop),
       program_(program) {
     SetCaption("Pultrix");
     SetColor(gfx::clWhite);

@@ -57,7 +57,7 @@ class ConnectEndToEnd : public ::testing::TestWithParam<Link> {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     FakeSequencerHost host;
-    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, port, link, master, loop};
 };
 
 TEST_P(ConnectEndToEnd, ChannelsOneAndTwoIdentifyTheDrive) {

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "pultrix/comm/PanelHost.h"
+#include "pultrix/comm/RecorderHost.h"
 #include "pultrix/comm/Sequencer.h"
 #include "pultrix/description/ResolveDeviceFile.h"
 
 class FakeSequencerHost : public comm::SequencerHost,
                           public comm::ConnectHost,
                           public comm::RecorderHost,
+                          public comm::PanelHost,
                           public pultrix::RecordDefinitionsHost {
   public:
     std::array<comm::ChannelLink, 5> channels{};
@@ -76,6 +79,10 @@ class FakeSequencerHost : public comm::SequencerHost,
                 return "Number of registers:  ";
             case 6:
                 return "Parameter set: ";
+            case 7:
+                return "Error write menu: ";
+            case 9:
+                return "Error read oscilloscope, address:  ";
             default:
                 return "entry " + std::to_string(entry);
         }
@@ -123,4 +130,40 @@ class FakeSequencerHost : public comm::SequencerHost,
     pultrix::RecordedUnitFiles RecordedUnit(int) const override { return {}; }
     std::string OpenedSettingsPath() const override { return ""; }
     void PaintChannelMarkers() override {}
+
+    // The recorder cycle's host.
+    bool recording = false;
+    bool startAvailable = true;
+    bool pebbView = false;
+    std::string workingFile;
+    int plots = 0;
+    int stops = 0;
+    int toggles = 0;
+    bool RecordingRunning() const override { return recording; }
+    bool StartAvailable() const override { return startAvailable; }
+    bool PebbView() const override { return pebbView; }
+    std::string WorkingFilePath() const override { return workingFile; }
+    std::string LongTimeFormat() const override { return "%H:%M:%S"; }
+    std::vector<std::int64_t> plotClock;  // the wall clock at each plot
+    void PlotLiveTraces() override {
+        ++plots;
+        plotClock.push_back(sequencer->Loop().WallClockMs());
+    }
+    void StopRecording() override {
+        ++stops;
+        recording = false;
+        startAvailable = true;
+    }
+    void ToggleFilePanel() override { ++toggles; }
+
+    // The control panel's host.
+    std::array<int, 5> referenceSources{-1, -1, -1, -1, -1};
+    std::array<int, 5> runSources{-1, -1, -1, -1, -1};
+    std::array<std::string, 5> referenceFields{};
+    int ReferenceSourceChoice(int unit) const override { return referenceSources.at(unit); }
+    int RunSourceChoice(int unit) const override { return runSources.at(unit); }
+    std::string ReferenceField(int unit) const override { return referenceFields.at(unit); }
+    void ShowReference(int unit, const std::string& text) override {
+        referenceFields.at(unit) = text;
+    }
 };

@@ -86,7 +86,7 @@ class SequencerTest : public ::testing::Test {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     FakeSequencerHost host;
-    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, port, link, master, loop};
 };
 
 TEST_F(SequencerTest, ConnectOfChannelOneIdentifiesTheDriveAndHandsOverToTheImport) {
@@ -314,28 +314,6 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
     EXPECT_EQ(sequencer.State.SkipMark, comm::LateAnswerMark::None);
     EXPECT_EQ(import.replies, 4);
     EXPECT_EQ(sent.size(), 12u + 3u);
-}
-
-TEST_F(SequencerTest, PanelCommandOnASerialLinePreparesTheLinkOfItsUnit) {
-    host.channels[3].UnitAddress = 7;
-    host.channels[3].PortName = "Com3";
-    for (const bool reopen : {false, true}) {
-        SCOPED_TRACE(reopen);
-        host.options.ReopenPortAtResendings = reopen;
-        host.linkEvents.clear();
-        master.SetSlaveAddress(1);
-        sequencer.State.PendingCommand = 308;
-        sequencer.SendCurrentRequest();
-        EXPECT_EQ(master.SlaveAddress(), 7);
-        const std::vector<std::string> opened{"port Com3", "open"};
-        EXPECT_EQ(host.linkEvents, reopen ? opened : std::vector<std::string>{});
-    }
-    // With channel 1 on TCP/IP nothing is prepared.
-    host.channels[1].Link = comm::LinkKind::TcpIp;
-    master.SetSlaveAddress(1);
-    sequencer.State.PendingCommand = 308;
-    sequencer.SendCurrentRequest();
-    EXPECT_EQ(master.SlaveAddress(), 1);
 }
 
 TEST_F(SequencerTest, OpeningAndClosingTheLinkIsReported) {

@@ -136,7 +136,7 @@ class ModbusTestPanelDrive : public ::testing::Test {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     PanelHost host;
-    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, port, link, master, loop};
     TFormTest panel{sequencer};
 };
 
@@ -283,7 +283,7 @@ TEST(ModbusTestPanelRtu, CrcErrorTickMakesEveryRequestTimeOut) {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     PanelHost host;
-    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, port, link, master, loop};
     TFormTest panel{sequencer};
     host.sequencer = &sequencer;
     host.panel = &panel;
@@ -332,7 +332,7 @@ class ModbusTestPanelAutoSend : public ::testing::Test {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     PanelHost host;
-    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, port, link, master, loop};
     TFormTest panel{sequencer};
 };
 

@@ -1,0 +1,131 @@
+// Reading recordings back: the sample lists per source and the sample count of the view.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pultrix/recorder/SampleStore.h"
+
+namespace {
+
+class SampleStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("store-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        path = (folder / "rec.rec").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // A recording of the units named in `units` (1 to 4) and the present modules, `samples`
+    // samples, with or without a comment.
+    void Write(const std::vector<int>& units, const std::vector<int>& modules, int samples,
+               bool comment) {
+        std::ofstream out(path, std::ios::binary);
+        out << "14.12.2026\r\n";
+        for (int k = 1; k <= 4; ++k) {
+            const bool present = std::find(units.begin(), units.end(), k) != units.end();
+            out << k << ";" << (present ? "QTR;T;V1;f.csv;" : ";;;;") << "\r\n";
+        }
+        if (!modules.empty()) {
+            for (int m = 1; m <= 15; ++m) {
+                const bool present = std::find(modules.begin(), modules.end(), m) != modules.end();
+                out << "PEBB" << m << ";" << (present ? "M;B;" : ";;") << "\r\n";
+            }
+        }
+        for (int k = 1; k <= 4; ++k)
+            out << "Time ;Unit " << k << ";\r\n";
+        for (int s = 0; s < samples; ++s) {
+            for (int k : units)
+                out << "12:00:0" << s % 10 << ",5;" << k << ";" << s << ";" << 2 * s << ";\r\n";
+            for (int m : modules)
+                out << "12:00:0" << s % 10 << ",5;PEBB" << m << ";" << s << ";\r\n";
+        }
+        if (comment)
+            out << "[COMMENT]\r\nfirst; line\r\n";
+    }
+    std::array<int, pultrix::kSampleSources> Fields(int count) const {
+        std::array<int, pultrix::kSampleSources> counts;
+        counts.fill(count);
+        return counts;
+    }
+
+    std::filesystem::path folder;
+    std::string path;
+    pultrix::SampleStore store;
+};
+
+TEST_F(SampleStoreTest, CountsFollowTheReadersRulesWithAndWithoutComment) {
+    struct Case {
+        std::vector<int> units;
+        std::vector<int> modules;
+        int samples;
+        bool comment;
+        int count;
+    };
+    const Case cases[] = {
+        {{1}, {}, 10, false, 9}, {{1}, {}, 10, true, 8},  {{1, 2}, {}, 10, true, 9},
+        {{1}, {1, 2}, 6, false, 5}, {{1}, {}, 0, false, -1}, {{1, 3}, {}, 0, false, 0},
+        {{}, {}, 3, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.units.size()) + " units, " +
+                     std::to_string(c.modules.size()) + " modules, " +
+                     std::to_string(c.samples) + " samples, comment " +
+                     std::to_string(c.comment));
+        Write(c.units, c.modules, c.samples, c.comment);
+        EXPECT_EQ(pultrix::CountRecordedSamples(path), c.count);
+    }
+    EXPECT_FALSE(pultrix::CountRecordedSamples((folder / "none.rec").string()));
+}
+
+TEST_F(SampleStoreTest, LoadFillsTheListsOfThePresentSourcesInFileOrder) {
+    Write({1, 2}, {1, 2}, 10, true);
+    ASSERT_TRUE(store.LoadRecordingToLists(path, Fields(5)));
+    EXPECT_EQ(store.LoadedSampleCount(), 10);
+    for (int source : {0, 1, 4, 5})
+        EXPECT_EQ(store.Source(source).size(), 10u) << source;
+    EXPECT_TRUE(store.Source(2).empty());
+    EXPECT_TRUE(store.Source(6).empty());
+    const auto& last = store.Source(1).back();
+    EXPECT_EQ(last[1], "12:00:09,5");
+    EXPECT_EQ(last[2], "2");
+    EXPECT_EQ(last[3], "9");
+    EXPECT_EQ(last[4], "18");
+    EXPECT_EQ(last[5], " ");  // a missing field reads as blank
+
+    // A shorter recording without modules replaces it completely.
+    Write({1}, {}, 1, false);
+    ASSERT_TRUE(store.LoadRecordingToLists(path, Fields(5)));
+    EXPECT_EQ(store.LoadedSampleCount(), 1);
+    EXPECT_EQ(store.Source(0).size(), 1u);
+    EXPECT_TRUE(store.Source(1).empty());
+    EXPECT_TRUE(store.Source(4).empty());
+}
+
+TEST_F(SampleStoreTest, LongLinesAreReadWholeAndAMissingFileLeavesTheStoreEmpty) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "d\r\n1;QTR;T;V;f;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
+        for (int k = 1; k <= 4; ++k)
+            out << "Time ;Unit " << k << ";\r\n";
+        out << "t;1;";
+        for (int v = 0; v < 400; ++v)
+            out << "value" << v << ";";
+        out << "\r\n";
+    }
+    ASSERT_TRUE(store.LoadRecordingToLists(path, Fields(5)));
+    ASSERT_EQ(store.Source(0).size(), 1u);
+    EXPECT_EQ(store.Source(0)[0].size(), 403u);
+    EXPECT_EQ(store.Source(0)[0][402], "value399");
+
+    EXPECT_FALSE(store.LoadRecordingToLists((folder / "none.rec").string(), Fields(5)));
+    EXPECT_TRUE(store.Source(0).empty());
+    EXPECT_EQ(store.LoadedSampleCount(), 0);
+}
+
+}  // namespace

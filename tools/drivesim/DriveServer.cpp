@@ -1,5 +1,7 @@
 #include "DriveServer.h"
 
+#include "WriteLog.h"
+
 #include <arpa/inet.h>
 #include <modbus/modbus.h>
 #include <netinet/in.h>
@@ -160,6 +162,22 @@ void DriveServer::SetBeforeReply(std::function<void(RegisterMap&)> hook) {
     beforeReply_ = std::move(hook);
 }
 
+void DriveServer::SetChangingValues(std::uint8_t unit, ChangingValues values) {
+    std::lock_guard lock(mutex_);
+    changing_[unit] = std::move(values);
+}
+
+void DriveServer::SetWriteLog(std::function<void(const std::string& line)> log) {
+    std::lock_guard lock(mutex_);
+    writeLog_ = std::move(log);
+}
+
+void DriveServer::LogWrites(std::uint8_t unit, const std::uint8_t* pdu, std::size_t size) {
+    if (writeLog_)
+        for (const std::string& line : WriteLogLines(unit, pdu, size))
+            writeLog_(line);
+}
+
 void DriveServer::Serve() {
     if (!ctx_ || fd_ < 0)
         return;
@@ -299,8 +317,10 @@ void DriveServer::Answer(const std::uint8_t* query, std::size_t length, int repl
         if (broadcast) {
             // Every unit carries out a broadcast write; none answers.
             if (!exception) {
-                for (auto& [served, map] : units_)
+                for (auto& [served, map] : units_) {
                     CaptureReply(query, length, map);
+                    LogWrites(served, pdu, pduSize);
+                }
             }
             return;
         }
@@ -308,8 +328,13 @@ void DriveServer::Answer(const std::uint8_t* query, std::size_t length, int repl
         if (found == units_.end())
             return;  // another unit's request
         modbus_set_slave(ctx_, unit);
+        if (const auto moving = changing_.find(unit); moving != changing_.end())
+            moving->second.Step(found->second);
         reply = exception ? CaptureException(query, *exception)
                           : CaptureReply(query, length, found->second);
+        // Only a write the unit carried out: its reply is no exception.
+        if (reply.size() > header && (reply[header] & 0x80) == 0)
+            LogWrites(unit, pdu, pduSize);
     }
     if (reply.empty())
         return;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChangingValues.h"
 #include "Fault.h"
 #include "RegisterMap.h"
 
@@ -60,6 +61,11 @@ class DriveServer {
     void WithMap(std::uint8_t unit, const std::function<void(RegisterMap&)>& edit);
     // Called, with the map, before every reply; for values that move.
     void SetBeforeReply(std::function<void(RegisterMap&)> hook);
+    // `unit`'s moving registers step on before every reply to it.
+    void SetChangingValues(std::uint8_t unit, ChangingValues values);
+    // Called with one line per coil or register a carried-out write request wrote (WriteLog.h),
+    // on the serving thread.
+    void SetWriteLog(std::function<void(const std::string& line)> log);
 
     // Requests answered (with or without a fault); requests to other units, broadcasts and
     // frames with a bad CRC are not counted.
@@ -81,6 +87,7 @@ class DriveServer {
                                            RegisterMap& map);
     std::vector<std::uint8_t> CaptureException(const std::uint8_t* query, std::uint8_t exception);
     std::vector<std::uint8_t> Captured();
+    void LogWrites(std::uint8_t unit, const std::uint8_t* pdu, std::size_t size);
     void ApplyFaultAndSend(std::vector<std::uint8_t> reply, int replyFd);
     bool SendAll(int fd, const std::uint8_t* bytes, std::size_t size);
     // Sleeps `ms` unless a stop request comes first; false when stopped.
@@ -102,6 +109,8 @@ class DriveServer {
     std::mutex mutex_;  // guards units_, fault_ and the hook
     Fault fault_;
     std::function<void(RegisterMap&)> beforeReply_;
+    std::map<std::uint8_t, ChangingValues> changing_;
+    std::function<void(const std::string&)> writeLog_;
     std::atomic<unsigned> requestsSeen_{0};
     std::atomic<unsigned> repliesFinished_{0};
     std::string lastError_;

@@ -26,7 +26,7 @@ int Usage(const char* why) {
         "drivesim: %s\n"
         "usage: drivesim (--rtu PATH [--line 9600,N,8,1] | --rtu-fd FD | --tcp PORT\n"
         "                 [--address 127.0.0.1]) [--fault F] UNIT [UNIT ...]\n"
-        "  UNIT: --unit N [--map FILE]\n"
+        "  UNIT: --unit N [--map FILE] [--ramp REF] [--sine REF]\n"
         "        [--general FILE --device FILE [--device-code N] [--size-code N]\n"
         "         [--current TENTHS] [--version W1,W2]]\n"
         "  Each --unit begins a unit (address 1 to 247) on the same line or port; the options\n"
@@ -35,6 +35,10 @@ int Usage(const char* why) {
         "  --general/--device serve the drive those description files describe; without them\n"
         "  and without --map a unit serves the built-in map.\n"
         "  --tcp 0 picks a free port; the port is printed on standard output.\n"
+        "  --ramp/--sine REF: the register REF (30001.. input, 40001.. holding) moves on at\n"
+        "        every reply to its unit: a ramp 0, 10, .. 9990, or a sine of +-1000 over 40.\n"
+        "  --write-log FILE: appends a line \"unit U coil|holding ADDRESS VALUE\" for every\n"
+        "        coil and register a write request wrote (ADDRESS from 0).\n"
         "  --rtu-fd serves a descriptor handed down by the parent (a pty master).\n"
         "  faults: none silence bad-crc delay:MS split:MS wrong-slave wrong-function\n"
         "          extra-byte missing-byte wrong-transaction wrong-protocol wrong-length\n",
@@ -62,6 +66,7 @@ struct UnitOptions {
     int address = 1;
     std::string mapPath, generalPath, devicePath;
     drivesim::DriveIdentity identity;
+    drivesim::ChangingValues changing;
 };
 
 // The map a unit serves: the built-in one, a map file, the described drive, or a map file with
@@ -87,6 +92,7 @@ std::string BuildMap(const UnitOptions& unit, drivesim::RegisterMap& map) {
 
 int main(int argc, char** argv) {
     std::string rtuPath, line = "9600,N,8,1", address = "127.0.0.1", faultText = "none";
+    std::string writeLogPath;
     std::vector<UnitOptions> units(1);
     bool unitStarted = false;
     int number = 0;
@@ -120,6 +126,12 @@ int main(int argc, char** argv) {
             unit.mapPath = value;
         } else if (option == "--fault") {
             faultText = value;
+        } else if (option == "--ramp" || option == "--sine") {
+            if (!ParseInt(value, 30001, 40000 + 65536, number) ||
+                !unit.changing.Add(*drivesim::ParseShape(option.substr(2)), number))
+                return Usage(("bad " + option).c_str());
+        } else if (option == "--write-log") {
+            writeLogPath = value;
         } else if (option == "--general") {
             unit.generalPath = value;
         } else if (option == "--device") {
@@ -173,6 +185,21 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < units.size(); ++i)
         server.AddUnit(static_cast<std::uint8_t>(units[i].address), std::move(maps[i]));
     server.SetFault(*fault);
+    for (const UnitOptions& unit : units)
+        if (!unit.changing.Empty())
+            server.SetChangingValues(static_cast<std::uint8_t>(unit.address), unit.changing);
+    std::FILE* writeLog = nullptr;
+    if (!writeLogPath.empty()) {
+        writeLog = std::fopen(writeLogPath.c_str(), "a");
+        if (!writeLog) {
+            std::fprintf(stderr, "drivesim: cannot open the write log %s\n", writeLogPath.c_str());
+            return 1;
+        }
+        server.SetWriteLog([writeLog](const std::string& entry) {
+            std::fprintf(writeLog, "%s\n", entry.c_str());
+            std::fflush(writeLog);
+        });
+    }
     if (!rtuPath.empty()) {
         const auto settings = os::ParseLineDefinition(line);
         if (!settings || !settings->baudRate)
@@ -203,5 +230,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     server.Serve();
     g_server = nullptr;
+    if (writeLog)
+        std::fclose(writeLog);
     return 0;
 }

@@ -36,8 +36,9 @@ TEST(RecordingFileTest, HeaderOfChannelOneWithAndWithoutModules) {
 
     const auto plain = pultrix::RecordingHeader("14.12.2026", units, false, pebb, values);
     const std::vector<std::string> expected = {
-        "14.12.2026",     "1;QTR;QTR-0022;V4.10;QTRV4.10.csv;", "2;;;;;", "3;;;;;", "4;;;;;",
-        "Time ;Unit 1;Speed ;Current ;", "Time ;Unit 2;", "Time ;Unit 3;", "Time ;Unit 4;"};
+        "14.12.2026",   "1;QTR;QTR-0022;V4.10;QTRV4.10.csv;", "2;;;;;",        "3;;;;;",
+        "4;;;;;",       "Time ;Unit 1;Speed ;Current ;",      "Time ;Unit 2;", "Time ;Unit 3;",
+        "Time ;Unit 4;"};
     EXPECT_EQ(plain, expected);
 
     const auto withModules = pultrix::RecordingHeader("14.12.2026", units, true, pebb, values);

@@ -68,15 +68,14 @@ TEST_F(SampleStoreTest, CountsFollowTheReadersRulesWithAndWithoutComment) {
         int count;
     };
     const Case cases[] = {
-        {{1}, {}, 10, false, 9}, {{1}, {}, 10, true, 8},  {{1, 2}, {}, 10, true, 9},
+        {{1}, {}, 10, false, 9},    {{1}, {}, 10, true, 8},  {{1, 2}, {}, 10, true, 9},
         {{1}, {1, 2}, 6, false, 5}, {{1}, {}, 0, false, -1}, {{1, 3}, {}, 0, false, 0},
         {{}, {}, 3, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.units.size()) + " units, " +
-                     std::to_string(c.modules.size()) + " modules, " +
-                     std::to_string(c.samples) + " samples, comment " +
-                     std::to_string(c.comment));
+                     std::to_string(c.modules.size()) + " modules, " + std::to_string(c.samples) +
+                     " samples, comment " + std::to_string(c.comment));
         Write(c.units, c.modules, c.samples, c.comment);
         EXPECT_EQ(pultrix::CountRecordedSamples(path), c.count);
     }

@@ -125,10 +125,11 @@ void Sequencer::SendCurrentRequest() {
         return;  // nothing was sent: no reply to decode and nothing to repeat
 
     const bool valid = WaitForReply(nullptr, 0, false);
-    // A window that replaced the command during the wait (an "Activate", a panel button) has
-    // armed the timer for its own command; this reply belongs to the old one and is dropped.
+    // A window replaced the command during the wait (an "Activate", a panel button): this reply
+    // belongs to the old one and is dropped, and the new command goes out at the next tick. A
+    // panel button pressed while a recording runs does not arm the timer itself.
     if (State.PendingCommand != code)
-        return;
+        return Rearm();
     if (valid) {
         const ResultValues values = master_.ResultValues;
         Succeed(values);

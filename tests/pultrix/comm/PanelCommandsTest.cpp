@@ -166,4 +166,27 @@ TEST_F(PanelCommandsTest, CommandDuringARecordingHandsBackToTheRecorder) {
     EXPECT_GE(reads, 3);
 }
 
+TEST_F(PanelCommandsTest, CommandSetDuringAnotherCommandsWaitIsSentAndTheRecordingGoesOn) {
+    Identify(1, {{"30001", " "}}, "30001", "1");
+    drive.units[1].inputs = {{0, 4}};
+    host.referenceFields[1] = "10";
+    // FORWARD is pressed while the reference write waits for its answer; the tick tests the
+    // forward codes before the reference codes, so only a re-armed timer sends it.
+    drive.onRequest = [&](int) {
+        if (drive.requests.back().find("fc 16") != std::string::npos)
+            sequencer.State.PendingCommand = 7;
+    };
+    StartRecording();
+    RunSamples(1);
+    sequencer.State.PendingCommand = 12;
+    RunSamples(3);
+    StopRecording();
+    Settle();
+    const std::vector<std::string> writes = {"unit 1 holding 1 500", "unit 1 coil 99 1",
+                                             "unit 1 coil 100 1", "unit 1 coil 101 0",
+                                             "unit 1 coil 102 0"};
+    EXPECT_EQ(drive.writes, writes);
+    EXPECT_GE(host.plots, 3);
+}
+
 }  // namespace

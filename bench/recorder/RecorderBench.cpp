@@ -155,7 +155,12 @@ void LoadBench() {
 
 }  // namespace
 
+// Arguments: the number of samples per period run (10), or "load" for the load alone.
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "load") {
+        LoadBench();
+        return 0;
+    }
     const int samples = argc > 1 ? std::atoi(argv[1]) : 10;
     std::printf("Sample period against the set sample time (%d samples, 5 registers a block)\n",
                 samples);

@@ -119,6 +119,11 @@ void Sequencer::SendCurrentRequest() {
     const int code = State.PendingCommand;
     if (code != kRecord && ChannelSerial(1))
         TimerSend.SetInterval(Delay());
+    // Import, export and the on-line write are the connected unit's, channel 1's: after a
+    // command or block for another unit the link is pointed back at channel 1's drive.
+    if (code == kImport || code == kExport || code == kExportSingle || code == kOnlineWrite ||
+        code == kOnlineReadBack)
+        SelectUnitLink(1, false);
 
     sentThisCall_ = false;
     if (!SendFor(code) || !sentThisCall_)

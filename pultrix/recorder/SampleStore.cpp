@@ -1,6 +1,8 @@
 #include "pultrix/recorder/SampleStore.h"
 
-#include "platform/text/TextFile.h"
+#include <fstream>
+
+#include "platform/text/Paths.h"
 #include "pultrix/recorder/RecordingFile.h"
 
 namespace pultrix {
@@ -16,8 +18,27 @@ struct HeaderShape {
     int sourcesPerSample = 0;
 };
 
+// Reads whole lines, however long, without their CR LF or LF.
+class LineReader {
+  public:
+    bool Open(const std::string& path) {
+        file_.open(txt::FileSystemPath(path), std::ios::binary);
+        return file_.is_open();
+    }
+    bool ReadLine(std::string& line) {
+        if (!std::getline(file_, line))
+            return false;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    }
+
+  private:
+    std::ifstream file_;
+};
+
 // Reads the header from an open reader, which is left at the first data line.
-HeaderShape ReadHeader(txt::TextFileReader& reader) {
+HeaderShape ReadHeader(LineReader& reader) {
     std::vector<std::string> header;
     std::string line;
     for (int i = 0; i < kHeaderLinesWithModules && reader.ReadLine(line); ++i) {
@@ -40,6 +61,7 @@ HeaderShape ReadHeader(txt::TextFileReader& reader) {
 
 SampleStore::Sample Fields(const std::string& line, int count) {
     SampleStore::Sample fields{""};
+    fields.reserve(static_cast<std::size_t>(count) + 1);
     for (std::size_t start = 0;;) {
         const std::size_t end = line.find(';', start);
         if (end == std::string::npos) {
@@ -79,7 +101,7 @@ bool SampleStore::LoadRecordingToLists(const std::string& path,
     for (auto& source : sources_)
         source.clear();
     loadedCount_ = 0;
-    txt::TextFileReader reader;
+    LineReader reader;
     if (!reader.Open(path))
         return false;
     const HeaderShape shape = ReadHeader(reader);
@@ -87,7 +109,14 @@ bool SampleStore::LoadRecordingToLists(const std::string& path,
     std::string line;
     while (reader.ReadLine(line) && (line.empty() || line[0] != '[')) {
         ++lines;
-        const int index = SourceIndex(RecordField(line, 2));
+        // The tag is field 2: between the first and the second ';'.
+        const std::size_t first = line.find(';');
+        const std::size_t second = first == std::string::npos ? first : line.find(';', first + 1);
+        const int index = first == std::string::npos
+                              ? -1
+                              : SourceIndex(line.substr(first + 1, second == std::string::npos
+                                                                       ? std::string::npos
+                                                                       : second - first - 1));
         if (index < 0)
             continue;
         sources_[static_cast<std::size_t>(index)].push_back(
@@ -98,7 +127,7 @@ bool SampleStore::LoadRecordingToLists(const std::string& path,
 }
 
 std::optional<int> CountRecordedSamples(const std::string& path) {
-    txt::TextFileReader reader;
+    LineReader reader;
     if (!reader.Open(path))
         return std::nullopt;
     const HeaderShape shape = ReadHeader(reader);

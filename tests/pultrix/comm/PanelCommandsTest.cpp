@@ -189,4 +189,21 @@ TEST_F(PanelCommandsTest, CommandSetDuringAnotherCommandsWaitIsSentAndTheRecordi
     EXPECT_GE(host.plots, 3);
 }
 
+TEST_F(PanelCommandsTest, ConnectedUnitsRequestsGoBackToUnitOneAfterAnotherUnitsCommand) {
+    // A family of channel 1's connected unit that reads one input register.
+    struct Import : comm::CommandFamily {
+        comm::Sequencer& s;
+        explicit Import(comm::Sequencer& sequencer) : s(sequencer) {}
+        bool Handles(int code) const override { return code == comm::kImport; }
+        bool SendRequest(int) override { return s.ReadByReference(30001, 1); }
+        void HandleReply(int, const comm::ResultValues&) override {}
+    } import(sequencer);
+    sequencer.AddFamily(import);
+    Send(307);
+    Send(comm::kImport);
+    const std::vector<std::string> expected = {"unit 3 fc 15 address 99 count 4",
+                                               "unit 1 fc 4 address 0 count 1"};
+    EXPECT_EQ(drive.requests, expected);
+}
+
 }  // namespace

@@ -1,0 +1,173 @@
+#include "pultrix/parameters/TransferRequests.h"
+
+#include "pultrix/description/CodedNumberMask.h"
+#include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/TextFields.h"
+
+namespace pultrix {
+
+namespace {
+
+namespace field = parameter_field;
+
+int SetIndex(char setLetter) {
+    return setLetter >= 'A' && setLetter <= 'D' ? setLetter - 'A' : 0;
+}
+
+// A register number as a description line may write it: in decimal or "C"-coded.
+bool NamesRegister(const std::string& addressField, std::int32_t number) {
+    const std::string plain = std::to_string(number);
+    const std::string coded =
+        "C" + std::to_string(static_cast<std::uint32_t>(number) ^ CodedNumberMask());
+    return addressField == plain || addressField == coded;
+}
+
+// The data lines of a description, from index 1 on (language lines begin with '*').
+template <typename Visit>
+void ForEachDataLine(const ParameterDescriptions& descriptions, Visit visit) {
+    const auto& lines = descriptions.lines;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line.front() == '*' || line.front() == '[')
+            continue;
+        if (!visit(line))
+            return;
+    }
+}
+
+// The first table row whose column 0 shows `menu`, bare or after one blank; 0 when none does.
+int TableRowOfMenu(const ParameterTable& table, const std::string& menu) {
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const std::string& cell = table.Cell(0, row);
+        if (cell == menu || cell == " " + menu)
+            return row;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t SetOffset(char setLetter, std::int32_t increment) {
+    return SetIndex(setLetter) * increment;
+}
+
+std::optional<TransferRequest> NextRequest(char direction, const std::vector<std::string>& list,
+                                           TransferCursor& cursor, std::int32_t increment) {
+    const bool write = direction == 'W';
+    const int base = write ? 6 : 1;
+    const int rows = static_cast<int>(list.size());
+    auto rowText = [&]() -> const std::string& {
+        return list[static_cast<std::size_t>(cursor.row - 1)];
+    };
+    if (cursor.row < 1 || cursor.row > rows)
+        return std::nullopt;
+    // The walk over unwritten rows stops at the list's end.
+    while (write && CsvField(rowText(), 9) == "0") {
+        ++cursor.row;
+        if (cursor.row > rows)
+            return std::nullopt;
+    }
+    const std::string& row = rowText();
+    TransferRequest request;
+    request.reference = NumberFromText(CsvField(row, base));
+    request.registers = NumberFromText(CsvField(row, write ? 10 : 4));
+    request.menu = CsvField(row, base + 1);
+    if (cursor.setLetter == 0 && CsvField(row, base + 2) == (write ? "P" : "N"))
+        cursor.setLetter = 'A';
+    request.reference += SetOffset(cursor.setLetter, increment);
+    return request;
+}
+
+void AdvanceSet(TransferCursor& cursor) {
+    switch (cursor.setLetter) {
+        case 'A':
+        case 'B':
+        case 'C':
+            ++cursor.setLetter;
+            return;
+        default:
+            cursor.setLetter = 0;
+            ++cursor.row;
+    }
+}
+
+int ImportEndRow(const RequestList& requests) {
+    const int rows = static_cast<int>(ImportEntryCount(requests));
+    return rows < 1 ? 1 : rows;
+}
+
+bool IsFactoryMenu(const ParameterDescriptions& descriptions, const std::string& menu) {
+    bool factory = false;
+    ForEachDataLine(descriptions, [&](const std::string& line) {
+        if (CsvField(line, field::kMenu, true) != menu)
+            return true;
+        factory = CsvField(line, field::kFactory, true) == "Y";
+        return false;
+    });
+    return factory;
+}
+
+ExportData ExportDataText(const ParameterSourceData& source, const TransferRequest& request,
+                          char setLetter, std::int32_t setOffset) {
+    ExportData data;
+    const int column = ParameterTable::kFirstFormatColumn + SetIndex(setLetter);
+    std::int32_t h = 0;
+    while (h < request.registers) {
+        const std::int32_t number = request.reference + h - setOffset;
+        std::string menu;
+        bool found = false;
+        ForEachDataLine(source.descriptions, [&](const std::string& line) {
+            if (!NamesRegister(CsvField(line, field::kAddress, true), number))
+                return true;
+            menu = CsvField(line, field::kMenu, true);
+            found = true;
+            return false;
+        });
+        const int row = found ? TableRowOfMenu(source.table, menu) : 0;
+        if (row == 0) {
+            data.missingRegister = number;
+            data.text.clear();
+            return data;
+        }
+        const std::string& value = source.table.Cell(column, row);
+        data.text += value + ";";
+        data.statusText = source.table.Cell(0, row) + " " + source.table.Cell(1, row);
+        std::int32_t items = 1;
+        for (std::size_t i = 0; i + 1 < value.size(); ++i)
+            if (value[i] == ';' || value[i] == ':')
+                ++items;
+        h += items;
+    }
+    data.complete = true;
+    return data;
+}
+
+std::string ExportRegisterText(const std::string& data, std::int32_t registers, int index) {
+    const bool reversed =
+        data.find(':') != std::string::npos && (registers == 6 || registers == 12);
+    return ValueField(data, reversed ? registers - index : index + 1);
+}
+
+SingleWriteTexts SingleWriteFailureTexts(const ParameterSourceData& source,
+                                         std::int32_t registerNumber, char setLetter,
+                                         std::uint16_t sentValue) {
+    SingleWriteTexts texts;
+    ForEachDataLine(source.descriptions, [&](const std::string& line) {
+        if (NamesRegister(CsvField(line, field::kAddress, true), registerNumber))
+            texts.menu = CsvField(line, field::kMenu, true);
+        return true;
+    });
+    const ParameterTable& table = source.table;
+    for (int row = table.RowCount() - 1; row >= 1; --row) {
+        if (table.Cell(0, row) != " " + texts.menu)
+            continue;
+        texts.value = table.Cell(3 + SetIndex(setLetter) + 1, row);
+        texts.unit = table.Cell(2, row);
+        break;
+    }
+    if (texts.value.empty())
+        texts.value = std::to_string(sentValue);
+    return texts;
+}
+
+}  // namespace pultrix

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text/ConvertError.h"
+#include "pultrix/description/CodedNumberMask.h"
+#include "pultrix/parameters/TransferRequests.h"
+
+namespace pultrix {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+TEST(NextRequestTest, ReadsEitherPartWithTheSetOffset) {
+    const std::string coded = "C" + std::to_string(40010 ^ CodedNumberMask());
+    struct Case {
+        const char* name;
+        char direction;
+        Rows list;
+        TransferCursor cursor;
+        int reference, registers;
+        const char* menu;
+        TransferCursor after;
+    };
+    const Case cases[] = {
+        {"read, one set", 'R', {"40010;1.01;Y;1;1;"}, {1, 0}, 40010, 1, "1.01", {1, 0}},
+        {"read, per set starts at A",
+         'R',
+         {"40010;1.01;N;2;2;"},
+         {1, 0},
+         40010,
+         2,
+         "1.01",
+         {1, 'A'}},
+        {"read, set C", 'R', {"40010;1.01;N;1;1;"}, {1, 'C'}, 40510, 1, "1.01", {1, 'C'}},
+        {"read, coded reference",
+         'R',
+         {coded + ";1.01;N;1;1;"},
+         {1, 'B'},
+         40260,
+         1,
+         "1.01",
+         {1, 'B'}},
+        {"write, one value", 'W', {"0;0;0;0;0;40020;2.01;S;1;3"}, {1, 0}, 40020, 3, "2.01", {1, 0}},
+        {"write, per set at D",
+         'W',
+         {"0;0;0;0;0;40020;2.01;P;1;1"},
+         {1, 'D'},
+         40770,
+         1,
+         "2.01",
+         {1, 'D'}},
+        {"write, rows of order 0 passed",
+         'W',
+         {"0;0;0;0;0;40001;9.01;P;0;1", "0;0;0;0;0;40001;9.02;P;0;1", "0;0;0;0;0;40030;3.01;S;2;1"},
+         {1, 0},
+         40030,
+         1,
+         "3.01",
+         {3, 0}},
+    };
+    for (const Case& c : cases) {
+        TransferCursor cursor = c.cursor;
+        const auto request = NextRequest(c.direction, c.list, cursor, 250);
+        ASSERT_TRUE(request) << c.name;
+        EXPECT_EQ(request->reference, c.reference) << c.name;
+        EXPECT_EQ(request->registers, c.registers) << c.name;
+        EXPECT_EQ(request->menu, c.menu) << c.name;
+        EXPECT_EQ(cursor.row, c.after.row) << c.name;
+        EXPECT_EQ(cursor.setLetter, c.after.setLetter) << c.name;
+    }
+}
+
+TEST(NextRequestTest, StopsAtTheListEnd) {
+    TransferCursor cursor{2, 0};
+    EXPECT_FALSE(NextRequest('R', {"40010;1.01;Y;1;1;"}, cursor, 250));
+    // The walk over unwritten rows ends at the last row.
+    cursor = {1, 0};
+    EXPECT_FALSE(NextRequest('W', {"0;0;0;0;0;40001;9.01;P;0;1"}, cursor, 250));
+    EXPECT_EQ(cursor.row, 2);
+    cursor = {0, 0};
+    EXPECT_FALSE(NextRequest('R', {"40010;1.01;Y;1;1;"}, cursor, 250));
+    cursor = {1, 0};
+    EXPECT_THROW(NextRequest('R', {"4,5x;1.01;Y;1;1;"}, cursor, 250), txt::EConvertError);
+}
+
+TEST(NextRequestTest, SetsAdvanceAToDThenTheRow) {
+    TransferCursor cursor{1, 'A'};
+    std::string seen;
+    for (int i = 0; i < 5; ++i) {
+        seen += cursor.setLetter ? cursor.setLetter : '-';
+        AdvanceSet(cursor);
+    }
+    EXPECT_EQ(seen, "ABCD-");
+    EXPECT_EQ(cursor.row, 3);
+}
+
+TEST(ImportEndRowTest, EveryReadRowIsReadAndOneRowIsNoDivisor) {
+    EXPECT_EQ(ImportEndRow({{"40001;1;Y;1;1;", "40002;2;Y;1;1;", "0;0;0;0;0;40001;1;S;1;1"}}), 2);
+    // No row begins with "0": the last row is read too.
+    EXPECT_EQ(ImportEndRow({{"40001;1;Y;1;1;", "40002;2;Y;1;1;", "40003;3;Y;1;1;"}}), 3);
+    EXPECT_EQ(ImportEndRow({{"40001;1;Y;1;1;"}}), 1);
+    EXPECT_EQ(ImportEndRow({}), 1);
+}
+
+// A description of three parameters and its table: 1.01 at 40010, the coded 1.02 at 40011, the
+// three-register 1.03 at 40012 (a factory parameter).
+ParameterSourceData Source() {
+    auto line = [](const std::string& address, const std::string& menu,
+                   const std::string& factory) {
+        std::vector<std::string> fields(26, "");
+        fields[0] = address;
+        fields[1] = menu;
+        fields[14] = factory;  // logical 14 is physical 15
+        std::string text;
+        for (const auto& f : fields)
+            text += f + ";";
+        return text;
+    };
+    ParameterSourceData source;
+    source.descriptions.lines = {
+        "[PARAMETER SETS]", line("40010", "1.01", "N"),
+        "*English;Speed",   line("C" + std::to_string(40011 ^ CodedNumberMask()), "1.02", "N"),
+        "*English;Ramp",    line("40012", "1.03", "Y"),
+        "*English;Clock",
+    };
+    ParameterTable& table = source.table;
+    table.SetRowCount(4);
+    const Rows menus = {" 1.01", " 1.02", " 1.03"};
+    const Rows names = {"Speed", "Ramp", "Clock"};
+    const Rows formatA = {"1500", "-20", "12:30:5"};
+    const Rows formatB = {"1400", "30", "1:2:3"};
+    for (int r = 1; r <= 3; ++r) {
+        const auto i = static_cast<std::size_t>(r - 1);
+        table.SetCell(0, r, menus[i]);
+        table.SetCell(1, r, names[i]);
+        table.SetCell(2, r, "rpm");
+        table.SetCell(8, r, formatA[i]);
+        table.SetCell(9, r, formatB[i]);
+    }
+    return source;
+}
+
+TEST(ExportDataTest, JoinsTheFormatValuesOfTheRequestsRegisters) {
+    const ParameterSourceData source = Source();
+    struct Case {
+        TransferRequest request;
+        char set;
+        std::int32_t offset;
+        bool complete;
+        const char* text;
+        const char* status;
+    };
+    const Case cases[] = {
+        {{40010, 5, "1.01"}, 0, 0, true, "1500;-20;12:30:5;", " 1.03 Clock"},
+        {{40260, 2, "1.01"}, 'B', 250, true, "1400;30;", " 1.02 Ramp"},
+        {{40012, 3, "1.03"}, 'A', 0, true, "12:30:5;", " 1.03 Clock"},
+        {{40013, 1, "1.04"}, 0, 0, false, "", ""},
+        {{40010, 6, "1.01"}, 0, 0, false, "", " 1.03 Clock"},
+    };
+    for (const Case& c : cases) {
+        const ExportData data = ExportDataText(source, c.request, c.set, c.offset);
+        EXPECT_EQ(data.complete, c.complete) << c.request.reference;
+        EXPECT_EQ(data.text, c.text) << c.request.reference;
+        if (c.complete) {
+            EXPECT_EQ(data.statusText, c.status);
+        }
+    }
+    EXPECT_EQ(ExportDataText(source, {40010, 6, "1.01"}, 0, 0).missingRegister, 40015);
+}
+
+TEST(ExportDataTest, RegisterValuesGoInReverseOnlyForSixOrTwelveWithColons) {
+    const std::string six = "1:2:3:4:5:6;";
+    EXPECT_EQ(ExportRegisterText(six, 6, 0), "6");
+    EXPECT_EQ(ExportRegisterText(six, 6, 5), "1");
+    EXPECT_EQ(ExportRegisterText(six, 3, 0), "1");
+    EXPECT_EQ(ExportRegisterText("1;2;3;4;5;6;", 6, 0), "1");
+    EXPECT_EQ(ExportRegisterText("7;-8;", 2, 1), "-8");
+}
+
+TEST(ExportDataTest, FactoryMenusAndSingleWriteTexts) {
+    const ParameterSourceData source = Source();
+    EXPECT_TRUE(IsFactoryMenu(source.descriptions, "1.03"));
+    EXPECT_FALSE(IsFactoryMenu(source.descriptions, "1.01"));
+    EXPECT_FALSE(IsFactoryMenu(source.descriptions, "9.99"));
+
+    ParameterSourceData shown = Source();
+    shown.table.SetCell(5, 2, "3,0");
+    const SingleWriteTexts coded = SingleWriteFailureTexts(shown, 40011, 'B', 30);
+    EXPECT_EQ(coded.menu, "1.02");
+    EXPECT_EQ(coded.value, "3,0");
+    EXPECT_EQ(coded.unit, "rpm");
+    // No shown value: the register value that was sent, unsigned.
+    EXPECT_EQ(SingleWriteFailureTexts(shown, 40010, 'A', 65516).value, "65516");
+}
+
+}  // namespace
+}  // namespace pultrix

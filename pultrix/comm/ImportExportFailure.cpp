@@ -1,12 +1,9 @@
 #include "pultrix/comm/ImportExportFailure.h"
 
+#include "pultrix/comm/ImportExport.h"
 #include "pultrix/comm/Sequencer.h"
 
 namespace comm {
-
-bool ImportExportFailure::Handles(int code) const {
-    return code == kImport || code == kExport || code == kExportSingle;
-}
 
 void ImportExportFailure::Fail(int code) {
     if (code == kExportSingle)
@@ -19,58 +16,62 @@ void ImportExportFailure::Fail(int code) {
 
 void ImportExportFailure::FailBlock(int code) {
     SequencerState& state = s_.State;
-    SequencerHost& host = s_.Host();
     if (s_.CountAttempt()) {
         s_.SlowDown();
-        if (code == kExport && state.RetryCount >= 5)
+        if (code == kExport && state.RetryCount >= 5) {
+            family_.Single.index = 0;
             state.PendingCommand = kExportSingle;
+        }
         s_.MarkSkip();
         s_.Rearm();
         return;
     }
-    if (!host.Options().ContinueDespiteFault)
+    if (!s_.Host().Options().ContinueDespiteFault)
         return s_.GiveUp(code);
-    if (code == kImport || state.ExportPass == 1)
+    const bool counted = code == kImport || state.ExportPass == 1;
+    if (counted)
         ++state.SkippedCount;
     s_.ResetAttempts();
-    // The reply side moves on as after a reply; it re-arms the timer while the job goes on. The
-    // log line names the request that failed, so it is composed first.
-    const CurrentRequestTexts failed = state.CurrentRequest;
-    const char letter = state.ParameterSetLetter ? state.ParameterSetLetter : 'A';
-    s_.HandleReply(s_.Master().ResultValues);
-    const std::string gap = CommLog::kGap;
-    if (code == kImport) {
-        s_.LogFailure(host.MessageText(kMsgErrorReadMenu) + failed.menu + gap +
-                      host.MessageText(kMsgNumberOfRegisters) + failed.registers + gap +
-                      host.MessageText(kMsgParameterSet) + letter);
-    } else if (state.ExportPass == 1) {
-        s_.LogFailure(host.MessageText(kMsgErrorWriteMenu) + failed.menu + gap +
-                      host.MessageText(kMsgData) + failed.data + gap +
-                      host.MessageText(kMsgParameterSet) + letter);
-    }
+    // The reply side moves on (nothing is stored) and re-arms the timer while the job goes on.
+    // The log line names the request that failed, so it is composed first.
+    const std::string line =
+        family_.FailureLine(code, state.CurrentRequest, state.ParameterSetLetter);
+    family_.Advance(code);
+    if (counted)
+        s_.LogFailure(line);
 }
 
 void ImportExportFailure::FailSingle() {
     SequencerState& state = s_.State;
-    SequencerHost& host = s_.Host();
     if (s_.CountAttempt()) {
         s_.SlowDown();
-    } else {
-        if (state.ExportPass == 1)
-            ++state.SkippedCount;
-        const CurrentRequestTexts failed = state.CurrentRequest;
-        const char letter = state.ParameterSetLetter ? state.ParameterSetLetter : 'A';
-        state.PendingCommand = kExport;
-        s_.HandleReply(s_.Master().ResultValues);
-        if (state.ExportPass == 1) {
-            const std::string gap = CommLog::kGap;
-            s_.Log.Add(host.MessageText(kMsgErrorWriteMenu) + failed.menu + gap +
-                       host.MessageText(kMsgData) + failed.data + gap +
-                       host.MessageText(kMsgParameterSet) + letter);
-        }
-        s_.ResetAttempts();
+        s_.Rearm();
+        return;
     }
-    s_.Rearm();
+    const bool counted = state.ExportPass == 1;
+    if (counted)
+        ++state.SkippedCount;
+    const SingleSendState& single = family_.Single;
+    const std::int32_t registerNumber =
+        single.reference + single.index - family_.CurrentSetOffset();
+    std::string menu;
+    std::string value;
+    std::string unit;
+    family_.Host().SingleWriteFailureTexts(registerNumber, state.ParameterSetLetter,
+                                           single.sentValue, menu, value, unit);
+    const char letter = state.ParameterSetLetter ? state.ParameterSetLetter : 'A';
+    state.PendingCommand = kExport;
+    family_.Advance(kExport);
+    if (counted) {
+        SequencerHost& host = s_.Host();
+        const std::string gap = CommLog::kGap;
+        s_.Log.Add(host.MessageText(kMsgErrorWriteMenu) + menu + gap + host.MessageText(kMsgData) +
+                   value + " " + unit + gap + host.MessageText(kMsgParameterSet) + letter);
+    }
+    s_.ResetAttempts();
+    // The job goes on with the next row; after the last one it has ended.
+    if (family_.Running())
+        s_.Rearm();
 }
 
 }  // namespace comm

@@ -8,12 +8,13 @@
 namespace comm {
 
 class Sequencer;
+class ImportExport;
 
 class ImportExportFailure {
   public:
-    explicit ImportExportFailure(Sequencer& sequencer) : s_(sequencer) {}
+    ImportExportFailure(Sequencer& sequencer, ImportExport& family)
+        : s_(sequencer), family_(family) {}
 
-    bool Handles(int code) const;
     void Fail(int code);
 
   private:
@@ -21,6 +22,7 @@ class ImportExportFailure {
     void FailSingle();
 
     Sequencer& s_;
+    ImportExport& family_;
 };
 
 }  // namespace comm

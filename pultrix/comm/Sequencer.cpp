@@ -4,7 +4,6 @@
 
 #include "platform/text/NumberText.h"
 #include "pultrix/comm/Handshake.h"
-#include "pultrix/comm/ImportExportFailure.h"
 
 namespace comm {
 
@@ -58,8 +57,7 @@ Sequencer::Sequencer(SequencerHost& host, ConnectHost& connect, SerialPort& port
       link_(link),
       master_(master),
       loop_(loop),
-      handshake_(std::make_unique<Handshake>(*this, connect)),
-      importExportFailure_(std::make_unique<ImportExportFailure>(*this)) {
+      handshake_(std::make_unique<Handshake>(*this, connect)) {
     TimerSend.Name = "TimerSend";
     TimerSend.OnTimer = [this] { TimerSendTimer(); };
 }
@@ -211,8 +209,6 @@ void Sequencer::Fail(int code) {
     }
     if (handshake_->Handles(code))
         return handshake_->HandleFailure(code);
-    if (importExportFailure_->Handles(code))
-        return importExportFailure_->Fail(code);
     for (CommandFamily* family : families_)
         if (family->Handles(code))
             return family->HandleFailure(code);

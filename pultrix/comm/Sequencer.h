@@ -28,7 +28,6 @@
 namespace comm {
 
 class Handshake;
-class ImportExportFailure;
 
 class Sequencer {
   public:
@@ -131,7 +130,6 @@ class Sequencer {
     ModbusMaster& master_;
     rt::EventLoop& loop_;
     std::unique_ptr<Handshake> handshake_;
-    std::unique_ptr<ImportExportFailure> importExportFailure_;
     std::vector<CommandFamily*> families_;
     bool busy_ = false;
     bool sentThisCall_ = false;

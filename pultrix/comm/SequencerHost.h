@@ -42,6 +42,9 @@ enum MessageEntry : int {
     kMsgErrorWriteMenu = 7,
     kMsgData = 8,
     kMsgErrorReadOscilloscope = 9,
+    kMsgImportFinished = 10,
+    kMsgExportFinished = 11,
+    kMsgErrors = 12,
 };
 
 // What every command family of the sequencer shares of the windows around it: the setup

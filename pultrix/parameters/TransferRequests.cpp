@@ -142,12 +142,6 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
     return data;
 }
 
-std::string ExportRegisterText(const std::string& data, std::int32_t registers, int index) {
-    const bool reversed =
-        data.find(':') != std::string::npos && (registers == 6 || registers == 12);
-    return ValueField(data, reversed ? registers - index : index + 1);
-}
-
 SingleWriteTexts SingleWriteFailureTexts(const ParameterSourceData& source,
                                          std::int32_t registerNumber, char setLetter,
                                          std::uint16_t sentValue) {

@@ -59,10 +59,6 @@ struct ExportData {
 ExportData ExportDataText(const ParameterSourceData& source, const TransferRequest& request,
                           char setLetter, std::int32_t setOffset);
 
-// The value text of register `index` (from 0) of a write: the data text's items in order, or in
-// reverse order when the data text holds ':' and the request has 6 or 12 registers.
-std::string ExportRegisterText(const std::string& data, std::int32_t registers, int index);
-
 // The texts of the log line of a register the one-at-a-time write gave up: the menu of the
 // register (its reference with the set offset taken off), the shown value of the set and the
 // unit text. An empty shown value is replaced by the register value sent.

@@ -8,6 +8,7 @@
 
 #include "FakeSequencerHost.h"
 #include "FakeSerialDevice.h"
+#include "FakeTransfer.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/text/Paths.h"
 #include "pultrix/comm/ModbusCrc.h"
@@ -266,25 +267,9 @@ TEST_F(SequencerTest, RequestThatSendsNothingDecodesNoEarlierValues) {
 }
 
 TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
-    // A family that reads one input register per row and ends after two rows.
-    struct Import : comm::CommandFamily {
-        comm::Sequencer& s;
-        int replies = 0;
-        explicit Import(comm::Sequencer& sequencer) : s(sequencer) {}
-        bool Handles(int code) const override { return code == comm::kImport; }
-        bool SendRequest(int) override {
-            if (s.State.RequestRow > 2)
-                return false;
-            s.State.CurrentRequest = {"1.0" + std::to_string(s.State.RequestRow), "1", ""};
-            return s.ReadByReference(30001, 1);
-        }
-        void HandleReply(int, const comm::ResultValues&) override {
-            ++replies;
-            ++s.State.RequestRow;
-            s.Rearm();
-        }
-    } import(sequencer);
-    sequencer.AddFamily(import);
+    // An import of two rows of one input register each.
+    FakeTransfer transfer(sequencer);
+    transfer.data.connected.requests.entries = {"30001;1.01;Y;1;1;", "30002;1.02;Y;1;1;"};
     drive.mode = VirtualDrive::Mode::Silent;
     host.options.NumberOfRetries = 5;
     host.channels[1].Active = true;
@@ -301,8 +286,15 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
     EXPECT_EQ(sent[4] - sent[3], twice);
     EXPECT_EQ(sent[5] - sent[4], twice + 90);
     EXPECT_EQ(sequencer.State.SkippedCount, 2);
-    EXPECT_EQ(import.replies, 2);
     EXPECT_TRUE(LogHas("Error read menu: 1.01     Number of registers:  1     Parameter set: A"));
+    // The skip of the last row ends the import: its finished line comes before its error line.
+    const auto& lines = sequencer.Log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[lines.size() - 2].find("entry 10"
+                                           "2"
+                                           "entry 12"),
+              std::string::npos);
+    EXPECT_NE(lines.back().find("Error read menu: 1.02"), std::string::npos);
     EXPECT_EQ(sequencer.State.SkipMark, comm::LateAnswerMark::Expected);
 
     // The next valid reply is taken as the late answer to the failed request and dropped.
@@ -312,7 +304,7 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
     sequencer.TimerSend.SetEnabled(true);
     Settle();
     EXPECT_EQ(sequencer.State.SkipMark, comm::LateAnswerMark::None);
-    EXPECT_EQ(import.replies, 4);
+    EXPECT_EQ(sequencer.State.SkippedCount, 2);
     EXPECT_EQ(sent.size(), 12u + 3u);
 }
 

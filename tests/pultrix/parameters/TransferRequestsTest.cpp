@@ -170,15 +170,6 @@ TEST(ExportDataTest, JoinsTheFormatValuesOfTheRequestsRegisters) {
     EXPECT_EQ(ExportDataText(source, {40010, 6, "1.01"}, 0, 0).missingRegister, 40015);
 }
 
-TEST(ExportDataTest, RegisterValuesGoInReverseOnlyForSixOrTwelveWithColons) {
-    const std::string six = "1:2:3:4:5:6;";
-    EXPECT_EQ(ExportRegisterText(six, 6, 0), "6");
-    EXPECT_EQ(ExportRegisterText(six, 6, 5), "1");
-    EXPECT_EQ(ExportRegisterText(six, 3, 0), "1");
-    EXPECT_EQ(ExportRegisterText("1;2;3;4;5;6;", 6, 0), "1");
-    EXPECT_EQ(ExportRegisterText("7;-8;", 2, 1), "-8");
-}
-
 TEST(ExportDataTest, FactoryMenusAndSingleWriteTexts) {
     const ParameterSourceData source = Source();
     EXPECT_TRUE(IsFactoryMenu(source.descriptions, "1.03"));

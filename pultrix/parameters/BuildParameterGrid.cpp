@@ -1,0 +1,344 @@
+#include "pultrix/parameters/BuildParameterGrid.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/text/NumberText.h"
+#include "pultrix/description/FixedDecimalText.h"
+#include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/TextFields.h"
+#include "pultrix/description/VdxIntCodec.h"
+
+namespace pultrix {
+
+namespace {
+
+namespace field = parameter_field;
+
+constexpr int kPhysicalDefaultOfSetA = 9;
+constexpr int kPhysicalOneValueForAllSets = 26;
+constexpr int kRatedValueField = 27;
+
+bool IsEmptyOrBlank(const std::string& text) {
+    return text.empty() || text == " ";
+}
+
+// A cell read as a number: ',' as the decimal separator, in extended precision, so that a value
+// times its gain truncates to what the decimal text says (4,35 x 100 is 435). Nothing for a text
+// that is no number.
+std::optional<long double> ExtendedNumber(const std::string& text) {
+    if (!txt::TryStrToFloat(text))
+        return std::nullopt;
+    long double mantissa = 0;
+    int scale = 0;
+    bool negative = false;
+    bool fraction = false;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + (c - '0');
+            if (fraction)
+                --scale;
+        } else if (c == ',') {
+            fraction = true;
+        } else {
+            break;
+        }
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e'))
+        scale += std::atoi(text.c_str() + i + 1);
+    long double power = 1;
+    for (int k = 0; k < std::abs(scale); ++k)
+        power *= 10;
+    const long double value = scale < 0 ? mantissa / power : mantissa * power;
+    return negative ? -value : value;
+}
+
+// The register text of a default: its exponent word for format "E", else the default times the
+// gain, truncated toward zero. Empty for a default that is no number or cannot be encoded.
+std::string RegisterTextOfDefault(const std::string& value, bool exponent, std::int32_t gain,
+                                  long double* number) {
+    const std::optional<long double> x = ExtendedNumber(value);
+    if (!x)
+        return "";
+    if (exponent) {
+        try {
+            const std::int32_t word = FloatToRegister(static_cast<double>(*x));
+            *number = word;
+            return std::to_string(word);
+        } catch (const std::out_of_range&) {
+            return "";
+        }
+    }
+    const long double product = std::trunc(*x * gain);
+    *number = product;
+    return std::to_string(static_cast<long long>(product));
+}
+
+std::string ZeroValues(int registers) {
+    std::string text = "0";
+    for (int k = 1; k < registers; ++k)
+        text += ":0";
+    return text;
+}
+
+// |NumberFromText(text)|, 0 for a text that is no number.
+std::int32_t Magnitude(const std::string& text) {
+    try {
+        return std::abs(NumberFromText(text));
+    } catch (const txt::EConvertError&) {
+        return 0;
+    }
+}
+
+std::int32_t NumberOrZero(const std::string& text) {
+    try {
+        return NumberFromText(text);
+    } catch (const txt::EConvertError&) {
+        return 0;
+    }
+}
+
+// The number the exponent word `word` stands for; nothing when it reads as no number.
+std::optional<double> ExponentWordValue(std::int32_t word) {
+    return txt::TryStrToFloat(ExponentWordToText(word));
+}
+
+class GridBuilder {
+  public:
+    GridBuilder(ParameterSourceData& data, ParameterSource source, bool build,
+                const GridBuildInputs& in)
+        : data_(data),
+          table_(data.table),
+          connected_(source == ParameterSource::Connected),
+          build_(build),
+          in_(in) {}
+
+    void Run() {
+        if (build_) {
+            const ParameterTable old = table_;
+            table_ = ParameterTable();
+            for (int c = 0; c < ParameterTable::kColumnCount; ++c)
+                if (!old.Cell(c, 0).empty())
+                    table_.SetCell(c, 0, old.Cell(c, 0));
+            table_.SetRowCount(2);
+        }
+        const auto& lines = data_.descriptions.lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line.starts_with('*')) {
+                TextLine(line);
+            } else {
+                singleSet_ = CsvField(line, kPhysicalOneValueForAllSets) == "Y";
+                if (!line.starts_with('['))
+                    ParameterLine(line);
+            }
+        }
+        if (build_)
+            table_.SetRowCount(table_.RowCount() - 1);
+    }
+
+  private:
+    std::string L(const std::string& line, int n) const { return CsvField(line, n, true); }
+    const std::string& Cell(int c) const { return table_.Cell(c, r_); }
+    void Set(int c, std::string text) { table_.SetCell(c, r_, std::move(text)); }
+
+    void ParameterLine(const std::string& line) {
+        defaultFlag_ = false;
+        positionDefault_ = 0;
+        positions_ = {};
+        const std::string menu = L(line, field::kMenu);
+        Set(0, menu.starts_with('+') ? menu : " " + menu);
+        Set(2, L(line, field::kUnitText));
+        bool shown = L(line, field::kLevel) == "1";
+        defaultFlag_ = L(line, field::kWriteOrder) != "0";
+        if (shown && L(line, field::kFactory) == "Y" && in_.standardLevel)
+            shown = false;
+        table_.SetRowShown(r_, shown);
+
+        kind_ = L(line, field::kKind);
+        special_ = L(line, field::kSpecialValue) == "Y";
+        format_ = L(line, field::kFormat);
+        type_ = L(line, field::kTypeName);
+        registers_ = txt::TryStrToInt(L(line, field::kRegisterCount)).value_or(1);
+        gain_ = NumberOrZero(L(line, field::kGain));
+        trip_ = L(line, field::kTripWord) == "Y";
+        if (type_ == "VSD_Status_Src")
+            statusNames_ = txt::TryStrToInt(kind_).value_or(0);
+
+        if (kind_ == "0")
+            NumberValues(line);
+        if ((kind_ != "0" && kind_ != "M") || special_)
+            ListValues(line);
+        const std::int16_t sourceCode = connected_ ? 1 : 0;
+        if (type_ == "VSD_Status") {
+            StatusTextLists lists;
+            lists.connectedUnit = connected_ ? &data_.statusTexts.entries : in_.otherStatusTexts;
+            lists.file = connected_ ? in_.otherStatusTexts : &data_.statusTexts.entries;
+            Set(4,
+                StatusText(static_cast<std::uint16_t>(NumberOrZero(Cell(8))), sourceCode, lists));
+        }
+        if (type_ == "V" && !connected_ && build_)
+            Set(4, in_.fileSoftwareVersion);
+        if (trip_ && !Cell(8).empty()) {
+            TripTextLists lists{};
+            lists[static_cast<std::size_t>(sourceCode)] = in_.tripTexts;
+            Set(4, TripText(static_cast<std::uint16_t>(NumberOrZero(Cell(8))), sourceCode, lists));
+        }
+    }
+
+    void NumberValues(const std::string& line) {
+        if (defaultFlag_) {
+            const std::string value = L(line, field::kDefault);
+            if (format_ != "T") {
+                try {
+                    Set(3, FixedDecimalText(value, static_cast<std::int16_t>(
+                                                       NumberOrZero(L(line, field::kDecimals)))));
+                } catch (const txt::EConvertError&) {
+                    Set(3, value);
+                }
+            } else {
+                Set(3, value);
+            }
+        }
+        const std::string rated = L(line, kRatedValueField);
+        if (rated == "Pnom")
+            Set(3, in_.ratedPower);
+        else if (rated == "Inom")
+            Set(3, in_.ratedCurrent);
+        if (L(line, field::kRegisterCount) != "1")
+            Set(3, CsvField(line, kPhysicalDefaultOfSetA));
+        if (!build_)
+            return;
+        Set(4, Cell(3));
+        const bool offset = L(line, field::kOffset) == "Y";
+        if (defaultFlag_ && registers_ == 1 && !IsEmptyOrBlank(Cell(3))) {
+            long double number = 0;
+            std::string text = RegisterTextOfDefault(Cell(3), format_ == "E", gain_, &number);
+            if (!text.empty() && offset) {
+                if (connected_ && in_.panelType == "SLQ")
+                    text = std::to_string(static_cast<long long>(number) + 32768);
+                else if (!connected_ && number > 30000)
+                    text =
+                        std::to_string(static_cast<long long>(std::trunc(number * 0.01L)) + 32768);
+            }
+            Set(8, text);
+        }
+        if (registers_ != 1)
+            Set(8, ZeroValues(registers_));
+        if (!singleSet_) {
+            for (int c = 5; c <= 7; ++c)
+                Set(c, Cell(3));
+            for (int c = 9; c <= 11; ++c)
+                Set(c, Cell(8));
+        }
+        if (!connected_ && type_ == "S")
+            Set(4, in_.fileDeviceType);
+    }
+
+    void ListValues(const std::string& line) {
+        minimum_ = NumberOrZero(L(line, field::kMinimum));
+        positionDefault_ = Magnitude(L(line, field::kDefault)) + 3;
+        if (build_) {
+            for (int set = 0; set < 4; ++set) {
+                const std::string value = L(line, field::kDefault + set);
+                positions_[static_cast<std::size_t>(set)] = Magnitude(value) + 3 - minimum_;
+                Set(8 + set, value);
+            }
+            if (registers_ != 1)
+                for (int c = 8; c <= 11; ++c)
+                    Set(c, ZeroValues(registers_));
+            if (type_ == "String")
+                for (int c = 3; c <= 7; ++c)
+                    Set(c, std::string(static_cast<std::size_t>(std::max(registers_, 0)), ' '));
+            return;
+        }
+        if (IsEmptyOrBlank(Cell(8)))
+            return;
+        positions_[0] = Magnitude(Cell(8)) + 3;
+        if (!singleSet_)
+            for (int set = 1; set < 4; ++set)
+                positions_[static_cast<std::size_t>(set)] = Magnitude(Cell(8 + set)) + 3;
+    }
+
+    void TextLine(const std::string& line) {
+        auto text = [&](std::int32_t n) { return CsvField(line, n); };
+        Set(1, text(2));
+        if (positions_[0] > 0 && !special_) {
+            Set(3, defaultFlag_ ? text(positionDefault_ - minimum_) : "");
+            if (connected_ || registers_ == 1) {
+                for (int c = 4; c <= 7; ++c) {
+                    if (c > 4 && singleSet_)
+                        break;
+                    if (!Cell(c + 4).empty())
+                        Set(c, text(NumberOrZero(Cell(c + 4)) + 3 - minimum_));
+                }
+            }
+            if (statusNames_ > 0) {
+                data_.statusTexts.entries.clear();
+                for (int i = 0; i < statusNames_; ++i)
+                    data_.statusTexts.entries.push_back(text(i + 3).substr(0, 3));
+                statusNames_ = 0;
+            }
+        }
+        if (special_)
+            SpecialValues(text);
+        if (build_)
+            table_.SetRowCount(table_.RowCount() + 1);
+        ++r_;
+    }
+
+    template <typename Text>
+    void SpecialValues(Text text) {
+        if (const auto x = ExponentWordValue(positionDefault_ - 3)) {
+            positionDefault_ = static_cast<std::int32_t>(std::abs(std::trunc(*x)));
+            Set(3, defaultFlag_ ? text(positionDefault_ + 3) : "");
+        }
+        for (int set = 0; set < 4; ++set) {
+            if (set > 0 && !connected_ && singleSet_)
+                break;
+            const auto x = ExponentWordValue(positions_[static_cast<std::size_t>(set)] - 3);
+            if (!x || *x >= 0.1)
+                continue;
+            const auto position = static_cast<std::int32_t>(std::abs(std::trunc(*x)));
+            Set(4 + set, text(position + 3));
+        }
+    }
+
+    ParameterSourceData& data_;
+    ParameterTable& table_;
+    const bool connected_;
+    const bool build_;
+    const GridBuildInputs& in_;
+
+    int r_ = 1;
+    bool defaultFlag_ = false;
+    bool singleSet_ = false;
+    std::int32_t minimum_ = 0;
+    std::int32_t positionDefault_ = 0;
+    std::array<std::int32_t, 4> positions_{};
+    int registers_ = 1;
+    std::int32_t gain_ = 0;
+    std::string kind_;
+    bool special_ = false;
+    std::string format_;
+    std::string type_;
+    bool trip_ = false;
+    int statusNames_ = 0;
+};
+
+}  // namespace
+
+void BuildParameterGrid(ParameterSourceData& data, ParameterSource source, bool build,
+                        const GridBuildInputs& inputs) {
+    GridBuilder(data, source, build, inputs).Run();
+}
+
+}  // namespace pultrix

@@ -1,5 +1,7 @@
 #include "pultrix/parameters/UnitPar.h"
 
+#include <algorithm>
+
 namespace pultrix {
 
 namespace {
@@ -106,11 +108,30 @@ void TFormPar::PAR_BT_SaveClick() {
 }
 
 void TFormPar::PAR_BT_ImportClick() {
-    NotAvailable(PAR_BT_Import);
+    if (OnImport)
+        OnImport();
+    else
+        NotAvailable(PAR_BT_Import);
 }
 
 void TFormPar::PAR_BT_ExportClick() {
-    NotAvailable(PAR_BT_Export);
+    if (OnExport)
+        OnExport();
+    else
+        NotAvailable(PAR_BT_Export);
+}
+
+void TFormPar::ShowTable(ParameterSource source, const ParameterTable& table) {
+    ui::TStringGrid& grid = source == ParameterSource::File ? PAR_SG4 : PAR_SG2;
+    // The grid keeps one data row below its heading even for an empty table.
+    grid.SetRowCount(std::max(2, table.RowCount()));
+    for (int row = 1; row < std::max(2, table.RowCount()); ++row) {
+        for (int column = 0; column < kColumns; ++column)
+            if (grid.Cell(column, row) != table.Cell(column, row))
+                grid.SetCell(column, row, table.Cell(column, row));
+        if (grid.RowHeight(row) != table.RowHeight(row))
+            grid.SetRowHeight(row, table.RowHeight(row));
+    }
 }
 
 void TFormPar::PAR_BT_PrintClick() {

@@ -12,10 +12,11 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/ValueControls.h"
 #include "pultrix/parameters/ShowSourceGrid.h"
+#include "pultrix/parameters/TransferView.h"
 
 namespace pultrix {
 
-class TFormPar : public ui::TForm, public ParameterGridView {
+class TFormPar : public ui::TForm, public ParameterGridView, public TransferView {
   public:
     static constexpr int kColumns = 12;
 
@@ -30,6 +31,12 @@ class TFormPar : public ui::TForm, public ParameterGridView {
     }
     void SetConnectedGridVisible(bool visible) override { PAR_SG2.SetVisible(visible); }
     void SetFileGridVisible(bool visible) override { PAR_SG4.SetVisible(visible); }
+
+    // The import and export's status line, gauge and tables.
+    void ShowTransferStatus(const std::string& text) override { StaticText1.SetCaption(text); }
+    void ShowTransferProgress(int percent) override { PAR_CGauge.SetProgress(percent); }
+    // Copies the cells and row heights that differ from the table into the source's grid.
+    void ShowTable(ParameterSource source, const ParameterTable& table) override;
 
     // The buttons and the handlers the main menu calls after it set the source choice.
     void PAR_BT_OpenClick();
@@ -48,6 +55,9 @@ class TFormPar : public ui::TForm, public ParameterGridView {
     // connects here.
     void PAR_BT_ComClick();
     std::function<void()> OnToggleFrameMonitor;
+    // "Import" and "Export"; the program connects them to the sequencer's transfers.
+    std::function<void()> OnImport;
+    std::function<void()> OnExport;
     // Tells the user that a button's work is not built in this version; the program connects
     // it to the communication log.
     std::function<void(const std::string& caption)> OnNotAvailable;

@@ -75,10 +75,15 @@ void TFormMain::ApplyLanguage(const std::string& name) {
 
     // Reload the descriptions whose texts follow the language.
     ParameterData& parameters = program_.Parameters;
-    if (parameters.connected.descriptions.lines.size() > 1)
-        LoadDataFile(ParameterSource::Connected, program_.Host, parameters, program_.Records.trips);
-    if (parameters.file.descriptions.lines.size() > 1)
-        LoadDataFile(ParameterSource::File, program_.Host, parameters, program_.FileTrips);
+    // The shown tables follow: the connected unit's is refreshed, the file's rebuilt while the
+    // file names no device type.
+    if (parameters.connected.descriptions.lines.size() > 1 &&
+        LoadDataFile(ParameterSource::Connected, program_.Host, parameters, program_.Records.trips))
+        program_.BuildParameterTable(ParameterSource::Connected, false);
+    if (parameters.file.descriptions.lines.size() > 1 &&
+        LoadDataFile(ParameterSource::File, program_.Host, parameters, program_.FileTrips))
+        program_.BuildParameterTable(ParameterSource::File,
+                                     parameters.fileIdentity.deviceType.empty());
     for (int unit = 1; unit <= TFormSet::kChannels; ++unit) {
         if (program_.FormSet.Channel(unit).Activate.Checked())
             LoadRecordDefinitions(unit, program_.Host, program_.Host, program_.Records);

@@ -51,6 +51,7 @@ void ParameterTransfer::StoreImportedBlock(std::span<const std::int32_t> registe
                                  sequencer_.Units[1].VersionText};
     DecodeParameterBlock(registers, ParameterBlockRequest{menu, setLetter}, unit, connected.table,
                          blockHost_);
+    view_.ShowTable(ParameterSource::Connected, connected.table);
 }
 
 bool ParameterTransfer::PassesFactoryRow(const std::string& menu) const {

@@ -100,8 +100,9 @@ int PultrixHost::LoadConnectedDataFile() {
                : 0;
 }
 
-// The parameter table is built by the parameter editor's grid code when it joins the program.
-void PultrixHost::BuildConnectedParameterGrid() {}
+void PultrixHost::BuildConnectedParameterGrid() {
+    program_.BuildParameterTable(ParameterSource::Connected, true);
+}
 
 void PultrixHost::SelectLinkPort(const std::string& portName) {
     TFormMain& main = program_.FormMain;

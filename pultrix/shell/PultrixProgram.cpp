@@ -27,6 +27,7 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
         FormMain.Sequencer.Monitor.Toggle();
         FormMain.RefreshCommView();
     };
+    ConnectTransfers();
 }
 
 }  // namespace pultrix

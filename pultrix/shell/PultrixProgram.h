@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pultrix/comm/ImportExport.h"
 #include "pultrix/comm/PanelCommands.h"
 #include "pultrix/comm/RecorderCycle.h"
 #include "pultrix/comm/Tcpport.h"
@@ -15,6 +16,8 @@
 #include "pultrix/recorder/UnitPEBB.h"
 #include "pultrix/shell/AboutBox.h"
 #include "pultrix/shell/ModbusTestPanel.h"
+#include "pultrix/shell/ParameterBlockLink.h"
+#include "pultrix/shell/ParameterTransfer.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/Setup.h"
 #include "pultrix/shell/UnitMain.h"
@@ -61,6 +64,22 @@ class PultrixProgram {
     ParameterData Parameters;
     TripTable FileTrips;
     RecordTables Records;
+
+    // The parameter import and export: the sequencer's family over the parameter data.
+    ParameterBlockLink BlockLink{*this};
+    ParameterTransfer Transfer{Parameters, Records.trips, FormMain.Sequencer, FormPar, BlockLink};
+    comm::ImportExport Transfers{FormMain.Sequencer, Transfer};
+
+    // "Import": the connected unit's table is shown, then its parameters are read. "Export":
+    // the shown source's table is written (a file of another device or version only when the
+    // user confirms). A press while a transfer runs is refused with a hint in the status line.
+    void ImportParameters();
+    void ExportParameters();
+    // Builds (or refreshes) a source's parameter table and shows it.
+    void BuildParameterTable(ParameterSource source, bool build);
+
+  private:
+    void ConnectTransfers();
 };
 
 }  // namespace pultrix

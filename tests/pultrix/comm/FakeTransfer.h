@@ -17,6 +17,7 @@ class FakeTransferView : public pultrix::TransferView, public pultrix::Parameter
     pultrix::SourceChoice CheckedSource() const override { return source; }
     void ShowTransferStatus(const std::string& text) override { status = text; }
     void ShowTransferProgress(int percent) override { progress.push_back(percent); }
+    void ShowTable(pultrix::ParameterSource, const pultrix::ParameterTable&) override {}
 
     void ShowStatusText(const std::string& text) override { status = text; }
     std::string SizeTypeText(const std::string&) override { return ""; }

@@ -1,0 +1,79 @@
+// The parameter tables of the two sources and the "Import" and "Export" buttons.
+
+#include "platform/runtime/EventLoop.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/runtime/UserInteraction.h"
+#include "pultrix/parameters/BuildParameterGrid.h"
+#include "pultrix/parameters/ShowSourceGrid.h"
+#include "pultrix/shell/PultrixProgram.h"
+
+namespace pultrix {
+
+namespace {
+
+constexpr const char* kTransferRunning = "Transfer running";
+
+}  // namespace
+
+void PultrixProgram::ConnectTransfers() {
+    FormMain.Sequencer.AddFamily(Transfers);
+    Transfer.IncludeFactoryRows = [this] { return FormSet.ExportGuru.Checked(); };
+    FormPar.OnImport = [this] { ImportParameters(); };
+    FormPar.OnExport = [this] { ExportParameters(); };
+}
+
+void PultrixProgram::BuildParameterTable(ParameterSource source, bool build) {
+    const bool connected = source == ParameterSource::Connected;
+    const comm::UnitIdentity& unit = FormMain.Sequencer.Units[1];
+    const FileIdentity& file = Parameters.fileIdentity;
+    GridBuildInputs inputs;
+    // The user level's own store comes with the user-level dialog; its first choice is Standard.
+    inputs.standardLevel = FormPas.PAS_RG1.ItemIndex() <= 0;
+    inputs.ratedCurrent = connected ? unit.RatedCurrent : file.ratedCurrent;
+    inputs.ratedPower = connected ? unit.RatedPower : file.ratedPower;
+    inputs.panelType = FormMain.Sequencer.Panels[1].PanelType;
+    inputs.fileDeviceType = file.deviceType;
+    inputs.fileSoftwareVersion = file.softwareVersion;
+    inputs.tripTexts = connected ? &Records.trips.Unit(1) : &FileTrips.file;
+    inputs.otherStatusTexts = connected ? &Parameters.file.statusTexts.entries
+                                        : &Parameters.connected.statusTexts.entries;
+    ParameterSourceData& data = Parameters.For(source);
+    BuildParameterGrid(data, source, build, inputs);
+    FormPar.ShowTable(source, data.table);
+}
+
+void PultrixProgram::ImportParameters() {
+    if (Transfers.Running()) {
+        FormPar.ShowTransferStatus(kTransferRunning);
+        return;
+    }
+    if (FormPar.PAR_RB_File.Checked()) {
+        FormPar.PAR_RB_Conn.SetChecked(true);
+        ShowSourceGrid(FormPar);
+        rt::ProcessMessages();
+    }
+    Transfers.StartImport();
+}
+
+void PultrixProgram::ExportParameters() {
+    if (Transfers.Running()) {
+        FormPar.ShowTransferStatus(kTransferRunning);
+        return;
+    }
+    if (FormPar.PAR_RB_File.Checked()) {
+        // Writing another device's register map into a drive would scramble its parameters.
+        const comm::UnitIdentity& unit = FormMain.Sequencer.Units[1];
+        const FileIdentity& file = Parameters.fileIdentity;
+        const bool sameDevice = file.deviceType.substr(0, 3) == unit.DeviceName.substr(0, 3) &&
+                                file.softwareVersion == unit.VersionText;
+        if (!sameDevice &&
+            rt::MessageBox("The file is for " + file.deviceType + " " + file.softwareVersion +
+                               ", the drive is " + unit.DeviceName + " " + unit.VersionText +
+                               ". Export anyway?",
+                           rt::ApplicationTitle(), rt::MB_YESNO) != rt::IDYES)
+            return;
+    }
+    Transfers.StartExport();
+}
+
+}  // namespace pultrix

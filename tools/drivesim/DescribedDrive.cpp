@@ -60,6 +60,36 @@ std::optional<std::int32_t> Number(const std::string& text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+// A number with ',' as the decimal separator, in extended precision; nothing for another text.
+std::optional<long double> Decimal(const std::string& text) {
+    long double value = 0;
+    long double scale = 0;
+    bool negative = false;
+    bool digits = false;
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return std::nullopt;
+    if (text[at] == '+' || text[at] == '-')
+        negative = text[at++] == '-';
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            scale *= 10;
+            digits = true;
+        } else if (c == ',' && scale == 0) {
+            scale = 1;
+        } else {
+            break;
+        }
+    }
+    if (!digits || text.find_first_not_of(' ', at) != std::string::npos)
+        return std::nullopt;
+    if (scale > 0)
+        value /= scale;
+    return negative ? -value : value;
+}
+
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
     std::ifstream file(path, std::ios::binary);
@@ -167,6 +197,32 @@ void DefineBlocks(const std::vector<std::string>& rows, RegisterMap& map, std::u
 
 }  // namespace
 
+std::uint16_t ParameterRegisterValue(const std::string& line, std::int32_t reference, int set,
+                                     int index) {
+    const std::string kind = Field(line, 4);
+    const auto listSize = Number(kind);
+    if (kind == "0") {
+        // Sets without a default of their own take set A's.
+        auto value = Decimal(Field(line, 9 + set));
+        if (!value)
+            value = Decimal(Field(line, 9));
+        const auto gain = Decimal(Field(line, 13));
+        if (value && gain) {
+            const long double product = *value * *gain;
+            if (product >= 1 && product <= 60000 && product == static_cast<long long>(product))
+                return static_cast<std::uint16_t>(product + set + index);
+        }
+    } else if (listSize && *listSize > 0) {
+        // The entries from 1 up, so that no register holds 0.
+        const std::int32_t minimum = Number(Field(line, 7)).value_or(0);
+        const std::int32_t first = std::max(minimum, 1);
+        const std::int32_t entries = minimum + *listSize - first;
+        if (entries > 0 && first + entries <= 65536)
+            return static_cast<std::uint16_t>(first + (set + index) % entries);
+    }
+    return static_cast<std::uint16_t>(100 + (reference % 400) * 4 + set + 7 * index);
+}
+
 std::optional<std::pair<std::uint16_t, std::uint16_t>> VersionWords(const std::string& text) {
     static const std::string kReleases = "VPBA";
     std::size_t at = 0;
@@ -254,13 +310,17 @@ std::string DescribeDrive(const std::string& generalPath, const std::string& dev
         const int count = std::max(Count(Field(line, 6)), Count(Field(line, 25)));
         const bool sets = Field(line, 26) == "N";
         for (int set = 0; set < (sets ? 4 : 1); ++set)
-            DefineReference(map, *reference + set * increment, count, identity.fillValue);
+            for (int i = 0; i < count; ++i)
+                DefineReference(
+                    map, *reference + set * increment + i, 1,
+                    identity.fillValue.value_or(ParameterRegisterValue(line, *reference, set, i)));
     }
 
-    DefineBlocks(Section(device, "[RECORD VALUES]"), map, identity.fillValue, 0, 1);
+    const std::uint16_t recorderValue = identity.fillValue.value_or(0);
+    DefineBlocks(Section(device, "[RECORD VALUES]"), map, recorderValue, 0, 1);
     const auto pebb = Section(device, "[RECORD PEBB]");
     const std::int32_t step = pebb.empty() ? 0 : Number(Field(pebb.front(), 1)).value_or(0);
-    DefineBlocks(pebb, map, identity.fillValue, step, step > 0 ? 15 : 1);
+    DefineBlocks(pebb, map, recorderValue, step, step > 0 ? 15 : 1);
     return "";
 }
 

@@ -20,12 +20,22 @@ struct DriveIdentity {
     std::optional<std::uint16_t> version2;
     std::uint16_t sizeCode = 1;
     std::uint16_t ratedCurrentTenths = 455;
-    // The value of every parameter and recorder register.
-    std::uint16_t fillValue = 0;
+    // The value of every parameter and recorder register. Without it the recorder registers
+    // hold 0 and each parameter register a value of its own (see ParameterRegisterValue).
+    std::optional<std::uint16_t> fillValue;
 };
 
 // The version words of a version text: "V4.10" or "V4.10-01.02" (release letter V, P, B or A).
 std::optional<std::pair<std::uint16_t, std::uint16_t>> VersionWords(const std::string& text);
+
+// The value a parameter register holds without a fill value, distinct from register to register
+// and from set to set and never 0: for a number (field 4 "0") its default (fields 9 to 12 for
+// sets A to D, or set A's) times its gain (field 13) when that is a whole number from 1 to 60000,
+// plus the set and register index; for a list (field 4 its size) an entry of the list from its
+// minimum (field 7) but not 0, another in each set where the list allows; otherwise a value made of
+// the reference.
+std::uint16_t ParameterRegisterValue(const std::string& line, std::int32_t reference, int set,
+                                     int index);
 
 // Adds the drive's registers to `map`. Returns "" on success, otherwise what is wrong.
 std::string DescribeDrive(const std::string& generalPath, const std::string& devicePath,

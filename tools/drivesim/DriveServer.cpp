@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "FrameRules.h"
+#include "RefusedWrites.h"
 #include "RtuFrameReader.h"
 
 namespace drivesim {
@@ -330,6 +331,8 @@ void DriveServer::Answer(const std::uint8_t* query, std::size_t length, int repl
         modbus_set_slave(ctx_, unit);
         if (const auto moving = changing_.find(unit); moving != changing_.end())
             moving->second.Step(found->second);
+        if (!exception && RefusesWrite(pdu, found->second))
+            exception = kServerDeviceFailure;
         reply = exception ? CaptureException(query, *exception)
                           : CaptureReply(query, length, found->second);
         // Only a write the unit carried out: its reply is no exception.

@@ -19,6 +19,7 @@ int ReplyPduLength(const std::uint8_t* pdu, std::size_t available);
 constexpr std::uint8_t kIllegalFunction = 0x01;
 constexpr std::uint8_t kIllegalDataAddress = 0x02;
 constexpr std::uint8_t kIllegalDataValue = 0x03;
+constexpr std::uint8_t kServerDeviceFailure = 0x04;
 
 // True for the function codes the simulated drive serves.
 bool IsServedFunction(std::uint8_t function);

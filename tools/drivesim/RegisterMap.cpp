@@ -127,6 +127,9 @@ std::string RegisterMap::Parse(const std::string& text) {
         if (!(words >> kind))
             continue;
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        const bool refuse = kind == "refuse";
+        if (refuse && !(words >> kind))
+            return where + "refuse names no table";
         Table table;
         if (kind == "coil")
             table = Table::Coils;
@@ -140,6 +143,10 @@ std::string RegisterMap::Parse(const std::string& text) {
         std::uint32_t address = 0;
         if (!(words >> word) || !ParseNumber(word, 0xFFFF, address))
             return where + "bad address \"" + word + "\"";
+        if (refuse) {
+            parsed.RefuseWrite(table, static_cast<std::uint16_t>(address));
+            continue;
+        }
         int values = 0;
         while (words >> word) {
             std::uint32_t value = 0;
@@ -157,6 +164,17 @@ std::string RegisterMap::Parse(const std::string& text) {
     }
     *this = std::move(parsed);
     return {};
+}
+
+void RegisterMap::RefuseWrite(Table table, std::uint16_t address) {
+    refused_.insert({table, address});
+}
+
+bool RegisterMap::WriteRefused(Table table, std::uint32_t first, std::uint32_t count) const {
+    for (const auto& [refusedTable, address] : refused_)
+        if (refusedTable == table && address >= first && address - first < count)
+            return true;
+    return false;
 }
 
 std::string RegisterMap::Load(const std::string& path) {

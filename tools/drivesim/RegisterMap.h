@@ -6,7 +6,9 @@
 // The tables are full-size arrays so the Modbus server can read and write them in place.
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drivesim {
@@ -28,6 +30,10 @@ class RegisterMap {
     bool AllDefined(Table table, std::uint32_t first, std::uint32_t count) const;
 
     std::uint16_t Value(Table table, std::uint16_t address) const;
+
+    // A write that touches a refused address is answered with an exception and changes nothing.
+    void RefuseWrite(Table table, std::uint16_t address);
+    bool WriteRefused(Table table, std::uint32_t first, std::uint32_t count) const;
     // Changes the value of an address (defined or not).
     void Set(Table table, std::uint16_t address, std::uint16_t value);
 
@@ -39,8 +45,9 @@ class RegisterMap {
 
     // Reads a map text: one definition per line, "<table> <address> <value> [<value> ...]" with
     // table "coil", "input" or "holding", the values for consecutive addresses; numbers in
-    // decimal or with "0x"; '#' starts a comment. Returns an empty text on success, otherwise
-    // the reason with its line number (the map is then left as it was).
+    // decimal or with "0x"; '#' starts a comment. A later line overrides an earlier value.
+    // "refuse <table> <address>" refuses writes to that address. Returns an empty text on success,
+    // otherwise the reason with its line number (the map is then left as it was).
     std::string Parse(const std::string& text);
     std::string Load(const std::string& path);
 
@@ -57,6 +64,7 @@ class RegisterMap {
     std::vector<bool> coilDefined_;
     std::vector<bool> inputDefined_;
     std::vector<bool> holdingDefined_;
+    std::set<std::pair<Table, std::uint16_t>> refused_;
 };
 
 }  // namespace drivesim

@@ -33,7 +33,9 @@ int Usage(const char* why) {
         "  after it describe that unit. Options before the first --unit describe unit 1.\n"
         "  --slave N is --unit N.\n"
         "  --general/--device serve the drive those description files describe; without them\n"
-        "  and without --map a unit serves the built-in map.\n"
+        "  and without --map a unit serves the built-in map. With both, the map file's values\n"
+        "  and \"refuse <table> <address>\" lines (writes answered with an exception) go over\n"
+        "  the described drive.\n"
         "  --tcp 0 picks a free port; the port is printed on standard output.\n"
         "  --ramp/--sine REF: the register REF (30001.. input, 40001.. holding) moves on at\n"
         "        every reply to its unit: a ramp 0, 10, .. 9990, or a sine of +-1000 over 40.\n"
@@ -69,8 +71,8 @@ struct UnitOptions {
     drivesim::ChangingValues changing;
 };
 
-// The map a unit serves: the built-in one, a map file, the described drive, or a map file with
-// the described drive's registers added. Returns "" or what is wrong.
+// The map a unit serves: the built-in one, a map file, the described drive, or the described
+// drive with a map file's values and refusals over it. Returns "" or what is wrong.
 std::string BuildMap(const UnitOptions& unit, drivesim::RegisterMap& map) {
     if (unit.generalPath.empty() != unit.devicePath.empty())
         return "give --general and --device together";
@@ -78,14 +80,13 @@ std::string BuildMap(const UnitOptions& unit, drivesim::RegisterMap& map) {
         map = drivesim::RegisterMap::BuiltIn();
         return "";
     }
-    if (!unit.mapPath.empty()) {
-        const std::string error = map.Load(unit.mapPath);
+    if (!unit.devicePath.empty()) {
+        const std::string error =
+            drivesim::DescribeDrive(unit.generalPath, unit.devicePath, unit.identity, map);
         if (!error.empty())
             return error;
     }
-    if (!unit.devicePath.empty())
-        return drivesim::DescribeDrive(unit.generalPath, unit.devicePath, unit.identity, map);
-    return "";
+    return unit.mapPath.empty() ? "" : map.Load(unit.mapPath);
 }
 
 }  // namespace

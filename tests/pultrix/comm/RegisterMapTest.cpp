@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/drivesim/Fault.h"
+#include "tools/drivesim/RefusedWrites.h"
 #include "tools/drivesim/RegisterMap.h"
 
 namespace {
@@ -63,3 +64,26 @@ TEST(Fault, ReadsTheFaultNames) {
 }
 
 }  // namespace
+
+TEST(RegisterMap, RefusedWritesComeFromTheMapTextAndNameTheirRequests) {
+    RegisterMap map;
+    ASSERT_EQ(map.Parse("holding 10 1 2 3\nrefuse holding 11\nrefuse coil 4\n"), "");
+    EXPECT_EQ(map.Value(drivesim::Table::HoldingRegisters, 11), 2);
+    struct Case {
+        std::vector<std::uint8_t> pdu;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{0x06, 0, 11, 0, 5}, true},      // the refused register
+        {{0x06, 0, 12, 0, 5}, false},     // its neighbour
+        {{0x10, 0, 9, 0, 3, 6}, true},    // a block over it
+        {{0x10, 0, 12, 0, 2, 4}, false},  // a block after it
+        {{0x05, 0, 4, 0xFF, 0}, true},    // the refused coil
+        {{0x0F, 0, 0, 0, 4, 1}, false},   // coils 0 to 3
+        {{0x0F, 0, 0, 0, 5, 1}, true},    // coils 0 to 4
+        {{0x03, 0, 11, 0, 1}, false},     // reads are never refused
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(drivesim::RefusesWrite(c.pdu.data(), map), c.refused) << int(c.pdu[0]);
+    EXPECT_NE(map.Parse("refuse\n"), "");
+}

@@ -70,3 +70,31 @@ TEST(DescribedDrive, VersionWordsOfVersionTexts) {
 }
 
 }  // namespace
+
+// Without a fill value every parameter register holds a value of its own.
+TEST(DescribedDrive, ParameterRegistersHoldDistinctValues) {
+    drivesim::RegisterMap map;
+    drivesim::DriveIdentity identity;
+    identity.deviceCode = 17;
+    ASSERT_EQ(
+        drivesim::DescribeDrive(kFolder + "general.csv", kFolder + "QTRV4.10.csv", identity, map),
+        "");
+    auto holding = [&](int reference) {
+        return map.Value(Table::HoldingRegisters, static_cast<std::uint16_t>(reference - 40001));
+    };
+    // 1.01: default 2,5 times gain 10, then one more per set.
+    EXPECT_EQ(holding(40101), 25);
+    EXPECT_EQ(holding(40101 + 250), 26);
+    EXPECT_EQ(holding(40101 + 750), 28);
+    // 1.02: a list of three from 0, its entries 1 and 2 in turn.
+    EXPECT_EQ(holding(40102), 1);
+    EXPECT_EQ(holding(40102 + 250), 2);
+    EXPECT_EQ(holding(40102 + 500), 1);
+    // 1.03 (coded 40103): default 1500.
+    EXPECT_EQ(holding(40103), 1500);
+    // 1.04: a time of two registers, made of the reference.
+    EXPECT_NE(holding(40110), holding(40111));
+    EXPECT_NE(holding(40110), 0);
+    // The recorder registers hold 0.
+    EXPECT_EQ(map.Value(Table::InputRegisters, 100), 0);
+}

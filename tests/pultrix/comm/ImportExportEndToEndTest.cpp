@@ -1,0 +1,206 @@
+// The import after channel 1's connect, the export and its one-register fallback, against the
+// simulated drive that the connect fixtures describe, over RTU on a pseudo-terminal, on the real
+// clock.
+
+#include <gtest/gtest.h>
+
+#include "../description/FakeLookupContext.h"
+#include "ConnectFixtureDrive.h"
+#include "FakeSequencerHost.h"
+#include "FakeTransfer.h"
+#include "PtyPair.h"
+#include "platform/runtime/ManualLoop.h"
+#include "pultrix/parameters/BuildParameterGrid.h"
+#include "pultrix/parameters/LoadDataFile.h"
+#include "tools/drivesim/DriveServer.h"
+
+namespace {
+
+using drivesim::Table;
+
+// The fake host, whose parameter loader and table builder are the program's own.
+class TransferHost : public FakeSequencerHost {
+  public:
+    FakeTransfer* transfer = nullptr;
+    pultrix::testing::FakeLookupContext context;
+
+    int LoadConnectedDataFile() override {
+        if (!FakeSequencerHost::LoadConnectedDataFile())
+            return 0;
+        context.programDirectory = programDirectory;
+        context.deviceFile[1] = sequencer->Units[1].DeviceFile;
+        return pultrix::LoadDataFile(pultrix::ParameterSource::Connected, context, transfer->data,
+                                     transfer->trips)
+                   ? 1
+                   : 0;
+    }
+    void BuildConnectedParameterGrid() override {
+        pultrix::GridBuildInputs inputs;
+        inputs.panelType = "INV";
+        pultrix::BuildParameterGrid(transfer->data.connected, pultrix::ParameterSource::Connected,
+                                    true, inputs);
+    }
+    std::string MessageText(int entry) const override {
+        switch (entry) {
+            case 7:
+                return "Error write menu: ";
+            case 8:
+                return "Data: ";
+            case 10:
+                return "Import finished, ";
+            case 11:
+                return "Export finished, ";
+            case 12:
+                return " errors";
+            default:
+                return FakeSequencerHost::MessageText(entry);
+        }
+    }
+};
+
+class ImportExportEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rt::SetApplication(&loop);
+        host.sequencer = &sequencer;
+        host.transfer = &transfer;
+        host.options.DelayMs = 5;
+        host.options.NumberOfRetries = 6;
+        comm::ChannelLink& channel = host.channels[1];
+        channel.PortName = "Com1";
+        channel.BaudRate = "19200";
+        channel.LineFormat = "N,8,1";
+        ASSERT_TRUE(server.ListenRtuOnDescriptor(pty.Master()));
+        port.SetDeviceOpener(
+            [this](const std::string&) { return os::OpenTermiosDevice(pty.DevicePath()); });
+        server.Start();
+    }
+    void TearDown() override {
+        sequencer.ClosePort();
+        server.Stop();
+        rt::SetApplication(nullptr);
+    }
+    void Settle() {
+        ASSERT_TRUE(loop.PumpUntil(
+            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 60'000));
+    }
+    std::uint16_t Holding(int reference) {
+        std::uint16_t value = 0;
+        server.WithMap([&](drivesim::RegisterMap& map) {
+            value =
+                map.Value(Table::HoldingRegisters, static_cast<std::uint16_t>(reference - 40001));
+        });
+        return value;
+    }
+    const pultrix::ParameterTable& Table() const { return transfer.data.connected.table; }
+    int Row(const std::string& menu) const { return Table().FindMenuRow(menu); }
+    std::string Cell(const std::string& menu, int column) const {
+        return Table().Cell(column, Row(menu));
+    }
+    std::vector<std::string> LogLinesWith(const std::string& text) const {
+        std::vector<std::string> found;
+        for (const auto& line : sequencer.Log.Lines())
+            if (line.find(text) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+    void ConnectWithImport() {
+        host.Activate(1);
+        Settle();
+    }
+
+    rt::ManualLoop loop{rt::ManualLoop::Clock::Real};
+    PtyPair pty;
+    drivesim::DriveServer server{commtest::ConnectFixtureDriveMap(), 1};
+    comm::SerialPort port;
+    comm::TcpLink link{loop};
+    comm::ModbusMaster master{loop};
+    TransferHost host;
+    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    FakeTransfer transfer{sequencer};
+};
+
+TEST_F(ImportExportEndToEnd, ConnectImportsEveryParameterOfEverySet) {
+    ConnectWithImport();
+    ASSERT_EQ(LogLinesWith("Import finished, 0 errors").size(), 1u) << sequencer.Log.Lines().back();
+    // 1.01: one decimal (no type, so the register is shown unscaled); each set its own
+    // register.
+    for (int set = 0; set < 4; ++set) {
+        const std::uint16_t raw = Holding(40101 + 250 * set);
+        EXPECT_EQ(Cell("1.01", 8 + set), std::to_string(raw)) << set;
+        EXPECT_EQ(Cell("1.01", 4 + set), std::to_string(raw) + ",0") << set;
+        // 1.03 sits at the "C"-coded 40103.
+        EXPECT_EQ(Cell("1.03", 8 + set), std::to_string(Holding(40103 + 250 * set))) << set;
+    }
+    // 1.04 is a time of two registers; the last row, the input register 1.05, is read too.
+    EXPECT_FALSE(Cell("1.04", 8).empty());
+    EXPECT_NE(Cell("1.05", 4), "");
+    EXPECT_EQ(transfer.view.progress.back(), 0);
+}
+
+TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
+    ConnectWithImport();
+    pultrix::ParameterTable& table = transfer.data.connected.table;
+    table.SetCell(9, Row("1.01"), "77");
+    table.SetCell(8, Row("1.03"), "1234");
+    table.SetCell(11, Row("1.03"), "4321");
+    ASSERT_TRUE(transfer.family.StartExport());
+    EXPECT_FALSE(transfer.family.StartExport());  // refused while it runs
+    Settle();
+    // 1.04 holds its two registers as one number, which names one register only: each set's
+    // write is given up with a line, and counted.
+    EXPECT_EQ(LogLinesWith("Error write menu: 1.04").size(), 4u);
+    EXPECT_EQ(LogLinesWith("Export finished, 4 errors").size(), 1u);
+    EXPECT_EQ(Holding(40101 + 250), 77);
+    EXPECT_EQ(Holding(40103), 1234);
+    EXPECT_EQ(Holding(40103 + 750), 4321);
+    // A second import reads back what was written.
+    host.Activate(1);
+    Settle();
+    EXPECT_EQ(Cell("1.01", 5), "77,0");
+    EXPECT_EQ(Cell("1.03", 11), "4321");
+}
+
+TEST_F(ImportExportEndToEnd, RefusedBlockWriteFallsBackToSingleRegisters) {
+    // The first single write's reply is taken for the late answer of a failed block write and
+    // dropped, so the retries must outlast the switch (at six) by more than one.
+    host.options.NumberOfRetries = 8;
+    ConnectWithImport();
+    pultrix::ParameterTable& table = transfer.data.connected.table;
+    table.SetCell(8, Row("1.01"), "55");
+    // Register 1.02 refuses writes: the block of 1.01 and 1.02 fails, then 1.01 is written
+    // alone and 1.02 given up.
+    server.WithMap(
+        [](drivesim::RegisterMap& map) { map.RefuseWrite(Table::HoldingRegisters, 101); });
+    ASSERT_TRUE(transfer.family.StartExport());
+    Settle();
+    EXPECT_EQ(Holding(40101), 55);
+    // Set A of 1.02 in the second pass: one line with the value sent; 1.04 as always.
+    const auto failed = LogLinesWith("Error write menu: 1.02");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find("Parameter set: A"), std::string::npos);
+    EXPECT_EQ(Holding(40102), 1);
+    EXPECT_EQ(LogLinesWith("Export finished, 5 errors").size(), 1u);
+}
+
+TEST_F(ImportExportEndToEnd, SilentDriveMidImportSkipsAndCountsTheRest) {
+    host.options.NumberOfRetries = 1;
+    host.Activate(1);
+    // Silence once the second row is reached.
+    ASSERT_TRUE(loop.PumpUntil(
+        [&] {
+            return sequencer.State.PendingCommand == comm::kImport &&
+                   sequencer.State.RequestRow >= 2;
+        },
+        20'000));
+    server.SetFault({drivesim::Fault::Kind::Silence, 0});
+    Settle();
+    const auto errors = LogLinesWith("Error read menu: ");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(LogLinesWith("Import finished, " + std::to_string(errors.size()) + " errors").size(),
+              1u);
+    EXPECT_EQ(sequencer.State.SkippedCount, static_cast<int>(errors.size()));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace

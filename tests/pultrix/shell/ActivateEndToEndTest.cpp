@@ -1,6 +1,8 @@
 // "Activate" of channel 1 through the real program objects against the simulated drive served
 // on a pseudo-terminal that the port table maps to "Com1", on the real clock.
 
+#include <algorithm>
+
 #include "ChannelSetupFixture.h"
 #include "tests/pultrix/comm/ConnectFixtureDrive.h"
 #include "tools/drivesim/DriveServer.h"
@@ -27,11 +29,11 @@ class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
 
     // Starts the program and ticks "Activate" of channel k for unit 1 on "Com1" at 19200 baud,
     // N,8,1; true when the handshake came to rest.
-    bool StartAndActivate(int k) {
+    bool StartAndActivate(int k, bool import = false) {
         program = std::make_unique<pultrix::PultrixProgram>(realLoop);
         if (!realLoop.PumpUntil([this] { return Main().StartedUp(); }, 30'000))
             return false;
-        program->FormSet.AdCBReadDefault.SetChecked(false);
+        program->FormSet.AdCBReadDefault.SetChecked(import);
         Row(k).UnitAddress.SetValue(1);
         Row(k).Port.UserSelect(0);
         Row(k).BaudRate.UserSelect(3);
@@ -61,6 +63,35 @@ TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
     EXPECT_EQ(Row(1).FileNameAuto.Caption(), Path("QTRV4.10.csv"));
     EXPECT_EQ(program->FormPar.PAR_ST_Conn.Caption(), "QTR-0022");
     EXPECT_EQ(program->FormPar.PAR_ST_SWC.Caption(), "V4.10");
+}
+
+TEST_F(ActivateEndToEnd, TickingChannel1WithImportShowsTheDrivesParameters) {
+    ASSERT_TRUE(StartAndActivate(1, true));
+    const comm::Sequencer& sequencer = program->FormMain.Sequencer;
+    ASSERT_FALSE(sequencer.Log.Lines().empty());
+    EXPECT_NE(sequencer.Log.Lines().back().find("Import finished, 0 errors"), std::string::npos);
+    const ui::TStringGrid& grid = program->FormPar.PAR_SG2;
+    std::uint16_t speed = 0;
+    server.WithMap([&](drivesim::RegisterMap& map) {
+        speed = map.Value(drivesim::Table::HoldingRegisters, 102);  // 40103, set A
+    });
+    int row = 1;
+    while (row < grid.RowCount() && grid.Cell(0, row) != " 1.03")
+        ++row;
+    ASSERT_LT(row, grid.RowCount());
+    EXPECT_EQ(grid.Cell(1, row), "Rated speed");
+    EXPECT_EQ(grid.Cell(4, row), std::to_string(speed));
+
+    // "Export" writes the table back; the drive keeps what it holds.
+    program->FormPar.PAR_BT_Export.UserClick();
+    ASSERT_TRUE(realLoop.PumpUntil(
+        [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000));
+    // The time of 1.04, two registers held as one number, cannot be written (four lines).
+    const auto& lines = sequencer.Log.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Export finished, 4 errors") != std::string::npos;
+    }));
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
 }
 
 TEST_F(ActivateEndToEnd, TickingChannel2ShowsTheDeviceFileItResolved) {

@@ -1,5 +1,6 @@
 #include "pultrix/parameters/BuildParameterGrid.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,8 @@ namespace field = parameter_field;
 constexpr int kPhysicalDefaultOfSetA = 9;
 constexpr int kPhysicalOneValueForAllSets = 26;
 constexpr int kRatedValueField = 27;
+// The most registers one read request carries.
+constexpr std::int32_t kMaxRegisters = 125;
 
 bool IsEmptyOrBlank(const std::string& text) {
     return text.empty() || text == " ";
@@ -167,7 +170,9 @@ class GridBuilder {
         special_ = L(line, field::kSpecialValue) == "Y";
         format_ = L(line, field::kFormat);
         type_ = L(line, field::kTypeName);
-        registers_ = txt::TryStrToInt(L(line, field::kRegisterCount)).value_or(1);
+        // A count from the file sizes no text beyond what one request can carry.
+        registers_ = std::clamp(txt::TryStrToInt(L(line, field::kRegisterCount)).value_or(1),
+                                std::int32_t{1}, kMaxRegisters);
         gain_ = NumberOrZero(L(line, field::kGain));
         trip_ = L(line, field::kTripWord) == "Y";
         if (type_ == "VSD_Status_Src")
@@ -283,7 +288,8 @@ class GridBuilder {
             }
             if (statusNames_ > 0) {
                 data_.statusTexts.entries.clear();
-                for (int i = 0; i < statusNames_; ++i)
+                const int present = static_cast<int>(std::count(line.begin(), line.end(), ';')) - 1;
+                for (int i = 0; i < std::min(statusNames_, present); ++i)
                     data_.statusTexts.entries.push_back(text(i + 3).substr(0, 3));
                 statusNames_ = 0;
             }

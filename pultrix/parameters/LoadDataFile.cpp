@@ -86,17 +86,37 @@ void ReadFile(const std::vector<std::string>& lines, const std::string& appliedL
         if (first == kParameterSets) {
             if (out.empty())
                 out.push_back(header);
+            // Every data line is followed by exactly one language line: the applied
+            // language's, else its English one, else an empty one, so that a parameter without
+            // a line of the language does not shift the names of the parameters after it.
+            bool awaitingText = false;
+            std::string fallback;
+            auto closeParameter = [&] {
+                if (awaitingText)
+                    out.push_back(fallback.empty() ? std::string(kFallbackLanguage) + ";"
+                                                   : fallback);
+                awaitingText = false;
+                fallback.clear();
+            };
             for (; i < lines.size() && !IsEndOf(lines[i], kParameterSets); ++i) {
                 const std::string& line = lines[i];
-                // An empty line carries no parameter and would break the pairing of data and
-                // language lines.
+                // An empty line carries no parameter.
                 if (line.empty())
                     continue;
-                if (CsvField(line, 1) == key)
+                const std::string language = CsvField(line, 1);
+                if (language == key) {
+                    if (awaitingText)
+                        out.push_back(line);
+                    awaitingText = false;
+                } else if (language == kFallbackLanguage) {
+                    fallback = line;
+                } else if (line.front() != '*' && line.front() != '/' && line.front() != '[') {
+                    closeParameter();
                     out.push_back(line);
-                else if (line.front() != '*' && line.front() != '/' && line.front() != '[')
-                    out.push_back(line);
+                    awaitingText = true;
+                }
             }
+            closeParameter();
         } else if (first == kTripMessages) {
             parts.tripTexts.emplace();
             for (; i < lines.size() && !IsEndOf(lines[i], kTripMessages); ++i)

@@ -160,6 +160,18 @@ TEST(BuildParameterGridTest, SpecialValuesNameTheirTextByTheExponentWord) {
     EXPECT_EQ(grid.Row(1, 3, 7), "Off|Off|Max|59392|Off|");
 }
 
+TEST(BuildParameterGridTest, CountsFromTheFileSizeNothingBeyondWhatIsThere) {
+    // Eight status names asked for, two given; a register count of a million.
+    Grid grid(
+        {DataLine(
+             {{field::kMenu, "5.01"}, {field::kKind, "8"}, {field::kTypeName, "VSD_Status_Src"}}),
+         "*English;Source;Remote;Keyboard",
+         DataLine({{field::kMenu, "5.02"}, {field::kRegisterCount, "1000000"}}), "*English;Huge"});
+    grid.Build();
+    EXPECT_EQ(grid.data.statusTexts.entries, (std::vector<std::string>{"Rem", "Key"}));
+    EXPECT_EQ(grid.Cell(8, 2).size(), 2u * 125 - 1);
+}
+
 TEST(BuildParameterGridTest, AnEmptyDescriptionGivesTheTitleRowAlone) {
     Grid grid({});
     grid.Build();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/LoadDataFile.h"
 #include "tests/pultrix/description/FakeLookupContext.h"
 #include "tests/pultrix/description/ScratchFolder.h"
@@ -143,6 +144,32 @@ TEST_F(LoadDataFileTest, EmptyLinesAreSkippedAndALastTripLineWithoutEndIsRead) {
               (Rows{"[PARAMETER SETS];;", "40101;1.01;1;0;1;1;;;;;;;1;;;;;;;;;;;;1;N",
                     "*English;Speed"}));
     EXPECT_EQ(trips.Unit(1), TripTexts{"Only"});
+}
+
+TEST_F(LoadDataFileTest, AParameterWithoutALineOfTheLanguageKeepsTheLaterNamesInPlace) {
+    const auto folder = testing::MakeScratchFolder("parameters");
+    testing::WriteBytes(folder / "QTRV9.00.csv",
+                        "[PARAMETER SETS]\n"
+                        "40101;1.01;1;0;1;1;;;;;;;1;;;;;;;;;;;;1;N\n"
+                        "*English;Speed\n"
+                        "*German;Drehzahl\n"
+                        "40102;1.02;1;0;1;1;;;;;;;1;;;;;;;;;;;;1;N\n"
+                        "*English;Ramp\n"
+                        "40103;1.03;1;0;1;1;;;;;;;1;;;;;;;;;;;;1;N\n"
+                        "40104;1.04;1;0;1;1;;;;;;;1;;;;;;;;;;;;1;N\n"
+                        "*German;Strom\n"
+                        "[PARAMETER SETS]END\n");
+    context.programDirectory = folder.string();
+    context.deviceFile[1] = context.Fixture("QTRV9.00.csv");
+    context.listLanguage = "German";
+    ASSERT_TRUE(Load(ParameterSource::Connected));
+    const ParameterDescriptions& d = data.connected.descriptions;
+    ASSERT_EQ(d.ParameterCount(), 4);
+    EXPECT_EQ(d.TextLine(1), "*German;Drehzahl");
+    EXPECT_EQ(d.TextLine(2), "*English;Ramp");
+    EXPECT_EQ(d.TextLine(3), "*English;");
+    EXPECT_EQ(d.TextLine(4), "*German;Strom");
+    EXPECT_EQ(CsvField(d.DataLine(4), 2), "1.04");
 }
 
 TEST_F(LoadDataFileTest, ManualChoiceWithoutFilesIsAMissingFile) {

@@ -1,4 +1,6 @@
+#include "ChannelSetupFixture.h"
 #include "ShellFixture.h"
+#include "pultrix/parameters/LoadDataFile.h"
 
 namespace {
 
@@ -82,6 +84,32 @@ TEST_F(LanguageTest, MenuItemAppliesItsCaption) {
     Main().LanguageItem(2).Click();
     EXPECT_EQ(Main().MenuFile.Caption(), "&Datei");
     EXPECT_EQ(Main().CheckedLanguage(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The switch reloads the connected unit's descriptions and refreshes its shown table: names
+// follow the language, values stay.
+TEST_F(LanguageTest, SwitchRefreshesTheShownParameterTable) {
+    WriteFile("QTRV4.10.csv", shelltest::ReadConnectFixture("QTRV4.10.csv"));
+    auto& p = *program;
+    p.FormMain.Sequencer.Units[1].DeviceFile = Path("QTRV4.10.csv");
+    ASSERT_TRUE(pultrix::LoadDataFile(pultrix::ParameterSource::Connected, p.Host, p.Parameters,
+                                      p.Records.trips));
+    p.BuildParameterTable(pultrix::ParameterSource::Connected, true);
+    const ui::TStringGrid& grid = p.FormPar.PAR_SG2;
+    int row = 1;
+    while (row < grid.RowCount() && grid.Cell(0, row) != " 1.01")
+        ++row;
+    ASSERT_LT(row, grid.RowCount());
+    EXPECT_EQ(grid.Cell(1, row), "Motor rated current");
+    p.Parameters.connected.table.SetCell(8, row, "123");
+
+    Main().ApplyLanguage("Deutsch");
+    EXPECT_EQ(grid.Cell(1, row), "Motornennstrom");
+    EXPECT_EQ(grid.Cell(8, row), "123");
 }
 
 }  // namespace

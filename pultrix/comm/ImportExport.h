@@ -42,8 +42,6 @@ class ImportExport : public CommandFamily {
     bool StartExport();
     // True from a job's start until its finished line, its give-up or a reset of channel 1.
     bool Running() const;
-    // Whether the export walks the block-write list ("SendBlock"; on by default).
-    bool SendInBlocks = true;
     SingleSendState Single;
 
     bool Handles(int code) const override;

@@ -140,6 +140,38 @@ TEST_F(ImportExportEndToEnd, RefusedBlockWriteFallsBackToSingleRegisters) {
     EXPECT_EQ(LogLinesWith("Export finished, 5 errors").size(), 1u);
 }
 
+TEST_F(ImportExportEndToEnd, OneByOneTheExportPassesFactoryRowsUnlessAsked) {
+    ConnectWithImport();
+    pultrix::ParameterTable& table = transfer.data.connected.table;
+    table.SetCell(8, Row("1.01"), "61");
+    table.SetCell(8, Row("1.03"), "999");  // a factory parameter
+    transfer.host.SendInBlocks = [] { return false; };
+    ASSERT_TRUE(transfer.family.StartExport());
+    Settle();
+    EXPECT_EQ(Holding(40101), 61);
+    EXPECT_NE(Holding(40103), 999);
+    EXPECT_TRUE(LogLinesWith("Error write menu: 1.03").empty());
+
+    transfer.host.IncludeFactoryRows = [] { return true; };
+    ASSERT_TRUE(transfer.family.StartExport());
+    Settle();
+    EXPECT_EQ(Holding(40103), 999);
+}
+
+TEST_F(ImportExportEndToEnd, WithoutContinuingAnUnansweredImportGivesUp) {
+    host.options.ContinueDespiteFault = false;
+    host.options.NumberOfRetries = 1;
+    host.options.ImportWhenConnect = false;
+    ConnectWithImport();
+    server.SetFault({drivesim::Fault::Kind::Silence, 0});
+    ASSERT_TRUE(transfer.family.StartImport());
+    Settle();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"No connection!"});
+    EXPECT_EQ(host.resets, "1");
+    EXPECT_TRUE(LogLinesWith("Import finished").empty());
+    EXPECT_FALSE(transfer.family.Running());
+}
+
 TEST_F(ImportExportEndToEnd, SilentDriveMidImportSkipsAndCountsTheRest) {
     host.options.NumberOfRetries = 1;
     host.Activate(1);

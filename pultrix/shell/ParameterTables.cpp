@@ -27,8 +27,7 @@ void PultrixProgram::BuildParameterTable(ParameterSource source, bool build) {
     const comm::UnitIdentity& unit = FormMain.Sequencer.Units[1];
     const FileIdentity& file = Parameters.fileIdentity;
     GridBuildInputs inputs;
-    // The user level's own store comes with the user-level dialog; its first choice is Standard.
-    inputs.standardLevel = FormPas.PAS_RG1.ItemIndex() <= 0;
+    inputs.standardLevel = FormPas.UserLevel == 0;
     inputs.ratedCurrent = connected ? unit.RatedCurrent : file.ratedCurrent;
     inputs.ratedPower = connected ? unit.RatedPower : file.ratedPower;
     inputs.panelType = FormMain.Sequencer.Panels[1].PanelType;

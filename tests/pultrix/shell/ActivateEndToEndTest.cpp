@@ -82,6 +82,18 @@ TEST_F(ActivateEndToEnd, TickingChannel1WithImportShowsTheDrivesParameters) {
     EXPECT_EQ(grid.Cell(1, row), "Rated speed");
     EXPECT_EQ(grid.Cell(4, row), std::to_string(speed));
 
+    // "Import" while "File" is checked shows the connected unit's table first.
+    program->FormPar.PAR_RB_File.SetChecked(true);
+    program->FormPar.PAR_BT_Import.UserClick();
+    EXPECT_TRUE(program->FormPar.PAR_RB_Conn.Checked());
+    EXPECT_TRUE(program->FormPar.PAR_SG2.Visible());
+    // A second press while it runs is refused with a hint.
+    program->FormPar.PAR_BT_Import.UserClick();
+    EXPECT_EQ(program->FormPar.StaticText1.Caption(), "Transfer running");
+    ASSERT_TRUE(realLoop.PumpUntil(
+        [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000));
+    EXPECT_NE(sequencer.Log.Lines().back().find("Import finished, 0 errors"), std::string::npos);
+
     // "Export" writes the table back; the drive keeps what it holds.
     program->FormPar.PAR_BT_Export.UserClick();
     ASSERT_TRUE(realLoop.PumpUntil(

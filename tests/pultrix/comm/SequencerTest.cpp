@@ -308,6 +308,24 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
     EXPECT_EQ(sent.size(), 12u + 3u);
 }
 
+TEST_F(SequencerTest, ImportRowOfNoRegisterKindIsCountedAndLoggedNotDecoded) {
+    FakeTransfer transfer(sequencer);
+    transfer.data.connected.requests.entries = {"20000;2.01;Y;1;1;", "30001;1.01;Y;1;1;"};
+    host.channels[1].Active = true;
+    sequencer.OpenChannelPort('1');
+    ASSERT_TRUE(transfer.family.StartImport());
+    Settle();
+    EXPECT_EQ(drive.requests, 1);
+    EXPECT_EQ(sequencer.State.SkippedCount, 1);
+    EXPECT_TRUE(LogHas("Error read menu: 2.01"));
+    EXPECT_TRUE(
+        LogHas("entry 10"
+               "1"
+               "entry 12"));
+    // Progress over the two rows, then back to 0.
+    EXPECT_EQ(transfer.view.progress, (std::vector<int>{100, 100, 0}));
+}
+
 TEST_F(SequencerTest, OpeningAndClosingTheLinkIsReported) {
     host.channels[2].PortName = "Com2";
     sequencer.OpenChannelPort('2');

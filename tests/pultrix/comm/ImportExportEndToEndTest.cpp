@@ -158,6 +158,17 @@ TEST_F(ImportExportEndToEnd, OneByOneTheExportPassesFactoryRowsUnlessAsked) {
     EXPECT_EQ(Holding(40103), 999);
 }
 
+TEST_F(ImportExportEndToEnd, ExportOfTheFileWritesTheFilesTable) {
+    ConnectWithImport();
+    transfer.data.file = transfer.data.connected;
+    transfer.data.file.table.SetCell(8, Row("1.01"), "88");
+    transfer.data.connected.table.SetCell(8, Row("1.01"), "11");
+    transfer.view.source = pultrix::SourceChoice::File;
+    ASSERT_TRUE(transfer.family.StartExport());
+    Settle();
+    EXPECT_EQ(Holding(40101), 88);
+}
+
 TEST_F(ImportExportEndToEnd, WithoutContinuingAnUnansweredImportGivesUp) {
     host.options.ContinueDespiteFault = false;
     host.options.NumberOfRetries = 1;

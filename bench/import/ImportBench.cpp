@@ -50,7 +50,7 @@ Figures ImportOnce(Link kind, int delayMs) {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     TransferHost host;
-    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, port, link, master, loop};
     FakeTransfer transfer{sequencer};
     host.sequencer = &sequencer;
     host.transfer = &transfer;

@@ -73,7 +73,7 @@ class ImportExportEndToEnd : public ::testing::Test {
     comm::TcpLink link{loop};
     comm::ModbusMaster master{loop};
     TransferHost host;
-    comm::Sequencer sequencer{host, host, host, port, link, master, loop};
+    comm::Sequencer sequencer{host, host, port, link, master, loop};
     FakeTransfer transfer{sequencer};
 };
 

@@ -28,6 +28,11 @@ TForm1::TForm1(rt::UserInteraction& dialogs, std::string programDirectory)
 
     Open1.OnClick = [this] { Open1Click(); };
     Exit1.OnClick = [this] { Exit1Click(); };
+    MegaFlash1.OnClick = [this] { MegaFlash1Click(); };
+    FlashPLC1.OnClick = [this] { FlashPLC1Click(); };
+    FlashProduction1.OnClick = [this] { FlashProduction1Click(); };
+    Timer1.Name = "Timer1";
+    Timer1.OnTimer = [this] { Timer1Timer(); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
 
     FormCreate();

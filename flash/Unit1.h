@@ -8,12 +8,15 @@
 
 #include "flash/Bininfo.h"
 #include "flash/FirmwareImage.h"
+#include "flash/FlashSequencer.h"
 #include "flash/FlashSettings.h"
+#include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StdControls.h"
 #include "pultrix/comm/Comport.h"
+#include "pultrix/comm/Modbusmaster.h"
 
 namespace flash {
 
@@ -54,10 +57,26 @@ class TForm1 : public ui::TForm {
     // Shows the product name and build text of the bound information block.
     void ShowBuildInfo();
 
+    // The Flash menu: each starts a flashing run.
+    void MegaFlash1Click();
+    void FlashPLC1Click();
+    void FlashProduction1Click();
+    // One tick of the flashing sequencer.
+    void Timer1Timer();
+    // True when the loaded image may go into the identified drive; else its message was shown.
+    bool CheckCompatibility();
+    // Waits `seconds` by the monotonic clock while the event loop runs; at least one pump.
+    void WaitSeconds(double seconds);
+
     FlashSettings Settings;
     FirmwareImage Image;
     BinInfo Info;
     comm::SerialPort Port{comm::SerialPort::Flavour::Flash};
+    comm::ModbusMaster Master{rt::Application()};
+    FlashSequencer Sequencer;
+    // The last identified drive runs software 3.00 or later; kept between runs.
+    bool FastCapable = false;
+    rt::TTimer Timer1{nullptr, 10, false};
     std::string ProgramDirectory;
 
     // Start-up flags: the next load takes CommandLineFile instead of asking; closing saves
@@ -99,6 +118,29 @@ class TForm1 : public ui::TForm {
     ui::TLabel Label8{&Panel1, "Label8"};
 
   private:
+    void StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister, std::int32_t firstState);
+    void ConnectTick();
+    // Handles the reply of an identification read; `next` follows a valid reply.
+    void IdentificationReply(std::int32_t next, std::int32_t reference);
+    void UnlockTick();
+    void UnlockReplyTick();
+    void ChooseBaudTick();
+    void ReopenTick();
+    void VersionPollTick();
+    // Ends the run at once with `outcome` after showing `message` (caption "Message").
+    void StopRun(const std::string& message, RunOutcome outcome);
+    // Replaces the start of ImageBuffer by the decoded container payload; false when the
+    // container fails its check.
+    bool DecodeForSending(bool full);
+    void FastTransfer();
+    void SlowTransfer();
+    // Counts an acknowledgement time-out of the fast transfer and asks the question after the
+    // tenth in a row.
+    void CountFastTimeout();
+    // Empties the receive area and drops what waits in the input queue before a frame goes.
+    void PurgeInput();
+    int ReadReference(int plainRegister) const;
+
     void PlaceControls();
     void SetFlashItems(bool plc, bool mega, bool production);
     void ResetImageValues();

@@ -53,6 +53,14 @@ void ModbusMaster::StopTimer() {
         timer_->SetEnabled(false);
 }
 
+void ModbusMaster::Cancel() {
+    StopTimer();
+    state_ = kIdle;
+    done_ = false;
+    timedOut_ = false;
+    ok_ = false;
+}
+
 void ModbusMaster::Attach(SerialPort* port) {
     port_ = port;
     CrcErrorTest = false;

@@ -134,6 +134,9 @@ class ModbusMaster {
                 crc_,   elapsed_,          previousCount_};
     }
     bool Busy() const { return state_ != kIdle; }
+    // Drops the request in flight without an outcome: the master is idle and neither done nor
+    // timed out, so nothing it still reads can be taken for a later request.
+    void Cancel();
 
     SerialPort* Port() const { return port_; }
     TcpLink* Link() const { return link_; }

@@ -58,6 +58,8 @@ const std::map<std::string, Uses>& LayeringTable() {
         // program's parsers cannot be copied by the drive the tests talk to.
         {"tools/drivesim", {"platform/text", "platform/os", "platform/runtime"}},
         {"tools/fwimage", {"flash"}},
+        {"tools/bootsim",
+         {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/RtuFrameReader.h"}},
         {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
         {"tools/sim207x", {"platform/text", "platform/os", "platform/runtime"}},
         // Tests and benchmarks.

@@ -23,6 +23,10 @@ void ReadInto(Field& field, Reader read, std::vector<std::string>& problems) {
 
 }  // namespace
 
+std::string UnitIdRangeMessage(std::int32_t id) {
+    return "Unit ID " + std::to_string(id) + " is not between 1 and 247.";
+}
+
 FlashSettings LoadFlashSettings(std::vector<std::string>& problems) {
     FlashSettings settings;
     os::TRegistry registry(os::HKEY_LOCAL_MACHINE);

@@ -24,6 +24,14 @@ struct FlashSettings {
     std::string KeyFile = kDefaultKeyFile;
 };
 
+// A unit id the drive can answer to: 1 to 247 (0 is the broadcast address, which no drive
+// answers).
+inline bool IsValidUnitId(std::int32_t id) {
+    return id >= 1 && id <= 247;
+}
+// The message that refuses a unit id outside that range.
+std::string UnitIdRangeMessage(std::int32_t id);
+
 // Sets the defaults and reads the stored values, creating the key when it is missing. A value
 // that is missing keeps its default; so does one stored as the other kind, whose error text is
 // added to `problems` for the caller to report. Nothing happens when the key cannot be opened.

@@ -45,6 +45,13 @@ class TForm1 : public ui::TForm {
     // Start-up: the settings load. A stored value of the wrong kind is reported and keeps its
     // default.
     void FormCreate();
+    // The rest of start-up: the command line (the file as argument 1, then the options) and
+    // NoSettingsSave when it holds two or more arguments. A bad option is reported and the
+    // others still act.
+    void ReadCommandLine(const std::vector<std::string>& arguments);
+    // The first paint: starts the unattended run the command line asked for, waits on the event
+    // loop until it has ended, sets ExitStatus and ends the program.
+    void FormPaint();
     // Saves the settings unless NoSettingsSave is set, and closes the serial port.
     void FormClose(ui::TCloseAction& action);
     // "E&xit": closes the window as its frame does, which ends the program.
@@ -83,6 +90,11 @@ class TForm1 : public ui::TForm {
     // nothing.
     bool OpenFromCommandLine = false;
     bool NoSettingsSave = false;
+    // The flash mode of the unattended run: 0 none, 1 Mega Flash, 2 Flash PLC, 3 Production.
+    std::int32_t AutoFlashMode = 0;
+    bool FirstPaintDone = false;
+    // The program's exit status after an unattended run (see UnattendedExitStatus).
+    int ExitStatus = 0;
     std::string CommandLineFile;
 
     rt::FileDialogOptions OpenDialog1;
@@ -160,6 +172,10 @@ class TForm1 : public ui::TForm {
 
     rt::UserInteraction& dialogs_;
 };
+
+// The exit status of an unattended run that ended with `outcome`: 0 only for "Flashed OK",
+// 1 sent but not verified, 2 flash error, 3 refused or stopped, 4 the run did not start.
+int UnattendedExitStatus(RunOutcome outcome);
 
 // The file name as Label5 shows it: a name longer than 32 characters as its first 3, "....",
 // and its last 29.

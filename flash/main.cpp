@@ -1,9 +1,12 @@
-// The program entry of Flash: the Qt frame, the main window and the message loop. The key file
+// The program entry of Flash: the Qt frame, the main window, the command line and the message
+// loop; after an unattended run the exit status tells how it ended. The key file
 // for encrypted containers is looked for beside the program unless the settings name another.
 
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "flash/Unit1.h"
 #include "platform/qt/QtProgram.h"
@@ -24,13 +27,17 @@ std::string ProgramFolder(const char* argv0) {
 
 int main(int argc, char** argv) {
     qtp::QtProgram frame(argc, argv, "Flash");
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     try {
         flash::TForm1 form(rt::Interaction(), ProgramFolder(argv[0]));
+        form.ReadCommandLine(arguments);
         frame.Binding().Attach(form);
         form.Show();
+        frame.Loop().Post([&form] { form.FormPaint(); });
         frame.Run();
+        return form.ExitStatus;
     } catch (const std::exception& error) {
         rt::ShowMessage(rt::ErrorReportText(error.what()));
     }
-    return 0;
+    return flash::UnattendedExitStatus(flash::RunOutcome::None);
 }

@@ -1,0 +1,135 @@
+// Start-up from the command line and the unattended run: argument 1 names the file, later
+// arguments are options recognised by their first letters, and a flash mode runs at the first
+// paint and ends the program with an exit status that tells how the run ended.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+
+#include "flash/Unit1.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/Paths.h"
+
+namespace flash {
+
+namespace {
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// The whole text as a decimal integer with an optional sign.
+std::optional<std::int32_t> IntegerOf(const std::string& text) {
+    std::int32_t value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+int UnattendedExitStatus(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Flashed:
+            return 0;
+        case RunOutcome::Unverified:
+            return 1;
+        case RunOutcome::FlashError:
+            return 2;
+        case RunOutcome::Refused:
+            return 3;
+        case RunOutcome::None:
+            break;
+    }
+    return 4;
+}
+
+void TForm1::ReadCommandLine(const std::vector<std::string>& arguments) {
+    for (std::size_t n = 0; n < arguments.size(); ++n) {
+        const std::string& argument = arguments[n];
+        if (n == 0) {
+            // The name is looked up as typed: file names are case-sensitive here.
+            std::error_code error;
+            if (!argument.empty() &&
+                std::filesystem::is_regular_file(txt::FileSystemPath(argument), error)) {
+                OpenFromCommandLine = true;
+                CommandLineFile = argument;
+                Open1Click();
+            }
+            continue;
+        }
+        const std::string option = Upper(argument);
+        auto number = [&]() -> std::optional<std::int32_t> {
+            const std::string rest = option.substr(1);
+            const auto value = IntegerOf(rest);
+            if (!value)
+                dialogs_.MessageBox("'" + rest + "' is not a valid integer value.", "Flash",
+                                    rt::MB_OK);
+            return value;
+        };
+        if (StartsWith(option, "C")) {
+            if (const auto value = number())
+                Settings.ComPort = *value;
+        } else if (StartsWith(option, "B")) {
+            if (const auto value = number())
+                Settings.BaudRate = *value;
+        } else if (StartsWith(option, "U")) {
+            if (const auto value = number()) {
+                if (IsValidUnitId(*value))
+                    Settings.UnitId = *value;
+                else
+                    dialogs_.MessageBox(UnitIdRangeMessage(*value), "Flash", rt::MB_OK);
+            }
+        } else if (StartsWith(option, "FAST")) {
+            AlwaysFlashFast1.SetChecked(true);
+        } else if (StartsWith(option, "SLOW")) {
+            AlwaysFlashSlow1.SetChecked(true);
+        } else if (StartsWith(option, "SKIP")) {
+            SkipFlashFileCheck1.SetChecked(true);
+        } else if (StartsWith(option, "MEGA")) {
+            if (MegaFlash1.Enabled())
+                AutoFlashMode = 1;
+        } else if (StartsWith(option, "PLC")) {
+            if (FlashPLC1.Enabled())
+                AutoFlashMode = 2;
+        } else if (StartsWith(option, "PROD")) {
+            if (FlashProduction1.Enabled())
+                AutoFlashMode = 3;
+        }
+    }
+    if (arguments.size() >= 2)
+        NoSettingsSave = true;
+}
+
+void TForm1::FormPaint() {
+    if (FirstPaintDone)
+        return;
+    FirstPaintDone = true;
+    if (AutoFlashMode == 1)
+        MegaFlash1Click();
+    else if (AutoFlashMode == 2)
+        FlashPLC1Click();
+    else if (AutoFlashMode == 3)
+        FlashProduction1Click();
+    if (AutoFlashMode == 0)
+        return;
+    // The run goes on from the sequencer's timer; the loop sleeps between its events.
+    rt::EventLoop& loop = rt::Application();
+    loop.PumpUntil([this] { return Sequencer.SequencerState == state::Idle; });
+    ExitStatus = UnattendedExitStatus(Sequencer.Outcome);
+    Port.Close();
+    loop.Quit();
+}
+
+}  // namespace flash

@@ -1,0 +1,117 @@
+// Start-up from the command line: the file, the options by their first letters, the refusals,
+// and the unattended run with its exit status, against the simulated drive on the virtual clock.
+#include "FlashRunFixture.h"
+
+namespace {
+
+using flashtest::Bytes;
+using flashtest::FlashRunFixture;
+
+class CommandLineTest : public FlashRunFixture {
+  protected:
+    std::string ImageFile() { return Write("image.bin", Image(131072)); }
+    // Starts the unattended run the command line asked for and returns the exit status.
+    int Unattended(const std::vector<std::string>& arguments) {
+        form->ReadCommandLine(arguments);
+        form->FormPaint();
+        return form->ExitStatus;
+    }
+};
+
+TEST_F(CommandLineTest, OptionsSetPortBaudRateAndUnitAndNothingIsSaved) {
+    form->ReadCommandLine({ImageFile(), "c2", "B19200", "u5", "/c3", "Faster", "slow"});
+    EXPECT_EQ(form->Settings.ComPort, 2);
+    EXPECT_EQ(form->Settings.BaudRate, 19200);
+    EXPECT_EQ(form->Settings.UnitId, 5);
+    EXPECT_TRUE(form->AlwaysFlashFast1.Checked());
+    EXPECT_TRUE(form->AlwaysFlashSlow1.Checked());
+    EXPECT_FALSE(form->SkipFlashFileCheck1.Checked());
+    EXPECT_FALSE(form->Guru.Visible());
+    EXPECT_TRUE(form->NoSettingsSave);
+    EXPECT_EQ(form->Label6.Caption(), "131072 bytes read.");
+    EXPECT_EQ(form->AutoFlashMode, 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(CommandLineTest, ABadOptionIsReportedAndTheOthersStillAct) {
+    form->ReadCommandLine({ImageFile(), "c", "b=9600", "u0", "U248", "u7", "skip"});
+    const std::vector<std::string> boxes{
+        "Flash: '' is not a valid integer value.",
+        "Flash: '=9600' is not a valid integer value.",
+        "Flash: Unit ID 0 is not between 1 and 247.",
+        "Flash: Unit ID 248 is not between 1 and 247.",
+    };
+    EXPECT_EQ(Boxes(), boxes);
+    EXPECT_EQ(form->Settings.ComPort, 1);
+    EXPECT_EQ(form->Settings.BaudRate, 9600);
+    EXPECT_EQ(form->Settings.UnitId, 7);
+    EXPECT_TRUE(form->SkipFlashFileCheck1.Checked());
+    EXPECT_TRUE(form->NoSettingsSave);
+}
+
+TEST_F(CommandLineTest, TheFileIsLookedUpAsTypedAndASingleArgumentIsAlwaysAFile) {
+    const std::string file = ImageFile();
+    std::string upper = file;
+    upper.replace(upper.size() - 9, 9, "IMAGE.BIN");
+    form->ReadCommandLine({upper, "mega"});
+    EXPECT_EQ(form->Label6.Caption(), "");
+    EXPECT_EQ(form->AutoFlashMode, 0);
+    EXPECT_TRUE(form->NoSettingsSave);
+
+    TearDown();
+    SetUp();
+    form->ReadCommandLine({"MEGA"});
+    EXPECT_EQ(form->Label6.Caption(), "");
+    EXPECT_FALSE(form->NoSettingsSave);
+}
+
+TEST_F(CommandLineTest, TheLaterFlashModeWins) {
+    form->ReadCommandLine({ImageFile(), "mega", "prod"});
+    EXPECT_EQ(form->AutoFlashMode, 3);
+}
+
+TEST_F(CommandLineTest, AnUnattendedFlashEndsWithStatusZeroOnlyWhenTheNewVersionAnswered) {
+    const Bytes image = Image(131072);
+    EXPECT_EQ(Unattended({Write("image.bin", image), "mega"}), 0);
+    EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
+    EXPECT_EQ(Flashed(image.size()), image);
+    EXPECT_TRUE(loop.QuitRequested());
+}
+
+TEST_F(CommandLineTest, AnUnverifiedEndGivesStatusOne) {
+    bootsim::DriveConfig config;
+    config.restartQuietMs = 1e12;
+    drive = bootsim::BootDrive(config);
+    EXPECT_EQ(Unattended({ImageFile(), "mega"}), 1);
+    EXPECT_EQ(form->Label4.Caption(), "Flashed ok.");
+}
+
+TEST_F(CommandLineTest, AFlashErrorGivesStatusTwo) {
+    bootsim::BootFaults faults;
+    faults.ackLimit = 3;
+    drive.SetFaults(faults);
+    dialogs.AnswerMessageBox(rt::IDNO);
+    EXPECT_EQ(Unattended({ImageFile(), "mega"}), 2);
+    EXPECT_EQ(form->Label4.Caption(), "Flash error.");
+}
+
+TEST_F(CommandLineTest, ARefusalGivesStatusThree) {
+    bootsim::BootFaults faults;
+    faults.fault = bootsim::Fault::Running;
+    drive.SetFaults(faults);
+    EXPECT_EQ(Unattended({ImageFile(), "mega"}), 3);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Message: Can not Flash drive when running!"});
+}
+
+TEST_F(CommandLineTest, ARunThatCannotStartGivesStatusFour) {
+    form->ReadCommandLine({ImageFile(), "plc"});
+    EXPECT_EQ(form->AutoFlashMode, 0);  // the load enabled no Flash PLC
+    form->AutoFlashMode = 2;
+    form->FlashPLC1.SetEnabled(true);
+    form->Image.EncryptedImage = true;  // Flash PLC refuses a container
+    form->FormPaint();
+    EXPECT_EQ(form->ExitStatus, 4);
+    EXPECT_EQ(drive.ModbusRequests(), 0u);
+}
+
+}  // namespace

@@ -6,7 +6,7 @@
 //   bootsim [--unit N] [--product N] [--version HEX] [--new-version HEX] [--override N]
 //           [--boot] [--fault silent|garbled|running|refuse] [--dead-baud B]...
 //           [--lose-ack-every N] [--late-ack-every N --late-ack-ms MS] [--ack-limit N]
-//           [--image-out FILE]
+//           [--restart-ms MS] [--image-out FILE]
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -97,6 +97,8 @@ bool Parse(int argc, char** argv, bootsim::DriveConfig& config, bootsim::BootFau
             faults.lateAckEvery = static_cast<int>(number);
         else if (option == "--late-ack-ms")
             faults.lateAckMs = static_cast<double>(number);
+        else if (option == "--restart-ms")
+            config.restartQuietMs = static_cast<double>(number);
         else if (option == "--ack-limit")
             faults.ackLimit = static_cast<int>(number);
         else if (option == "--image-out")

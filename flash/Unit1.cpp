@@ -28,6 +28,7 @@ TForm1::TForm1(rt::UserInteraction& dialogs, std::string programDirectory)
 
     Open1.OnClick = [this] { Open1Click(); };
     Exit1.OnClick = [this] { Exit1Click(); };
+    Setup2.OnClick = [this] { Setup2Click(); };
     MegaFlash1.OnClick = [this] { MegaFlash1Click(); };
     FlashPLC1.OnClick = [this] { FlashPLC1Click(); };
     FlashProduction1.OnClick = [this] { FlashProduction1Click(); };
@@ -70,6 +71,16 @@ void TForm1::FormClose(ui::TCloseAction&) {
         }
     }
     Port.Close();
+}
+
+void TForm1::CreateForm2() {
+    Form2 = std::make_unique<TForm2>(Settings, dialogs_);
+}
+
+void TForm1::Setup2Click() {
+    if (!Form2)
+        CreateForm2();
+    Form2->ShowModal();
 }
 
 void TForm1::Exit1Click() {

@@ -4,12 +4,14 @@
 // and the open dialog. It holds the program's settings, the loaded image and the serial port.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "flash/Bininfo.h"
 #include "flash/FirmwareImage.h"
 #include "flash/FlashSequencer.h"
 #include "flash/FlashSettings.h"
+#include "flash/Unit2.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Form.h"
@@ -45,6 +47,10 @@ class TForm1 : public ui::TForm {
     // Start-up: the settings load. A stored value of the wrong kind is reported and keeps its
     // default.
     void FormCreate();
+    // Creates the setup dialog from the settings as they stand after the command line.
+    void CreateForm2();
+    // "&Setup": shows the setup dialog modally.
+    void Setup2Click();
     // The rest of start-up: the command line (the file as argument 1, then the options) and
     // NoSettingsSave when it holds two or more arguments. A bad option is reported and the
     // others still act.
@@ -84,6 +90,7 @@ class TForm1 : public ui::TForm {
     // The last identified drive runs software 3.00 or later; kept between runs.
     bool FastCapable = false;
     rt::TTimer Timer1{nullptr, 10, false};
+    std::unique_ptr<TForm2> Form2;
     std::string ProgramDirectory;
 
     // Start-up flags: the next load takes CommandLineFile instead of asking; closing saves

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     try {
         flash::TForm1 form(rt::Interaction(), ProgramFolder(argv[0]));
         form.ReadCommandLine(arguments);
+        form.CreateForm2();
         frame.Binding().Attach(form);
         form.Show();
         frame.Loop().Post([&form] { form.FormPaint(); });

@@ -44,6 +44,7 @@ FlashSettings LoadFlashSettings(std::vector<std::string>& problems) {
     ReadInto(settings.FileName, text("FileName"), problems);
     ReadInto(settings.Path, text("Path"), problems);
     ReadInto(settings.KeyFile, text("KeyFile"), problems);
+    ReadInto(settings.ExpertCode, text("ExpertCode"), problems);
     registry.CloseKey();
     return settings;
 }

@@ -11,6 +11,10 @@
 namespace flash {
 
 inline constexpr const char* kFlashRegistryKey = "\\Software\\Valdrex\\Flash\\";
+// The salted hash of the expert menu's default access code.
+inline constexpr const char* kDefaultExpertCode =
+    "pbkdf2-sha256$20000$5f1c9a2e7b3d4068a1e2c3b4d5f60718$"
+    "45afe3a199ae9463a7ce013c1ce7fdec0ef91f294c0610e5ac0de64f93d268eb";
 // The key file that ships beside the program.
 inline constexpr const char* kDefaultKeyFile = "container.key";
 
@@ -22,6 +26,9 @@ struct FlashSettings {
     std::string Path = "H:\\TQ\\PLC\\WORK";
     // The container key file; a name without a folder lies in the program's folder.
     std::string KeyFile = kDefaultKeyFile;
+    // The access code of the expert menu as a salted hash (store value "ExpertCode"; read,
+    // never written). The default is the hash of the code the drives' service staff know.
+    std::string ExpertCode = kDefaultExpertCode;
 };
 
 // A unit id the drive can answer to: 1 to 247 (0 is the broadcast address, which no drive

@@ -29,6 +29,11 @@ TForm1::TForm1(rt::UserInteraction& dialogs, std::string programDirectory)
     Open1.OnClick = [this] { Open1Click(); };
     Exit1.OnClick = [this] { Exit1Click(); };
     Setup2.OnClick = [this] { Setup2Click(); };
+    Label1.OnClick = [this] { Label1Click(); };
+    OnPreviewKey = [this](int& key, bool) { FormKeyUp(key); };
+    SkipFlashFileCheck1.OnClick = [this] { SkipFlashFileCheck1Click(); };
+    AlwaysFlashSlow1.OnClick = [this] { AlwaysFlashSlow1Click(); };
+    AlwaysFlashFast1.OnClick = [this] { AlwaysFlashFast1Click(); };
     MegaFlash1.OnClick = [this] { MegaFlash1Click(); };
     FlashPLC1.OnClick = [this] { FlashPLC1Click(); };
     FlashProduction1.OnClick = [this] { FlashProduction1Click(); };

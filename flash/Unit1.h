@@ -49,6 +49,16 @@ class TForm1 : public ui::TForm {
     void FormCreate();
     // Creates the setup dialog from the settings as they stand after the command line.
     void CreateForm2();
+    // The hidden access to the expert menu and its options.
+    void Label1Click();
+    void Label1DblClick();
+    // A key released (or, where the platform reports presses only, pressed): `key` is its
+    // virtual key code; the main-row digits and the letters give their own characters.
+    void FormKeyUp(int key);
+    void SkipFlashFileCheck1Click();
+    void AlwaysFlashSlow1Click();
+    void AlwaysFlashFast1Click();
+
     // "&Setup": shows the setup dialog modally.
     void Setup2Click();
     // The rest of start-up: the command line (the file as argument 1, then the options) and
@@ -91,6 +101,11 @@ class TForm1 : public ui::TForm {
     bool FastCapable = false;
     rt::TTimer Timer1{nullptr, 10, false};
     std::unique_ptr<TForm2> Form2;
+    // The clicks counted on Label1 (5: keys are collected) and the keys collected.
+    struct GuruAccess {
+        std::int32_t ClickCount = 0;
+        std::string KeyBuffer;
+    } Access;
     std::string ProgramDirectory;
 
     // Start-up flags: the next load takes CommandLineFile instead of asking; closing saves

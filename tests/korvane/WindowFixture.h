@@ -1,0 +1,52 @@
+#pragma once
+// The program folder of KorvaneTest with the English language file loaded and a 207x drive
+// object whose far end is the simulated drive in the same process, on the virtual clock. Reads
+// of the addresses in `silentAddresses` get no answer.
+#include <memory>
+#include <set>
+
+#include "KorvaneFixture.h"
+#include "ModelComThread.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+
+class SelectiveComThread : public ModelComThread {
+  public:
+    using ModelComThread::ModelComThread;
+    int Send(const char* bytes, int length) override {
+        const std::string text(bytes, static_cast<std::size_t>(length));
+        for (const std::string& silent : silentReads)
+            if (text == "l=" + silent + "\r") {
+                ClearReceive();
+                return length;
+            }
+        return ModelComThread::Send(bytes, length);
+    }
+    std::set<std::string> silentReads;  // "7002": the read of 0x7002 stays unanswered
+};
+
+class WindowTest : public KorvaneTest {
+  protected:
+    void SetUp() override {
+        KorvaneTest::SetUp();
+        UseLanguage(ShippedLanguage("englisch.lng"));
+        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        ASSERT_NE(language->Library(), nullptr);
+        korvane::SystemSettings.DriveFamily = 1;
+        korvane::SystemSettings.ComPortNumber = 1;
+        korvane::SystemSettings.OfflineFlag = 0;
+        auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
+        link = thread.get();
+        drive = std::make_unique<korvane::TQLT>(std::move(thread), loop);
+    }
+    void TearDown() override {
+        drive.reset();
+        language.reset();
+        KorvaneTest::TearDown();
+    }
+
+    sim207x::Drive207x simulated;
+    SelectiveComThread* link = nullptr;
+    std::unique_ptr<korvane::TQLT> drive;
+    std::unique_ptr<korvane::TSprache> language;
+};

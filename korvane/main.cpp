@@ -6,6 +6,7 @@
 
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/ProgramMain.h"
+#include "korvane/windows/ProgramHooks.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/EventLoop.h"
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
         return korvane::ProgramMain(korvane::CurrentStartEnvironment(), services, [&] {
             // Dialogs shown while it is built (the language choice first) get their windows
             // from the binding when they appear.
-            korvane::CsApplication application(loop, services);
+            korvane::CsApplication application(
+                loop, services, korvane::ProgramHooks(loop, korvane::FileOperations::Default()));
             if (const auto failed = application.BuildMainWindow())
                 return *failed;
             program.Binding().Attach(application.Frame());

@@ -1,0 +1,25 @@
+#pragma once
+// The file operations the windows call on drive descriptions, file policies and command files.
+// The windows reach them only through this record, so the program and the tests decide what
+// answers: Default() gives plain stand-ins until the description and command-file code is
+// connected here.
+
+#include <functional>
+#include <string>
+
+namespace korvane {
+
+class TFortschrittDialog;
+
+struct FileOperations {
+    // Whether `path` is a drive description the program can use.
+    std::function<bool(const std::string& path)> CheckCnfFile;
+    // Sets the file-policy flags for `path`; with `ask`, asks about a read-only file. 1: the
+    // file may be used; 2: cancelled; other: try again.
+    std::function<int(const std::string& path, bool ask)> ApplyFilePolicy;
+
+    // A readable ".cnf" or ".cfg" file counts as a description; every file is free.
+    static FileOperations Default();
+};
+
+}  // namespace korvane

@@ -1,0 +1,12 @@
+#pragma once
+// What the program's application object runs at its start: the start dialog and, for a chosen
+// port, the drive object of the chosen series.
+
+#include "korvane/core/CsApplication.h"
+#include "korvane/windows/FileOperations.h"
+
+namespace korvane {
+
+CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files);
+
+}  // namespace korvane

@@ -87,6 +87,8 @@ ui::TemplateControlKind ControlKind(std::string_view name) {
         {"ComboBox", K::ComboBox},
         {"Icon", K::Icon},
         {"Gauge", K::Gauge},
+        {"TrackBar", K::TrackBar},
+        {"Memo", K::Memo},
     };
     for (const auto& [text, kind] : kinds)
         if (name == text)

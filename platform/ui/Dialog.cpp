@@ -26,14 +26,23 @@ gfx::TRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int w
 }
 
 TDialog::TDialog(TForm* parent, const DialogTemplate& dialogTemplate)
-    : TForm("Dialog" + std::to_string(dialogTemplate.id)),
+    : TDialog(parent, dialogTemplate, nullptr) {}
+
+TDialog::TDialog(TForm* parent, const DialogTemplate& dialogTemplate, TForm* mdiParent)
+    : TForm("Dialog" + std::to_string(dialogTemplate.id),
+            mdiParent ? TFormStyle::MdiChild : TFormStyle::Normal, mdiParent),
       parent_(parent),
       templateId_(dialogTemplate.id) {
     SetCodeChangeEvents(false);
     SetCaption(dialogTemplate.caption);
-    SetBorderStyle(TFormBorderStyle::Dialog);
-    SetBorderIcons(biSystemMenu);
-    SetPosition(TPosition::ScreenCenter);
+    if (mdiParent) {
+        SetBorderStyle(TFormBorderStyle::Sizeable);
+        SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    } else {
+        SetBorderStyle(TFormBorderStyle::Dialog);
+        SetBorderIcons(biSystemMenu);
+        SetPosition(TPosition::ScreenCenter);
+    }
     TFont font = Font();
     font.Name = dialogTemplate.fontName;
     font.Size = dialogTemplate.fontSize;
@@ -97,6 +106,12 @@ TControl* TDialog::MakeControl(const TemplateControl& entry) {
             break;
         case TemplateControlKind::Gauge:
             made = std::make_unique<TGauge>(this, name);
+            break;
+        case TemplateControlKind::TrackBar:
+            made = std::make_unique<TTrackBar>(this, name, entry.height > entry.width);
+            break;
+        case TemplateControlKind::Memo:
+            made = std::make_unique<TMemo>(this, name);
             break;
     }
     controls_.push_back(std::move(made));

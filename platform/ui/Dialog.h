@@ -22,6 +22,8 @@ namespace ui {
 class TDialog : public TForm {
   public:
     TDialog(TForm* parent, const DialogTemplate& dialogTemplate);
+    // A dialog shown as an MDI child of `mdiParent`, with a sizeable frame.
+    TDialog(TForm* parent, const DialogTemplate& dialogTemplate, TForm* mdiParent);
     ~TDialog() override;
 
     int TemplateId() const { return templateId_; }

@@ -24,6 +24,8 @@ enum class TemplateControlKind {
     ComboBox,
     Icon,
     Gauge,
+    TrackBar,  // vertical when higher than wide
+    Memo,      // multi-line text
 };
 
 struct TemplateControl {

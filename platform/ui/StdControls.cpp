@@ -172,4 +172,40 @@ void TPanel::UserMouseDown(TMouseButton button, int x, int y) {
         RunGuarded(OnClick);
 }
 
+TMemo::TMemo(TControl* parent, std::string name) : TControl(parent, std::move(name)) {
+    SetColor(gfx::clWindow);
+}
+
+void TMemo::SetText(std::string text) {
+    Assign(text_, std::move(text), Change::Text);
+}
+
+void TMemo::Append(const std::string& text) {
+    if (text.empty())
+        return;
+    text_ += text;
+    Notify(Change::Text);
+}
+
+std::vector<std::string> TMemo::Lines() const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text_.size()) {
+        std::size_t end = text_.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text_.substr(start));
+            break;
+        }
+        lines.push_back(text_.substr(start, end - start));
+        if (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+void TMemo::SetReadOnly(bool on) {
+    Assign(readOnly_, on, Change::Style);
+}
+
 }  // namespace ui

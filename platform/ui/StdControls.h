@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Control.h"
 
@@ -99,6 +100,25 @@ class TEdit : public TControl {
     bool readOnly_ = false;
     int maxLength_ = 0;
     char passwordChar_ = 0;
+};
+
+// A multi-line text field; lines end in CR LF (a bare CR or LF ends a line too). New text goes
+// in at the end, where the caret of an output field stands.
+class TMemo : public TControl {
+  public:
+    TMemo(TControl* parent, std::string name);
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    void Append(const std::string& text);
+    // The lines of the text, without their ends.
+    std::vector<std::string> Lines() const;
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on);
+
+  private:
+    std::string text_;
+    bool readOnly_ = false;
 };
 
 class TCheckBox : public TCaptionControl {

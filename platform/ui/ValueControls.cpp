@@ -96,4 +96,30 @@ void TGauge::SetShowText(bool on) {
     Notify(Change::Style);
 }
 
+TTrackBar::TTrackBar(TControl* parent, std::string name, bool vertical)
+    : TControl(parent, std::move(name)), vertical_(vertical) {}
+
+void TTrackBar::SetRange(int min, int max) {
+    min_ = std::min(min, max);
+    max_ = std::max(min, max);
+    Notify(Change::Style);
+}
+
+void TTrackBar::SetPosition(int position) {
+    Assign(position_, std::clamp(position, min_, max_), Change::State);
+}
+
+void TTrackBar::SetTickFrequency(int every) {
+    Assign(tickFrequency_, std::max(every, 0), Change::Style);
+}
+
+void TTrackBar::UserSetPosition(int position) {
+    if (!Enabled()) {
+        Notify(Change::State);
+        return;
+    }
+    if (Assign(position_, std::clamp(position, min_, max_), Change::State) && OnChange)
+        RunGuarded(OnChange);
+}
+
 }  // namespace ui

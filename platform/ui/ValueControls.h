@@ -1,5 +1,5 @@
 #pragma once
-// Number controls: the spin edit and the progress gauge.
+// Number controls: the spin edit, the progress gauge and the slider.
 
 #include <functional>
 #include <string>
@@ -62,6 +62,35 @@ class TGauge : public TControl {
     TColor foreColor_ = gfx::clBlack;
     TColor backColor_ = gfx::clWhite;
     bool showText_ = true;
+};
+
+// A slider over a range of positions with a ruler of ticks. A vertical one has its lowest
+// position at the top.
+class TTrackBar : public TControl {
+  public:
+    TTrackBar(TControl* parent, std::string name, bool vertical);
+    bool Vertical() const { return vertical_; }
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    // The range; the position stays where it is until it is set again.
+    void SetRange(int min, int max);
+    int Position() const { return position_; }
+    // Kept within the range; no OnChange.
+    void SetPosition(int position);
+    // The distance between two ticks of the ruler; 0 shows none.
+    int TickFrequency() const { return tickFrequency_; }
+    void SetTickFrequency(int every);
+
+    // Runs only on the user's moves.
+    std::function<void()> OnChange;
+    void UserSetPosition(int position);
+
+  private:
+    bool vertical_;
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int tickFrequency_ = 0;
 };
 
 }  // namespace ui

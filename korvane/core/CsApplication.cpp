@@ -74,7 +74,7 @@ std::optional<int> CsApplication::BuildMainWindow() {
         return kStartFailed;
     }
     frame_->SetWindowState(ui::TWindowState::Maximized);
-    mdiClient_ = std::make_unique<CsMdiClient>();
+    mdiClient_ = std::make_unique<CsMdiClient>(TheLanguage, hooks_.windows);
     frame_->Decorate(*TheLanguage);
 
     auto start = hooks_.startDialog ? hooks_.startDialog : OffLineStart;

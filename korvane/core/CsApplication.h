@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "korvane/core/CsMdiClient.h"
 #include "korvane/core/MainFrame.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
@@ -20,16 +21,6 @@ class EventLoop;
 namespace korvane {
 
 class TQLT;
-
-// The MDI client: it holds the document windows and their commands.
-class CsMdiClient {
-  public:
-    ui::CommandTarget& Commands() { return commands_; }
-    const ui::CommandTarget& Commands() const { return commands_; }
-
-  private:
-    ui::CommandTarget commands_;
-};
 
 // What reaches the context help before the class library sees it.
 struct AppMessage {
@@ -55,6 +46,8 @@ class CsApplication {
         std::function<int(CsApplication&)> startDialog;
         // The drive object for the chosen port.
         std::function<std::unique_ptr<TQLT>()> createDrive;
+        // How the MDI client opens its document windows.
+        CsMdiClient::Windows windows;
     };
 
     CsApplication(rt::EventLoop& loop, rt::UserInteraction& services, Hooks hooks = {});

@@ -3,6 +3,7 @@
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/windows/TStartMeldungDialog.h"
+#include "korvane/windows/TTerminal.h"
 
 namespace korvane {
 
@@ -13,6 +14,10 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
         return dialog.Execute() == 1 ? 1 : 0;
     };
     hooks.createDrive = [&loop] { return std::make_unique<TQLT>(TQLT::MakeComThread(), loop); };
+    hooks.windows.terminal = [](CsMdiClient& client) -> std::unique_ptr<MdiChildWindow> {
+        return std::make_unique<TTerminalChild>(TheApplication->Frame(), *TheLanguage, TheDrive,
+                                                &client);
+    };
     return hooks;
 }
 

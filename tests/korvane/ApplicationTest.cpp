@@ -112,13 +112,13 @@ TEST_F(ApplicationTest, CommandsRunAlongTheChainAndEnablersDecide) {
     app->MdiClient()->Commands().Bind(10080, [&] { ran.push_back("client 10080"); });
     app->MdiClient()->Commands().BindEnabler(10080,
                                              [&](ui::TCommandEnabler& e) { e.Enable(editorFree); });
-    app->Commands().Bind(10057, [&] { ran.push_back("application 10057"); });
-    child.Bind(10057, [&] { ran.push_back("child 10057"); });
+    app->Commands().Bind(10032, [&] { ran.push_back("application 10032"); });
+    child.Bind(10032, [&] { ran.push_back("child 10032"); });
 
     app->IdleAction();
     auto& frame = app->Frame();
     EXPECT_FALSE(frame.TemplateMenu()->ItemOf(10080)->Enabled());
-    EXPECT_TRUE(frame.TemplateMenu()->ItemOf(10057)->Enabled());
+    EXPECT_TRUE(frame.TemplateMenu()->ItemOf(10032)->Enabled());
     editorFree = true;
     loop.Advance(300);  // the idle evaluation
     EXPECT_TRUE(frame.ToolBar()->ButtonOf(10080)->Enabled());
@@ -128,12 +128,12 @@ TEST_F(ApplicationTest, CommandsRunAlongTheChainAndEnablersDecide) {
     frame.TemplateMenu()->ItemOf(10080)->UserHighlight();
     EXPECT_EQ(frame.StatusBar()->Text(), "Reads the drive parameters into an editor");
 
-    frame.TemplateMenu()->ItemOf(10057)->UserClick();
+    frame.TemplateMenu()->ItemOf(10032)->UserClick();
     app->SetActiveChildCommands(&child);
-    frame.ToolBar()->ButtonOf(10057)->UserMouseDown(ui::TMouseButton::Left, 1, 1);
+    frame.ToolBar()->ButtonOf(10032)->UserMouseDown(ui::TMouseButton::Left, 1, 1);
     app->PostCommand(10080);
     app->Command(10099);  // nobody handles it: nothing happens
-    EXPECT_EQ(ran, (std::vector<std::string>{"application 10057", "child 10057"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"application 10032", "child 10032"}));
     loop.ProcessMessages();
     EXPECT_EQ(ran.back(), "client 10080");
     app->TermInstance(0);

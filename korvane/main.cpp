@@ -6,6 +6,7 @@
 
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/ProgramMain.h"
+#include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ProgramHooks.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/runtime/ErrorGuard.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
             // from the binding when they appear.
             korvane::CsApplication application(
                 loop, services, korvane::ProgramHooks(loop, korvane::FileOperations::Default()));
+            korvane::ApplicationCommands commands(application, korvane::FileOperations::Default());
             if (const auto failed = application.BuildMainWindow())
                 return *failed;
             program.Binding().Attach(application.Frame());

@@ -21,15 +21,13 @@ class TrackBarAdapter : public AdapterOf<ui::TTrackBar, QSlider> {
                              host.UserInput(&bar, [&] { bar.UserSetPosition(value); });
                          });
     }
-    void Show(ui::TTrackBar& bar, QSlider& widget, ui::Change change,
-              AdapterHost&) const override {
+    void Show(ui::TTrackBar& bar, QSlider& widget, ui::Change change, AdapterHost&) const override {
         if (change == ui::Change::Style) {
             widget.setRange(bar.MinValue(), bar.MaxValue());
             widget.setTickInterval(bar.TickFrequency());
-            widget.setTickPosition(bar.TickFrequency() > 0
-                                       ? (bar.Vertical() ? QSlider::TicksRight
-                                                         : QSlider::TicksBelow)
-                                       : QSlider::NoTicks);
+            widget.setTickPosition(bar.TickFrequency() > 0 ? (bar.Vertical() ? QSlider::TicksRight
+                                                                             : QSlider::TicksBelow)
+                                                           : QSlider::NoTicks);
             widget.setValue(bar.Position());
         } else if (change == ui::Change::State) {
             widget.setValue(bar.Position());

@@ -1,0 +1,150 @@
+#include "korvane/windows/ApplicationCommands.h"
+
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprachAuswahlDialog.h"
+#include "korvane/core/TSprache.h"
+#include "korvane/windows/TFSpeicher.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/text/Paths.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kWarningCaption = 13000;
+constexpr int kErrorCaption = 13100;
+constexpr int kProtected = 255;
+
+bool Series207x() {
+    return SystemSettings.DriveFamily == 1;
+}
+bool OnLine() {
+    return SystemSettings.OfflineFlag == 0;
+}
+bool Free() {
+    return SystemSettings.EditorFlag == 1;
+}
+
+// The commands that reach the drive and when they are offered.
+struct DriveCommand {
+    int id;
+    bool anySeries;  // false: 207x only
+};
+constexpr DriveCommand kDriveCommands[] = {
+    {10011, false}, {10012, true},  {10013, false}, {10014, false}, {10016, false},
+    {10018, false}, {10019, false}, {10020, false}, {10021, true},  {10034, false},
+};
+
+}  // namespace
+
+bool CheckDriveWritable(CsApplication& application) {
+    int value = 0;
+    if (TheDrive) {
+        if (TheDrive->ProbeLink())
+            TheDrive->QueryAfterEquals("l[F2", &value);
+        else
+            TheDrive->QueryNumber("l=00F2", &value);
+    }
+    if (value != kProtected)
+        return true;
+    const std::string text = TheLanguage ? TheLanguage->Text(13012) : std::string();
+    application.Services().MessageBox(text, "Warnung", rt::MB_OK);
+    return false;
+}
+
+ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperations files)
+    : application_(application), files_(std::move(files)) {
+    ui::CommandTarget& commands = application_.Commands();
+    for (const DriveCommand& command : kDriveCommands) {
+        const bool anySeries = command.anySeries;
+        const int id = command.id;
+        commands.BindEnabler(id, [anySeries, id](ui::TCommandEnabler& e) {
+            bool on = (anySeries || Series207x()) && OnLine() && Free();
+            // Automatic parameterisation also needs a configuration that allows it.
+            if (id == 10016)
+                on = on && SystemSettings.FilePolicyFlags[2] == 0;
+            e.Enable(on);
+        });
+    }
+    commands.BindEnabler(10086, [](ui::TCommandEnabler& e) { e.Enable(Series207x()); });
+    commands.BindEnabler(kCmDescriptionPage, [](ui::TCommandEnabler& e) {
+        e.Enable(!SystemSettings.CnfHtmlPath.empty());
+    });
+    for (int page : {10091, 10092, 10093})
+        commands.BindEnabler(page, [](ui::TCommandEnabler& e) { e.Enable(false); });
+    commands.Bind(kCmFaultMemory, [this] { CmFaultMemory(); });
+    commands.Bind(kCmChooseLanguage, [this] { CmChooseLanguage(); });
+    commands.Bind(kCmDescriptionPage, [this] { ShowDocument(kCmDescriptionPage); });
+    commands.Bind(kCmStartPage, [this] { ShowDocument(kCmStartPage); });
+    commands.Bind(kCmAbout, [this] { CmAbout(); });
+}
+
+ApplicationCommands::~ApplicationCommands() = default;
+
+void ApplicationCommands::CmFaultMemory() {
+    if (!TheLanguage)
+        return;
+    faultMemoryWindows_.push_back(
+        std::make_unique<TFSpeicher>(&application_.Frame(), *TheLanguage, TheDrive));
+    faultMemoryWindows_.back()->Create();
+}
+
+void ApplicationCommands::CmChooseLanguage() {
+    TSprachAuswahlDialog dialog(&application_.Frame());
+    if (RunModal(dialog) != 1)
+        return;
+    if (TheLanguage)
+        TheLanguage->NumberedMessageBox(kWarningCaption, 2613, 13009,
+                                        rt::MB_OK | rt::MB_ICONEXCLAMATION);
+    // The normal close: every window with unsaved changes still asks.
+    application_.Frame().Close();
+}
+
+void ApplicationCommands::ShowDocument(int command) {
+    rt::UserInteraction& services = application_.Services();
+    if (command == kCmDescriptionPage && SystemSettings.CnfHtmlPath.empty()) {
+        if (TheLanguage) {
+            std::string name = txt::BaseName(SystemSettings.CnfPath);
+            name = name.substr(0, name.find_last_of('.'));
+            TheLanguage->NumberedMessageBox(kWarningCaption, 2614,
+                                            TheLanguage->Format(13010, {name}),
+                                            rt::MB_OK | rt::MB_ICONEXCLAMATION);
+        }
+        return;
+    }
+    const std::string document =
+        command == kCmDescriptionPage ? SystemSettings.CnfHtmlPath : SystemSettings.HtmlStartPage;
+    std::string browser = os::ReadProfileString(SystemSettings.IniPath, "System", "Browser", "");
+    if (browser.empty()) {
+        const auto viewer = services.FindDocumentViewer(document);
+        if (!viewer) {
+            if (TheLanguage)
+                TheLanguage->NumberedMessageBox(kErrorCaption, 2616, 13103,
+                                                rt::MB_OK | rt::MB_ICONSTOP);
+            return;
+        }
+        browser = *viewer;
+        os::WriteProfileString(SystemSettings.IniPath, "System", "Browser", browser);
+    }
+    // The document is one argument of its own; no shell sees it.
+    services.StartProgram(browser, {document}, txt::FolderOf(browser));
+}
+
+void ApplicationCommands::CmAbout() {
+    if (!TheLanguage)
+        return;
+    ui::TDialog dialog(&application_.Frame(), LanguageDialog(*TheLanguage, kAboutDialog));
+    const std::pair<int, int> fields[] = {{10601, 13906}, {10602, 13902}, {10603, 13903},
+                                          {10604, 13913}, {10605, 13912}, {10606, 13916}};
+    for (const auto& [control, text] : fields) {
+        const char* value = TheLanguage->VersionText(text);
+        dialog.SetItemText(control, value ? value : "");
+    }
+    RunModal(dialog);
+}
+
+}  // namespace korvane

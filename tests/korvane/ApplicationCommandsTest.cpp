@@ -1,0 +1,150 @@
+// The application's commands: the enablers as a table, the write guard against the simulated
+// drive, the HTML pages in the browser, the language change and the about box.
+#include "WindowFixture.h"
+#include "korvane/core/CsApplication.h"
+#include "korvane/windows/ApplicationCommands.h"
+#include "korvane/windows/TFSpeicher.h"
+
+namespace {
+
+using korvane::ApplicationCommands;
+using korvane::CsApplication;
+using korvane::SystemSettings;
+
+class ApplicationCommandsTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        language.reset();  // the application loads its own
+        app = std::make_unique<CsApplication>(loop, services);
+        ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
+        commands = std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default());
+        SystemSettings.OfflineFlag = 0;
+        SystemSettings.DriveFamily = 1;
+        SystemSettings.EditorFlag = 1;
+        korvane::TheDrive = drive.get();
+    }
+    void TearDown() override {
+        korvane::TheDrive = nullptr;
+        commands.reset();
+        app->TermInstance(0);
+        app.reset();
+        WindowTest::TearDown();
+    }
+    bool Enabled(int id) {
+        ui::TCommandEnabler enabler(id);
+        app->Commands().Evaluate(enabler);
+        return enabler.Enabled();
+    }
+
+    std::unique_ptr<CsApplication> app;
+    std::unique_ptr<ApplicationCommands> commands;
+};
+
+TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor) {
+    const std::vector<int> drive207x = {10011, 10013, 10014, 10018, 10019, 10020, 10034};
+    const struct {
+        const char* what;
+        int family, offline, free;
+        std::vector<int> enabled, disabled;
+    } cases[] = {
+        {"207x on line",
+         1,
+         0,
+         1,
+         {10011, 10012, 10013, 10014, 10018, 10019, 10020, 10021, 10034},
+         {10091, 10092, 10093, 10090}},
+        {"off line",
+         1,
+         1,
+         1,
+         {10032, 10041, 10043, 10044, 10046, 2001, 2009},
+         {10011, 10012, 10013, 10014, 10016, 10018, 10019, 10020, 10021, 10034}},
+        {"208x", 0, 0, 1, {10012, 10021}, drive207x},
+        {"editor open", 1, 0, 0, {}, {10011, 10012, 10021, 10034}},
+    };
+    for (const auto& c : cases) {
+        SystemSettings.DriveFamily = static_cast<std::uint8_t>(c.family);
+        SystemSettings.OfflineFlag = static_cast<std::uint8_t>(c.offline);
+        SystemSettings.EditorFlag = static_cast<std::uint8_t>(c.free);
+        for (int id : c.enabled)
+            EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
+        for (int id : c.disabled)
+            EXPECT_FALSE(Enabled(id)) << c.what << " " << id;
+    }
+    SystemSettings.DriveFamily = 1;
+    SystemSettings.OfflineFlag = 0;
+    SystemSettings.EditorFlag = 1;
+    SystemSettings.FilePolicyFlags[2] = 1;  // the configuration forbids it
+    EXPECT_FALSE(Enabled(10016));
+    SystemSettings.FilePolicyFlags[2] = 0;
+    EXPECT_TRUE(Enabled(10016));
+    SystemSettings.CnfHtmlPath = Path("lift.htm");
+    EXPECT_TRUE(Enabled(10090));
+}
+
+TEST_F(ApplicationCommandsTest, AProtectedDriveRefusesChangesWithAWarning) {
+    simulated.SetWord(0x00F2, 0);
+    EXPECT_TRUE(korvane::CheckDriveWritable(*app));
+    EXPECT_TRUE(services.MessageTexts().empty());
+    simulated.SetWord(0x00F2, 255);
+    EXPECT_FALSE(korvane::CheckDriveWritable(*app));
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.Shown().back().caption, "Warnung");
+}
+
+TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumentAsOneArgument) {
+    SystemSettings.HtmlStartPage = Path("start page.htm");
+    services.SetDocumentViewer("/usr/bin/viewer");
+    app->Command(ApplicationCommands::kCmStartPage);
+    auto shown = services.Shown();
+    ASSERT_EQ(shown.back().kind, rt::ShownInteraction::Kind::StartProgram);
+    EXPECT_EQ(shown.back().program, "/usr/bin/viewer");
+    EXPECT_EQ(shown.back().args, (std::vector<std::string>{Path("start page.htm")}));
+    EXPECT_EQ(Ini("Browser"), "/usr/bin/viewer");
+
+    services.Clear();
+    services.SetDocumentViewer(std::nullopt);
+    app->Command(ApplicationCommands::kCmStartPage);  // the stored browser: no asking
+    ASSERT_EQ(services.Shown().size(), 1u);
+    EXPECT_EQ(services.Shown()[0].program, "/usr/bin/viewer");
+
+    services.Clear();
+    SystemSettings.CnfPath = Path("lift.cnf");
+    commands->ShowDocument(ApplicationCommands::kCmDescriptionPage);
+    EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 2614");
+    EXPECT_EQ(services.Shown().back().text, "The description lift has no page.");
+}
+
+TEST_F(ApplicationCommandsTest, FaultMemoryOpensAWindowEachTimeAndTheAboutBoxShowsTheVersions) {
+    app->Command(ApplicationCommands::kCmFaultMemory);
+    app->Command(ApplicationCommands::kCmFaultMemory);
+    EXPECT_EQ(commands->FaultMemoryWindows().size(), 2u);
+
+    std::string shown;
+    commands->RunModal = [&](ui::TDialog& dialog) {
+        shown = dialog.ItemText(10605);
+        return 1;
+    };
+    app->Command(ApplicationCommands::kCmAbout);
+    EXPECT_EQ(shown, "Korvane English texts");
+}
+
+TEST_F(ApplicationCommandsTest, ANewLanguageClosesThroughTheNormalClose) {
+    bool asked = false;
+    app->Frame().OnCloseQuery = [&](bool& canClose) {
+        asked = true;
+        canClose = false;  // an editor with unsaved changes said no
+    };
+    commands->RunModal = [](ui::TDialog&) { return 1; };
+    app->Command(ApplicationCommands::kCmChooseLanguage);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 2613");
+
+    asked = false;
+    commands->RunModal = [](ui::TDialog&) { return 2; };
+    app->Command(ApplicationCommands::kCmChooseLanguage);
+    EXPECT_FALSE(asked);
+}
+
+}  // namespace

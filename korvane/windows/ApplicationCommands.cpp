@@ -76,6 +76,7 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
     });
     for (int page : {10091, 10092, 10093})
         commands.BindEnabler(page, [](ui::TCommandEnabler& e) { e.Enable(false); });
+    commands.Bind(kCmChooseCnfFile, [this] { ChooseCnfFile(); });
     commands.Bind(kCmFaultMemory, [this] { CmFaultMemory(); });
     commands.Bind(kCmChooseLanguage, [this] { CmChooseLanguage(); });
     commands.Bind(kCmDescriptionPage, [this] { ShowDocument(kCmDescriptionPage); });
@@ -84,6 +85,25 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
 }
 
 ApplicationCommands::~ApplicationCommands() = default;
+
+void ApplicationCommands::ChooseCnfFile() {
+    if (!TheLanguage)
+        return;
+    rt::FileDialogOptions options;
+    options.filter = TheLanguage->Text(Series207x() ? 13400 : 13401);
+    options.fileName = SystemSettings.CnfPath;
+    options.initialDir = SystemSettings.CfgDir;
+    options.fileMustExist = true;
+    if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
+        return;
+    StoreFolder(SystemSettings.CnfDir, options.fileName, "Selvik.CnfDir");
+    SystemSettings.CnfPath = CutToField(options.fileName);
+    files_.ApplyFilePolicy(SystemSettings.CnfPath, false);
+    os::WriteProfileString(SystemSettings.IniPath, "System", "Cnf-Datei", SystemSettings.CnfPath);
+    SystemSettings.CnfHtmlPath = CutToField(PageBesideDescription(SystemSettings.CnfPath));
+    os::WriteProfileString(SystemSettings.IniPath, "System", "CNF-HTM-Datei",
+                           SystemSettings.CnfHtmlPath);
+}
 
 void ApplicationCommands::CmFaultMemory() {
     if (!TheLanguage)

@@ -24,12 +24,13 @@ bool CheckDriveWritable(CsApplication& application);
 class ApplicationCommands {
   public:
     static constexpr int kCmAbout = 2009, kCmFaultMemory = 10034, kCmChooseLanguage = 10046,
-                         kCmDescriptionPage = 10090, kCmStartPage = 10095;
+                         kCmChooseCnfFile = 10041, kCmDescriptionPage = 10090, kCmStartPage = 10095;
 
     // Binds the commands and their enablers into the application's response table.
     ApplicationCommands(CsApplication& application, FileOperations files);
     ~ApplicationCommands();
 
+    void ChooseCnfFile();
     void CmFaultMemory();
     void CmChooseLanguage();
     void ShowDocument(int command);

@@ -22,4 +22,8 @@ struct FileOperations {
     static FileOperations Default();
 };
 
+// The HTML page beside a description: the same folder and name with ".htm", when that file
+// can be read; else empty.
+std::string PageBesideDescription(const std::string& cnfPath);
+
 }  // namespace korvane

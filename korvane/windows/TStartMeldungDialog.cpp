@@ -253,13 +253,7 @@ void TStartMeldungDialog::StoreStartChoices() {
     os::WriteProfileString(ini, "System", "ComPort", std::to_string(portNumber_));
     os::WriteProfileString(ini, "System", "Umrichter", std::to_string(modelNumber_));
     os::WriteProfileString(ini, "System", "CNF-Datei", SystemSettings.CnfPath);
-    std::string page = SystemSettings.CnfPath;
-    const auto dot = page.find_last_of('.');
-    const auto separator = page.find_last_of("\\/");
-    if (dot != std::string::npos && (separator == std::string::npos || dot > separator))
-        page.resize(dot);
-    page += ".htm";
-    SystemSettings.CnfHtmlPath = txt::CanOpenForReading(page) ? CutToField(page) : std::string();
+    SystemSettings.CnfHtmlPath = CutToField(PageBesideDescription(SystemSettings.CnfPath));
     os::WriteProfileString(ini, "System", "CNF-HTM-Datei", SystemSettings.CnfHtmlPath);
 }
 

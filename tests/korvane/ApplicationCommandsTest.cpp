@@ -109,11 +109,23 @@ TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumen
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].program, "/usr/bin/viewer");
 
+    // A description without a page beside it keeps the page command grey; with one it opens.
+    Write("lift.cnf", "description");
+    services.AnswerFileDialog(Path("lift.cnf"));
+    app->Command(ApplicationCommands::kCmChooseCnfFile);
+    EXPECT_EQ(SystemSettings.CnfPath, Path("lift.cnf"));
+    EXPECT_EQ(Ini("Cnf-Datei"), Path("lift.cnf"));
+    EXPECT_EQ(SystemSettings.CnfHtmlPath, "");
     services.Clear();
-    SystemSettings.CnfPath = Path("lift.cnf");
     commands->ShowDocument(ApplicationCommands::kCmDescriptionPage);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 2614");
     EXPECT_EQ(services.Shown().back().text, "The description lift has no page.");
+    Write("lift.htm", "<html></html>");
+    services.AnswerFileDialog(Path("lift.cnf"));
+    app->Command(ApplicationCommands::kCmChooseCnfFile);
+    EXPECT_EQ(Ini("CNF-HTM-Datei"), Path("lift.htm"));
+    app->Command(ApplicationCommands::kCmDescriptionPage);
+    EXPECT_EQ(services.Shown().back().args, (std::vector<std::string>{Path("lift.htm")}));
 }
 
 TEST_F(ApplicationCommandsTest, FaultMemoryOpensAWindowEachTimeAndTheAboutBoxShowsTheVersions) {

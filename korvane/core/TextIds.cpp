@@ -69,9 +69,30 @@ std::vector<TextUse> MakeUsedTexts() {
         {13855, ""},
         {13856, ""},
         {13857, ""},
+        // Start dialog, application commands, MDI client, terminal.
+        {13001, ""},
+        {13009, ""},
+        {13010, "s"},
+        {13011, ""},
+        {13012, ""},
+        {13103, ""},
+        {13108, ""},
+        {13109, ""},
+        {13185, ""},
+        {13190, ""},
+        {13191, ""},
+        {13843, ""},
+        {13844, ""},
+        {13950, ""},
+        {13390, ""},
+        {13391, "i"},
     };
     for (int id : {13203, 13205, 13206, 13207, 13208, 13209, 13210, 13211, 13212, 13213, 13214,
                    13215, 13216, 13217, 13224, 13225})
+        uses.push_back({id, ""});
+    // The fault memory's columns: reset mark, fault texts, phases and flag markers.
+    uses.push_back({10931, ""});
+    for (int id = 10936; id <= 10960; ++id)
         uses.push_back({id, ""});
     // The status texts of the drive object, codes 0 to -54.
     for (int id = 13117; id <= 13171; ++id)

@@ -1,8 +1,7 @@
 #include "korvane/windows/FileOperations.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "korvane/core/DescriptionText.h"
+#include "korvane/core/FilePolicy.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -18,25 +17,16 @@ std::size_t ExtensionStart(const std::string& path) {
     return dot;
 }
 
-std::string LowerExtension(const std::string& path) {
-    const auto dot = ExtensionStart(path);
-    if (dot == std::string::npos)
-        return {};
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
 }  // namespace
 
 FileOperations FileOperations::Default() {
     FileOperations operations;
     operations.CheckCnfFile = [](const std::string& path) {
-        const std::string extension = LowerExtension(path);
-        return (extension == ".cnf" || extension == ".cfg") && txt::CanOpenForReading(path);
+        return !path.empty() && txt::CanOpenForReading(path) && korvane::CheckCnfFile(path.c_str());
     };
-    operations.ApplyFilePolicy = [](const std::string&, bool) { return 1; };
+    operations.ApplyFilePolicy = [](const std::string& path, bool ask) {
+        return korvane::ApplyFilePolicy(path, ask);
+    };
     return operations;
 }
 

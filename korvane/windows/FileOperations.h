@@ -1,8 +1,7 @@
 #pragma once
 // The file operations the windows call on drive descriptions, file policies and command files.
 // The windows reach them only through this record, so the program and the tests decide what
-// answers: Default() gives plain stand-ins until the description and command-file code is
-// connected here.
+// answers.
 
 #include <functional>
 #include <string>
@@ -18,7 +17,7 @@ struct FileOperations {
     // file may be used; 2: cancelled; other: try again.
     std::function<int(const std::string& path, bool ask)> ApplyFilePolicy;
 
-    // A readable ".cnf" or ".cfg" file counts as a description; every file is free.
+    // The program's description check (only for a file that can be read) and file policy.
     static FileOperations Default();
 };
 

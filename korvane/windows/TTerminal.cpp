@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
+#include "korvane/core/CommandFileParts.h"
+#include "korvane/core/DescriptionText.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
-#include "korvane/windows/TerminalText.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"

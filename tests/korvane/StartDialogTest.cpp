@@ -23,7 +23,8 @@ class StartDialogTest : public WindowTest {
         Write("Korvane.dat", kData);
         Write("lift.cnf", "description");
         Write("lift.htm", "<html></html>");
-        Write("other.cfg", "configuration");
+        Write("other.cfg", "[Parameter]\r\nF0=Demo;0x0000;[];0;100;1.000000;0x00000000;g\r\n");
+        Write("bad.cfg", "[Info]\r\n");
         oldFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
     }
@@ -134,7 +135,7 @@ TEST_F(StartDialogTest, OkStoresTheChoicesOnlyWhenModelPortAndDescriptionAreGive
 TEST_F(StartDialogTest, AChosenDescriptionIsCheckedFirst) {
     Stored("Umrichter", "2075");
     Open();
-    services.AnswerFileDialog(Path("notes.txt"));
+    services.AnswerFileDialog(Path("bad.cfg"));  // a configuration without parameters
     dialog->Command(TStartMeldungDialog::kChooseDescription);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 1901");
     EXPECT_EQ(SystemSettings.CnfPath, "");

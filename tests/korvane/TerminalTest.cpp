@@ -4,7 +4,6 @@
 #include "WindowFixture.h"
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/windows/TTerminal.h"
-#include "korvane/windows/TerminalText.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/ValueControls.h"
@@ -199,20 +198,6 @@ TEST_F(TerminalTest, TheChildClearsTheClientsMarkAndAnOwnedTerminalItsOwnersByte
     EXPECT_FALSE(owned.PollTimer().Enabled());
     owned.Close();
     EXPECT_EQ(open, 0);
-}
-
-TEST(TerminalText, ReplaceKeepsTheTextWhenTheResultWouldBeTooLong) {
-    std::string text = "a\rb\r";
-    EXPECT_TRUE(korvane::ReplaceText(text, 6, "\r", "\r\n"));
-    EXPECT_EQ(text, "a\r\nb\r\n");
-    std::string longer = "a\rb\r";
-    EXPECT_FALSE(korvane::ReplaceText(longer, 5, "\r", "\r\n"));
-    EXPECT_EQ(longer, "a\rb\r");
-    std::string caret = "x^Fy^G";
-    korvane::ConvertCaretNotation(caret, 100, true);
-    EXPECT_EQ(caret, "x\x06y\a");
-    korvane::ConvertCaretNotation(caret, 100, false);
-    EXPECT_EQ(caret, "x^Fy^G");
 }
 
 }  // namespace

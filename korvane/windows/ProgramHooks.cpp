@@ -1,7 +1,9 @@
 #include "korvane/windows/ProgramHooks.h"
 
+#include "korvane/core/CommandFileSplit.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
+#include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/TStartMeldungDialog.h"
 #include "korvane/windows/TTerminal.h"
 
@@ -18,6 +20,10 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
         return std::make_unique<TTerminalChild>(TheApplication->Frame(), *TheLanguage, TheDrive,
                                                 &client);
     };
+    hooks.windows.joinCommandFile = [](const MdiWindowState& state) {
+        JoinCommandFile(state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
+    };
+    hooks.windows.checkDriveWritable = [] { return CheckDriveWritable(*TheApplication); };
     return hooks;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the program's application object runs at its start: the start dialog and, for a chosen
-// port, the drive object of the chosen series.
+// port, the drive object of the chosen series; and how its MDI client opens the terminal, joins
+// a command file's parts and asks whether the drive accepts changes.
 
 #include "korvane/core/CsApplication.h"
 #include "korvane/windows/FileOperations.h"

@@ -66,9 +66,6 @@ std::vector<TextUse> MakeUsedTexts() {
         {13852, "ss"},
         {13854, "i"},
         {13837, "s"},
-        {13855, ""},
-        {13856, ""},
-        {13857, ""},
         // Start dialog, application commands, MDI client, terminal.
         {13001, ""},
         {13009, ""},

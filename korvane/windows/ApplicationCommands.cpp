@@ -57,7 +57,9 @@ bool CheckDriveWritable(CsApplication& application) {
 }
 
 ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperations files)
-    : application_(application), files_(std::move(files)) {
+    : application_(application),
+      files_(std::move(files)),
+      commandFiles_(application, files_, ProgramCommandFileServices()) {
     ui::CommandTarget& commands = application_.Commands();
     for (const DriveCommand& command : kDriveCommands) {
         const bool anySeries = command.anySeries;

@@ -1,13 +1,14 @@
 #pragma once
 // The application's own commands on the main menu: their enablers, the write guard every
-// drive-changing command calls first, the fault memory, the language choice, the HTML pages in
-// the browser and the about box.
+// drive-changing command calls first, the command files, the fault memory, the language choice, the
+// HTML pages in the browser and the about box.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "korvane/core/CsApplication.h"
+#include "korvane/windows/CommandFileCommands.h"
 #include "korvane/windows/FileOperations.h"
 #include "platform/ui/Dialog.h"
 
@@ -44,6 +45,7 @@ class ApplicationCommands {
   private:
     CsApplication& application_;
     FileOperations files_;
+    CommandFileCommands commandFiles_;
     std::vector<std::unique_ptr<TFSpeicher>> faultMemoryWindows_;
 };
 

@@ -1,0 +1,167 @@
+#include "korvane/windows/CommandFileCommands.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "korvane/core/CommandFiles.h"
+#include "korvane/core/ParameterTransfer.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TCfgInfo.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "korvane/windows/ApplicationCommands.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kCommandFileFilter = 13402, kParameterFileFilter = 13403;
+constexpr int kPolicyFree = 1, kPolicyCancelled = 2;
+
+bool Series207x() {
+    return SystemSettings.DriveFamily == 1;
+}
+
+std::string Text(int id) {
+    return TheLanguage ? TheLanguage->Text(id) : std::string();
+}
+
+bool EndsWithUpd(const std::string& path) {
+    if (path.size() <= 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ".upd";
+}
+
+int ExportModeOf(int command) {
+    switch (command) {
+        case CommandFileCommands::kCmExportAll:
+            return 45;
+        case CommandFileCommands::kCmExportNoBlocks:
+            return 15;
+        case CommandFileCommands::kCmExportBlocks:
+            return 1;
+        default:
+            return 14;
+    }
+}
+
+}  // namespace
+
+std::uint16_t RunModeOf(int command, const std::string& path) {
+    if (command == CommandFileCommands::kCmRunVariables)
+        return 8;
+    if (command == CommandFileCommands::kCmRunUpdate && !EndsWithUpd(path))
+        return 17;
+    return 25;
+}
+
+CommandFileCommands::CommandFileCommands(CsApplication& application, FileOperations files,
+                                         CommandFileServices services)
+    : application_(application), files_(std::move(files)), services_(std::move(services)) {
+    ui::CommandTarget& commands = application_.Commands();
+    for (int id : {kCmRunDirect, kCmRunVariables, kCmRunUpdate})
+        commands.Bind(id, [this, id] { CmRunCommandFile(id); });
+    commands.Bind(kCmLoadBuffer, [this] { CmLoadCommandBuffer(); });
+    for (int id : {kCmExportAll, kCmExportNoBlocks, kCmExportBlocks, kCmExportParameters})
+        commands.Bind(id, [this, id] { CmExportCommandFile(id); });
+}
+
+std::string CommandFileCommands::ChooseCommandFile() {
+    rt::FileDialogOptions options;
+    options.defaultExt = "KOM;UPD";
+    options.filter = Text(kCommandFileFilter);
+    options.fileName = SystemSettings.LastCommandFile;
+    options.initialDir = SystemSettings.KomDir;
+    options.fileMustExist = true;
+    if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
+        return {};
+    StoreFolder(SystemSettings.KomDir, options.fileName, "Selvik.KomDir");
+    return options.fileName;
+}
+
+void CommandFileCommands::CmRunCommandFile(int command) {
+    if (!TheDrive || !CheckDriveWritable(application_))
+        return;
+    const std::string path = ChooseCommandFile();
+    if (path.empty())
+        return;
+    if (command == kCmRunDirect)
+        SystemSettings.LastCommandFile = CutToField(path);
+    if (TheDrive->PrepareTransfer(nullptr) < 0)
+        return;
+    if (command != kCmRunDirect)
+        SystemSettings.LastCommandFile = CutToField(path);
+    RunCommandFile(*TheDrive, &application_.Frame(), RunModeOf(command, path), path, false, nullptr,
+                   services_);
+}
+
+void CommandFileCommands::CmLoadCommandBuffer() {
+    if (!TheDrive || !CheckDriveWritable(application_))
+        return;
+    const std::string path = ChooseCommandFile();
+    if (path.empty())
+        return;
+    SystemSettings.LastCommandFile = CutToField(path);
+    if (TheDrive->PrepareTransfer(nullptr) < 0)
+        return;
+    LoadCommandBuffer(*TheDrive, &application_.Frame(), path);
+}
+
+void CommandFileCommands::CmExportCommandFile(int command) {
+    if (!TheDrive || !CheckDriveWritable(application_))
+        return;
+    const bool parameterFile = command == kCmExportParameters && !Series207x();
+    rt::FileDialogOptions options;
+    options.fileName = SystemSettings.LastCommandFile;
+    options.defaultExt = command == kCmExportAll ? "*.KOM" : parameterFile ? "PAR" : "KOM;UPD";
+    options.filter = Text(parameterFile ? kParameterFileFilter : kCommandFileFilter);
+    options.initialDir = parameterFile ? SystemSettings.ParDir : SystemSettings.KomDir;
+    options.overwritePrompt = true;
+    for (;;) {
+        if (!application_.Services().FileDialog(rt::FileDialogKind::Save, options))
+            return;
+        const int answer = files_.ApplyFilePolicy(options.fileName, true);
+        if (answer == kPolicyCancelled)
+            return;
+        if (answer == kPolicyFree)
+            break;
+    }
+    const std::string& path = options.fileName;
+    if (parameterFile)
+        StoreFolder(SystemSettings.ParDir, path, "Selvik.ParDir");
+    else
+        StoreFolder(SystemSettings.KomDir, path, "Selvik.KomDir");
+    if (command != kCmExportAll)
+        SystemSettings.LastCommandFile = CutToField(path);
+    ExportCommandFile(*TheDrive, &application_.Frame(), ExportModeOf(command), path, services_);
+    if (command == kCmExportAll)
+        SystemSettings.LastCommandFile = CutToField(path);
+}
+
+CommandFileServices ProgramCommandFileServices() {
+    CommandFileServices services;
+    services.loadDescription = [](const std::string& path) -> std::optional<DescriptionTexts> {
+        TCfgInfo description;
+        if (description.LoadCnf(path, true) != 0)
+            return std::nullopt;
+        DescriptionTexts texts;
+        for (const CfgEntry& entry : description.entries) {
+            texts.byName.emplace(entry.key, entry.text);
+            texts.byAddress.emplace(entry.address, entry.text);  // the first entry's text stays
+        }
+        return texts;
+    };
+    services.saveDriveParameters = [](ui::TForm* parent, const std::string& path) {
+        return TheDrive && SaveDriveParameters(*TheDrive, parent, path);
+    };
+    // The run reports true after a failure.
+    services.writeParFileToDrive = [](ui::TForm* parent, const std::string& path) {
+        return !TheDrive || !WriteParFileToDrive(*TheDrive, parent, path);
+    };
+    return services;
+}
+
+}  // namespace korvane

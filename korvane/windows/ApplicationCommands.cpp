@@ -59,7 +59,8 @@ bool CheckDriveWritable(CsApplication& application) {
 ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperations files)
     : application_(application),
       files_(std::move(files)),
-      commandFiles_(application, files_, ProgramCommandFileServices()) {
+      commandFiles_(application, files_, ProgramCommandFileServices()),
+      descriptions_(application, files_) {
     ui::CommandTarget& commands = application_.Commands();
     for (const DriveCommand& command : kDriveCommands) {
         const bool anySeries = command.anySeries;

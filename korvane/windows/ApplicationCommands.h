@@ -9,6 +9,7 @@
 
 #include "korvane/core/CsApplication.h"
 #include "korvane/windows/CommandFileCommands.h"
+#include "korvane/windows/DescriptionCommands.h"
 #include "korvane/windows/FileOperations.h"
 #include "platform/ui/Dialog.h"
 
@@ -46,6 +47,7 @@ class ApplicationCommands {
     CsApplication& application_;
     FileOperations files_;
     CommandFileCommands commandFiles_;
+    DescriptionCommands descriptions_;
     std::vector<std::unique_ptr<TFSpeicher>> faultMemoryWindows_;
 };
 

@@ -1,0 +1,113 @@
+#include "korvane/windows/DescriptionCommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TCfgInfo.h"
+#include "korvane/core/TSprache.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/Paths.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kWarningCaption = 13000, kErrorCaption = 13100;
+constexpr int kIdYes = 6, kIdOk = 1;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The same folder and name with another extension.
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    const auto dot = path.find_last_of('.');
+    const auto separator = path.find_last_of("\\/");
+    const bool hasExtension =
+        dot != std::string::npos && (separator == std::string::npos || dot > separator);
+    return path.substr(0, hasExtension ? dot : std::string::npos) + extension;
+}
+
+}  // namespace
+
+DescriptionCommands::DescriptionCommands(CsApplication& application, FileOperations files)
+    : application_(application), files_(std::move(files)) {
+    application_.Commands().Bind(kCmOpenCfgEditor, [this] { OpenCfgEditor(); });
+}
+
+void DescriptionCommands::OpenCfgEditor() {
+    if (!TheLanguage)
+        return;
+    rt::FileDialogOptions options;
+    options.filter = TheLanguage->Text(SystemSettings.DriveFamily == 1 ? 13400 : 13401);
+    options.fileName = SystemSettings.CnfPath;
+    options.fileMustExist = true;
+    if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
+        return;
+    const std::string path = options.fileName;
+    files_.ApplyFilePolicy(path, false);
+    if (SystemSettings.FilePolicyFlags[0] != 0)
+        TheLanguage->NumberedMessageBox(kWarningCaption, 2603,
+                                        TheLanguage->Format(13871, {txt::BaseName(path)}),
+                                        rt::MB_OK | rt::MB_ICONEXCLAMATION);
+    StoreFolder(SystemSettings.CfgDir, path, "Selvik.CfgDir");
+    // The extension is tested in any case, and the file is opened under its own name.
+    std::string cfgPath = path;
+    if (Lower(path).find(".cfg") == std::string::npos) {
+        cfgPath = WithExtension(path, ".cfg");
+        if (!ConvertToCfg(path, cfgPath))
+            return;
+    }
+    if (OpenEditor)
+        OpenEditor(cfgPath);
+}
+
+bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::string& cfgPath) {
+    if (TheLanguage->NumberedMessageBox(kWarningCaption, 2604, 13005,
+                                        rt::MB_YESNO | rt::MB_ICONEXCLAMATION) != kIdYes)
+        return false;
+    std::error_code error;
+    const auto target = txt::FileSystemPath(cfgPath);
+    const bool targetExists = std::filesystem::exists(target, error);
+    if (targetExists &&
+        TheLanguage->NumberedMessageBox(kWarningCaption, 2605, 13006,
+                                        rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
+        return false;
+    // The description is read before anything on disk changes.
+    TCfgInfo description;
+    if (!description.ReadCnfImage(cnfPath, true))
+        return false;
+    // Written beside the target first; the old file becomes the backup only once the new one
+    // is complete.
+    const std::string written = cfgPath + ".new";
+    std::filesystem::remove(txt::FileSystemPath(written), error);
+    bool ok = true;
+    for (const CfgEntry& entry : description.entries) {
+        const char* section = !entry.key.empty() && entry.key[0] == '0' ? "Variable" : "Parameter";
+        ok = ok && os::WriteProfileString(written, section, entry.key, FormatCnfFields(entry));
+    }
+    if (ok && targetExists) {
+        const auto backup = txt::FileSystemPath(WithExtension(cfgPath, ".bak"));
+        std::filesystem::remove(backup, error);
+        std::filesystem::rename(target, backup, error);
+        ok = !error;
+    }
+    if (ok) {
+        std::filesystem::rename(txt::FileSystemPath(written), target, error);
+        ok = !error;
+    }
+    if (!ok) {
+        std::filesystem::remove(txt::FileSystemPath(written), error);
+        TheLanguage->NumberedMessageBox(kErrorCaption, 2605, TheLanguage->Format(13013, {cfgPath}),
+                                        rt::MB_OK | rt::MB_ICONSTOP);
+    }
+    return ok;
+}
+
+}  // namespace korvane

@@ -83,6 +83,18 @@ TEST_F(CommandFileCommandsTest, AWrittenCommandFileRunsBackIntoTheDrive) {
     EXPECT_EQ(simulated.Word(0x0B32), 7);
 }
 
+TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheCommandBuffer) {
+    Make();
+    simulated.SetBlock(3, "X1\rY(2,3)\r");
+    services.AnswerFileDialog(Path("all.kom"));
+    app->Command(CommandFileCommands::kCmExportAll);
+    EXPECT_EQ(SystemSettings.LastCommandFile, Path("all.kom"));
+    simulated.SetBlock(3, "");
+    services.AnswerFileDialog(Path("all.kom"));
+    app->Command(CommandFileCommands::kCmLoadBuffer);
+    EXPECT_EQ(simulated.Block(3), "X1\rY(2,3)\r");
+}
+
 TEST_F(CommandFileCommandsTest, AProtectedDriveAsksForNoFile) {
     Make();
     simulated.SetWord(0x00F2, 255);

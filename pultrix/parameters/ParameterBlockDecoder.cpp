@@ -11,6 +11,7 @@
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/description/ValueCodecs.h"
+#include "pultrix/parameters/WideValue.h"
 
 namespace pultrix {
 namespace {
@@ -135,7 +136,7 @@ class BlockDecoder {
         }
         const std::string& first = lines[*found];
         const std::int32_t count = NumberFromText(Field(first, 5));
-        wide_ = Column(first, 14) != " ";
+        wide_ = Column(first, kWideMarkColumn) != " ";
         const std::string name = *found + 1 < lines.size() ? lines[*found + 1] : std::string();
         host_.ShowStatusText(Field(first, 2) + " " + Field(name, 2));
 
@@ -200,8 +201,7 @@ class BlockDecoder {
         } else if (wide_ && u == 2) {
             const std::int64_t high = hex[0] ? Low16(Reg(r)) : WholeNumber(texts[0]);
             const std::int64_t low = hex[1] ? Low16(Reg(r + 1)) : WholeNumber(texts[1]);
-            const std::int64_t combined = high * 65536 + low;
-            value = txt::IntToStr(static_cast<std::int32_t>(static_cast<std::uint32_t>(combined)));
+            value = txt::IntToStr(CombineWideWords(high, low));
         }
 
         const std::string number = hex[0] ? txt::IntToStr(Low16(Reg(r))) : texts[0];

@@ -3,6 +3,7 @@
 #include "pultrix/description/CodedNumberMask.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
+#include "pultrix/parameters/WideValue.h"
 
 namespace pultrix {
 
@@ -116,10 +117,12 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
         const std::int32_t number = request.reference + h - setOffset;
         std::string menu;
         bool found = false;
+        bool wide = false;
         ForEachDataLine(source.descriptions, [&](const std::string& line) {
             if (!NamesRegister(CsvField(line, field::kAddress, true), number))
                 return true;
             menu = CsvField(line, field::kMenu, true);
+            wide = HoldsWideValue(line);
             found = true;
             return false;
         });
@@ -130,8 +133,14 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
             return data;
         }
         const std::string& value = source.table.Cell(column, row);
-        data.text += value + ";";
         data.statusText = source.table.Cell(0, row) + " " + source.table.Cell(1, row);
+        // A number of two registers is written as the two registers it was read from.
+        if (const std::optional<std::string> words = wide ? WideDataText(value) : std::nullopt) {
+            data.text += *words;
+            h += 2;
+            continue;
+        }
+        data.text += value + ";";
         std::int32_t items = 1;
         for (std::size_t i = 0; i + 1 < value.size(); ++i)
             if (value[i] == ';' || value[i] == ':')

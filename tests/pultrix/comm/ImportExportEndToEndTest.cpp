@@ -101,21 +101,28 @@ TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
     table.SetCell(9, Row("1.01"), "77");
     table.SetCell(8, Row("1.03"), "1234");
     table.SetCell(11, Row("1.03"), "4321");
+    // 1.04 holds its two registers as one number: high word first.
+    const std::uint16_t wideHighB = Holding(40110 + 250);
+    const std::uint16_t wideLowB = Holding(40111 + 250);
+    table.SetCell(8, Row("1.04"), "123456");
     ASSERT_TRUE(transfer.family.StartExport());
     EXPECT_FALSE(transfer.family.StartExport());  // refused while it runs
     Settle();
-    // 1.04 holds its two registers as one number, which names one register only: each set's
-    // write is given up with a line, and counted.
-    EXPECT_EQ(LogLinesWith("Error write menu: 1.04").size(), 4u);
-    EXPECT_EQ(LogLinesWith("Export finished, 4 errors").size(), 1u);
+    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 1u) << sequencer.Log.Lines().back();
     EXPECT_EQ(Holding(40101 + 250), 77);
     EXPECT_EQ(Holding(40103), 1234);
     EXPECT_EQ(Holding(40103 + 750), 4321);
+    EXPECT_EQ(Holding(40110), 1);
+    EXPECT_EQ(Holding(40111), 57920);
+    // An unchanged wide value is written back as it was read.
+    EXPECT_EQ(Holding(40110 + 250), wideHighB);
+    EXPECT_EQ(Holding(40111 + 250), wideLowB);
     // A second import reads back what was written.
     host.Activate(1);
     Settle();
     EXPECT_EQ(Cell("1.01", 5), "77,0");
     EXPECT_EQ(Cell("1.03", 11), "4321");
+    EXPECT_EQ(Cell("1.04", 8), "123456");
 }
 
 TEST_F(ImportExportEndToEnd, RefusedBlockWriteFallsBackToSingleRegisters) {
@@ -132,12 +139,12 @@ TEST_F(ImportExportEndToEnd, RefusedBlockWriteFallsBackToSingleRegisters) {
     ASSERT_TRUE(transfer.family.StartExport());
     Settle();
     EXPECT_EQ(Holding(40101), 55);
-    // Set A of 1.02 in the second pass: one line with the value sent; 1.04 as always.
+    // Set A of 1.02 in the second pass: one line with the value sent.
     const auto failed = LogLinesWith("Error write menu: 1.02");
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find("Parameter set: A"), std::string::npos);
     EXPECT_EQ(Holding(40102), 1);
-    EXPECT_EQ(LogLinesWith("Export finished, 5 errors").size(), 1u);
+    EXPECT_EQ(LogLinesWith("Export finished, 1 errors").size(), 1u);
 }
 
 TEST_F(ImportExportEndToEnd, OneByOneTheExportPassesFactoryRowsUnlessAsked) {

@@ -98,10 +98,10 @@ TEST_F(ActivateEndToEnd, TickingChannel1WithImportShowsTheDrivesParameters) {
     program->FormPar.PAR_BT_Export.UserClick();
     ASSERT_TRUE(realLoop.PumpUntil(
         [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000));
-    // The time of 1.04, two registers held as one number, cannot be written (four lines).
+    // The time of 1.04, two registers held as one number, is written as its two registers.
     const auto& lines = sequencer.Log.Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find("Export finished, 4 errors") != std::string::npos;
+        return line.find("Export finished, 0 errors") != std::string::npos;
     }));
     EXPECT_TRUE(dialogs.MessageTexts().empty());
 }

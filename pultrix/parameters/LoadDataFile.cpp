@@ -30,6 +30,7 @@ struct LoadedParts {
     ParameterDescriptions descriptions;
     // Set once a file has the trip section: empty unless it holds a line of the language.
     std::optional<TripTexts> tripTexts;
+    LanguageFallback fallback;
 };
 
 std::vector<std::string> SourceFiles(ParameterSource source, LookupContext& context,
@@ -92,9 +93,12 @@ void ReadFile(const std::vector<std::string>& lines, const std::string& appliedL
             bool awaitingText = false;
             std::string fallback;
             auto closeParameter = [&] {
-                if (awaitingText)
+                if (awaitingText) {
+                    if (parts.fallback.count++ == 0)
+                        parts.fallback.firstMenu = CsvField(out.back(), 2, true);
                     out.push_back(fallback.empty() ? std::string(kFallbackLanguage) + ";"
                                                    : fallback);
+                }
                 awaitingText = false;
                 fallback.clear();
             };
@@ -129,7 +133,7 @@ void ReadFile(const std::vector<std::string>& lines, const std::string& appliedL
 }  // namespace
 
 bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData& data,
-                  TripTable& trips) {
+                  TripTable& trips, LanguageFallback* fallback) {
     const std::vector<std::string> files = SourceFiles(source, context, data.fileIdentity);
     const std::string appliedLanguage = "*" + context.ListLanguage();
 
@@ -174,7 +178,17 @@ bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData&
     if (parts.tripTexts)
         (source == ParameterSource::File ? trips.file : trips.Unit(1)) =
             std::move(*parts.tripTexts);
+    if (fallback)
+        *fallback = parts.fallback;
     return true;
+}
+
+std::string LanguageFallbackLogLine(const LanguageFallback& fallback) {
+    if (fallback.count == 0)
+        return "";
+    return std::to_string(fallback.count) +
+           " parameter(s) without a text in the chosen language show their English text (first: " +
+           fallback.firstMenu + ")";
 }
 
 }  // namespace pultrix

@@ -3,6 +3,8 @@
 // in the applied language, the trip texts of "[TRIP MESSAGES]", and the two transfer plans built
 // from them.
 
+#include <string>
+
 #include "pultrix/description/LookupContext.h"
 #include "pultrix/description/RecordTables.h"
 #include "pultrix/parameters/ParameterData.h"
@@ -23,7 +25,17 @@ namespace pultrix {
 // texts change only then. A file that does not open shows "File not found " and its name and, for
 // 'C', resets channel 1; a description line with a malformed write order or register count shows
 // the conversion error; both return false.
+//
+// `fallback`, when given, counts the parameters that had no text line of the language and were
+// given their English one (or an empty one), and names the first of them by its menu.
+struct LanguageFallback {
+    int count = 0;
+    std::string firstMenu;
+};
 bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData& data,
-                  TripTable& trips);
+                  TripTable& trips, LanguageFallback* fallback = nullptr);
+
+// The one log line of a load that fell back on English texts; empty when none did.
+std::string LanguageFallbackLogLine(const LanguageFallback& fallback);
 
 }  // namespace pultrix

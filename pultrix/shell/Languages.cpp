@@ -77,13 +77,20 @@ void TFormMain::ApplyLanguage(const std::string& name) {
     ParameterData& parameters = program_.Parameters;
     // The shown tables follow: the connected unit's is refreshed, the file's rebuilt while the
     // file names no device type.
+    LanguageFallback fallback;
     if (parameters.connected.descriptions.lines.size() > 1 &&
-        LoadDataFile(ParameterSource::Connected, program_.Host, parameters, program_.Records.trips))
+        LoadDataFile(ParameterSource::Connected, program_.Host, parameters, program_.Records.trips,
+                     &fallback)) {
+        program_.Host.LogLanguageFallback(fallback);
         program_.BuildParameterTable(ParameterSource::Connected, false);
+    }
     if (parameters.file.descriptions.lines.size() > 1 &&
-        LoadDataFile(ParameterSource::File, program_.Host, parameters, program_.FileTrips))
+        LoadDataFile(ParameterSource::File, program_.Host, parameters, program_.FileTrips,
+                     &fallback)) {
+        program_.Host.LogLanguageFallback(fallback);
         program_.BuildParameterTable(ParameterSource::File,
                                      parameters.fileIdentity.deviceType.empty());
+    }
     for (int unit = 1; unit <= TFormSet::kChannels; ++unit) {
         if (program_.FormSet.Channel(unit).Activate.Checked())
             LoadRecordDefinitions(unit, program_.Host, program_.Host, program_.Records);

@@ -94,10 +94,18 @@ void PultrixHost::EnableImportExport() {
 }
 
 int PultrixHost::LoadConnectedDataFile() {
-    return LoadDataFile(ParameterSource::Connected, *this, program_.Parameters,
-                        program_.Records.trips)
-               ? 1
-               : 0;
+    LanguageFallback fallback;
+    if (!LoadDataFile(ParameterSource::Connected, *this, program_.Parameters,
+                      program_.Records.trips, &fallback))
+        return 0;
+    LogLanguageFallback(fallback);
+    return 1;
+}
+
+void PultrixHost::LogLanguageFallback(const LanguageFallback& fallback) {
+    const std::string line = LanguageFallbackLogLine(fallback);
+    if (!line.empty())
+        program_.FormMain.Sequencer.Log.Add(line);
 }
 
 void PultrixHost::BuildConnectedParameterGrid() {

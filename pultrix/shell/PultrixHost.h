@@ -8,6 +8,7 @@
 #include "pultrix/comm/SequencerHost.h"
 #include "pultrix/description/LookupContext.h"
 #include "pultrix/description/RecordDefinitions.h"
+#include "pultrix/parameters/LoadDataFile.h"
 #include "pultrix/recorder/RecorderWindowHost.h"
 
 namespace pultrix {
@@ -81,6 +82,8 @@ class PultrixHost : public comm::SequencerHost,
     bool ImportEnabled() const override;
     void EnableImportExport() override;
     int LoadConnectedDataFile() override;
+    // Writes the one log line of a description load that fell back on English texts.
+    void LogLanguageFallback(const LanguageFallback& fallback);
     void BuildConnectedParameterGrid() override;
     void ShowSourceGrid() override;
     void ShowParameterWindow() override;

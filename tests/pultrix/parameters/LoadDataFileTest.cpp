@@ -22,11 +22,14 @@ class LoadDataFileTest : public ::testing::Test {
         context.deviceFile[1] = context.Fixture("QTRV4.10.csv");
     }
 
-    bool Load(ParameterSource source) { return LoadDataFile(source, context, data, trips); }
+    bool Load(ParameterSource source) {
+        return LoadDataFile(source, context, data, trips, &fallback);
+    }
 
     FakeLookupContext context;
     ParameterData data;
     TripTable trips;
+    LanguageFallback fallback;
 };
 
 TEST_F(LoadDataFileTest, ConnectedUnitGetsDescriptionsListsAndTripTexts) {
@@ -170,6 +173,13 @@ TEST_F(LoadDataFileTest, AParameterWithoutALineOfTheLanguageKeepsTheLaterNamesIn
     EXPECT_EQ(d.TextLine(3), "*English;");
     EXPECT_EQ(d.TextLine(4), "*German;Strom");
     EXPECT_EQ(CsvField(d.DataLine(4), 2), "1.04");
+    // The two fallbacks are reported once, with the first of them.
+    EXPECT_EQ(fallback.count, 2);
+    EXPECT_EQ(fallback.firstMenu, "1.02");
+    EXPECT_EQ(LanguageFallbackLogLine(fallback),
+              "2 parameter(s) without a text in the chosen language show their English text "
+              "(first: 1.02)");
+    EXPECT_EQ(LanguageFallbackLogLine({}), "");
 }
 
 TEST_F(LoadDataFileTest, ManualChoiceWithoutFilesIsAMissingFile) {

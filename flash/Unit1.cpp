@@ -30,7 +30,8 @@ TForm1::TForm1(rt::UserInteraction& dialogs, std::string programDirectory)
     Exit1.OnClick = [this] { Exit1Click(); };
     Setup2.OnClick = [this] { Setup2Click(); };
     Label1.OnClick = [this] { Label1Click(); };
-    OnPreviewKey = [this](int& key, bool) { FormKeyUp(key); };
+    Label1.OnDblClick = [this] { Label1DblClick(); };
+    OnKeyUp = [this](int key) { FormKeyUp(key); };
     SkipFlashFileCheck1.OnClick = [this] { SkipFlashFileCheck1Click(); };
     AlwaysFlashSlow1.OnClick = [this] { AlwaysFlashSlow1Click(); };
     AlwaysFlashFast1.OnClick = [this] { AlwaysFlashFast1Click(); };

@@ -25,6 +25,7 @@ TForm2::TForm2(FlashSettings& settings, rt::UserInteraction& dialogs)
     Cancel.SetBounds(16, 88, 57, 25);
     ComPort.SetBounds(88, 8, 65, 105);
     BaudRate.SetBounds(168, 8, 65, 105);
+    SetTabOrder({&ComPort, &BaudRate, &UnitId, &OK, &Cancel});
     ComPort.SetItems({"Com1", "Com2", "Com3", "Com4"});
     BaudRate.SetItems({"2400", "4800", "9600", "19200", "38400"});
     OK.OnClick = [this] { OKClick(); };

@@ -134,6 +134,16 @@ void QtBinding::CreateChildren(ui::TControl& control) {
     for (ui::TControl* child : control.Controls())
         if (auto it = entries_.find(child); it != entries_.end() && it->second.widget)
             it->second.widget->raise();
+    // The Tab key follows the model's tab order.
+    QWidget* previous = nullptr;
+    for (ui::TControl* child : control.TabOrder()) {
+        QWidget* next = WidgetOf(*child);
+        if (!next)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void QtBinding::CreateChildrenLater(ui::TControl& parent) {
@@ -281,6 +291,14 @@ void QtBinding::FormResizedByUser(ui::TForm& form) {
                        client->height() + 2 * frame + form.CaptionHeight() + form.MenuHeight());
 }
 
+namespace {
+
+int KeyCodeOf(const QKeyEvent& event) {
+    return VirtualKeyOf(event.key(), event.modifiers() & Qt::KeypadModifier);
+}
+
+}  // namespace
+
 bool QtBinding::SeesKeyFirst(QWidget* watched, ui::TForm* form) const {
     // A key goes to the focus widget first and then, when it ignores it, to its parents.
     QWidget* focus = QApplication::focusWidget();
@@ -329,7 +347,7 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress: {
             const auto* keyEvent = static_cast<QKeyEvent*>(event);
-            const int vk = VirtualKeyOf(keyEvent->key());
+            const int vk = KeyCodeOf(*keyEvent);
             // The window sees the key first, once, whichever of its widgets it passes.
             ui::TForm* window = form ? form : control->ParentForm();
             if (vk != 0 && window && SeesKeyFirst(widget, form) &&
@@ -345,7 +363,21 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                 control->UserKeyDown(vk);
             break;
         }
-        case QEvent::MouseButtonPress: {
+        case QEvent::KeyRelease: {
+            const auto* keyEvent = static_cast<QKeyEvent*>(event);
+            if (keyEvent->isAutoRepeat())
+                break;  // a held key is released once, when it really goes up
+            // Every released key counts, also one the models have no code for.
+            if (!form) {
+                control->UserKeyUp(KeyCodeOf(*keyEvent));
+            } else if (SeesKeyFirst(widget, form)) {
+                form->UserKeyUp(KeyCodeOf(*keyEvent));
+                return true;  // once per window, not again from its frame
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
             if (form)
                 break;
             auto* me = static_cast<QMouseEvent*>(event);
@@ -353,7 +385,10 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                                 : me->button() == Qt::MiddleButton ? ui::TMouseButton::Middle
                                                                    : ui::TMouseButton::Left;
             const QPoint pos = me->position().toPoint();
-            control->UserMouseDown(button, pos.x(), pos.y());
+            if (event->type() == QEvent::MouseButtonDblClick)
+                control->UserDblClick(button, pos.x(), pos.y());
+            else
+                control->UserMouseDown(button, pos.x(), pos.y());
             break;
         }
         case QEvent::FocusIn:

@@ -6,7 +6,9 @@
 
 namespace qtp {
 
-int VirtualKeyOf(int qtKey) {
+int VirtualKeyOf(int qtKey, bool keypad) {
+    if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return ui::keys::Numpad0 + (qtKey - Qt::Key_0);
     switch (qtKey) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -35,6 +37,12 @@ int VirtualKeyOf(int qtKey) {
             return ui::keys::Home;
         case Qt::Key_End:
             return ui::keys::End;
+        case Qt::Key_Shift:
+            return ui::keys::Shift;
+        case Qt::Key_Control:
+            return ui::keys::Control;
+        case Qt::Key_Alt:
+            return ui::keys::Menu;
         default:
             break;
     }

@@ -3,7 +3,8 @@
 
 namespace qtp {
 
-// The virtual key code of a Qt key, 0 for keys the models do not know.
-int VirtualKeyOf(int qtKey);
+// The virtual key code of a Qt key, 0 for keys the models do not know. `keypad` tells a key of
+// the numeric keypad: its digits have codes apart from the main row's.
+int VirtualKeyOf(int qtKey, bool keypad = false);
 
 }  // namespace qtp

@@ -49,6 +49,7 @@ void TControl::AddChild(TControl* child) {
 
 void TControl::RemoveChild(TControl* child) {
     std::erase(children_, child);
+    std::erase(tabOrder_, child);
     Notify(Change::Children);
 }
 
@@ -243,6 +244,26 @@ int TControl::RunKeyDown(int key) {
 
 void TControl::UserKeyDown(int key) {
     RunKeyDown(key);
+}
+
+void TControl::UserKeyUp(int key) {
+    if (OnKeyUp)
+        RunGuarded([&] { OnKeyUp(key); });
+}
+
+void TControl::UserDblClick(TMouseButton button, int x, int y) {
+    TControl::UserMouseDown(button, x, y);
+}
+
+std::vector<TControl*> TControl::TabOrder() const {
+    std::vector<TControl*> order;
+    for (TControl* named : tabOrder_)
+        if (std::find(children_.begin(), children_.end(), named) != children_.end())
+            order.push_back(named);
+    for (TControl* child : children_)
+        if (std::find(order.begin(), order.end(), child) == order.end())
+            order.push_back(child);
+    return order;
 }
 
 void TControl::UserFocus() {

@@ -62,8 +62,10 @@ enum class TAlignment { LeftJustify, RightJustify, Center };
 namespace keys {
 constexpr int Back = 0x08, Tab = 0x09, Return = 0x0d, Escape = 0x1b, Prior = 0x21, Next = 0x22,
               End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28,
-              Delete = 0x2e;
-}
+              Delete = 0x2e, Shift = 0x10, Control = 0x11, Menu = 0x12;
+// The keypad's digit keys have codes of their own, apart from the main row's "0" to "9".
+constexpr int Numpad0 = 0x60;
+}  // namespace keys
 
 class TControl {
   public:
@@ -128,6 +130,11 @@ class TControl {
     virtual void BringToFront();
     virtual void SendToBack();
 
+    // The order in which the Tab key moves through the children; children not named follow in
+    // their own order. The binding applies it when it creates the children's widgets.
+    void SetTabOrder(std::vector<TControl*> order) { tabOrder_ = std::move(order); }
+    std::vector<TControl*> TabOrder() const;
+
     // Keyboard focus within the form: the control that loses it runs OnExit, the one that
     // gets it OnEnter. Hiding or disabling the focused control takes the focus away.
     void SetFocus();
@@ -147,11 +154,16 @@ class TControl {
     std::function<void(TMouseButton button, int x, int y)> OnMouseUp;
     // `key` is a virtual key code; a handler may set it to 0 to swallow the key.
     std::function<void(int& key)> OnKeyDown;
+    // A key was released; `key` is its virtual key code, 0 for a key the models do not know.
+    std::function<void(int key)> OnKeyUp;
 
     // User input, from the binding or from tests that play the user.
     virtual void UserMouseDown(TMouseButton button, int x, int y);
     void UserMouseUp(TMouseButton button, int x, int y);
     virtual void UserKeyDown(int key);
+    void UserKeyUp(int key);
+    // A double click: OnMouseDown runs, and the control's own OnDblClick where it has one.
+    virtual void UserDblClick(TMouseButton button, int x, int y);
     void UserFocus();
     // The user moved or resized the window or control.
     void UserSetBounds(int left, int top, int width, int height);
@@ -193,6 +205,7 @@ class TControl {
     std::string name_;
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;
+    std::vector<TControl*> tabOrder_;
     TRect bounds_;
     bool visible_ = true;
     bool enabled_ = true;

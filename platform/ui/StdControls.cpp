@@ -62,6 +62,12 @@ void TLabel::UserMouseDown(TMouseButton button, int x, int y) {
         RunGuarded(OnClick);
 }
 
+void TLabel::UserDblClick(TMouseButton button, int x, int y) {
+    TControl::UserDblClick(button, x, y);
+    if (button == TMouseButton::Left && OnDblClick)
+        RunGuarded(OnDblClick);
+}
+
 TEdit::TEdit(TControl* parent, std::string name, std::string text)
     : TControl(parent, std::move(name)), text_(std::move(text)) {
     SetColor(gfx::clWindow);

@@ -62,7 +62,10 @@ class TLabel : public TCaptionControl {
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool on);
     std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
     void UserMouseDown(TMouseButton button, int x, int y) override;
+    // The second press of a double click runs OnDblClick instead of OnClick.
+    void UserDblClick(TMouseButton button, int x, int y) override;
 
   private:
     TAlignment alignment_ = TAlignment::LeftJustify;

@@ -89,6 +89,23 @@ TEST_F(GuruAccessTest, FiveClicksAndTheCodeShowTheMenu) {
     }
 }
 
+TEST_F(GuruAccessTest, TheCodeIsTakenOnKeyReleaseFromTheMainRowOnly) {
+    // Clicks and keys as the window receives them: a double click counts two.
+    form->Label1.UserMouseDown(ui::TMouseButton::Left, 2, 2);
+    form->Label1.UserDblClick(ui::TMouseButton::Left, 2, 2);
+    form->Label1.UserDblClick(ui::TMouseButton::Left, 2, 2);
+    for (char c : std::string("8264"))
+        form->UserKeyDown(c);
+    EXPECT_FALSE(form->Guru.Visible());
+    for (int k = 0; k < 4; ++k)  // the keypad's 8, 2, 6, 4
+        form->UserKeyUp(ui::keys::Numpad0 + "8264"[k] - '0');
+    EXPECT_FALSE(form->Guru.Visible());
+    form->UserKeyUp('X');  // fills the buffer to five: emptied
+    for (char c : std::string("8264"))
+        form->UserKeyUp(c);
+    EXPECT_TRUE(form->Guru.Visible());
+}
+
 TEST_F(GuruAccessTest, AStoredCodeHashReplacesTheDefault) {
     form->Settings.ExpertCode = os::HashPassword("4711");
     EXPECT_NE(form->Settings.ExpertCode.find("pbkdf2-sha256$"), std::string::npos);

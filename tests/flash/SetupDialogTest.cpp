@@ -20,6 +20,12 @@ class SetupDialogTest : public FlashFixture {
     std::unique_ptr<flash::TForm2> dialog;
 };
 
+TEST_F(SetupDialogTest, TheTabKeyReachesEveryControlButTheLabel) {
+    auto& d = Dialog(1, 1, 9600);
+    EXPECT_EQ(d.TabOrder(), (std::vector<ui::TControl*>{&d.ComPort, &d.BaudRate, &d.UnitId, &d.OK,
+                                                        &d.Cancel, &d.UnitLbl}));
+}
+
 TEST_F(SetupDialogTest, ShowsTheSettingsAndOkStoresWhatItShows) {
     struct Case {
         std::int32_t port, baud;

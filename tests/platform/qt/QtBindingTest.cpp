@@ -397,3 +397,83 @@ TEST_F(QtBindingTest, HelpCursorShowsOverTheWindowUntilItIsReset) {
 }
 
 }  // namespace
+
+namespace {
+
+void SendKey(QWidget* w, QEvent::Type type, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+             bool autoRepeat = false) {
+    QKeyEvent event(type, key, mods, QString(), autoRepeat);
+    QApplication::sendEvent(w, &event);
+}
+
+TEST_F(QtBindingTest, ReleasedKeysReachTheWindowOnceWithKeypadDigitsApart) {
+    ui::TForm form("FormKeys");
+    form.SetBounds(0, 0, 200, 100);
+    ui::TLabel label(&form, "Label1", "File Loaded:");
+    label.SetBounds(8, 8, 80, 13);
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    std::vector<int> released;
+    form.OnKeyUp = [&](int key) { released.push_back(key); };
+    SendKey(window, QEvent::KeyPress, Qt::Key_8);
+    EXPECT_TRUE(released.empty());
+    SendKey(window, QEvent::KeyRelease, Qt::Key_8);
+    SendKey(window, QEvent::KeyRelease, Qt::Key_2, Qt::KeypadModifier);
+    SendKey(window, QEvent::KeyRelease, Qt::Key_6, Qt::NoModifier, true);  // held: not yet up
+    SendKey(window, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    SendKey(window, QEvent::KeyRelease, Qt::Key_Pause);
+    Pump();
+    EXPECT_EQ(released, (std::vector<int>{'8', 0x62, 0x10, 0}));
+}
+
+TEST_F(QtBindingTest, ADoubleClickOnALabelRunsItsDoubleClickInPlaceOfTheSecondClick) {
+    ui::TForm form("FormClicks");
+    form.SetBounds(0, 0, 200, 100);
+    ui::TLabel label(&form, "Label1", "File Loaded:");
+    label.SetBounds(8, 8, 80, 13);
+    std::vector<std::string> events;
+    label.OnClick = [&] { events.push_back("click"); };
+    label.OnDblClick = [&] { events.push_back("double"); };
+    label.OnMouseDown = [&](ui::TMouseButton, int, int) { events.push_back("down"); };
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    QWidget* w = binding.WidgetOf(label);
+    const QPoint at(3, 3);
+    Click(w, at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dbl);
+    Pump();
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "click", "down", "double"}));
+}
+
+TEST_F(QtBindingTest, TheTabKeyFollowsTheModelsTabOrder) {
+    ui::TForm form("FormTabs");
+    form.SetBounds(0, 0, 300, 200);
+    ui::TEdit first(&form, "First");
+    ui::TButton second(&form, "Second", "OK");
+    ui::TEdit third(&form, "Third");
+    first.SetBounds(8, 8, 60, 21);
+    second.SetBounds(8, 40, 60, 25);
+    third.SetBounds(8, 80, 60, 21);
+    form.SetTabOrder({&third, &first});
+    EXPECT_EQ(form.TabOrder(), (std::vector<ui::TControl*>{&third, &first, &second}));
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    // The next of the three in the focus chain, past any inner widgets.
+    const std::set<QWidget*> ours = {binding.WidgetOf(first), binding.WidgetOf(second),
+                                     binding.WidgetOf(third)};
+    const auto next = [&](const ui::TControl& c) {
+        QWidget* w = binding.WidgetOf(c)->nextInFocusChain();
+        while (!ours.count(w))
+            w = w->nextInFocusChain();
+        return w;
+    };
+    EXPECT_EQ(next(third), binding.WidgetOf(first));
+    EXPECT_EQ(next(first), binding.WidgetOf(second));
+}
+
+}  // namespace

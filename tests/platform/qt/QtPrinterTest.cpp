@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "tests/platform/qt/PdfInspection.h"
+#include "tests/platform/qt/PdfReadBack.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ rt::PrintSetup PdfSetup(const std::string& path, const std::string& paper, bool 
 
 // The page size pdfinfo reports, in whole points ("595 x 842").
 std::string PageSizePoints(const std::string& path) {
-    const std::string size = pdf_inspection::Info(path, "Page size");
+    const std::string size = pdf_read_back::Info(path, "Page size");
     std::smatch m;
     if (!std::regex_search(size, m, std::regex(R"(([\d.]+) x ([\d.]+))")))
         return size;
@@ -86,11 +86,11 @@ TEST(QtPrinter, PrintsPagesIntoAPdfFileOnThePaperChosen) {
         printer.Canvas().TextOut(width / 10, height / 10, "Second page");
         printer.EndDoc();
 
-        ASSERT_EQ(pdf_inspection::PageCount(path), 2);
+        ASSERT_EQ(pdf_read_back::PageCount(path), 2);
         EXPECT_EQ(PageSizePoints(path), c.points);
-        EXPECT_NE(pdf_inspection::PageText(path, 1).find("First page"), std::string::npos);
-        EXPECT_NE(pdf_inspection::PageText(path, 2).find("Second page"), std::string::npos);
-        EXPECT_TRUE(pdf_inspection::PageHasInk(path, 1));
+        EXPECT_NE(pdf_read_back::PageText(path, 1).find("First page"), std::string::npos);
+        EXPECT_NE(pdf_read_back::PageText(path, 2).find("Second page"), std::string::npos);
+        EXPECT_TRUE(pdf_read_back::PageHasInk(path, 1));
     }
 }
 
@@ -104,7 +104,7 @@ TEST(QtPrinter, FontsKeepTheirPointSizeOnPaper) {
     printer.EndDoc();
     // The word's box in points: an 8-point font gives a line about 9 points high.
     const std::string boxes =
-        pdf_inspection::Output("pdftotext -bbox " + pdf_inspection::Quoted(path) + " -");
+        pdf_read_back::Output("pdftotext -bbox " + pdf_read_back::Quoted(path) + " -");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         boxes, m, std::regex(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">Measured)re")));

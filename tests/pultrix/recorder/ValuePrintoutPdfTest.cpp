@@ -10,7 +10,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProgram.h"
 #include "pultrix/recorder/ValuePrintout.h"
-#include "tests/platform/qt/PdfInspection.h"
+#include "tests/platform/qt/PdfReadBack.h"
 
 namespace {
 
@@ -35,10 +35,9 @@ TEST(ValuePrintoutPdf, OneLandscapePageWithBothModuleBands) {
     pultrix::PrintValues(printer, printout);
     EXPECT_EQ(printer.Orientation(), gfx::TPrinterOrientation::Portrait);
 
-    ASSERT_EQ(pdf_inspection::PageCount(path.string()), 1);
-    EXPECT_NE(pdf_inspection::Info(path.string(), "Page size").find("842 x 595"),
-              std::string::npos);
-    const std::string text = pdf_inspection::PageText(path.string(), 1);
+    ASSERT_EQ(pdf_read_back::PageCount(path.string()), 1);
+    EXPECT_NE(pdf_read_back::Info(path.string(), "Page size").find("842 x 595"), std::string::npos);
+    const std::string text = pdf_read_back::PageText(path.string(), 1);
     for (const char* expected : {"Complete File Name", "/data/run1.rec", "QTR-0022", "Speed",
                                  "50,0 Hz", "12,5 A", "PEBB 1", "PEBB 15", "99 V"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
@@ -46,7 +45,7 @@ TEST(ValuePrintoutPdf, OneLandscapePageWithBothModuleBands) {
     const std::size_t first = text.find("Row15");
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(text.find("Row15", first + 1), std::string::npos);
-    EXPECT_TRUE(pdf_inspection::PageHasInk(path.string(), 1));
+    EXPECT_TRUE(pdf_read_back::PageHasInk(path.string(), 1));
     std::filesystem::remove(path);
 }
 

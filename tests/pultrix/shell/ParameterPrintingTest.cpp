@@ -10,7 +10,7 @@
 #include "platform/ui/Printers.h"
 #include "pultrix/parameters/ParameterPrintout.h"
 #include "pultrix/shell/BrandLogo.h"
-#include "tests/platform/qt/PdfInspection.h"
+#include "tests/platform/qt/PdfReadBack.h"
 #include "tests/pultrix/parameters/PrintoutFixture.h"
 
 namespace {
@@ -166,9 +166,9 @@ TEST_F(ParameterPrintingTest, PrintedPdfCarriesTheRowsInOrderOnA4AndLetter) {
         qtp::QtPrinter printer(setup);
         pultrix::PrintParameterTable(printer, source.table, source.descriptions, printout);
 
-        ASSERT_EQ(pdf_inspection::PageCount(path), 2);
-        const std::string first = pdf_inspection::PageText(path, 1);
-        const std::string second = pdf_inspection::PageText(path, 2);
+        ASSERT_EQ(pdf_read_back::PageCount(path), 2);
+        const std::string first = pdf_read_back::PageText(path, 1);
+        const std::string second = pdf_read_back::PageText(path, 2);
         EXPECT_NE(first.find("UNIT-TYPE"), std::string::npos);
         EXPECT_NE(first.find("Company"), std::string::npos);
         EXPECT_EQ(second.find("UNIT-TYPE"), std::string::npos);  // the header is on page 1 only
@@ -190,8 +190,8 @@ TEST_F(ParameterPrintingTest, PrintedPdfCarriesTheRowsInOrderOnA4AndLetter) {
             ASSERT_NE(found, std::string::npos) << name;
             at = found + name.size();
         }
-        EXPECT_TRUE(pdf_inspection::PageHasInk(path, 1));
-        EXPECT_TRUE(pdf_inspection::PageHasInk(path, 2));
+        EXPECT_TRUE(pdf_read_back::PageHasInk(path, 1));
+        EXPECT_TRUE(pdf_read_back::PageHasInk(path, 2));
     }
 }
 

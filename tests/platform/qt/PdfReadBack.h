@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace pdf_inspection {
+namespace pdf_read_back {
 
 inline std::string Quoted(const std::string& text) {
     std::string quoted = "'";
@@ -66,4 +66,4 @@ inline bool PageHasInk(const std::string& path, int page) {
     return false;
 }
 
-}  // namespace pdf_inspection
+}  // namespace pdf_read_back

@@ -50,6 +50,7 @@ TFSpeicher::TFSpeicher(ui::TForm* parent, TSprache& language, TQLT* drive, int t
       drive_(drive),
       timer_(nullptr, kRefreshMs, false) {
     timer_.OnTimer = [this] { EvTimer(); };
+    OnDeactivate = [this] { EvNCActivate(false); };
     Commands().Bind(kReadNow, [this] { ReadFaultMemory(); });
     Commands().Bind(kRefreshOn, [this] { RefreshOn(); });
     Commands().Bind(kRefreshOff, [this] { RefreshOff(); });

@@ -101,6 +101,14 @@ void QtBinding::CreateForm(ui::TForm& form) {
             area->setObjectName(gfx::AnsiToQString(form.Name() + "MdiArea"));
             area->lower();
             e.mdiArea = area;
+            // A child the user clicks becomes the frame's active child in the model too.
+            QObject::connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+                const auto found = controlOf_.find(sub);
+                if (found == controlOf_.end())
+                    return;
+                if (auto* child = dynamic_cast<ui::TForm*>(found->second))
+                    child->UserActivate();
+            });
         }
     }
     e.widget->setObjectName(gfx::AnsiToQString(form.Name()));
@@ -335,6 +343,11 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                 FormResizedByUser(*form);
             if (form && watched == entries_[form].client)
                 PlaceMdiArea(entries_[form]);
+            break;
+        case QEvent::WindowDeactivate:
+            // MDI children learn it from their frame's activation; a top-level window here.
+            if (form && watched == entries_[form].widget && !qobject_cast<QMdiSubWindow*>(widget))
+                form->UserDeactivate();
             break;
         case QEvent::WindowStateChange:
             if (form && !syncing_ && watched == entries_[form].widget) {

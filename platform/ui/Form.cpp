@@ -176,9 +176,12 @@ void TForm::SetVisible(bool visible) {
         BringToFront();
         Fire(OnShow);
     } else {
-        if (mdiParent_ && mdiParent_->activeMdiChild_ == this)
+        const bool wasActive = mdiParent_ && mdiParent_->activeMdiChild_ == this;
+        if (wasActive)
             mdiParent_->activeMdiChild_ = nullptr;
         Fire(OnHide);
+        if (wasActive)
+            Fire(OnDeactivate);
     }
 }
 
@@ -191,12 +194,25 @@ void TForm::BringToFront() {
 void TForm::Activate(TForm* child) {
     if (activeMdiChild_ == child)
         return;
+    TForm* previous = activeMdiChild_;
     activeMdiChild_ = child;
     // Keep the children in their front-to-back order: the active one last.
     std::erase(mdiChildren_, child);
     mdiChildren_.push_back(child);
-    if (child->OnActivate)
-        child->OnActivate();
+    if (previous)
+        Fire(previous->OnDeactivate);
+    Fire(child->OnActivate);
+}
+
+void TForm::UserActivate() {
+    RunGuarded([&] {
+        if (mdiParent_ && Visible())
+            mdiParent_->Activate(this);
+    });
+}
+
+void TForm::UserDeactivate() {
+    RunGuarded([&] { Fire(OnDeactivate); });
 }
 
 int TForm::ShowModal() {

@@ -116,6 +116,9 @@ class TForm : public TControl {
     std::function<void()> OnHide;
     std::function<void()> OnResize;
     std::function<void()> OnActivate;
+    // The window lost the activation: another MDI child was activated, it was hidden while
+    // active, or (a top-level window) another window took the input.
+    std::function<void()> OnDeactivate;
     std::function<void(TCloseAction& action)> OnClose;
     std::function<void(bool& canClose)> OnCloseQuery;
 
@@ -132,6 +135,9 @@ class TForm : public TControl {
     // a button took the key.
     bool UserDialogKey(int key);
     void UserSetWindowState(TWindowState state);
+    // The user activated this MDI child in its frame; another top-level window took the input.
+    void UserActivate();
+    void UserDeactivate();
 
   protected:
     void BoundsChanged() override;

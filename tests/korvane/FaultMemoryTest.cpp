@@ -163,7 +163,7 @@ TEST_F(FaultMemoryTest, TheRefreshReadsEveryTwoSecondsUntilTheWindowIsLeft) {
     loop.Advance(2000);
     EXPECT_EQ(Lines().size(), 2u);
 
-    window->EvNCActivate(false);
+    window->UserDeactivate();  // another window takes the input
     EXPECT_FALSE(window->RefreshRunning());
     EXPECT_TRUE(window->IsChecked(TFSpeicher::kRefreshOff));
     Ring(0x7004, 3);

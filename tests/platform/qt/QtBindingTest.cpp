@@ -253,6 +253,14 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     EXPECT_EQ(subA->geometry(), QRect(a.Left(), a.Top(), a.Width(), a.Height()));
     EXPECT_EQ(subB->geometry(), QRect(b.Left(), b.Top(), b.Width(), b.Height()));
     EXPECT_EQ(a.Width(), 400);
+    // The child the user activates in the area is the frame's active child; the other hears it.
+    int deactivated = 0;
+    b.OnDeactivate = [&] { ++deactivated; };
+    ASSERT_EQ(main.ActiveMdiChild(), &b);
+    subA->mdiArea()->setActiveSubWindow(subA);
+    Pump();
+    EXPECT_EQ(main.ActiveMdiChild(), &a);
+    EXPECT_EQ(deactivated, 1);
     // A strip docked along the bottom takes its height from the area the children live in.
     main.SetMdiClientBottomStrip(41);
     Pump();

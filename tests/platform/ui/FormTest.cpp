@@ -156,6 +156,25 @@ TEST_F(FormTest, BringToFrontActivatesAnMdiChild) {
     EXPECT_EQ(activated, 1);
 }
 
+TEST_F(FormTest, TheChildLosingTheActivationIsTold) {
+    ui::TForm a("FormPar", ui::TFormStyle::MdiChild, &main);
+    ui::TForm b("FormSet", ui::TFormStyle::MdiChild, &main);
+    std::vector<std::string> events;
+    for (ui::TForm* f : {&a, &b}) {
+        f->OnActivate = [&events, f] { events.push_back("+" + f->Name()); };
+        f->OnDeactivate = [&events, f] { events.push_back("-" + f->Name()); };
+    }
+    a.Show();
+    b.Show();
+    a.UserActivate();  // the user clicks the first child
+    EXPECT_EQ(main.ActiveMdiChild(), &a);
+    b.Hide();  // not active: nothing to tell
+    a.Hide();
+    EXPECT_EQ(events, (std::vector<std::string>{"+FormPar", "-FormPar", "+FormSet", "-FormSet",
+                                                "+FormPar", "-FormPar"}));
+    EXPECT_EQ(main.ActiveMdiChild(), nullptr);
+}
+
 TEST_F(FormTest, CascadeAndTileArrangeTheShownChildren) {
     main.SetBounds(0, 0, 808, 631);  // client 800 x 600 with the menu-less sizeable frame
     ASSERT_EQ(main.ClientWidth(), 800);

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
@@ -101,14 +102,26 @@ void QtBinding::CreateForm(ui::TForm& form) {
             area->setObjectName(gfx::AnsiToQString(form.Name() + "MdiArea"));
             area->lower();
             e.mdiArea = area;
-            // A child the user clicks becomes the frame's active child in the model too.
-            QObject::connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-                const auto found = controlOf_.find(sub);
-                if (found == controlOf_.end())
-                    return;
-                if (auto* child = dynamic_cast<ui::TForm*>(found->second))
-                    child->UserActivate();
-            });
+            // A child the user clicks becomes the frame's active child in the model too. Queued:
+            // the area also activates children while the binding creates or arranges them, and
+            // the model's list of children must not change under those walks. Only the child
+            // still active when the event arrives is reported.
+            QObject::connect(area, &QMdiArea::subWindowActivated, area,
+                             [this, area](QMdiSubWindow* activated) {
+                                 const QPointer<QMdiSubWindow> sub(activated);
+                                 QMetaObject::invokeMethod(
+                                     area,
+                                     [this, area, sub] {
+                                         if (!sub || area->activeSubWindow() != sub)
+                                             return;
+                                         const auto found = controlOf_.find(sub.data());
+                                         if (found == controlOf_.end())
+                                             return;
+                                         if (auto* child = dynamic_cast<ui::TForm*>(found->second))
+                                             child->UserActivate();
+                                     },
+                                     Qt::QueuedConnection);
+                             });
         }
     }
     e.widget->setObjectName(gfx::AnsiToQString(form.Name()));

@@ -45,4 +45,26 @@ void DrawRecordingPageHeader(gfx::TCanvas& canvas, int pageWidth, int pageHeight
     canvas.Font.Color = gfx::clBlack;
 }
 
+std::string RecordingUnitText(const std::string& deviceName, const std::string& type,
+                              const std::string& brandKey) {
+    if (brandKey == "ZEMA")
+        return type;
+    const std::string start = type.size() > 2 ? type.substr(0, 3) : std::string();
+    return start == deviceName ? type : deviceName + type;
+}
+
+void PrintLandscapeDocument(gfx::TPrinter& printer, const std::function<void()>& drawPages) {
+    printer.SetOrientation(gfx::TPrinterOrientation::Landscape);
+    printer.BeginDoc();
+    try {
+        drawPages();
+    } catch (...) {
+        printer.Abort();
+        printer.SetOrientation(gfx::TPrinterOrientation::Portrait);
+        throw;
+    }
+    printer.EndDoc();
+    printer.SetOrientation(gfx::TPrinterOrientation::Portrait);
+}
+
 }  // namespace pultrix

@@ -3,10 +3,12 @@
 // a framed box with the recording's path and date and the unit texts. Positions are fractions of
 // the printable page, truncated to printer pixels.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Printer.h"
 #include "pultrix/parameters/PrintLogo.h"
 
 namespace pultrix {
@@ -39,5 +41,16 @@ inline int PageFraction(int length, double fraction) {
 void DrawRecordingPageHeader(gfx::TCanvas& canvas, int pageWidth, int pageHeight,
                              const RecordingPageHeader& header,
                              const std::vector<PlacedText>& unitLines);
+
+// The name a printout gives a unit: its type alone when the device name equals the type's first
+// three characters (none when the type is two characters or shorter), else the device name
+// followed directly by the type. Under the brand key "ZEMA" always the type alone.
+std::string RecordingUnitText(const std::string& deviceName, const std::string& type,
+                              const std::string& brandKey);
+
+// Prints one landscape document: `drawPages` draws on the begun document. The document is ended
+// and the printer left in portrait; when drawing fails the document is dropped instead and the
+// failure passed on.
+void PrintLandscapeDocument(gfx::TPrinter& printer, const std::function<void()>& drawPages);
 
 }  // namespace pultrix

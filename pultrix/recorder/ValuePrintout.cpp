@@ -130,8 +130,7 @@ std::string ValuePrintoutUnitText(const ValuePrintout& printout, int unit) {
     if (unit < 1 || unit > 4)
         return {};
     const ValuePrintout::Unit& u = printout.units[static_cast<std::size_t>(unit - 1)];
-    const std::string start = u.type.size() > 2 ? u.type.substr(0, 3) : std::string();
-    std::string text = start == u.deviceName ? u.type : u.deviceName + u.type;
+    std::string text = RecordingUnitText(u.deviceName, u.type, {});
     if (unit == 1 && Blank(text))
         text = printout.unit1IdentityType;
     if (printout.brandKey == "ZEMA")
@@ -145,17 +144,7 @@ int ValueTableLinePitch(int pageWidth) {
 }
 
 void PrintValues(gfx::TPrinter& printer, const ValuePrintout& printout) {
-    printer.SetOrientation(gfx::TPrinterOrientation::Landscape);
-    printer.BeginDoc();
-    try {
-        ValuePage(printer, printout).Print();
-    } catch (...) {
-        printer.Abort();
-        printer.SetOrientation(gfx::TPrinterOrientation::Portrait);
-        throw;
-    }
-    printer.EndDoc();
-    printer.SetOrientation(gfx::TPrinterOrientation::Portrait);
+    PrintLandscapeDocument(printer, [&] { ValuePage(printer, printout).Print(); });
 }
 
 }  // namespace pultrix

@@ -64,8 +64,9 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     EditSampleRate.OnKeyDown = [this](int& key) { EditSampleRateKeyDown(key); };
     BTLoad.OnClick = [this] { BTLoadClick(); };
     BTSave.OnClick = [this] { BTSaveClick(); };
-    for (ui::TButton* button :
-         {&BTPauseRec, &BTZoomIn, &BTZoomOut, &BTPrint, &BTPrintValue, &BTUpdate})
+    BTPrint.OnClick = [this] { BTPrintClick(); };
+    BTPrintValue.OnClick = [this] { BTPrintValueClick(); };
+    for (ui::TButton* button : {&BTPauseRec, &BTZoomIn, &BTZoomOut, &BTUpdate})
         button->OnClick = [this, button] { NotAvailable(*button); };
 }
 
@@ -166,6 +167,16 @@ void TFormOsc::EditSampleRateKeyDown(int& key) {
 
 void TFormOsc::BTExpandClick() {
     BTExpand.SetCaption(BTExpand.Caption() == "->" ? "X" : "->");
+}
+
+void TFormOsc::BTPrintClick() {
+    if (OnPrintCurves)
+        OnPrintCurves();
+}
+
+void TFormOsc::BTPrintValueClick() {
+    if (OnPrintValues)
+        OnPrintValues();
 }
 
 void TFormOsc::BTLoadClick() {

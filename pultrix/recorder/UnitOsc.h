@@ -44,6 +44,12 @@ class TFormOsc : public ui::TForm {
     // "Load..." and "Save"; the File menu calls them. Filled in with the recording files.
     void BTLoadClick();
     void BTSaveClick();
+    // The two "Print...": the curves of the shown recording and the values shown; the program
+    // gathers and prints them.
+    void BTPrintClick();
+    void BTPrintValueClick();
+    std::function<void()> OnPrintCurves;
+    std::function<void()> OnPrintValues;
     // Tells the user that a button's work is not built in this version; the program connects
     // it to the communication log.
     std::function<void(const std::string& caption)> OnNotAvailable;

@@ -1,6 +1,7 @@
 #include "pultrix/shell/PultrixProgram.h"
 
 #include "pultrix/shell/ParameterPrinting.h"
+#include "pultrix/shell/RecorderPrinting.h"
 #include "pultrix/shell/UserLevels.h"
 
 namespace pultrix {
@@ -23,6 +24,9 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
     FormOsc.OnNotAvailable = FormPar.OnNotAvailable;
     FormPas.OnApplyLevel = [this](int level) { ApplyUserLevel(*this, level); };
     FormPar.OnPrint = [this] { PrintParameterSource(*this); };
+    // No recording is shown yet: the curve printout carries its header, grid and scales.
+    FormOsc.OnPrintCurves = [this] { PrintRecordedCurves(*this, {}); };
+    FormOsc.OnPrintValues = [this] { PrintRecordedValues(*this, 1); };
     FormPar.OnToggleFrameMonitor = [this] {
         FormMain.Sequencer.Monitor.Toggle();
         FormMain.RefreshCommView();

@@ -13,12 +13,38 @@ namespace korvane {
 inline constexpr int kMaxBlocks = 64;
 inline constexpr std::size_t kMaxPathText = 259;
 
+// The motor nameplate, the drive's ratings, the application choices and the motor model computed
+// from them (MotorModel.h); the inputs are kept in [Vorgaben] of the settings file.
 struct TMotorData {
+    std::int32_t Motor_Unenn = 400;
+    float Motor_Inenn = 0.4f;
+    std::int32_t Motor_Nnenn = 3000;
+    float Motor_Pnenn = 0.3f;
+    std::int32_t Motor_Mnenn = 300;
+    std::int32_t Motor_Fnenn = 50;
+    float Motor_CosPhi = 0.866f;
+    std::int32_t Motor_Pole = 2;
+    std::uint8_t Motor_Neu = 1;
+    std::int32_t Geber_Striche = 1024;
     std::int32_t RatedVoltage = 0;
     std::int32_t RatedCurrentCode = -1;
     float RatedCurrent = -1.0f;
     std::int32_t CurrentScale = 0;
+    std::int32_t EncoderReference = 65536;
+    std::int32_t DriveWord7A = -1;
+    std::int32_t LinesPerTurnFactor = 64;
+    std::int32_t RatioNumeratorFactor = 1;
+    std::int32_t RatioDenominator = 75000;
     std::int32_t FrequencyScale = -1;
+    std::array<std::int32_t, 32> ParamF{};
+    std::int32_t ParamI = 0, ParamK = 0, ParamT = 0, ParamY0 = 0, ParamY1 = 0;
+    std::int32_t WordE60 = 0, WordE62 = 0, WordE64 = 0, WordE66Encoder = 0, WordE66Current = 0;
+    std::int32_t Appli_BusAdr = 0;
+    std::int32_t Appli_tAcc = 250;
+    std::int32_t Appli_tDec = 250;
+    std::int32_t Appli_DialogModus = 3;
+    std::uint8_t Appli_Analog = 0;
+    std::uint8_t Appli_ExRefPunkt = 0;
 };
 
 struct TSystemSettings {

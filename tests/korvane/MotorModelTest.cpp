@@ -1,0 +1,341 @@
+// The motor model against values worked out separately from its formulas, the ratio search, the
+// defaults in the settings file and the write into the simulated 207x drive.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+
+#include "WindowFixture.h"
+#include "korvane/core/MotorModel.h"
+
+namespace {
+
+using korvane::ComputeMotorModel;
+using korvane::TMotorData;
+namespace motor = korvane::motor;
+
+// The shipped defaults with a drive of code 4, 6 A, scale 100, 400 V and a 500-line encoder.
+TMotorData Defaults() {
+    TMotorData m;
+    m.RatedVoltage = 400;
+    m.RatedCurrentCode = 4;
+    m.RatedCurrent = 6.0f;
+    m.CurrentScale = 100;
+    m.Geber_Striche = 500;
+    m.EncoderReference = 65536;
+    m.DriveWord7A = 1000;
+    return m;
+}
+
+std::map<std::string, int> Results(const TMotorData& m) {
+    std::map<std::string, int> r;
+    for (int i = 0; i < 32; ++i)
+        r["F" + std::to_string(i)] = m.ParamF[static_cast<std::size_t>(i)];
+    r["I"] = m.ParamI;
+    r["K"] = m.ParamK;
+    r["T"] = m.ParamT;
+    r["Y0"] = m.ParamY0;
+    r["Y1"] = m.ParamY1;
+    r["E60"] = m.WordE60;
+    r["E62"] = m.WordE62;
+    r["E64"] = m.WordE64;
+    r["E66Encoder"] = m.WordE66Encoder;
+    r["E66Current"] = m.WordE66Current;
+    return r;
+}
+
+TEST(MotorModel, ResultsMatchTheFormulasInBothModes) {
+    struct Case {
+        const char* name;
+        bool forFile;
+        std::function<void(TMotorData&)> change;
+        std::map<std::string, int> expected;
+    };
+    const Case cases[] = {
+        {"file, new motor",
+         true,
+         [](TMotorData&) {},
+         {{"F0", 80},   {"T", 29},    {"I", 34},     {"F6", 68},   {"K", 212},   {"F7", 212},
+          {"F2", 2900}, {"F1", 2850}, {"F11", 2850}, {"F12", 285}, {"F5", 1425}, {"F22", 128},
+          {"F10", 75},  {"F9", 618},  {"F23", 125},  {"F24", 2},   {"F31", 2},   {"E66Encoder", 12},
+          {"F13", 100}, {"F21", 64},  {"F28", 1600}, {"F30", 1},   {"E60", 3},   {"E64", 0}}},
+        {"file, old motor", true, [](TMotorData& m) { m.Motor_Neu = 0; }, {{"T", 26}}},
+        {"drive, defaults",
+         false,
+         [](TMotorData&) {},
+         {{"F0", 166},
+          {"T", 70},
+          {"Y0", 249},
+          {"Y1", 249},
+          {"F4", 233},
+          {"F3", 31},
+          {"E66Current", 66}}},
+        {"drive, 1024 lines at the reference, application choices",
+         false,
+         [](TMotorData& m) {
+             m.Geber_Striche = 1024;
+             m.Motor_CosPhi = 0.5f;
+             m.Motor_Pnenn = 5.5f;
+             m.Motor_Inenn = 12.3f;
+             m.RatedCurrent = 16.0f;
+             m.CurrentScale = 120;
+             m.Appli_tAcc = 100;
+             m.Appli_tDec = 400;
+             m.Motor_Nnenn = 1450;
+             m.DriveWord7A = 800;
+             m.Appli_BusAdr = 7;
+             m.Appli_DialogModus = 5;
+             m.Appli_Analog = 1;
+             m.Appli_ExRefPunkt = 1;
+         },
+         {{"F0", 3994}, {"T", 132},          {"F22", 30559}, {"F10", 8743}, {"F24", 1},
+          {"F23", 256}, {"E66Encoder", 25},  {"Y0", 616},    {"Y1", 154},   {"F4", 138},
+          {"F3", 26},   {"K", 420},          {"I", 9},       {"F2", 1427},  {"F1", 1377},
+          {"F9", 623},  {"E66Current", 615}, {"F25", 7},     {"E60", 5},    {"E62", 1},
+          {"E64", 255}}},
+        {"drive, time constant limited",
+         false,
+         [](TMotorData& m) { m.Motor_Pnenn = 50.0f; },
+         {{"T", 660}, {"K", 2200}, {"I", 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMotorData m = Defaults();
+        c.change(m);
+        ASSERT_EQ(ComputeMotorModel(m, c.forFile), 0);
+        const auto results = Results(m);
+        for (const auto& [key, value] : c.expected)
+            EXPECT_EQ(results.at(key), value) << key;
+    }
+}
+
+TEST(MotorModel, SpeedLimitKeepsTheSpeedBelowTheTopSpeed) {
+    // 380 V motor on a 400 V drive: the speed at the drive's voltage is the rated speed.
+    const struct {
+        int speed, f2, f1;
+    } cases[] = {{599, 604, 599}, {600, 650, 600}, {5990, 6000, 5990}, {6000, 6000, 5999}};
+    for (const auto& c : cases) {
+        TMotorData m = Defaults();
+        m.Motor_Unenn = 380;
+        m.Motor_Nnenn = c.speed;
+        ASSERT_EQ(ComputeMotorModel(m, true), 0);
+        EXPECT_EQ(m.ParamF[2], c.f2) << c.speed;
+        EXPECT_EQ(m.ParamF[1], c.f1) << c.speed;
+        EXPECT_EQ(m.ParamF[11], c.f1) << c.speed;
+    }
+}
+
+TEST(MotorModel, EveryFailedCheckGivesItsCode) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        bool forFile;
+        std::function<void(TMotorData&)> change;
+        int code;
+    } cases[] = {
+        {"no current code", true, [](TMotorData& m) { m.RatedCurrentCode = 0; },
+         motor::kNoRatedCurrentCode},
+        {"drive current below 1 A", true, [](TMotorData& m) { m.RatedCurrent = 0.5f; },
+         motor::kRatedCurrentTooLow},
+        {"drive current not a number", true, [nan](TMotorData& m) { m.RatedCurrent = nan; },
+         motor::kRatedCurrentTooLow},
+        {"cos phi above 1", true, [](TMotorData& m) { m.Motor_CosPhi = -1.2f; },
+         motor::kCosPhiAboveOne},
+        {"no encoder reference", false, [](TMotorData& m) { m.EncoderReference = -1; },
+         motor::kNoEncoderReference},
+        {"ratio without denominator", true, [](TMotorData& m) { m.RatioDenominator = 0; },
+         motor::kRatioDenominatorZero},
+        {"no acceleration time", false, [](TMotorData& m) { m.Appli_tAcc = 0; },
+         motor::kNoAcceleration},
+        {"no deceleration time", false, [](TMotorData& m) { m.Appli_tDec = 0; },
+         motor::kNoDeceleration},
+        {"odd poles", true, [](TMotorData& m) { m.Motor_Pole = 3; }, motor::kOddPoles},
+        {"no motor voltage", true, [](TMotorData& m) { m.Motor_Unenn = 0; },
+         motor::kNoMotorVoltage},
+        {"rated power 0", true, [](TMotorData& m) { m.Motor_Pnenn = 0.0f; },
+         motor::kResultNotFinite},
+        {"cos phi 1, file", true, [](TMotorData& m) { m.Motor_CosPhi = 1.0f; },
+         motor::kResultNotFinite},
+        {"cos phi 1, drive", false, [](TMotorData& m) { m.Motor_CosPhi = 1.0f; },
+         motor::kResultNotFinite},
+        {"cos phi not a number", true, [nan](TMotorData& m) { m.Motor_CosPhi = nan; },
+         motor::kResultNotFinite},
+        {"speed beyond int", true,
+         [](TMotorData& m) {
+             m.Motor_Unenn = 1;
+             m.Motor_Nnenn = 2000000000;
+         },
+         motor::kResultNotFinite},
+    };
+    for (const auto& c : cases) {
+        TMotorData m = Defaults();
+        c.change(m);
+        EXPECT_EQ(ComputeMotorModel(m, c.forFile), c.code) << c.name;
+    }
+}
+
+TEST(MotorModel, AFailedCheckKeepsEarlierResultsAndFileModeKeepsTheRamps) {
+    TMotorData m = Defaults();
+    m.Motor_Pole = 3;
+    m.ParamF[31] = 99;
+    EXPECT_EQ(ComputeMotorModel(m, true), motor::kOddPoles);
+    EXPECT_EQ(m.ParamF[0], 80);  // computed before the pole check
+    EXPECT_EQ(m.ParamF[31], 99);
+
+    TMotorData file = Defaults();
+    file.Appli_tAcc = 0;
+    file.ParamY0 = 777;
+    file.ParamF[3] = 55;
+    EXPECT_EQ(ComputeMotorModel(file, true), 0);
+    EXPECT_EQ(file.ParamY0, 777);
+    EXPECT_EQ(file.ParamF[3], 55);
+}
+
+TEST(MotorModel, RatioIsReducedOrSearchedWithinSixteenBits) {
+    const struct {
+        int a, b, num, den;
+    } cases[] = {
+        {128000, 75000, 128, 75},
+        {131072, 75000, 16384, 9375},
+        {262144, 75000, 30559, 8743},
+        {75000, 262144, 8743, 30559},
+        {-6, 4, -3, 2},
+        {0, 5, 0, 1},
+    };
+    for (const auto& c : cases) {
+        int num = -1, den = -1;
+        EXPECT_TRUE(korvane::ApproximateRatio(c.a, c.b, num, den));
+        EXPECT_EQ(num, c.num) << c.a << "/" << c.b;
+        EXPECT_EQ(den, c.den) << c.a << "/" << c.b;
+    }
+    int num = 11, den = 12;
+    EXPECT_FALSE(korvane::ApproximateRatio(5, 0, num, den));
+    EXPECT_EQ(num, 11);
+    EXPECT_EQ(den, 12);
+
+    const struct {
+        int a, b, g;
+    } divisors[] = {{12, 18, 6}, {-12, 18, 6}, {7, 0, 7}, {0, -5, 5}, {0, 0, 0}};
+    for (const auto& d : divisors)
+        EXPECT_EQ(korvane::GreatestCommonDivisor(d.a, d.b), d.g) << d.a << "," << d.b;
+}
+
+class MotorDefaultsTest : public KorvaneTest {};
+
+TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
+    TMotorData saved;
+    saved.Motor_Inenn = 12.3456f;
+    saved.Motor_Fnenn = 60;
+    saved.Motor_Nnenn = 1800;
+    saved.Motor_Neu = 0;
+    saved.RatedVoltage = 230;
+    saved.RatedCurrentCode = 9;
+    saved.Appli_Analog = 1;
+    ASSERT_TRUE(korvane::SaveMotorDefaults(saved, Path("Korvane.ini")));
+    const std::string ini = Read("Korvane.ini");
+    EXPECT_NE(ini.find("Motor_Inenn=12.346"), std::string::npos);
+    EXPECT_NE(ini.find("QLT_Inenn=9"), std::string::npos);
+    EXPECT_NE(ini.find("Motor_Neu=0"), std::string::npos);
+
+    TMotorData read;
+    korvane::ReadMotorDefaults(read, Path("Korvane.ini"));
+    EXPECT_FLOAT_EQ(read.Motor_Inenn, 12.346f);
+    EXPECT_EQ(read.Motor_Pole, 4);  // 60 Hz x 120 / 1800
+    EXPECT_EQ(read.Motor_Neu, 0);
+    EXPECT_EQ(read.RatedVoltage, 230);
+    EXPECT_EQ(read.RatedCurrentCode, 9);
+    EXPECT_EQ(read.Appli_Analog, 1);
+
+    // A damaged float keeps the field; a flag other than 1 is false.
+    os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", "Motor_CosPhi", "abc");
+    os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", "Appli_Analog", "2");
+    TMotorData damaged;
+    damaged.Motor_CosPhi = 0.75f;
+    korvane::ReadMotorDefaults(damaged, Path("Korvane.ini"));
+    EXPECT_FLOAT_EQ(damaged.Motor_CosPhi, 0.75f);
+    EXPECT_EQ(damaged.Appli_Analog, 0);
+
+    EXPECT_FALSE(korvane::SaveMotorDefaults(saved, Path("missing/Korvane.ini")));
+}
+
+TEST_F(MotorDefaultsTest, RatedCurrentEntryComesFromTheDataFile) {
+    Write("Korvane.dat", "[QLT2075]\nStroeme=4;9\n4=6.5;120\n9=broken\n");
+    TMotorData m;
+    EXPECT_TRUE(korvane::ReadRatedCurrentEntry(m, Path("Korvane.dat"), 2075, "4"));
+    EXPECT_FLOAT_EQ(m.RatedCurrent, 6.5f);
+    EXPECT_EQ(m.CurrentScale, 120);
+    EXPECT_FALSE(korvane::ReadRatedCurrentEntry(m, Path("Korvane.dat"), 2075, "9"));
+    EXPECT_FALSE(korvane::ReadRatedCurrentEntry(m, Path("Korvane.dat"), 2075, "12"));
+    EXPECT_FLOAT_EQ(m.RatedCurrent, 6.5f);
+}
+
+class MotorWriteTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        model = Defaults();
+        ASSERT_EQ(ComputeMotorModel(model, false), 0);
+    }
+    // The input lines the drive took, from the first one of `from` on.
+    std::vector<std::string> LinesFrom(const std::string& from) const {
+        const auto& lines = simulated.Lines();
+        auto at = std::find(lines.begin(), lines.end(), from);
+        return {at, lines.end()};
+    }
+    TMotorData model;
+};
+
+TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWord) {
+    bool commandFileRun = false;
+    const int failures = korvane::WriteMotorModel(*drive, model, nullptr, [&] {
+        commandFileRun = true;
+        EXPECT_EQ(simulated.Parameter("F0"), 0);  // the command file comes first
+    });
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(commandFileRun);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(simulated.Parameter("F" + std::to_string(i)),
+                  model.ParamF[static_cast<std::size_t>(i)])
+            << i;
+    EXPECT_EQ(simulated.Parameter("T"), model.ParamT);
+    EXPECT_EQ(simulated.Parameter("Y1"), model.ParamY1);
+    EXPECT_EQ(simulated.Word(0xE60), model.WordE60);
+    EXPECT_EQ(simulated.Word(0xE66), model.WordE66Current);  // the second value of the word
+    EXPECT_EQ(simulated.Word(0x8E), 0);
+
+    const std::vector<std::string> lines = LinesFrom("L[8e");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "F0"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "L[e66"), 4);
+    // The guard word is set before the first value and cleared after the last.
+    const auto firstValue = std::find(lines.begin(), lines.end(), "F0");
+    EXPECT_EQ(*std::next(lines.begin()), "m[ff");
+    EXPECT_LT(lines.begin(), firstValue);
+    const auto lastGuard = std::find(lines.rbegin(), lines.rend(), "l[8e");
+    const auto lastValue = std::find(lines.rbegin(), lines.rend(), "F0");
+    EXPECT_LT(lastGuard, lastValue);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "U1"), lines.end());
+}
+
+TEST_F(MotorWriteTest, FailuresAreCountedAndTheGuardWordIsStillCleared) {
+    // The drive stops answering while the first pass sends "F5" and answers again at "F20".
+    link->OnSend = [this](const std::string& text) {
+        if (text.rfind("F5\r", 0) == 0)
+            simulated.SetFault(sim207x::Fault::Silent);
+        if (text.rfind("F20\r", 0) == 0)
+            simulated.SetFault(sim207x::Fault::None);
+    };
+    const int failures = korvane::WriteMotorModel(*drive, model, nullptr, {});
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(simulated.Word(0x8E), 0);
+}
+
+TEST_F(MotorWriteTest, NothingIsSentWhenThePreparationFails) {
+    simulated.SetFault(sim207x::Fault::Silent);
+    bool commandFileRun = false;
+    EXPECT_EQ(korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; }), -1);
+    EXPECT_FALSE(commandFileRun);
+    EXPECT_TRUE(LinesFrom("L[8e").empty());
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The parameter editor's value rules: typed values accepted or refused by their limits on both
+// model series, the list lines, the detail fields and the motor model's take-over.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "korvane/core/ParaEditorValues.h"
+
+namespace {
+
+using korvane::CfgEntry;
+using korvane::TCfgInfo;
+using korvane::TypedNumber;
+namespace cfg = korvane::cfg;
+
+CfgEntry Entry207x(char type, float factor, float min, float max, std::uint32_t flags = 0) {
+    CfgEntry e;
+    e.key = "F3";
+    e.text = "Ramp";
+    e.unit = "s";
+    e.type = type;
+    e.factor = factor;
+    e.min = TypedNumber::Float(min);
+    e.max = TypedNumber::Float(max);
+    e.flags = cfg::kShown | flags;
+    e.raw = 7;
+    e.value = TypedNumber::Float(3.5f);
+    return e;
+}
+
+TEST(ParaEditorValues, TypedValuesOf207xEntriesAreScaledToRawAndChecked) {
+    const struct {
+        const char* name;
+        CfgEntry entry;
+        const char* typed;
+        std::optional<std::string> shown;
+        int raw;
+    } cases[] = {
+        {"flag, any non-zero", Entry207x('b', 1, 0, 255), "7", "255", 255},
+        {"flag, zero", Entry207x('b', 1, 0, 255), "0", "0", 0},
+        {"scaled, inside", Entry207x('f', 0.5f, 0, 200), "12.3", "12.300", 24},
+        {"scaled, above", Entry207x('f', 0.5f, 0, 200), "150", std::nullopt, 7},
+        {"scaled, not a number", Entry207x('f', 0.5f, 0, 200), "x1", std::nullopt, 7},
+        {"scaled, infinite", Entry207x('f', 0.5f, 0, 200), "inf", std::nullopt, 7},
+        {"factor 0", Entry207x('f', 0.0f, 0, 200), "1", std::nullopt, 7},
+        {"inverse, inside", Entry207x('f', 1000, 200, 20, cfg::kInverse), "10", "10.000", 100},
+        {"inverse, outside", Entry207x('f', 1000, 200, 20, cfg::kInverse), "2", std::nullopt, 7},
+        {"inverse, zero", Entry207x('f', 1000, 200, 20, cfg::kInverse), "0", std::nullopt, 7},
+        {"whole, truncated", Entry207x('g', 1, -100, 100), "12.7", "12", 12},
+        {"whole, negative", Entry207x('g', 1, -100, 100), "-5", "-5", 0xFFFB},
+        {"beyond 16 bits", Entry207x('g', 1, -100000, 100000), "70000", std::nullopt, 7},
+        {"unknown type", Entry207x('x', 1, 0, 100), "5", std::nullopt, 7},
+    };
+    for (const auto& c : cases) {
+        CfgEntry entry = c.entry;
+        const float before = entry.value.AsFloat();
+        EXPECT_EQ(korvane::CommitEntry207x(entry, c.typed), c.shown) << c.name;
+        EXPECT_EQ(entry.raw, c.raw) << c.name;
+        if (c.shown)
+            EXPECT_FLOAT_EQ(entry.value.AsFloat(), std::stof(*c.shown)) << c.name;
+        else
+            EXPECT_FLOAT_EQ(entry.value.AsFloat(), before) << c.name;
+    }
+}
+
+// A 208x set: "LIM" (an int 50), "SPD" whose lower limit is the value of "LIM", a float and a
+// flag.
+TCfgInfo Set208x() {
+    TCfgInfo set;
+    CfgEntry lim;
+    lim.key = "LIM";
+    lim.type = 'g';
+    lim.value = TypedNumber::Int(50);
+    lim.min = TypedNumber::Int(0);
+    lim.max = TypedNumber::Int(1000);
+    CfgEntry spd = lim;
+    spd.key = "SPD";
+    spd.flags = cfg::kMinNamesVariable | cfg::kReferenceResolved;
+    spd.min = TypedNumber::Int(0);  // the index of "LIM"
+    spd.minResolved = true;
+    spd.max = TypedNumber::Int(500);
+    spd.value = TypedNumber::Int(100);
+    CfgEntry gain;
+    gain.key = "GAIN";
+    gain.type = 'f';
+    gain.min = TypedNumber::Float(0.5f);
+    gain.max = TypedNumber::Float(2.0f);
+    gain.value = TypedNumber::Float(1.0f);
+    CfgEntry on;
+    on.key = "ON";
+    on.type = 'b';
+    set.entries = {lim, spd, gain, on};
+    return set;
+}
+
+TEST(ParaEditorValues, TypedValuesOf208xEntriesFollowTheirTypedLimits) {
+    const struct {
+        const char* name;
+        int index;
+        const char* typed;
+        std::optional<std::string> shown;
+    } cases[] = {
+        {"int inside", 1, "60", "60"},
+        {"int below the referenced limit", 1, "40", std::nullopt},
+        {"int above", 1, "501", std::nullopt},
+        {"int beyond int", 1, "99999999999", std::nullopt},
+        {"int not a number", 1, "abc", std::nullopt},
+        {"float inside", 2, "1,5", "1.000"},  // "1" is the number before the comma
+        {"float exact limit", 2, "2.0", "2.000"},
+        {"float above", 2, "2.5", std::nullopt},
+        {"float not finite", 2, "nan", std::nullopt},
+        {"flag non-zero", 3, "-3", "1"},
+        {"flag zero", 3, "0", "0"},
+    };
+    for (const auto& c : cases) {
+        TCfgInfo set = Set208x();
+        EXPECT_EQ(korvane::CommitEntry208x(set, c.index, c.typed), c.shown) << c.name;
+    }
+
+    // The lower limit follows the current value of "LIM".
+    TCfgInfo set = Set208x();
+    set.entries[0].value = TypedNumber::Int(30);
+    EXPECT_EQ(korvane::CommitEntry208x(set, 1, "40"), "40");
+    EXPECT_EQ(set.entries[1].value.AsInt(), 40);
+    EXPECT_EQ(korvane::DescribeEntry208x(set, 1).range, "30 .. 500");
+
+    // An unresolved reference leaves the limits unknown: nothing is accepted.
+    set.entries[1].minResolved = false;
+    EXPECT_EQ(korvane::CommitEntry208x(set, 1, "45"), std::nullopt);
+    EXPECT_EQ(korvane::DescribeEntry208x(set, 1).range, "");
+}
+
+TEST(ParaEditorValues, LinesAndDetailsShowTheEntryInItsColumns) {
+    CfgEntry scaled = Entry207x('f', 0.5f, 0, 200);
+    scaled.address = 0x1A2;
+    EXPECT_EQ(korvane::ListLine207x(scaled), "F3\tRamp\t3.500\ts");
+    const korvane::EntryDetails details = korvane::DescribeEntry207x(scaled);
+    EXPECT_EQ(details.address, "01a2");
+    EXPECT_EQ(details.factor, "0.500");
+    EXPECT_EQ(details.range, "0.000 .. 100.000");
+    EXPECT_EQ(korvane::DescribeEntry207x(Entry207x('g', 2, 1, 9)).range, "2 .. 18");
+
+    TCfgInfo set = Set208x();
+    set.entries[2].unit = "%";
+    set.entries[2].flags = cfg::kDataSet2;
+    std::string line;
+    EXPECT_TRUE(korvane::ListLine208x(set.entries[2], line));
+    EXPECT_EQ(line, "GAIN\t(2)\t\t1.000\t%");
+    set.entries[0].flags = cfg::kConstant;
+    EXPECT_TRUE(korvane::ListLine208x(set.entries[0], line));
+    EXPECT_EQ(line, "LIM\t(G)\t\t50\t");
+    // A list entry whose value lies outside its list has no value text.
+    CfgEntry listed = set.entries[0];
+    listed.flags |= cfg::kHasList;
+    listed.list = "2;off;on";
+    listed.value = TypedNumber::Int(5);
+    EXPECT_FALSE(korvane::ListLine208x(listed, line));
+    EXPECT_EQ(line, "LIM\t(G)\t\t");
+}
+
+TEST(ParaEditorValues, MotorValuesAreTakenForTheirKeysOnly) {
+    korvane::TMotorData motor;
+    motor.ParamF[0] = 80;
+    motor.ParamF[31] = 4;
+    motor.ParamF[10] = 75;
+    motor.ParamT = 29;
+    EXPECT_EQ(korvane::MotorValueFor("F0", motor), 80);
+    EXPECT_EQ(korvane::MotorValueFor("F31", motor), 4);
+    EXPECT_EQ(korvane::MotorValueFor("T", motor), 29);
+    EXPECT_EQ(korvane::MotorValueFor("F10", motor), std::nullopt);
+    EXPECT_EQ(korvane::MotorValueFor("K", motor), std::nullopt);
+
+    CfgEntry plain = Entry207x('g', 2, 0, 1000);
+    EXPECT_TRUE(korvane::TakeRawValue(plain, 80));
+    EXPECT_EQ(plain.raw, 80);
+    EXPECT_FLOAT_EQ(plain.value.AsFloat(), 160.0f);
+    EXPECT_TRUE(plain.flags & cfg::kChanged);
+    CfgEntry same = Entry207x('g', 2, 0, 1000);
+    EXPECT_FALSE(korvane::TakeRawValue(same, 7));
+    EXPECT_FALSE(same.flags & cfg::kChanged);
+    CfgEntry inverse = Entry207x('f', 1000, 200, 20, cfg::kInverse);
+    EXPECT_TRUE(korvane::TakeRawValue(inverse, 0));  // no division by 0: the value stays
+    EXPECT_FLOAT_EQ(inverse.value.AsFloat(), 3.5f);
+    EXPECT_TRUE(korvane::TakeRawValue(inverse, 100));
+    EXPECT_FLOAT_EQ(inverse.value.AsFloat(), 10.0f);
+}
+
+}  // namespace

@@ -25,6 +25,8 @@ class MdiChildWindow {
     virtual int ChildId() const { return 0; }
     // Runs the window's close check; true when the window agrees to close.
     virtual bool CanClose() { return true; }
+    // Gives the window a new title (the program part after a save-as of its pair).
+    virtual void SetTitle(const std::string& /*title*/) {}
 };
 
 inline constexpr int kProgramPartChild = 10901;

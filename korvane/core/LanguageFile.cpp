@@ -89,6 +89,7 @@ ui::TemplateControlKind ControlKind(std::string_view name) {
         {"Gauge", K::Gauge},
         {"TrackBar", K::TrackBar},
         {"Memo", K::Memo},
+        {"TabControl", K::TabControl},
     };
     for (const auto& [text, kind] : kinds)
         if (name == text)

@@ -66,6 +66,29 @@ std::vector<TextUse> MakeUsedTexts() {
         {13852, "ss"},
         {13854, "i"},
         {13837, "s"},
+        // Parameter editor, its printout and the motor data dialog.
+        {13112, "i"},
+        {13113, ""},
+        {13115, ""},
+        {13116, ""},
+        {13183, ""},
+        {13344, ""},
+        {13345, ""},
+        {13503, "i"},
+        {13513, "ss"},
+        {13809, ""},
+        {13820, ""},
+        {13835, ""},
+        {13838, ""},
+        {13842, ""},
+        {13846, "s"},
+        {13863, ""},
+        {13864, ""},
+        {13865, "s"},
+        {13866, "s"},
+        {13867, "s"},
+        {13868, "i"},
+        {13951, ""},
         // Start dialog, application commands, MDI client, terminal.
         {13001, ""},
         {13005, ""},
@@ -90,6 +113,8 @@ std::vector<TextUse> MakeUsedTexts() {
     };
     for (int id : {13203, 13205, 13206, 13207, 13208, 13209, 13210, 13211, 13212, 13213, 13214,
                    13215, 13216, 13217, 13224, 13225})
+        uses.push_back({id, ""});
+    for (int id = 13823; id <= 13833; ++id)
         uses.push_back({id, ""});
     // The fault memory's columns: reset mark, fault texts, phases and flag markers.
     uses.push_back({10931, ""});
@@ -124,7 +149,7 @@ const TextUse* FindTextUse(int id) {
 }
 
 const std::vector<int>& UsedDialogs() {
-    static const std::vector<int> dialogs = {10150, 10170, 10800};
+    static const std::vector<int> dialogs = {10120, 10150, 10170, 10400, 10800};
     return dialogs;
 }
 

@@ -5,6 +5,7 @@
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprachAuswahlDialog.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TFSpeicher.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -85,6 +86,7 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
     commands.Bind(kCmDescriptionPage, [this] { ShowDocument(kCmDescriptionPage); });
     commands.Bind(kCmStartPage, [this] { ShowDocument(kCmStartPage); });
     commands.Bind(kCmAbout, [this] { CmAbout(); });
+    commands.Bind(10016, [this] { CmAutoPar(application_); });
 }
 
 ApplicationCommands::~ApplicationCommands() = default;

@@ -4,6 +4,7 @@
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/windows/ApplicationCommands.h"
+#include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TStartMeldungDialog.h"
 #include "korvane/windows/TTerminal.h"
 
@@ -24,6 +25,7 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
         JoinCommandFile(state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
     };
     hooks.windows.checkDriveWritable = [] { return CheckDriveWritable(*TheApplication); };
+    ConnectParameterEditors(hooks.windows, files);
     return hooks;
 }
 

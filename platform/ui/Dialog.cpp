@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/TabControls.h"
 #include "platform/ui/ValueControls.h"
 
 namespace ui {
@@ -112,6 +113,9 @@ TControl* TDialog::MakeControl(const TemplateControl& entry) {
             break;
         case TemplateControlKind::Memo:
             made = std::make_unique<TMemo>(this, name);
+            break;
+        case TemplateControlKind::TabControl:
+            made = std::make_unique<TTabControl>(this, name);
             break;
     }
     controls_.push_back(std::move(made));

@@ -24,8 +24,9 @@ enum class TemplateControlKind {
     ComboBox,
     Icon,
     Gauge,
-    TrackBar,  // vertical when higher than wide
-    Memo,      // multi-line text
+    TrackBar,    // vertical when higher than wide
+    Memo,        // multi-line text
+    TabControl,  // a row of tabs; the dialog shows the pages' controls itself
 };
 
 struct TemplateControl {

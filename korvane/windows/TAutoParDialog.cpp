@@ -1,0 +1,435 @@
+#include "korvane/windows/TAutoParDialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "korvane/core/CommandFileParts.h"
+#include "korvane/core/CommandFiles.h"
+#include "korvane/core/MotorModel.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/windows/CommandFileCommands.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/TabControls.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kErrorCaption = 13100;
+constexpr int kInformationCaption = 13953;
+constexpr int kNoneText = 13950;
+constexpr int kOddText = 13951;
+constexpr unsigned long kHelpContext = 10400;
+
+TMotorData& Motor() {
+    return SystemSettings.MotorData;
+}
+
+std::string Printed(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// An edit of the input pages: its field, its limits and its format.
+struct EntryField {
+    int id;
+    int* whole;
+    float* real;
+    double low, high;
+};
+
+std::vector<EntryField> EntryFields() {
+    TMotorData& m = Motor();
+    return {
+        {TAutoParDialog::kRatedVoltage, &m.RatedVoltage, nullptr, 0, 1000},
+        {TAutoParDialog::kMotorCurrent, nullptr, &m.Motor_Inenn, 0.001f, 100.0f},
+        {TAutoParDialog::kMotorVoltage, &m.Motor_Unenn, nullptr, 1, 10000},
+        {TAutoParDialog::kMotorFrequency, &m.Motor_Fnenn, nullptr, 1, 10000},
+        {TAutoParDialog::kMotorSpeed, &m.Motor_Nnenn, nullptr, 1, 30000},
+        {TAutoParDialog::kMotorPower, nullptr, &m.Motor_Pnenn, 0.0001f, 200.0f},
+        {TAutoParDialog::kMotorTorque, &m.Motor_Mnenn, nullptr, 1, 10000},
+        {TAutoParDialog::kCosPhi, nullptr, &m.Motor_CosPhi, 0.001f, 1.0f},
+        {TAutoParDialog::kEncoderLines, &m.Geber_Striche, nullptr, 1, 32000},
+        {TAutoParDialog::kAcceleration, &m.Appli_tAcc, nullptr, 1, 32000},
+        {TAutoParDialog::kDeceleration, &m.Appli_tDec, nullptr, 1, 32000},
+        {TAutoParDialog::kBusAddress, &m.Appli_BusAdr, nullptr, 0, 99},
+    };
+}
+
+}  // namespace
+
+TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, bool forParameterFile,
+                               TQLT* drive, int templateId)
+    : ui::TDialog(parent, LanguageDialog(language, templateId)),
+      language_(language),
+      forParameterFile_(forParameterFile),
+      drive_(drive) {
+    Commands().Bind(kWrite, [this] { WriteMotorDataToDrive(); });
+    Commands().Bind(kCancel, [this] { CloseWindow(2); });
+    Commands().Bind(2, [this] { CloseWindow(2); });
+    Commands().Bind(1, [] {});  // Enter does not close the dialog
+    Commands().Bind(kHelp, [this] {
+        language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context,
+                                      kHelpContext);
+    });
+    const std::pair<int, std::function<void()>> radios[] = {
+        {kNewMotor, [] { Motor().Motor_Neu = 1; }},
+        {kOldMotor, [] { Motor().Motor_Neu = 0; }},
+        {kMode2, [] { Motor().Appli_DialogModus = 2; }},
+        {kMode3, [] { Motor().Appli_DialogModus = 3; }},
+        {kMode5, [] { Motor().Appli_DialogModus = 5; }},
+        {kAnalog, [] { Motor().Appli_Analog = 1; }},
+        {kDigital, [] { Motor().Appli_Analog = 0; }},
+        {kExternalReference, [] { Motor().Appli_ExRefPunkt = 1; }},
+        {kNoExternalReference, [] { Motor().Appli_ExRefPunkt = 0; }},
+    };
+    for (const auto& [id, action] : radios)
+        if (auto* radio = ItemAs<ui::TRadioButton>(id))
+            radio->OnClick = action;
+    for (const EntryField& field : EntryFields())
+        if (auto* edit = Item(field.id))
+            edit->OnExit = [this, id = field.id] { CheckEntry(id); };
+    if (auto* tabs = ItemAs<ui::TTabControl>(kTabs))
+        tabs->OnChange = [this, tabs] { ShowTabPage(tabs->TabIndex()); };
+    if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode))
+        combo->OnChange = [this] { SelectRatedCurrent(); };
+    RunMotorCommandFile = [this](TFortschrittDialog& progress) {
+        if (!drive_)
+            return;
+        const std::string path = SystemSettings.SystemDir + "/ASYNEU.KOM";
+        RunCommandFile(*drive_, this, 9, path, false, &progress, ProgramCommandFileServices());
+    };
+}
+
+TAutoParDialog::~TAutoParDialog() {
+    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+}
+
+void TAutoParDialog::SetupWindow() {
+    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    if (auto* tabs = ItemAs<ui::TTabControl>(kTabs)) {
+        std::vector<std::string> titles = {language_.Text(13830), language_.Text(13831)};
+        if (!forParameterFile_)
+            titles.push_back(language_.Text(13832));
+        titles.push_back(language_.Text(13833));
+        tabs->SetTabs(titles);
+        tabs->SetTabIndex(0);
+    }
+    ShowTabPage(0);
+
+    TMotorData& m = Motor();
+    ReadMotorDefaults(m, SystemSettings.IniPath);
+    const std::string section = "QLT" + std::to_string(SystemSettings.ModelNumber);
+    if (SystemSettings.ModelNumber > 0) {
+        const std::string text = os::ReadProfileString(SystemSettings.DataFilePath, section,
+                                                       std::to_string(m.RatedCurrentCode), "-1;-1")
+                                     .substr(0, 79);
+        float current = -1.0f;
+        int scale = -1;
+        if (std::sscanf(text.c_str(), "%f;%d", &current, &scale) == 2) {
+            m.RatedCurrent = current;
+            m.CurrentScale = scale;
+        }
+        if (m.CurrentScale == -1 || m.RatedCurrent == -1.0f) {
+            m.RatedCurrentCode = -1;
+            m.CurrentScale = -1;
+            m.RatedCurrent = -1.0f;
+        }
+    }
+    if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode)) {
+        std::vector<std::string> items;
+        const std::string list =
+            os::ReadProfileString(SystemSettings.DataFilePath, section, "Stroeme", "")
+                .substr(0, 79);
+        std::size_t start = 0;
+        while (start < list.size()) {
+            const std::size_t end = list.find(';', start);
+            const std::string item = list.substr(start, end - start);
+            if (!item.empty())
+                items.push_back(item);
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        combo->SetItems(items);
+        int chosen = -1;
+        for (std::size_t i = 0; i < items.size() && m.RatedCurrentCode > 0; ++i)
+            if (std::atoi(items[i].c_str()) == m.RatedCurrentCode) {
+                chosen = static_cast<int>(i);
+                break;
+            }
+        combo->SetItemIndex(chosen);
+    }
+    SetRadio({kOldMotor, kNewMotor}, m.Motor_Neu ? kNewMotor : kOldMotor);
+    SetRadio({kMode2, kMode3, kMode5}, m.Appli_DialogModus == 2   ? kMode2
+                                       : m.Appli_DialogModus == 3 ? kMode3
+                                       : m.Appli_DialogModus == 5 ? kMode5
+                                                                  : 0);
+    SetRadio({kAnalog, kDigital}, m.Appli_Analog ? kAnalog : kDigital);
+    SetRadio({kNoExternalReference, kExternalReference},
+             m.Appli_ExRefPunkt ? kExternalReference : kNoExternalReference);
+
+    if (!forParameterFile_ && drive_) {
+        drive_->PrepareTransfer(nullptr);
+        int value = 0;
+        m.DriveWord7A = drive_->ReadWord(0x7A, &value) >= 0 ? value : -1;
+        m.CurrentScale = drive_->ReadWord(0x60, &value) >= 0 ? value : -1;
+        m.EncoderReference = drive_->ReadLong(0x66, &value) >= 0 ? value : -1;
+    } else if (!forParameterFile_) {
+        m.DriveWord7A = m.CurrentScale = m.EncoderReference = -1;
+    } else {
+        m.EncoderReference = 65536;
+    }
+    m.LinesPerTurnFactor = 64;
+    m.RatioNumeratorFactor = 1;
+    m.RatioDenominator = 75000;
+    ComputeMotorModel();
+    UpdateValues(0);
+}
+
+void TAutoParDialog::SetRadio(std::initializer_list<int> group, int checked) {
+    for (int id : group)
+        SetChecked(id, id == checked);
+}
+
+void TAutoParDialog::ShowRange(int from, int to, bool on) {
+    for (int id = from; id <= to; ++id)
+        if (auto* control = Item(id)) {
+            control->SetVisible(on);
+            control->SetEnabled(on);
+        }
+}
+
+void TAutoParDialog::ShowTabPage(int page) {
+    if (forParameterFile_ && page == 2)
+        page = 4;
+    ShowRange(10402, 10416, page == 0);
+    ShowRange(10417, 10443, page == 1);
+    ShowRange(10444, 10461, page == 2);
+    ShowRange(10462, 10545, page == 3);
+    if (page == 4)
+        for (int id : {10462, 10463, 10464, 10465, 10466, 10467, 10524, 10525, 10534, 10535})
+            ShowRange(id, id, true);
+    for (int id : {10434, 10435, 10436})
+        if (auto* control = Item(id))
+            control->SetEnabled(false);
+    if (!forParameterFile_)
+        for (int id : {10441, kOldMotor, kNewMotor})
+            if (auto* control = Item(id)) {
+                control->SetEnabled(false);
+                control->Hide();
+            }
+}
+
+void TAutoParDialog::UpdateValues(int id) {
+    const TMotorData& m = Motor();
+    if (id == 0) {
+        for (int each : {kMotorCurrent, kMotorVoltage, kMotorFrequency, kMotorSpeed, kCosPhi,
+                         kMotorPower, kMotorTorque, kEncoderLines, kPoles, kModel,
+                         kRatedCurrentCode, kRatedVoltage, kCurrentScale, kEncoderReference,
+                         kRatedCurrent, kAcceleration, kDeceleration, kBusAddress, kResults})
+            UpdateValues(each);
+        return;
+    }
+    const auto number = [](int value) { return std::to_string(value); };
+    const auto orNone = [&](int value) {
+        return value < 1 ? language_.Text(kNoneText) : std::to_string(value);
+    };
+    switch (id) {
+        case kModel:
+            SetItemText(id, "QLT " + number(SystemSettings.ModelNumber));
+            return;
+        case kRatedVoltage:
+            SetItemText(id, number(m.RatedVoltage));
+            return;
+        case kCurrentScale:
+            SetItemText(id, orNone(m.CurrentScale));
+            return;
+        case kEncoderReference:
+            SetItemText(id, orNone(m.EncoderReference));
+            return;
+        case kRatedCurrent:
+            SetItemText(id, m.RatedCurrent <= 0.0f ? language_.Text(kNoneText)
+                                                   : Printed("%.3f", m.RatedCurrent));
+            return;
+        case kMotorCurrent:
+            SetItemText(id, Printed("%5.3f", m.Motor_Inenn));
+            return;
+        case kMotorVoltage:
+            SetItemText(id, number(m.Motor_Unenn));
+            return;
+        case kMotorFrequency:
+            SetItemText(id, number(m.Motor_Fnenn));
+            return;
+        case kMotorSpeed:
+            SetItemText(id, number(m.Motor_Nnenn));
+            return;
+        case kPoles:
+            SetItemText(id,
+                        m.Motor_Pole % 2 == 0 ? number(m.Motor_Pole) : language_.Text(kOddText));
+            return;
+        case kMotorPower:
+            SetItemText(id, Printed("%5.3f", m.Motor_Pnenn));
+            return;
+        case kMotorTorque:
+            SetItemText(id, number(m.Motor_Mnenn));
+            return;
+        case kCosPhi:
+            SetItemText(id, Printed("%5.3f", m.Motor_CosPhi));
+            return;
+        case kEncoderLines:
+            SetItemText(id, number(m.Geber_Striche));
+            return;
+        case kAcceleration:
+            SetItemText(id, number(m.Appli_tAcc));
+            return;
+        case kDeceleration:
+            SetItemText(id, number(m.Appli_tDec));
+            return;
+        case kBusAddress:
+            SetItemText(id, number(m.Appli_BusAdr));
+            return;
+        case kResults: {
+            for (int i = 0; i < 32; ++i)
+                SetItemText(kResults + 2 * i, number(m.ParamF[static_cast<std::size_t>(i)]));
+            const int rest[] = {m.ParamY0,        m.ParamY1,       m.ParamI,  m.ParamK,
+                                m.ParamT,         m.WordE60,       m.WordE62, m.WordE64,
+                                m.WordE66Encoder, m.WordE66Current};
+            for (std::size_t i = 0; i < std::size(rest); ++i)
+                SetItemText(10527 + 2 * static_cast<int>(i), number(rest[i]));
+            return;
+        }
+        case kRatedCurrentCode: {
+            auto* combo = ItemAs<ui::TComboBox>(id);
+            if (!combo)
+                return;
+            const std::string none = language_.Text(kNoneText);
+            const std::string text = m.RatedCurrentCode < 1 ? none : number(m.RatedCurrentCode);
+            const int noneAt = combo->IndexOf(none);
+            if (m.RatedCurrentCode >= 1 && noneAt > 0) {
+                std::vector<std::string> items = combo->Items();
+                items.erase(items.begin() + noneAt);
+                const int selected = combo->ItemIndex();
+                combo->SetItems(items);
+                combo->SetItemIndex(selected > noneAt ? selected - 1 : selected);
+            }
+            if (combo->IndexOf(text) < 0) {
+                combo->AddItem(text);
+                combo->SetItemIndex(combo->Count() - 1);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void TAutoParDialog::CheckEntry(int id) {
+    for (const EntryField& field : EntryFields()) {
+        if (field.id != id)
+            continue;
+        std::string text = ItemText(id).substr(0, 39);
+        int stored = 0;
+        if (field.real) {
+            NormaliseNumberText(text);
+            float value = 0.0f;
+            if (std::sscanf(text.c_str(), "%f", &value) != 1 || value < field.low ||
+                value > field.high)
+                return;
+            if (value == *field.real)
+                return;
+            *field.real = value;
+            stored = 1;
+        } else {
+            int value = 0;
+            if (std::sscanf(text.c_str(), "%d", &value) != 1 || value < field.low ||
+                value > field.high)
+                return;
+            if (value == *field.whole)
+                return;
+            *field.whole = value;
+            stored = 1;
+        }
+        if (stored != 1)
+            return;
+        UpdateValues(id);
+        if (id == kMotorFrequency || id == kMotorSpeed) {
+            TMotorData& m = Motor();
+            if (m.Motor_Nnenn != 0)
+                m.Motor_Pole = m.Motor_Fnenn * 120 / m.Motor_Nnenn;
+            UpdateValues(kPoles);
+        }
+        return;
+    }
+}
+
+void TAutoParDialog::SelectRatedCurrent() {
+    const auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode);
+    if (!combo || combo->ItemIndex() < 0)
+        return;
+    const std::string text = combo->Item(combo->ItemIndex());
+    int code = 0;
+    if (std::sscanf(text.c_str(), "%d", &code) == 1)
+        Motor().RatedCurrentCode = code;
+    ReadRatedCurrentEntry(Motor(), SystemSettings.DataFilePath, SystemSettings.ModelNumber, text);
+    UpdateValues(kRatedCurrentCode);
+    UpdateValues(kCurrentScale);
+    UpdateValues(kRatedCurrent);
+}
+
+int TAutoParDialog::ComputeMotorModel() {
+    const int result = korvane::ComputeMotorModel(Motor(), forParameterFile_);
+    if (result == 0)
+        UpdateValues(kResults);
+    return result;
+}
+
+void TAutoParDialog::SaveMotorDefaults() {
+    if (!korvane::SaveMotorDefaults(Motor(), SystemSettings.IniPath))
+        language_.NumberedMessageBox(kErrorCaption, 303, 13216, rt::MB_OK | rt::MB_ICONSTOP);
+}
+
+void TAutoParDialog::WriteMotorDataToDrive() {
+    const int model = ComputeMotorModel();
+    if (model != 0) {
+        language_.NumberedMessageBox(kErrorCaption, 302, language_.CommErrorText(model),
+                                     rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    SaveMotorDefaults();
+    if (forParameterFile_ || !drive_) {
+        if (forParameterFile_)
+            CloseWindow(1);
+        return;
+    }
+    TFortschrittDialog progress(this, kProgressDialog, language_);
+    progress.Create();
+    progress.SetCaption(13829);
+    progress.SetText(13203);
+    const int failures = WriteMotorModel(*drive_, Motor(), &progress, [this, &progress] {
+        if (RunMotorCommandFile)
+            RunMotorCommandFile(progress);
+    });
+    progress.Hide();
+    if (failures < 0)
+        return;  // the preparation reported its failure; the dialog stays open
+    if (failures > 0) {
+        language_.NumberedMessageBox(kErrorCaption, 300,
+                                     language_.Format(13112, {static_cast<long long>(failures)}),
+                                     rt::MB_OK | rt::MB_ICONSTOP);
+        CloseWindow(2);
+        return;
+    }
+    language_.NumberedMessageBox(kInformationCaption, 301, 13233,
+                                 rt::MB_OK | rt::MB_ICONINFORMATION);
+    CloseWindow(1);
+}
+
+}  // namespace korvane

@@ -1,0 +1,64 @@
+#pragma once
+// The motor data dialog: the nameplate of an asynchronous motor, the drive's ratings and the
+// application choices on tab pages, the motor model computed from them on a results page, and
+// the write of the model into a connected 207x drive. In parameter-file mode (opened by the
+// parameter editor) it talks to no drive: its write command computes, saves the inputs and
+// closes with OK, and the editor takes some results over.
+#include <functional>
+#include <string>
+
+#include "korvane/core/TSprache.h"
+#include "platform/ui/Dialog.h"
+
+namespace korvane {
+
+class TQLT;
+class TFortschrittDialog;
+
+inline constexpr int kAutoParDialog = 10400;
+
+class TAutoParDialog : public ui::TDialog {
+  public:
+    static constexpr int kTabs = 10401, kWrite = 10546, kCancel = 10547, kHelp = 10548;
+    static constexpr int kModel = 10403, kRatedCurrentCode = 10405, kRatedVoltage = 10408,
+                         kCurrentScale = 10411, kEncoderReference = 10413, kRatedCurrent = 10415,
+                         kMotorCurrent = 10418, kMotorVoltage = 10421, kMotorFrequency = 10424,
+                         kMotorSpeed = 10427, kPoles = 10430, kMotorPower = 10432,
+                         kMotorTorque = 10435, kCosPhi = 10438, kEncoderLines = 10440,
+                         kAcceleration = 10445, kDeceleration = 10448, kBusAddress = 10451,
+                         kResults = 10463;
+    static constexpr int kOldMotor = 10442, kNewMotor = 10443, kMode2 = 10453, kMode3 = 10454,
+                         kMode5 = 10455, kAnalog = 10457, kDigital = 10458,
+                         kNoExternalReference = 10460, kExternalReference = 10461;
+
+    TAutoParDialog(ui::TForm* parent, TSprache& language, bool forParameterFile, TQLT* drive,
+                   int templateId = kAutoParDialog);
+    ~TAutoParDialog() override;
+
+    bool ForParameterFile() const { return forParameterFile_; }
+    void ShowTabPage(int page);
+    void UpdateValues(int id);
+    void SelectRatedCurrent();
+    // The entry check of the edit `id` when it loses the focus.
+    void CheckEntry(int id);
+    int ComputeMotorModel();
+    void WriteMotorDataToDrive();
+    void SaveMotorDefaults();
+
+    // Runs the motor command file in drive mode with the dialog's progress window; by default
+    // the program's command-file run of "ASYNEU.KOM" in the system folder.
+    std::function<void(TFortschrittDialog& progress)> RunMotorCommandFile;
+
+  protected:
+    void SetupWindow() override;
+
+  private:
+    void SetRadio(std::initializer_list<int> group, int checked);
+    void ShowRange(int from, int to, bool on);
+
+    TSprache& language_;
+    bool forParameterFile_;
+    TQLT* drive_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,697 @@
+#include "korvane/windows/TParaEditorDialog.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "korvane/core/CommandFileSplit.h"
+#include "korvane/core/ParaEditorValues.h"
+#include "korvane/core/ParameterTransfer.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TAuswahlDialog.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/windows/ApplicationCommands.h"
+#include "korvane/windows/TAutoParDialog.h"
+#include "korvane/windows/TParaPrintout.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/runtime/EventLoop.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/text/Paths.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/Printers.h"
+#include "platform/ui/StdControls.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kWarningCaption = 13000;
+constexpr int kErrorCaption = 13100;
+constexpr int kQuestionCaption = 13952;
+constexpr int kInformationCaption = 13953;
+constexpr int kTitleText = 13809;
+constexpr int kValueTextFailed = 13183;
+constexpr unsigned long kHelpContext = 10120;
+constexpr std::size_t kMaxEditText = 256;
+constexpr int kYes = 6, kNo = 7;
+
+constexpr std::array<int, 10> kTabStops207x = {30, 170, 200, 259, -1};
+constexpr std::array<int, 10> kTabStops208x = {35, 50, 160, 200, 259, -1};
+
+// The controls that follow the window's size, in the order of the recorded rectangles.
+constexpr std::array<int, 20> kLaidOutIds = {TParaEditorDialog::kList,
+                                             TParaEditorDialog::kValue,
+                                             TParaEditorDialog::kSelection,
+                                             TParaEditorDialog::kRange,
+                                             TParaEditorDialog::kAddress,
+                                             TParaEditorDialog::kFactor,
+                                             TParaEditorDialog::kDescriptionLabel,
+                                             TParaEditorDialog::kFileLabel,
+                                             TParaEditorDialog::kFlag,
+                                             TParaEditorDialog::kFrame,
+                                             TParaEditorDialog::kLabel1,
+                                             TParaEditorDialog::kLabel2,
+                                             TParaEditorDialog::kLabel3,
+                                             TParaEditorDialog::kLabel4,
+                                             TParaEditorDialog::kTransfer,
+                                             TParaEditorDialog::kPrint,
+                                             TParaEditorDialog::kSaveAs,
+                                             TParaEditorDialog::kMotor,
+                                             TParaEditorDialog::kHelp,
+                                             TParaEditorDialog::kClose};
+
+bool IsButton(int id) {
+    return id == TParaEditorDialog::kTransfer || id == TParaEditorDialog::kPrint ||
+           id == TParaEditorDialog::kSaveAs || id == TParaEditorDialog::kMotor ||
+           id == TParaEditorDialog::kHelp || id == TParaEditorDialog::kClose;
+}
+
+std::string NameAndExtension(const std::string& path) {
+    return txt::BaseName(path);
+}
+
+}  // namespace
+
+TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
+                                     MdiWindowState* clientState, std::string fileName, TQLT* drive,
+                                     FileOperations files, ui::TForm* mdiParent, int templateId)
+    : ui::TDialog(parent, LanguageDialog(language, templateId), mdiParent),
+      language_(language),
+      state_(clientState),
+      drive_(drive),
+      files_(std::move(files)),
+      fileName_(CutToField(std::move(fileName))),
+      tabStops_(Is207x() ? kTabStops207x : kTabStops208x) {
+    SystemSettings.EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
+    Commands().Bind(kTransfer, [this] {
+        BringToFront();
+        CmTransfer();
+    });
+    Commands().Bind(kSaveAs, [this] {
+        BringToFront();
+        CmSavePar();
+    });
+    Commands().Bind(kMotor, [this] {
+        BringToFront();
+        CmMotorData();
+    });
+    Commands().Bind(kPrint, [this] { CmPrint(); });
+    Commands().Bind(kMainMenuPrint, [this] { CmPrint(); });
+    Commands().BindEnabler(kMainMenuPrint, [](ui::TCommandEnabler& e) { e.Enable(true); });
+    Commands().Bind(kHelp, [this] {
+        BringToFront();
+        CmHelp();
+    });
+    Commands().Bind(kClose, [this] {
+        BringToFront();
+        CmClose();
+    });
+    Commands().Bind(2, [this] {
+        BringToFront();
+        CmClose();
+    });
+    Commands().Bind(1, [this] { CmEnter(); });
+    if (auto* list = ItemAs<ui::TListBox>(kList)) {
+        list->OnClick = [this] {
+            BringToFront();
+            ListSelChanged();
+        };
+    }
+    if (auto* edit = ItemAs<ui::TEdit>(kValue)) {
+        edit->OnChange = [this] { valueModified_ = true; };
+        edit->OnExit = [this] { CommitValue(); };
+    }
+    if (auto* box = ItemAs<ui::TComboBox>(kSelection))
+        box->OnChange = [this] { SelectionChosen(); };
+    OnResize = [this] { LayoutControls(); };
+    OnCloseQuery = [this](bool& canClose) { canClose = CanClose(); };
+}
+
+TParaEditorDialog::~TParaEditorDialog() {
+    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    if (state_) {
+        if (HasFile())
+            state_->ParFileEditorOpen = 0;
+        else
+            state_->DriveEditorOpen = 0;
+        SystemSettings.EditorFlag = state_->AnyOpen() ? 0 : 1;
+    }
+}
+
+bool TParaEditorDialog::Is207x() const {
+    return SystemSettings.DriveFamily == 1;
+}
+
+bool TParaEditorDialog::CommandFileMode() const {
+    return state_ && state_->CommandFileOpen && state_->ParFileEditorOpen && HasFile() && Is207x();
+}
+
+void TParaEditorDialog::Message(int caption, int number, int text, unsigned style) {
+    language_.NumberedMessageBox(caption, number, text, style);
+}
+
+void TParaEditorDialog::SetupWindow() {
+    SetCaption(language_.Text(kTitleText));
+    if (auto* box = Item(kSelection)) {
+        box->Hide();
+        box->SetEnabled(false);
+    }
+    noUnsavedChange_ = true;
+    originalWindowRect_.reset();
+    SetItemText(kDescriptionLabel, NameAndExtension(SystemSettings.CnfPath));
+    if (HasFile()) {
+        SetItemText(kFileLabel, NameAndExtension(fileName_));
+        if (state_)
+            state_->ParamPartModified = 0;
+    }
+    const bool readOnly = state_ && state_->ParFileReadOnly;
+    if (!Is207x()) {
+        SetItemText(kMotor, language_.Text(13823));
+        if (auto* motor = Item(kMotor))
+            motor->Hide();
+    }
+    SetItemText(kTransfer, language_.Text(HasFile() ? 13345 : 13344));
+    if (auto* saveAs = Item(kSaveAs)) {
+        if (!HasFile())
+            saveAs->Hide();
+        saveAs->SetEnabled(HasFile() && !readOnly);
+    }
+    if (auto* motor = Item(kMotor))
+        motor->SetEnabled((Is207x() && !HasFile() && !readOnly) || (!Is207x() && HasFile()));
+    if (auto* edit = ItemAs<ui::TEdit>(kValue))
+        edit->SetReadOnly(HasFile() && readOnly);
+    if (Load())
+        FillList();
+}
+
+void TParaEditorDialog::DisableEditing() {
+    for (int id : {kValue, kTransfer, kSaveAs, kMotor})
+        if (auto* control = Item(id))
+            control->SetEnabled(false);
+}
+
+bool TParaEditorDialog::Load() {
+    const int loaded = description_.LoadCnf(SystemSettings.CnfPath, false);
+    if (loaded != 0) {
+        SetItemText(kDescriptionLabel, language_.Text(loaded == 1 ? 13824 : 13825));
+        Message(kErrorCaption, 1700, 13113, rt::MB_OK | rt::MB_ICONSTOP);
+        DisableEditing();
+        return false;
+    }
+    if (!HasFile()) {
+        if (!drive_ || ReadParameterSet(*drive_, this, description_) < 0) {
+            Message(kErrorCaption, 1701, 13115, rt::MB_OK | rt::MB_ICONSTOP);
+            DisableEditing();
+            return false;
+        }
+        if (auto* transfer = Item(kTransfer))
+            transfer->SetEnabled(false);
+        SetItemText(kFileLabel, "QLT");
+        return true;
+    }
+    if (!Is207x() && SystemSettings.MotorData.RatedCurrentCode == -1 &&
+        os::ReadProfileInt(fileName_, "Kopf", "Umrichter", -1) == -1)
+        AskRatedCurrent();
+    const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
+    if (!description_.ReadParFile(path)) {
+        SetItemText(kFileLabel, language_.Text(13828));
+        Message(kErrorCaption, 1702, 13116, rt::MB_OK | rt::MB_ICONSTOP);
+        DisableEditing();
+        return false;
+    }
+    if (auto* transfer = Item(kTransfer))
+        transfer->SetEnabled(false);
+    return true;
+}
+
+void TParaEditorDialog::AskRatedCurrent() {
+    const std::string section = "QLT" + std::to_string(SystemSettings.ModelNumber);
+    const std::string list =
+        os::ReadProfileString(SystemSettings.DataFilePath, section, "Stroeme", "").substr(0, 256);
+    int chosen = -1;
+    TAuswahlDialog dialog(language_, 13826, &chosen, list, -1, -1, this);
+    const bool taken = RunChoice ? RunChoice(dialog) == 1 : dialog.Execute() == 1;
+    const int code = taken && chosen > 0 ? chosen : 0;
+    SystemSettings.MotorData.RatedCurrentCode = code;
+    SystemSettings.MotorData.RatedCurrent = static_cast<float>(code) * 1.5f;
+}
+
+std::string TParaEditorDialog::LineOf(const CfgEntry& entry, int failureMessage) {
+    if (Is207x())
+        return ListLine207x(entry);
+    std::string line;
+    if (!ListLine208x(entry, line))
+        Message(kWarningCaption, failureMessage, kValueTextFailed,
+                rt::MB_OK | rt::MB_ICONEXCLAMATION);
+    return line;
+}
+
+void TParaEditorDialog::FillList() {
+    auto* list = ItemAs<ui::TListBox>(kList);
+    if (!list)
+        return;
+    std::vector<std::string> lines;
+    entryMap_.clear();
+    for (CfgEntry& entry : description_.entries) {
+        if (!(entry.flags & cfg::kShown))
+            continue;
+        lines.push_back(LineOf(entry, 1703));
+        entryMap_.push_back(&entry);
+    }
+    list->SetItems(lines);
+    if (!Is207x()) {
+        SetItemText(kLabel3, language_.Text(13827));
+        char identity[96];
+        std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
+                      SystemSettings.MotorData.RatedCurrentCode,
+                      static_cast<double>(SystemSettings.MotorData.RatedCurrent),
+                      SystemSettings.MotorData.RatedVoltage);
+        SetItemText(kFactor, identity);
+    }
+    ShowEntry(0);
+}
+
+std::vector<std::string> TParaEditorDialog::Lines() const {
+    std::vector<std::string> lines;
+    if (const auto* list = ItemAs<ui::TListBox>(kList))
+        for (int i = 0; i < list->Count(); ++i)
+            lines.push_back(list->Item(i));
+    return lines;
+}
+
+int TParaEditorDialog::SelectedLine() const {
+    const auto* list = ItemAs<ui::TListBox>(kList);
+    return list ? list->ItemIndex() : -1;
+}
+
+CfgEntry* TParaEditorDialog::SelectedEntry() {
+    const int line = SelectedLine();
+    if (line < 0 || line >= static_cast<int>(entryMap_.size()))
+        return nullptr;
+    return entryMap_[static_cast<std::size_t>(line)];
+}
+
+int TParaEditorDialog::IndexOf(const CfgEntry* entry) const {
+    for (std::size_t i = 0; i < description_.entries.size(); ++i)
+        if (&description_.entries[i] == entry)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TParaEditorDialog::ShowEntry(int index) {
+    // An empty list has nothing to show: the detail fields stay as they are.
+    if (index < 0 || index >= static_cast<int>(entryMap_.size()))
+        return;
+    const CfgEntry& e = *entryMap_[static_cast<std::size_t>(index)];
+    const bool listed = (e.flags & cfg::kHasList) != 0;
+    for (int id : {kValue, kRange, kValueCompanion, kLabel1})
+        if (auto* control = Item(id)) {
+            control->SetVisible(!listed);
+            control->SetEnabled(!listed);
+        }
+    auto* box = ItemAs<ui::TComboBox>(kSelection);
+    if (box) {
+        box->SetVisible(listed);
+        box->SetEnabled(listed);
+    }
+    if (listed) {
+        SetItemText(kAddress, e.key);
+        std::vector<std::string> items;
+        const int count = FormatEntryValue(e, false, nullptr, -1);
+        for (int i = 0; i < count; ++i) {
+            std::string item;
+            if (FormatEntryValue(e, false, &item, i) == 0)
+                items.push_back(item);
+        }
+        if (box) {
+            box->SetItems(items);
+            const int chosen = e.value.AsInt();
+            box->SetItemIndex(chosen >= 0 && chosen < box->Count() ? chosen : -1);
+        }
+    } else {
+        const EntryDetails details =
+            Is207x() ? DescribeEntry207x(e) : DescribeEntry208x(description_, IndexOf(&e));
+        SetItemText(kAddress, details.address);
+        if (Is207x())
+            SetItemText(kFactor, details.factor);
+        SetItemText(kRange, details.range);
+        SetItemText(kValue, details.value);
+        shownValue_ = details.value;
+        valueModified_ = false;
+    }
+    SetChecked(kFlag, (e.flags & cfg::kTrigger) != 0);
+    if (auto* list = ItemAs<ui::TListBox>(kList))
+        list->SetItemIndex(index);
+}
+
+void TParaEditorDialog::ListSelChanged() {
+    ShowEntry(SelectedLine());
+}
+
+void TParaEditorDialog::ListDoubleClicked() {
+    if (auto* edit = Item(kValue))
+        edit->SetFocus();
+}
+
+void TParaEditorDialog::ReplaceLine(int index, const std::string& line) {
+    if (auto* list = ItemAs<ui::TListBox>(kList); list && index >= 0 && index < list->Count()) {
+        list->SetItem(index, line);
+        list->SetItemIndex(index);
+    }
+}
+
+void TParaEditorDialog::EnableTransfer() {
+    const bool warned = HasFile() && state_ && state_->PolicyWarned;
+    if (auto* transfer = Item(kTransfer))
+        transfer->SetEnabled(!noUnsavedChange_ && !warned);
+}
+
+void TParaEditorDialog::CommitValue() {
+    CfgEntry* e = SelectedEntry();
+    if (valueModified_ && e && !(e->flags & cfg::kHasList)) {
+        const std::string text = ItemText(kValue).substr(0, kMaxEditText);
+        const std::optional<std::string> shown =
+            Is207x() ? CommitEntry207x(*e, text) : CommitEntry208x(description_, IndexOf(e), text);
+        if (shown) {
+            SetItemText(kValue, *shown);
+            shownValue_ = *shown;
+            noUnsavedChange_ = false;
+            if (HasFile() && state_)
+                state_->ParamPartModified = 1;
+            e->flags |= cfg::kChanged;
+            ReplaceLine(SelectedLine(), LineOf(*e, 1706));
+        } else {
+            // The typed text is taken back; the entry keeps its value.
+            SetItemText(kValue, shownValue_);
+        }
+        valueModified_ = false;
+    }
+    EnableTransfer();
+}
+
+void TParaEditorDialog::SelectionChosen() {
+    CfgEntry* e = SelectedEntry();
+    const auto* box = ItemAs<ui::TComboBox>(kSelection);
+    if (!e || !box || box->ItemIndex() < 0)
+        return;
+    if (box->ItemIndex() == e->value.AsInt())
+        return;
+    e->value = TypedNumber::Int(box->ItemIndex());
+    e->flags |= cfg::kChanged;
+    noUnsavedChange_ = false;
+    EnableTransfer();
+    const int line = SelectedLine();
+    ReplaceLine(line, LineOf(*e, 1710));
+}
+
+void TParaEditorDialog::CmEnter() {
+    if (const auto* list = Item(kList); list && list->Focused()) {
+        if (auto* edit = Item(kValue); edit && edit->Enabled())
+            edit->SetFocus();
+        else if (auto* box = Item(kSelection); box && box->Enabled())
+            box->SetFocus();
+        return;
+    }
+    CommitValue();
+    if (auto* list = Item(kList))
+        list->SetFocus();
+}
+
+bool TParaEditorDialog::TransferSetToDrive() {
+    if (!drive_ || WriteParameterSet(*drive_, this, HasFile(), description_) != 0)
+        return false;
+    noUnsavedChange_ = true;
+    if (auto* transfer = Item(kTransfer))
+        transfer->SetEnabled(false);
+    return true;
+}
+
+void TParaEditorDialog::CmTransfer() {
+    if (valueModified_)
+        CommitValue();
+    if (!HasFile()) {
+        if (TheApplication && !CheckDriveWritable(*TheApplication))
+            return;
+        TransferSetToDrive();
+        return;
+    }
+    if (state_ && state_->PolicyWarned)
+        CmSavePar();
+    if (noUnsavedChange_)
+        return;
+    bool written = false;
+    if (CommandFileMode()) {
+        written = description_.WriteParFile(state_->ParamPartPath, false);
+        if (written)
+            state_->ParamPartSaved = 1;
+    } else {
+        written = description_.WriteParFile(fileName_, true);
+    }
+    if (!written) {
+        // The change stays pending; the user learns that nothing was stored.
+        Message(kErrorCaption, 1707, 13216, rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    noUnsavedChange_ = true;
+    if (state_)
+        state_->ParamPartModified = 0;
+    Message(kInformationCaption, 1705, 13838, rt::MB_OK | rt::MB_ICONINFORMATION);
+    if (auto* transfer = Item(kTransfer))
+        transfer->SetEnabled(false);
+}
+
+bool TParaEditorDialog::SaveAs(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const bool sameFile = fs::exists(path, error) && fs::equivalent(path, fileName_, error);
+    if (Is207x() && !sameFile) {
+        // The program text of the command file travels with the copy: copied to a temporary
+        // file first and renamed over the target, so a failed copy leaves the target whole.
+        const std::string temporary = path + ".tmp~";
+        fs::copy_file(fileName_, temporary, fs::copy_options::overwrite_existing, error);
+        if (!error)
+            fs::rename(temporary, path, error);
+        if (error) {
+            fs::remove(temporary, error);
+            return false;
+        }
+    }
+    if (CommandFileMode()) {
+        if (!description_.WriteParFile(state_->ParamPartPath, false))
+            return false;
+        state_->ParamPartSaved = 1;
+        state_->CommandFilePath = CutToField(path);
+        return true;
+    }
+    return description_.WriteParFile(path, true);
+}
+
+void TParaEditorDialog::CmSavePar() {
+    rt::FileDialogOptions options;
+    options.filter = language_.Text(Is207x() ? 13402 : 13403);
+    options.initialDir = Is207x() ? SystemSettings.KomDir : SystemSettings.ParDir;
+    options.defaultExt = Is207x() ? "KOM;UPD" : "PAR";
+    options.fileName = fileName_;
+    options.overwritePrompt = true;
+    while (true) {
+        if (!language_.Services().FileDialog(rt::FileDialogKind::Save, options))
+            return;
+        if (!Is207x() || !files_.ApplyFilePolicy)
+            break;
+        const int answer = files_.ApplyFilePolicy(options.fileName, true);
+        if (answer == 1)
+            break;
+        if (answer == 2)
+            return;
+    }
+    const std::string path = CutToField(options.fileName);
+    if (Is207x())
+        StoreFolder(SystemSettings.KomDir, path, "Selvik.KomDir");
+    else
+        StoreFolder(SystemSettings.ParDir, path, "Selvik.ParDir");
+    if (!SaveAs(path)) {
+        Message(kErrorCaption, 1709, 13216, rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    if (CommandFileMode()) {
+        JoinCommandFile(state_->CommandFilePath, state_->ParamPartPath, state_->ProgramPartPath);
+        SplitCommandFile(state_->CommandFilePath, state_->ParamPartPath, state_->ProgramPartPath);
+    }
+    if (state_) {
+        state_->ParamEditorAnswered = 0;
+        state_->ProgramEditorAnswered = 0;
+        state_->ParamPartSaved = 0;
+        state_->ProgramPartSaved = 0;
+        state_->PolicyWarned = 0;
+        state_->ParamPartModified = 0;
+    }
+    noUnsavedChange_ = true;
+    SystemSettings.LastCommandFile = path;
+    fileName_ = path;
+    SetItemText(kFileLabel, NameAndExtension(path));
+    if (RenameProgramPart)
+        RenameProgramPart(path);
+    if (auto* transfer = Item(kTransfer))
+        transfer->SetEnabled(false);
+}
+
+void TParaEditorDialog::CmMotorData() {
+    TAutoParDialog dialog(this, language_, true, drive_);
+    const int result = RunMotorDialog ? RunMotorDialog(dialog) : dialog.Execute();
+    if (result != 1)
+        return;
+    if (language_.NumberedMessageBox(kQuestionCaption, 1708, 13835,
+                                     rt::MB_YESNO | rt::MB_ICONQUESTION | rt::MB_DEFBUTTON2) !=
+        kYes)
+        return;
+    const int selected = SelectedLine();
+    bool changed = false;
+    auto* list = ItemAs<ui::TListBox>(kList);
+    for (CfgEntry* e : entryMap_) {
+        const std::optional<int> value = MotorValueFor(e->key, SystemSettings.MotorData);
+        if (!value)
+            continue;
+        changed = TakeRawValue(*e, *value) || changed;
+        // The line that starts with the key, searched from line 1 on and line 0 last.
+        if (!list || list->Count() == 0)
+            continue;
+        const auto startsWithKey = [&](int i) {
+            const std::string& line = list->Item(i);
+            if (line.size() < e->key.size())
+                return false;
+            for (std::size_t c = 0; c < e->key.size(); ++c)
+                if (std::tolower(static_cast<unsigned char>(line[c])) !=
+                    std::tolower(static_cast<unsigned char>(e->key[c])))
+                    return false;
+            return true;
+        };
+        for (int step = 0; step < list->Count(); ++step) {
+            const int i = (step + 1) % list->Count();
+            if (startsWithKey(i)) {
+                list->SetItem(i, ListLine207x(*e));
+                break;
+            }
+        }
+    }
+    if (changed && (HasFile() || SystemSettings.OfflineFlag == 0)) {
+        noUnsavedChange_ = false;
+        if (HasFile() && state_)
+            state_->ParamPartModified = 1;
+        EnableTransfer();
+    }
+    ShowEntry(selected);
+}
+
+void TParaEditorDialog::CmPrint() {
+    std::unique_ptr<gfx::TPrinter> printer = ui::ChoosePrinter();
+    if (!printer)
+        return;
+    ParaPrintout printout;
+    printout.lines = Lines();
+    printout.tabStops = tabStops_;
+    printout.lineGroups = Is207x();
+    printout.fileName = fileName_;
+    PrintParaPrintout(*printer, printout, language_);
+}
+
+void TParaEditorDialog::CmHelp() {
+    rt::UserInteraction& services = language_.Services();
+    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context, kHelpContext);
+}
+
+void TParaEditorDialog::CmClose() {
+    Close();
+}
+
+bool TParaEditorDialog::CanClose() {
+    const bool pairFile = Is207x() && HasFile();
+    if (pairFile && state_ && !state_->PairClosing) {
+        if (PostPairClose)
+            PostPairClose();
+        return false;
+    }
+    int answer = pairFile && state_ ? state_->PresetCloseAnswer : -1;
+    bool mayClose = true;
+    if (!noUnsavedChange_) {
+        if (answer == -1)
+            answer = language_.NumberedMessageBox(kQuestionCaption, 1704, 13842,
+                                                  rt::MB_YESNOCANCEL | rt::MB_ICONQUESTION);
+        if (answer == kYes) {
+            CmTransfer();
+            // A refused or failed transfer or save keeps the window and its change.
+            mayClose = noUnsavedChange_;
+        } else {
+            mayClose = answer == kNo;
+        }
+    }
+    if (CommandFileMode())
+        state_->ParamEditorAnswered = 1;
+    if (mayClose && pairFile && state_) {
+        state_->ParamEditorClosed = 1;
+        state_->ParFileEditorOpen = 0;
+    }
+    if (mayClose && !Is207x() && HasFile())
+        SystemSettings.MotorData.RatedCurrentCode = -1;
+    return mayClose;
+}
+
+void TParaEditorDialog::LayoutControls() {
+    if (WindowState() == ui::TWindowState::Minimized)
+        return;
+    if (!originalWindowRect_) {
+        originalWindowRect_ = BoundsRect();
+        for (std::size_t i = 0; i < kLaidOutIds.size(); ++i)
+            if (const ui::TControl* control = Item(kLaidOutIds[i]))
+                originalRects_[i] = control->BoundsRect();
+        return;
+    }
+    const int dW = Width() - originalWindowRect_->Width();
+    const int dH = Height() - originalWindowRect_->Height();
+    for (std::size_t i = 0; i < kLaidOutIds.size(); ++i) {
+        ui::TControl* control = Item(kLaidOutIds[i]);
+        if (!control)
+            continue;
+        const gfx::TRect& r = originalRects_[i];
+        if (kLaidOutIds[i] == kList)
+            control->SetBounds(r.Left, r.Top, r.Width(), r.Height() + dH);
+        else if (IsButton(kLaidOutIds[i]))
+            control->SetBounds(r.Left, r.Top + dH, r.Width(), r.Height());
+        else
+            control->SetBounds(r.Left, r.Top, r.Width() + dW, r.Height());
+    }
+}
+
+// ---- MDI child ----
+
+TParaEditorChild::TParaEditorChild(ui::TForm& frame, TSprache& language, CsMdiClient* client,
+                                   std::string fileName, TQLT* drive, FileOperations files,
+                                   int childId)
+    : client_(client),
+      childId_(childId),
+      editor_(&frame, language, client ? &client->State() : nullptr, std::move(fileName), drive,
+              std::move(files), &frame) {
+    editor_.OnClose = [this](ui::TCloseAction& action) {
+        action = ui::TCloseAction::Free;
+        // Given back after the close has returned: the window must not end inside it.
+        if (client_ && rt::HasApplication())
+            rt::Application().Post([client = client_, self = this] { client->Release(self); });
+    };
+    editor_.PostPairClose = [this] {
+        if (client_ && rt::HasApplication())
+            rt::Application().Post(
+                [client = client_] { client->Commands().Execute(CsMdiClient::kCmSaveChildById); });
+    };
+    editor_.RenameProgramPart = [this](const std::string& caption) {
+        if (!client_)
+            return;
+        for (const auto& child : client_->Children())
+            if (child->ChildId() == kProgramPartChild)
+                child->SetTitle(caption);
+    };
+    editor_.Create();
+}
+
+TParaEditorChild::~TParaEditorChild() = default;
+
+}  // namespace korvane

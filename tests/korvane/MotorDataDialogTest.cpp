@@ -1,0 +1,122 @@
+// The motor data dialog: its set-up from the settings and data files, the pages of both modes,
+// the entry checks, and the write command in parameter-file mode and against the simulated 207x
+// drive.
+#include "WindowFixture.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/windows/TAutoParDialog.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/TabControls.h"
+
+namespace {
+
+using korvane::SystemSettings;
+using korvane::TAutoParDialog;
+
+class MotorDataDialogTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        korvane::TheLanguage = language.get();
+        SystemSettings.ModelNumber = 2075;
+        Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
+        os::WriteProfileString(SystemSettings.IniPath, "Vorgaben", "Geber_Striche", "500");
+    }
+    void TearDown() override {
+        dialog.reset();
+        korvane::TheLanguage = nullptr;
+        WindowTest::TearDown();
+    }
+    void Open(bool forParameterFile) {
+        dialog =
+            std::make_unique<TAutoParDialog>(nullptr, *language, forParameterFile, drive.get());
+        dialog->RunMotorCommandFile = [this](korvane::TFortschrittDialog&) { commandFileRuns++; };
+        dialog->Create();
+    }
+    // Types `text` into edit `id` and leaves it.
+    void Type(int id, const std::string& text) {
+        dialog->ItemAs<ui::TEdit>(id)->UserSetText(text);
+        dialog->CheckEntry(id);
+    }
+    bool Shown(int id) const { return dialog->Item(id)->Visible(); }
+
+    std::unique_ptr<TAutoParDialog> dialog;
+    int commandFileRuns = 0;
+};
+
+TEST_F(MotorDataDialogTest, FileModeComputesFromTheDefaultsAndShowsTheTakenValues) {
+    Open(true);
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kResults), "80");  // F0
+    EXPECT_EQ(dialog->ItemText(10535), "29");                     // T
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedCurrent), "6.000");
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kCurrentScale), "100");
+    EXPECT_EQ(dialog->ItemAs<ui::TTabControl>(TAutoParDialog::kTabs)->Tabs().size(), 3u);
+
+    dialog->ShowTabPage(2);  // the third tab: only the values the editor takes over
+    for (int shown : {10463, 10465, 10467, 10525, 10535})
+        EXPECT_TRUE(Shown(shown)) << shown;
+    for (int hidden : {10469, 10527, TAutoParDialog::kAcceleration, TAutoParDialog::kMotorSpeed})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    dialog->ShowTabPage(1);
+    EXPECT_TRUE(Shown(TAutoParDialog::kNewMotor));
+
+    dialog->Command(TAutoParDialog::kWrite);
+    EXPECT_EQ(dialog->Result(), 1);
+    EXPECT_EQ(os::ReadProfileString(SystemSettings.IniPath, "Vorgaben", "QLT_Inenn", ""), "4");
+    EXPECT_EQ(SystemSettings.MotorData.ParamF[0], 80);
+}
+
+TEST_F(MotorDataDialogTest, EntryChecksStoreOnlyValuesWithinTheirLimits) {
+    Open(true);
+    dialog->ShowTabPage(1);
+    const struct {
+        int id;
+        const char* typed;
+        const char* shown;
+    } steps[] = {
+        {TAutoParDialog::kMotorSpeed, "1500", "1500"},
+        {TAutoParDialog::kCosPhi, "0,5", "0.500"},
+        {TAutoParDialog::kEncoderLines, "0", "0"},  // outside: kept as typed, not stored
+        {TAutoParDialog::kMotorPower, "250", "250"},
+    };
+    for (const auto& step : steps) {
+        Type(step.id, step.typed);
+        EXPECT_EQ(dialog->ItemText(step.id), step.shown) << step.typed;
+    }
+    const korvane::TMotorData& m = SystemSettings.MotorData;
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kPoles), "4");  // 50 Hz at 1500 1/min
+    EXPECT_FLOAT_EQ(m.Motor_CosPhi, 0.5f);
+    EXPECT_EQ(m.Geber_Striche, 500);
+    EXPECT_FLOAT_EQ(m.Motor_Pnenn, 0.3f);
+    Type(TAutoParDialog::kMotorSpeed, "2000");
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kPoles), language->Text(13951));
+    // The odd poles fail the model: the dialog stays open with its message.
+    services.AnswerMessageBox(1);
+    dialog->Command(TAutoParDialog::kWrite);
+    EXPECT_EQ(dialog->Result(), 0);
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_NE(services.MessageTexts()[0].find(language->Text(13169)), std::string::npos);
+}
+
+TEST_F(MotorDataDialogTest, DriveModeReadsTheDriveAndWritesTheModelIntoIt) {
+    simulated.SetWord(0x60, 100);
+    simulated.SetWord(0x7A, 1000);
+    simulated.SetWord(0x66, 0);
+    simulated.SetWord(0x68, 1);  // 65536
+    Open(false);
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kEncoderReference), "65536");
+    EXPECT_EQ(dialog->ItemAs<ui::TTabControl>(TAutoParDialog::kTabs)->Tabs().size(), 4u);
+    dialog->ShowTabPage(1);
+    EXPECT_FALSE(Shown(TAutoParDialog::kNewMotor));
+    services.Clear();
+    services.AnswerMessageBox(1);
+    dialog->Command(TAutoParDialog::kWrite);
+    EXPECT_EQ(commandFileRuns, 1);
+    EXPECT_EQ(dialog->Result(), 1);
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], language->Text(13233));
+    EXPECT_EQ(simulated.Parameter("F0"), SystemSettings.MotorData.ParamF[0]);
+    EXPECT_EQ(simulated.Parameter("F0"), 166);
+    EXPECT_EQ(simulated.Word(0x8E), 0);
+}
+
+}  // namespace

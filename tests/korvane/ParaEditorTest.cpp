@@ -1,0 +1,164 @@
+// The parameter editor on the simulated 207x drive and on 207x command files: the list read from
+// the drive, typed values committed or taken back, the transfer, save-as onto the open file and
+// onto a new one, and the close check with its answers.
+#include "WindowFixture.h"
+#include "korvane/core/CsMdiClient.h"
+#include "korvane/windows/TParaEditorDialog.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/StdControls.h"
+
+namespace {
+
+using korvane::SystemSettings;
+using korvane::TParaEditorDialog;
+
+// A 207x description: F1 a whole number 0..1000, F3 a ramp of 0.5 s per step, 0..200 steps.
+constexpr const char* kDescription =
+    "[Parameter]\r\n"
+    "F1=Speed;0x0000;rpm;0;1000;1.0;0x00210000;g\r\n"
+    "F3=Ramp;0x0000;s;0;200;0.5;0x00210000;f\r\n";
+
+class ParaEditorTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        korvane::TheLanguage = language.get();
+        Write("anlage.cfg", kDescription);
+        SystemSettings.CnfPath = Path("anlage.cfg");
+        SystemSettings.KomDir = dir_.string() + "/";
+    }
+    void TearDown() override {
+        editor.reset();
+        korvane::TheLanguage = nullptr;
+        WindowTest::TearDown();
+    }
+    void Open(const std::string& fileName) {
+        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, &state, fileName,
+                                                     drive.get(), korvane::FileOperations{});
+        editor->Create();
+        services.Clear();
+    }
+    // Types `text` into the value edit of list line `line` and leaves the edit.
+    void Type(int line, const std::string& text) {
+        editor->ShowEntry(line);
+        editor->ItemAs<ui::TEdit>(TParaEditorDialog::kValue)->UserSetText(text);
+        editor->CommitValue();
+    }
+    std::string Value() const { return editor->ItemText(TParaEditorDialog::kValue); }
+    bool TransferEnabled() const { return editor->Item(TParaEditorDialog::kTransfer)->Enabled(); }
+
+    korvane::MdiWindowState state;
+    std::unique_ptr<TParaEditorDialog> editor;
+};
+
+TEST_F(ParaEditorTest, DriveValuesAreEditedWithinTheirLimitsAndTransferred) {
+    simulated.SetParameter("F1", 500);
+    simulated.SetParameter("F3", 12);
+    state.DriveEditorOpen = 1;
+    Open("");
+    EXPECT_EQ(editor->Lines(),
+              (std::vector<std::string>{"F1\tSpeed\t500\trpm", "F3\tRamp\t6.000\ts"}));
+    EXPECT_EQ(editor->ItemText(TParaEditorDialog::kFileLabel), "QLT");
+    EXPECT_FALSE(TransferEnabled());
+
+    const struct {
+        int line;
+        const char* typed;
+        const char* shown;
+        const char* listed;
+    } steps[] = {
+        {1, "12.3", "12.300", "F3\tRamp\t12.300\ts"},  // raw 24
+        {1, "150", "12.300", "F3\tRamp\t12.300\ts"},   // raw 300: taken back
+        {1, "abc", "12.300", "F3\tRamp\t12.300\ts"},  {0, "742.9", "742", "F1\tSpeed\t742\trpm"},
+        {0, "1001", "742", "F1\tSpeed\t742\trpm"},
+    };
+    for (const auto& step : steps) {
+        Type(step.line, step.typed);
+        EXPECT_EQ(Value(), step.shown) << step.typed;
+        EXPECT_EQ(editor->Lines()[static_cast<std::size_t>(step.line)], step.listed) << step.typed;
+    }
+    EXPECT_TRUE(TransferEnabled());
+    EXPECT_FALSE(editor->NoUnsavedChange());
+
+    editor->Command(TParaEditorDialog::kTransfer);
+    EXPECT_EQ(simulated.Parameter("F3"), 24);
+    EXPECT_EQ(simulated.Parameter("F1"), 742);
+    EXPECT_TRUE(editor->NoUnsavedChange());
+    EXPECT_FALSE(TransferEnabled());
+    EXPECT_TRUE(editor->CanClose());  // nothing pending: no question
+    EXPECT_TRUE(services.MessageTexts().empty());
+}
+
+TEST_F(ParaEditorTest, CloseWithAPendingChangeFollowsTheAnswer) {
+    state.DriveEditorOpen = 1;
+    Open("");
+    Type(1, "20");
+    // Cancel keeps the editor; No closes it without writing.
+    services.AnswerMessageBox(2);
+    EXPECT_FALSE(editor->CanClose());
+    services.AnswerMessageBox(7);
+    EXPECT_TRUE(editor->CanClose());
+    EXPECT_NE(simulated.Parameter("F3"), 40);
+    // Yes writes first; a drive that does not answer keeps the editor open with its change.
+    simulated.SetFault(sim207x::Fault::Silent);
+    services.AnswerMessageBox(6);
+    EXPECT_FALSE(editor->CanClose());
+    EXPECT_FALSE(editor->NoUnsavedChange());
+    simulated.SetFault(sim207x::Fault::None);
+    services.AnswerMessageBox(6);
+    EXPECT_TRUE(editor->CanClose());
+    EXPECT_EQ(simulated.Parameter("F3"), 40);
+}
+
+TEST_F(ParaEditorTest, AFailedReadLeavesTheEditorOpenButNotEditable) {
+    simulated.SetFault(sim207x::Fault::Silent);
+    Open("");
+    EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
+    EXPECT_FALSE(editor->Item(TParaEditorDialog::kTransfer)->Enabled());
+    EXPECT_TRUE(editor->Item(TParaEditorDialog::kPrint)->Enabled());
+}
+
+// A command file with a parameter block and a program after it.
+constexpr const char* kCommandFile =
+    "P=\r\nF1\r\n100\r\nF3\r\n12\r\nU\r\n=\r\nprogram line 1\r\nprogram line 2\r\n";
+
+TEST_F(ParaEditorTest, SaveAsKeepsTheProgramTextOnTheOpenFileAndInACopy) {
+    const struct {
+        const char* name;
+        const char* target;
+    } cases[] = {{"onto the open file", "motor.kom"}, {"onto a new file", "copy.kom"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("motor.kom", kCommandFile);
+        state = {};
+        state.ParFileEditorOpen = 1;
+        Open(Path("motor.kom"));
+        EXPECT_EQ(editor->Lines()[1], "F3\tRamp\t6.000\ts");
+        Type(1, "20");
+        services.AnswerFileDialog(Path(c.target));
+        editor->Command(TParaEditorDialog::kSaveAs);
+        const std::string saved = Read(c.target);
+        EXPECT_NE(saved.find("F3\r\n40\r\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("program line 2\r\n"), std::string::npos) << saved;
+        EXPECT_EQ(editor->FileName(), Path(c.target));
+        EXPECT_TRUE(editor->NoUnsavedChange());
+        EXPECT_NE(Read("motor.kom").find("program line 1"), std::string::npos);
+        editor.reset();
+    }
+}
+
+TEST_F(ParaEditorTest, AFailedSaveIsReportedAndTheChangeStaysPending) {
+    Write("motor.kom", kCommandFile);
+    state.ParFileEditorOpen = 1;
+    Open(Path("motor.kom"));
+    Type(1, "20");
+    std::filesystem::remove(Path("motor.kom"));
+    std::filesystem::create_directory(Path("motor.kom"));  // no longer a file that can be written
+    services.AnswerMessageBox(1);
+    editor->Command(TParaEditorDialog::kTransfer);
+    EXPECT_FALSE(editor->NoUnsavedChange());
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], language->Text(13216));
+}
+
+}  // namespace

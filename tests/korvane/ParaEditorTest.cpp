@@ -2,7 +2,10 @@
 // the drive, typed values committed or taken back, the transfer, save-as onto the open file and
 // onto a new one, and the close check with its answers.
 #include "WindowFixture.h"
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/CsMdiClient.h"
+#include "korvane/windows/ApplicationCommands.h"
+#include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TParaEditorDialog.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
@@ -159,6 +162,39 @@ TEST_F(ParaEditorTest, AFailedSaveIsReportedAndTheChangeStaysPending) {
     EXPECT_FALSE(editor->NoUnsavedChange());
     ASSERT_EQ(services.MessageTexts().size(), 1u);
     EXPECT_EQ(services.MessageTexts()[0], language->Text(13216));
+}
+
+TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
+    editor.reset();
+    korvane::TheLanguage = nullptr;
+    language.reset();  // the application loads its own
+    korvane::CsApplication::Hooks hooks;
+    korvane::ConnectParameterEditors(hooks.windows, korvane::FileOperations{});
+    korvane::CsApplication app(loop, services, hooks);
+    ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
+    korvane::ApplicationCommands commands(app, korvane::FileOperations{});
+    SystemSettings.OfflineFlag = 0;
+    SystemSettings.DriveFamily = 1;
+    korvane::TheDrive = drive.get();
+    EXPECT_TRUE(app.Commands().Handles(10016));
+
+    korvane::CsMdiClient& client = *app.MdiClient();
+    ASSERT_TRUE(client.Commands().Execute(korvane::CsMdiClient::kCmNewParaEditor));
+    ASSERT_EQ(client.Children().size(), 1u);
+    EXPECT_EQ(client.State().DriveEditorOpen, 1);
+    EXPECT_EQ(SystemSettings.EditorFlag, 0);
+    auto* child = dynamic_cast<korvane::TParaEditorChild*>(client.Children()[0].get());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Editor().Lines().size(), 2u);
+
+    // Closed by the user, the editor gives itself back and clears its mark.
+    child->Editor().Command(TParaEditorDialog::kClose);
+    loop.Advance(0);
+    EXPECT_TRUE(client.Children().empty());
+    EXPECT_EQ(client.State().DriveEditorOpen, 0);
+    EXPECT_EQ(SystemSettings.EditorFlag, 1);
+    korvane::TheDrive = nullptr;
+    app.TermInstance(0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ParaEditorCommands.h"
+#include "korvane/windows/TAutoParDialog.h"
 #include "korvane/windows/TParaEditorDialog.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
@@ -162,6 +163,50 @@ TEST_F(ParaEditorTest, AFailedSaveIsReportedAndTheChangeStaysPending) {
     EXPECT_FALSE(editor->NoUnsavedChange());
     ASSERT_EQ(services.MessageTexts().size(), 1u);
     EXPECT_EQ(services.MessageTexts()[0], language->Text(13216));
+}
+
+TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
+    Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
+    SystemSettings.ModelNumber = 2075;
+    os::WriteProfileString(SystemSettings.IniPath, "Vorgaben", "Geber_Striche", "500");
+    simulated.SetParameter("F1", 500);
+    Open("");
+    ASSERT_TRUE(editor->Item(TParaEditorDialog::kMotor)->Enabled());
+    // The dialog computes in parameter-file mode and closes with OK on its write command.
+    editor->RunMotorDialog = [](korvane::TAutoParDialog& dialog) {
+        EXPECT_TRUE(dialog.ForParameterFile());
+        dialog.Create();
+        dialog.Command(korvane::TAutoParDialog::kWrite);
+        return dialog.Result();
+    };
+    services.AnswerMessageBox(7);  // No: nothing taken
+    editor->Command(TParaEditorDialog::kMotor);
+    EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t500\trpm");
+    EXPECT_TRUE(editor->NoUnsavedChange());
+
+    services.AnswerMessageBox(6);
+    editor->Command(TParaEditorDialog::kMotor);
+    EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t2850\trpm");  // "F1" of the model
+    EXPECT_EQ(editor->Lines()[1], "F3\tRamp\t6.000\ts");    // not a motor value
+    EXPECT_FALSE(editor->NoUnsavedChange());
+    EXPECT_TRUE(TransferEnabled());
+}
+
+TEST_F(ParaEditorTest, ControlsFollowTheWindowSizeFromTheFirstRecordedLayout) {
+    Open("");
+    auto bounds = [this](int id) { return editor->Item(id)->BoundsRect(); };
+    editor->SetBounds(0, 0, 600, 400);  // the first size is recorded
+    const auto list = bounds(TParaEditorDialog::kList);
+    const auto value = bounds(TParaEditorDialog::kValue);
+    const auto close = bounds(TParaEditorDialog::kClose);
+    const auto companion = bounds(TParaEditorDialog::kValueCompanion);
+    editor->SetBounds(0, 0, 700, 450);
+    EXPECT_EQ(bounds(TParaEditorDialog::kList).Height(), list.Height() + 50);
+    EXPECT_EQ(bounds(TParaEditorDialog::kList).Width(), list.Width());
+    EXPECT_EQ(bounds(TParaEditorDialog::kValue).Width(), value.Width() + 100);
+    EXPECT_EQ(bounds(TParaEditorDialog::kClose).Top, close.Top + 50);
+    EXPECT_EQ(bounds(TParaEditorDialog::kClose).Left, close.Left);
+    EXPECT_EQ(bounds(TParaEditorDialog::kValueCompanion), companion);
 }
 
 TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {

@@ -56,10 +56,11 @@ void TParaPrintout::TabbedText(gfx::TCanvas& canvas, int row, int x, const std::
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t tab = text.find('\t', start);
-        const std::string piece = text.substr(start, tab == std::string::npos ? tab : tab - start);
-        if (!piece.empty()) {
-            canvas.TextOut(x, row * lineHeight_, piece);
-            x += canvas.TextWidth(piece);
+        const std::string segment =
+            text.substr(start, tab == std::string::npos ? tab : tab - start);
+        if (!segment.empty()) {
+            canvas.TextOut(x, row * lineHeight_, segment);
+            x += canvas.TextWidth(segment);
         }
         if (tab == std::string::npos)
             break;

@@ -1,12 +1,27 @@
 #include "pultrix/parameters/UnitData.h"
 
+#include <array>
+
 namespace pultrix {
 
 namespace {
 
-void Row(ui::TLabel& label, ui::TEdit& edit, int top) {
-    label.SetBounds(8, top + 4, 80, 13);
-    edit.SetBounds(96, top, 257, 21);
+constexpr int kLongEdit = 233;
+constexpr int kShortEdit = 137;
+
+void Row(ui::TLabel* label, ui::TEdit& edit, int top, int width = kLongEdit) {
+    if (label)
+        label->SetBounds(8, top + 4, 70, 13);
+    edit.SetBounds(80, top, width, 21);
+}
+
+// The edits of a (const or not) window in the order of the parameter file.
+template <typename Form>
+auto EditsOf(Form& form) {
+    return std::array{&form.EditCompanyName, &form.EditAddressStreet, &form.EditAddressCity,
+                      &form.EditCountry,     &form.EditTelephone,     &form.EditContactPerson,
+                      &form.EditProjektName, &form.EditProjektApp,    &form.EditComName,
+                      &form.EditSerialNumber};
 }
 
 }  // namespace
@@ -16,25 +31,41 @@ TFormData::TFormData(ui::TForm& mdiParent)
     SetCaption("Customer Data");
     SetBorderStyle(ui::TFormBorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-    SetBounds(1, 1, 385, 520);
+    SetClientWidth(355);
+    SetClientHeight(424);
 
-    GroupBoxCompany.SetBounds(8, 8, 361, 185);
-    Row(Label1, EditCompanyName, 16);
-    Row(Label2, EditAddressStreet, 44);
-    EditAddressCity.SetBounds(96, 72, 257, 21);
-    Row(Label3, EditCountry, 100);
-    Row(Label4, EditTelephone, 128);
-    Row(Label10, EditContactPerson, 156);
+    GroupBoxCompany.SetBounds(8, 8, 337, 185);
+    Row(&Label1, EditCompanyName, 24);
+    Row(&Label2, EditAddressStreet, 48);
+    Row(nullptr, EditAddressCity, 72);
+    Row(&Label3, EditCountry, 96, kShortEdit);
+    Row(&Label4, EditTelephone, 120, kShortEdit);
+    Row(&Label10, EditContactPerson, 144);
 
-    GroupBoxProject.SetBounds(8, 200, 361, 81);
-    Row(Label9, EditProjektName, 16);
-    Row(Label16, EditProjektApp, 44);
+    GroupBoxProject.SetBounds(8, 200, 337, 89);
+    Row(&Label9, EditProjektName, 24);
+    Row(&Label16, EditProjektApp, 56);
 
-    GroupBoxCommission.SetBounds(8, 288, 361, 53);
-    Row(Label13, EditComName, 16);
+    GroupBoxCommission.SetBounds(8, 296, 337, 57);
+    Row(&Label13, EditComName, 24);
 
-    GroupBoxUnit.SetBounds(8, 348, 361, 53);
-    Row(LabelSerialNumber, EditSerialNumber, 16);
+    GroupBoxUnit.SetBounds(8, 360, 337, 57);
+    Row(&LabelSerialNumber, EditSerialNumber, 24);
+}
+
+CustomerData TFormData::Texts() const {
+    CustomerData data;
+    const auto edits = EditsOf(*this);
+    static_assert(edits.size() == kCustomerTextCount);
+    for (std::size_t i = 0; i < kCustomerTextCount; ++i)
+        data.texts[i] = edits[i]->Text();
+    return data;
+}
+
+void TFormData::SetTexts(const CustomerData& data) {
+    const auto edits = EditsOf(*this);
+    for (std::size_t i = 0; i < kCustomerTextCount; ++i)
+        edits[i]->SetText(data.texts[i]);
 }
 
 }  // namespace pultrix

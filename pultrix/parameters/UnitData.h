@@ -1,15 +1,20 @@
 #pragma once
 // The customer data window: company, project, commissioning and unit data that go with a
-// parameter file. Its contents are filled in by the parameter editor's own code.
+// parameter file and head its printout.
 
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
+#include "pultrix/parameters/CustomerData.h"
 
 namespace pultrix {
 
 class TFormData : public ui::TForm {
   public:
     explicit TFormData(ui::TForm& mdiParent);
+
+    // The ten texts as the edits hold them, in the order of the parameter file.
+    CustomerData Texts() const;
+    void SetTexts(const CustomerData& data);
 
     ui::TGroupBox GroupBoxCompany{this, "GroupBoxCompany", "Company"};
     ui::TLabel Label1{&GroupBoxCompany, "Label1", "Name"};

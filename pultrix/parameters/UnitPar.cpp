@@ -90,8 +90,23 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
     CBChangesOnly.OnClick = [this] { CBChangesOnlyClick(); };
     CBReadOuts.OnClick = [this] { CBReadOutsClick(); };
     CBGuru.OnClick = [this] { CBGuruClick(); };
-    for (ui::TButton* button : {&PAR_BT_New, &BTNew_OK, &BTNew_Cancel, &PAR_BT_Adv})
-        button->OnClick = [this, button] { NotAvailable(*button); };
+    PAR_BT_Adv.OnClick = [this] { NotAvailable(PAR_BT_Adv); };
+    PAR_RB_Conn.OnClick = [this] { PAR_RB_ConnClick(); };
+    PAR_RB_File.OnClick = [this] { PAR_RB_FileClick(); };
+    PAR_RB_File.SetEnabled(false);
+    PAR_BT_New.OnClick = [this] { PAR_BT_NewClick(); };
+    BTNew_OK.OnClick = [this] { BTNew_OKClick(); };
+    BTNew_Cancel.OnClick = [this] { BTNew_CancelClick(); };
+    SGNew.SetColCount(3);
+    SGNew.SetRowCount(2);
+    SGNew.SetFixedRows(1);
+    SGNew.SetFixedCols(0);
+    SGNew.SetLeftCol(0);  // the type column scrolls with the others
+    SGNew.SetCol(0);
+    SGNew.SetColWidth(0, 260);
+    SGNew.OnSelectCell = [this](int col, int row, bool& canSelect) {
+        SGNewSelectCell(col, row, canSelect);
+    };
 }
 
 void TFormPar::NotAvailable(const ui::TButton& button) {
@@ -100,11 +115,36 @@ void TFormPar::NotAvailable(const ui::TButton& button) {
 }
 
 void TFormPar::PAR_BT_OpenClick() {
-    NotAvailable(PAR_BT_Open);
+    if (OnOpenFile)
+        OnOpenFile();
+    else
+        NotAvailable(PAR_BT_Open);
 }
 
 void TFormPar::PAR_BT_SaveClick() {
-    NotAvailable(PAR_BT_Save);
+    if (OnSaveFile)
+        OnSaveFile();
+    else
+        NotAvailable(PAR_BT_Save);
+}
+
+void TFormPar::PAR_BT_NewClick() {
+    if (OnNewFile)
+        OnNewFile();
+    else
+        NotAvailable(PAR_BT_New);
+}
+
+void TFormPar::SGNewSelectCell(int /*col*/, int row, bool& canSelect) {
+    canSelect = true;
+    if (OnNewFileSize)
+        OnNewFileSize(row);
+}
+
+void TFormPar::BTNew_OKClick() {
+    Panel_Type.SetVisible(false);
+    if (OnCreateNewFile)
+        OnCreateNewFile();
 }
 
 void TFormPar::PAR_BT_ImportClick() {

@@ -41,6 +41,21 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     // The buttons and the handlers the main menu calls after it set the source choice.
     void PAR_BT_OpenClick();
     void PAR_BT_SaveClick();
+    // The source buttons show the chosen source's table.
+    void PAR_RB_ConnClick() { ShowSourceGrid(*this); }
+    void PAR_RB_FileClick() { ShowSourceGrid(*this); }
+    // "Open File", "Save To File" and the new-file wizard ("New" fills the size list, selecting
+    // a size enables "OK", "OK" hides the list and creates the file, "Cancel" only hides it);
+    // the program connects the file work here.
+    void PAR_BT_NewClick();
+    void SGNewSelectCell(int col, int row, bool& canSelect);
+    void BTNew_OKClick();
+    void BTNew_CancelClick() { Panel_Type.SetVisible(false); }
+    std::function<void()> OnOpenFile;
+    std::function<void()> OnSaveFile;
+    std::function<void()> OnNewFile;
+    std::function<void(int row)> OnNewFileSize;
+    std::function<void()> OnCreateNewFile;
     void PAR_BT_ImportClick();
     void PAR_BT_ExportClick();
     // Prints the checked source's parameters; the program connects the printout (OnPrint).
@@ -97,6 +112,7 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     ui::TCheckBox CBGuru{&GroupBox4, "CBGuru", "Factory values"};
 
     ui::TPanel Panel_Type{this, "Panel_Type"};
+    ui::TStringGrid SGNew{&Panel_Type, "SGNew"};
     ui::TButton BTNew_OK{&Panel_Type, "BTNew_OK", "OK"};
     ui::TButton BTNew_Cancel{&Panel_Type, "BTNew_Cancel", "Cancel"};
 

@@ -17,6 +17,7 @@
 #include "pultrix/shell/AboutBox.h"
 #include "pultrix/shell/ModbusTestPanel.h"
 #include "pultrix/shell/ParameterBlockLink.h"
+#include "pultrix/shell/ParameterFiles.h"
 #include "pultrix/shell/ParameterTransfer.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/Setup.h"
@@ -69,6 +70,8 @@ class PultrixProgram {
     ParameterBlockLink BlockLink{*this};
     ParameterTransfer Transfer{Parameters, Records.trips, FormMain.Sequencer, FormPar, BlockLink};
     comm::ImportExport Transfers{FormMain.Sequencer, Transfer};
+    // Opening, saving and creating parameter files.
+    ParameterFiles Files{*this};
 
     // "Import": the connected unit's table is shown, then its parameters are read. "Export":
     // the shown source's table is written (a file of another device or version only when the

@@ -230,10 +230,6 @@ TEST_F(StartUpTest, UnbuiltControlsSayTheyAreNotAvailable) {
         const char* line;
     };
     const Case cases[] = {
-        {[&] { p.FormPar.PAR_BT_New.Click(); }, "\"New\" is not available in this version"},
-        {[&] { p.FormPar.PAR_BT_Save.Click(); },
-         "\"Save To File\" is not available in this version"},
-        {[&] { Main().MenuOpenPar.Click(); }, "\"Open File\" is not available in this version"},
         {[&] { p.FormOsc.BTZoomIn.Click(); }, "\"In\" is not available in this version"},
         {[&] { Main().MenuOpenLogg.Click(); }, "\"Load...\" is not available in this version"},
     };

@@ -1,0 +1,304 @@
+#include "pultrix/parameters/ParameterFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "platform/text/ConvertError.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/TextFields.h"
+
+namespace pultrix {
+
+namespace {
+
+constexpr const char* kPad = ";;;;;;;;;";
+constexpr const char* kHeading =
+    "Menu nr;Parameter;Value 1;Value 2;Value 3;Value 4;Format Value 1;Format Value 2;"
+    "Format Value 3;Format Value 4";
+constexpr std::string_view kDeviceType = "[DEVICE TYPE]";
+constexpr std::string_view kDataFile = "[DATA FILE]";
+constexpr std::string_view kSoftwareVersion = "[SOFTWARE VERSION]";
+constexpr std::string_view kParameterSets = "[PARAMETER SETS]";
+constexpr std::string_view kCustomerData = "[CUSTOMER DATA]";
+constexpr std::string_view kPrintSets = "[PRINT SETS]";
+
+std::string SectionLine(std::string_view name) {
+    return std::string(name) + kPad;
+}
+
+// The fields of a line exactly as written: an empty field stays empty.
+std::vector<std::string> Fields(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = line.find(';', start);
+        fields.emplace_back(line.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return fields;
+        start = end + 1;
+    }
+}
+
+std::string FirstField(std::string_view line) {
+    return Fields(line).front();
+}
+
+// The file's line for table row `row`: menu, name, the four shown values and the four format
+// values. An opened group is saved as the closed group heading it is built as.
+std::string TableLine(const ParameterTable& table, int row) {
+    std::string menu = table.Cell(0, row);
+    if (menu.starts_with('-'))
+        menu.front() = '+';
+    std::string line = menu + ";" + table.Cell(1, row);
+    for (int column = ParameterTable::kFirstValueColumn; column < ParameterTable::kColumnCount;
+         ++column)
+        line += ";" + table.Cell(column, row);
+    return line;
+}
+
+std::string WithoutLineBreaks(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+// The data-file names of a "[DATA FILE]" line: the count in field 1, bounded by the names the
+// line holds. A count that is not a number raises txt::EConvertError.
+std::vector<std::string> DataFileNames(std::string_view line) {
+    std::vector<std::string> fields = Fields(line);
+    const std::int32_t count = NumberFromText(fields.front());
+    const std::size_t available = fields.size() - 1;
+    const std::size_t n = count < 0 ? 0 : std::min<std::size_t>(available, count);
+    return {fields.begin() + 1, fields.begin() + 1 + static_cast<std::ptrdiff_t>(n)};
+}
+
+bool NamesAFile(const std::string& baseName) {
+    const bool blank = baseName.find_first_not_of(' ') == std::string::npos;
+    return !blank && baseName != "." && baseName != "..";
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// The entry of `names` that is `wanted`, else one that differs only in case.
+std::optional<std::string> FindName(const std::vector<std::string>& names,
+                                    const std::string& wanted) {
+    if (std::ranges::find(names, wanted) != names.end())
+        return wanted;
+    const auto match = std::ranges::find_if(
+        names, [&](const std::string& n) { return SameIgnoringCase(n, wanted); });
+    if (match == names.end())
+        return std::nullopt;
+    return *match;
+}
+
+// Why the file cannot be opened as a parameter file, or "" when it can.
+std::string Refusal(const std::string& path, const std::vector<std::string>& lines,
+                    const std::vector<std::size_t>& cutLines) {
+    if (!cutLines.empty())
+        return "Line " + std::to_string(cutLines.front()) + " of " + path + " is longer than " +
+               std::to_string(kParameterFileLineLimit) + " characters. The file was not opened.";
+    bool hasVersion = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string section = FirstField(lines[i]);
+        hasVersion = hasVersion || section == kSoftwareVersion;
+        if (section != kDataFile || i + 1 >= lines.size())
+            continue;
+        std::vector<std::string> names;
+        try {
+            names = DataFileNames(lines[i + 1]);
+        } catch (const txt::EConvertError&) {
+            return "The data file count of " + path + " is not a number. The file was not opened.";
+        }
+        for (const std::string& name : names)
+            if (!NamesAFile(txt::BaseName(name)))
+                return "The data file name \"" + name + "\" in " + path +
+                       " names no file. The file was not opened.";
+    }
+    if (!hasVersion)
+        return path + " is not a parameter file. The file was not opened.";
+    return "";
+}
+
+void EmptyValues(ParameterTable& table) {
+    for (int row = 1; row < table.RowCount(); ++row)
+        for (int column = 0; column < ParameterTable::kColumnCount; ++column)
+            table.SetCell(column, row, "");
+}
+
+// Gives each parameter line's values to the first row that shows its menu; from `next` up to the
+// next section line.
+void ReadParameterLines(const std::vector<std::string>& lines, std::size_t& next,
+                        ParameterTable& table) {
+    for (; next < lines.size() && !lines[next].starts_with('['); ++next) {
+        const std::vector<std::string> fields = Fields(lines[next]);
+        if (fields.front().empty())
+            continue;
+        for (int row = 1; row < table.RowCount(); ++row) {
+            if (table.Cell(0, row) != fields.front())
+                continue;
+            for (int column = ParameterTable::kFirstValueColumn;
+                 column < ParameterTable::kColumnCount; ++column) {
+                const std::size_t field = static_cast<std::size_t>(column - 2);
+                table.SetCell(column, row, field < fields.size() ? fields[field] : "");
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string DataFileLine(const std::vector<std::string>& names, bool automatic) {
+    if (automatic)
+        return "1;" + (names.empty() ? std::string() : names.front()) + kPad;
+    std::string line = std::to_string(names.size()) + ";";
+    for (const std::string& name : names)
+        line += name + ";";
+    return line + kPad;
+}
+
+std::optional<std::vector<std::string>> ComposeParameterFile(
+    const std::optional<ParameterFileSource>& source, const CustomerData& customer,
+    std::string& error) {
+    std::vector<std::string> lines;
+    if (source) {
+        lines = {SectionLine(kDeviceType),
+                 source->deviceType + kPad,
+                 kPad,
+                 SectionLine(kDataFile),
+                 DataFileLine(source->dataFiles, source->automaticDataFile),
+                 kPad,
+                 SectionLine(kSoftwareVersion),
+                 source->softwareVersion + kPad,
+                 kPad,
+                 kHeading,
+                 SectionLine(kParameterSets)};
+        if (source->table)
+            for (int row = 1; row < source->table->RowCount(); ++row)
+                lines.push_back(TableLine(*source->table, row));
+    }
+    lines.push_back(SectionLine(kCustomerData));
+    for (const std::string& text : customer.texts)
+        lines.push_back(WithoutLineBreaks(text));
+    if (source) {
+        lines.push_back(SectionLine(kPrintSets));
+        lines.push_back(source->printSetCount);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > kParameterFileLineLimit) {
+            error = "Line " + std::to_string(i + 1) + " of the parameter file (\"" +
+                    lines[i].substr(0, 40) + "...\") is longer than " +
+                    std::to_string(kParameterFileLineLimit) + " characters. Nothing was saved.";
+            return std::nullopt;
+        }
+    }
+    return lines;
+}
+
+bool SaveParameterFile(const std::string& path, const std::optional<ParameterFileSource>& source,
+                       const CustomerData& customer, std::string& error) {
+    const auto lines = ComposeParameterFile(source, customer, error);
+    if (!lines)
+        return false;
+    if (!txt::WriteTextLines(path, *lines)) {
+        error = "Could not write " + path + ". The file was not saved.";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> DataFileInProgramDirectory(const std::string& name,
+                                                      const std::string& programDirectory) {
+    std::string base = txt::BaseName(name);
+    if (!NamesAFile(base))
+        return std::nullopt;
+    const std::vector<std::string> names = txt::NamesInFolder(programDirectory);
+    if (const auto found = FindName(names, base))
+        return txt::JoinPath(programDirectory, *found);
+    // "ABC1P05.csv": the 'P' that stands for the version's '.'.
+    constexpr std::size_t kAfterSeparator = 6;
+    if (base.size() > kAfterSeparator && base[base.size() - kAfterSeparator - 1] == 'P') {
+        base[base.size() - kAfterSeparator - 1] = '.';
+        if (const auto found = FindName(names, base))
+            return txt::JoinPath(programDirectory, *found);
+    }
+    return txt::JoinPath(programDirectory, base);
+}
+
+ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data,
+                                    CustomerData& customer, ParameterFileHost& host) {
+    txt::TextFileReader reader(kParameterFileLineLimit);
+    if (!reader.Open(path)) {
+        host.ShowMessage("Could not open " + path);
+        return ParameterFileOpen::NotRead;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; reader.ReadLine(line);)
+        lines.push_back(std::move(line));
+    if (const std::string refusal = Refusal(path, lines, reader.CutLines()); !refusal.empty()) {
+        host.ShowMessage(refusal);
+        return ParameterFileOpen::NotRead;
+    }
+
+    FileIdentity& identity = data.fileIdentity;
+    ParameterTable& table = data.file.table;
+    identity.fileName = path;
+    identity.printSetCount = "4";
+    EmptyValues(table);
+
+    auto nextFirstField = [&](std::size_t& next) {
+        return next < lines.size() ? FirstField(lines[next++]) : std::string();
+    };
+    std::size_t next = 0;
+    while (next < lines.size()) {
+        const std::string& line = lines[next++];
+        if (!line.starts_with('['))
+            continue;
+        const std::string section = FirstField(line);
+        if (section == kDeviceType) {
+            identity.deviceType = nextFirstField(next);
+        } else if (section == kDataFile) {
+            identity.dataFiles.clear();
+            if (next < lines.size())
+                for (const std::string& name : DataFileNames(lines[next++]))
+                    identity.dataFiles.push_back(
+                        *DataFileInProgramDirectory(name, host.ProgramDirectory()));
+        } else if (section == kSoftwareVersion) {
+            identity.softwareVersion = nextFirstField(next);
+            if (!host.LoadFileDescriptions()) {
+                identity.deviceType.clear();
+                identity.softwareVersion.clear();
+                identity.fileName.clear();
+                identity.dataFiles.clear();
+                table.SetRowCount(2);
+                EmptyValues(table);
+                return ParameterFileOpen::DescriptionMissing;
+            }
+            host.BuildFileTable(true);
+            host.LookUpFileRatings();
+        } else if (section == kParameterSets) {
+            ReadParameterLines(lines, next, table);
+            host.BuildFileTable(false);
+        } else if (section == kCustomerData) {
+            CustomerData read;
+            for (std::string& text : read.texts) {
+                if (next >= lines.size())
+                    break;
+                const std::string& value = lines[next++];
+                text = value == " " ? std::string() : value;
+            }
+            customer = read;
+        } else if (section == kPrintSets) {
+            if (const std::string count = nextFirstField(next); !count.empty())
+                identity.printSetCount = count;
+        }
+    }
+    return ParameterFileOpen::Opened;
+}
+
+}  // namespace pultrix

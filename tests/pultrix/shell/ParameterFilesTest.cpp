@@ -1,0 +1,116 @@
+// The parameter window's file work through its buttons and the main menu: the new-file wizard,
+// saving and opening a parameter file with the customer data, and the source buttons.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ShellFixture.h"
+
+namespace {
+
+using shelltest::ReadFixture;
+
+class ParameterFilesTest : public shelltest::ShellFixture {
+  protected:
+    pultrix::PultrixProgram& StartWithDescription() {
+        WriteFile("general.csv", ReadFixture("general.csv"));
+        std::ifstream in(SUITE_FIXTURES "/records/QTRV4.10.csv", std::ios::binary);
+        std::ostringstream description;
+        description << in.rdbuf();
+        WriteFile("QTRV4.10.csv", description.str());
+        return Start();
+    }
+    // Clicks a row of the wizard's size list as the user does.
+    void ClickSize(pultrix::PultrixProgram& p, int row) {
+        const gfx::TRect cell = p.FormPar.SGNew.CellRect(0, row);
+        p.FormPar.SGNew.UserMouseDown(ui::TMouseButton::Left, cell.Left + 2, cell.Top + 2);
+    }
+    void NewFile(pultrix::PultrixProgram& p) {
+        dialogs.AnswerFileDialog(Path("QTRV4.10.csv"));
+        p.FormPar.PAR_BT_New.Click();
+    }
+};
+
+TEST_F(ParameterFilesTest, WizardChangesTheFileSourceOnlyOnOk) {
+    auto& p = StartWithDescription();
+    pultrix::TFormPar& par = p.FormPar;
+    NewFile(p);
+    ASSERT_TRUE(par.Panel_Type.Visible());
+    // The company's brand lists the sizes by their brand type text; a size without one is left
+    // out, and the list keeps one empty row below its heading.
+    EXPECT_EQ(par.SGNew.Cells[1][0].Str(), "Inom (A)");
+    EXPECT_EQ(par.SGNew.Cells[0][1].Str(), "ZM-0022");
+    EXPECT_EQ(par.SGNew.RowCount(), 2);
+    EXPECT_FALSE(par.BTNew_OK.Enabled());
+
+    ClickSize(p, 1);
+    EXPECT_TRUE(par.BTNew_OK.Enabled());
+    par.BTNew_Cancel.Click();
+    EXPECT_FALSE(par.Panel_Type.Visible());
+    EXPECT_EQ(p.Parameters.fileIdentity.deviceType, "");
+    EXPECT_FALSE(par.PAR_RB_File.Checked());
+
+    NewFile(p);
+    EXPECT_FALSE(par.BTNew_OK.Enabled());  // a new list waits for a new choice
+    ClickSize(p, 1);
+    par.BTNew_OK.Click();
+    const pultrix::FileIdentity& identity = p.Parameters.fileIdentity;
+    EXPECT_EQ(identity.deviceType, "ZM-0022");
+    EXPECT_EQ(identity.softwareVersion, "V4.10");
+    EXPECT_EQ(identity.dataFiles, std::vector<std::string>{Path("QTRV4.10.csv")});
+    EXPECT_TRUE(par.PAR_RB_File.Enabled());
+    EXPECT_TRUE(par.PAR_RB_File.Checked());
+    EXPECT_TRUE(par.PAR_SG4.Visible());
+    EXPECT_EQ(par.PAR_SG4.Cells[0][2].Str(), " 1.01");
+    EXPECT_EQ(par.PAR_SG4.Cells[4][2].Str(), "2,5");
+    EXPECT_EQ(par.PAR_ST_DF.Caption(), "ZM-0022");
+    EXPECT_TRUE(Main().MenuSaveFile.Enabled());
+    EXPECT_FALSE(Main().MenuExportFile.Enabled());  // no unit connected
+}
+
+TEST_F(ParameterFilesTest, SaveAndOpenThroughTheMenuCarryTheCustomerData) {
+    auto& p = StartWithDescription();
+    NewFile(p);
+    ClickSize(p, 1);
+    p.FormPar.BTNew_OK.Click();
+    p.Parameters.file.table.SetCell(4, 2, "3,0");
+    p.FormData.EditCompanyName.SetText("Lift Ltd; Works 2");
+    p.FormData.EditSerialNumber.SetText("SN-4711");
+
+    dialogs.AnswerFileDialog(Path("drive.dat"));
+    Main().MenuSaveFile.Click();
+    const auto lines = FileLines("drive.dat");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "ZM-0022;;;;;;;;;");
+    EXPECT_EQ(lines.back(), "4");  // a new file keeps the print-set count it had
+
+    p.FormData.EditCompanyName.SetText("changed");
+    p.Parameters.file.table.SetCell(4, 2, "9,9");
+    p.FormMain.Sequencer.Units[1].TypeText = "QTR-0022";
+    dialogs.AnswerFileDialog(Path("drive.dat"));
+    Main().MenuOpenPar.Click();
+    EXPECT_EQ(p.FormData.EditCompanyName.Text(), "Lift Ltd; Works 2");
+    EXPECT_EQ(p.FormData.EditSerialNumber.Text(), "SN-4711");
+    EXPECT_EQ(p.FormPar.PAR_SG4.Cells[4][2].Str(), "3,0");
+    EXPECT_EQ(p.FormPar.PAR_ST_File.Caption(), Path("drive.dat"));
+    EXPECT_TRUE(Main().MenuExportFile.Enabled());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(ParameterFilesTest, SourceButtonsShowTheirTable) {
+    auto& p = StartWithDescription();
+    NewFile(p);
+    ClickSize(p, 1);
+    p.FormPar.BTNew_OK.Click();
+    pultrix::TFormPar& par = p.FormPar;
+    par.PAR_RB_Conn.SetEnabled(true);
+    par.PAR_RB_Conn.UserClick();
+    EXPECT_TRUE(par.PAR_SG2.Visible());
+    EXPECT_FALSE(par.PAR_SG4.Visible());
+    par.PAR_RB_File.UserClick();
+    EXPECT_FALSE(par.PAR_SG2.Visible());
+    EXPECT_TRUE(par.PAR_SG4.Visible());
+}
+
+}  // namespace

@@ -62,7 +62,9 @@ void TStringGrid::SetFixedCols(int count) {
         throw std::invalid_argument("Fixed column count must be less than column count");
     fixedCols_ = count;
     col_ = std::max(col_, fixedCols_);
-    leftCol_ = std::max(leftCol_, fixedCols_);
+    // The scrollable part starts again at its first column: fewer fixed columns show the
+    // columns that were fixed.
+    leftCol_ = fixedCols_;
     Changed();
 }
 
@@ -71,7 +73,7 @@ void TStringGrid::SetFixedRows(int count) {
         throw std::invalid_argument("Fixed row count must be less than row count");
     fixedRows_ = count;
     row_ = std::max(row_, fixedRows_);
-    topRow_ = std::max(topRow_, fixedRows_);
+    topRow_ = fixedRows_;
     Changed();
 }
 

@@ -101,8 +101,6 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
     SGNew.SetRowCount(2);
     SGNew.SetFixedRows(1);
     SGNew.SetFixedCols(0);
-    SGNew.SetLeftCol(0);  // the type column scrolls with the others
-    SGNew.SetCol(0);
     SGNew.SetColWidth(0, 260);
     SGNew.OnSelectCell = [this](int col, int row, bool& canSelect) {
         SGNewSelectCell(col, row, canSelect);

@@ -117,4 +117,16 @@ TEST_F(GridTest, ShrinkingBelowTheSelectionMovesItToTheLastRow) {
     EXPECT_EQ(grid.FixedRows(), 0);
 }
 
+TEST_F(GridTest, FewerFixedColumnsShowTheColumnsThatWereFixed) {
+    // A grid starts with one fixed column; without it, column 0 is the first one shown.
+    grid.SetFixedCols(0);
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_EQ(grid.CellRect(0, 1).Left, 0);
+    EXPECT_GT(grid.CellRect(0, 1).Width(), 0);
+    int col = -1;
+    int row = -1;
+    ASSERT_TRUE(grid.MouseToCell(2, grid.CellRect(0, 1).Top + 2, col, row));
+    EXPECT_EQ(col, 0);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TabControls.h"
@@ -185,6 +187,27 @@ std::vector<KindRow> Rows() {
             Key(w, Qt::Key_2, "2");
             EXPECT_EQ(m.Text(), "12");
             EXPECT_EQ(log, (Log{"change:1", "change:12"}));
+        }));
+    rows.push_back(Row<ui::TRichEdit, QPlainTextEdit>(
+        "RichEdit",
+        [](auto& m, auto& w) {
+            m.SetText("X1\r\nA2\r\n");
+            m.SetReadOnly(true);
+            EXPECT_EQ(w.toPlainText(), "X1\nA2\n");
+            EXPECT_TRUE(w.isReadOnly());
+            EXPECT_FALSE(m.Modified());  // text from code is no change by the user
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.SetReadOnly(false);
+            m.SetText("X1");
+            m.OnChange = [&] { log.push_back("change"); };
+            w.setFocus();
+            w.moveCursor(QTextCursor::End);
+            Key(w, Qt::Key_Return, "\r");
+            Key(w, Qt::Key_B, "B");
+            EXPECT_EQ(m.Text(), "X1\r\nB");
+            EXPECT_TRUE(m.Modified());
+            EXPECT_EQ(log, (Log{"change", "change"}));
         }));
     rows.push_back(Row<ui::TComboBox, QComboBox>(
         "ComboBox (list)",

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/ValueControls.h"
 
@@ -32,6 +33,41 @@ TEST_F(EditTest, ReadOnlyAndMaxLengthLimitTheUser) {
     edit.SetReadOnly(true);
     edit.UserSetText("9");
     EXPECT_EQ(edit.Text(), "123");
+}
+
+TEST_F(EditTest, RichEditLinesLimitAndModifiedFlag) {
+    ui::TRichEdit edit(&form, "Editor");
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {""}},
+        {"X1", {"X1"}},
+        {"X1\r\nA2\r\n", {"X1", "A2", ""}},
+        {"X1\rA2\nB3", {"X1", "A2", "B3"}},
+    };
+    for (const auto& c : cases) {
+        edit.SetText(c.text);
+        std::vector<std::string> lines;
+        for (int i = 0; i < edit.LineCount(); ++i)
+            lines.push_back(edit.Line(i));
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+    edit.SetText("X1\r\nA2");
+    EXPECT_EQ(edit.Line(0, true), "X1\r\n");
+    EXPECT_EQ(edit.Line(5), "");
+    EXPECT_FALSE(edit.Modified());
+
+    edit.SetTextLimit(4);
+    EXPECT_EQ(edit.Text(), "X1\r\n");
+    edit.UserSetText("ABCDEF");
+    EXPECT_EQ(edit.Text(), "ABCD");
+    EXPECT_TRUE(edit.Modified());
+    edit.SetModified(false);
+    edit.SetReadOnly(true);
+    edit.UserSetText("Z");
+    EXPECT_EQ(edit.Text(), "ABCD");
+    EXPECT_FALSE(edit.Modified());
 }
 
 TEST_F(EditTest, KeyDownHandlerSeesTheVirtualKey) {

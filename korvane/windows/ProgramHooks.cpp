@@ -5,6 +5,7 @@
 #include "korvane/core/TQLT.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ParaEditorCommands.h"
+#include "korvane/windows/CommandEditors.h"
 #include "korvane/windows/TStartMeldungDialog.h"
 #include "korvane/windows/TTerminal.h"
 
@@ -26,6 +27,7 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
     };
     hooks.windows.checkDriveWritable = [] { return CheckDriveWritable(*TheApplication); };
     ConnectParameterEditors(hooks.windows, files);
+    ConnectCommandEditors(hooks.windows);
     return hooks;
 }
 

@@ -1,0 +1,79 @@
+#include "korvane/windows/BlockReading.h"
+
+#include "korvane/core/CsMdiClient.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TBlockAuswahl.h"
+#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kErrorCaption = 13100;
+constexpr int kBadBlockCountText = 13133;
+constexpr int kBlockOpenText = 13182;
+
+bool KnownBlockCount(int count) {
+    return count == 32 || count == 64;
+}
+
+}  // namespace
+
+bool ReadBlockFills(TQLT& drive, TSprache& language, int failMessage) {
+    TFortschrittDialog progress(language.Parent(), kProgressDialog, language);
+    progress.Create();
+    progress.SetCaption(13202);
+    progress.SetText(13203);
+    const int status = drive.PrepareTransfer(&progress);
+    if (status < 0) {
+        language.NumberedMessageBox(kErrorCaption, failMessage, language.CommErrorText(status),
+                                    rt::MB_OK | rt::MB_ICONSTOP);
+        return false;
+    }
+    const int count = drive.SelectCommandBlock();
+    if (!KnownBlockCount(count)) {
+        language.NumberedMessageBox(kErrorCaption, failMessage, kBadBlockCountText,
+                                    rt::MB_OK | rt::MB_ICONSTOP);
+        return false;
+    }
+    SystemSettings.BlockCount = count;
+    SystemSettings.TotalFill = 0;
+    for (int block = 0; block < count; ++block) {
+        progress.SetText(language.Format(13204, {block}));
+        // A block that cannot be read counts as holding nothing.
+        const int fill = std::max(0, drive.OpenCommandBlock(block, nullptr));
+        SystemSettings.BlockFill[static_cast<std::size_t>(block)] = fill;
+        SystemSettings.TotalFill += fill;
+    }
+    SystemSettings.BlockFillValid = 1;
+    return true;
+}
+
+void ReadBlocksIntoEditor(CsMdiClient& client, TQLT& drive, TSprache& language,
+                          const std::function<int(ui::TDialog&)>& runModal) {
+    const int count = drive.SelectCommandBlock();
+    if (!KnownBlockCount(count)) {
+        language.NumberedMessageBox(kErrorCaption, 2404, kBadBlockCountText,
+                                    rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    SystemSettings.BlockCount = count;
+    if (!SystemSettings.BlockFillValid && !ReadBlockFills(drive, language, 2405))
+        return;
+    int chosen = 0;
+    TBlockAuswahl dialog(language.Parent(), language, TBlockAuswahl::OfferFilled, &chosen);
+    if (runModal(dialog) != 1 || chosen < 0 || chosen >= count)
+        return;
+    if (SystemSettings.BlockSelection[static_cast<std::size_t>(chosen)] == 1) {
+        language.NumberedMessageBox(kErrorCaption, 2406, kBlockOpenText,
+                                    rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    if (client.WindowFactory().commandEditor)
+        client.Adopt(client.WindowFactory().commandEditor(client, chosen));
+}
+
+}  // namespace korvane

@@ -1,0 +1,24 @@
+#pragma once
+// Reading the drive's command buffer for the command editors: the fill of every block, read once
+// per run, and the block choice of command 10051 that opens an editor on a filled block.
+
+#include <functional>
+
+#include "platform/ui/Dialog.h"
+
+namespace korvane {
+
+class CsMdiClient;
+class TQLT;
+class TSprache;
+
+// Reads the fill of every block into the settings with a progress dialog; a failed preparation
+// shows message `failMessage` and leaves the fills marked unread. True when they were read.
+bool ReadBlockFills(TQLT& drive, TSprache& language, int failMessage);
+
+// Command 10051 after the client's checks: counts the blocks, reads the fills when needed, lets
+// the user choose a filled block and opens an editor on it through the client.
+void ReadBlocksIntoEditor(CsMdiClient& client, TQLT& drive, TSprache& language,
+                          const std::function<int(ui::TDialog&)>& runModal);
+
+}  // namespace korvane

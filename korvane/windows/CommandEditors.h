@@ -1,0 +1,16 @@
+#pragma once
+// How the program's MDI client opens command editors: on a block chosen from the drive's command
+// buffer (command 10051) and on a new text (command 10052), each with the program's language,
+// drive, write guard, description and printer.
+
+#include "korvane/core/CsMdiClient.h"
+#include "korvane/windows/CsEditFile.h"
+
+namespace korvane {
+
+// The editors' view of the running program.
+CommandEditorContext ProgramEditorContext(CsMdiClient& client);
+
+void ConnectCommandEditors(CsMdiClient::Windows& windows);
+
+}  // namespace korvane

@@ -1,0 +1,332 @@
+// The command editor against the simulated 207x drive on the virtual clock: a block shown with
+// comments, the text sent (stripping, CR rules, the 256-character limit, ^F), a failed read that
+// must not overwrite the block, the move of a new text to a chosen block, the commenting
+// commands, the close questions, the program part of a command file and its pair hand-shake.
+#include <memory>
+
+#include "WindowFixture.h"
+#include "korvane/core/CsMdiClient.h"
+#include "korvane/core/TBlockAuswahl.h"
+#include "korvane/windows/BlockReading.h"
+#include "korvane/windows/CsEditFile.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListControls.h"
+
+namespace {
+
+using korvane::CsEditFile;
+using korvane::CsMdiChild;
+using korvane::CsMdiClient;
+using korvane::SystemSettings;
+
+// A parameter editor of the pair that agrees to close once the client closes the pair.
+class ParamPartWindow : public korvane::MdiChildWindow {
+  public:
+    explicit ParamPartWindow(korvane::MdiWindowState& state) : state_(state) {}
+    int ChildId() const override { return korvane::kParamPartChild; }
+    bool CanClose() override {
+        state_.ParamEditorAnswered = 1;
+        return state_.PairClosing != 0;
+    }
+
+  private:
+    korvane::MdiWindowState& state_;
+};
+
+class CommandEditorTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        SystemSettings.BlockCount = 32;
+        korvane::TheLanguage = language.get();  // the comments' texts
+        client = std::make_unique<CsMdiClient>(language.get());
+        client->WindowFactory().commandEditor = [this](CsMdiClient& c, int block) {
+            return std::make_unique<CsMdiChild>(block, c.State(), Context());
+        };
+        client->WindowFactory().joinCommandFile = [this](const korvane::MdiWindowState&) {
+            ++joins;
+        };
+    }
+    void TearDown() override {
+        client.reset();
+        korvane::TheLanguage = nullptr;
+        WindowTest::TearDown();
+    }
+
+    korvane::CommandEditorContext Context() {
+        korvane::CommandEditorContext context;
+        context.language = language.get();
+        context.frame = &frame;
+        context.drive = drive.get();
+        context.client = client.get();
+        context.checkDriveWritable = [] { return true; };
+        context.loadDescription = [](const std::string&) {
+            return std::optional<korvane::DescriptionTexts>();
+        };
+        context.runModal = [this](ui::TDialog& dialog) {
+            auto& choice = static_cast<korvane::TBlockAuswahl&>(dialog);
+            loop.Post([this, &choice] {
+                const auto& rows = choice.RowBlocks();
+                const auto at = std::find(rows.begin(), rows.end(), chosenBlock);
+                if (at == rows.end()) {
+                    choice.Command(2);
+                    return;
+                }
+                choice.ItemAs<ui::TListBox>(korvane::TBlockAuswahl::kList)
+                    ->SetItemIndex(static_cast<int>(at - rows.begin()));
+                choice.Command(1);
+            });
+            return dialog.Execute();
+        };
+        return context;
+    }
+
+    CsMdiChild& Open(int block) {
+        auto* window = client->Adopt(client->WindowFactory().commandEditor(*client, block));
+        return static_cast<CsMdiChild&>(*window);
+    }
+    bool Enabled(CsEditFile& editor, int id) {
+        ui::TCommandEnabler enabler(id);
+        editor.Commands().Evaluate(enabler);
+        return enabler.Enabled();
+    }
+    // The numbers of the message boxes shown, from their captions.
+    std::vector<int> Messages() const {
+        std::vector<int> numbers;
+        for (const auto& shown : services.Shown()) {
+            const auto digits = shown.caption.find_last_not_of("0123456789");
+            if (shown.kind == rt::ShownInteraction::Kind::MessageBox &&
+                digits + 1 < shown.caption.size())
+                numbers.push_back(std::stoi(shown.caption.substr(digits + 1)));
+        }
+        return numbers;
+    }
+
+    // `line` is the command, blanks and the comment column.
+    static bool Commented(const std::string& line, const std::string& command) {
+        const auto semicolon = line.find(';');
+        return line.rfind(command + " ", 0) == 0 && semicolon != std::string::npos &&
+               line.find_first_not_of(' ', command.size()) == semicolon;
+    }
+
+    ui::TForm frame{"Frame", ui::TFormStyle::MdiForm};
+    std::unique_ptr<CsMdiClient> client;
+    int chosenBlock = 0;
+    int joins = 0;
+};
+
+TEST_F(CommandEditorTest, ABlockIsShownWithLineEndsCaretTextAndComments) {
+    simulated.SetBlock(5, "F3\r\x06\rA2 ; kept\r");
+    CsEditFile& editor = Open(5).Editor();
+
+    EXPECT_TRUE(Commented(editor.Control().Line(0), "F3")) << editor.Control().Line(0);
+    EXPECT_NE(editor.Control().Line(0).find("parameter F3"), std::string::npos);
+    EXPECT_TRUE(Commented(editor.Control().Line(1), "^F")) << editor.Control().Line(1);
+    EXPECT_TRUE(Commented(editor.Control().Line(2), "A2"));
+    EXPECT_EQ(editor.Control().Line(2).substr(editor.Control().Line(2).find(';')), "; kept");
+    EXPECT_NE(editor.Control().Text().find("kept\r\n"), std::string::npos);
+    EXPECT_EQ(editor.Title(), "Command block 5");
+    EXPECT_EQ(SystemSettings.BlockSelection[5], 1);
+    EXPECT_EQ(client->State().CommandEditorCount, 1);
+    EXPECT_EQ(SystemSettings.EditorFlag, 0);
+    EXPECT_FALSE(Enabled(editor, CsEditFile::kCmSend));  // nothing changed yet
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(CommandEditorTest, SendStripsCommentsAppliesTheLineRulesAndTheLimit) {
+    const struct {
+        std::string text;
+        std::string block;  // empty: refused with 2701, the block unchanged
+    } cases[] = {
+        {"; only\r\n;comments\r\n", "\r"},
+        {"X1 ; start\r\n^M\r\n^M\r\n^M\r\nA2", "X1\r\rA2\r"},
+        {"^f\r\n^G ; bell", "\x06\r\x07\r"},
+        {std::string(255, 'A'), std::string(255, 'A') + "\r"},
+        {std::string(255, 'A') + "\r\nB", ""},
+        {std::string(300, 'A') + " ; long command", ""},
+    };
+    simulated.SetBlock(3, "Z9\r");
+    CsEditFile& editor = Open(3).Editor();
+    SystemSettings.BlockFill[3] = 3;
+    SystemSettings.TotalFill = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        services.Clear();
+        editor.Control().UserSetText(c.text);
+        ASSERT_TRUE(Enabled(editor, CsEditFile::kCmSend));
+        const std::string before = simulated.Block(3);
+        editor.Commands().Execute(CsEditFile::kCmSend);
+        if (c.block.empty()) {
+            EXPECT_EQ(Messages(), std::vector<int>{2701});
+            EXPECT_EQ(simulated.Block(3), before);
+            EXPECT_TRUE(editor.Changed());
+            continue;
+        }
+        EXPECT_EQ(Messages(), std::vector<int>{2704});
+        EXPECT_EQ(simulated.Block(3), c.block);
+        EXPECT_EQ(simulated.StoredBlock(3), c.block);
+        EXPECT_EQ(SystemSettings.BlockFill[3], static_cast<int>(c.block.size()));
+        EXPECT_EQ(SystemSettings.TotalFill, static_cast<int>(c.block.size()));
+        EXPECT_FALSE(editor.Changed());
+    }
+}
+
+TEST_F(CommandEditorTest, AFailedWriteLeavesTheFillsAsTheDriveHasThem) {
+    CsEditFile& editor = Open(4).Editor();
+    SystemSettings.BlockFill[4] = 7;
+    SystemSettings.TotalFill = 20;
+    editor.Control().UserSetText("X1");
+    simulated.SetFault(sim207x::Fault::Silent);
+    editor.SendTextToDrive();
+    EXPECT_EQ(Messages(), std::vector<int>{2702});
+    EXPECT_EQ(SystemSettings.BlockFill[4], 7);
+    EXPECT_EQ(SystemSettings.TotalFill, 20);
+    EXPECT_TRUE(editor.Changed());
+}
+
+TEST_F(CommandEditorTest, ABlockThatCannotBeReadIsNotOverwrittenUntilTheUserEdits) {
+    simulated.SetBlock(6, "X1\r");
+    simulated.SetFault(sim207x::Fault::Silent);
+    CsEditFile& editor = Open(6).Editor();
+    EXPECT_EQ(Messages(), std::vector<int>{2700});
+    EXPECT_TRUE(editor.ReadFailed());
+    simulated.SetFault(sim207x::Fault::None);
+
+    editor.RecommentText(2);  // a re-commented empty text is no text of the user's
+    EXPECT_FALSE(Enabled(editor, CsEditFile::kCmSend));
+    services.AnswerMessageBox(rt::IDYES);
+    EXPECT_TRUE(editor.CanClose());  // Yes at the close sends nothing either
+    EXPECT_EQ(simulated.Block(6), "X1\r");
+
+    editor.Control().UserSetText("A2");
+    EXPECT_TRUE(Enabled(editor, CsEditFile::kCmSend));
+    editor.SendTextToDrive();
+    EXPECT_EQ(simulated.Block(6), "A2\r");
+}
+
+TEST_F(CommandEditorTest, ANewTextMovesToTheChosenEmptyBlock) {
+    simulated.SetBlock(0, "X1\r");
+    simulated.SetBlock(1, "A2\r");
+    CsEditFile& editor = Open(CsEditFile::kNewText).Editor();
+    EXPECT_EQ(editor.Title(), "New command text");
+    EXPECT_FALSE(Enabled(editor, CsEditFile::kCmSend));
+    EXPECT_TRUE(Enabled(editor, CsEditFile::kCmSendToBlock));
+    editor.Control().UserSetText("B0 ; brake");
+    chosenBlock = 7;
+    editor.Commands().Execute(CsEditFile::kCmSendToBlock);
+
+    EXPECT_EQ(SystemSettings.BlockFillValid, 1);  // the fills were read first
+    EXPECT_EQ(editor.Block(), 7);
+    EXPECT_EQ(editor.Title(), "Command block 7");
+    EXPECT_EQ(simulated.Block(7), "B0\r");
+    EXPECT_EQ(SystemSettings.BlockSelection[7], 1);
+    EXPECT_EQ(SystemSettings.BlockFill[7], 3);
+    EXPECT_EQ(SystemSettings.TotalFill, 9);
+
+    // A block editor moved on: its old block is free again.
+    editor.Control().UserSetText("B1");
+    chosenBlock = 9;
+    editor.SendToChosenBlock();
+    EXPECT_EQ(SystemSettings.BlockSelection[7], 0);
+    EXPECT_EQ(SystemSettings.BlockSelection[9], 1);
+    EXPECT_EQ(simulated.Block(9), "B1\r");
+}
+
+TEST_F(CommandEditorTest, CommentingMakesTheTextSendableWithoutATypedKey) {
+    simulated.SetBlock(2, "X1\r");
+    CsEditFile& editor = Open(2).Editor();
+    editor.Commands().Execute(CsEditFile::kCmRemoveComments);
+    EXPECT_EQ(editor.Control().Text(), "X1\r\n");
+    EXPECT_TRUE(editor.Recommented());
+    EXPECT_TRUE(Enabled(editor, CsEditFile::kCmSend));
+    editor.Commands().Execute(CsEditFile::kCmCommentAll);
+    EXPECT_TRUE(Commented(editor.Control().Line(0), "X1"));
+
+    client->State().ParFileReadOnly = 1;
+    EXPECT_FALSE(Enabled(editor, CsEditFile::kCmCommentAll));
+}
+
+TEST_F(CommandEditorTest, ClosingAChangedBlockEditorAsksAndFollowsTheAnswer) {
+    const struct {
+        int answer;
+        bool closes;
+        std::string block;
+    } cases[] = {
+        {rt::IDYES, true, "A2\r"},
+        {rt::IDNO, true, "X1\r"},
+        {rt::IDCANCEL, false, "X1\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        simulated.SetBlock(8, "X1\r");
+        CsMdiChild& child = Open(8);
+        child.Editor().Control().UserSetText("A2");
+        services.Clear();
+        services.AnswerMessageBox(c.answer);
+        if (c.answer == rt::IDYES)
+            services.AnswerMessageBox(rt::IDOK);
+        EXPECT_EQ(child.Frame().Close(), c.closes);
+        loop.ProcessMessages();
+        EXPECT_EQ(Messages().front(), 2720);
+        EXPECT_EQ(simulated.Block(8), c.block);
+        EXPECT_EQ(client->Children().empty(), c.closes);
+        if (!c.closes) {
+            child.Editor().Control().SetModified(false);
+            child.Frame().Close();
+            loop.ProcessMessages();
+        }
+        EXPECT_EQ(SystemSettings.BlockSelection[8], 0);
+        EXPECT_EQ(client->State().CommandEditorCount, 0);
+        EXPECT_EQ(SystemSettings.EditorFlag, 1);
+    }
+}
+
+TEST_F(CommandEditorTest, TheProgramPartClosesOnlyWithItsPairAndSavesIntoThePartFile) {
+    const std::string marker = language->Text(13050);
+    Write("tmp~prog.tmp", "P=\r\nF1 12\r\n=p\r\nX1 ; go\r\n" + marker + " 01.01.2026\r\nA2\r\n");
+    korvane::MdiWindowState& state = client->State();
+    state.CommandFileOpen = 1;
+    state.ParFileEditorOpen = 1;
+    state.CommandFilePath = Path("lift.kom");
+    state.ProgramPartPath = Path("tmp~prog.tmp");
+    auto* program = client->Adopt(
+        std::make_unique<CsMdiChild>(CsEditFile::kProgramPart, state, Context(), Path("lift.kom")));
+    client->Adopt(std::make_unique<ParamPartWindow>(state));
+    CsEditFile& editor = static_cast<CsMdiChild*>(program)->Editor();
+    EXPECT_EQ(program->ChildId(), korvane::kProgramPartChild);
+    EXPECT_EQ(editor.Control().Text(), "X1 ; go\r\nA2\r\n");
+    EXPECT_FALSE(Enabled(editor, CsEditFile::kCmSaveProgramPart));
+    EXPECT_FALSE(Enabled(editor, CsEditFile::kCmSend));
+
+    editor.Control().UserSetText("X1 ; go\r\nB0\r\n");
+    services.AnswerMessageBox(rt::IDYES);
+    EXPECT_FALSE(static_cast<CsMdiChild*>(program)->Frame().Close());  // asks the client
+    loop.ProcessMessages();
+
+    EXPECT_EQ(Messages(), (std::vector<int>{2718, 2710}));
+    EXPECT_EQ(Read("tmp~prog.tmp"), "X1 ; go\r\nB0\r\n" + language->Text(13051) + "\r\n");
+    EXPECT_EQ(state.PresetCloseAnswer, rt::IDYES);
+    EXPECT_EQ(joins, 1);
+    EXPECT_TRUE(client->Children().empty());
+    EXPECT_EQ(state.CommandFileOpen, 0);
+}
+
+TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {
+    simulated.SetBlock(2, "X1\r");
+    simulated.SetBlock(5, "A2\rB0\r");
+    chosenBlock = 5;
+    korvane::ReadBlocksIntoEditor(*client, *drive, *language, Context().runModal);
+    ASSERT_EQ(client->Children().size(), 1u);
+    EXPECT_EQ(SystemSettings.BlockFill[5], 6);
+    EXPECT_EQ(SystemSettings.TotalFill, 9);
+    EXPECT_EQ(static_cast<CsMdiChild&>(*client->Children()[0]).Editor().Block(), 5);
+
+    simulated.SetFault(sim207x::Fault::Garbage);  // an unknown block prompt: nothing is read
+    services.Clear();
+    korvane::ReadBlocksIntoEditor(*client, *drive, *language, Context().runModal);
+    EXPECT_EQ(Messages(), std::vector<int>{2404});
+    EXPECT_EQ(client->Children().size(), 1u);
+}
+
+}  // namespace

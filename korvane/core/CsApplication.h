@@ -85,6 +85,8 @@ class CsApplication {
 
     // Shared by the file dialogs of the application commands.
     rt::FileDialogOptions FileData;
+    // The printer set-up of the print jobs that keep the application's printer.
+    rt::PrintSetup PrinterSetup;
     bool HelpUsed = false;
     bool ContextHelpMode = false;
     bool HelpCursor = false;

@@ -6,11 +6,13 @@
 #include "korvane/core/TSprachAuswahlDialog.h"
 #include "korvane/core/TSprache.h"
 #include "korvane/windows/ParaEditorCommands.h"
+#include "korvane/windows/TCfgEditorDialog.h"
 #include "korvane/windows/TFSpeicher.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/Paths.h"
+#include "platform/ui/Printers.h"
 
 namespace korvane {
 
@@ -87,6 +89,7 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
     commands.Bind(kCmStartPage, [this] { ShowDocument(kCmStartPage); });
     commands.Bind(kCmAbout, [this] { CmAbout(); });
     commands.Bind(10016, [this] { CmAutoPar(application_); });
+    descriptions_.OpenEditor = [this](const std::string& cfgPath) { OpenCfgEditor(cfgPath); };
 }
 
 ApplicationCommands::~ApplicationCommands() = default;
@@ -108,6 +111,15 @@ void ApplicationCommands::ChooseCnfFile() {
     SystemSettings.CnfHtmlPath = CutToField(PageBesideDescription(SystemSettings.CnfPath));
     os::WriteProfileString(SystemSettings.IniPath, "System", "CNF-HTM-Datei",
                            SystemSettings.CnfHtmlPath);
+}
+
+void ApplicationCommands::OpenCfgEditor(const std::string& cfgPath) {
+    if (!TheLanguage)
+        return;
+    TCfgEditorDialog editor(&application_.Frame(), *TheLanguage, cfgPath);
+    editor.printerSetup = &application_.PrinterSetup;
+    editor.openPrinter = [](const rt::PrintSetup& setup) { return ui::OpenPrinter(setup); };
+    RunModal(editor);
 }
 
 void ApplicationCommands::CmFaultMemory() {

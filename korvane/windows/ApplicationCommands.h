@@ -33,6 +33,8 @@ class ApplicationCommands {
     ~ApplicationCommands();
 
     void ChooseCnfFile();
+    // The configuration editor on a configuration file, modal.
+    void OpenCfgEditor(const std::string& cfgPath);
     void CmFaultMemory();
     void CmChooseLanguage();
     void ShowDocument(int command);

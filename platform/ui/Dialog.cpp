@@ -53,21 +53,37 @@ TDialog::TDialog(TForm* parent, const DialogTemplate& dialogTemplate, TForm* mdi
         DialogUnitsToPixels(units, 0, 0, dialogTemplate.width, dialogTemplate.height);
     SetClientWidth(client.Width());
     SetClientHeight(client.Height());
+    // A radio button inside a group box belongs to it: the buttons of one box exclude each
+    // other, and those of different boxes do not.
+    std::vector<std::pair<TControl*, gfx::TRect>> groups;
     for (const TemplateControl& entry : dialogTemplate.controls) {
-        TControl* control = MakeControl(entry);
         const gfx::TRect r =
             DialogUnitsToPixels(units, entry.x, entry.y, entry.width, entry.height);
-        control->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        TControl* parent = this;
+        gfx::TPoint origin{0, 0};
+        if (entry.kind == TemplateControlKind::RadioButton)
+            for (const auto& [box, area] : groups)
+                if (r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
+                    r.Bottom <= area.Bottom) {
+                    parent = box;
+                    origin = {area.Left, area.Top};
+                }
+        TControl* control = MakeControl(entry, parent);
+        if (entry.kind == TemplateControlKind::GroupBox)
+            groups.emplace_back(control, r);
+        control->SetBounds(r.Left - origin.X, r.Top - origin.Y, r.Width(), r.Height());
         byId_.emplace(entry.id, control);
     }
 }
 
 TDialog::~TDialog() {
-    // The controls go before the form, which they are children of.
-    controls_.clear();
+    // The controls go before the form, which they are children of; the last made go first, so
+    // a radio button goes before its group box.
+    while (!controls_.empty())
+        controls_.pop_back();
 }
 
-TControl* TDialog::MakeControl(const TemplateControl& entry) {
+TControl* TDialog::MakeControl(const TemplateControl& entry, TControl* parent) {
     const std::string name = "Ctl" + std::to_string(entry.id);
     const int id = entry.id;
     std::unique_ptr<TControl> made;
@@ -94,7 +110,7 @@ TControl* TDialog::MakeControl(const TemplateControl& entry) {
             made = std::make_unique<TCheckBox>(this, name, entry.text);
             break;
         case TemplateControlKind::RadioButton:
-            made = std::make_unique<TRadioButton>(this, name, entry.text);
+            made = std::make_unique<TRadioButton>(parent, name, entry.text);
             break;
         case TemplateControlKind::ListBox:
             made = std::make_unique<TListBox>(this, name);

@@ -58,7 +58,8 @@ class TDialog : public TForm {
     virtual void SetupWindow() {}
 
   private:
-    TControl* MakeControl(const TemplateControl& entry);
+    // `parent`: the group box a radio button lies in, else the dialog.
+    TControl* MakeControl(const TemplateControl& entry, TControl* parent);
 
     TForm* parent_;
     int templateId_;

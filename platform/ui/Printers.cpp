@@ -19,6 +19,10 @@ std::unique_ptr<gfx::TPrinter> ChoosePrinter() {
     rt::PrintSetup setup;
     if (!rt::ExecutePrintDialog(setup))
         return nullptr;
+    return OpenPrinter(setup);
+}
+
+std::unique_ptr<gfx::TPrinter> OpenPrinter(const rt::PrintSetup& setup) {
     std::unique_ptr<gfx::TPrinter> printer;
     if (InstalledOpener())
         printer = InstalledOpener()(setup);

@@ -20,4 +20,8 @@ void SetPrinterOpener(PrinterOpener opener);
 // printer can be opened the user is told so and nothing is returned either.
 std::unique_ptr<gfx::TPrinter> ChoosePrinter();
 
+// Opens the printer of a setup chosen before, without a dialog; the user is told when none can
+// be opened.
+std::unique_ptr<gfx::TPrinter> OpenPrinter(const rt::PrintSetup& setup);
+
 }  // namespace ui

@@ -61,6 +61,27 @@ TEST_F(TemplateWindowsTest, DialogControlsByIdInDialogUnitsOfTheFont) {
     EXPECT_EQ(ui::BaseUnitsOf("MS Sans Serif", 10).y, 16);
 }
 
+TEST_F(TemplateWindowsTest, RadioButtonsExcludeEachOtherOnlyWithinTheirGroupBox) {
+    ui::DialogTemplate t;
+    t.id = 600;
+    t.width = 200;
+    t.height = 100;
+    t.controls = {
+        {K::GroupBox, 610, 4, 4, 80, 60, "Section"}, {K::RadioButton, 611, 8, 14, 70, 10, "A"},
+        {K::RadioButton, 612, 8, 28, 70, 10, "B"},   {K::GroupBox, 620, 100, 4, 80, 60, "Format"},
+        {K::RadioButton, 621, 104, 14, 70, 10, "g"}, {K::RadioButton, 622, 104, 28, 70, 10, "f"}};
+    ui::TDialog dialog(&form, t);
+    dialog.SetChecked(611, true);
+    dialog.SetChecked(622, true);
+    dialog.SetChecked(612, true);
+    EXPECT_FALSE(dialog.IsChecked(611));
+    EXPECT_TRUE(dialog.IsChecked(612));
+    EXPECT_TRUE(dialog.IsChecked(622));
+    // Placed in its box, at the same place on the dialog.
+    EXPECT_EQ(dialog.Item(621)->Parent(), dialog.Item(620));
+    EXPECT_EQ(dialog.Item(621)->BoundsRect().Left + dialog.Item(620)->BoundsRect().Left, 156);
+}
+
 TEST_F(TemplateWindowsTest, ButtonsSendTheirIdsAndOkCancelCloseByDefault) {
     struct Case {
         int button;

@@ -66,7 +66,9 @@ void TCfgPrintout::BeginPrinting(gfx::TPrinter& printer) {
 bool TCfgPrintout::PageExists(int) {
     if (notePending_)
         return true;
-    return !done_ && index_ < static_cast<int>(editor_.Keys().size());
+    // A section that ends with a page still has sections after it.
+    return !done_ && (index_ < static_cast<int>(editor_.Keys().size()) ||
+                      section_ < editor_.SectionCount());
 }
 
 void TCfgPrintout::TabbedText(gfx::TCanvas& canvas, int x, int y, const std::string& text) {

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/windows/ApplicationCommands.h"
+#include "korvane/windows/TCfgEditorDialog.h"
 #include "korvane/windows/TFSpeicher.h"
 
 namespace {
@@ -157,6 +158,24 @@ TEST_F(ApplicationCommandsTest, ANewLanguageClosesThroughTheNormalClose) {
     commands->RunModal = [](ui::TDialog&) { return 2; };
     app->Command(ApplicationCommands::kCmChooseLanguage);
     EXPECT_FALSE(asked);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApplicationCommandsTest, EditingAConfigurationOpensTheConfigurationEditor) {
+    Write("lift.cfg", "[Parameter]\r\nF0=Speed;0x0;rpm;0;100;1;0x0;g\r\n");
+    services.AnswerFileDialog(Path("lift.cfg"));
+    std::string shown;
+    commands->RunModal = [&](ui::TDialog& dialog) {
+        EXPECT_EQ(dialog.TemplateId(), korvane::kCfgEditorDialog);
+        dialog.Create();
+        shown = dialog.ItemText(korvane::TCfgEditorDialog::kText);
+        return 2;
+    };
+    app->Command(korvane::DescriptionCommands::kCmOpenCfgEditor);
+    EXPECT_EQ(shown, "Speed");
 }
 
 }  // namespace

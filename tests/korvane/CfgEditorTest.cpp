@@ -236,6 +236,13 @@ TEST_F(CfgPrintoutTest, PrintingChecksTheOrientationAndWalksEverySection) {
     EXPECT_FALSE(TextsOn(first, 4).empty());
     EXPECT_TRUE(TextsOn(first, 9).empty());
     EXPECT_EQ(TextsOn(first, 4).front(), "F0");
+    // A section that ends on the last line of a page goes on with the next section.
+    gfx::RecordingPrinter exact(600, 55 * gfx::RecordingCanvas::kLineHeight);
+    korvane::TCfgPrintout second("Configuration", *d, *language);
+    second.Print(exact);
+    ASSERT_EQ(second.LinesPerPage(), 50);
+    EXPECT_EQ(TextsOn(exact.Page(0), 47).at(0), "Y1");
+    EXPECT_EQ(TextsOn(exact.Page(1), 5).at(0), "0B30");  // after the gap between sections
     // The editor is left as it was found.
     EXPECT_EQ(d->Section(), 3);
     EXPECT_EQ(d->Current().key, "0C20");

@@ -1,0 +1,77 @@
+// The command editor's and the configuration editor's printouts printed into PDF files and read
+// back: the texts land on the page in their order, the configuration table across the page.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "KorvaneFixture.h"
+#include "korvane/core/TSprache.h"
+#include "korvane/windows/TBlockPrintout.h"
+#include "korvane/windows/TCfgEditorDialog.h"
+#include "korvane/windows/TCfgPrintout.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/ui/Form.h"
+#include "tests/platform/qt/PdfReadBack.h"
+
+namespace {
+
+class PrintoutPdfTest : public KorvaneTest {
+  protected:
+    void SetUp() override {
+        KorvaneTest::SetUp();
+        qtp::EnsureApplication();
+        UseLanguage(ShippedLanguage("englisch.lng"));
+        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+    }
+    rt::PrintSetup Pdf(const std::string& name) {
+        rt::PrintSetup setup{"PDF", Path(name)};
+        setup.paperSize = "A4";
+        return setup;
+    }
+
+    std::unique_ptr<korvane::TSprache> language;
+};
+
+TEST_F(PrintoutPdfTest, ACommandBlockPrintsNumberedLines) {
+    ui::TForm form("Form");
+    ui::TRichEdit editor(&form, "Editor");
+    editor.SetText("; lift program\r\nF3=12 ; speed\r\nX1\r\n");
+    qtp::QtPrinter printer(Pdf("block.pdf"));
+    korvane::TBlockPrintout printout("Command block 5", editor, *language);
+    printout.Print(printer);
+
+    ASSERT_EQ(pdf_read_back::PageCount(Path("block.pdf")), 1);
+    const std::string text = pdf_read_back::PageText(Path("block.pdf"), 1);
+    std::size_t at = 0;
+    for (const char* expected :
+         {"Command block 5", "Page 1", "0", "; lift program", "1", "F3=12", "; speed", "2", "X1"}) {
+        at = text.find(expected, at);
+        ASSERT_NE(at, std::string::npos) << expected;
+    }
+}
+
+TEST_F(PrintoutPdfTest, AConfigurationOf207xPrintsAcrossThePage) {
+    Write("lift.cfg", "[Parameter]\r\nF1=Speed;0x0;rpm;0;1000;0.1;0x00010000;g\r\n");
+    korvane::SystemSettings.DriveFamily = 1;
+    korvane::TCfgEditorDialog editor(nullptr, *language, Path("lift.cfg"));
+    editor.Create();
+    qtp::QtPrinter printer(Pdf("cfg.pdf"));
+    printer.SetOrientation(gfx::TPrinterOrientation::Landscape);
+    korvane::TCfgPrintout printout("Configuration", editor, *language);
+    printout.Print(printer);
+
+    const std::string path = Path("cfg.pdf");
+    ASSERT_GE(pdf_read_back::PageCount(path), 2);
+    EXPECT_NE(pdf_read_back::Info(path, "Page size").find("842 x 595"), std::string::npos);
+    const std::string first = pdf_read_back::PageText(path, 1);
+    for (const char* expected :
+         {"lift.cfg", "Page 1", "F1", "Speed", "0x00F1", "rpm", "norm.", "integer"})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected;
+    const std::string last = pdf_read_back::PageText(path, pdf_read_back::PageCount(path));
+    EXPECT_NE(last.find("0E6E"), std::string::npos);
+}
+
+}  // namespace

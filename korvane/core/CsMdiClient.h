@@ -45,6 +45,9 @@ class CsMdiClient {
         std::function<std::unique_ptr<MdiChildWindow>(CsMdiClient&, int block)> commandEditor;
         std::function<void(CsMdiClient&)> readBlocks;  // the block choice of command 10051
         std::function<void(CsMdiClient&)> openCommandFile;
+        // The parameter editor of a command file's editor pair, on the command file.
+        std::function<std::unique_ptr<MdiChildWindow>(CsMdiClient&, const std::string&)>
+            paramPartEditor;
         std::function<void(CsMdiClient&)> openParFile;
         std::function<std::unique_ptr<MdiChildWindow>(CsMdiClient&)> driveParaEditor;
         // Joins the two part files back into the command file.

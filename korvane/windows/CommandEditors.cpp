@@ -6,6 +6,7 @@
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/BlockReading.h"
 #include "korvane/windows/CommandFileCommands.h"
+#include "korvane/windows/CommandFileOpen.h"
 #include "platform/ui/Printers.h"
 
 namespace korvane {
@@ -31,6 +32,10 @@ CommandEditorContext ProgramEditorContext(CsMdiClient& client) {
 void ConnectCommandEditors(CsMdiClient::Windows& windows) {
     windows.commandEditor = [](CsMdiClient& client, int block) -> std::unique_ptr<MdiChildWindow> {
         return std::make_unique<CsMdiChild>(block, client.State(), ProgramEditorContext(client));
+    };
+    windows.openCommandFile = [](CsMdiClient& client) {
+        OpenCommandFile(client, ProgramEditorContext(client),
+                        client.WindowFactory().paramPartEditor);
     };
     windows.readBlocks = [](CsMdiClient& client) {
         if (TheDrive && TheLanguage)

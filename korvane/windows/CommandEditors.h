@@ -1,7 +1,8 @@
 #pragma once
 // How the program's MDI client opens command editors: on a block chosen from the drive's command
-// buffer (command 10051) and on a new text (command 10052), each with the program's language,
-// drive, write guard, description and printer.
+// buffer (command 10051), on a new text (command 10052) and on the program part of a command file
+// (command 10057, once a parameter editor for the pair is connected), each with the program's
+// language, drive, write guard, description and printer.
 
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/windows/CsEditFile.h"

@@ -67,8 +67,8 @@ bool TCfgPrintout::PageExists(int) {
     if (notePending_)
         return true;
     // A section that ends with a page still has sections after it.
-    return !done_ && (index_ < static_cast<int>(editor_.Keys().size()) ||
-                      section_ < editor_.SectionCount());
+    return !done_ &&
+           (index_ < static_cast<int>(editor_.Keys().size()) || section_ < editor_.SectionCount());
 }
 
 void TCfgPrintout::TabbedText(gfx::TCanvas& canvas, int x, int y, const std::string& text) {

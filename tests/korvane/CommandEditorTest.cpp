@@ -8,6 +8,7 @@
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/windows/BlockReading.h"
+#include "korvane/windows/CommandFileOpen.h"
 #include "korvane/windows/CsEditFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/Form.h"
@@ -310,6 +311,40 @@ TEST_F(CommandEditorTest, TheProgramPartClosesOnlyWithItsPairAndSavesIntoThePart
     EXPECT_EQ(joins, 1);
     EXPECT_TRUE(client->Children().empty());
     EXPECT_EQ(state.CommandFileOpen, 0);
+}
+
+TEST_F(CommandEditorTest, ACommandFileOpensAsAPairOnItsParts) {
+    Write("lift.kom", "P=\r\nF1 12\r\nU1\r\n=P\r\n:3\r\nX1 ; go\r\n");
+    std::vector<std::string> paramEditors;
+    const korvane::ParamPartEditorFactory paramPart = [&](CsMdiClient& c, const std::string& path) {
+        paramEditors.push_back(path);
+        return std::make_unique<ParamPartWindow>(c.State());
+    };
+    korvane::MdiWindowState& state = client->State();
+    Open(CsEditFile::kNewText);  // another editor: the pair opens read-only
+    services.AnswerFileDialog(Path("lift.kom"));
+    korvane::OpenCommandFile(*client, Context(), paramPart);
+
+    EXPECT_EQ(Messages(), std::vector<int>{2413});
+    EXPECT_EQ(paramEditors, std::vector<std::string>{Path("lift.kom")});
+    EXPECT_EQ(state.CommandFileOpen, 1);
+    EXPECT_EQ(state.ParFileEditorOpen, 1);
+    EXPECT_EQ(state.ParFileReadOnly, 1);
+    EXPECT_EQ(state.ProgramPartPath, Path("tmp~prog.tmp"));
+    ASSERT_EQ(client->Children().size(), 3u);
+    auto& program = static_cast<CsMdiChild&>(*client->Children()[1]);
+    EXPECT_EQ(program.ChildId(), korvane::kProgramPartChild);
+    EXPECT_EQ(program.Editor().Control().Text(), ":3\r\nX1 ; go\r\n");
+    EXPECT_TRUE(program.Editor().Control().ReadOnly());
+
+    services.Clear();
+    korvane::OpenCommandFile(*client, Context(), paramPart);  // one command file at a time
+    EXPECT_EQ(Messages(), std::vector<int>{2412});
+
+    client->SaveChildById();  // unchanged: closed without a question, nothing joined
+    EXPECT_EQ(client->Children().size(), 1u);
+    EXPECT_EQ(state.CommandFileOpen, 0);
+    EXPECT_EQ(joins, 0);
 }
 
 TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {

@@ -1,0 +1,76 @@
+#include "korvane/windows/CommandFileOpen.h"
+
+#include "korvane/core/CommandFileSplit.h"
+#include "korvane/core/CsApplication.h"
+#include "korvane/core/FilePolicy.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/Paths.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kErrorCaption = 13100;
+constexpr int kInformationCaption = 13953;
+
+}  // namespace
+
+void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
+                     const ParamPartEditorFactory& paramPartEditor) {
+    if (!context.language || !paramPartEditor)
+        return;
+    TSprache& language = *context.language;
+    MdiWindowState& state = client.State();
+    if (state.TerminalOpen) {
+        language.NumberedMessageBox(kErrorCaption, 2411, 13185, rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    if (state.CommandFileOpen) {
+        language.NumberedMessageBox(kErrorCaption, 2412, 13844, rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    const bool readOnly = state.CommandEditorCount > 0 || state.DriveEditorOpen;
+    if (readOnly)
+        language.NumberedMessageBox(kInformationCaption, 2413, 13845,
+                                    rt::MB_OK | rt::MB_ICONINFORMATION);
+    rt::FileDialogOptions options =
+        TheApplication ? TheApplication->FileData : rt::FileDialogOptions{};
+    options.filter = language.Text(13402);
+    options.defaultExt = "KOM;UPD";
+    options.initialDir = SystemSettings.KomDir;
+    options.fileName = SystemSettings.LastCommandFile;
+    if (!language.Services().FileDialog(rt::FileDialogKind::Open, options))
+        return;
+    const std::string path = options.fileName;
+    state.ParFileReadOnly = readOnly ? 1 : 0;
+    std::string name;
+    if (CheckFilePolicy(path, &name) != 0) {
+        state.PolicyWarned = 1;
+        language.NumberedMessageBox(kInformationCaption, 2414, language.Format(13846, {name}),
+                                    rt::MB_OK | rt::MB_ICONINFORMATION);
+    } else {
+        state.PolicyWarned = 0;
+    }
+    SystemSettings.LastCommandFile = CutToField(path);
+    const std::string folder = txt::FolderOf(path);
+    state.CommandFilePath = path;
+    state.ParamPartPath = txt::JoinPath(folder, "tmp~para.tmp");
+    state.ProgramPartPath = txt::JoinPath(folder, "tmp~prog.tmp");
+    state.ParamPartSaved = 0;
+    state.ProgramPartSaved = 0;
+    state.ParamEditorAnswered = 0;
+    state.ProgramEditorAnswered = 0;
+    state.ParamEditorClosed = 0;
+    state.PairClosing = 0;
+    SplitCommandFile(state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
+
+    state.CommandFileOpen = 1;
+    client.Adopt(std::make_unique<CsMdiChild>(CsEditFile::kProgramPart, state, context, path));
+    state.ParFileEditorOpen = 1;
+    client.Adopt(paramPartEditor(client, path));
+    client.RecomputeEditorFlag();
+}
+
+}  // namespace korvane

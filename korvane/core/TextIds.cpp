@@ -24,6 +24,26 @@ std::vector<TextUse> MakeUsedTexts() {
         // Block selection.
         {13821, "ii"},
         {13841, ""},
+        // The command editor, its block reading and its printout.
+        {13182, ""},
+        {13200, ""},
+        {13201, ""},
+        {13202, ""},
+        {13204, "i"},
+        {13806, "i"},
+        {13807, ""},
+        {13811, "i"},
+        {13845, ""},
+        {13858, ""},
+        {13859, ""},
+        {13860, ""},
+        {13861, ""},
+        // The configuration editor and its printout.
+        {13509, "sssss"},
+        {13510, "sss"},
+        {13836, ""},
+        {13869, ""},
+        {13870, ""},
         // Parameter-set files and transfers.
         {13050, ""},
         {13051, ""},
@@ -125,6 +145,10 @@ std::vector<TextUse> MakeUsedTexts() {
         uses.push_back({id, ""});
     // The comments of command programs.
     uses.insert(uses.end(), CommentTextUses().begin(), CommentTextUses().end());
+    for (int id : {13500, 13501, 13504, 13505, 13506, 13507, 13508, 13511, 13512})
+        uses.push_back({id, ""});
+    for (int id = 13514; id <= 13520; ++id)
+        uses.push_back({id, ""});
     // The names of the file kinds in the file dialogs.
     for (int id = 13420; id <= 13430; ++id)
         uses.push_back({id, ""});
@@ -149,7 +173,7 @@ const TextUse* FindTextUse(int id) {
 }
 
 const std::vector<int>& UsedDialogs() {
-    static const std::vector<int> dialogs = {10120, 10150, 10170, 10400, 10800};
+    static const std::vector<int> dialogs = {10120, 10150, 10170, 10350, 10400, 10800};
     return dialogs;
 }
 

@@ -180,7 +180,7 @@ void CsEditFile::SetupWindow() {
         ShowBlockTitle();
     } else if (block_ == kNewText) {
         if (context_.language)
-            frame_.SetCaption(context_.language->Format(kNewTextTitle, {-1}));
+            frame_.SetCaption(context_.language->Text(kNewTextTitle));
         state_.CommandEditorCount += 1;
         counted_ = true;
         recommented_ = false;

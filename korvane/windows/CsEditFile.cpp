@@ -31,6 +31,8 @@ constexpr int kWrittenMarkerLine = 13051;
 constexpr int kSavedText = 13838;
 constexpr int kPolicyText = 13846;
 constexpr int kCommandFilter = 13402;
+constexpr int kFrameWidth = 560;
+constexpr int kFrameHeight = 360;
 
 // Finds `what` in `text` without regard to case, from `from`.
 std::size_t FindNoCase(const std::string& text, const std::string& what, std::size_t from = 0) {
@@ -397,6 +399,10 @@ CsMdiChild::CsMdiChild(int block, MdiWindowState& state, CommandEditorContext co
     frame_.OnResize = [this] {
         editor_->Control().SetBounds(0, 0, frame_.ClientWidth(), frame_.ClientHeight());
     };
+    // The editor fills the frame's client area.
+    frame_.SetClientWidth(kFrameWidth);
+    frame_.SetClientHeight(kFrameHeight);
+    editor_->Control().SetBounds(0, 0, frame_.ClientWidth(), frame_.ClientHeight());
     frame_.OnActivate = [this] {
         if (context_.activate)
             context_.activate(&editor_->Commands());

@@ -4,8 +4,8 @@
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/windows/ApplicationCommands.h"
-#include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/CommandEditors.h"
+#include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TStartMeldungDialog.h"
 #include "korvane/windows/TTerminal.h"
 
@@ -28,6 +28,9 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
     hooks.windows.checkDriveWritable = [] { return CheckDriveWritable(*TheApplication); };
     ConnectParameterEditors(hooks.windows, files);
     ConnectCommandEditors(hooks.windows);
+    hooks.windows.paramPartEditor = [files](CsMdiClient& client, const std::string& commandFile) {
+        return MakeParamPartEditor(client, commandFile, files);
+    };
     return hooks;
 }
 

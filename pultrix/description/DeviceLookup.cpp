@@ -31,21 +31,23 @@ struct ChosenFile {
     bool stopTimer;
 };
 
-ChosenFile ChooseFile(LookupContext& context, ParameterSource source) {
-    if (const int channel = HandshakeChannel(context.PendingCommand())) {
-        if (context.Selection(channel) == DeviceFileSelection::Manual)
-            return {context.FirstManualDeviceFile(channel), channel, true};
+// Reads which file answers for `source`; an automatic file resolved for a handshake is
+// remembered for its channel.
+ChosenFile ChooseFile(const LookupState& state, LookupEffects& effects, ParameterSource source) {
+    if (const int channel = HandshakeChannel(state.PendingCommand())) {
+        if (state.Selection(channel) == DeviceFileSelection::Manual)
+            return {state.FirstManualDeviceFile(channel), channel, true};
         std::string resolved =
-            ResolveDeviceFile(context.DeviceFile(channel), context.ProgramDirectory());
-        context.SetDeviceFile(channel, resolved);
+            ResolveDeviceFile(state.DeviceFile(channel), state.ProgramDirectory());
+        effects.SetDeviceFile(channel, resolved);
         return {resolved, channel, true};
     }
     if (source == ParameterSource::Connected) {
-        if (context.Selection(1) == DeviceFileSelection::Manual)
-            return {context.FirstManualDeviceFile(1), 1, false};
-        return {context.DeviceFile(1), 1, false};
+        if (state.Selection(1) == DeviceFileSelection::Manual)
+            return {state.FirstManualDeviceFile(1), 1, false};
+        return {state.DeviceFile(1), 1, false};
     }
-    return {context.ParameterFileDeviceFile(), 0, false};
+    return {state.ParameterFileDeviceFile(), 0, false};
 }
 
 int TypeTextOffset(const std::string& row, const std::string& brandKey) {
@@ -58,7 +60,7 @@ int TypeTextOffset(const std::string& row, const std::string& brandKey) {
 
 LookupResult DeviceValue(LookupContext& context, ParameterSource source, char digit,
                          std::string_view key, int n, int keyField) {
-    const ChosenFile file = ChooseFile(context, source);
+    const ChosenFile file = ChooseFile(context, context, source);
 
     txt::TextFileReader reader(kDeviceLineLimit);
     if (file.path.empty() || !reader.Open(DeviceFilePath(file.path, context.ProgramDirectory()))) {

@@ -1,7 +1,9 @@
 #pragma once
-// What the lookups of the description files need of the program's state. The program supplies
-// the real one (program directory, message table, channel identities, the parameter file); tests
-// supply a fake.
+// What the lookups of the description files need of the program's state, in two parts: what
+// they read (`LookupState`) and what they do to the program (`LookupEffects`). A function that
+// only reads takes the state alone; `LookupContext` is both, for the lookups that also report a
+// missing file or remember a resolved one. The program supplies the real one (program directory,
+// message table, channel identities, the parameter file); tests supply a fake.
 
 #include <string>
 #include <vector>
@@ -10,16 +12,14 @@ namespace pultrix {
 
 enum class DeviceFileSelection { Automatic, Manual };
 
-class LookupContext {
+class LookupState {
   public:
-    virtual ~LookupContext() = default;
+    virtual ~LookupState() = default;
 
     // The folder of general.csv and of the automatic device files.
     virtual std::string ProgramDirectory() const = 0;
     // Entry `index` of the message table (entry 0 begins the missing-file messages).
     virtual std::string MessageText(int index) const = 0;
-    // Shows a message box with `text`.
-    virtual void ShowMessage(const std::string& text) = 0;
 
     // The sequencer's command in progress.
     virtual int PendingCommand() const = 0;
@@ -30,7 +30,6 @@ class LookupContext {
     // device files the user chose for it ("" when none).
     virtual DeviceFileSelection Selection(int channel) const = 0;
     virtual std::string DeviceFile(int channel) const = 0;
-    virtual void SetDeviceFile(int channel, const std::string& path) = 0;
     virtual std::string FirstManualDeviceFile(int channel) const = 0;
     // Every device file the user chose by hand for channel 1 to 4, in the order of the list.
     virtual std::vector<std::string> ManualDeviceFiles(int channel) const = 0;
@@ -41,11 +40,22 @@ class LookupContext {
 
     // The first name of the loaded parameter file's data file list ("" when none).
     virtual std::string ParameterFileDeviceFile() const = 0;
+};
 
+class LookupEffects {
+  public:
+    virtual ~LookupEffects() = default;
+
+    // Shows a message box with `text`.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // Remembers the resolved device file of channel 1 to 4.
+    virtual void SetDeviceFile(int channel, const std::string& path) = 0;
     // Switches the sequencer's send timer off.
     virtual void StopSendTimer() = 0;
     // Forgets the unit on channel '1' to '4'.
     virtual void ResetChannel(char channel) = 0;
 };
+
+class LookupContext : public LookupState, public LookupEffects {};
 
 }  // namespace pultrix

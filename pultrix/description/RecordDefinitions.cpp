@@ -265,9 +265,9 @@ void ApplySavedColumns(const std::string& settingsPath, int unit, RecordValueTab
     }
 }
 
-std::string SettingsPath(const LookupContext& context, const RecordDefinitionsHost& host) {
+std::string SettingsPath(const LookupState& state, const RecordDefinitionsHost& host) {
     const std::string opened = host.OpenedSettingsPath();
-    return opened.empty() ? txt::JoinPath(context.ProgramDirectory(), "settings.set") : opened;
+    return opened.empty() ? txt::JoinPath(state.ProgramDirectory(), "settings.set") : opened;
 }
 
 bool IsBlank(const std::string& text) {
@@ -276,15 +276,15 @@ bool IsBlank(const std::string& text) {
 
 }  // namespace
 
-std::string RecordDefinitionsFile(int type, const LookupContext& context,
+std::string RecordDefinitionsFile(int type, const LookupState& state,
                                   const RecordDefinitionsHost& host) {
     const int unit = UnitOfType(type);
     if (unit == 0)
         return "";
     if (type == unit) {
-        return context.Selection(unit) == DeviceFileSelection::Automatic
-                   ? context.DeviceFile(unit)
-                   : context.FirstManualDeviceFile(unit);
+        return state.Selection(unit) == DeviceFileSelection::Automatic
+                   ? state.DeviceFile(unit)
+                   : state.FirstManualDeviceFile(unit);
     }
     const RecordedUnitFiles recorded = host.RecordedUnit(unit);
     std::string name = recorded.deviceFileName;
@@ -295,7 +295,7 @@ std::string RecordDefinitionsFile(int type, const LookupContext& context,
         name = recorded.deviceType + version + ".csv";
     }
     // A name taken from a recording is opened in the program directory only.
-    return txt::JoinPath(context.ProgramDirectory(), txt::BaseName(name));
+    return txt::JoinPath(state.ProgramDirectory(), txt::BaseName(name));
 }
 
 bool LoadRecordDefinitions(int type, LookupContext& context, RecordDefinitionsHost& host,

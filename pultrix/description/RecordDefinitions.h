@@ -34,7 +34,7 @@ class RecordDefinitionsHost {
 // The device file that `type` names: 1 to 4 the file of channel k (its automatic file, or the
 // first file chosen by hand), 11 to 14 the file of unit k - 10 of the loaded recording in the
 // program directory. "" for another type.
-std::string RecordDefinitionsFile(int type, const LookupContext& context,
+std::string RecordDefinitionsFile(int type, const LookupState& state,
                                   const RecordDefinitionsHost& host);
 
 // Loads the record definitions of unit k for `type` 1 to 4 (channel k) or 11 to 14 (unit

@@ -33,14 +33,14 @@ struct LoadedParts {
     LanguageFallback fallback;
 };
 
-std::vector<std::string> SourceFiles(ParameterSource source, LookupContext& context,
-                                     FileIdentity& identity) {
+std::vector<std::string> SourceFiles(ParameterSource source, const LookupState& state,
+                                     LookupEffects& effects, FileIdentity& identity) {
     if (source == ParameterSource::Connected) {
-        if (context.Selection(1) == DeviceFileSelection::Manual)
-            return context.ManualDeviceFiles(1);
+        if (state.Selection(1) == DeviceFileSelection::Manual)
+            return state.ManualDeviceFiles(1);
         const std::string resolved =
-            ResolveDeviceFile(context.DeviceFile(1), context.ProgramDirectory());
-        context.SetDeviceFile(1, resolved);
+            ResolveDeviceFile(state.DeviceFile(1), state.ProgramDirectory());
+        effects.SetDeviceFile(1, resolved);
         return {resolved};
     }
     if (identity.dataFiles.empty()) {
@@ -134,7 +134,7 @@ void ReadFile(const std::vector<std::string>& lines, const std::string& appliedL
 
 bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData& data,
                   TripTable& trips, LanguageFallback* fallback) {
-    const std::vector<std::string> files = SourceFiles(source, context, data.fileIdentity);
+    const std::vector<std::string> files = SourceFiles(source, context, context, data.fileIdentity);
     const std::string appliedLanguage = "*" + context.ListLanguage();
 
     auto fileMissing = [&](const std::string& name) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/runtime/MessageBoxStyle.h"
+#include "platform/ui/Layout.h"
 
 namespace flash {
 
@@ -26,20 +27,22 @@ TForm1::TForm1(rt::UserInteraction& dialogs, std::string programDirectory)
     SetFlashItems(false, false, false);
     Guru.SetVisible(false);
 
-    Open1.OnClick = [this] { Open1Click(); };
-    Exit1.OnClick = [this] { Exit1Click(); };
-    Setup2.OnClick = [this] { Setup2Click(); };
-    Label1.OnClick = [this] { Label1Click(); };
-    Label1.OnDblClick = [this] { Label1DblClick(); };
+    ui::Wire(*this, {
+                        {Open1.OnClick, &TForm1::Open1Click},
+                        {Exit1.OnClick, &TForm1::Exit1Click},
+                        {Setup2.OnClick, &TForm1::Setup2Click},
+                        {Label1.OnClick, &TForm1::Label1Click},
+                        {Label1.OnDblClick, &TForm1::Label1DblClick},
+                        {SkipFlashFileCheck1.OnClick, &TForm1::SkipFlashFileCheck1Click},
+                        {AlwaysFlashSlow1.OnClick, &TForm1::AlwaysFlashSlow1Click},
+                        {AlwaysFlashFast1.OnClick, &TForm1::AlwaysFlashFast1Click},
+                        {MegaFlash1.OnClick, &TForm1::MegaFlash1Click},
+                        {FlashPLC1.OnClick, &TForm1::FlashPLC1Click},
+                        {FlashProduction1.OnClick, &TForm1::FlashProduction1Click},
+                        {Timer1.OnTimer, &TForm1::Timer1Timer},
+                    });
     OnKeyUp = [this](int key) { FormKeyUp(key); };
-    SkipFlashFileCheck1.OnClick = [this] { SkipFlashFileCheck1Click(); };
-    AlwaysFlashSlow1.OnClick = [this] { AlwaysFlashSlow1Click(); };
-    AlwaysFlashFast1.OnClick = [this] { AlwaysFlashFast1Click(); };
-    MegaFlash1.OnClick = [this] { MegaFlash1Click(); };
-    FlashPLC1.OnClick = [this] { FlashPLC1Click(); };
-    FlashProduction1.OnClick = [this] { FlashProduction1Click(); };
     Timer1.Name = "Timer1";
-    Timer1.OnTimer = [this] { Timer1Timer(); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
 
     FormCreate();
@@ -48,16 +51,21 @@ TForm1::TForm1(rt::UserInteraction& dialogs, std::string programDirectory)
 TForm1::~TForm1() = default;
 
 void TForm1::PlaceControls() {
-    Panel1.SetBounds(0, 0, 337, 107);
+    ui::Place({
+        {Panel1, 0, 0, 337, 107},
+        // Each row: its caption, then its value.
+        {Label1, 12, 16, 90, 13},
+        {Label5, 106, 16, 225, 13},
+        {Label9, 12, 32, 90, 13},
+        {Label10, 106, 32, 225, 13},
+        {Label2, 12, 48, 90, 13},
+        {Label6, 106, 48, 225, 13},
+        {Label3, 12, 64, 90, 13},
+        {Label7, 106, 64, 225, 13},
+        {Label4, 12, 80, 90, 13},
+        {Label8, 107, 80, 224, 13},
+    });
     Panel1.SetBevelOuter(ui::TBevelKind::Lowered);
-    const int rows[] = {16, 32, 48, 64, 80};
-    ui::TLabel* left[] = {&Label1, &Label9, &Label2, &Label3, &Label4};
-    ui::TLabel* right[] = {&Label5, &Label10, &Label6, &Label7, &Label8};
-    for (int n = 0; n < 5; ++n) {
-        left[n]->SetBounds(12, rows[n], 90, 13);
-        right[n]->SetBounds(106, rows[n], 225, 13);
-    }
-    Label8.SetBounds(107, 80, 224, 13);
 }
 
 void TForm1::FormCreate() {

@@ -5,6 +5,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/Layout.h"
 #include "pultrix/comm/TestPanelValues.h"
 
 namespace pultrix {
@@ -94,18 +95,20 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
     AutoSendTime.SetIncrement(10);
     CRC_Error.SetBounds(8, below + 88, 97, 17);
 
-    Row(kRead01).Button.OnClick = [this] { Read0xClick(); };
-    Row(kWrite05).Button.OnClick = [this] { Write0xClick(); };
-    Row(kWrite15).Button.OnClick = [this] { Write0x_15Click(); };
-    Row(kRead04).Button.OnClick = [this] { Read3xClick(); };
-    Row(kRead03).Button.OnClick = [this] { Read4xClick(); };
-    Row(kWrite06).Button.OnClick = [this] { Write4xClick(); };
-    Row(kWrite16).Button.OnClick = [this] { Write4x_16Click(); };
-    Row(kReadWrite23).Button.OnClick = [this] { ReadAndWriteBtnClick(); };
-    AutoSendChk.OnClick = [this] { AutoSendChkClick(); };
-    AutoSendTime.OnChange = [this] { AutoSendTimeChange(); };
-    AutoSendTimer.OnTimer = [this] { AutoSendTimerTimer(); };
-    CRC_Error.OnClick = [this] { CRC_ErrorClick(); };
+    ui::Wire(*this, {
+                        {Row(kRead01).Button.OnClick, &TFormTest::Read0xClick},
+                        {Row(kWrite05).Button.OnClick, &TFormTest::Write0xClick},
+                        {Row(kWrite15).Button.OnClick, &TFormTest::Write0x_15Click},
+                        {Row(kRead04).Button.OnClick, &TFormTest::Read3xClick},
+                        {Row(kRead03).Button.OnClick, &TFormTest::Read4xClick},
+                        {Row(kWrite06).Button.OnClick, &TFormTest::Write4xClick},
+                        {Row(kWrite16).Button.OnClick, &TFormTest::Write4x_16Click},
+                        {Row(kReadWrite23).Button.OnClick, &TFormTest::ReadAndWriteBtnClick},
+                        {AutoSendChk.OnClick, &TFormTest::AutoSendChkClick},
+                        {AutoSendTime.OnChange, &TFormTest::AutoSendTimeChange},
+                        {AutoSendTimer.OnTimer, &TFormTest::AutoSendTimerTimer},
+                        {CRC_Error.OnClick, &TFormTest::CRC_ErrorClick},
+                    });
     AutoSendChkClick();
 }
 

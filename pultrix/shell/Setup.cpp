@@ -1,5 +1,6 @@
 #include "pultrix/shell/Setup.h"
 
+#include "platform/ui/Layout.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/UnitMain.h"
 
@@ -48,44 +49,53 @@ TFormSet::ChannelRow::ChannelRow(ui::TControl* parent, int channel)
       BTAdd(parent, N("BTAdd", channel), "Add"),
       BTClear(parent, N("BTClear", channel), "Clear") {
     const int top = 24 + (channel - 1) * 88;
-    GroupBox.SetBounds(8, top, 577, 81);
-    Activate.SetBounds(8, 16, 33, 17);
-    Serial.SetBounds(48, 8, 97, 17);
+    // The row's group box and the controls beside it, measured from the row's top.
+    ui::Place(
+        {
+            {GroupBox, 8, 0, 577, 81},
+            {TypeText, 592, 8, 137, 17},
+            {VersionText, 736, 8, 81, 17},
+            {DataFileButton, 592, 40, 137, 25},
+            {Selection, 8, 0, 137, 81},
+            {FileNameAuto, 152, 8, 289, 17},
+            {FileNameMan, 152, 32, 289, 45},
+            {BTAdd, 448, 8, 65, 25},
+            {BTClear, 448, 44, 65, 25},
+        },
+        top);
+    // Inside the group box.
+    ui::Place({
+        {Activate, 8, 16, 33, 17},
+        {Serial, 48, 8, 97, 17},
+        {TcpIp, 48, 28, 97, 17},
+        {UnitAddress, 152, 12, 57, 22},
+        {Port, 216, 12, 105, 21},
+        {BaudRate, 328, 12, 105, 21},
+        {LineFormat, 440, 12, 105, 21},
+        {IpCaption, 152, 44, 57, 13},
+        {IpAddress, 216, 40, 217, 21},
+    });
+
     Serial.SetChecked(true);
-    TcpIp.SetBounds(48, 28, 97, 17);
-    UnitAddress.SetBounds(152, 12, 57, 22);
     UnitAddress.SetMinValue(1);
     UnitAddress.SetMaxValue(255);
     UnitAddress.SetValue(channel);
-    Port.SetBounds(216, 12, 105, 21);
     for (int k = 1; k <= 8; ++k)
         Port.AddItem("COM " + std::to_string(k));
     Port.SetItemIndex(0);
-    BaudRate.SetBounds(328, 12, 105, 21);
     BaudRate.SetItems({"2400", "4800", "9600", "19200", "38400"});
     if (channel == 1)
         BaudRate.AddItem("57600");
     BaudRate.SetItemIndex(2);
-    LineFormat.SetBounds(440, 12, 105, 21);
     LineFormat.SetItems({"N,8,1", "N,8,2", "E,8,1", "O,8,1"});
-    IpCaption.SetBounds(152, 44, 57, 13);
-    IpAddress.SetBounds(216, 40, 217, 21);
     IpAddress.SetEnabled(false);
 
-    TypeText.SetBounds(592, top + 8, 137, 17);
     TypeText.SetBorderKind(ui::TBorderKind::Sunken);
-    VersionText.SetBounds(736, top + 8, 81, 17);
     VersionText.SetBorderKind(ui::TBorderKind::Sunken);
     DeviceName.SetVisible(false);
-    DataFileButton.SetBounds(592, top + 40, 137, 25);
 
-    Selection.SetBounds(8, top, 137, 81);
     Selection.SetItems({"Automatic", "Manual"});
     Selection.SetItemIndex(0);
-    FileNameAuto.SetBounds(152, top + 8, 289, 17);
-    FileNameMan.SetBounds(152, top + 32, 289, 45);
-    BTAdd.SetBounds(448, top + 8, 65, 25);
-    BTClear.SetBounds(448, top + 44, 65, 25);
     BTAdd.SetEnabled(false);
     BTClear.SetEnabled(false);
     for (ui::TControl* control : std::initializer_list<ui::TControl*>{
@@ -102,52 +112,58 @@ TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
     SetClientWidth(831);
     SetClientHeight(602);
 
-    // Below the channel rows, all inside the standard height's client area.
-    SET_L3.SetBounds(600, 374, 100, 13);
-    SET_L4.SetBounds(16, 374, 200, 13);
-    SET_L5.SetBounds(16, 390, 100, 13);
-    SET_L6.SetBounds(120, 390, 100, 13);
-    SET_L7.SetBounds(224, 390, 100, 13);
-    AdCBReadDefault.SetBounds(16, 408, 801, 17);
-    AdCBReadDefault.SetChecked(true);
-
-    GroupBoxAdvanced.SetBounds(8, 456, 817, 137);
-    GroupBoxFault.SetBounds(8, 16, 305, 113);
-    AdCBIgnoreFault.SetBounds(8, 16, 289, 17);
-    AdCBIgnoreFault.SetChecked(true);
-    LabelTimer.SetBounds(8, 40, 180, 13);
-    EditTimer.SetBounds(200, 36, 57, 21);
-    LabelAttempts.SetBounds(8, 64, 180, 13);
-    AdNumberAttempts.SetBounds(200, 60, 57, 22);
+    ui::Place({
+        // Below the channel rows, all inside the standard height's client area.
+        {SET_L3, 600, 374, 100, 13},
+        {SET_L4, 16, 374, 200, 13},
+        {SET_L5, 16, 390, 100, 13},
+        {SET_L6, 120, 390, 100, 13},
+        {SET_L7, 224, 390, 100, 13},
+        {AdCBReadDefault, 16, 408, 801, 17},
+        {GroupBoxAdvanced, 8, 456, 817, 137},
+        // Inside the advanced settings.
+        {GroupBoxFault, 8, 16, 305, 113},
+        {GroupBoxComm, 320, 16, 257, 113},
+        {AdCBSaveSettings, 584, 24, 225, 17},
+        {AdCBPortScan, 584, 48, 225, 17},
+        {CBOpenPort, 584, 72, 225, 17},
+        // Inside the fault handling group.
+        {AdCBIgnoreFault, 8, 16, 289, 17},
+        {LabelTimer, 8, 40, 180, 13},
+        {EditTimer, 200, 36, 57, 21},
+        {LabelAttempts, 8, 64, 180, 13},
+        {AdNumberAttempts, 200, 60, 57, 22},
+        {LabelRetry, 8, 88, 180, 13},
+        {AdLabelAttempt, 200, 86, 57, 17},
+        // Inside the communication group.
+        {ExportGuru, 8, 16, 241, 17},
+        {GuruNote1, 8, 40, 241, 13},
+        {GuruNote2, 8, 56, 241, 13},
+        {GuruNote3, 8, 72, 241, 13},
+    });
+    for (ui::TCheckBox* box :
+         {&AdCBReadDefault, &AdCBIgnoreFault, &AdCBSaveSettings, &AdCBPortScan, &CBOpenPort})
+        box->SetChecked(true);
     AdNumberAttempts.SetMinValue(0);
     AdNumberAttempts.SetMaxValue(25);
     AdNumberAttempts.SetValue(15);
-    LabelRetry.SetBounds(8, 88, 180, 13);
-    AdLabelAttempt.SetBounds(200, 86, 57, 17);
     AdLabelAttempt.SetBorderKind(ui::TBorderKind::Sunken);
-    GroupBoxComm.SetBounds(320, 16, 257, 113);
-    ExportGuru.SetBounds(8, 16, 241, 17);
-    GuruNote1.SetBounds(8, 40, 241, 13);
-    GuruNote2.SetBounds(8, 56, 241, 13);
-    GuruNote3.SetBounds(8, 72, 241, 13);
-    AdCBSaveSettings.SetBounds(584, 24, 225, 17);
-    AdCBSaveSettings.SetChecked(true);
-    AdCBPortScan.SetBounds(584, 48, 225, 17);
-    AdCBPortScan.SetChecked(true);
-    CBOpenPort.SetBounds(584, 72, 225, 17);
-    CBOpenPort.SetChecked(true);
 
     for (int channel = 1; channel <= kChannels; ++channel) {
         auto row = std::make_unique<ChannelRow>(this, channel);
-        row->Activate.OnClick = [this, channel] { ActivateClick(channel); };
-        row->Port.OnChange = [this, channel] { PortChange(channel); };
-        row->Port.OnDropDown = [this, channel] { PortDropDown(channel); };
-        row->BTAdd.OnClick = [this, channel] { AddClick(channel); };
-        row->BTClear.OnClick = [this, channel] { ClearClick(channel); };
-        row->Selection.OnClick = [this, channel] { SelectionClick(channel); };
-        row->Serial.OnClick = [this, channel] { SerialClick(channel); };
-        row->TcpIp.OnClick = [this, channel] { TcpIpClick(channel); };
-        row->DataFileButton.OnClick = [this, channel] { DataFileSelectionClick(channel); };
+        ui::Wire(*this,
+                 {
+                     {row->Activate.OnClick, &TFormSet::ActivateClick},
+                     {row->Port.OnChange, &TFormSet::PortChange},
+                     {row->Port.OnDropDown, &TFormSet::PortDropDown},
+                     {row->BTAdd.OnClick, &TFormSet::AddClick},
+                     {row->BTClear.OnClick, &TFormSet::ClearClick},
+                     {row->Selection.OnClick, &TFormSet::SelectionClick},
+                     {row->Serial.OnClick, &TFormSet::SerialClick},
+                     {row->TcpIp.OnClick, &TFormSet::TcpIpClick},
+                     {row->DataFileButton.OnClick, &TFormSet::DataFileSelectionClick},
+                 },
+                 channel);
         rows_[static_cast<std::size_t>(channel - 1)] = std::move(row);
     }
     EditTimer.OnChange = [this] { EditTimerChange(); };

@@ -3,6 +3,7 @@
 #include "platform/os/Registry.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/Layout.h"
 #include "pultrix/shell/Pictures.h"
 #include "pultrix/shell/PultrixProgram.h"
 
@@ -63,58 +64,69 @@ void TFormMain::BuildMenu() {
         languageItems_[static_cast<std::size_t>(n - 1)] = std::move(item);
     }
 
-    MenuOpenPar.OnClick = [this] { MenuOpenParClick(); };
-    MenuOpenLogg.OnClick = [this] { MenuOpenLoggClick(); };
-    MenuSaveConn.OnClick = [this] { MenuSaveConnClick(); };
-    MenuSaveFile.OnClick = [this] { MenuSaveFileClick(); };
-    MenuSaveLoggedFile.OnClick = [this] { MenuSaveLoggedFileClick(); };
-    MenuImport.OnClick = [this] { MenuImportClick(); };
-    MenuExportConn.OnClick = [this] { MenuExportConnClick(); };
-    MenuExportFile.OnClick = [this] { MenuExportFileClick(); };
-    MenuPrintConn.OnClick = [this] { MenuPrintConnClick(); };
-    MenuPrintFile.OnClick = [this] { MenuPrintFileClick(); };
-    MenuOpenSettings.OnClick = [this] { MenuOpenSettingsClick(); };
-    MenuSaveSettings.OnClick = [this] { MenuSaveSettingsClick(); };
-    MenuExit.OnClick = [this] { MenuExitClick(); };
-    MenuLevelSet.OnClick = [this] { MenuLevelSetClick(); };
-    MenuCascade.OnClick = [this] { MenuCascadeClick(); };
-    MenuTile.OnClick = [this] { MenuTileClick(); };
-    MenuPar.OnClick = [this] { MenuParClick(); };
-    MenuOsc.OnClick = [this] { MenuOscClick(); };
-    MenuSetup.OnClick = [this] { MenuSetupClick(); };
-    MenuCustomer.OnClick = [this] { MenuCustomerClick(); };
-    MenuCtrlPanel.OnClick = [this] { MenuCtrlPanelClick(); };
-    PEBBanalyzer1.OnClick = [this] { PEBBanalyzer1Click(); };
-    MenuAbout.OnClick = [this] { MenuAboutClick(); };
-    MenuIntVar.OnClick = [this] { MenuIntVarClick(); };
+    ui::Wire(*this, {
+                        {MenuOpenPar.OnClick, &TFormMain::MenuOpenParClick},
+                        {MenuOpenLogg.OnClick, &TFormMain::MenuOpenLoggClick},
+                        {MenuSaveConn.OnClick, &TFormMain::MenuSaveConnClick},
+                        {MenuSaveFile.OnClick, &TFormMain::MenuSaveFileClick},
+                        {MenuSaveLoggedFile.OnClick, &TFormMain::MenuSaveLoggedFileClick},
+                        {MenuImport.OnClick, &TFormMain::MenuImportClick},
+                        {MenuExportConn.OnClick, &TFormMain::MenuExportConnClick},
+                        {MenuExportFile.OnClick, &TFormMain::MenuExportFileClick},
+                        {MenuPrintConn.OnClick, &TFormMain::MenuPrintConnClick},
+                        {MenuPrintFile.OnClick, &TFormMain::MenuPrintFileClick},
+                        {MenuOpenSettings.OnClick, &TFormMain::MenuOpenSettingsClick},
+                        {MenuSaveSettings.OnClick, &TFormMain::MenuSaveSettingsClick},
+                        {MenuExit.OnClick, &TFormMain::MenuExitClick},
+                        {MenuLevelSet.OnClick, &TFormMain::MenuLevelSetClick},
+                        {MenuCascade.OnClick, &TFormMain::MenuCascadeClick},
+                        {MenuTile.OnClick, &TFormMain::MenuTileClick},
+                        {MenuPar.OnClick, &TFormMain::MenuParClick},
+                        {MenuOsc.OnClick, &TFormMain::MenuOscClick},
+                        {MenuSetup.OnClick, &TFormMain::MenuSetupClick},
+                        {MenuCustomer.OnClick, &TFormMain::MenuCustomerClick},
+                        {MenuCtrlPanel.OnClick, &TFormMain::MenuCtrlPanelClick},
+                        {PEBBanalyzer1.OnClick, &TFormMain::PEBBanalyzer1Click},
+                        {MenuAbout.OnClick, &TFormMain::MenuAboutClick},
+                        {MenuIntVar.OnClick, &TFormMain::MenuIntVarClick},
+                    });
 }
 
 void TFormMain::LayOut() {
-    Main_LB_Status.SetBounds(kLogLeft, 600, 960, kLogHeight);
+    ui::Place({
+        {Main_LB_Status, kLogLeft, 600, 960, kLogHeight},
+        {Main_BT_Clear, 900, 608, 57, 25},
+        {Main_ED_Transmit, 3, 552, 480, 21},
+        {Main_ED_Received, 488, 552, 480, 21},
+        {TabIntVar, 600, 8, 380, 97},
+        {LabelTotalSamples, 8, 32, 160, 13},
+        {TotalSamples, 176, 30, 81, 17},
+        {LabelStartSample, 8, 60, 160, 13},
+        {StartSample, 176, 58, 81, 17},
+        {PanelTest, 8, 8, 281, 121},
+        {TestPort, 8, 8, 97, 21},
+        {TestBaudRate, 8, 36, 97, 21},
+        {TestParity, 8, 64, 97, 21},
+        {TestUnitId, 8, 92, 57, 22},
+        {Image1, 300, 8, 200, 60},
+        {Image2, 300, 72, 200, 60},
+        {Image3, 300, 136, 70, 25},
+    });
     Main_LB_Status.SetHint("Communication status box");
     gfx::TFont bold = Main_LB_Status.Font();
     bold.Style = gfx::fsBold;
     Main_LB_Status.SetFont(bold);
-    Main_BT_Clear.SetBounds(900, 608, 57, 25);
     SetMdiClientBottomStrip(kLogHeight);
 
     for (ui::TEdit* field : {&Main_ED_Transmit, &Main_ED_Received}) {
         field->SetReadOnly(true);
         field->SetVisible(false);
     }
-    Main_ED_Transmit.SetBounds(3, 552, 480, 21);
-    Main_ED_Received.SetBounds(488, 552, 480, 21);
 
-    TabIntVar.SetBounds(600, 8, 380, 97);
     TabIntVar.SetTabs({"Parameters", "Oscilloscope", "Logger"});
     TabIntVar.SetTabIndex(0);
     TabIntVar.SetVisible(false);
-    LabelTotalSamples.SetBounds(8, 32, 160, 13);
-    TotalSamples.SetBounds(176, 30, 81, 17);
-    LabelStartSample.SetBounds(8, 60, 160, 13);
-    StartSample.SetBounds(176, 58, 81, 17);
 
-    PanelTest.SetBounds(8, 8, 281, 121);
     PanelTest.SetVisible(false);
     for (int n = 1; n <= 100; ++n)
         TestPort.AddItem("Com" + std::to_string(n));
@@ -122,14 +134,7 @@ void TFormMain::LayOut() {
     TestParity.SetItems({"N,8,1", "N,8,2", "E,8,1", "O,8,1"});
     TestUnitId.SetMinValue(0);
     TestUnitId.SetMaxValue(63);
-    TestPort.SetBounds(8, 8, 97, 21);
-    TestBaudRate.SetBounds(8, 36, 97, 21);
-    TestParity.SetBounds(8, 64, 97, 21);
-    TestUnitId.SetBounds(8, 92, 57, 22);
 
-    Image1.SetBounds(300, 8, 200, 60);
-    Image2.SetBounds(300, 72, 200, 60);
-    Image3.SetBounds(300, 136, 70, 25);
     for (ui::TImage* image : {&Image1, &Image2, &Image3})
         image->SetVisible(false);
 }

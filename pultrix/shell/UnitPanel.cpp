@@ -4,6 +4,7 @@
 
 #include "platform/runtime/EventLoop.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/Layout.h"
 #include "pultrix/shell/InputFilters.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/UnitMain.h"
@@ -55,19 +56,27 @@ TFormPanel::UnitRow::UnitRow(ui::TControl* parent, int unit)
                   unit == 1 ? " Reference source " : " Reference source"),
       RGStStpsource(parent, "RGStStpsource" + Suffix(unit), " Start / Stop source ") {
     const int top = 8 + (unit - 1) * 192;
-    Panel.SetBounds(8, top, 249, 25);
-    GBRef.SetBounds(8, top + 32, 249, 57);
-    EditRef.SetBounds(8, 20, 81, 21);
-    LabelPercent.SetBounds(94, 24, 12, 13);
-    BT_Send.SetBounds(112, 18, 49, 25);
-    GBRun.SetBounds(8, top + 96, 249, 57);
-    BT_Rev.SetBounds(8, 20, 73, 25);
-    BT_Stp.SetBounds(88, 20, 73, 25);
-    BT_Fwd.SetBounds(168, 20, 73, 25);
-    BTStart.SetBounds(264, top + 40, 89, 41);
-    BTStop.SetBounds(264, top + 104, 89, 41);
-    RGRefsource.SetBounds(400, top + 32, 129, 89);
-    RGStStpsource.SetBounds(536, top + 32, 129, 89);
+    // The row's panel, groups and controls beside them, measured from the row's top.
+    ui::Place(
+        {
+            {Panel, 8, 0, 249, 25},
+            {GBRef, 8, 32, 249, 57},
+            {GBRun, 8, 96, 249, 57},
+            {BTStart, 264, 40, 89, 41},
+            {BTStop, 264, 104, 89, 41},
+            {RGRefsource, 400, 32, 129, 89},
+            {RGStStpsource, 536, 32, 129, 89},
+        },
+        top);
+    // Inside the reference and run groups.
+    ui::Place({
+        {EditRef, 8, 20, 81, 21},
+        {LabelPercent, 94, 24, 12, 13},
+        {BT_Send, 112, 18, 49, 25},
+        {BT_Rev, 8, 20, 73, 25},
+        {BT_Stp, 88, 20, 73, 25},
+        {BT_Fwd, 168, 20, 73, 25},
+    });
     for (ui::TRadioGroup* group : {&RGRefsource, &RGStStpsource})
         group->SetItems({"Remote", "Keyboard", "Com"});
     // The groups would follow the window's navy, where their black captions, texts and choice
@@ -96,17 +105,21 @@ TFormPanel::TFormPanel(TFormMain& main, PultrixHost& host)
     BTExtra.SetVisible(false);
     for (int unit = 1; unit <= 4; ++unit) {
         auto row = std::make_unique<UnitRow>(this, unit);
-        row->BT_Send.OnClick = [this, unit] { SendReferenceClick(unit); };
-        row->BT_Rev.OnClick = [this, unit] { ReverseClick(unit); };
-        row->BT_Stp.OnClick = [this, unit] { ResetClick(unit); };
-        row->BT_Fwd.OnClick = [this, unit] { ForwardClick(unit); };
-        row->BTStart.OnClick = [this, unit] { StartClick(unit); };
-        row->BTStop.OnClick = [this, unit] { StopClick(unit); };
-        row->RGRefsource.OnClick = [this, unit] { ReferenceSourceClick(unit); };
-        row->RGStStpsource.OnClick = [this, unit] { RunSourceClick(unit); };
-        row->EditRef.OnChange = [this, unit] { EditRefChange(unit); };
+        ui::Wire(*this,
+                 {
+                     {row->BT_Send.OnClick, &TFormPanel::SendReferenceClick},
+                     {row->BT_Rev.OnClick, &TFormPanel::ReverseClick},
+                     {row->BT_Stp.OnClick, &TFormPanel::ResetClick},
+                     {row->BT_Fwd.OnClick, &TFormPanel::ForwardClick},
+                     {row->BTStart.OnClick, &TFormPanel::StartClick},
+                     {row->BTStop.OnClick, &TFormPanel::StopClick},
+                     {row->RGRefsource.OnClick, &TFormPanel::ReferenceSourceClick},
+                     {row->RGStStpsource.OnClick, &TFormPanel::RunSourceClick},
+                     {row->EditRef.OnChange, &TFormPanel::EditRefChange},
+                     {row->EditRef.OnExit, &TFormPanel::EditRefExit},
+                 },
+                 unit);
         row->EditRef.OnKeyDown = [this, unit](int& key) { EditRefKeyDown(unit, key); };
-        row->EditRef.OnExit = [this, unit] { EditRefExit(unit); };
         rows_[static_cast<std::size_t>(unit - 1)] = std::move(row);
     }
     seenWidth_ = Width();

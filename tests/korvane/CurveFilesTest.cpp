@@ -119,7 +119,7 @@ TEST_F(CurveFiles, CurveFileIsWrittenInItsLayoutAndReadBack) {
     EXPECT_EQ(
         lines[5],
         " Kurve 1  | NIST                 | 0x1ce      | rpm        | -1500      | 1500      ");
-    EXPECT_EQ(lines[6].substr(0, 78),
+    EXPECT_EQ(lines[6].substr(0, 77),
               " Kurve 2  | PW                   | 0x100      | kW         | 0          | 300");
     EXPECT_NE(lines[6].find("| funcPW               | 0.1        | 0x101"), std::string::npos);
     EXPECT_EQ(lines[9], "Diagramm 1: Kurve 1,Kurve 2");

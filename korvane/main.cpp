@@ -6,6 +6,7 @@
 
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/ProgramMain.h"
+#include "korvane/curves/CurveWindowCommand.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ProgramHooks.h"
 #include "platform/qt/QtProgram.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
             korvane::CsApplication application(
                 loop, services, korvane::ProgramHooks(loop, korvane::FileOperations::Default()));
             korvane::ApplicationCommands commands(application, korvane::FileOperations::Default());
+            korvane::CurveWindowCommand curveWindows(application);
             if (const auto failed = application.BuildMainWindow())
                 return *failed;
             program.Binding().Attach(application.Frame());

@@ -136,6 +136,15 @@ std::vector<TextUse> MakeUsedTexts() {
         uses.push_back({id, ""});
     for (int id = 13823; id <= 13833; ++id)
         uses.push_back({id, ""});
+    // The curve window and its printout.
+    for (int id :
+         {13110, 13111, 13350, 13351, 13352, 13353, 13354, 13362, 13371, 13372, 13375, 13392})
+        uses.push_back({id, ""});
+    uses.push_back({13357, "ii"});
+    uses.push_back({13360, "f"});
+    uses.push_back({13361, "i"});
+    uses.push_back({13373, "is"});
+    uses.push_back({13374, "is"});
     // The fault memory's columns: reset mark, fault texts, phases and flag markers.
     uses.push_back({10931, ""});
     for (int id = 10936; id <= 10960; ++id)
@@ -173,7 +182,8 @@ const TextUse* FindTextUse(int id) {
 }
 
 const std::vector<int>& UsedDialogs() {
-    static const std::vector<int> dialogs = {10120, 10150, 10170, 10350, 10400, 10800};
+    static const std::vector<int> dialogs = {10120, 10150, 10170, 10266, 10269,
+                                             10272, 10350, 10400, 10800};
     return dialogs;
 }
 

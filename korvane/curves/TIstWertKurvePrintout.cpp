@@ -1,0 +1,238 @@
+#include "korvane/curves/TIstWertKurvePrintout.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "korvane/core/TSprache.h"
+#include "korvane/curves/CurvePlot.h"
+#include "platform/text/Paths.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kLegendLowText = 13373, kLegendHighText = 13374, kSourceText = 13430,
+              kVersionText = 13513;
+
+// Draws logical coordinates on a printer canvas: x and y scaled, y shifted by the window origin.
+class ScaledCanvas : public gfx::TCanvas {
+  public:
+    ScaledCanvas(gfx::TCanvas& target, double sx, double sy, int originY)
+        : t_(target), sx_(sx), sy_(sy), originY_(originY) {}
+    void Rectangle(int l, int t, int r, int b) override {
+        Sync();
+        t_.Rectangle(X(l), Y(t), X(r), Y(b));
+    }
+    void FillRect(const gfx::TRect& r) override {
+        Sync();
+        t_.FillRect({X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)});
+    }
+    void TextOut(int x, int y, const std::string& text) override {
+        Sync();
+        t_.TextOut(X(x), Y(y), text);
+    }
+    int TextWidth(const std::string& text) override {
+        Sync();
+        return ClampToInt(t_.TextWidth(text) / sx_);
+    }
+    int TextHeight(const std::string& text) override {
+        Sync();
+        return ClampToInt(t_.TextHeight(text) / sy_);
+    }
+    void SetPixel(int x, int y, gfx::TColor c) override { t_.SetPixel(X(x), Y(y), c); }
+    void Draw(int x, int y, const gfx::Bitmap& b) override { t_.Draw(X(x), Y(y), b); }
+    void StretchDraw(const gfx::TRect& r, const gfx::Bitmap& b) override {
+        t_.StretchDraw({X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)}, b);
+    }
+
+  protected:
+    void Line(gfx::TPoint from, gfx::TPoint to) override {
+        Sync();
+        t_.MoveTo(X(from.X), Y(from.Y));
+        t_.LineTo(X(to.X), Y(to.Y));
+    }
+
+  private:
+    void Sync() {
+        t_.Pen = Pen;
+        t_.Brush = Brush;
+        t_.Font = Font;
+    }
+    int X(int x) const { return ClampToInt(std::lround(x * sx_)); }
+    int Y(int y) const { return ClampToInt(std::lround((y - originY_) * sy_)); }
+    gfx::TCanvas& t_;
+    double sx_, sy_;
+    int originY_;
+};
+
+std::string Format(const char* format, auto... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+int Trunc(double value) {
+    return ClampToInt(std::trunc(value));
+}
+
+}  // namespace
+
+TIstWertKurvePrintout::TIstWertKurvePrintout(TSprache& language, PrintedCurves curves,
+                                             gfx::TPrinter& printer)
+    : language_(language), curves_(std::move(curves)), printer_(printer) {}
+
+int TIstWertKurvePrintout::PageCount() const {
+    return Trunc(curves_.Setup->DiagramCount() * 0.5 + 0.5);
+}
+
+void TIstWertKurvePrintout::Print() {
+    printer_.SetOrientation(gfx::TPrinterOrientation::Landscape);
+    printer_.BeginDoc();
+    const int cx = printer_.PageWidth(), cy = printer_.PageHeight();
+    const int width = cy > cx ? cy : cx;
+    const int height = cy > cx ? Trunc(0.9 * cx) : Trunc(0.95 * cy);
+    // Device pixels per logical unit alike in both directions, as a screen has square pixels.
+    const double unit = std::max(static_cast<double>(width) / kScreenWidth, 1e-3);
+    w_ = std::max(1, static_cast<int>(std::lround(width / unit)));
+    h_ = std::max(1, static_cast<int>(std::lround(height / unit)));
+    scaleX_ = static_cast<double>(width) / w_;
+    scaleY_ = static_cast<double>(height) / h_;
+    nextDiagram_ = 0;
+    for (int page = 1; PageExists(page); ++page) {
+        if (page > 1)
+            printer_.NewPage();
+        PrintOnePage(printer_.Canvas());
+    }
+    printer_.EndDoc();
+}
+
+void TIstWertKurvePrintout::PrintOnePage(gfx::TCanvas& device) {
+    ScaledCanvas canvas(device, scaleX_, scaleY_, Trunc(-0.1 * h_));
+    canvas.Font = {"Courier New", 9, 0, gfx::clBlack};
+    lineHeight_ = std::max(canvas.TextHeight("X"), 1);
+    const int gx = std::max(Trunc(0.8 * w_ * 0.1), 1), gy = std::max(Trunc(0.49 * h_ * 0.1), 1);
+    const int ry = Trunc(0.49 * h_) % gy;
+    int y0 = 0;
+    for (int n = 0; n < 2 && nextDiagram_ < curves_.Setup->DiagramCount(); ++n) {
+        PrintDiagram(canvas, nextDiagram_++, y0, gx, gy, ry);
+        y0 = Trunc(0.51 * h_);
+    }
+    PrintFooter(canvas, gy);
+}
+
+void TIstWertKurvePrintout::PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int gx, int gy,
+                                         int ry) {
+    const int rx = Trunc(0.8 * w_) % gx;
+    canvas.Pen = {gfx::clGray, 0, gfx::PenStyle::Dash};
+    for (int i = 0; i <= 10; ++i) {
+        canvas.MoveTo(0, i * gy + y0);
+        canvas.LineTo(Trunc(0.8 * w_) - rx, i * gy + y0);
+        canvas.MoveTo(i * gx, y0);
+        canvas.LineTo(i * gx, Trunc(0.49 * h_ + y0 - ry));
+    }
+    int k0 = 0;
+    for (int i = 0; i < d; ++i)
+        k0 += curves_.Setup->Diagrams[static_cast<std::size_t>(i)].CurveCount;
+    const DiagramCurves& diagram = curves_.Setup->Diagrams[static_cast<std::size_t>(d)];
+    const int top = y0, bottom = y0 + 10 * gy;
+    const double duration = curves_.Setup->Messdauer;
+    const int L = lineHeight_;
+    for (int c = 0; c < diagram.CurveCount && k0 + c < kMaxCurves; ++c) {
+        const int k = k0 + c;
+        const CurveSlot& curve = diagram.Slots[static_cast<std::size_t>(c)];
+        const double max = LimitValue(curve.MaxText), min = LimitValue(curve.MinText);
+        CurveSlot scaled = curve;
+        scaled.CurveMid = ClampToInt((min + max) * 0.5);
+        // Equal limits: the curve lies on the middle line.
+        scaled.CurveScale = max != min ? 0.49 * h_ / (max - min) : 0.0;
+        canvas.Pen = {PaletteColour(2 * k + 1), 1, gfx::PenStyle::Solid};
+        std::vector<gfx::TPoint> points{{0, 5 * gy + y0}};
+        // A trace that leaves before any sample was inside draws nothing.
+        bool sampleCollected = false;
+        auto flush = [&] {
+            for (std::size_t i = 1; sampleCollected && i < points.size(); ++i) {
+                canvas.MoveTo(points[i - 1].X, points[i - 1].Y);
+                canvas.LineTo(points[i].X, points[i].Y);
+            }
+            points.clear();
+        };
+        auto inside = [&](int y) { return y + 10 >= top && y <= bottom; };
+        auto crossing = [](gfx::TPoint p, gfx::TPoint q, int yb) {
+            if (q.Y == p.Y)
+                return gfx::TPoint{q.X, yb};
+            const double s = static_cast<double>(q.X - p.X) / (q.Y - p.Y);
+            return gfx::TPoint{ClampToInt(yb * s + (q.X - q.Y * s)), yb};
+        };
+        gfx::TPoint previous{0, 0};
+        bool wasInside = true;
+        for (const nPktStruct& sample : *curves_.Samples) {
+            const int x = duration > 0 ? ClampToInt(0.8 * w_ / duration * sample.Time) : 0;
+            int y = ClampToInt(
+                0.245 * h_ + y0 +
+                SampleY(scaled, sample.Value[static_cast<std::size_t>(k)], curves_.Series207x));
+            y = y - ((y - y0) / gy) * ry / 10;
+            const gfx::TPoint point{x, y};
+            const bool in = inside(y);
+            if (wasInside && !in) {
+                points.push_back(crossing(previous, point, y < top ? top : bottom));
+                flush();
+                sampleCollected = false;
+            } else if (!wasInside && in) {
+                points.push_back(crossing(previous, point, previous.Y < top ? top : bottom));
+                points.push_back(point);
+                sampleCollected = true;
+            } else if (in) {
+                points.push_back(point);
+                sampleCollected = true;
+            }
+            wasInside = in;
+            previous = point;
+        }
+        flush();
+        // The legend box.
+        canvas.Brush.Style = gfx::BrushStyle::Clear;
+        canvas.Rectangle(Trunc(0.82 * w_), y0 + 4 * c * L, w_ - 5, Trunc((4 * c + 3.5) * L + y0));
+        const int tx = Trunc(0.84 * w_);
+        canvas.Font = {"Courier New", 9, gfx::fsBold, gfx::clBlack};
+        canvas.TextOut(tx, Trunc((4 * c + 0.25) * L + y0), curve.Designator);
+        canvas.Font.Style = 0;
+        canvas.TextOut(tx, Trunc((4 * c + 1.25) * L + y0),
+                       language_.Format(kLegendLowText, {static_cast<long long>(LimitLabel(
+                                                             curve.MinText, curve.DisplayFactor)),
+                                                         curve.Unit}));
+        canvas.TextOut(tx, Trunc((4 * c + 2.25) * L + y0),
+                       language_.Format(kLegendHighText, {static_cast<long long>(LimitLabel(
+                                                              curve.MaxText, curve.DisplayFactor)),
+                                                          curve.Unit}));
+    }
+}
+
+void TIstWertKurvePrintout::PrintFooter(gfx::TCanvas& canvas, int gy) {
+    const int L = lineHeight_;
+    canvas.Font = {"Courier New", 9, gfx::fsBold, gfx::clBlack};
+    canvas.Brush.Style = gfx::BrushStyle::Clear;
+    const int yt = Trunc((0.51 * h_ - 10 * gy) * 0.5 - L / 2 + 10 * gy);
+    const double duration = curves_.Setup->Messdauer;
+    canvas.TextOut(0, yt, "t=0");
+    const std::string half = Format("%.2f", duration * 0.5);
+    canvas.TextOut(Trunc(0.4 * w_ - canvas.TextWidth(half) / 2.0), yt, half);
+    const std::string whole = Format("%.2f", duration);
+    canvas.TextOut(Trunc(0.8 * w_ - canvas.TextWidth(whole)), yt, whole);
+
+    const int x = Trunc(0.82 * w_);
+    const std::string source = language_.Text(kSourceText);
+    canvas.TextOut(x, h_ - 6 * L,
+                   curves_.FileName.empty()
+                       ? source + " : QLT"
+                       : source + " : '" + txt::BaseName(curves_.FileName) + "'");
+    const rt::LocalDateTime& t = curves_.Printed;
+    canvas.TextOut(x, h_ - 4 * L,
+                   Format("%02i.%02i.%i %02i:%02i", t.day, t.month, t.year, t.hour, t.minute));
+    const TVersionInfo& version = language_.ProgramVersion();
+    canvas.TextOut(
+        x, h_ - 2 * L,
+        language_.Format(kVersionText, {version.GetString("InternalName").value_or(""), ""}));
+    canvas.TextOut(x, h_ - L, version.GetString("FileVersion").value_or(""));
+}
+
+}  // namespace korvane

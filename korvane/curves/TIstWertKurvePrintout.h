@@ -1,0 +1,57 @@
+#pragma once
+// The printout of a curve window: two diagrams to a landscape page, each with its grid, a legend
+// box per curve and the time labels, and a footer naming the source of the data, the date and
+// the program's version. Coordinates are those of the screen (one unit per screen pixel) and
+// scaled to the printer's pixels.
+
+#include <string>
+#include <vector>
+
+#include "korvane/curves/CurveData.h"
+#include "platform/gfx/Printer.h"
+#include "platform/runtime/LocalTime.h"
+
+namespace korvane {
+
+class TSprache;
+
+struct PrintedCurves {
+    const CurveSetup* Setup = nullptr;
+    const std::vector<nPktStruct>* Samples = nullptr;
+    std::string FileName;  // empty: the data came from the drive
+    bool Series207x = true;
+    rt::LocalDateTime Printed;
+};
+
+class TIstWertKurvePrintout {
+  public:
+    // The logical page is as many units wide as a screen of this width in pixels.
+    static constexpr int kScreenWidth = 1056;
+
+    TIstWertKurvePrintout(TSprache& language, PrintedCurves curves, gfx::TPrinter& printer);
+
+    // Prints every page; the printer's document is begun and ended here.
+    void Print();
+    int PageCount() const;
+    bool PageExists(int page) const { return page <= PageCount(); }
+    // Prints the next diagram and, while the page holds fewer than two, the one after it.
+    void PrintOnePage(gfx::TCanvas& page);
+
+    // The logical page in screen pixels.
+    int W() const { return w_; }
+    int H() const { return h_; }
+
+  private:
+    void PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int gx, int gy, int ry);
+    void PrintFooter(gfx::TCanvas& canvas, int gy);
+
+    TSprache& language_;
+    PrintedCurves curves_;
+    gfx::TPrinter& printer_;
+    int nextDiagram_ = 0;
+    int lineHeight_ = 10;
+    int w_ = 0, h_ = 0;
+    double scaleX_ = 1.0, scaleY_ = 1.0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,320 @@
+// The curve window against the simulated 207x drive in the same process, on the virtual clock:
+// the recording pass (schedule, failed reads, stop, repeat, trigger), curve files, the exit
+// questions and the settings dialogs. Drawing goes to recording canvases.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "korvane/curves/CurveDialogs.h"
+#include "korvane/curves/TIKEinstDlg.h"
+#include "korvane/curves/TIKFenster.h"
+#include "platform/gfx/RecordingCanvas.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/StdControls.h"
+#include "tests/korvane/WindowFixture.h"
+
+namespace {
+
+using korvane::TIKFenster;
+
+// One plain curve in each of two diagrams: 0x100 (0 to 1000) and 0x102 (-500 to 500).
+constexpr const char* kSection =
+    "[IKurve]\r\nAnzGroessen=2\r\nGroesse1=A;0x100;V;0;1000\r\nGroesse2=B;0x102;A;-500;500\r\n"
+    "Diagramm1=1\r\nDiagramm2=2\r\nKurve1=A;0x100;V;0;1000\r\nKurve2=B;0x102;A;-500;500\r\n"
+    "Messdauer=0.500000 s\r\nMessintervall=100 ms\r\n";
+
+class CurveWindow : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        Write("Korvane.ini", kSection);
+        simulated.SetWord(0x100, 500);
+        simulated.SetWord(0x102, -250);
+        Open(drive.get());
+    }
+    void TearDown() override {
+        window.reset();
+        WindowTest::TearDown();
+    }
+    void Open(korvane::TQLT* qlt) {
+        window = std::make_unique<TIKFenster>(nullptr, *language, qlt, loop);
+        window->CanvasOf = [this](int d) -> gfx::TCanvas& {
+            return canvases[static_cast<std::size_t>(d + 1)];
+        };
+        window->RaisePriority = [] { return true; };
+        window->RestorePriority = [] {};
+        window->StopRequested = [this] { return stopAt >= 0 && loop.Now() >= stopAt; };
+        window->SetupWindow();
+    }
+    std::vector<int> Times() const {
+        std::vector<int> times;
+        for (const auto& sample : window->Samples())
+            times.push_back(static_cast<int>(sample.Time * 1000 + 0.5f));
+        return times;
+    }
+    // The curve reads sent, as "l=0100" texts.
+    std::vector<std::string> CurveReads(std::size_t from = 0) const {
+        std::vector<std::string> reads;
+        for (std::size_t i = from; i < link->Sent().size(); ++i)
+            if (link->Sent()[i] == "l=0100\r" || link->Sent()[i] == "l=0102\r")
+                reads.push_back(link->Sent()[i]);
+        return reads;
+    }
+    bool HasLineTo(int d, int x, int y) const {
+        for (const auto& call : canvases[static_cast<std::size_t>(d + 1)].Calls())
+            if (call.Op == "Line" && call.Args.size() == 4 && call.Args[2] == x &&
+                call.Args[3] == y)
+                return true;
+        return false;
+    }
+
+    std::array<gfx::RecordingCanvas, 6> canvases;
+    std::unique_ptr<TIKFenster> window;
+    rt::Millis stopAt = -1;
+};
+
+TEST_F(CurveWindow, PassKeepsItsScheduleWithoutResynchronisingAndDrawsEverySample) {
+    ASSERT_EQ(window->Setup().DiagramCount(), 2);
+    const rt::Millis start = loop.Now();
+    window->RecordButton().Click();
+    // The scaling words take 80 ms, every sample two reads of 16 ms: the first samples are
+    // late and taken back to back, the rest on the 100 ms schedule; the sample past the end of
+    // the plot is dropped.
+    EXPECT_EQ(Times(), (std::vector<int>{112, 144, 232, 332, 432}));
+    EXPECT_EQ(loop.Now() - start, 532);
+    EXPECT_FALSE(window->RecordingSaved());
+    for (const auto& sample : window->Samples()) {
+        EXPECT_EQ(sample.Value[0], 500);
+        EXPECT_EQ(sample.Value[1], -250);
+    }
+    // A value drawn at its place: 500 is the middle of 0..1000, -250 a quarter below the
+    // middle of -500..500.
+    const int w = window->PlotWidth(), h = window->PlotHeight();
+    const int x = static_cast<int>(332 * (static_cast<double>(w) / 500));
+    EXPECT_TRUE(HasLineTo(0, x, window->Diagram(0)->Height() / 2));
+    EXPECT_TRUE(HasLineTo(1, x, window->Diagram(1)->Height() / 2 + h / 4));
+    EXPECT_EQ(window->RecordButton().Caption(), language->Text(13351));
+    EXPECT_TRUE(window->RepeatBox().Enabled());
+}
+
+TEST_F(CurveWindow, SampleWithAFailedReadIsSkippedEvenWhenAnotherFormulaSucceeds) {
+    // Two formula curves of a 2075 drive; the input of the second never answers.
+    simulated.SetWord(0x1ce, 2075);
+    korvane::Tini_struct good{"F1", "0x100", "1", "", "", "", "", "funcUDC", "V", "0", "10"};
+    korvane::Tini_struct bad{"F2", "0x104", "1", "", "", "", "", "funcUDC", "V", "0", "10"};
+    auto& setup = window->Setup();
+    setup.Diagrams.assign(1, {});
+    setup.AddCurve(0, good);
+    setup.AddCurve(0, bad);
+    link->silentReads = {"0104"};
+    window->RecordButton().Click();
+    EXPECT_TRUE(window->Samples().empty());
+    link->silentReads.clear();
+    window->RecordButton().Click();
+    ASSERT_FALSE(window->Samples().empty());
+    EXPECT_EQ(window->Samples()[0].Value[0], 500 * 1000 / 32764);
+}
+
+TEST_F(CurveWindow, StopEndsThePassAtOnceAndTheClickThatFollowsStartsNothing) {
+    const rt::Millis start = loop.Now();
+    stopAt = start + 250;
+    window->RecordButton().Click();
+    EXPECT_EQ(Times(), (std::vector<int>{112, 144, 232}));
+    EXPECT_LT(loop.Now() - start, 260);
+    stopAt = -1;
+    const std::size_t sent = link->Sent().size();
+    window->RecordButton().Click();
+    EXPECT_EQ(link->Sent().size(), sent);
+    EXPECT_EQ(Times(), (std::vector<int>{112, 144, 232}));
+    window->RecordButton().Click();
+    EXPECT_EQ(Times().size(), 5u);
+}
+
+TEST_F(CurveWindow, RepeatRunsPassesUntilStoppedAndEachPassStartsEmpty) {
+    window->RepeatBox().SetChecked(true);
+    const rt::Millis start = loop.Now();
+    stopAt = start + 1200;
+    window->RecordButton().Click();
+    // Passes end at 532 and 1064; the third is stopped at 1200 with two samples.
+    EXPECT_EQ(Times(), (std::vector<int>{112, 144}));
+    EXPECT_LT(loop.Now() - start, 1210);
+    EXPECT_GT(CurveReads().size(), 20u);
+}
+
+TEST_F(CurveWindow, TriggerWaitsForTheDriveAndAMouseStopWhileWaitingRecordsNothing) {
+    window->TriggerBox().SetChecked(true);
+    bool triggered = false;
+    rt::Millis firstRead = -1;
+    link->OnSend = [&](const std::string& text) {
+        if (firstRead < 0 && text == "l=0100\r")
+            firstRead = loop.Now();
+    };
+    window->StopRequested = [&] {
+        if (!triggered && loop.Now() >= 300) {
+            triggered = true;
+            // The drive's text ends with ")".
+            link->Send("l=01ce\r", 7);
+        }
+        return false;
+    };
+    window->RecordButton().Click();
+    EXPECT_GE(firstRead, 300);
+    EXPECT_EQ(Times().size(), 5u);
+
+    Open(drive.get());
+    window->TriggerBox().SetChecked(true);
+    window->StopRequested = [&] { return loop.Now() >= firstRead + 1000; };
+    const std::size_t reads = CurveReads().size();
+    window->RecordButton().Click();
+    EXPECT_EQ(CurveReads().size(), reads);
+    EXPECT_TRUE(window->Samples().empty());
+}
+
+TEST_F(CurveWindow, OffLineWindowRecordsNothing) {
+    Open(nullptr);
+    EXPECT_FALSE(window->RecordButton().Enabled());
+    EXPECT_FALSE(window->RepeatBox().Enabled());
+    EXPECT_FALSE(window->CommandState(TIKFenster::kCmTerminal).Enabled());
+    EXPECT_TRUE(window->Setup().DiagramCount() == 2);
+}
+
+TEST_F(CurveWindow, SavedRecordingLoadsBackAndSaveFailureLeavesItUnsaved) {
+    window->RecordButton().Click();
+    const auto recorded = window->Samples();
+    services.AnswerFileDialog(Path("none/x.iwk"));
+    services.AnswerMessageBox(rt::IDOK);
+    window->SaveCurveFile();
+    EXPECT_FALSE(window->RecordingSaved());
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_NE(services.Shown().back().caption.find("1203"), std::string::npos);
+
+    services.AnswerFileDialog(Path("ride"));
+    window->SaveCurveFile();
+    EXPECT_TRUE(window->RecordingSaved());
+    EXPECT_EQ(korvane::SystemSettings.IwkDir.substr(0, dir_.string().size()), dir_.string());
+
+    // Loaded into a window with other settings: the file's diagrams, time base and samples.
+    Write("Korvane.ini", "[IKurve]\r\nAnzGroessen=0\r\nMessdauer=9 s\r\n");
+    Open(drive.get());
+    EXPECT_EQ(window->Setup().DiagramCount(), 0);
+    services.AnswerFileDialog(Path("ride.IWK"));
+    window->LoadCurveFile();
+    EXPECT_EQ(window->FileName(), Path("ride.IWK"));
+    ASSERT_EQ(window->Setup().DiagramCount(), 2);
+    EXPECT_EQ(window->Setup().Curve(1)->Designator, "B");
+    EXPECT_GE(window->Setup().FindQuantity("B"), 0);
+    EXPECT_FLOAT_EQ(window->Setup().Messdauer, 0.5f);
+    ASSERT_EQ(window->Samples().size(), recorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i)
+        EXPECT_EQ(window->Samples()[i].Value, recorded[i].Value);
+    EXPECT_FALSE(window->RecordingSaved());
+}
+
+TEST_F(CurveWindow, ExitAsksToSaveTheRecordingAndTheSettings) {
+    window->RecordButton().Click();
+    window->Show();
+    // Yes to saving, then the file dialog is cancelled: the window stays.
+    services.AnswerMessageBox(rt::IDYES);
+    services.CancelFileDialog();
+    window->ExitCurveWindow();
+    EXPECT_TRUE(window->Visible());
+    // No to saving, Yes to the settings: the section is rewritten and the window closes.
+    window->Setup().Messintervall = 50;
+    services.AnswerMessageBox(rt::IDNO);
+    services.AnswerMessageBox(rt::IDYES);
+    window->ExitCurveWindow();
+    EXPECT_FALSE(window->Visible());
+    EXPECT_NE(Read("Korvane.ini").find("Messintervall=50 ms"), std::string::npos);
+
+    // The close box asks about an unsaved recording too.
+    Open(drive.get());
+    window->RecordButton().Click();
+    window->Show();
+    services.AnswerMessageBox(rt::IDYES);
+    services.CancelFileDialog();
+    window->Close();
+    EXPECT_TRUE(window->Visible());
+}
+
+TEST_F(CurveWindow, CurveRowsTakeQuantitiesRefuseDuplicatesAndCloseTheirGaps) {
+    window->Setup().AddQuantity({"C", "0x104", "", "", "", "", "", "", "Hz", "0", "50"});
+    window->RecordButton().Click();
+    using E = korvane::TIKEinstDlg;
+    window->RunModal = [this](ui::TDialog& d) {
+        auto& dialog = dynamic_cast<E&>(d);
+        dialog.Create();
+        auto combo = [&](int row) { return dialog.ItemAs<ui::TComboBox>(E::kCombo + row); };
+        // Two curves over all diagrams, one of them here: rows 1 to 5 are free.
+        EXPECT_EQ(combo(0)->Text(), "A");
+        EXPECT_TRUE(combo(4)->Enabled());
+        EXPECT_FALSE(combo(5)->Enabled());
+        // B is shown by diagram 2.
+        combo(1)->UserSetText("B");
+        dialog.CheckSlotText(1);
+        EXPECT_FALSE(dialog.SlotUsed(1));
+        EXPECT_EQ(dialog.ItemText(E::kUnit + 1), "");
+        combo(2)->UserSelect(2);
+        dialog.CheckSlotText(2);
+        EXPECT_EQ(dialog.ItemText(E::kAddress + 2), "0x104");
+        dialog.SetItemText(E::kMax + 2, "60");
+        combo(0)->UserSetText("");
+        dialog.CheckSlotText(0);
+        EXPECT_EQ(dialog.InUseCount(), 2);
+        // OK with an unsaved recording asks first.
+        services.AnswerMessageBox(rt::IDYES);
+        dialog.Command(1);
+        return dialog.Result();
+    };
+    window->Execute(TIKFenster::kCmFirstDiagram);
+    EXPECT_NE(services.Shown().front().caption.find("1209"), std::string::npos);
+    const auto& diagram = window->Setup().Diagrams[0];
+    ASSERT_EQ(diagram.CurveCount, 1);
+    EXPECT_EQ(diagram.Slots[0].Designator, "C");
+    EXPECT_EQ(diagram.Slots[0].MaxText, "60");
+    EXPECT_TRUE(window->Samples().empty());
+    EXPECT_TRUE(window->RecordingSaved());
+    // Diagram 3 does not exist.
+    EXPECT_FALSE(window->CommandState(TIKFenster::kCmFirstDiagram + 2).Enabled());
+}
+
+TEST_F(CurveWindow, DiagramCountIsReadAsAnIntegerFromOneToFive) {
+    const struct {
+        const char* text;
+        int count;
+    } cases[] = {{"05", 5}, {"0x3", 3}, {"6", 2}, {"0", 2}, {"x", 2}};
+    for (const auto& c : cases) {
+        int count = 2;
+        korvane::TIKAnzDiagrDlg dialog(nullptr, *language, &count);
+        dialog.Create();
+        dialog.SetItemText(korvane::TIKAnzDiagrDlg::kCount, c.text);
+        services.Clear();
+        services.AnswerMessageBox(rt::IDOK);
+        dialog.Command(1);
+        EXPECT_EQ(count, c.count) << c.text;
+        EXPECT_EQ(services.MessageTexts().size(), c.count == 2 ? 1u : 0u) << c.text;
+    }
+}
+
+TEST_F(CurveWindow, TimeBaseKeepsDurationAndIntervalWithinTheirLimits) {
+    float duration = 0.5f;
+    std::uint32_t interval = 10;
+    korvane::TIKTimeDlg dialog(nullptr, *language, 500, 4, &duration, &interval);
+    dialog.Create();
+    using D = korvane::TIKTimeDlg;
+    EXPECT_EQ(dialog.ItemText(D::kDuration), "1.000");
+    dialog.SetItemText(D::kInterval, "50");
+    dialog.CheckTimeBase();
+    EXPECT_EQ(dialog.ItemText(D::kInterval), "100");
+    dialog.SetItemText(D::kInterval, "20000");
+    dialog.CheckTimeBase();
+    EXPECT_EQ(dialog.ItemText(D::kDuration), "200.000");
+    // OK after a correction asks; Yes takes the corrected values.
+    dialog.SetItemText(D::kDuration, "0.1");
+    services.AnswerMessageBox(rt::IDYES);
+    dialog.Command(1);
+    EXPECT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_FLOAT_EQ(duration, 1.0f);
+    EXPECT_EQ(interval, 100u);
+}
+
+}  // namespace

@@ -101,9 +101,10 @@ void Bench208x(rt::EventLoop& loop, int durationMs) {
     korvane::SystemSettings.DriveFamily = 0;
     korvane::SystemSettings.ComPortNumber = 1;
     korvane::TQLT qlt(korvane::TQLT::MakeComThread(), loop);
-    // "aktds", a logical variable the interface device answers for.
+    // "fmaxabs", a float variable of one word the interface device answers for.
+    device.SetRegister(0xB60E, 500);
     for (std::uint32_t interval : {60u, 100u, 200u})
-        Measure("208x", qlt, loop, "aktds", interval, durationMs);
+        Measure("208x", qlt, loop, "fmaxabs", interval, durationMs);
     qlt.Close();
     std::filesystem::remove_all(folder);
 }

@@ -182,8 +182,8 @@ const TextUse* FindTextUse(int id) {
 }
 
 const std::vector<int>& UsedDialogs() {
-    static const std::vector<int> dialogs = {10120, 10150, 10170, 10266, 10269,
-                                             10272, 10350, 10400, 10800};
+    static const std::vector<int> dialogs = {10120, 10150, 10170, 10260, 10266,
+                                             10269, 10272, 10350, 10400, 10800};
     return dialogs;
 }
 

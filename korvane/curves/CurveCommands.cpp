@@ -2,6 +2,7 @@
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "korvane/curves/CurveDialogs.h"
+#include "korvane/curves/CurveSettings.h"
 #include "korvane/curves/TIKEinstDlg.h"
 #include "korvane/curves/TIKFenster.h"
 #include "korvane/curves/TIstWertKurvePrintout.h"
@@ -46,12 +47,20 @@ void TIKFenster::EditDiagramCurves(int d) {
     const std::string caption = language_.Format(
         13357, {static_cast<long long>(d + 1), static_cast<long long>(setup_.DiagramCount())});
     int result = 0;
+    bool reloaded = false;
     {
         TIKEinstDlg dialog(this, language_, caption, setup_, d, inUse, recordingSaved_);
+        dialog.ResetSettings = [this] {
+            RemoveIniSection(SystemSettings.IniPath, CurveSection(Series207x()));
+        };
+        dialog.RunModal = RunModal;
         result = RunModal(dialog);
+        reloaded = dialog.SettingsReloaded;
     }
-    if (result != 1)
+    if (result != 1 && !reloaded)
         return;
+    if (reloaded)
+        LoadCurveSettings();
     // The shown recording no longer fits the curves: it is discarded.
     recordingSaved_ = true;
     fileName_.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/curves/TIKBezeichnerNeuDlg.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
@@ -23,6 +24,7 @@ TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, std::string capt
         if (ApplyCurveSettings())
             CloseWindow(1);
     });
+    Commands().Bind(kDefinitions, [this] { EditQuantityDefinitions(); });
     for (int row = 0; row < kMaxCurves; ++row) {
         if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row)) {
             combo->OnChange = [this, row] { TakeQuantity(row); };
@@ -134,6 +136,26 @@ void TIKEinstDlg::CheckSlotText(int row) {
         r.used = true;
     }
     r.fields.Designator = text;
+}
+
+void TIKEinstDlg::EditQuantityDefinitions() {
+    {
+        TIKBezeichnerNeuDlg dialog(this, language_, setup_, inUse_, ResetSettings,
+                                   &SettingsReloaded);
+        RunModal(dialog);
+    }
+    if (SettingsReloaded) {
+        CloseWindow(2);
+        return;
+    }
+    ui::TStrings designators;
+    for (const Tini_struct& quantity : setup_.QuantityList)
+        designators.push_back(quantity.Designator);
+    for (int row = 0; row < kMaxCurves; ++row) {
+        if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row))
+            combo->SetItems(designators);
+        ShowRow(row);
+    }
 }
 
 bool TIKEinstDlg::ApplyCurveSettings() {

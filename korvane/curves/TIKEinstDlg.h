@@ -5,6 +5,7 @@
 // diagram's curves from the used rows, without gaps.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ inline constexpr int kCurveSettingsDialog = 10269;
 class TIKEinstDlg : public ui::TDialog {
   public:
     static constexpr int kCombo = 10230, kMax = 10236, kMin = 10242, kUnit = 10248,
-                         kAddress = 10254;
+                         kAddress = 10254, kDefinitions = 10263;
 
     // `inUse`: the designators of every curve of every diagram. `recordingSaved`: whether the
     // window holds no unsaved recording (OK asks before discarding one).
@@ -31,8 +32,17 @@ class TIKEinstDlg : public ui::TDialog {
     void CheckSlotText(int row);
     // OK: false when the user kept the dialog open.
     bool ApplyCurveSettings();
+    // Opens the quantity definitions; after a reset of the settings this dialog ends too.
+    void EditQuantityDefinitions();
     bool SlotUsed(int row) const { return rows_[static_cast<std::size_t>(row)].used; }
     int InUseCount() const { return static_cast<int>(inUse_.size()); }
+
+    // Removes the settings section (the reset of the definitions); set by the window.
+    std::function<void()> ResetSettings;
+    // Set when the definitions were reset, so the window reads its settings again.
+    bool SettingsReloaded = false;
+    // Runs the definitions dialog; the tests answer it in place of the user.
+    std::function<int(ui::TDialog&)> RunModal = [](ui::TDialog& d) { return d.Execute(); };
 
   protected:
     void SetupWindow() override;

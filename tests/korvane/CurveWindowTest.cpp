@@ -6,6 +6,7 @@
 #include <array>
 
 #include "korvane/curves/CurveDialogs.h"
+#include "korvane/curves/TIKBezeichnerNeuDlg.h"
 #include "korvane/curves/TIKEinstDlg.h"
 #include "korvane/curves/TIKFenster.h"
 #include "platform/gfx/RecordingCanvas.h"
@@ -275,6 +276,90 @@ TEST_F(CurveWindow, CurveRowsTakeQuantitiesRefuseDuplicatesAndCloseTheirGaps) {
     EXPECT_TRUE(window->RecordingSaved());
     // Diagram 3 does not exist.
     EXPECT_FALSE(window->CommandState(TIKFenster::kCmFirstDiagram + 2).Enabled());
+}
+
+TEST_F(CurveWindow, QuantityDefinitionsAreCheckedStoredDeletedAndReset) {
+    const struct {
+        const char* text;
+        const char* normal;
+    } addresses[] = {
+        {"1ce", "0x1CE"}, {"0x1cel", "0x1CEl"}, {"0x10000", ""}, {"0", ""}, {"F", "0x00F"}};
+    for (const auto& a : addresses)
+        EXPECT_EQ(korvane::NormaliseAddressText(a.text), a.normal) << a.text;
+
+    using Q = korvane::TIKBezeichnerNeuDlg;
+    auto& setup = window->Setup();
+    bool reloaded = false;
+    bool removed = false;
+    Q dialog(
+        nullptr, *language, setup, {"A"}, [&] { removed = true; }, &reloaded);
+    dialog.Create();
+    auto store = [&](const char* name, const char* address, bool refused) {
+        dialog.SetItemText(Q::kDesignator, name);
+        dialog.SetItemText(Q::kAddress, address);
+        services.Clear();
+        if (refused)
+            services.AnswerMessageBox(rt::IDOK);
+        const bool stored = dialog.StoreQuantity();
+        const auto shown = services.Shown();
+        return stored          ? std::string("stored")
+               : shown.empty() ? std::string("none")
+                               : shown.front().caption;
+    };
+    const struct {
+        const char* name;
+        const char* address;
+        const char* message;
+    } cases[] = {{"n", "0x----", "1213"}, {"", "0x200", "1214"},  {"n", "0x100", "1215"},
+                 {"b", "0x300", "1216"},  {"a", "0x100", "1217"}, {"n", "0x200", "stored"}};
+    for (const auto& c : cases)
+        EXPECT_NE(store(c.name, c.address, std::string(c.message) != "stored").find(c.message),
+                  std::string::npos)
+            << c.name;
+    const int n = setup.FindQuantity("N");
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(setup.QuantityList[static_cast<std::size_t>(n)].MinText, "0");
+    EXPECT_EQ(setup.QuantityList.back(), korvane::Tini_struct{});
+
+    // A quantity shown by a curve is not deleted; another one after Yes.
+    auto* combo = dialog.ItemAs<ui::TComboBox>(Q::kDesignator);
+    combo->SetItemIndex(setup.FindQuantity("A"));
+    services.Clear();
+    services.AnswerMessageBox(rt::IDOK);
+    dialog.DeleteQuantity();
+    EXPECT_GE(setup.FindQuantity("A"), 0);
+    combo->SetItemIndex(setup.FindQuantity("N"));
+    services.AnswerMessageBox(rt::IDYES);
+    dialog.DeleteQuantity();
+    EXPECT_LT(setup.FindQuantity("N"), 0);
+    EXPECT_EQ(dialog.ItemText(Q::kAddress), "0x----");
+
+    services.AnswerMessageBox(rt::IDYES);
+    dialog.ResetCurveSettings();
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(reloaded);
+}
+
+TEST_F(CurveWindow, ResetFromTheCurveDialogBringsBackTheDefaults) {
+    Write("Korvane.dat",
+          "[IKurve]\r\nAnzGroessen=1\r\nGroesse1=D;0x1d0;Hz;0;50\r\n"
+          "Diagramm1=1\r\nKurve1=D;0x1d0;Hz;0;50\r\n");
+    window->RunModal = [this](ui::TDialog& d) {
+        if (auto* curves = dynamic_cast<korvane::TIKEinstDlg*>(&d)) {
+            curves->Create();
+            curves->Command(korvane::TIKEinstDlg::kDefinitions);
+            return curves->Result();
+        }
+        auto& definitions = dynamic_cast<korvane::TIKBezeichnerNeuDlg&>(d);
+        definitions.Create();
+        services.AnswerMessageBox(rt::IDYES);
+        definitions.Command(korvane::TIKBezeichnerNeuDlg::kReset);
+        return definitions.Result();
+    };
+    window->Execute(TIKFenster::kCmFirstDiagram);
+    EXPECT_EQ(Read("Korvane.ini").find("[IKurve]"), std::string::npos);
+    ASSERT_EQ(window->Setup().CurveCount(), 1);
+    EXPECT_EQ(window->Setup().Curve(0)->Designator, "D");
 }
 
 TEST_F(CurveWindow, DiagramCountIsReadAsAnIntegerFromOneToFive) {

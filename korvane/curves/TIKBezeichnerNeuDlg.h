@@ -1,0 +1,53 @@
+#pragma once
+// The quantity definitions: shows, stores, deletes and resets the definitions a curve can show.
+// A definition shown by a curve cannot be changed or deleted; the reset removes the settings
+// section of the model series, so the curve window reads the shipped defaults again.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "korvane/core/TSprache.h"
+#include "korvane/curves/CurveData.h"
+#include "platform/ui/Dialog.h"
+
+namespace korvane {
+
+inline constexpr int kQuantityDialog = 10260;
+
+// An address text as the definitions keep it: "0x%03X" of the hexadecimal value, with "l" after
+// it for a 32-bit quantity; empty for 0 or a value above 0xFFFF.
+std::string NormaliseAddressText(const std::string& text);
+
+class TIKBezeichnerNeuDlg : public ui::TDialog {
+  public:
+    static constexpr int kDesignator = 10273, kAddress = 10275, kMin = 10276, kMax = 10277,
+                         kUnit = 10278, kStore = 10264, kDelete = 10274, kReset = 10265;
+
+    // `reset` removes the settings section; `settingsReloaded` is set after it.
+    TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, CurveSetup& setup,
+                        std::vector<std::string> inUse, std::function<void()> reset,
+                        bool* settingsReloaded, int templateId = kQuantityDialog);
+
+    void ShowQuantity();
+    void NormaliseAddress();
+    bool StoreQuantity();
+    void DeleteQuantity();
+    void ResetCurveSettings();
+
+  protected:
+    void SetupWindow() override;
+
+  private:
+    void FillDesignators();
+    void ShowEmpty();
+    int Error(int number, int text, int focus);
+
+    TSprache& language_;
+    CurveSetup& setup_;
+    std::vector<std::string> inUse_;
+    std::function<void()> reset_;
+    bool* settingsReloaded_;
+};
+
+}  // namespace korvane

@@ -47,8 +47,9 @@ const std::map<std::string, Uses>& LayeringTable() {
          {"platform/text", "platform/os", "platform/runtime", "pultrix/description"}},
         {"pultrix/recorder",
          Plus(kPlatform, {"pultrix/description", "pultrix/parameters", "pultrix/comm"})},
+        {"pultrix/plot", Plus(kPlatform, {"pultrix/description", "pultrix/recorder"})},
         {"pultrix/shell", Plus(kPlatform, {"pultrix/description", "pultrix/parameters",
-                                           "pultrix/comm", "pultrix/recorder"})},
+                                           "pultrix/comm", "pultrix/recorder", "pultrix/plot"})},
         // The flash utility, the interface-device library and the lift drive program.
         {"flash", Plus(kPlatform, {"pultrix/comm", "pultrix/description"})},
         {"qlt2082", {"platform/text", "platform/os", "platform/runtime"}},

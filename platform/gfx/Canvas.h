@@ -53,6 +53,12 @@ class TCanvas {
     virtual void Draw(int x, int y, const Bitmap& bitmap) = 0;
     virtual void StretchDraw(const TRect& target, const Bitmap& bitmap) = 0;
 
+    // Bracket a run of drawing calls that the canvas may paint in one go (a canvas on a bitmap
+    // keeps one painter open); the picture is complete when EndBatch returns. Nesting is not
+    // counted: the first EndBatch ends the run.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
   protected:
     virtual void Line(TPoint from, TPoint to) = 0;
 

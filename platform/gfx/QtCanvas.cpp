@@ -70,8 +70,36 @@ class QtCanvas::Session {
     QPainter* painter_ = nullptr;
 };
 
+// The painter of a batch on the canvas's bitmap.
+struct QtCanvas::Batch {
+    explicit Batch(Bitmap& b)
+        : image(reinterpret_cast<uchar*>(b.Data()), b.Width(), b.Height(), b.BytesPerLine(),
+                QImage::Format_RGB32),
+          painter(&image) {}
+    QImage image;
+    QPainter painter;
+};
+
 QtCanvas::QtCanvas(Bitmap& bitmap) : bitmap_(&bitmap) {}
 QtCanvas::QtCanvas(QPainter& painter, int fontDpi) : painter_(&painter), fontDpi_(fontDpi) {}
+QtCanvas::~QtCanvas() {
+    EndBatch();
+}
+
+void QtCanvas::BeginBatch() {
+    if (painter_ || !bitmap_ || bitmap_->Empty())
+        return;
+    batch_ = std::make_unique<Batch>(*bitmap_);
+    painter_ = &batch_->painter;
+}
+
+void QtCanvas::EndBatch() {
+    if (!batch_)
+        return;
+    painter_ = nullptr;
+    batch_->painter.end();
+    batch_.reset();
+}
 
 void QtCanvas::Apply(QPainter& painter) const {
     if (Pen.Style == PenStyle::Clear) {
@@ -98,7 +126,6 @@ void QtCanvas::Apply(QPainter& painter) const {
         painter.setBrush(Qt::NoBrush);
     else
         painter.setBrush(ToQColor(Brush.Color));
-    painter.setFont(ToQFont(Font, fontDpi_));
 }
 
 void QtCanvas::Line(TPoint from, TPoint to) {
@@ -154,6 +181,8 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
     Session p(*this);
     if (!p.Active())
         return;
+    // Only text needs the font; setting it for every line would cost more than the line.
+    p->setFont(ToQFont(Font, fontDpi_));
     const QString s = AnsiToQString(text);
     const QFontMetrics fm(p->font());
     const QRect box(x, y, fm.horizontalAdvance(s), fm.height());

@@ -18,6 +18,7 @@ class QtCanvas : public TCanvas {
     // Paints with a painter that is open for the canvas's whole life, on a device of `fontDpi`
     // dots per inch (a printer's resolution keeps fonts at their point size).
     explicit QtCanvas(QPainter& painter, int fontDpi = kScreenDpi);
+    ~QtCanvas() override;
 
     void Rectangle(int left, int top, int right, int bottom) override;
     void FillRect(const TRect& r) override;
@@ -27,18 +28,23 @@ class QtCanvas : public TCanvas {
     void SetPixel(int x, int y, TColor color) override;
     void Draw(int x, int y, const Bitmap& bitmap) override;
     void StretchDraw(const TRect& target, const Bitmap& bitmap) override;
+    // On a bitmap: one painter stays open from BeginBatch to EndBatch.
+    void BeginBatch() override;
+    void EndBatch() override;
 
   protected:
     void Line(TPoint from, TPoint to) override;
 
   private:
-    // Opens a painter for one drawing call, set up with the current pen, brush and font.
+    // Opens a painter for one drawing call, set up with the current pen and brush.
     class Session;
+    struct Batch;
     void Apply(QPainter& painter) const;
 
     Bitmap* bitmap_ = nullptr;
     QPainter* painter_ = nullptr;
     int fontDpi_ = kScreenDpi;
+    std::unique_ptr<Batch> batch_;
 };
 
 // A QImage that shares the bitmap's pixels (valid while the bitmap keeps its size).

@@ -36,6 +36,17 @@ class TImage::NotifyingCanvas : public gfx::TCanvas {
         Done();
     }
 
+    // The image is told once, at the end of a batch.
+    void BeginBatch() override {
+        Sync().BeginBatch();
+        batch_ = true;
+    }
+    void EndBatch() override {
+        target_.EndBatch();
+        batch_ = false;
+        Done();
+    }
+
   protected:
     void Line(gfx::TPoint from, gfx::TPoint to) override {
         Sync().MoveTo(from.X, from.Y);
@@ -50,10 +61,14 @@ class TImage::NotifyingCanvas : public gfx::TCanvas {
         target_.Font = Font;
         return target_;
     }
-    void Done() { image_.PictureChanged(); }
+    void Done() {
+        if (!batch_)
+            image_.PictureChanged();
+    }
 
     TImage& image_;
     gfx::QtCanvas target_;
+    bool batch_ = false;
 };
 
 TImage::TImage(TControl* parent, std::string name) : TControl(parent, std::move(name)) {}

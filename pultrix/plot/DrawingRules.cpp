@@ -26,13 +26,6 @@ std::optional<double> ReadValue(const std::string& text) {
     return single;
 }
 
-std::optional<double> DrawnValue(const std::string& text, bool bipolar) {
-    std::optional<double> value = ReadValue(text);
-    if (value && !bipolar && !text.empty() && text[0] == '-')
-        value = -*value;
-    return value;
-}
-
 std::string AsPrevious(std::string text, bool bipolar) {
     if (!bipolar && !text.empty() && text[0] == '-')
         text[0] = '+';
@@ -49,6 +42,20 @@ std::optional<int> AnalogScale::Row(double u, int height) const {
         return std::nullopt;
     const auto offset = static_cast<std::int16_t>(std::trunc(std::clamp(raw, -32768.0, 32767.0)));
     return height - 3 - offset;
+}
+
+std::optional<PieceRows> AnalogPieceRows(const AnalogScale& scale, const std::string& previous,
+                                         const std::string& value, const std::string& signText,
+                                         int height) {
+    std::optional<double> v = ReadValue(value);
+    if (v && !scale.bipolar && !signText.empty() && signText[0] == '-')
+        v = -*v;
+    const std::optional<double> p = ReadValue(previous);
+    const std::optional<int> to = v ? scale.Row(*v, height) : std::nullopt;
+    const std::optional<int> from = p ? scale.Row(*p, height) : std::nullopt;
+    if (!to || !from)
+        return std::nullopt;
+    return PieceRows{*from, *to};
 }
 
 AnalogScale ScaleOf(const std::string& minCell, const std::string& maxCell) {
@@ -102,6 +109,20 @@ gfx::TCanvas& CanvasOf(const PlotSurface& surface) {
     // One per thread: its pen and brush are set by each drawing and read by nobody.
     thread_local NullCanvas none;
     return surface.canvas ? *surface.canvas : none;
+}
+
+CanvasBatch::CanvasBatch(std::initializer_list<gfx::TCanvas*> canvases) {
+    for (gfx::TCanvas* canvas : canvases) {
+        if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end())
+            continue;
+        canvas->BeginBatch();
+        canvases_.push_back(canvas);
+    }
+}
+
+CanvasBatch::~CanvasBatch() {
+    for (gfx::TCanvas* canvas : canvases_)
+        canvas->EndBatch();
 }
 
 void Segment(gfx::TCanvas& canvas, int x0, int y0, int x1, int y1) {

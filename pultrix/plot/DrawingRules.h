@@ -4,8 +4,10 @@
 // scale that gives no finite row yields no row, and the caller skips that piece.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Canvas.h"
 #include "pultrix/plot/PlotView.h"
@@ -17,8 +19,6 @@ std::string WithDecimalComma(std::string text);
 
 // A value text as a single-precision number; nothing for a text that is no finite number.
 std::optional<double> ReadValue(const std::string& text);
-// The value a row draws: on a unipolar row a negative value counts at its magnitude.
-std::optional<double> DrawnValue(const std::string& text, bool bipolar);
 // What a row keeps as its previous value text: on a unipolar row a leading '-' becomes '+'.
 std::string AsPrevious(std::string text, bool bipolar);
 
@@ -35,6 +35,17 @@ struct AnalogScale {
     std::optional<int> Row(double u, int height) const;
 };
 
+// The rows a piece runs between: from the previous value text to `value` (drawn at its
+// magnitude on a unipolar row when `signText` begins with '-'). Nothing when either text is no
+// number or has no row on the scale.
+struct PieceRows {
+    int from = 0;
+    int to = 0;
+};
+std::optional<PieceRows> AnalogPieceRows(const AnalogScale& scale, const std::string& previous,
+                                         const std::string& value, const std::string& signText,
+                                         int height);
+
 // The scale from the Min and Max cells read by the program's number reader (which throws
 // txt::EConvertError on a malformed number).
 AnalogScale ScaleOf(const std::string& minCell, const std::string& maxCell);
@@ -49,6 +60,18 @@ int Pixel(std::int64_t value);
 
 // The canvas of a surface, or one that draws nothing when the surface has none.
 gfx::TCanvas& CanvasOf(const PlotSurface& surface);
+
+// Keeps canvases in one drawing batch while it lives.
+class CanvasBatch {
+  public:
+    CanvasBatch(std::initializer_list<gfx::TCanvas*> canvases);
+    ~CanvasBatch();
+    CanvasBatch(const CanvasBatch&) = delete;
+    CanvasBatch& operator=(const CanvasBatch&) = delete;
+
+  private:
+    std::vector<gfx::TCanvas*> canvases_;
+};
 
 // A line from (x0, y0) to (x1, y1), without its end point.
 void Segment(gfx::TCanvas& canvas, int x0, int y0, int x1, int y1);

@@ -55,6 +55,7 @@ class LiveStep {
         const int height = surfaces_.analog.height;
         const gfx::TRect plotArea{0, 0, width - kLabelStripWidth, height};
         const gfx::TRect labelStrip{width - kLabelStripWidth, 0, width, height};
+        const CanvasBatch batch{&analog_, &digital_, &analogBuffer_, &digitalBuffer_};
         analogBuffer_.Pen.Width = style_.PenWidth();
         digitalBuffer_.Pen.Width = 1;
         for (gfx::TCanvas* buffer : {&analogBuffer_, &digitalBuffer_}) {
@@ -153,14 +154,13 @@ class LiveStep {
         const gfx::TColor color = ColorOf(rows.Cell(kRecColor, r));
         analogBuffer_.Pen.Color = color;
         const AnalogScale scale = ScaleOf(rows.Cell(kRecMin, r), rows.Cell(kRecMax, r));
-        const std::optional<double> v = DrawnValue(value, scale.bipolar);
-        const std::optional<double> p = DrawnValue(old, scale.bipolar);
-        const std::optional<int> yv = v ? scale.Row(*v, height_) : std::nullopt;
-        const std::optional<int> yp = p ? scale.Row(*p, height_) : std::nullopt;
-        if (!yv || !yp)
+        const std::optional<PieceRows> rowsOf =
+            AnalogPieceRows(scale, AsPrevious(old, scale.bipolar), value, value, height_);
+        if (!rowsOf)
             return;
-        Segment(analogBuffer_, PieceStart(surfaces_.analog), *yp, PieceEnd(surfaces_.analog), *yv);
-        Label(analog_, surfaces_.analog.width - 38, *yv - 5, label, color);
+        Segment(analogBuffer_, PieceStart(surfaces_.analog), rowsOf->from,
+                PieceEnd(surfaces_.analog), rowsOf->to);
+        Label(analog_, surfaces_.analog.width - 38, rowsOf->to - 5, label, color);
     }
 
     void ModuleLiveStep(const CurveRows& rows) {

@@ -66,21 +66,19 @@ class StripRenderer {
   private:
     // One row's line from its previous value to `t` at column x; the previous value becomes
     // `t`. A row whose cells or value are no numbers keeps its previous value and draws nothing.
-    void Piece(const CurveRows& rows, int r, SourceTexts& texts, const std::string& t, int x) {
+    bool Piece(const CurveRows& rows, int r, SourceTexts& texts, const std::string& t, int x) {
         try {
             canvas_.Pen.Color = static_cast<gfx::TColor>(txt::StrToInt(rows.Cell(kRecColor, r)));
             const AnalogScale scale = StrictScaleOf(rows.Cell(kRecMin, r), rows.Cell(kRecMax, r));
-            std::optional<double> v = ReadValue(t);
-            if (v && !scale.bipolar && !t.empty() && t[0] == '-')
-                v = -*v;
-            const std::optional<double> p = ReadValue(texts.Previous(r + 2));
-            const std::optional<int> yv = v ? scale.Row(*v, height_) : std::nullopt;
-            const std::optional<int> yp = p ? scale.Row(*p, height_) : std::nullopt;
-            if (!yv || !yp)
-                return;
-            Segment(canvas_, x - squeeze_.width, *yp, x, *yv);
+            const std::optional<PieceRows> rowsOf =
+                AnalogPieceRows(scale, texts.Previous(r + 2), t, t, height_);
+            if (!rowsOf)
+                return false;
+            Segment(canvas_, x - squeeze_.width, rowsOf->from, x, rowsOf->to);
             texts.SetCurrent(r + 2, t);
+            return true;
         } catch (const std::exception&) {
+            return false;
         }
     }
 
@@ -96,12 +94,15 @@ class StripRenderer {
                 rows.Cell(kRecDigital, r) == "N") {
                 const std::string& t = texts.Current(r + 2);
                 const std::string& prefix = rows.Cell(kRecUnitPrefix, r);
+                std::string scaled = t;
                 try {
-                    const std::string scaled = prefix.empty() ? t : ScaleToUnitPrefix(t, prefix);
-                    Piece(rows, r, texts, scaled, x);
+                    if (!prefix.empty())
+                        scaled = ScaleToUnitPrefix(t, prefix);
                 } catch (const std::exception&) {
                     continue;  // keeps its previous value
                 }
+                if (!Piece(rows, r, texts, scaled, x))
+                    continue;
             }
             texts.SetPrevious(r + 2, AsPrevious(texts.Current(r + 2), bipolar));
         }
@@ -119,7 +120,8 @@ class StripRenderer {
                 const std::string& sampleText = texts.Current(r + 2);
                 const std::string t =
                     rows.Cell(kRecTrip, r) == "H" ? sampleText.substr(0, 1) : sampleText;
-                Piece(rows, r, texts, t, x);
+                if (!Piece(rows, r, texts, t, x))
+                    continue;
             }
             texts.SetPrevious(r + 2, AsPrevious(texts.Current(r + 2), bipolar));
         }
@@ -155,6 +157,7 @@ void DrawOverviewStrip(const PlotView& view, const PlotStyle& style, PlotSurface
     if (!any || !squeeze)
         return;
     gfx::TCanvas& canvas = CanvasOf(strip);
+    const CanvasBatch batch{&canvas};
     canvas.Brush.Color = style.background;
     canvas.Brush.Style = gfx::BrushStyle::Solid;
     canvas.FillRect({0, 0, strip.width, strip.height});

@@ -45,6 +45,7 @@ class StoredRenderer {
             present[static_cast<std::size_t>(kUnitCount + m)] =
                 tables_.modules[static_cast<std::size_t>(m)] != nullptr;
 
+        const CanvasBatch batch{&analog_, &digital_};
         Clear(analog_, surfaces_.analog);
         if (surfaces_.digital.visible)
             Clear(digital_, surfaces_.digital);
@@ -187,28 +188,33 @@ class StoredRenderer {
     }
 
     void AnalogCurve(CurveRows& rows, int r, SourceTexts& texts, const Sample& sample, int column) {
-        analog_.Pen.Color = ColorOf(rows.Cell(kRecColor, r));
-        const AnalogScale scale = ScaleOf(rows.Cell(kRecMin, r), rows.Cell(kRecMax, r));
         const std::string& t = texts.Current(r + 2);
         const std::string& prefix = rows.Cell(kRecUnitPrefix, r);
         const std::string s = prefix.empty() ? t : ScaleToUnitPrefix(t, prefix);
-        std::optional<double> v = ReadValue(s);
-        if (v && !scale.bipolar && !t.empty() && t[0] == '-')
-            v = -*v;
-        const std::optional<double> p = ReadValue(texts.Previous(r + 2));
-        const int height = surfaces_.analog.height;
-        const std::optional<int> yv = v ? scale.Row(*v, height) : std::nullopt;
-        const std::optional<int> yp = p ? scale.Row(*p, height) : std::nullopt;
-        if (!yv || !yp)
+        AnalogPiece(rows, r, texts, sample, column, s, t,
+                    rows.Cell(kRecValue, r) + prefix + rows.Cell(kRecUnit, r));
+    }
+
+    // The line from the row's previous value to `drawn` (negated on a unipolar row when
+    // `signText` begins with '-'), the time and the label at the readout column, and `drawn`
+    // kept as the previous value. A value or scale without a row draws nothing and keeps the
+    // previous value.
+    void AnalogPiece(CurveRows& rows, int r, SourceTexts& texts, const Sample& sample, int column,
+                     const std::string& drawn, const std::string& signText,
+                     const std::string& label) {
+        const gfx::TColor color = ColorOf(rows.Cell(kRecColor, r));
+        analog_.Pen.Color = color;
+        const AnalogScale scale = ScaleOf(rows.Cell(kRecMin, r), rows.Cell(kRecMax, r));
+        const std::optional<PieceRows> rowsOf =
+            AnalogPieceRows(scale, texts.Previous(r + 2), drawn, signText, surfaces_.analog.height);
+        if (!rowsOf)
             return;
-        Segment(analog_, column - zoom_, *yp, column, *yv);
+        Segment(analog_, column - zoom_, rowsOf->from, column, rowsOf->to);
         if (column == kReadoutColumn) {
             TimeLabel(245, sample);
-            Label(analog_, 317, std::max(*yv - 14, 4),
-                  rows.Cell(kRecValue, r) + prefix + rows.Cell(kRecUnit, r),
-                  ColorOf(rows.Cell(kRecColor, r)));
+            Label(analog_, 317, std::max(rowsOf->to - 14, 4), label, color);
         }
-        texts.SetPrevious(r + 2, AsPrevious(s, scale.bipolar));
+        texts.SetPrevious(r + 2, AsPrevious(drawn, scale.bipolar));
     }
 
     void ModuleCurveStep(int module, const Sample& sample, int column) {
@@ -231,27 +237,10 @@ class StoredRenderer {
     }
 
     void ModuleCurve(CurveRows& rows, int r, SourceTexts& texts, const Sample& sample, int column) {
-        const gfx::TColor color = ColorOf(rows.Cell(kRecColor, r));
-        analog_.Pen.Color = color;
-        const AnalogScale scale = ScaleOf(rows.Cell(kRecMin, r), rows.Cell(kRecMax, r));
         const std::string& sampleText = texts.Current(r + 2);
         const std::string t = rows.Cell(kRecTrip, r) == "H" ? sampleText.substr(0, 1) : sampleText;
-        std::optional<double> v = ReadValue(t);
-        if (v && !scale.bipolar && !sampleText.empty() && sampleText[0] == '-')
-            v = -*v;
-        const std::optional<double> p = ReadValue(texts.Previous(r + 2));
-        const int height = surfaces_.analog.height;
-        const std::optional<int> yv = v ? scale.Row(*v, height) : std::nullopt;
-        const std::optional<int> yp = p ? scale.Row(*p, height) : std::nullopt;
-        if (!yv || !yp)
-            return;
-        Segment(analog_, column - zoom_, *yp, column, *yv);
-        if (column == kReadoutColumn) {
-            TimeLabel(245, sample);
-            Label(analog_, 317, std::max(*yv - 14, 4),
-                  rows.Cell(kRecValue, r) + rows.Cell(kRecUnit, r), color);
-        }
-        texts.SetPrevious(r + 2, AsPrevious(t, scale.bipolar));
+        AnalogPiece(rows, r, texts, sample, column, t, sampleText,
+                    rows.Cell(kRecValue, r) + rows.Cell(kRecUnit, r));
     }
 
     const PlotView& view_;

@@ -60,8 +60,9 @@ class PultrixHost : public comm::SequencerHost,
     bool PebbView() const override;
     std::string WorkingFilePath() const override;
     std::string LongTimeFormat() const override;
-    // The live plot draws here once the oscilloscope window has its plot.
-    void PlotLiveTraces() override {}
+    // One step of the live plot, for the units active in the Setup window and, with "PEBB
+    // view" ticked, the present power modules.
+    void PlotLiveTraces() override;
     void StopRecording() override;
     void ToggleFilePanel() override;
 

@@ -32,6 +32,14 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
         FormMain.RefreshCommView();
     };
     ConnectTransfers();
+    ConnectCurves();
+}
+
+void PultrixProgram::ConnectCurves() {
+    ui::TImage& strip = FormOsc.Image2;
+    PlotSurfaces.strip = {&strip.Canvas(), &strip.Picture(), strip.Width(), strip.Height()};
+    Curves.RecordingShown = [this] { return !FormOsc.Info.path.empty(); };
+    FormOsc.BTUpdate.OnClick = [this] { Curves.BTUpdateClick(); };
 }
 
 }  // namespace pultrix

@@ -12,6 +12,8 @@
 #include "pultrix/parameters/ParameterData.h"
 #include "pultrix/parameters/UnitData.h"
 #include "pultrix/parameters/UnitPar.h"
+#include "pultrix/plot/CurvePlot.h"
+#include "pultrix/recorder/SampleStore.h"
 #include "pultrix/recorder/UnitOsc.h"
 #include "pultrix/recorder/UnitPEBB.h"
 #include "pultrix/shell/AboutBox.h"
@@ -66,6 +68,14 @@ class PultrixProgram {
     TripTable FileTrips;
     RecordTables Records;
 
+    // The curves: the shown recording's samples, the tables as the plots read them, and the
+    // surfaces the oscilloscope window lends them (today the overview strip only).
+    SampleStore Samples;
+    plot::RecordTablesRows PlotRows{Records};
+    plot::PlotSurfaces PlotSurfaces;
+    plot::CurvePlot Curves{PlotSurfaces, [this] { return PlotRows.Tables(); },
+                           [this] { return plot::ListsOf(Samples); }};
+
     // The parameter import and export: the sequencer's family over the parameter data.
     ParameterBlockLink BlockLink{*this};
     ParameterTransfer Transfer{Parameters, Records.trips, FormMain.Sequencer, FormPar, BlockLink};
@@ -83,6 +93,8 @@ class PultrixProgram {
 
   private:
     void ConnectTransfers();
+    // Lends the oscilloscope window's strip to the curves and connects "Update".
+    void ConnectCurves();
 };
 
 }  // namespace pultrix

@@ -22,6 +22,15 @@ std::string PultrixHost::LongTimeFormat() const {
     return program_.FormOsc.LongTimeFormat();
 }
 
+void PultrixHost::PlotLiveTraces() {
+    plot::LiveSources sources;
+    for (int k = 1; k <= kUnitCount; ++k)
+        sources.unitActive[static_cast<std::size_t>(k - 1)] =
+            program_.FormMain.Sequencer.Host().Channel(k).Active;
+    sources.pebbView = program_.FormOsc.CheckBoxPEBB.Checked();
+    program_.Curves.PlotLiveTraces(sources);
+}
+
 void PultrixHost::StopRecording() {
     program_.FormOsc.BTStopRecClick();
 }

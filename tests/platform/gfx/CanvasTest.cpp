@@ -109,6 +109,35 @@ TEST_F(QtCanvasTest, TextWithASolidBrushFillsItsBackground) {
     EXPECT_EQ(bitmap.Pixel(0, 0), gfx::clAqua);
 }
 
+// A run of calls painted with one painter gives the very pixels of the same calls one by one,
+// text included, and the bitmap holds them once the batch ends.
+TEST(QtCanvasBatch, PaintsTheSamePixelsAsSingleCalls) {
+    NeedGuiApplication();
+    const auto paint = [](gfx::TCanvas& canvas) {
+        canvas.Brush.Color = gfx::clNavy;
+        canvas.FillRect({0, 0, 60, 40});
+        canvas.Pen.Width = 2;
+        canvas.Pen.Color = gfx::clRed;
+        canvas.MoveTo(0, 30);
+        canvas.LineTo(50, 5);
+        canvas.Pen.Width = 1;
+        canvas.Pen.Color = gfx::clLime;
+        canvas.MoveTo(10, 0);
+        canvas.LineTo(10, 40);
+        canvas.Font.Color = gfx::clYellow;
+        canvas.TextOut(20, 20, "A1");
+        canvas.SetPixel(59, 39, gfx::clWhite);
+    };
+    gfx::Bitmap single(60, 40), batched(60, 40);
+    gfx::QtCanvas one(single), run(batched);
+    paint(one);
+    run.BeginBatch();
+    paint(run);
+    run.EndBatch();
+    EXPECT_EQ(batched, single);
+    EXPECT_EQ(batched.Pixel(10, 20), gfx::clLime);
+}
+
 TEST(QtCanvasOnEmptyBitmap, DrawsNothingAndDoesNotFail) {
     gfx::Bitmap empty;
     gfx::QtCanvas canvas(empty);

@@ -46,6 +46,9 @@ class TCanvas {
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     // Fills with the brush, without outline.
     virtual void FillRect(const TRect& r) = 0;
+    // The ellipse inside the bounding box, outlined with the pen and filled with the brush;
+    // Right and Bottom lie outside, as for Rectangle.
+    virtual void Ellipse(int left, int top, int right, int bottom) = 0;
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;

@@ -165,6 +165,16 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
     }
 }
 
+void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top)
+        return;
+    Session p(*this);
+    if (!p.Active())
+        return;
+    // As for Rectangle: the outline of a cosmetic pen covers one pixel more than asked.
+    p->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
 void QtCanvas::FillRect(const TRect& r) {
     if (r.Width() <= 0 || r.Height() <= 0 || Brush.Style == BrushStyle::Clear)
         return;

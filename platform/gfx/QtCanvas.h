@@ -22,6 +22,7 @@ class QtCanvas : public TCanvas {
 
     void Rectangle(int left, int top, int right, int bottom) override;
     void FillRect(const TRect& r) override;
+    void Ellipse(int left, int top, int right, int bottom) override;
     void TextOut(int x, int y, const std::string& text) override;
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;

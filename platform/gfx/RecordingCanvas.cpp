@@ -14,6 +14,10 @@ void RecordingCanvas::Rectangle(int left, int top, int right, int bottom) {
     Record("Rectangle", {left, top, right, bottom});
 }
 
+void RecordingCanvas::Ellipse(int left, int top, int right, int bottom) {
+    Record("Ellipse", {left, top, right, bottom});
+}
+
 void RecordingCanvas::FillRect(const TRect& r) {
     Record("FillRect", {r.Left, r.Top, r.Right, r.Bottom});
 }

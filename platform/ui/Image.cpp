@@ -17,6 +17,10 @@ class TImage::NotifyingCanvas : public gfx::TCanvas {
         Sync().FillRect(r);
         Done();
     }
+    void Ellipse(int left, int top, int right, int bottom) override {
+        Sync().Ellipse(left, top, right, bottom);
+        Done();
+    }
     void TextOut(int x, int y, const std::string& text) override {
         Sync().TextOut(x, y, text);
         Done();

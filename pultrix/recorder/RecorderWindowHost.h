@@ -1,7 +1,7 @@
 #pragma once
-// What the oscilloscope window's recorder controls reach outside the window: the program
-// directory, the identity of each unit for the recording's header, the windows a recording
-// locks, and the date and time formats of the recording.
+// What the oscilloscope window reaches outside itself: the program directory, the identity of
+// each unit for the recording's header, the windows a recording locks, the date and time formats
+// of the recording, and what loading a recording does to the channels and the power modules.
 
 #include <string>
 
@@ -21,6 +21,17 @@ class RecorderWindowHost {
     // The setup and parameter windows are locked while a recording runs.
     virtual void SetRecordingLocks(bool locked) = 0;
     virtual rt::DateTimeFormat DateTimeFormat() const { return rt::UserDateTimeFormat(); }
+
+    // The brand key of the company data ("ZEMA" shows a loaded unit's type alone).
+    virtual std::string BrandKey() const = 0;
+    // Forgets the unit on channel '1' to '4' (its tables, blocks and power modules) before a
+    // loaded recording's unit takes its place.
+    virtual void ResetChannelForRecording(char channel) = 0;
+    // Loads the channel rows of unit 1 to 4 of the shown recording from the device file it
+    // names; false when that file could not be read (the loader reported it).
+    virtual bool LoadRecordedUnitDefinitions(int unit) = 0;
+    // Shows the power modules of the record tables in the PEBB viewer.
+    virtual void ShowPowerModules() {}
 };
 
 }  // namespace pultrix

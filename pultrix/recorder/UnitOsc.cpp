@@ -3,9 +3,42 @@
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "pultrix/recorder/OscLayout.h"
+#include "pultrix/recorder/RangeEdit.h"
 #include "pultrix/recorder/SampleTime.h"
 
 namespace pultrix {
+
+namespace {
+
+constexpr const char* kChannelHeadings[kRecColumnCount] = {
+    "Address", "Description", "Value", "Unit Prefix", "Unit", "Color", "Gain", "Digital", "Time",
+    "Double",  "Trip",        "Min",   "Max",         "Raw",  "Old",   "VI",   "Draw"};
+
+// The unit-prefix editor's items: the first character is the prefix written into the table.
+const std::vector<std::string> kPrefixItems = {"\xb5   x10-6", "m   x10-3", "    x1", "k    x10+3",
+                                               "M   x10+6"};
+
+constexpr int kPlotWidth = 633;
+constexpr int kPlotSurfaceHeight = 562;
+constexpr int kPlotHeight = 281;
+
+}  // namespace
+
+TFormOsc::RecordedUnitTexts::RecordedUnitTexts(ui::TControl* parent, int unit)
+    : name(parent, "STType" + std::to_string(unit)),
+      size(parent, "STSize" + std::to_string(unit)),
+      version(parent, "STVersion" + std::to_string(unit)),
+      dataFile(parent, "STDataFile" + std::to_string(unit)) {
+    const int top = 90 + 20 * (unit - 1);
+    name.SetBounds(100, top, 150, 17);
+    name.Hide();
+    size.SetBounds(100, top, 150, 17);
+    version.SetBounds(260, top, 80, 17);
+    dataFile.SetBounds(350, top, 215, 17);
+    for (ui::TStaticText* text : {&size, &version, &dataFile})
+        text->SetBorderKind(ui::TBorderKind::Sunken);
+}
 
 TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::RecorderCycle& cycle,
                    RecordTables& tables, RecorderWindowHost& host)
@@ -17,46 +50,131 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     SetCaption("RunOnLine");
     SetBorderStyle(ui::TFormBorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-    SetBounds(0, 0, 990, 640);
+    SetColor(gfx::clBtnFace);
+    ColorBackground.SetColor(gfx::clBlack);
+    SetBounds(0, 0, kOscMinWidth, kOscMinHeight);
 
-    GroupBoxRec.SetBounds(8, 8, 185, 129);
-    BTStartRec.SetBounds(8, 16, 81, 25);
+    TabControl1.SetBounds(0, 8, 350, 561);
+    TabControl1.SetTabs({"1", "2", "3", "4"});
+    TabControl1.SetTabIndex(0);
+    gfx::TFont fixed;
+    fixed.Name = "Courier New";
+    TabControl1.SetFont(fixed);
+    MarkerBand.SetBounds(0, 0, 23, 561);
+    BuildChannelTables();
+    for (int k = 1; k <= kUnitCount; ++k) {
+        ui::TButton& tab = TabButton(k);
+        tab.SetBounds(327, 56 * (k - 1), k == 1 ? 24 : 20, 57);
+        tab.SetFont(fixed);
+        tab.OnClick = [this, k] { BT_TabClick(k); };
+        ui::TStaticText& type = UnitTypeText(k);
+        type.SetBounds(24, 535, 81, 17);
+        type.SetAlignment(ui::TAlignment::Center);
+        type.SetBorderKind(ui::TBorderKind::Sunken);
+        gfx::TFont blue = type.Font();
+        blue.Color = gfx::clBlue;
+        type.SetFont(blue);
+        type.SetVisible(k == 1);
+    }
+    BT_Extend.SetBounds(332, 216, 17, 17);
+    BT_Extend.Hide();
+    BitBtn2.SetBounds(332, 240, 17, 33);
+    BitBtn3.SetBounds(332, 280, 17, 33);
+    Edit1.SetBounds(0, 0, 30, 22);
+    Edit1.Hide();
+    ComboBox1.SetBounds(0, 0, 61, 22);
+    ComboBox1.SetItems(kPrefixItems);
+    ComboBox1.Hide();
+
+    // The plots' surfaces are twice as high as shown: the plotting switches between the two.
+    // They and the overview strip are filled with the background colour until it draws.
+    const std::pair<ui::TImage*, int> plots[] = {
+        {&Image11, 2}, {&Image12, 2}, {&Image13, 288}, {&Image14, 288}};
+    for (const auto& [image, top] : plots) {
+        image->SetBounds(352, top, kPlotWidth, kPlotHeight);
+        image->SetPicture(gfx::Bitmap(kPlotWidth, kPlotSurfaceHeight, ColorBackground.Color()));
+    }
+    Image12.Hide();
+    Image14.Hide();
+    ImageLegend.SetBounds(88, 648, 897, 113);
+    ImageLegend.SetPicture(gfx::Bitmap(897, 113, ColorBackground.Color()));
+    BTUpdate.SetBounds(16, 656, 57, 25);
+    BTUpdate.SetEnabled(false);
+    Bevel1.SetBounds(88, 648, 897, 113);
+    Bevel1.Hide();
+
+    GroupBoxRec.SetBounds(8, 576, 257, 60);
+    BTStartRec.SetBounds(8, 16, 57, 25);
     BTStartRec.SetEnabled(false);
-    BTPauseRec.SetBounds(96, 16, 81, 25);
-    BTStopRec.SetBounds(8, 48, 81, 25);
+    BTStopRec.SetBounds(72, 16, 57, 25);
     BTStopRec.SetEnabled(false);
-    LabelSampletime.SetBounds(8, 84, 70, 13);
-    EditSampleRate.SetBounds(96, 80, 81, 21);
-    CheckBoxPEBB.SetBounds(8, 106, 120, 17);
-    CheckBoxPEBB.SetVisible(false);
+    BTPauseRec.SetBounds(136, 16, 57, 25);
+    BTPauseRec.Hide();
+    LabelSampletime.SetBounds(140, 12, 70, 13);
+    EditSampleRate.SetBounds(140, 28, 57, 21);
+    LabelMs.SetBounds(202, 32, 20, 13);
+    CheckBoxPEBB.SetBounds(8, 38, 100, 17);
+    CheckBoxPEBB.Hide();
 
-    GroupBoxFile.SetBounds(200, 8, 420, 129);
-    BTLoad.SetBounds(8, 16, 75, 25);
-    BTSave.SetBounds(8, 48, 75, 25);
-    BTExpand.SetBounds(8, 96, 25, 25);
-    LabelDate.SetBounds(96, 16, 80, 13);
-    LabelUnit.SetBounds(96, 34, 80, 13);
-    LabelVersion.SetBounds(96, 52, 80, 13);
-    LabelStartTime.SetBounds(96, 70, 80, 13);
-    LabelStopTime.SetBounds(96, 88, 80, 13);
-    LabelDataFile.SetBounds(250, 16, 80, 13);
-    LabelComplFName.SetBounds(250, 52, 140, 13);
+    GroupBoxFile.SetBounds(272, 576, 289, 60);
+    BTLoad.SetBounds(8, 16, 57, 25);
+    BTSave.SetBounds(68, 16, 49, 25);
+    BTPrint.SetBounds(120, 16, 57, 25);
+    BTPrintValue.SetBounds(180, 16, 57, 25);
+    BTExpand.SetBounds(248, 16, 25, 25);
+    STShowFile.SetBounds(8, 42, 230, 15);
+    LabelUnit.SetBounds(100, 72, 80, 13);
+    LabelVersion.SetBounds(260, 72, 80, 13);
+    LabelDataFile.SetBounds(350, 72, 80, 13);
+    for (int k = 1; k <= kUnitCount; ++k)
+        recordedUnits_[static_cast<std::size_t>(k - 1)] =
+            std::make_unique<RecordedUnitTexts>(&GroupBoxFile, k);
+    const std::pair<ui::TLabel*, ui::TStaticText*> identity[] = {
+        {&LabelDate, &STDate}, {&LabelStartTime, &STStartTime}, {&LabelStopTime, &STEndTime}};
+    int top = 180;
+    for (const auto& [label, text] : identity) {
+        label->SetBounds(8, top, 80, 13);
+        text->SetBounds(100, top, 150, 17);
+        text->SetBorderKind(ui::TBorderKind::Sunken);
+        top += 20;
+    }
+    LabelComplFName.SetBounds(8, 244, 140, 13);
+    EditFileName.SetBounds(8, 260, 561, 21);
+    EditFileName.SetReadOnly(true);
+    Memo1.SetBounds(8, 288, 561, 125);
 
-    BTZoomIn.SetBounds(630, 16, 49, 25);
-    BTZoomOut.SetBounds(630, 48, 49, 25);
-    BTPrint.SetBounds(630, 96, 75, 25);
-    BTPrintValue.SetBounds(712, 96, 75, 25);
-    BTUpdate.SetBounds(712, 16, 75, 25);
-
-    GBLineWidth.SetBounds(796, 8, 81, 65);
+    GroupBox4.SetBounds(576, 592, 177, 49);
+    BTZoomIn.SetBounds(8, 16, 41, 25);
+    BTZoomOut.SetBounds(56, 16, 41, 25);
+    LabelZoom.SetBounds(112, 20, 40, 13);
+    int moveLeft = 568;
+    for (ui::TButton* move :
+         {&BTMoveLeft3, &BTMoveLeft2, &BTMoveLeft1, &BTMoveRight1, &BTMoveRight2, &BTMoveRight3}) {
+        move->SetBounds(moveLeft, 576, 32, 16);
+        move->SetEnabled(false);
+        moveLeft += 32;
+    }
+    GBLineWidth.SetBounds(760, 576, 73, 65);
     GBLineWidth.SetItems({"Thin", "Fat"});
     GBLineWidth.SetItemIndex(0);
-    GBEnvironment.SetBounds(884, 8, 97, 65);
-    LabelBackground.SetBounds(8, 18, 80, 13);
-    LabelLines.SetBounds(8, 40, 80, 13);
+    GBEnvironment.SetBounds(840, 576, 121, 65);
+    LabelBackground.SetBounds(8, 18, 70, 13);
+    LabelLines.SetBounds(8, 42, 70, 13);
+    ColorBackground.SetBounds(80, 16, 33, 17);
+    ColorBackground.SetColor(gfx::clBlack);
+    ColorLines.SetBounds(80, 40, 33, 17);
+    ColorLines.SetColor(gfx::clGray);
+    BitBtn1.SetBounds(968, 600, 17, 33);
 
-    Image2.SetBounds(8, 144, 970, 41);
-
+    TabControl1.OnChange = [this] { TabControl1Change(); };
+    BT_Extend.OnClick = [this] { BT_ExtendClick(); };
+    BitBtn1.OnClick = [this] { BitBtn1Click(); };
+    OnResize = [this] { FormResize(); };
+    Edit1.OnChange = [this] { Edit1Change(); };
+    Edit1.OnKeyDown = [this](int& key) { Edit1KeyDown(key); };
+    Edit1.OnExit = [this] { Edit1Exit(); };
+    ComboBox1.OnChange = [this] { ComboBox1Change(); };
+    ComboBox1.OnExit = [this] { ComboBox1Exit(); };
     BTStartRec.OnClick = [this] { BTStartRecClick(); };
     BTStopRec.OnClick = [this] { BTStopRecClick(); };
     BTExpand.OnClick = [this] { BTExpandClick(); };
@@ -66,8 +184,68 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     BTSave.OnClick = [this] { BTSaveClick(); };
     BTPrint.OnClick = [this] { BTPrintClick(); };
     BTPrintValue.OnClick = [this] { BTPrintValueClick(); };
-    for (ui::TButton* button : {&BTPauseRec, &BTZoomIn, &BTZoomOut, &BTUpdate})
+    BTUpdate.OnClick = [this] { OscPlotHooks::Run(Plot.DrawOverview); };
+    // The plot view's own buttons come with the curve plotting.
+    for (ui::TButton* button :
+         {&BTPauseRec, &BTZoomIn, &BTZoomOut, &BTMoveLeft3, &BTMoveLeft2, &BTMoveLeft1,
+          &BTMoveRight1, &BTMoveRight2, &BTMoveRight3, &BitBtn2, &BitBtn3})
         button->OnClick = [this, button] { NotAvailable(*button); };
+}
+
+void TFormOsc::BuildChannelTables() {
+    for (int k = 1; k <= kUnitCount; ++k) {
+        RecordValueTable& table = ChannelTable(k);
+        for (int c = 0; c < kRecColumnCount; ++c)
+            table.SetCell(c, 0, kChannelHeadings[c]);
+        table.SetRowShown(0, false);
+        ui::TStringGrid& grid = ChannelGrid(k);
+        grid.SetColCount(kRecColumnCount - 1);
+        grid.SetFixedCols(0);
+        grid.SetFixedRows(0);
+        grid.SetDefaultRowHeight(kRecordRowHeight);
+        grid.SetGridLineWidth(0);
+        grid.SetScrollBars(ui::TScrollStyle::None);
+        for (const ColumnWidth& c : kNarrowColumns)
+            grid.SetColWidth(c.column, c.width);
+        for (int column : kNarrowHiddenColumns)
+            grid.SetColWidth(column, 0);
+        grid.SetBounds(24, 8, kNarrowTableWidth, 520);
+        grid.SetVisible(k == 1);
+        grid.OnSelectCell = [this, k](int col, int row, bool&) {
+            StringGridSelectCell(k, col, row);
+        };
+    }
+    auto& plan = tables_.blocks.Grid();
+    plan.SetCell(0, 0, "Block");
+    for (int pair = 0; pair < 5; ++pair) {
+        plan.SetCell(1 + 2 * pair, 0, "Address");
+        plan.SetCell(2 + 2 * pair, 0, "Length");
+    }
+    StringGrid11.SetBounds(612, 72, 345, 137);
+    StringGrid11.SetColCount(RecordBlockTable::kColumnCount);
+    StringGrid11.SetRowCount(16);
+    StringGrid11.SetDefaultColWidth(30);
+    for (int c = 3; c <= 10; ++c)
+        StringGrid11.SetColWidth(c, c % 2 == 1 ? 40 : 38);
+    StringGrid11.Hide();
+    Label2.SetBounds(720, 24, 30, 13);
+    Label2.Hide();
+    ShowChannelTables();
+}
+
+ui::TStringGrid& TFormOsc::ChannelGrid(int unit) {
+    ui::TStringGrid* grids[] = {&StringGrid1, &StringGrid2, &StringGrid3, &StringGrid4};
+    return *grids[std::clamp(unit, 1, kUnitCount) - 1];
+}
+
+ui::TStaticText& TFormOsc::UnitTypeText(int unit) {
+    ui::TStaticText* texts[] = {&OscSTType1, &OscSTType2, &OscSTType3, &OscSTType4};
+    return *texts[std::clamp(unit, 1, kUnitCount) - 1];
+}
+
+ui::TButton& TFormOsc::TabButton(int unit) {
+    ui::TButton* buttons[] = {&BT_Tab1, &BT_Tab2, &BT_Tab3, &BT_Tab4};
+    return *buttons[std::clamp(unit, 1, kUnitCount) - 1];
 }
 
 void TFormOsc::NotAvailable(const ui::TButton& button) {
@@ -93,6 +271,11 @@ std::string TFormOsc::StartRefusal() const {
     return {};
 }
 
+void TFormOsc::SetFileButtonsEnabled(bool enabled) {
+    BTLoad.SetEnabled(enabled);
+    BTSave.SetEnabled(enabled);
+}
+
 void TFormOsc::BTStartRecClick() {
     if (const std::string refusal = StartRefusal(); !refusal.empty()) {
         rt::ShowMessage(refusal);
@@ -116,8 +299,11 @@ void TFormOsc::BTStartRecClick() {
     BTStopRec.SetEnabled(true);
     BTPauseRec.SetEnabled(true);
     CheckBoxPEBB.SetEnabled(false);
+    // Loading or saving now would change the tables and the file the recording writes.
+    SetFileButtonsEnabled(false);
     host_.SetRecordingLocks(true);
     Info.Clear();
+    ShowRecordingInfo();
     BTUpdate.SetEnabled(false);
 
     sequencer_.State.PendingCommand = comm::kRecord;
@@ -133,6 +319,7 @@ void TFormOsc::BTStopRecClick() {
     BTPauseRec.SetEnabled(false);
     BTStartRec.SetEnabled(true);
     CheckBoxPEBB.SetEnabled(true);
+    SetFileButtonsEnabled(true);
     host_.SetRecordingLocks(false);
     BTExpandClick();
 }
@@ -166,7 +353,17 @@ void TFormOsc::EditSampleRateKeyDown(int& key) {
 }
 
 void TFormOsc::BTExpandClick() {
-    BTExpand.SetCaption(BTExpand.Caption() == "->" ? "X" : "->");
+    if (BTExpand.Caption() == "->") {
+        GroupBoxFile.SetBounds(264, 212, 577, 421);
+        BTExpand.SetCaption("X");
+        BTExpand.SetLeft(540);
+        GroupBoxFile.BringToFront();
+    } else {
+        const int top = Height() - (overviewCollapsed_ ? 96 : 226);
+        GroupBoxFile.SetBounds(272, top, 289, 60);
+        BTExpand.SetCaption("->");
+        BTExpand.SetLeft(248);
+    }
 }
 
 void TFormOsc::BTPrintClick() {
@@ -179,12 +376,24 @@ void TFormOsc::BTPrintValueClick() {
         OnPrintValues();
 }
 
-void TFormOsc::BTLoadClick() {
-    NotAvailable(BTLoad);
-}
-
-void TFormOsc::BTSaveClick() {
-    NotAvailable(BTSave);
+void TFormOsc::ShowRecordingInfo() {
+    STDate.SetCaption(Info.date);
+    for (int k = 1; k <= kUnitCount; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        RecordedUnitTexts& row = RecordedUnitRow(k);
+        row.name.SetCaption(Info.deviceNames[i]);
+        row.size.SetCaption(Info.types[i]);
+        row.version.SetCaption(Info.versions[i]);
+        row.dataFile.SetCaption(Info.dataFiles[i]);
+    }
+    STStartTime.SetCaption(Info.startTime);
+    STEndTime.SetCaption(Info.endTime);
+    EditFileName.SetText(Info.path);
+    STShowFile.SetCaption(Info.name);
+    std::string comment;
+    for (std::size_t i = 0; i < Info.comment.size(); ++i)
+        comment += (i == 0 ? "" : "\r\n") + Info.comment[i];
+    Memo1.SetText(comment);
 }
 
 }  // namespace pultrix

@@ -1,21 +1,40 @@
 #pragma once
-// The oscilloscope window "RunOnLine": the recorder's buttons, the file panel, the environment
-// settings and the overview strip. "Start" writes the working file's header and hands the cyclic
-// reading to the sequencer's recorder cycle, paced by the sample time; "Stop" ends it.
+// The oscilloscope window "RunOnLine": the channel tables of the four units on one tab each, the
+// two plot pictures, the overview strip, the recorder's buttons, the file panel and the plot
+// view controls. "Start" writes the working file's header and hands the cyclic reading to the
+// sequencer's recorder cycle, paced by the sample time; "Stop" ends it; "Save" keeps the
+// recording under a chosen name with its comment; "Load..." shows a saved one.
+//
+// The channel tables show the program's record tables (`RecordValueTable` of unit 1 to 4): the
+// handlers change the tables and show them again. The curves are drawn through `Plot`.
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/TabControls.h"
 #include "pultrix/comm/RecorderCycle.h"
 #include "pultrix/comm/Sequencer.h"
+#include "pultrix/recorder/OscPlotHooks.h"
 #include "pultrix/recorder/RecorderWindowHost.h"
 #include "pultrix/recorder/RecordingFile.h"
+#include "pultrix/recorder/SampleStore.h"
 
 namespace pultrix {
+
+// The cell of a channel table that an open editor edits, and whether the unit tab changed since
+// the last selection (an open Min/Max edit is then dropped).
+struct ChannelEditTarget {
+    int row = -1;
+    int column = -1;
+    bool tabChanged = false;
+};
 
 class TFormOsc : public ui::TForm {
   public:
@@ -39,9 +58,13 @@ class TFormOsc : public ui::TForm {
     const std::string& LongTimeFormat() const { return formats_.longTime; }
     // The identity of the recording shown; empty for the recording being made.
     RecordingInfo Info;
+    // The samples of the shown recording.
+    SampleStore Store;
+    // The curve plotting.
+    OscPlotHooks Plot;
     // Toggles the file panel: "->" enlarges it and the button reads "X", otherwise back to "->".
     void BTExpandClick();
-    // "Load..." and "Save"; the File menu calls them. Filled in with the recording files.
+    // "Load..." and "Save"; the File menu calls them.
     void BTLoadClick();
     void BTSaveClick();
     // The two "Print...": the curves of the shown recording and the values shown; the program
@@ -54,18 +77,81 @@ class TFormOsc : public ui::TForm {
     // it to the communication log.
     std::function<void(const std::string& caption)> OnNotAvailable;
 
+    // Unit tabs, the narrow and wide view, the overview strip and the placement on resize.
+    void TabControl1Change();
+    void BT_TabClick(int unit);
+    void BT_ExtendClick();
+    void BitBtn1Click();
+    void FormResize();
+    void FormPaint();
+    bool WideChannelView() const { return wideChannelView_; }
+    bool OverviewCollapsed() const { return overviewCollapsed_; }
+    // The selected unit, 1 to 4.
+    int SelectedUnit() const { return TabControl1.TabIndex() + 1; }
+
+    // The channel tables: selection in table `unit`, the Min/Max editor, the prefix editor and
+    // the markers beside the drawn rows of the selected unit.
+    void StringGridSelectCell(int unit, int col, int row);
+    void Edit1Change();
+    void Edit1KeyDown(int& key);
+    void Edit1Exit();
+    void CommitRangeEdit();
+    void ComboBox1Change();
+    void ComboBox1Exit();
+    void PaintChannelMarkers();
+    // Shows the record tables' texts and row heights in the four channel tables.
+    void ShowChannelTables();
+    const ChannelEditTarget& EditTarget() const { return editTarget_; }
+
+    ui::TTabControl TabControl1{this, "TabControl1"};
+    // The band left of the tables where the markers of the drawn rows stand.
+    ui::TImage MarkerBand{&TabControl1, "MarkerBand"};
+    ui::TStringGrid StringGrid1{&TabControl1, "StringGrid1"};
+    ui::TStringGrid StringGrid2{&TabControl1, "StringGrid2"};
+    ui::TStringGrid StringGrid3{&TabControl1, "StringGrid3"};
+    ui::TStringGrid StringGrid4{&TabControl1, "StringGrid4"};
+    ui::TStaticText OscSTType1{&TabControl1, "OscSTType1"};
+    ui::TStaticText OscSTType2{&TabControl1, "OscSTType2"};
+    ui::TStaticText OscSTType3{&TabControl1, "OscSTType3"};
+    ui::TStaticText OscSTType4{&TabControl1, "OscSTType4"};
+    ui::TButton BT_Tab1{&TabControl1, "BT_Tab1", "1"};
+    ui::TButton BT_Tab2{&TabControl1, "BT_Tab2", "2"};
+    ui::TButton BT_Tab3{&TabControl1, "BT_Tab3", "3"};
+    ui::TButton BT_Tab4{&TabControl1, "BT_Tab4", "4"};
+    ui::TButton BT_Extend{&TabControl1, "BT_Extend", "->"};
+    ui::TButton BitBtn2{&TabControl1, "BitBtn2", "^"};
+    ui::TButton BitBtn3{&TabControl1, "BitBtn3", "v"};
+    ui::TEdit Edit1{&TabControl1, "Edit1"};
+    ui::TComboBox ComboBox1{&TabControl1, "ComboBox1"};
+    // The recorder's read plan and the block row of its cursor (Expert level, wide view).
+    ui::TStringGrid StringGrid11{&TabControl1, "StringGrid11"};
+    ui::TLabel Label2{&TabControl1, "Label2", "0"};
+
+    ui::TImage Image11{this, "Image11"};
+    ui::TImage Image12{this, "Image12"};
+    ui::TImage Image13{this, "Image13"};
+    ui::TImage Image14{this, "Image14"};
+    ui::TImage ImageLegend{this, "ImageLegend"};
+    ui::TButton BTUpdate{this, "BTUpdate", "Update"};
+    ui::TBevel Bevel1{this, "Bevel1"};
+
     ui::TGroupBox GroupBoxRec{this, "GroupBoxRec", " Record "};
     ui::TButton BTStartRec{&GroupBoxRec, "BTStartRec", "Start"};
     ui::TButton BTPauseRec{&GroupBoxRec, "BTPauseRec", "Pause"};
     ui::TButton BTStopRec{&GroupBoxRec, "BTStopRec", "Stop"};
     ui::TLabel LabelSampletime{&GroupBoxRec, "LabelSampletime", "sampletime"};
     ui::TEdit EditSampleRate{&GroupBoxRec, "EditSampleRate", "250"};
+    ui::TLabel LabelMs{&GroupBoxRec, "LabelMs", "ms"};
     ui::TCheckBox CheckBoxPEBB{&GroupBoxRec, "CheckBoxPEBB", "PEBB view"};
 
     ui::TGroupBox GroupBoxFile{this, "GroupBoxFile", " File "};
     ui::TButton BTLoad{&GroupBoxFile, "BTLoad", "Load..."};
     ui::TButton BTSave{&GroupBoxFile, "BTSave", "Save"};
+    ui::TButton BTPrint{&GroupBoxFile, "BTPrint", "Print..."};
+    ui::TButton BTPrintValue{&GroupBoxFile, "BTPrintValue", "Print..."};
     ui::TButton BTExpand{&GroupBoxFile, "BTExpand", "->"};
+    ui::TStaticText STShowFile{&GroupBoxFile, "STShowFile"};
+    // The expanded panel: the shown recording's identity and its comment.
     ui::TLabel LabelDate{&GroupBoxFile, "LabelDate", "Date"};
     ui::TLabel LabelUnit{&GroupBoxFile, "LabelUnit", "Unit"};
     ui::TLabel LabelVersion{&GroupBoxFile, "LabelVersion", "Version"};
@@ -73,30 +159,75 @@ class TFormOsc : public ui::TForm {
     ui::TLabel LabelStopTime{&GroupBoxFile, "LabelStopTime", "Stop time"};
     ui::TLabel LabelDataFile{&GroupBoxFile, "LabelDataFile", "Data File"};
     ui::TLabel LabelComplFName{&GroupBoxFile, "LabelComplFName", "Complete File Name"};
+    ui::TStaticText STDate{&GroupBoxFile, "STDate"};
+    ui::TStaticText STStartTime{&GroupBoxFile, "STStartTime"};
+    ui::TStaticText STEndTime{&GroupBoxFile, "STEndTime"};
+    ui::TEdit EditFileName{&GroupBoxFile, "EditFileName"};
+    ui::TMemo Memo1{&GroupBoxFile, "Memo1"};
+    // Per unit: the device name (hidden), type, version and data file of the shown recording.
+    struct RecordedUnitTexts {
+        RecordedUnitTexts(ui::TControl* parent, int unit);
+        ui::TStaticText name;
+        ui::TStaticText size;
+        ui::TStaticText version;
+        ui::TStaticText dataFile;
+    };
+    RecordedUnitTexts& RecordedUnitRow(int unit) {
+        return *recordedUnits_.at(static_cast<std::size_t>(unit - 1));
+    }
 
-    ui::TButton BTZoomIn{this, "BTZoomIn", "In"};
-    ui::TButton BTZoomOut{this, "BTZoomOut", "Out"};
-    ui::TButton BTPrint{this, "BTPrint", "Print..."};
-    ui::TButton BTPrintValue{this, "BTPrintValue", "Print..."};
-    ui::TButton BTUpdate{this, "BTUpdate", "Update"};
-
+    ui::TGroupBox GroupBox4{this, "GroupBox4", " Zoom "};
+    ui::TButton BTZoomIn{&GroupBox4, "BTZoomIn", "In"};
+    ui::TButton BTZoomOut{&GroupBox4, "BTZoomOut", "Out"};
+    ui::TLabel LabelZoom{&GroupBox4, "LabelZoom", "1"};
+    ui::TButton BTMoveLeft3{this, "BTMoveLeft3", "<<<-"};
+    ui::TButton BTMoveLeft2{this, "BTMoveLeft2", "<<-"};
+    ui::TButton BTMoveLeft1{this, "BTMoveLeft1", "<-"};
+    ui::TButton BTMoveRight1{this, "BTMoveRight1", "->"};
+    ui::TButton BTMoveRight2{this, "BTMoveRight2", "->>"};
+    ui::TButton BTMoveRight3{this, "BTMoveRight3", "->>>"};
     ui::TRadioGroup GBLineWidth{this, "GBLineWidth", " Line Width "};
     ui::TGroupBox GBEnvironment{this, "GBEnvironment", "Environment"};
     ui::TLabel LabelBackground{&GBEnvironment, "LabelBackground", "Background"};
     ui::TLabel LabelLines{&GBEnvironment, "LabelLines", "Lines"};
+    // The two colour shapes: the plots' background (black) and their grid lines.
+    ui::TPanel ColorBackground{&GBEnvironment, "ColorBackground"};
+    ui::TPanel ColorLines{&GBEnvironment, "ColorLines"};
+    ui::TButton BitBtn1{this, "BitBtn1", "v"};
 
-    ui::TImage Image2{this, "Image2"};  // the overview strip
+    // Unit 1 to 4.
+    ui::TStringGrid& ChannelGrid(int unit);
+    ui::TStaticText& UnitTypeText(int unit);
+    ui::TButton& TabButton(int unit);
+    RecordValueTable& ChannelTable(int unit) { return tables_.Values(unit); }
 
   private:
     void NotAvailable(const ui::TButton& button);
     // Why "Start" cannot start now; empty when it can.
     std::string StartRefusal() const;
+    void SetFileButtonsEnabled(bool enabled);
+    // Construction steps of the channel tables and the read plan.
+    void BuildChannelTables();
+    void ShowChannelTable(int unit);
+    void PlaceEditorOver(ui::TControl& editor, int unit, int col, int row, int width);
+    // Hides the Min/Max editor without the commit its focus loss makes.
+    void HideRangeEditorQuietly();
+    void ShowRecordingInfo();
+    // Load's steps after the file was read.
+    void ShowLoadedUnit(int unit, const RecordingUnit& recorded);
+    std::string LoadedTypeCaption(const RecordingUnit& recorded) const;
 
     comm::Sequencer& sequencer_;
     comm::RecorderCycle& cycle_;
     RecordTables& tables_;
     RecorderWindowHost& host_;
     rt::DateTimeFormat formats_;
+    bool wideChannelView_ = false;
+    bool overviewCollapsed_ = false;
+    ChannelEditTarget editTarget_;
+    bool hidingEditorQuietly_ = false;
+    std::uint32_t lastColour_ = 0;
+    std::array<std::unique_ptr<RecordedUnitTexts>, kUnitCount> recordedUnits_;
 };
 
 }  // namespace pultrix

@@ -1,17 +1,30 @@
 #pragma once
 // The PEBB viewer: fifteen power-module groups " PEBB 1 " to " PEBB 15 ", each with its type and
-// build texts and its register grid, and two caption columns. Eight groups stand side by side in
-// the top row and seven in the bottom row; all are hidden until their module is present. The
-// module contents are filled in by the recorder's own code.
+// build texts, its register grid and the strip of markers beside the drawn rows, and two caption
+// columns. Eight groups stand side by side in the top row and seven in the bottom row; all are
+// hidden until their module is present.
+//
+// The grids show the register rows of the program's `PebbTable`; a selection in the "value"
+// column toggles a row's curve, one in "min" or "max" opens the cell editor.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
+#include "pultrix/description/RecordTables.h"
 
 namespace pultrix {
+
+// The register cell the cell editor edits: module 1 to 15, row, and column (min or max).
+struct PebbEditTarget {
+    int module = 0;
+    int row = -1;
+    int column = -1;
+};
 
 class TFormPEB : public ui::TForm {
   public:
@@ -22,13 +35,14 @@ class TFormPEB : public ui::TForm {
     static constexpr int kMinColumn = 11;
     static constexpr int kMaxColumn = 12;
 
-    explicit TFormPEB(ui::TForm& mdiParent);
+    TFormPEB(ui::TForm& mdiParent, PebbTable& pebb);
 
     struct ModuleGroup {
         ModuleGroup(ui::TControl* parent, int number);
         ui::TGroupBox group;
         ui::TStaticText type;   // PEBB_Type1 ...
         ui::TStaticText build;  // PBuC_Build1 ...
+        ui::TImage strip;       // Image1 ...
         ui::TStringGrid grid;
     };
     // Module 1 to 15.
@@ -36,8 +50,27 @@ class TFormPEB : public ui::TForm {
 
     ui::TStringGrid StringGrid1{this, "StringGrid1"};  // first caption column
     ui::TStringGrid StringGrid2{this, "StringGrid2"};  // second caption column
+    ui::TEdit Edit1{this, "Edit1"};
+
+    // Selection of (col, row) in the grid of module 1 to 15.
+    void SGPEBBSelectCell(int module, int col, int row);
+    void Edit1Change();
+    void Edit1KeyDown(int& key);
+    void Edit1Exit();
+    void RepaintPebbStrips();
+    const PebbEditTarget& EditTarget() const { return editTarget_; }
+
+    // Shows the present modules of the table (their groups, type and build texts and register
+    // rows), the caption columns beside the rows of groups that hold one, and the height that
+    // shows the bottom row of groups only when module 9 is present.
+    void ShowModuleGroups();
+    // Shows the register rows of the table in the grids, below their headings.
+    void ShowModuleRows();
 
   private:
+    PebbTable& pebb_;
+    PebbEditTarget editTarget_;
+    std::uint32_t lastColour_ = 0;
     std::array<std::unique_ptr<ModuleGroup>, kModules> modules_;
 };
 

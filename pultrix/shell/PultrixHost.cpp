@@ -1,6 +1,7 @@
 #include "pultrix/shell/PultrixHost.h"
 
 #include "platform/runtime/UserInteraction.h"
+#include "platform/text/Paths.h"
 #include "pultrix/parameters/LoadDataFile.h"
 #include "pultrix/parameters/ShowSourceGrid.h"
 #include "pultrix/shell/PultrixProgram.h"
@@ -221,15 +222,42 @@ void PultrixHost::StopSendTimer() {
     program_.FormMain.Sequencer.TimerSend.SetEnabled(false);
 }
 
-// A loaded recording's units are the recorder's; none is known until it joins the program.
-RecordedUnitFiles PultrixHost::RecordedUnit(int) const {
-    return {};
+RecordedUnitFiles PultrixHost::RecordedUnit(int unit) const {
+    if (!ValidChannel(unit))
+        return {};
+    const RecordingInfo& info = program_.FormOsc.Info;
+    const auto i = static_cast<std::size_t>(unit - 1);
+    // The recording may come from anywhere: its data file is a name in the program directory.
+    std::string file = txt::BaseName(info.dataFiles[i]);
+    if (file == "." || file == "..")
+        file = " ";
+    return {info.deviceNames[i], info.versions[i], file};
+}
+
+void PultrixHost::ResetChannelForRecording(char channel) {
+    const int k = channel - '0';
+    if (!ValidChannel(k))
+        return;
+    if (program_.Records.Values(k).RowCount() <= 1)
+        program_.FormMain.SettingsSaveMode = kSkipResetSave;
+    ResetChannel(channel);
+}
+
+bool PultrixHost::LoadRecordedUnitDefinitions(int unit) {
+    return LoadRecordDefinitions(10 + unit, *this, *this, program_.Records);
+}
+
+void PultrixHost::ShowPowerModules() {
+    program_.FormPEB.ShowModuleGroups();
 }
 
 std::string PultrixHost::OpenedSettingsPath() const {
     return program_.FormMain.OpenedSettingsPath;
 }
 
-void PultrixHost::PaintChannelMarkers() {}
+void PultrixHost::PaintChannelMarkers() {
+    program_.FormOsc.ShowChannelTables();
+    program_.FormOsc.PaintChannelMarkers();
+}
 
 }  // namespace pultrix

@@ -75,6 +75,11 @@ class PultrixHost : public comm::SequencerHost,
     // The oscilloscope window's recorder controls.
     RecordingUnit HeaderUnit(int unit) const override;
     void SetRecordingLocks(bool locked) override;
+    // A channel without channel rows skips the settings save of its reset, which would replace
+    // the stored channel choices (draw marks, colours, limits) with none.
+    void ResetChannelForRecording(char channel) override;
+    bool LoadRecordedUnitDefinitions(int unit) override;
+    void ShowPowerModules() override;
 
     // The sequencer's host.
     comm::ChannelLink Channel(int channel) const override;

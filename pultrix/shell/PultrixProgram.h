@@ -47,6 +47,8 @@ class PultrixProgram {
     rt::EventLoop& Loop;
     PultrixHost Host{*this};
     MainUnit Unit{Loop};
+    // The recorder's tables, which the oscilloscope window fills with its headings.
+    RecordTables Records;
     // The nine windows, in the order of their creation.
     TFormMain FormMain{*this};
     // The sequencer's recorder and control-panel command families.
@@ -59,14 +61,13 @@ class PultrixProgram {
     TFormPar FormPar{FormMain};
     TFormSet FormSet{FormMain, Host};
     TAboutBox AboutBox;
-    TFormPEB FormPEB{FormMain};
+    TFormPEB FormPEB{FormMain, Records.pebb};
     // The Modbus test panel, shown only when the program is started with "--test-panel".
     TFormTest FormTest{FormMain.Sequencer};
 
     // The parameter editor's two sources and the recorder's tables.
     ParameterData Parameters;
     TripTable FileTrips;
-    RecordTables Records;
 
     // The curves: the shown recording's samples, the tables as the plots read them, and the
     // surfaces the oscilloscope window lends them (today the overview strip only).

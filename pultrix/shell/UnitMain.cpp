@@ -346,6 +346,7 @@ void TFormMain::PEBBanalyzer1Click() {
     const int modules = txt::TryStrToInt(program_.Records.pebb.moduleCount).value_or(0);
     viewer.SetWindowState(ui::TWindowState::Normal);
     viewer.SetBounds(1, 100, viewer.Width(), modules > 8 ? 902 : 470);
+    viewer.ShowModuleRows();
     viewer.SetVisible(true);
 }
 

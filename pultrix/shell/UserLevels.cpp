@@ -81,9 +81,9 @@ void ApplyToParameterWindow(TFormPar& window, const LevelColumn& column) {
 }
 
 void ApplyToOscilloscope(TFormOsc& window, const LevelColumn& column, int pebbCount) {
-    window.BTExpand.SetVisible(column.oscilloscopeExpand);
-    // The read plan and the recorder cursor's block row come with the recorder's tab control;
-    // `readPlan` is their column of the table.
+    window.BT_Extend.SetVisible(column.oscilloscopeExpand);
+    window.StringGrid11.SetVisible(column.readPlan);
+    window.Label2.SetVisible(column.readPlan);
     if (!column.onlyWithModules || pebbCount > 0) {
         window.CheckBoxPEBB.SetVisible(column.pebbView);
         window.BTStartRec.SetHeight(column.startStopHeight);

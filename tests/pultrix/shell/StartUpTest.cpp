@@ -231,7 +231,6 @@ TEST_F(StartUpTest, UnbuiltControlsSayTheyAreNotAvailable) {
     };
     const Case cases[] = {
         {[&] { p.FormOsc.BTZoomIn.Click(); }, "\"In\" is not available in this version"},
-        {[&] { Main().MenuOpenLogg.Click(); }, "\"Load...\" is not available in this version"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -77,7 +77,7 @@ class UserLevelSwitchTest : public shelltest::ShellFixture {
                     p.FormPar.PAR_SG2.ColWidth(8),
                     p.FormPar.PAR_BT_Adv.Visible(),
                     p.FormPar.CBGuru.Visible(),
-                    p.FormOsc.BTExpand.Visible(),
+                    p.FormOsc.BT_Extend.Visible(),
                     p.FormMain.MenuIntVar.Visible(),
                     p.FormMain.PEBBanalyzer1.Visible(),
                     p.FormPanel.BTExtra.Visible(),

@@ -1,0 +1,177 @@
+// The channel tables of the oscilloscope window: a selection toggles a row's curve or opens the
+// Min/Max or the unit-prefix editor; the markers beside the drawn rows of the selected unit.
+
+#include <algorithm>
+
+#include "pultrix/recorder/RangeEdit.h"
+#include "pultrix/recorder/UnitOsc.h"
+
+namespace pultrix {
+
+namespace {
+
+// Unit-prefix texts a table-1 click does not open the prefix editor on.
+bool HasNoPrefix(const std::string& cell) {
+    return cell.empty() || cell == " " || cell == "%";
+}
+
+constexpr int kMarkerBandWidth = 23;
+
+}  // namespace
+
+void TFormOsc::ShowChannelTable(int unit) {
+    ui::TStringGrid& grid = ChannelGrid(unit);
+    const RecordValueTable& table = ChannelTable(unit);
+    grid.SetRowCount(table.RowCount());
+    for (int row = 0; row < table.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col)
+            grid.SetCell(col, row, table.Cell(col, row));
+        grid.SetRowHeight(row, table.RowHeight(row));
+    }
+}
+
+void TFormOsc::ShowChannelTables() {
+    for (int k = 1; k <= kUnitCount; ++k)
+        ShowChannelTable(k);
+    // The read plan and the block row of the recorder's cursor.
+    const auto& plan = tables_.blocks.Grid();
+    StringGrid11.SetRowCount(std::max(plan.RowCount(), 16));
+    for (int row = 0; row < StringGrid11.RowCount(); ++row)
+        for (int col = 0; col < StringGrid11.ColCount(); ++col)
+            StringGrid11.SetCell(col, row, plan.Cell(col, row));
+    Label2.SetCaption(std::to_string(cycle_.Cursor.row));
+}
+
+void TFormOsc::PlaceEditorOver(ui::TControl& editor, int unit, int col, int row, int width) {
+    const ui::TStringGrid& grid = ChannelGrid(unit);
+    const RecordValueTable& table = ChannelTable(unit);
+    int left = grid.Left();
+    for (int c = 0; c < col; ++c)
+        left += grid.ColWidth(c);
+    int top = grid.Top() + 2;
+    for (int r = 1; r < row; ++r)
+        top += table.RowHeight(r);
+    editor.SetBounds(left, top, width, editor.Height());
+}
+
+void TFormOsc::StringGridSelectCell(int unit, int col, int row) {
+    RecordValueTable& table = ChannelTable(unit);
+    editTarget_.tabChanged = false;
+    if (unit == 1 && table.RowCount() < 3) {
+        HideRangeEditorQuietly();
+        return;
+    }
+    if ((col == kRecAddress || col == kRecDescription) && ToggleDrawMark(table, row, lastColour_)) {
+        ShowChannelTable(unit);
+        PaintChannelMarkers();
+    }
+    if (col == kRecUnitPrefix || col == kRecUnit) {
+        const std::string& cell = table.Cell(col, row);
+        if (unit != 1 || !HasNoPrefix(cell)) {
+            PlaceEditorOver(ComboBox1, unit, kRecUnit, row, 61);
+            ComboBox1.SetText(cell);
+            ComboBox1.Show();
+            ComboBox1.SetFocus();
+            editTarget_.row = row;
+        }
+    }
+    if ((col == kRecMin || col == kRecMax) && !table.Cell(col, row).empty()) {
+        PlaceEditorOver(Edit1, unit, col, row, ChannelGrid(unit).ColWidth(col));
+        editTarget_.row = row;
+        editTarget_.column = col;
+        Edit1.SetText(table.Cell(col, row));
+        Edit1.Show();
+        Edit1.SetFocus();
+    }
+    if (unit == 1 && !Info.name.empty())
+        OscPlotHooks::Run(Plot.DrawCurvesFromLists);
+}
+
+void TFormOsc::Edit1Change() {
+    const std::string filtered = FilterRangeText(Edit1.Text(), editTarget_.column);
+    if (filtered != Edit1.Text())
+        Edit1.SetText(filtered);
+}
+
+void TFormOsc::CommitRangeEdit() {
+    const int row = editTarget_.row;
+    const int col = editTarget_.column;
+    if (row < 0 || (col != kRecMin && col != kRecMax))
+        return;
+    const int unit = SelectedUnit();
+    RecordValueTable& table = ChannelTable(unit);
+    const bool analog = table.Cell(kRecDigital, row) == "N";
+    Edit1.SetText(CommittedRangeText(table, row, col, Edit1.Text(), analog));
+    table.SetCell(col, row, Edit1.Text());
+    ShowChannelTable(unit);
+}
+
+void TFormOsc::HideRangeEditorQuietly() {
+    hidingEditorQuietly_ = true;
+    Edit1.Hide();
+    hidingEditorQuietly_ = false;
+}
+
+void TFormOsc::Edit1KeyDown(int& key) {
+    if (editTarget_.row == 0) {
+        HideRangeEditorQuietly();
+        return;
+    }
+    if (key != ui::keys::Return)
+        return;
+    CommitRangeEdit();
+    HideRangeEditorQuietly();
+}
+
+void TFormOsc::Edit1Exit() {
+    if (hidingEditorQuietly_)
+        return;
+    if (editTarget_.row == 0) {
+        HideRangeEditorQuietly();
+        return;
+    }
+    if (!editTarget_.tabChanged)
+        CommitRangeEdit();
+    HideRangeEditorQuietly();
+    if (!RecordingRunning())
+        OscPlotHooks::Run(Plot.DrawCurvesFromLists);
+}
+
+void TFormOsc::ComboBox1Change() {
+    const std::string text = ComboBox1.Text();
+    if (!text.empty() && editTarget_.row >= 0) {
+        const int unit = SelectedUnit();
+        ChannelTable(unit).SetCell(kRecUnitPrefix, editTarget_.row, text.substr(0, 1));
+        ShowChannelTable(unit);
+    }
+    ComboBox1.Hide();
+}
+
+void TFormOsc::ComboBox1Exit() {
+    ComboBox1.Hide();
+}
+
+void TFormOsc::PaintChannelMarkers() {
+    if (MarkerBand.Width() <= 0 || MarkerBand.Height() <= 0)
+        return;
+    gfx::TCanvas& canvas = MarkerBand.Canvas();
+    canvas.Pen.Color = Color();
+    canvas.Brush.Color = Color();
+    canvas.Brush.Style = gfx::BrushStyle::Solid;
+    canvas.FillRect({0, 0, kMarkerBandWidth, MarkerBand.Height()});
+    const int unit = SelectedUnit();
+    const RecordValueTable& table = ChannelTable(unit);
+    const int tableTop = ChannelGrid(unit).Top();
+    int counter = -1;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        if (table.RowHeight(row) == kRecordRowHeight)
+            ++counter;
+        if (const auto colour = MarkerColour(table, row)) {
+            canvas.Brush.Color = *colour;
+            const int y = counter * kRecordRowHeight + tableTop + 5;
+            canvas.Ellipse(7, y, 22, y + 15);
+        }
+    }
+}
+
+}  // namespace pultrix

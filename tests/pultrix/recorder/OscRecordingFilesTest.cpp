@@ -1,0 +1,210 @@
+// "Save" and "Load..." of the oscilloscope window: a recording of two units with power modules
+// loaded into the channel tables and the PEBB viewer, saved with a comment, and loaded again in
+// a new start of the program.
+
+#include "../shell/ChannelSetupFixture.h"
+
+namespace {
+
+std::string Header(bool modules) {
+    std::string text =
+        "14.12.2026\r\n"
+        "1;QTR;QTR-0022;V4.10;QTRV4.10.csv;\r\n"
+        "2;QTR;QTR 4 400;V4.11;../QTRV4.11.csv;\r\n"
+        "3;;;;;\r\n"
+        "4;;;;;\r\n";
+    for (int k = 1; modules && k <= 15; ++k)
+        text += "PEBB" + std::to_string(k) + ";" + (k <= 3 ? "M" + std::to_string(k) : "") + ";B" +
+                std::to_string(k) + ";\r\n";
+    return text + "Time ;Unit 1;\r\nTime ;Unit 2;\r\nTime ;Unit 3;\r\nTime ;Unit 4;\r\n";
+}
+
+// Three samples of units 1 and 2 and modules 1 to 3.
+std::string Recording() {
+    std::string text = Header(true);
+    for (int s = 0; s < 3; ++s) {
+        const std::string time = "12:00:0" + std::to_string(s);
+        for (const char* source : {"1", "2", "PEBB1", "PEBB2", "PEBB3"})
+            text += time + ";" + source + ";" + std::to_string(10 + s) + ";1;2;3;4;5;\r\n";
+    }
+    return text;
+}
+
+class OscRecordingFilesTest : public shelltest::ChannelSetupFixture {
+  protected:
+    void SetUp() override {
+        ChannelSetupFixture::SetUp();
+        for (const char* name : {"QTRV4.10.csv", "QTRV4.11.csv"}) {
+            std::ifstream in(std::string(SUITE_FIXTURES) + "/records/" + name, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            WriteFile(name, bytes.str());
+        }
+        WriteFile("two.peb", Recording() + "[COMMENT]\r\nfirst\r\nsecond\r\n");
+    }
+    pultrix::TFormOsc& Osc() { return program->FormOsc; }
+    pultrix::RecordValueTable& Table(int unit) { return program->Records.Values(unit); }
+    std::string Bytes(const std::string& name) {
+        std::ifstream in(Path(name), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    void Load(const std::string& name) {
+        dialogs.AnswerFileDialog(Path(name));
+        Osc().BTLoadClick();
+    }
+    void Save(const std::string& name) {
+        dialogs.AnswerFileDialog(Path(name));
+        Osc().BTSaveClick();
+    }
+};
+
+TEST_F(OscRecordingFilesTest, LoadShowsUnitsModulesTimesCommentAndDrawsIt) {
+    Start();
+    int viewSamples = -1;
+    std::vector<std::string> drawn;
+    pultrix::TFormOsc& osc = Osc();
+    osc.Plot.ResetView = [&](int samples) { viewSamples = samples; };
+    osc.Plot.DrawCurvesFromLists = [&] { drawn.push_back("curves"); };
+    osc.Plot.DrawOverview = [&] { drawn.push_back("overview"); };
+    Load("two.peb");
+
+    EXPECT_EQ(osc.Info.name, "two.peb");
+    EXPECT_EQ(osc.Info.date, "14.12.2026");
+    EXPECT_EQ(osc.Info.startTime, "12:00:00");
+    EXPECT_EQ(osc.Info.endTime, "12:00:02");
+    EXPECT_EQ(osc.STEndTime.Caption(), "12:00:02");
+    EXPECT_EQ(osc.RecordedUnitRow(2).size.Caption(), "QTR 4 400");
+    EXPECT_EQ(osc.Memo1.Lines(), (std::vector<std::string>{"first", "second"}));
+    // Each unit's rows come from the device file its line names, in the program directory.
+    EXPECT_EQ(Table(1).RowCount(), 7);
+    EXPECT_EQ(Table(1).Cell(pultrix::kRecDescription, 1), "Output current");
+    EXPECT_EQ(osc.StringGrid1.Cells[pultrix::kRecDescription][1], "Output current");
+    EXPECT_GT(Table(2).RowCount(), 1);
+    EXPECT_EQ(Table(3).RowCount(), 1);
+    EXPECT_EQ(osc.OscSTType1.Caption(), "QTR-0022");
+    EXPECT_EQ(osc.OscSTType2.Caption(), "QTR 4 400");
+
+    pultrix::TFormPEB& viewer = program->FormPEB;
+    EXPECT_EQ(program->Records.pebb.moduleCount, "3");
+    for (int module = 1; module <= 4; ++module)
+        EXPECT_EQ(viewer.Module(module).group.Visible(), module <= 3) << module;
+    EXPECT_EQ(viewer.Module(2).type.Caption(), "M2");
+    EXPECT_TRUE(viewer.StringGrid1.Visible());
+    EXPECT_FALSE(viewer.StringGrid2.Visible());
+    EXPECT_EQ(viewer.Height(), 470);
+
+    EXPECT_EQ(viewSamples, 2);  // three samples and a comment section: one less
+    EXPECT_EQ(osc.Store.Source(0).size(), 3u);
+    EXPECT_EQ(osc.Store.Source(4 + 2).size(), 3u);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"curves", "overview"}));
+    EXPECT_TRUE(osc.BTUpdate.Enabled());
+    EXPECT_TRUE(osc.BTMoveRight3.Enabled());
+    EXPECT_TRUE(osc.BTZoomIn.Enabled());
+    EXPECT_FALSE(osc.BTZoomOut.Enabled());
+
+    // A file without module lines shows no module afterwards.
+    WriteFile("plain.rec", Header(false) + "12:00:00;1;5;\r\n12:00:00;2;6;\r\n");
+    Load("plain.rec");
+    EXPECT_FALSE(viewer.Module(1).group.Visible());
+    EXPECT_TRUE(osc.Memo1.Lines().empty());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(OscRecordingFilesTest, LoadOfAFileThatCannotBeOpenedChangesNothing) {
+    Start();
+    Identify(1);
+    Load("missing.rec");
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "The recording " + Path("missing.rec") + " cannot be opened.");
+    EXPECT_EQ(Table(1).RowCount(), 3);
+    EXPECT_EQ(Row(1).TypeText.Caption(), "QTR 4 400");
+    EXPECT_TRUE(Osc().Info.name.empty());
+}
+
+TEST_F(OscRecordingFilesTest, SaveOfTheRecordingJustMadeGivesTheWorkingFileItsName) {
+    Start();
+    const std::string made = Recording();
+    WriteFile("inspelning.txt", made);
+    Osc().Memo1.SetText("c1\r\nc;2");
+    Save("made");  // the default extension is added
+    EXPECT_EQ(Bytes("made.rec"), made + "[COMMENT]\r\nc1\r\nc;2\r\n");
+    EXPECT_FALSE(Exists("inspelning.txt"));
+    EXPECT_EQ(Osc().BTExpand.Caption(), "X");
+
+    // Nothing is left to save: refused, and no file of only a comment is made.
+    Save("again.rec");
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "There is no recording to save: " + Path("inspelning.txt") + " cannot be opened.");
+    EXPECT_FALSE(Exists("again.rec"));
+    EXPECT_EQ(Osc().BTExpand.Caption(), "->");
+
+    // "PEBB view" offers the module recordings' filter.
+    Osc().CheckBoxPEBB.SetChecked(true);
+    dialogs.CancelFileDialog();
+    Osc().BTSaveClick();
+    EXPECT_EQ(dialogs.Shown().back().kind, rt::ShownInteraction::Kind::SaveDialog);
+    EXPECT_EQ(dialogs.Shown().back().file.filter, "Record Files including PEBB (*.peb)|*.peb");
+}
+
+TEST_F(OscRecordingFilesTest, SaveWhileALoadedRecordingIsShownWritesACopyOfIt) {
+    Start();
+    WriteFile("inspelning.txt", "another recording\r\n");
+    const std::string loaded = Bytes("two.peb");
+    Load("two.peb");
+    Osc().Memo1.SetText("replaced");
+    Save("copy.peb");
+    EXPECT_EQ(Bytes("copy.peb"), Recording() + "[COMMENT]\r\nreplaced\r\n");
+    EXPECT_EQ(Bytes("two.peb"), loaded);
+    EXPECT_EQ(Bytes("inspelning.txt"), "another recording\r\n");
+
+    // An existing file is replaced only when the user says so.
+    Osc().Memo1.SetText("other");
+    dialogs.AnswerMessageBox(rt::IDNO);
+    Save("copy.peb");
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "The file " + Path("copy.peb") + " exists already. Replace it?");
+    EXPECT_EQ(Bytes("copy.peb"), Recording() + "[COMMENT]\r\nreplaced\r\n");
+    dialogs.AnswerMessageBox(rt::IDYES);
+    Save("copy.peb");
+    EXPECT_EQ(Bytes("copy.peb"), Recording() + "[COMMENT]\r\nother\r\n");
+    EXPECT_EQ(Bytes("two.peb"), loaded);
+}
+
+TEST_F(OscRecordingFilesTest, ColoursAndCommentComeBackAfterARestart) {
+    Start();
+    Load("two.peb");
+    dialogs.AnswerColorDialog(gfx::clRed);
+    Osc().StringGridSelectCell(1, pultrix::kRecDescription, 1);
+    Osc().Memo1.SetText("kept");
+    Save("kept.peb");
+    Main().MenuSaveSettingsClick();
+
+    program.reset();
+    loop.ClearQuitForTest();
+    Start();
+    Load("kept.peb");
+    EXPECT_EQ(Table(1).RowCount(), 7);
+    EXPECT_EQ(Table(1).Cell(pultrix::kRecColor, 1), "255");
+    EXPECT_EQ(Table(1).Cell(pultrix::kRecDraw, 1), "ON");
+    EXPECT_EQ(Osc().Memo1.Lines(), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(Osc().MarkerBand.Picture().Pixel(14, 20), gfx::clRed);
+}
+
+TEST_F(OscRecordingFilesTest, LoadAndSaveWaitForTheRecordingToStop) {
+    Start();
+    Identify(2);
+    program->FormMain.Sequencer.Units[2].VersionText = "V4.10";
+    Osc().BTStartRec.SetEnabled(true);
+    Osc().BTStartRec.UserClick();
+    ASSERT_TRUE(Osc().RecordingRunning());
+    EXPECT_FALSE(Osc().BTLoad.Enabled());
+    EXPECT_FALSE(Osc().BTSave.Enabled());
+    program->FormMain.Sequencer.TimerSend.SetEnabled(false);
+    Osc().BTStopRec.UserClick();
+    EXPECT_TRUE(Osc().BTLoad.Enabled());
+    EXPECT_TRUE(Osc().BTSave.Enabled());
+}
+
+}  // namespace

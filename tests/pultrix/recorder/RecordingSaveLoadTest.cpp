@@ -1,0 +1,152 @@
+// Saving a recording with its comment, and reading back what a saved recording says about
+// itself.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pultrix/recorder/RecordingLoad.h"
+#include "pultrix/recorder/RecordingSave.h"
+
+namespace {
+
+class RecordingSaveLoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("recording_files_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    std::filesystem::path dir_;
+};
+
+// Two units, no modules, three samples (the second without a time), LF line ends.
+const std::string kTwoUnits =
+    "14.12.2026\n"
+    "1;QTR;QTR-0022;V4.10;QTRV4.10.csv;\n"
+    "2;QTR;QTR 4 400;V4.11;;\n"
+    "3;;;;;\n"
+    "4;;;;;\n"
+    "Time ;Unit 1;Speed ;\n"
+    "Time ;Unit 2;Current ;\n"
+    "Time ;Unit 3;\n"
+    "Time ;Unit 4;\n"
+    "12:00:00;1;10;\n"
+    "12:00:00;2;1,5;\n"
+    ";1;11;\n"
+    ";2;1,6;\n"
+    "12:00:02;1;12;\n"
+    "12:00:02;2;1,7;\n";
+
+TEST_F(RecordingSaveLoadTest, CopyKeepsTheDataBytesAndAppendsTheComment) {
+    Write("in.txt", kTwoUnits);
+    EXPECT_EQ(pultrix::SaveRecordingCopy(Path("in.txt"), Path("out.rec"), {"first", "a;b"}), "");
+    EXPECT_EQ(Read("out.rec"), kTwoUnits + "[COMMENT]\r\nfirst\r\na;b\r\n");
+    EXPECT_EQ(Read("in.txt"), kTwoUnits);
+}
+
+TEST_F(RecordingSaveLoadTest, CopyReplacesAnEarlierCommentAndEndsAnOpenLastLine) {
+    Write("in.rec", "data\r\nlast\r\n[COMMENT]\r\nold\r\n");
+    EXPECT_EQ(pultrix::SaveRecordingCopy(Path("in.rec"), Path("out.rec"), {}), "");
+    EXPECT_EQ(Read("out.rec"), "data\r\nlast\r\n[COMMENT]\r\n");
+    // Saved onto itself: the comment is replaced in place.
+    EXPECT_EQ(pultrix::SaveRecordingCopy(Path("in.rec"), Path("in.rec"), {"new"}), "");
+    EXPECT_EQ(Read("in.rec"), "data\r\nlast\r\n[COMMENT]\r\nnew\r\n");
+    Write("open.rec", "data\nlast");
+    EXPECT_EQ(pultrix::SaveRecordingCopy(Path("open.rec"), Path("out.rec"), {"c"}), "");
+    EXPECT_EQ(Read("out.rec"), "data\nlast\r\n[COMMENT]\r\nc\r\n");
+}
+
+TEST_F(RecordingSaveLoadTest, FailuresAreReportedAndLeaveNoFile) {
+    EXPECT_NE(pultrix::SaveRecordingCopy(Path("missing.txt"), Path("out.rec"), {}), "");
+    EXPECT_FALSE(std::filesystem::exists(Path("out.rec")));
+    Write("in.txt", kTwoUnits);
+    EXPECT_NE(pultrix::SaveRecordingCopy(Path("in.txt"), Path("no/such/folder/out.rec"), {}), "");
+    // A folder where the file should go: the rename fails, no temporary file stays behind.
+    std::filesystem::create_directories(dir_ / "taken.rec" / "inside");
+    EXPECT_NE(pultrix::SaveRecordingCopy(Path("in.txt"), Path("taken.rec"), {}), "");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "taken.rec" / "inside"));
+}
+
+TEST_F(RecordingSaveLoadTest, IdentityOfTwoUnitsWithTimesAndComment) {
+    Write("two.rec", kTwoUnits + "[COMMENT]\r\nline one\r\n[not a section]\r\n");
+    const auto identity = pultrix::ReadRecordingIdentity(Path("two.rec"));
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->date, "14.12.2026");
+    EXPECT_EQ(identity->units[0].deviceName, "QTR");
+    EXPECT_EQ(identity->units[0].typeText, "QTR-0022");
+    EXPECT_EQ(identity->units[0].versionText, "V4.10");
+    EXPECT_EQ(identity->units[0].deviceFile, "QTRV4.10.csv");
+    EXPECT_EQ(identity->units[1].deviceFile, " ");
+    EXPECT_TRUE(pultrix::IsBlankField(identity->units[2].versionText));
+    EXPECT_FALSE(identity->modules);
+    EXPECT_EQ(identity->startTime, "12:00:00");
+    EXPECT_EQ(identity->endTime, "12:00:02");
+    EXPECT_EQ(identity->comment, (std::vector<std::string>{"line one", "[not a section]"}));
+}
+
+TEST_F(RecordingSaveLoadTest, IdentityWithModulesTakesTheFirstDataLineAsStart) {
+    std::string text = "1.1.2027\n1;QTR;QTR-0022;V4.10;;\n2;;;;;\n3;;;;;\n4;;;;;\n";
+    for (int k = 1; k <= 15; ++k)
+        text += "PEBB" + std::to_string(k) + ";" + (k <= 3 ? "M" + std::to_string(k) : "") + ";B" +
+                std::to_string(k) + ";\n";
+    text += "Time ;Unit 1;\nTime ;Unit 2;\nTime ;Unit 3;\nTime ;Unit 4;\n";
+    text += "08:00:00;1;5;\n08:00:00;PEBB1;7;\n08:00:01;1;6;\n08:00:01;PEBB1;8;\n";
+    Write("mod.peb", text);
+    const auto identity = pultrix::ReadRecordingIdentity(Path("mod.peb"));
+    ASSERT_TRUE(identity);
+    EXPECT_TRUE(identity->modules);
+    EXPECT_EQ(identity->moduleTexts[2].typeText, "M3");
+    EXPECT_EQ(identity->moduleTexts[2].buildText, "B3");
+    EXPECT_TRUE(pultrix::IsBlankField(identity->moduleTexts[3].typeText));
+    EXPECT_EQ(identity->startTime, "08:00:00");
+    EXPECT_EQ(identity->endTime, "08:00:01");
+    EXPECT_TRUE(identity->comment.empty());
+}
+
+TEST_F(RecordingSaveLoadTest, MissingFileAndShortFile) {
+    EXPECT_FALSE(pultrix::ReadRecordingIdentity(Path("none.rec")));
+    Write("short.rec", "1.1.2027\n1;QTR");
+    const auto identity = pultrix::ReadRecordingIdentity(Path("short.rec"));
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->units[0].deviceName, "QTR");
+    EXPECT_TRUE(pultrix::IsBlankField(identity->units[0].versionText));
+    EXPECT_EQ(identity->startTime, "");
+}
+
+TEST(LoadedUnitCaptionTest, TypeAloneOrAfterTheDeviceName) {
+    struct Case {
+        pultrix::RecordingUnit unit;
+        const char* brand;
+        const char* caption;
+    };
+    const Case cases[] = {{{"QTR", "QTR-0022", "V1", ""}, "VALDREX", "QTR-0022"},
+                          {{"QTR", "4 400", "V1", ""}, "VALDREX", "QTR4 400"},
+                          {{"QTR", "4 400", "V1", ""}, "ZEMA", "4 400"},
+                          {{"QTR", "QT", "V1", ""}, "VALDREX", "QTRQT"},
+                          {{"QTR", " ", "V1", ""}, "VALDREX", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pultrix::LoadedUnitCaption(c.unit, c.brand), c.caption) << c.unit.typeText;
+}
+
+}  // namespace

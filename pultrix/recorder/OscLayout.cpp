@@ -69,8 +69,9 @@ void TFormOsc::BT_ExtendClick() {
     for (int k = 1; k <= kUnitCount; ++k)
         TabButton(k).SetLeft(wide ? 961 : 326);
     ShowChannelTables();
-    for (ui::TButton* button : {&BT_Extend, &BitBtn2, &BitBtn3})
+    for (ui::TButton* button : {&BitBtn2, &BitBtn3})
         button->SetLeft(TabControl1.Width() - 18);
+    BT_Extend.SetLeft(TabControl1.Width() - kExtendButtonInset);
     PaintChannelMarkers();
 }
 
@@ -95,8 +96,9 @@ void TFormOsc::FormResize() {
     for (int k = 1; k <= kUnitCount; ++k)
         TabButton(k).SetLeft(w - 670);
     TabControl1.SetWidth(w - 647);
-    for (ui::TButton* button : {&BitBtn2, &BitBtn3, &BT_Extend})
+    for (ui::TButton* button : {&BitBtn2, &BitBtn3})
         button->SetLeft(w - 665);
+    BT_Extend.SetLeft(w - 647 - kExtendButtonInset);
     const int tableWidth = w - 702;
     for (int k = 1; k <= kUnitCount; ++k) {
         ui::TStringGrid& grid = ChannelGrid(k);

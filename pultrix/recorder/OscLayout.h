@@ -12,6 +12,10 @@ inline constexpr int kOscMinHeight = 802;
 inline constexpr int kOverviewHeight = 130;
 inline constexpr int kNarrowTableWidth = 295;
 inline constexpr int kWideTableWidth = 570;
+// The narrow/wide button is 19 wide, so that its arrow fits in the tab control's fixed-pitch
+// font, and stands that far inside the tab control's right edge.
+inline constexpr int kExtendButtonWidth = 19;
+inline constexpr int kExtendButtonInset = 20;
 
 struct ColumnWidth {
     int column;

@@ -76,7 +76,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
         type.SetFont(blue);
         type.SetVisible(k == 1);
     }
-    BT_Extend.SetBounds(332, 216, 17, 17);
+    BT_Extend.SetBounds(350 - kExtendButtonInset, 216, kExtendButtonWidth, 17);
     BT_Extend.Hide();
     BitBtn2.SetBounds(332, 240, 17, 33);
     BitBtn3.SetBounds(332, 280, 17, 33);
@@ -154,7 +154,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
         move->SetEnabled(false);
         moveLeft += 32;
     }
-    GBLineWidth.SetBounds(760, 576, 73, 65);
+    GBLineWidth.SetBounds(760, 576, 78, 65);
     GBLineWidth.SetItems({"Thin", "Fat"});
     GBLineWidth.SetItemIndex(0);
     GBEnvironment.SetBounds(840, 576, 121, 65);

@@ -112,7 +112,7 @@ TEST_F(OscWindowTest, WideViewShowsEveryRowAndNarrowHidesHeadingAndHighWords) {
     EXPECT_EQ(osc.BT_Extend.Caption(), "<-");
     EXPECT_EQ(osc.TabControl1.Width(), 985);
     EXPECT_EQ(osc.BT_Tab2.Left(), 961);
-    EXPECT_EQ(osc.BT_Extend.Left(), 967);
+    EXPECT_EQ(osc.BT_Extend.Left(), 965);
     EXPECT_EQ(osc.StringGrid1.Width(), 570);
     EXPECT_EQ(Widths(1, {0, 4, 5, 6, 7, 10, 13, 14, 15}),
               (std::vector<int>{50, 20, 40, 30, 20, 20, 30, 30, 0}));

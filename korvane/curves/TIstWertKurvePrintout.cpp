@@ -27,6 +27,10 @@ class ScaledCanvas : public gfx::TCanvas {
         Sync();
         t_.FillRect({X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)});
     }
+    void Ellipse(int l, int t, int r, int b) override {
+        Sync();
+        t_.Ellipse(X(l), Y(t), X(r), Y(b));
+    }
     void TextOut(int x, int y, const std::string& text) override {
         Sync();
         t_.TextOut(X(x), Y(y), text);

@@ -95,6 +95,7 @@ class NullCanvas final : public gfx::TCanvas {
     void TextOut(int, int, const std::string&) override {}
     int TextWidth(const std::string&) override { return 0; }
     int TextHeight(const std::string&) override { return 0; }
+    void Ellipse(int, int, int, int) override {}
     void SetPixel(int, int, gfx::TColor) override {}
     void Draw(int, int, const gfx::Bitmap&) override {}
     void StretchDraw(const gfx::TRect&, const gfx::Bitmap&) override {}

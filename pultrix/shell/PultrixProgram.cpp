@@ -24,22 +24,19 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
     FormOsc.OnNotAvailable = FormPar.OnNotAvailable;
     FormPas.OnApplyLevel = [this](int level) { ApplyUserLevel(*this, level); };
     FormPar.OnPrint = [this] { PrintParameterSource(*this); };
-    // No recording is shown yet: the curve printout carries its header, grid and scales.
-    FormOsc.OnPrintCurves = [this] { PrintRecordedCurves(*this, {}); };
-    FormOsc.OnPrintValues = [this] { PrintRecordedValues(*this, 1); };
+    // The curves of the shown recording as the plot shows them; the values of the unit whose
+    // table is in front.
+    FormOsc.OnPrintCurves = [this] {
+        PrintRecordedCurves(*this, {&FormOsc.Store, Curves.View.firstShown, Curves.View.sampleCount,
+                                    Curves.View.zoom});
+    };
+    FormOsc.OnPrintValues = [this] { PrintRecordedValues(*this, FormOsc.SelectedUnit()); };
     FormPar.OnToggleFrameMonitor = [this] {
         FormMain.Sequencer.Monitor.Toggle();
         FormMain.RefreshCommView();
     };
     ConnectTransfers();
     ConnectCurves();
-}
-
-void PultrixProgram::ConnectCurves() {
-    ui::TImage& strip = FormOsc.Image2;
-    PlotSurfaces.strip = {&strip.Canvas(), &strip.Picture(), strip.Width(), strip.Height()};
-    Curves.RecordingShown = [this] { return !FormOsc.Info.path.empty(); };
-    FormOsc.BTUpdate.OnClick = [this] { Curves.BTUpdateClick(); };
 }
 
 }  // namespace pultrix

@@ -69,13 +69,12 @@ class PultrixProgram {
     ParameterData Parameters;
     TripTable FileTrips;
 
-    // The curves: the shown recording's samples, the tables as the plots read them, and the
-    // surfaces the oscilloscope window lends them (today the overview strip only).
-    SampleStore Samples;
+    // The curves: the tables as the plots read them, the surfaces the oscilloscope window lends
+    // them, and the shown recording's samples, which the window holds.
     plot::RecordTablesRows PlotRows{Records};
     plot::PlotSurfaces PlotSurfaces;
     plot::CurvePlot Curves{PlotSurfaces, [this] { return PlotRows.Tables(); },
-                           [this] { return plot::ListsOf(Samples); }};
+                           [this] { return plot::ListsOf(FormOsc.Store); }};
 
     // The parameter import and export: the sequencer's family over the parameter data.
     ParameterBlockLink BlockLink{*this};
@@ -94,8 +93,13 @@ class PultrixProgram {
 
   private:
     void ConnectTransfers();
-    // Lends the oscilloscope window's strip to the curves and connects "Update".
+    // Lends the oscilloscope window's plots and strip to the curves and connects the window's
+    // view controls and plot hooks to them.
     void ConnectCurves();
+    void LendPlotSurfaces();
+    void ShowPlotLayout();
+    // The sample count of a loaded recording until its samples are in the store.
+    int pendingLoadedSamples_ = -1;
 };
 
 }  // namespace pultrix

@@ -192,6 +192,29 @@ TEST_F(OscRecordingFilesTest, ColoursAndCommentComeBackAfterARestart) {
     EXPECT_EQ(Osc().MarkerBand.Picture().Pixel(14, 20), gfx::clRed);
 }
 
+TEST_F(OscRecordingFilesTest, ALoadedRecordingIsPlottedAndTheViewControlsMoveIt) {
+    Start();
+    Load("two.peb");
+    const pultrix::plot::PlotView& view = program->Curves.View;
+    EXPECT_GT(view.sampleCount, 0);
+    EXPECT_GT(view.loadedLines, 0);
+    const gfx::Bitmap& analog = Osc().Image11.Picture();
+    bool drawn = false;
+    for (int y = 0; y < Osc().Image11.Height() && !drawn; ++y)
+        for (int x = 0; x < analog.Width() && !drawn; ++x)
+            drawn = analog.Pixel(x, y) != program->Curves.Style.background;
+    EXPECT_TRUE(drawn);
+    Osc().BTMoveRight2.UserClick();
+    EXPECT_EQ(view.firstShown, 16);
+    Osc().BTZoomIn.UserClick();
+    EXPECT_EQ(view.zoom, 2);
+    EXPECT_EQ(view.firstShown, 2 * 16 + 310);
+    EXPECT_EQ(Osc().LabelZoom.Caption(), "2");
+    EXPECT_TRUE(Osc().BTZoomOut.Enabled());
+    Osc().BTMoveLeft1.UserClick();
+    EXPECT_EQ(view.firstShown, 2 * 16 + 310 - 2);
+}
+
 TEST_F(OscRecordingFilesTest, LoadAndSaveWaitForTheRecordingToStop) {
     Start();
     Identify(2);

@@ -1,0 +1,95 @@
+// The oscilloscope window lends its plots, their scroll buffers and the overview strip to the
+// curves, and its view controls run the curves' handlers.
+#include "pultrix/recorder/RecordingFile.h"
+#include "pultrix/shell/PultrixProgram.h"
+
+namespace pultrix {
+
+namespace {
+
+plot::PlotSurface SurfaceOf(ui::TImage& image) {
+    return {&image.Canvas(), &image.Picture(), image.Width(), image.Height(), image.Visible()};
+}
+
+}  // namespace
+
+void PultrixProgram::LendPlotSurfaces() {
+    PlotSurfaces.analog = SurfaceOf(FormOsc.Image11);
+    PlotSurfaces.analogBuffer = SurfaceOf(FormOsc.Image12);
+    PlotSurfaces.digital = SurfaceOf(FormOsc.Image13);
+    PlotSurfaces.digitalBuffer = SurfaceOf(FormOsc.Image14);
+    PlotSurfaces.strip = SurfaceOf(FormOsc.ImageLegend);
+}
+
+void PultrixProgram::ShowPlotLayout() {
+    const plot::PlotLayout& layout = Curves.Layout;
+    FormOsc.Image11.SetHeight(layout.analogHeight);
+    FormOsc.Image12.SetHeight(layout.analogHeight);
+    FormOsc.Image13.SetTop(layout.digitalTop);
+    FormOsc.Image13.SetHeight(layout.digitalHeight);
+    FormOsc.Image14.SetTop(layout.digitalTop);
+    FormOsc.Image14.SetHeight(layout.digitalHeight);
+    FormOsc.BitBtn2.SetVisible(layout.analogButtonShown);
+    FormOsc.BitBtn3.SetVisible(layout.digitalButtonShown);
+    if (layout.analogInFront)
+        FormOsc.Image11.BringToFront();
+    if (layout.digitalInFront)
+        FormOsc.Image13.BringToFront();
+    LendPlotSurfaces();
+}
+
+void PultrixProgram::ConnectCurves() {
+    LendPlotSurfaces();
+    Curves.RecordingShown = [this] { return !FormOsc.Info.path.empty(); };
+    Curves.OnLayoutChanged = [this] { ShowPlotLayout(); };
+    const auto showZoom = [this] {
+        FormOsc.LabelZoom.SetCaption(std::to_string(Curves.View.zoom));
+        FormOsc.BTZoomIn.SetEnabled(Curves.Zoom.zoomInEnabled);
+        FormOsc.BTZoomOut.SetEnabled(Curves.Zoom.zoomOutEnabled);
+    };
+    // A load tells the sample count first and draws once the samples are in the window's store.
+    FormOsc.Plot.ResetView = [this](int sampleCount) { pendingLoadedSamples_ = sampleCount; };
+    FormOsc.Plot.DrawCurvesFromLists = [this, showZoom] {
+        LendPlotSurfaces();
+        if (pendingLoadedSamples_ >= 0) {
+            const int samples = pendingLoadedSamples_;
+            pendingLoadedSamples_ = -1;
+            Curves.ShowLoadedRecording(samples, FormOsc.Store.LoadedSampleCount());
+            showZoom();
+        } else {
+            Curves.DrawCurvesFromLists();
+        }
+    };
+    FormOsc.Plot.DrawOverview = [this] {
+        LendPlotSurfaces();
+        Curves.BTUpdateClick();
+    };
+    FormOsc.BTZoomIn.OnClick = [this, showZoom] {
+        Curves.BTZoomInClick();
+        showZoom();
+    };
+    FormOsc.BTZoomOut.OnClick = [this, showZoom] {
+        Curves.BTZoomOutClick();
+        showZoom();
+    };
+    const std::pair<ui::TButton*, int> scrolls[] = {
+        {&FormOsc.BTMoveLeft3, -64}, {&FormOsc.BTMoveLeft2, -16}, {&FormOsc.BTMoveLeft1, -1},
+        {&FormOsc.BTMoveRight1, 1},  {&FormOsc.BTMoveRight2, 16}, {&FormOsc.BTMoveRight3, 64}};
+    for (const auto& [button, samples] : scrolls)
+        button->OnClick = [this, samples] { Curves.Scroll(samples); };
+    FormOsc.BitBtn2.OnClick = [this] { Curves.BitBtn2Click(); };
+    FormOsc.BitBtn3.OnClick = [this] { Curves.BitBtn3Click(); };
+    FormOsc.GBLineWidth.OnClick = [this] {
+        Curves.GBLineWidthClick(FormOsc.GBLineWidth.ItemIndex());
+    };
+    // The range selection in the overview strip: press, then release where the range ends.
+    FormOsc.ImageLegend.OnMouseDown = [this](ui::TMouseButton, int x, int) {
+        Curves.ImageLegendMouseDown(x);
+    };
+    FormOsc.ImageLegend.OnMouseUp = [this, showZoom](ui::TMouseButton, int x, int) {
+        Curves.ImageLegendMouseUp(x);
+        showZoom();
+    };
+}
+
+}  // namespace pultrix

@@ -202,11 +202,6 @@ void Sequencer::HandleReply(const ResultValues& values) {
 }
 
 void Sequencer::Fail(int code) {
-    if (code == kOnlineWrite || code == kOnlineReadBack) {
-        // The on-line write's reply side also takes a failed reply; it tells them apart itself.
-        loop_.ProcessMessages();
-        return HandleReply(master_.ResultValues);
-    }
     if (handshake_->Handles(code))
         return handshake_->HandleFailure(code);
     for (CommandFamily* family : families_)

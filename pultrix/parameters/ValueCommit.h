@@ -1,0 +1,61 @@
+#pragma once
+// The three value commits of the parameter window's cell editors, as functions over the shown
+// source's table and descriptions: a number, a list choice, and a value made of parts (a time
+// or a multi-register value). Each checks every input first, so that a refused commit changes
+// nothing; then it writes the table and says what an on-line write to the drive would send.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pultrix/comm/OnlineWriteHost.h"
+#include "pultrix/parameters/ParameterData.h"
+
+namespace pultrix {
+
+// What a commit reads besides the table and descriptions.
+struct CommitInputs {
+    ParameterSourceData* data = nullptr;  // the shown source
+    bool connected = true;                // the connected unit's table is shown
+    int row = 0;                          // the table's current row and column
+    int column = 0;
+    std::int32_t setIncrement = 0;  // the connected unit's parameter-set address increment
+    std::string panelType;          // unit 1's panel type ("INV", "SLQ", "-")
+    std::string referenceMaximum;   // the shown source's reference maximum ("-" when unknown)
+};
+
+enum class CommitStatus {
+    Ignored,    // nothing to commit yet: the editor stays open
+    Dropped,    // a number outside the range: nothing changes, the editor closes
+    Refused,    // an input the commit cannot take: nothing changes, `message` says why
+    Committed,  // the table changed
+};
+
+struct CommitResult {
+    CommitStatus status = CommitStatus::Ignored;
+    std::string message;
+    // The number editor's text, cut to the parameter's decimals.
+    std::string editorText;
+    // The on-line write of the committed value; reference 0 when the value has no register
+    // (the file's table).
+    comm::OnlineWriteRequest write;
+    // The gain a number commit hands to the read-back comparison.
+    std::optional<std::int32_t> gain;
+    // Menu numbers of linked parameters whose table value the commit lowered (the table only).
+    std::vector<std::string> loweredMembers;
+};
+
+// The number editor's entry against the range texts shown when it opened.
+CommitResult CommitNumberValue(const CommitInputs& inputs, const std::string& entry,
+                               const std::string& minText, const std::string& maxText);
+
+// The list editor's entry `itemIndex` (its text `itemText`); `position` is the element (1 to
+// `positions`) of a multi-element value, 0 for a single value.
+CommitResult CommitListChoice(const CommitInputs& inputs, int itemIndex, int itemCount,
+                              const std::string& itemText, int position, int positions);
+
+// The part fields that are shown, in order (hours, minutes, seconds, then the fourth part).
+CommitResult CommitPartValue(const CommitInputs& inputs, const std::vector<std::string>& parts);
+
+}  // namespace pultrix

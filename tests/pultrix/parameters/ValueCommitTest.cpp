@@ -1,0 +1,302 @@
+// The three value commits over a small table: entry text -> raw value -> shown text for every
+// kind, the refusals (which change nothing), linked chains and the pole count.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "pultrix/description/CodedNumberMask.h"
+#include "pultrix/description/TextFields.h"
+#include "pultrix/description/VdxIntCodec.h"
+#include "pultrix/parameters/ValueCommit.h"
+
+namespace pultrix {
+namespace {
+
+// A description line from logical fields (address and menu included).
+std::string Line(const std::map<int, std::string>& logical) {
+    std::vector<std::string> physical(34, "");
+    for (const auto& [n, text] : logical)
+        physical[static_cast<std::size_t>(PhysicalColumn(n) - 1)] = text;
+    std::string line;
+    for (const std::string& field : physical)
+        line += field + ";";
+    return line;
+}
+
+class ValueCommitTest : public ::testing::Test {
+  protected:
+    // Adds a parameter row with `fields`; its set columns hold "5" and raw "5".
+    int AddRow(std::map<int, std::string> fields, const std::string& texts = "*English;Name") {
+        auto& lines = data.descriptions.lines;
+        if (lines.empty())
+            lines.push_back("[PARAMETER SETS]");
+        const int row = data.descriptions.ParameterCount() + 1;
+        if (!fields.count(1))
+            fields[1] = std::to_string(40100 + row);
+        if (!fields.count(2))
+            fields[2] = "1." + std::to_string(row);
+        lines.push_back(Line(fields));
+        lines.push_back(texts);
+        data.table.SetRowCount(row + 1);
+        data.table.SetCell(0, row, ParameterTable::MenuCellText(fields[2]));
+        for (int set = 4; set < 8; ++set) {
+            data.table.SetCell(set, row, "5");
+            data.table.SetCell(set + 4, row, "5");
+        }
+        return row;
+    }
+    CommitInputs At(int row, int column = 4) {
+        CommitInputs in;
+        in.data = &data;
+        in.row = row;
+        in.column = column;
+        in.setIncrement = 250;
+        in.panelType = "INV";
+        in.referenceMaximum = "1000";
+        return in;
+    }
+    std::string Cell(int column, int row) const { return data.table.Cell(column, row); }
+
+    ParameterSourceData data;
+};
+
+TEST_F(ValueCommitTest, NumberEntryBecomesRawAndShownText) {
+    struct Case {
+        std::map<int, std::string> fields;
+        std::string entry, min, max;
+        std::string editor, shown, raw;
+    };
+    const std::string exponent2500 = std::to_string(FloatToRegister(2500) & 0xFFFF);
+    const std::vector<Case> cases = {
+        {{{21, "2"}}, "100", "0", "100", "100,00", "100,00", "100"},
+        {{{12, "10"}, {21, "2"}}, "1,239", "0", "100", "1,23", "1,20", "12"},
+        {{{12, "10"}, {20, "E"}}, "2500", "0", "5000", "2500", "2500", exponent2500},
+        {{{20, "S_Int"}}, "-1", "-10", "10", "-1", "-1", "65535"},
+        {{{12, "100"}, {17, "Y"}}, "50", "0", "100", "50", "50", "32818"},  // 5000 x 0,01
+        {{{19, "Ref%"}}, "50", "0", "100", "50", "50", "500"},  // of the maximum 1000
+        {{{12, "0"}}, "7", "0", "10", "7", "7", "7"},           // a gain of 0 counts as 1
+        {{{12, " "}}, "7", "0", "10", "7", "7", "7"},
+        {{{21, "1"}}, "-12,5", "-20", "0", "-12,5", "-12,0", "-12"},  // on the gain step
+    };
+    for (const Case& c : cases) {
+        data = {};
+        const int row = AddRow(c.fields);
+        const CommitResult result = CommitNumberValue(At(row), c.entry, c.min, c.max);
+        SCOPED_TRACE(c.entry + " " + Line(c.fields));
+        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
+        EXPECT_EQ(result.editorText, c.editor);
+        EXPECT_EQ(Cell(4, row), c.shown);
+        EXPECT_EQ(Cell(8, row), c.raw);
+        EXPECT_EQ(result.write.value, c.raw);
+        EXPECT_EQ(result.write.registers, 1);
+        EXPECT_EQ(result.write.oldText, "5");
+        EXPECT_EQ(result.write.oldValue, "5");
+    }
+}
+
+TEST_F(ValueCommitTest, OffsetFormFollowsThePanelType) {
+    const int row = AddRow({{12, "100"}, {17, "Y"}});
+    CommitInputs in = At(row);
+    in.panelType = "SLQ";
+    ASSERT_EQ(CommitNumberValue(in, "50", "0", "100").status, CommitStatus::Committed);
+    EXPECT_EQ(Cell(8, row), "37768");
+}
+
+TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
+    struct Case {
+        std::map<int, std::string> fields;
+        std::string entry, min, max, referenceMaximum;
+        CommitStatus status;
+    };
+    const std::vector<Case> cases = {
+        {{{21, "2"}}, "100,01", "0", "100", "1000", CommitStatus::Dropped},
+        {{}, "-1", "0", "100", "1000", CommitStatus::Dropped},
+        {{{12, "x"}}, "1", "0", "100", "1000", CommitStatus::Refused},
+        {{{21, "two"}}, "1", "0", "100", "1000", CommitStatus::Refused},
+        {{}, "1", "0", "-", "1000", CommitStatus::Refused},
+        {{{19, "Ref%"}}, "50", "0", "100", "-", CommitStatus::Refused},
+        {{{19, "Ref%"}}, "50", "0", "100", "0", CommitStatus::Refused},
+        {{{12, "1000"}}, "100", "0", "100", "1000", CommitStatus::Refused},  // 100000
+        {{{20, "S_Int"}}, "-40000", "-50000", "0", "1000", CommitStatus::Refused},
+        {{{20, "E"}}, "-5", "-10", "0", "1000", CommitStatus::Refused},  // no exponent form
+    };
+    for (const Case& c : cases) {
+        data = {};
+        const int row = AddRow(c.fields);
+        CommitInputs in = At(row);
+        in.referenceMaximum = c.referenceMaximum;
+        SCOPED_TRACE(c.entry + " " + Line(c.fields));
+        const CommitResult result = CommitNumberValue(in, c.entry, c.min, c.max);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(Cell(4, row), "5");
+        EXPECT_EQ(Cell(8, row), "5");
+        if (c.status == CommitStatus::Refused)
+            EXPECT_FALSE(result.message.empty());
+    }
+    // Nothing to commit while the entry or the maximum is empty.
+    EXPECT_EQ(CommitNumberValue(At(1), "", "0", "9").status, CommitStatus::Ignored);
+    EXPECT_EQ(CommitNumberValue(At(1), "1", "0", "").status, CommitStatus::Ignored);
+}
+
+TEST_F(ValueCommitTest, SetColumnAndReferenceFollowTheSetAndTheAddress) {
+    const int plain = AddRow({{1, "40101"}});
+    const int single = AddRow({{1, "40102"}, {26, "Y"}});
+    const int coded = AddRow({{1, "C" + std::to_string(40103 ^ CodedNumberMask())}});
+    struct Case {
+        int row, column, setColumn;
+        std::int32_t reference;
+    };
+    for (const Case& c : std::vector<Case>{{plain, 6, 6, 40601},
+                                           {plain, 1, 4, 40101},
+                                           {plain, 10, 7, 40851},
+                                           {single, 6, 4, 40102},
+                                           {coded, 5, 5, 40353}}) {
+        const CommitResult result = CommitNumberValue(At(c.row, c.column), "3", "0", "9");
+        ASSERT_EQ(result.status, CommitStatus::Committed);
+        EXPECT_EQ(result.write.setColumn, c.setColumn) << c.row << " " << c.column;
+        EXPECT_EQ(result.write.reference, c.reference) << c.row << " " << c.column;
+        EXPECT_EQ(Cell(c.setColumn, c.row), "3");
+    }
+    // The file's table has no register to write.
+    CommitInputs file = At(plain, 5);
+    file.connected = false;
+    EXPECT_EQ(CommitNumberValue(file, "4", "0", "9").write.reference, 0);
+    EXPECT_EQ(Cell(5, plain), "4");
+}
+
+TEST_F(ValueCommitTest, ChainOffersLowerValuesToItsMembers) {
+    const int edited = AddRow({{27, "Lim"}, {28, "1"}});
+    const int first = AddRow({{27, "Lim"}, {28, "2"}, {29, "2"}});
+    const int second = AddRow({{27, "Lim"}, {28, "3"}, {29, "0,5"}});
+    const int gapped = AddRow({{27, "Gap"}, {28, "2"}, {29, "1"}});
+    AddRow({{27, "Gap"}, {28, "4"}, {29, "1"}});
+    for (int row : {first, second})
+        data.table.SetCell(4, row, "100");
+
+    CommitResult result = CommitNumberValue(At(edited), "10", "0", "100");
+    ASSERT_EQ(result.status, CommitStatus::Committed);
+    EXPECT_EQ(Cell(4, first), "20");  // 10 x 2
+    EXPECT_EQ(Cell(8, first), "20");
+    EXPECT_EQ(Cell(4, second), "10");  // 10 x 2 x 0,5
+    EXPECT_EQ(result.loweredMembers, (std::vector<std::string>{"1.2", "1.3"}));
+
+    // A member already below the offer keeps its value and is not reported.
+    data.table.SetCell(4, first, "3");
+    result = CommitNumberValue(At(edited), "9", "0", "100");
+    EXPECT_EQ(Cell(4, first), "3");
+    EXPECT_EQ(result.loweredMembers, (std::vector<std::string>{"1.3"}));
+
+    // A gap in the positions ends the chain: only the first member is offered a value.
+    const int gapStart = AddRow({{27, "Gap"}, {28, "1"}});
+    data.table.SetCell(4, gapped, "100");
+    data.table.SetCell(4, gapped + 1, "100");
+    CommitNumberValue(At(gapStart), "1", "0", "100");
+    EXPECT_EQ(Cell(4, gapped), "1");
+    EXPECT_EQ(Cell(4, gapped + 1), "100");
+}
+
+TEST_F(ValueCommitTest, ChainMemberOutsideTheRegisterRangeRefusesTheCommit) {
+    const int edited = AddRow({{27, "Lim"}, {28, "1"}});
+    const int member = AddRow({{27, "Lim"}, {28, "2"}, {29, "1000"}});
+    data.table.SetCell(4, member, "1000000");
+    EXPECT_EQ(CommitNumberValue(At(edited), "100", "0", "100").status, CommitStatus::Refused);
+    EXPECT_EQ(Cell(4, edited), "5");
+    EXPECT_EQ(Cell(4, member), "1000000");
+}
+
+TEST_F(ValueCommitTest, PoleCountFollowsFrequencyAndSpeed) {
+    const int frequency = AddRow({{19, "Gen_Poles_Freq"}});
+    const int speed = AddRow({{19, "Gen_Poles_Speed"}});
+    const int poles = AddRow({{19, "Poles"}});
+    data.table.SetCell(4, frequency, "50");
+    for (const auto& [entry, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"1450", "4"}, {"2900", "2"}}) {
+        ASSERT_EQ(CommitNumberValue(At(speed), entry, "0", "9999").status,
+                  CommitStatus::Committed);
+        EXPECT_EQ(Cell(4, poles), expected) << entry;
+        EXPECT_EQ(Cell(8, poles), expected) << entry;
+    }
+    // No even count passes: the pole count keeps its value.
+    ASSERT_EQ(CommitNumberValue(At(speed), "9000", "0", "9999").status, CommitStatus::Committed);
+    EXPECT_EQ(Cell(4, poles), "2");
+}
+
+TEST_F(ValueCommitTest, ListChoiceBecomesItsValue) {
+    struct Case {
+        std::map<int, std::string> fields;
+        int index;
+        std::string raw;
+    };
+    const std::vector<Case> cases = {
+        {{{3, "3"}, {6, "2"}}, 1, "3"},
+        {{{3, "3"}, {15, "Y"}}, 2, "1"},
+        {{{3, "3"}, {15, "Y"}, {20, "E"}}, 2, "34813"},
+        {{{3, "3"}, {15, "Y"}, {16, "Y"}}, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        data = {};
+        const int row = AddRow(c.fields);
+        const CommitResult result = CommitListChoice(At(row, 6), c.index, 3, "Entry", 0, 0);
+        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
+        EXPECT_EQ(Cell(6, row), "Entry");
+        EXPECT_EQ(Cell(10, row), c.raw) << Line(c.fields);
+        EXPECT_EQ(result.write.registers, 1);
+        EXPECT_FALSE(result.gain);
+    }
+    // Typed text that matches no entry commits nothing.
+    EXPECT_EQ(CommitListChoice(At(1), -1, 3, "Typed", 0, 0).status, CommitStatus::Ignored);
+    EXPECT_EQ(Cell(4, 1), "5");
+}
+
+TEST_F(ValueCommitTest, MultiElementChoiceReplacesOneElement) {
+    const int row = AddRow({{3, "3"}, {6, "6"}, {25, "3"}});
+    data.table.SetCell(4, row, "ABC");
+    data.table.SetCell(8, row, "1:2:3:");
+    const CommitResult result = CommitListChoice(At(row), 1, 3, "X", 2, 3);
+    ASSERT_EQ(result.status, CommitStatus::Committed);
+    EXPECT_EQ(Cell(4, row), "AXC");
+    EXPECT_EQ(Cell(8, row), "1:7:3:");
+    EXPECT_EQ(result.write.registers, 3);
+    EXPECT_EQ(result.write.value, "1:7:3:");
+    for (int position : {0 - 1, 4})
+        EXPECT_EQ(CommitListChoice(At(row), 1, 3, "Y", position, 3).status,
+                  CommitStatus::Refused);
+    EXPECT_EQ(Cell(4, row), "AXC");
+}
+
+TEST_F(ValueCommitTest, PartValuesJoinTheirFields) {
+    struct Case {
+        std::map<int, std::string> fields;
+        std::vector<std::string> parts;
+        std::string text;
+        int registers;
+    };
+    const std::vector<Case> cases = {
+        {{{20, "T"}}, {"1", "23", "45"}, "1:23:45", 3},
+        {{{24, "."}, {25, "4"}}, {"192", "168", "0", "1"}, "192.168.0.1", 4},
+        {{{24, "."}, {25, "3"}}, {"192", "168", "0"}, "192.168.0.", 3},
+        {{{24, "-"}, {25, "2"}}, {"12", "34"}, "12-34-", 2},
+    };
+    for (const Case& c : cases) {
+        data = {};
+        const int row = AddRow(c.fields);
+        const CommitResult result = CommitPartValue(At(row, 5), c.parts);
+        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
+        EXPECT_EQ(Cell(5, row), c.text);
+        EXPECT_EQ(Cell(9, row), c.text);
+        EXPECT_EQ(result.write.value, c.text);
+        EXPECT_EQ(result.write.registers, c.registers);
+        EXPECT_EQ(result.write.reference, 40101 + 250);
+    }
+    for (const std::string& bad : {"70000", "-1", "1,5", "x", ""}) {
+        data = {};
+        const int row = AddRow({{24, "."}, {25, "2"}});
+        const CommitResult result = CommitPartValue(At(row), {"1", bad});
+        EXPECT_EQ(result.status, CommitStatus::Refused) << bad;
+        EXPECT_EQ(Cell(4, row), "5");
+    }
+}
+
+}  // namespace
+}  // namespace pultrix

@@ -1,0 +1,235 @@
+#include "pultrix/parameters/CellEditors.h"
+
+#include <algorithm>
+
+#include "platform/text/NumberText.h"
+#include "pultrix/description/FixedDecimalText.h"
+#include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/TextFields.h"
+#include "pultrix/parameters/RowDescription.h"
+
+namespace pultrix {
+
+namespace {
+
+namespace pf = parameter_field;
+
+constexpr int kMaxChainName = 27;
+constexpr int kMinChainName = 31;
+
+// A description number; `fallback` for a text that is none.
+std::int32_t NumberOr(const std::string& text, std::int32_t fallback) {
+    try {
+        return NumberFromText(text);
+    } catch (const txt::EConvertError&) {
+        return fallback;
+    }
+}
+
+// The limit a chain gives (name, position and factor in fields `nameField` to `nameField` + 2);
+// nothing when the chain gives none.
+std::optional<double> ChainLimit(const RangeInputs& in, int nameField, bool ratedKeys) {
+    const std::string name = DescriptionField(in.line, nameField);
+    if (IsBlankField(name))
+        return std::nullopt;
+    const std::optional<std::int32_t> position =
+        txt::TryStrToInt(DescriptionField(in.line, nameField + 1));
+    const std::optional<double> factorText =
+        txt::TryStrToFloat(DescriptionField(in.line, nameField + 2));
+    if (!position || !factorText)
+        return std::nullopt;
+    // The factor is held in single precision.
+    const double factor = static_cast<float>(*factorText);
+    if (ratedKeys && *position == 1 && (name == "Inom" || name == "Pnom")) {
+        const std::optional<double> rated =
+            txt::TryStrToFloat(name == "Inom" ? in.ratedCurrent : in.ratedPower);
+        return rated ? std::optional<double>(*rated * factor) : std::nullopt;
+    }
+    const ParameterDescriptions& descriptions = in.data->descriptions;
+    for (int row = 1; row <= descriptions.ParameterCount(); ++row) {
+        const std::string& member = descriptions.DataLine(row);
+        if (DescriptionField(member, nameField) != name ||
+            txt::TryStrToInt(DescriptionField(member, nameField + 1)) != *position - 1)
+            continue;
+        const int tableRow = in.data->table.FindMenuRow(DescriptionField(member, pf::kMenu));
+        if (tableRow == 0)
+            return std::nullopt;
+        const int column =
+            DescriptionField(member, pf::kOneValueForAllSets) == "Y" ? 4 : in.setColumn;
+        const std::optional<double> value =
+            txt::TryStrToFloat(in.data->table.Cell(column, tableRow));
+        return value ? std::optional<double>(*value * factor) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string Decimals(const std::string& text, std::int32_t decimals) {
+    try {
+        return FixedDecimalText(text, static_cast<std::int16_t>(decimals));
+    } catch (const txt::EConvertError&) {
+        return text;
+    }
+}
+
+char FirstChar(const std::string& text) {
+    return text.empty() ? '\0' : text[0];
+}
+
+}  // namespace
+
+CellEditorKind ChooseCellEditor(const std::string& line) {
+    if (line.empty())
+        return CellEditorKind::None;
+    const std::string kind = DescriptionField(line, pf::kKind);
+    if (kind == "M")
+        return CellEditorKind::Group;
+    const std::int32_t entries = NumberOr(kind, -1);
+    if (DescriptionField(line, pf::kWriteOrder) == "0")
+        return CellEditorKind::ReadOnly;
+    if (entries < 0)
+        return CellEditorKind::None;
+    if (DescriptionField(line, pf::kSpecialValue) == "Y")
+        return CellEditorKind::ListAndNumber;
+    if (entries > 0)
+        return CellEditorKind::List;
+    if (DescriptionField(line, pf::kFormat) == "T")
+        return CellEditorKind::Time;
+    const std::int32_t registers = NumberOr(DescriptionField(line, pf::kRegisterCount), 1);
+    if (registers < 2)
+        return CellEditorKind::Number;
+    return registers <= 4 ? CellEditorKind::Parts : CellEditorKind::None;
+}
+
+int CellEditorTop(int y, int rowHeight) {
+    int top = rowHeight;
+    do {
+        top += rowHeight;
+    } while (y > top);
+    return top + 3 * rowHeight - 2 + 24;
+}
+
+int CellEditorLeft(const std::array<int, 12>& columnWidths, int setColumn) {
+    return columnWidths[0] + columnWidths[1] + columnWidths[2] + columnWidths[3] +
+           (columnWidths[4] + 1) * (setColumn - 4) + 14;
+}
+
+int EditedSetColumn(const std::string& line, int column) {
+    if (DescriptionField(line, pf::kOneValueForAllSets) == "Y")
+        return 4;
+    return std::clamp(column, 4, 7);
+}
+
+std::string FilterNumberText(const std::string& text) {
+    if (text.empty())
+        return text;
+    std::string filtered;
+    if (text[0] == '-')
+        filtered = "-";
+    bool separator = false;
+    for (char ch : text) {
+        if (ch >= '0' && ch <= '9') {
+            filtered += ch;
+        } else if ((ch == '.' || ch == ',') && !separator) {
+            filtered += ',';
+            separator = true;
+        }
+    }
+    return filtered;
+}
+
+std::array<std::string, 3> SplitTimeValue(const std::string& value) {
+    std::array<std::string, 3> fields;
+    const std::size_t first = value.find(':');
+    fields[0] = value.substr(0, first);
+    if (first == std::string::npos)
+        return fields;
+    const std::size_t second = value.find(':', first + 1);
+    fields[1] = value.substr(first + 1, second == std::string::npos ? second : second - first - 1);
+    if (second != std::string::npos)
+        fields[2] = value.substr(second + 1);
+    return fields;
+}
+
+std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, char separator) {
+    std::array<std::string, 4> fields;
+    const bool blank = separator == ' ';
+    const std::size_t length = blank ? value.size() / static_cast<std::size_t>(std::max(parts, 1)) : 99;
+    std::size_t at = 0;
+    for (int part = 0; part < std::min(parts, 4); ++part) {
+        if (part > 0 && !blank && at < value.size())
+            ++at;  // the separator
+        if (part == 3) {
+            fields[3] = at < value.size() ? value.substr(at) : "";
+            break;
+        }
+        const std::size_t end = length * static_cast<std::size_t>(part + 1);
+        while (at < value.size() && at < end && (blank || value[at] != separator))
+            fields[static_cast<std::size_t>(part)] += value[at++];
+    }
+    return fields;
+}
+
+std::vector<std::string> ListEntries(const std::string& textLine, int count, int first) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back(CsvField(textLine, first + i));
+    return entries;
+}
+
+ParameterRange ShowParameterRange(const RangeInputs& in) {
+    ParameterRange range{DescriptionField(in.line, pf::kMinimum),
+                         DescriptionField(in.line, pf::kMaximum)};
+    const std::int32_t decimals = NumberOr(DescriptionField(in.line, pf::kDecimals), 0);
+    if (in.data) {
+        if (const std::optional<double> maximum = ChainLimit(in, kMaxChainName, true))
+            range.maximum = txt::FloatToStr(*maximum);
+        if (const std::optional<double> minimum = ChainLimit(in, kMinChainName, false))
+            range.minimum = txt::FloatToStr(*minimum);
+    }
+    range.minimum = Decimals(range.minimum, decimals);
+    range.maximum = Decimals(range.maximum, decimals);
+    return range;
+}
+
+void ToggleGroup(ParameterTable& table, const ParameterDescriptions& descriptions, int row,
+                 int position) {
+    const auto level = [&](int at) {
+        return at < static_cast<int>(descriptions.lines.size())
+                   ? NumberOr(DescriptionField(descriptions.lines[static_cast<std::size_t>(at)],
+                                               pf::kLevel),
+                              0)
+                   : 0;
+    };
+    const std::int32_t own = level(position);
+    std::string cell = table.Cell(0, row);
+    const bool expand = FirstChar(cell) == '+';
+    bool open = false;
+    for (int j = 1; row + j < table.RowCount(); ++j) {
+        const int at = position + 2 * j;
+        if (at >= static_cast<int>(descriptions.lines.size()))
+            break;
+        const std::int32_t v = level(at);
+        const char mark = FirstChar(table.Cell(0, row + j));
+        if (expand) {
+            if (v == own + 1)
+                table.SetRowShown(row + j, true);
+            if (v > own && mark == '-')
+                open = true;
+            if (mark == '+')
+                open = false;
+            if (open)
+                table.SetRowShown(row + j, true);
+        } else if (v > own) {
+            table.SetRowShown(row + j, false);
+        }
+        if (v == own)
+            break;
+    }
+    if (!cell.empty())
+        cell[0] = expand ? '-' : '+';
+    else
+        cell = "+";
+    table.SetCell(0, row, cell);
+}
+
+}  // namespace pultrix

@@ -1,0 +1,70 @@
+#pragma once
+// What the parameter window's in-place editors decide without the window: which editor a
+// parameter gets, where it lies over the table, the number filter, the split of a time or a
+// multi-register value into part fields, the range shown beside a number, and the expanding and
+// collapsing of group rows.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "pultrix/parameters/ParameterData.h"
+
+namespace pultrix {
+
+enum class CellEditorKind {
+    None,           // no editor (no description, a negative list count, more than 4 parts)
+    Group,          // a group row: expand or collapse
+    ReadOnly,       // "Readonly value"
+    ListAndNumber,  // a list of special values beside a number field
+    List,           // a list of entries, with a position list for several elements
+    Time,           // hours, minutes and seconds
+    Number,
+    Parts,  // a value of 2 to 4 registers in as many part fields
+};
+
+// The editor of the parameter of description line `line`.
+CellEditorKind ChooseCellEditor(const std::string& line);
+
+// The editors' Top for a mouse press at `y` in the table: on the pressed row of a table at Top
+// 104 with 21-pixel rows, never above the first row below the headings.
+int CellEditorTop(int y, int rowHeight);
+// The editors' Left over set column `setColumn` (4 to 7), from the table's column widths.
+int CellEditorLeft(const std::array<int, 12>& columnWidths, int setColumn);
+// The set column a press on `column` edits: 4 to 7, always 4 for a one-value parameter.
+int EditedSetColumn(const std::string& line, int column);
+
+// The number filter: an optional leading "-", the digits, and the first "." or "," as ",".
+std::string FilterNumberText(const std::string& text);
+
+// A time "h:m:s" split at its colons into three fields.
+std::array<std::string, 3> SplitTimeValue(const std::string& value);
+// A value of `parts` parts (2 to 4) split at `separator`, or into equal lengths when it is a
+// blank; fields not reached stay empty.
+std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, char separator);
+
+// The entries of a list editor: `count` fields of the text line from physical field `first`.
+std::vector<std::string> ListEntries(const std::string& textLine, int count, int first);
+
+// What the range box shows for a number.
+struct ParameterRange {
+    std::string minimum;
+    std::string maximum;
+};
+struct RangeInputs {
+    const ParameterSourceData* data = nullptr;  // the shown source
+    std::string line;                           // the edited parameter's description line
+    int setColumn = 4;
+    std::string ratedCurrent;  // of the shown source
+    std::string ratedPower;
+};
+// Min and Max of the parameter, the chains of the maximum and the minimum applied, each cut to
+// the parameter's decimals. A chain whose position or factor is no number keeps the plain limit.
+ParameterRange ShowParameterRange(const RangeInputs& inputs);
+
+// Expands a collapsed group row ("+") or collapses an expanded one ("-") of `table`, whose
+// description line is at `position`.
+void ToggleGroup(ParameterTable& table, const ParameterDescriptions& descriptions, int row,
+                 int position);
+
+}  // namespace pultrix

@@ -141,7 +141,8 @@ bool OnlineWrite::Confirmed(const ResultValues& values) const {
             wanted = request_.value != "0" ? 1 : 0;
         } else {
             try {
-                wanted = pultrix::NumberFromText(RegisterItem(request_.value, request_.registers, j));
+                wanted =
+                    pultrix::NumberFromText(RegisterItem(request_.value, request_.registers, j));
             } catch (const txt::EConvertError&) {
                 return false;
             }

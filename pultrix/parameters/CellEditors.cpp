@@ -153,7 +153,8 @@ std::array<std::string, 3> SplitTimeValue(const std::string& value) {
 std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, char separator) {
     std::array<std::string, 4> fields;
     const bool blank = separator == ' ';
-    const std::size_t length = blank ? value.size() / static_cast<std::size_t>(std::max(parts, 1)) : 99;
+    const std::size_t length =
+        blank ? value.size() / static_cast<std::size_t>(std::max(parts, 1)) : 99;
     std::size_t at = 0;
     for (int part = 0; part < std::min(parts, 4); ++part) {
         if (part > 0 && !blank && at < value.size())

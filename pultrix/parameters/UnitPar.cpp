@@ -7,7 +7,9 @@ namespace pultrix {
 namespace {
 
 void LayOutTable(ui::TStringGrid& grid) {
-    grid.SetBounds(8, 104, 833, 465);
+    grid.SetBounds(8, 104, 614, 354);
+    grid.SetOptions(ui::goFixedVertLine | ui::goVertLine);
+    grid.SetScrollBars(ui::TScrollStyle::Vertical);
     grid.SetColCount(TFormPar::kColumns);
     grid.SetRowCount(2);
     grid.SetFixedRows(1);
@@ -23,18 +25,20 @@ void LayOutTable(ui::TStringGrid& grid) {
 
 }  // namespace
 
-TFormPar::TFormPar(ui::TForm& mdiParent)
-    : ui::TForm("FormPar", ui::TFormStyle::MdiChild, &mdiParent) {
+TFormPar::TFormPar(ui::TForm& mdiParent, ParameterEditorHost& editorHost)
+    : ui::TForm("FormPar", ui::TFormStyle::MdiChild, &mdiParent), editorHost_(editorHost) {
     SetCaption("FormPar");
     SetBorderStyle(ui::TFormBorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-    SetBounds(1, 164, 993, 622);
+    SetBounds(1, 164, 778, 495);
 
     PAR_GB_SRC.SetBounds(8, 8, 649, 89);
     PAR_RB_Conn.SetBounds(8, 16, 100, 17);
+    PAR_RB_Conn.SetEnabled(false);
     PAR_ST_Conn.SetBounds(112, 16, 105, 17);
     PAR_ST_SWC.SetBounds(224, 16, 73, 17);
     PAR_RB_File.SetBounds(8, 40, 100, 17);
+    PAR_RB_File.SetEnabled(false);
     PAR_ST_DF.SetBounds(112, 40, 105, 17);
     PAR_ST_SWF.SetBounds(224, 40, 73, 17);
     PAR_ST_File.SetBounds(304, 40, 329, 17);
@@ -80,6 +84,15 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
 
     LayOutTable(PAR_SG2);
     LayOutTable(PAR_SG4);
+    Bevel1.SetBounds(848, 104, 129, 273);
+    Panel1.SetBounds(8, 112, 841, 465);
+    Panel1.SetColor(gfx::clBlack);
+    Panel1.SetVisible(false);
+    WireEditors();
+    OnResize = [this] { FormResize(); };
+    PAR_RB_Conn.OnClick = [this] { PAR_RB_ConnClick(); };
+    PAR_RB_File.OnClick = [this] { PAR_RB_FileClick(); };
+    PAR_BT_Adv.OnClick = [this] { PAR_BT_AdvClick(); };
 
     PAR_BT_Open.OnClick = [this] { PAR_BT_OpenClick(); };
     PAR_BT_Save.OnClick = [this] { PAR_BT_SaveClick(); };
@@ -90,9 +103,6 @@ TFormPar::TFormPar(ui::TForm& mdiParent)
     CBChangesOnly.OnClick = [this] { CBChangesOnlyClick(); };
     CBReadOuts.OnClick = [this] { CBReadOutsClick(); };
     CBGuru.OnClick = [this] { CBGuruClick(); };
-    PAR_BT_Adv.OnClick = [this] { NotAvailable(PAR_BT_Adv); };
-    PAR_RB_Conn.OnClick = [this] { PAR_RB_ConnClick(); };
-    PAR_RB_File.OnClick = [this] { PAR_RB_FileClick(); };
     PAR_RB_File.SetEnabled(false);
     PAR_BT_New.OnClick = [this] { PAR_BT_NewClick(); };
     BTNew_OK.OnClick = [this] { BTNew_OKClick(); };

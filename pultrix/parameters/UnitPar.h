@@ -11,8 +11,11 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/ValueControls.h"
+#include "pultrix/parameters/CellEditors.h"
+#include "pultrix/parameters/ParameterEditorHost.h"
 #include "pultrix/parameters/ShowSourceGrid.h"
 #include "pultrix/parameters/TransferView.h"
+#include "pultrix/parameters/ValueCommit.h"
 
 namespace pultrix {
 
@@ -20,10 +23,15 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
   public:
     static constexpr int kColumns = 12;
 
-    explicit TFormPar(ui::TForm& mdiParent);
+    // Standard, Advanced, Expert.
+    static constexpr int kStandardLevel = 0;
 
-    // The tables and their cell editors as ShowSourceGrid sees them.
-    void HideCellEditors() override {}  // the cell editors come with the parameter editor
+    TFormPar(ui::TForm& mdiParent, ParameterEditorHost& editorHost);
+
+    // The tables and their cell editors as ShowSourceGrid sees them: hides the seven editor
+    // controls and puts the list behind the others. A field that held the focus loses it and
+    // runs its exit handler (a commit).
+    void HideCellEditors() override;
     SourceChoice CheckedSource() const override {
         if (PAR_RB_Conn.Checked())
             return SourceChoice::ConnectedUnit;
@@ -119,8 +127,66 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     ui::TStringGrid PAR_SG2{this, "PAR_SG2"};  // the connected unit's table
     ui::TStringGrid PAR_SG4{this, "PAR_SG4"};  // the parameter file's table
 
+    ui::TBevel Bevel1{this, "Bevel1"};
+    ui::TPanel Panel1{this, "Panel1"};  // the "Internal Data" view
+
+    // The in-place cell editors (placed by OpenCellEditor).
+    ui::TEdit PAR_ED1{this, "PAR_ED1"};
+    ui::TComboBox PAR_CB1{this, "PAR_CB1", ui::TComboStyle::DropDown};
+    ui::TComboBox PAR_CBMult{this, "PAR_CBMult", ui::TComboStyle::DropDown};
+    ui::TEdit PAR_EDTh{this, "PAR_EDTh"};
+    ui::TEdit PAR_EDTm{this, "PAR_EDTm"};
+    ui::TEdit PAR_EDTs{this, "PAR_EDTs"};
+    ui::TEdit PAR_EDTt{this, "PAR_EDTt"};
+
+    // The level the layout follows; the shell sets it before it resizes the window.
+    void SetUserLevel(int level) { userLevel_ = level; }
+    int UserLevel() const { return userLevel_; }
+
+    // Layout on every size change: minimum size and table margins by level, the right-hand
+    // column, the source group, the tables and their column widths.
+    void FormResize();
+    void PAR_BT_AdvClick();
+
+    // The tables' mouse, selection, wheel and painting handlers (both tables alike).
+    void PAR_SGMouseDown(int y);
+    void PAR_SGSelectCell(ui::TStringGrid& grid);
+    void PAR_SGMouseWheelDown();
+    void PAR_SGDrawCell();
+
+    // Opens the editor of the visible table's selected cell; `y` is the mouse position.
+    void OpenCellEditor(int y);
+    void ShowParameterRange();
+
+    // The editors' handlers and the three commits.
+    void PAR_ED1Change();
+    void PAR_ED1KeyDown(int key);
+    void PAR_ED1Exit() { CommitNumberValue(); }
+    void PAR_CB1Change();
+    void PAR_CB1Exit() { HideCellEditors(); }
+    void PartKeyDown(int key);
+    void CommitNumberValue();
+    void CommitTimeValue();
+    // Set while a part value's on-line write waits for its read-back.
+    bool TimeCommitPending = false;
+
   private:
     void NotAvailable(const ui::TButton& button);
+    void WireEditors();
+    ui::TStringGrid& VisibleGrid();
+    bool FileShown() const { return PAR_SG4.Visible() && !PAR_SG2.Visible(); }
+    CommitInputs Inputs();
+    // Applies a commit's outcome: the table shown again, the message of a refusal, the
+    // on-line write when "On Line Editing" is ticked on the connected unit's table.
+    void Finish(const CommitResult& result);
+    bool OnlineWanted() const;
+    // The part commit; Refused keeps the part fields open.
+    CommitStatus CommitParts();
+
+    ParameterEditorHost& editorHost_;
+    int userLevel_ = kStandardLevel;
+    bool resizing_ = false;
+    bool closingParts_ = false;  // Enter hides the part fields after its own commit
 };
 
 }  // namespace pultrix

@@ -145,8 +145,8 @@ std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const std::string& l
                 continue;
             found = true;
             k = static_cast<float>(NumberOf(Field(member, kChainFactor), "chain factor"));
-            ChainOffer offer{Field(member, pf::kMenu),
-                             static_cast<double>(v * k), Truncated(w * k)};
+            ChainOffer offer{Field(member, pf::kMenu), static_cast<double>(v * k),
+                             Truncated(w * k)};
             CheckRegisterRange(offer.raw, Field(member, pf::kMenu));
             offers.push_back(offer);
         }
@@ -290,8 +290,8 @@ CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount,
                         const std::string& itemText, int position, int positions) {
     if (itemIndex < 0 || itemIndex >= itemCount)
         return CommitResult{};  // typed text that is no entry: nothing to take over
-    const int found = FindDescriptionPosition(in.data->descriptions,
-                                              in.data->table.Cell(0, in.row));
+    const int found =
+        FindDescriptionPosition(in.data->descriptions, in.data->table.Cell(0, in.row));
     if (found == 0)
         throw Refusal{"No description carries the menu number " + in.data->table.Cell(0, in.row)};
     const Target t = Locate(in, found);

@@ -17,6 +17,7 @@ constexpr const char* kTransferRunning = "Transfer running";
 
 void PultrixProgram::ConnectTransfers() {
     FormMain.Sequencer.AddFamily(Transfers);
+    FormMain.Sequencer.AddFamily(OnlineWrites);
     Transfer.IncludeFactoryRows = [this] { return FormSet.ExportGuru.Checked(); };
     FormPar.OnImport = [this] { ImportParameters(); };
     FormPar.OnExport = [this] { ExportParameters(); };

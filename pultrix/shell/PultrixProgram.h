@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pultrix/comm/ImportExport.h"
+#include "pultrix/comm/OnlineWrite.h"
 #include "pultrix/comm/PanelCommands.h"
 #include "pultrix/comm/RecorderCycle.h"
 #include "pultrix/comm/Tcpport.h"
@@ -20,6 +21,7 @@
 #include "pultrix/shell/ModbusTestPanel.h"
 #include "pultrix/shell/ParameterBlockLink.h"
 #include "pultrix/shell/ParameterFiles.h"
+#include "pultrix/shell/ParameterEditing.h"
 #include "pultrix/shell/ParameterTransfer.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/Setup.h"
@@ -58,7 +60,7 @@ class PultrixProgram {
     TFormPas FormPas;
     TFormData FormData{FormMain};
     TFormPanel FormPanel{FormMain, Host};
-    TFormPar FormPar{FormMain};
+    TFormPar FormPar{FormMain, Editing};
     TFormSet FormSet{FormMain, Host};
     TAboutBox AboutBox;
     TFormPEB FormPEB{FormMain, Records.pebb};
@@ -82,6 +84,9 @@ class PultrixProgram {
     comm::ImportExport Transfers{FormMain.Sequencer, Transfer};
     // Opening, saving and creating parameter files.
     ParameterFiles Files{*this};
+    // The parameter window's editors and the on-line write of an edited value.
+    ParameterEditing Editing{*this};
+    comm::OnlineWrite OnlineWrites{FormMain.Sequencer, Editing};
 
     // "Import": the connected unit's table is shown, then its parameters are read. "Export":
     // the shown source's table is written (a file of another device or version only when the

@@ -66,7 +66,8 @@ int PebbCount(const PultrixProgram& program) {
     return txt::TryStrToInt(program.Records.pebb.moduleCount).value_or(0);
 }
 
-void ApplyToParameterWindow(TFormPar& window, const LevelColumn& column) {
+void ApplyToParameterWindow(TFormPar& window, int level, const LevelColumn& column) {
+    window.SetUserLevel(level);
     window.SetWidth(column.parameterWidth);
     window.SetHeight(column.parameterHeight);
     for (ui::TStringGrid* grid : {&window.PAR_SG2, &window.PAR_SG4}) {
@@ -78,6 +79,8 @@ void ApplyToParameterWindow(TFormPar& window, const LevelColumn& column) {
     if (!column.factoryValues)
         window.CBGuru.SetChecked(false);
     window.CBGuru.SetVisible(column.factoryValues);
+    // The window's own layout runs last (only in its normal state).
+    window.FormResize();
 }
 
 void ApplyToOscilloscope(TFormOsc& window, const LevelColumn& column, int pebbCount) {
@@ -108,7 +111,7 @@ const LevelColumn& LevelColumnFor(int level) {
 
 void ApplyUserLevel(PultrixProgram& program, int level) {
     const LevelColumn& column = LevelColumnFor(level);
-    ApplyToParameterWindow(program.FormPar, column);
+    ApplyToParameterWindow(program.FormPar, level, column);
     program.FormPas.Hide();
     ApplyToOscilloscope(program.FormOsc, column, PebbCount(program));
     program.FormMain.MenuIntVar.SetVisible(column.internalVariables);

@@ -143,9 +143,8 @@ TEST_F(OnlineWriteEndToEnd, RefusedOrUnansweredWriteRestoresTheCellAndLogs) {
         sequencer.Log.Clear();
         view = {};
         const std::uint16_t before = Holding(40351);
-        server.WithMap([](drivesim::RegisterMap& map) {
-            map.RefuseWrite(Table::HoldingRegisters, 350);
-        });
+        server.WithMap(
+            [](drivesim::RegisterMap& map) { map.RefuseWrite(Table::HoldingRegisters, 350); });
         if (c.silent)
             server.SetFault({drivesim::Fault::Kind::Silence, 0});
         family.Start(Request(40351, "4321"), std::nullopt);

@@ -49,7 +49,8 @@ TEST(CellEditors, GeometryPutsTheEditorOnThePressedCell) {
         int y, top;
     };
     // The heading row (y below 42) places the editor on the first row.
-    for (const Case& c : std::vector<Case>{{0, 127}, {10, 127}, {42, 127}, {43, 148}, {63, 148}, {84, 169}})
+    for (const Case& c :
+         std::vector<Case>{{0, 127}, {10, 127}, {42, 127}, {43, 148}, {63, 148}, {84, 169}})
         EXPECT_EQ(CellEditorTop(c.y, 21), c.top) << c.y;
     const std::array<int, 12> widths = {39, 116, 39, 77, 77, 77, 77, 77, 0, 0, 0, 0};
     EXPECT_EQ(CellEditorLeft(widths, 4), 285);
@@ -58,10 +59,8 @@ TEST(CellEditors, GeometryPutsTheEditorOnThePressedCell) {
         std::string line;
         int pressed, edited;
     };
-    for (const Column& c : std::vector<Column>{{Line({}), 1, 4},
-                                               {Line({}), 6, 6},
-                                               {Line({}), 10, 7},
-                                               {Line({{26, "Y"}}), 6, 4}})
+    for (const Column& c : std::vector<Column>{
+             {Line({}), 1, 4}, {Line({}), 6, 6}, {Line({}), 10, 7}, {Line({{26, "Y"}}), 6, 4}})
         EXPECT_EQ(EditedSetColumn(c.line, c.pressed), c.edited) << c.pressed;
 }
 
@@ -113,14 +112,13 @@ class RangeTest : public ::testing::Test {
 
 TEST_F(RangeTest, LimitsFollowTheirChains) {
     const int plain = AddRow({{6, "0"}, {7, "100"}, {21, "2"}}, "1");
-    const int current = AddRow({{6, "0"}, {7, "9"}, {21, "1"}, {27, "Inom"}, {28, "1"}, {29, "2"}},
-                               "1");
+    const int current =
+        AddRow({{6, "0"}, {7, "9"}, {21, "1"}, {27, "Inom"}, {28, "1"}, {29, "2"}}, "1");
     const int power = AddRow({{7, "9"}, {27, "Pnom"}, {28, "1"}, {29, "1"}}, "1");
     const int head = AddRow({{7, "50"}, {27, "Lim"}, {28, "1"}}, "40");
-    const int member =
-        AddRow({{6, "1"}, {7, "9"}, {27, "Lim"}, {28, "2"}, {29, "0,5"}, {31, "Lo"}, {32, "2"},
-                {33, "2"}},
-               "1");
+    const int member = AddRow(
+        {{6, "1"}, {7, "9"}, {27, "Lim"}, {28, "2"}, {29, "0,5"}, {31, "Lo"}, {32, "2"}, {33, "2"}},
+        "1");
     AddRow({{31, "Lo"}, {32, "1"}}, "3");
     const int broken = AddRow({{7, "9"}, {27, "Lim"}, {28, "x"}}, "1");
     struct Case {

@@ -74,8 +74,8 @@ TEST_F(ValueCommitTest, NumberEntryBecomesRawAndShownText) {
         {{{12, "10"}, {20, "E"}}, "2500", "0", "5000", "2500", "2500", exponent2500},
         {{{20, "S_Int"}}, "-1", "-10", "10", "-1", "-1", "65535"},
         {{{12, "100"}, {17, "Y"}}, "50", "0", "100", "50", "50", "32818"},  // 5000 x 0,01
-        {{{19, "Ref%"}}, "50", "0", "100", "50", "50", "500"},  // of the maximum 1000
-        {{{12, "0"}}, "7", "0", "10", "7", "7", "7"},           // a gain of 0 counts as 1
+        {{{19, "Ref%"}}, "50", "0", "100", "50", "50", "500"},              // of the maximum 1000
+        {{{12, "0"}}, "7", "0", "10", "7", "7", "7"},  // a gain of 0 counts as 1
         {{{12, " "}}, "7", "0", "10", "7", "7", "7"},
         {{{21, "1"}}, "-12,5", "-20", "0", "-12,5", "-12,0", "-12"},  // on the gain step
     };
@@ -212,8 +212,7 @@ TEST_F(ValueCommitTest, PoleCountFollowsFrequencyAndSpeed) {
     data.table.SetCell(4, frequency, "50");
     for (const auto& [entry, expected] :
          std::vector<std::pair<std::string, std::string>>{{"1450", "4"}, {"2900", "2"}}) {
-        ASSERT_EQ(CommitNumberValue(At(speed), entry, "0", "9999").status,
-                  CommitStatus::Committed);
+        ASSERT_EQ(CommitNumberValue(At(speed), entry, "0", "9999").status, CommitStatus::Committed);
         EXPECT_EQ(Cell(4, poles), expected) << entry;
         EXPECT_EQ(Cell(8, poles), expected) << entry;
     }
@@ -260,8 +259,7 @@ TEST_F(ValueCommitTest, MultiElementChoiceReplacesOneElement) {
     EXPECT_EQ(result.write.registers, 3);
     EXPECT_EQ(result.write.value, "1:7:3:");
     for (int position : {0 - 1, 4})
-        EXPECT_EQ(CommitListChoice(At(row), 1, 3, "Y", position, 3).status,
-                  CommitStatus::Refused);
+        EXPECT_EQ(CommitListChoice(At(row), 1, 3, "Y", position, 3).status, CommitStatus::Refused);
     EXPECT_EQ(Cell(4, row), "AXC");
 }
 

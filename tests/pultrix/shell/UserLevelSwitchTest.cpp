@@ -223,7 +223,8 @@ TEST_F(UserLevelSwitchTest, ProgramStartsAtStandardWithTheWindowsInitialLayout) 
     EXPECT_EQ(Dialog().UserLevel, 0);
     EXPECT_FALSE(program->FormPar.CBGuru.Visible());
     EXPECT_TRUE(program->FormOsc.BTExpand.Visible());
-    EXPECT_EQ(program->FormPar.Width(), 993);
+    EXPECT_EQ(program->FormPar.Width(), 778);
+    EXPECT_EQ(program->FormPar.Height(), 495);
 }
 
 // Without stored values the default passwords open their levels; a stored password is a salted

@@ -1,0 +1,343 @@
+// The parameter window's in-place cell editors: opening them over the pressed cell, the number
+// filter, and the three commits with their hand-over to the on-line write.
+
+#include <cmath>
+
+#include "platform/runtime/EventLoop.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/text/NumberText.h"
+#include "pultrix/parameters/RowDescription.h"
+#include "pultrix/parameters/UnitPar.h"
+
+namespace pultrix {
+
+namespace {
+
+namespace pf = parameter_field;
+
+int Rounded(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+}  // namespace
+
+ui::TStringGrid& TFormPar::VisibleGrid() {
+    return FileShown() ? PAR_SG4 : PAR_SG2;
+}
+
+void TFormPar::HideCellEditors() {
+    for (ui::TControl* editor : std::initializer_list<ui::TControl*>{
+             &PAR_CB1, &PAR_ED1, &PAR_CBMult, &PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+        editor->SetVisible(false);
+    PAR_CB1.SendToBack();
+}
+
+void TFormPar::WireEditors() {
+    for (ui::TControl* editor : std::initializer_list<ui::TControl*>{
+             &PAR_CB1, &PAR_ED1, &PAR_CBMult, &PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+        editor->SetVisible(false);
+    PAR_CBMult.SetBounds(0, 0, 57, 21);
+    PAR_ED1.OnChange = [this] { PAR_ED1Change(); };
+    PAR_ED1.OnKeyDown = [this](int& key) { PAR_ED1KeyDown(key); };
+    PAR_ED1.OnExit = [this] { PAR_ED1Exit(); };
+    PAR_CB1.OnChange = [this] { PAR_CB1Change(); };
+    PAR_CB1.OnExit = [this] { PAR_CB1Exit(); };
+    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+        part->OnKeyDown = [this](int& key) { PartKeyDown(key); };
+    // The fourth part has no exit handler: leaving it commits nothing.
+    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs})
+        part->OnExit = [this] { CommitTimeValue(); };
+
+    for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4}) {
+        grid->OnMouseDown = [this](ui::TMouseButton, int, int y) { PAR_SGMouseDown(y); };
+        grid->OnSelectCell = [this, grid](int, int, bool&) { PAR_SGSelectCell(*grid); };
+        grid->OnMouseWheelDown = [this](bool&) { PAR_SGMouseWheelDown(); };
+        grid->OnDrawCell = [this](int, int, ui::TRect, bool) { PAR_SGDrawCell(); };
+    }
+}
+
+void TFormPar::PAR_SGMouseDown(int y) {
+    OpenCellEditor(y);
+}
+
+void TFormPar::PAR_SGSelectCell(ui::TStringGrid& grid) {
+    HideCellEditors();
+    // The connected unit's table repaints before an editor opens.
+    if (&grid == &PAR_SG2)
+        rt::ProcessMessages();
+}
+
+void TFormPar::PAR_SGMouseWheelDown() {
+    HideCellEditors();
+}
+
+void TFormPar::PAR_SGDrawCell() {
+    if (PAR_CBMult.Visible() || (PAR_CB1.Visible() && PAR_ED1.Visible()))
+        return;
+    PAR_CB1.SetVisible(false);
+    PAR_ED1.SetVisible(false);
+    PAR_CBMult.SetVisible(false);
+    PAR_CB1.SendToBack();
+}
+
+void TFormPar::OpenCellEditor(int y) {
+    HideCellEditors();
+    // The exit handlers of the editor just closed (and their commits) finish first.
+    rt::ProcessMessages();
+    ui::TStringGrid& grid = VisibleGrid();
+    const ParameterSource source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
+    ParameterSourceData& data = editorHost_.Parameters().For(source);
+    const int row = grid.Row();
+    const int position = FindDescriptionPosition(data.descriptions, data.table.Cell(0, row));
+    const std::string line =
+        position ? data.descriptions.lines[static_cast<std::size_t>(position)] : std::string();
+    const CellEditorKind kind = ChooseCellEditor(line);
+    if (kind == CellEditorKind::None)
+        return;
+
+    const int top = CellEditorTop(y, grid.DefaultRowHeight());
+    const int column = EditedSetColumn(line, grid.Col());
+    std::array<int, kColumns> widths{};
+    for (int c = 0; c < kColumns; ++c)
+        widths[static_cast<std::size_t>(c)] = grid.ColWidth(c);
+    const int w4 = widths[4];
+    const int left = CellEditorLeft(widths, column);
+    PAR_CB1.SetBounds(left, top, w4, 22);
+    PAR_CBMult.SetBounds(left - PAR_CBMult.Width(), top, PAR_CBMult.Width(), 21);
+    PAR_ED1.SetBounds(left, top, w4, 22);
+    const int third = Rounded(0.333 * w4);
+    PAR_EDTh.SetBounds(left, top, third, 21);
+    PAR_EDTm.SetBounds(left + third, top, third, 21);
+    PAR_EDTs.SetBounds(left + 2 * third, top, third, 21);
+    const std::string value = data.table.Cell(column, row);
+    const std::string textLine =
+        data.descriptions.lines.size() > static_cast<std::size_t>(position + 1)
+            ? data.descriptions.lines[static_cast<std::size_t>(position + 1)]
+            : std::string();
+    const int entries = txt::TryStrToInt(DescriptionField(line, pf::kKind)).value_or(0);
+    const int registers = txt::TryStrToInt(DescriptionField(line, pf::kRegisterCount)).value_or(1);
+
+    switch (kind) {
+        case CellEditorKind::Group:
+            ToggleGroup(data.table, data.descriptions, row, position);
+            ShowTable(source, data.table);
+            break;
+        case CellEditorKind::ReadOnly:
+            rt::MessageBox("Readonly value", "Information", rt::MB_OK);
+            break;
+        case CellEditorKind::ListAndNumber: {
+            const int first = DescriptionField(line, pf::kListShift) == "Y" ? 3 : 4;
+            PAR_CB1.SetItems(ListEntries(textLine, entries, first));
+            PAR_CB1.SetText(value);
+            PAR_CB1.SetWidth(Rounded(0.6 * w4));
+            PAR_ED1.SetBounds(PAR_CB1.Left() + PAR_CB1.Width(), top, Rounded(0.4 * w4), 22);
+            PAR_CB1.Show();
+            PAR_ED1.SetText("");
+            PAR_ED1.Show();
+            PAR_GBRANGE.Show();
+            ShowParameterRange();
+            PAR_CB1.BringToFront();
+            PAR_ED1.BringToFront();
+            PAR_ED1.SetFocus();
+            break;
+        }
+        case CellEditorKind::List:
+            PAR_CB1.SetItems(ListEntries(textLine, entries, 3));
+            PAR_CB1.SetText(value);
+            if (registers > 1) {
+                ui::TStrings positions;
+                for (int k = 1; k <= registers; ++k)
+                    positions.push_back(std::to_string(k));
+                PAR_CBMult.SetItems(positions);
+                PAR_CBMult.SetItemIndex(0);
+                PAR_CBMult.Show();
+            }
+            PAR_CB1.Show();
+            PAR_CB1.BringToFront();
+            PAR_GBRANGE.Hide();
+            break;
+        case CellEditorKind::Time: {
+            const std::array<std::string, 3> fields = SplitTimeValue(value);
+            PAR_EDTh.SetText(fields[0]);
+            PAR_EDTm.SetText(fields[1]);
+            PAR_EDTs.SetText(fields[2]);
+            for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs})
+                part->Show();
+            break;
+        }
+        case CellEditorKind::Number:
+            PAR_ED1.SetText(value);
+            PAR_ED1.Show();
+            PAR_ED1.BringToFront();
+            PAR_GBRANGE.Show();
+            ShowParameterRange();
+            PAR_ED1.SetFocus();
+            break;
+        case CellEditorKind::Parts: {
+            const std::string separator = DescriptionField(line, pf::kSeparator);
+            const std::array<std::string, 4> fields =
+                SplitPartValue(value, registers, separator.empty() ? ' ' : separator[0]);
+            const double share = registers == 2 ? 0.5 : registers == 3 ? 0.33 : 0.25;
+            const int width = Rounded(share * w4);
+            ui::TEdit* parts[] = {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt};
+            for (int k = 0; k < registers; ++k) {
+                parts[k]->SetText(fields[static_cast<std::size_t>(k)]);
+                parts[k]->SetBounds(left + k * width, top, width, 21);
+                parts[k]->Show();
+            }
+            break;
+        }
+        case CellEditorKind::None:
+            break;
+    }
+}
+
+void TFormPar::ShowParameterRange() {
+    const ParameterSource source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
+    const ParameterSourceData& data = editorHost_.Parameters().For(source);
+    ui::TStringGrid& grid = VisibleGrid();
+    const int position = FindDescriptionPosition(data.descriptions, data.table.Cell(0, grid.Row()));
+    RangeInputs in;
+    in.data = &data;
+    in.line = position ? data.descriptions.lines[static_cast<std::size_t>(position)] : "";
+    in.setColumn = EditedSetColumn(in.line, grid.Col());
+    const SourceRatings ratings = editorHost_.Ratings(source);
+    in.ratedCurrent = ratings.ratedCurrent;
+    in.ratedPower = ratings.ratedPower;
+    const ParameterRange range = pultrix::ShowParameterRange(in);
+    PAR_STMIN.SetCaption(range.minimum);
+    PAR_STMAX.SetCaption(range.maximum);
+}
+
+void TFormPar::PAR_ED1Change() {
+    const std::string filtered = FilterNumberText(PAR_ED1.Text());
+    if (filtered != PAR_ED1.Text())
+        PAR_ED1.SetText(filtered);
+}
+
+void TFormPar::PAR_ED1KeyDown(int key) {
+    if (key == ui::keys::Return)
+        CommitNumberValue();
+    PAR_CBMult.Hide();
+}
+
+CommitInputs TFormPar::Inputs() {
+    const bool file = FileShown();
+    const ParameterSource source = file ? ParameterSource::File : ParameterSource::Connected;
+    ui::TStringGrid& grid = VisibleGrid();
+    CommitInputs in;
+    in.data = &editorHost_.Parameters().For(source);
+    in.connected = !file;
+    in.row = grid.Row();
+    in.column = grid.Col();
+    in.setIncrement = editorHost_.SetIncrement();
+    in.panelType = editorHost_.PanelType();
+    in.referenceMaximum = editorHost_.Ratings(source).referenceMaximum;
+    return in;
+}
+
+bool TFormPar::OnlineWanted() const {
+    return CBOLE.Checked() && PAR_RB_Conn.Checked() && !FileShown();
+}
+
+void TFormPar::Finish(const CommitResult& result) {
+    const ParameterSource source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
+    if (result.status == CommitStatus::Refused)
+        rt::MessageBox(result.message, "Information", rt::MB_OK);
+    if (result.status != CommitStatus::Committed)
+        return;
+    ShowTable(source, editorHost_.Parameters().For(source).table);
+    if (!OnlineWanted() || result.write.reference == 0)
+        return;
+    // Linked values lowered in the table are not written: the log says so, so that table and
+    // drive never differ unnoticed.
+    for (const std::string& menu : result.loweredMembers)
+        editorHost_.LogLine("Menu " + menu +
+                            " lowered in the table only, not written to the drive");
+    editorHost_.StartOnlineWrite(result.write, result.gain);
+}
+
+void TFormPar::CommitNumberValue() {
+    if (PAR_ED1.Text().empty() || PAR_STMAX.Caption().empty())
+        return;
+    if (OnlineWanted() && !editorHost_.OnlineWriteAllowed()) {
+        PAR_STMIN.SetCaption("");
+        PAR_STMAX.SetCaption("");
+        PAR_ED1.Hide();
+        return;
+    }
+    const CommitResult result = pultrix::CommitNumberValue(
+        Inputs(), PAR_ED1.Text(), PAR_STMIN.Caption(), PAR_STMAX.Caption());
+    if (!result.editorText.empty())
+        PAR_ED1.SetText(result.editorText);
+    // Cleared first: the focus loss that hiding the field causes commits nothing again.
+    PAR_STMIN.SetCaption("");
+    PAR_STMAX.SetCaption("");
+    PAR_ED1.Hide();
+    Finish(result);
+}
+
+void TFormPar::PAR_CB1Change() {
+    int position = 0;
+    if (PAR_CBMult.Visible())
+        position = txt::TryStrToInt(PAR_CBMult.Text()).value_or(-1);
+    if (OnlineWanted() && PAR_CB1.ItemIndex() >= 0 && !editorHost_.OnlineWriteAllowed())
+        return HideCellEditors();
+    const CommitResult result = CommitListChoice(Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(),
+                                                 PAR_CB1.Text(), position, PAR_CBMult.Count());
+    if (result.status == CommitStatus::Ignored)
+        return;  // typed text that is no entry: the list stays open
+    if (result.status == CommitStatus::Refused)
+        return Finish(result);
+    HideCellEditors();
+    Finish(result);
+    rt::ProcessMessages();
+}
+
+void TFormPar::CommitTimeValue() {
+    CommitParts();
+}
+
+CommitStatus TFormPar::CommitParts() {
+    const bool file = FileShown();
+    if (closingParts_ || !PAR_EDTh.Visible() || (TimeCommitPending && !file))
+        return CommitStatus::Ignored;
+    TimeCommitPending = true;
+    const ParameterSource source = file ? ParameterSource::File : ParameterSource::Connected;
+    const ParameterSourceData& data = editorHost_.Parameters().For(source);
+    const std::string& line = data.descriptions.DataLine(VisibleGrid().Row());
+    std::vector<std::string> parts;
+    if (DescriptionField(line, pf::kFormat) == "T") {
+        parts = {PAR_EDTh.Text(), PAR_EDTm.Text(), PAR_EDTs.Text()};
+    } else {
+        for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+            if (part->Visible())
+                parts.push_back(part->Text());
+    }
+    if (OnlineWanted() && !editorHost_.OnlineWriteAllowed()) {
+        TimeCommitPending = false;
+        return CommitStatus::Refused;
+    }
+    const CommitResult result = CommitPartValue(Inputs(), parts);
+    const bool writes =
+        result.status == CommitStatus::Committed && OnlineWanted() && result.write.reference != 0;
+    if (!writes)
+        TimeCommitPending = false;
+    Finish(result);
+    return result.status;
+}
+
+void TFormPar::PartKeyDown(int key) {
+    if (key != ui::keys::Return)
+        return;
+    // A refused part keeps the fields open for a correction.
+    if (CommitParts() == CommitStatus::Refused && PAR_EDTh.Visible())
+        return;
+    closingParts_ = true;
+    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+        part->Hide();
+    closingParts_ = false;
+}
+
+}  // namespace pultrix

@@ -1,0 +1,66 @@
+#include "pultrix/shell/ParameterEditing.h"
+
+#include "platform/text/NumberText.h"
+#include "pultrix/shell/PultrixProgram.h"
+
+namespace pultrix {
+
+ParameterData& ParameterEditing::Parameters() {
+    return program_.Parameters;
+}
+
+SourceRatings ParameterEditing::Ratings(ParameterSource source) const {
+    if (source == ParameterSource::File) {
+        const FileIdentity& file = program_.Parameters.fileIdentity;
+        return {file.ratedCurrent, file.ratedPower, file.referenceMaximum};
+    }
+    const comm::Sequencer& sequencer = program_.FormMain.Sequencer;
+    return {sequencer.Units[1].RatedCurrent, sequencer.Units[1].RatedPower,
+            sequencer.Panels[1].ReferenceMaximum};
+}
+
+std::int32_t ParameterEditing::SetIncrement() const {
+    return txt::TryStrToInt(program_.FormMain.Sequencer.Units[1].SetIncrement).value_or(0);
+}
+
+std::string ParameterEditing::PanelType() const {
+    return program_.FormMain.Sequencer.Panels[1].PanelType;
+}
+
+bool ParameterEditing::OnlineWriteAllowed() {
+    if (!program_.Transfers.Running())
+        return true;
+    program_.FormPar.ShowTransferStatus("Transfer running: on-line editing waits");
+    return false;
+}
+
+void ParameterEditing::StartOnlineWrite(const comm::OnlineWriteRequest& request,
+                                        std::optional<std::int32_t> gain) {
+    program_.OnlineWrites.Start(request, gain);
+}
+
+void ParameterEditing::LogLine(const std::string& text) {
+    comm::CommLog& log = program_.FormMain.Sequencer.Log;
+    log.Add(text);
+    log.SelectLast();
+}
+
+void ParameterEditing::ShowProgress(int percent) {
+    program_.FormPar.ShowTransferProgress(percent);
+}
+
+void ParameterEditing::ReadBackStarted() {
+    program_.FormPar.TimeCommitPending = false;
+}
+
+void ParameterEditing::RestoreCell(int row, int setColumn, const std::string& oldText,
+                                   const std::string& oldValue) {
+    ParameterTable& table = program_.Parameters.connected.table;
+    if (row < 1 || row >= table.RowCount() || setColumn < 4 || setColumn > 7)
+        return;
+    table.SetCell(setColumn + 4, row, oldValue);
+    table.SetCell(setColumn, row, oldText);
+    program_.FormPar.ShowTable(ParameterSource::Connected, table);
+}
+
+}  // namespace pultrix

@@ -106,6 +106,53 @@ TEST_F(ActivateEndToEnd, TickingChannel1WithImportShowsTheDrivesParameters) {
     EXPECT_TRUE(dialogs.MessageTexts().empty());
 }
 
+// An on-line edit in the parameter window: the drive's register is written and read back; a
+// value the drive refuses gets its old text back and a line in the log.
+TEST_F(ActivateEndToEnd, OnLineEditWritesTheDrivesRegister) {
+    ASSERT_TRUE(StartAndActivate(1, true));
+    pultrix::TFormPar& par = program->FormPar;
+    const comm::Sequencer& sequencer = program->FormMain.Sequencer;
+    auto holding = [&](std::uint16_t address) {
+        std::uint16_t value = 0;
+        server.WithMap([&](drivesim::RegisterMap& map) {
+            value = map.Value(drivesim::Table::HoldingRegisters, address);
+        });
+        return value;
+    };
+    auto edit = [&](int row, int column, const std::string& text) {
+        const ui::TRect cell = par.PAR_SG2.CellRect(column, row);
+        par.PAR_SG2.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
+        ASSERT_TRUE(par.PAR_ED1.Visible());
+        par.PAR_ED1.UserSetText(text);
+        par.PAR_ED1.UserKeyDown(ui::keys::Return);
+        ASSERT_TRUE(realLoop.PumpUntil(
+            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 30'000));
+    };
+    const int row = program->Parameters.connected.table.FindMenuRow("1.01");
+    ASSERT_GT(row, 0);
+    par.CBOLE.UserClick();
+    // 1.01, set B (register 40351): gain 10, one decimal.
+    edit(row, 5, "12,3");
+    EXPECT_EQ(holding(350), 123);
+    EXPECT_EQ(par.PAR_SG2.Cell(5, row), "12,3");
+    EXPECT_EQ(par.PAR_CGauge.Progress(), 0);
+
+    server.WithMap([](drivesim::RegisterMap& map) {
+        map.RefuseWrite(drivesim::Table::HoldingRegisters, 350);
+    });
+    program->FormSet.AdNumberAttempts.SetValue(2);
+    edit(row, 5, "40");
+    EXPECT_EQ(holding(350), 123);
+    EXPECT_EQ(par.PAR_SG2.Cell(5, row), "12,3");
+    EXPECT_EQ(par.PAR_SG2.Cell(9, row), "123");
+    const auto& lines = sequencer.Log.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Error write menu: 1.01     Data: 400     Parameter set: B") !=
+               std::string::npos;
+    })) << lines.back();
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
 TEST_F(ActivateEndToEnd, TickingChannel2ShowsTheDeviceFileItResolved) {
     std::filesystem::rename(Path("QTRV4.10.csv"), Path("QTRV4.08.csv"));
     ASSERT_TRUE(StartAndActivate(2));

@@ -40,15 +40,16 @@ std::optional<std::vector<std::uint16_t>> OnlineRegisterValues(const std::string
     for (int j = 0; j < registers; ++j) {
         const std::optional<std::int32_t> number =
             txt::TryStrToInt(RegisterItem(value, registers, j));
-        if (!number || *number < 0 || *number > 65535)
+        // A negative value of a signed register goes out in two's complement.
+        if (!number || *number < -32768 || *number > 65535)
             return std::nullopt;
-        words.push_back(static_cast<std::uint16_t>(*number));
+        words.push_back(static_cast<std::uint16_t>(*number & 0xFFFF));
     }
     return words;
 }
 
 bool ReadBackMatches(std::int32_t read, std::int32_t wanted, std::int32_t gain) {
-    if (read == wanted)
+    if (read == wanted || (wanted < 0 && (read & 0xFFFF) == (wanted & 0xFFFF)))
         return true;
     const std::optional<double> r = ExponentValue(read);
     const std::optional<double> w = ExponentValue(wanted);

@@ -18,14 +18,15 @@ namespace comm {
 class Sequencer;
 
 // The register values of a write's value text: item j + 1 for register j, or item (count - j)
-// when the text holds ':' and the count is 6 or 12. Nothing when an item is no whole number from
-// 0 to 65535 (a coil value is read as off for "0" and on otherwise, so it is not checked here).
+// when the text holds ':' and the count is 6 or 12; a negative item (down to -32768) in two's
+// complement. Nothing when an item is no whole number in that range (a coil value is read as off
+// for "0" and on otherwise, so it is not checked here).
 std::optional<std::vector<std::uint16_t>> OnlineRegisterValues(const std::string& value,
                                                                int registers);
 
 // True when register value `read` confirms the wanted value `wanted` (the value text's item):
-// equal, or equal in the exponent form, or the exponent form of `read` equal to the wanted one
-// times `gain` or times 100.
+// equal (a negative wanted value as its 16-bit word), or equal in the exponent form, or the
+// exponent form of `read` equal to the wanted one times `gain` or times 100.
 bool ReadBackMatches(std::int32_t read, std::int32_t wanted, std::int32_t gain);
 
 class OnlineWrite : public CommandFamily {

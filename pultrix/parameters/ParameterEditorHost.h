@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "pultrix/comm/OnlineWriteHost.h"
 #include "pultrix/parameters/ParameterData.h"
+#include "pultrix/parameters/ValueCommit.h"
 
 namespace pultrix {
 
@@ -33,7 +33,7 @@ class ParameterEditorHost {
     // import or export runs) and the commit changes nothing.
     virtual bool OnlineWriteAllowed() = 0;
     // Hands the committed value to the sequencer: written at once, then read back.
-    virtual void StartOnlineWrite(const comm::OnlineWriteRequest& request,
+    virtual void StartOnlineWrite(const CommittedWrite& request,
                                   std::optional<std::int32_t> gain) = 0;
     // A line in the communication log.
     virtual void LogLine(const std::string& text) = 0;

@@ -96,7 +96,7 @@ Target Locate(const CommitInputs& in, int position) {
 void WriteCell(const CommitInputs& in, const Target& t, CommitResult& result,
                const std::string& shown, const std::string& raw) {
     ParameterTable& table = in.data->table;
-    comm::OnlineWriteRequest& write = result.write;
+    CommittedWrite& write = result.write;
     write.oldValue = table.Cell(t.column + 4, t.row);
     write.oldText = table.Cell(t.column, t.row);
     write.row = t.row;

@@ -9,10 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "pultrix/comm/OnlineWriteHost.h"
 #include "pultrix/parameters/ParameterData.h"
 
 namespace pultrix {
+
+// The on-line write a commit asks for: what the sequencer writes and reads back, and the cell's
+// old texts that a refused write restores.
+struct CommittedWrite {
+    // Register reference with the set offset added; 0 when the value has no register.
+    std::int32_t reference = 0;
+    int registers = 0;
+    std::string value = "0";  // the new format value
+    std::string menu = "0";
+    int setColumn = 0;  // 4 for set A to 7 for D
+    std::string oldValue = "0";
+    std::string oldText = "0";
+    int row = 0;
+};
 
 // What a commit reads besides the table and descriptions.
 struct CommitInputs {
@@ -39,7 +52,7 @@ struct CommitResult {
     std::string editorText;
     // The on-line write of the committed value; reference 0 when the value has no register
     // (the file's table).
-    comm::OnlineWriteRequest write;
+    CommittedWrite write;
     // The gain a number commit hands to the read-back comparison.
     std::optional<std::int32_t> gain;
     // Menu numbers of linked parameters whose table value the commit lowered (the table only).

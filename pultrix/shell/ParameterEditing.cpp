@@ -34,8 +34,17 @@ bool ParameterEditing::OnlineWriteAllowed() {
     return false;
 }
 
-void ParameterEditing::StartOnlineWrite(const comm::OnlineWriteRequest& request,
+void ParameterEditing::StartOnlineWrite(const CommittedWrite& write,
                                         std::optional<std::int32_t> gain) {
+    comm::OnlineWriteRequest request;
+    request.reference = write.reference;
+    request.registers = write.registers;
+    request.value = write.value;
+    request.menu = write.menu;
+    request.setColumn = write.setColumn;
+    request.oldValue = write.oldValue;
+    request.oldText = write.oldText;
+    request.row = write.row;
     program_.OnlineWrites.Start(request, gain);
 }
 

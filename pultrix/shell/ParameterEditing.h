@@ -21,8 +21,7 @@ class ParameterEditing : public ParameterEditorHost, public comm::OnlineWriteHos
     // Refused, with a hint in the status line, while an import or export runs: the write
     // would end the transfer.
     bool OnlineWriteAllowed() override;
-    void StartOnlineWrite(const comm::OnlineWriteRequest& request,
-                          std::optional<std::int32_t> gain) override;
+    void StartOnlineWrite(const CommittedWrite& request, std::optional<std::int32_t> gain) override;
     void LogLine(const std::string& text) override;
 
     void ShowProgress(int percent) override;

@@ -184,7 +184,8 @@ TEST(OnlineWriteValues, RegisterOrderAndReadBackComparison) {
     EXPECT_EQ(comm::OnlineRegisterValues("1:2:3:4:5:6", 6), (Values{6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(comm::OnlineRegisterValues("1;2;3;4;5;6", 6), (Values{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(comm::OnlineRegisterValues("65536", 1));
-    EXPECT_FALSE(comm::OnlineRegisterValues("-1", 1));
+    EXPECT_EQ(comm::OnlineRegisterValues("-1", 1), (Values{65535}));
+    EXPECT_FALSE(comm::OnlineRegisterValues("-32769", 1));
 
     struct Case {
         std::int32_t read, wanted, gain;
@@ -194,7 +195,8 @@ TEST(OnlineWriteValues, RegisterOrderAndReadBackComparison) {
                                            {8, 7, 1, false},
                                            {70, 7, 10, true},   // times the gain
                                            {700, 7, 10, true},  // times 100
-                                           {71, 7, 10, false}}) {
+                                           {71, 7, 10, false},
+                                           {65524, -12, 1, true}}) {
         EXPECT_EQ(comm::ReadBackMatches(c.read, c.wanted, c.gain), c.match)
             << c.read << " " << c.wanted << " " << c.gain;
     }

@@ -29,7 +29,7 @@ class FakeEditorHost : public ParameterEditorHost {
   public:
     ParameterData data;
     bool transferRunning = false;
-    std::vector<comm::OnlineWriteRequest> writes;
+    std::vector<CommittedWrite> writes;
     std::vector<std::string> log;
 
     ParameterData& Parameters() override { return data; }
@@ -37,8 +37,7 @@ class FakeEditorHost : public ParameterEditorHost {
     std::int32_t SetIncrement() const override { return 250; }
     std::string PanelType() const override { return "INV"; }
     bool OnlineWriteAllowed() override { return !transferRunning; }
-    void StartOnlineWrite(const comm::OnlineWriteRequest& request,
-                          std::optional<std::int32_t>) override {
+    void StartOnlineWrite(const CommittedWrite& request, std::optional<std::int32_t>) override {
         writes.push_back(request);
     }
     void LogLine(const std::string& text) override { log.push_back(text); }

@@ -46,4 +46,8 @@ std::string ValueField(std::string_view text, int n) {
     return Item(text, n, [](char c) { return c == ';' || c == ':' || c == '.' || c == ' '; });
 }
 
+bool IsBlankField(const std::string& field) {
+    return field.find_first_not_of(' ') == std::string::npos;
+}
+
 }  // namespace pultrix

@@ -19,4 +19,7 @@ std::string ValueField(std::string_view text, int n);
 // The physical column of logical column `n` of a parameter description line.
 int PhysicalColumn(int n);
 
+// True when a field holds nothing but blanks (a missing field reads as " ").
+bool IsBlankField(const std::string& field);
+
 }  // namespace pultrix

@@ -9,10 +9,6 @@ std::string DescriptionField(const std::string& line, int n) {
     return CsvField(line, n, true);
 }
 
-bool IsBlankField(const std::string& field) {
-    return field.empty() || field == " ";
-}
-
 int FindDescriptionPosition(const ParameterDescriptions& descriptions,
                             const std::string& menuCell) {
     if (menuCell.empty())

@@ -4,15 +4,13 @@
 
 #include <string>
 
+#include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/ParameterDescriptions.h"
 
 namespace pultrix {
 
 // Logical field `n` of a description line (a missing or empty field reads as " ").
 std::string DescriptionField(const std::string& line, int n);
-
-// True when a description field is empty or one blank.
-bool IsBlankField(const std::string& field);
 
 // The position (odd, from 1) of the first data line whose menu number, in the form column 0 of
 // the table shows it, equals `menuCell`; a leading "-" (an expanded group) counts as "+". 0 when

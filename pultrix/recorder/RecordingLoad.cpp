@@ -11,10 +11,6 @@ constexpr int kHeadingLines = kUnitCount;
 
 }  // namespace
 
-bool IsBlankField(const std::string& field) {
-    return field.find_first_not_of(' ') == std::string::npos;
-}
-
 std::optional<RecordingIdentity> ReadRecordingIdentity(const std::string& path) {
     txt::TextFileReader reader;
     if (!reader.Open(path))

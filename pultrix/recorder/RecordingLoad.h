@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pultrix/description/TextFields.h"
 #include "pultrix/recorder/RecordingFile.h"
 
 namespace pultrix {
@@ -32,9 +33,6 @@ struct RecordingIdentity {
     // The lines after "[COMMENT]".
     std::vector<std::string> comment;
 };
-
-// A unit's version field that is blank: the recording has no such unit.
-bool IsBlankField(const std::string& field);
 
 // Reads the recording at `path`; nothing when it cannot be opened.
 std::optional<RecordingIdentity> ReadRecordingIdentity(const std::string& path);

@@ -230,7 +230,7 @@ TEST_F(StartUpTest, UnbuiltControlsSayTheyAreNotAvailable) {
         const char* line;
     };
     const Case cases[] = {
-        {[&] { p.FormOsc.BTZoomIn.Click(); }, "\"In\" is not available in this version"},
+        {[&] { p.FormOsc.BTPauseRec.Click(); }, "\"Pause\" is not available in this version"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

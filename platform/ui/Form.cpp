@@ -146,7 +146,12 @@ void TForm::SetWindowState(TWindowState state) {
             SetBounds(0, 0, Screen().Width, Screen().Height);
     } else if (state == TWindowState::Normal) {
         const TRect r = normalBounds_;
+        const bool sameBounds = r == BoundsRect();
         SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        // A window whose layout waited while it was minimised is laid out for its normal state
+        // now, also when restoring leaves its bounds as they were.
+        if (sameBounds)
+            BoundsChanged();
     }
 }
 

@@ -156,6 +156,16 @@ TEST_F(FormTest, BringToFrontActivatesAnMdiChild) {
     EXPECT_EQ(activated, 1);
 }
 
+TEST_F(FormTest, ARestoredWindowIsLaidOutForItsNormalState) {
+    ui::TForm child("FormPar", ui::TFormStyle::MdiChild, &main);
+    child.SetBounds(10, 10, 778, 495);
+    child.SetWindowState(ui::TWindowState::Minimized);
+    std::vector<ui::TWindowState> laidOut;
+    child.OnResize = [&] { laidOut.push_back(child.WindowState()); };
+    child.SetWindowState(ui::TWindowState::Normal);  // the bounds stay as they were
+    EXPECT_EQ(laidOut, std::vector<ui::TWindowState>{ui::TWindowState::Normal});
+}
+
 TEST_F(FormTest, TheChildLosingTheActivationIsTold) {
     ui::TForm a("FormPar", ui::TFormStyle::MdiChild, &main);
     ui::TForm b("FormSet", ui::TFormStyle::MdiChild, &main);

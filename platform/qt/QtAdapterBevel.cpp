@@ -1,4 +1,4 @@
-// Bevel: a sunken frame without events.
+// Bevel: a sunken frame beneath its sibling controls.
 #include <QFrame>
 
 #include "platform/qt/QtControlAdapter.h"
@@ -14,6 +14,8 @@ class BevelAdapter : public AdapterOf<ui::TBevel, QFrame> {
         frame->setFrameShadow(QFrame::Sunken);
         return frame;
     }
+    // A bevel lies beneath the controls it frames, whichever was made first.
+    bool BeneathSiblings() const override { return true; }
 };
 
 [[maybe_unused]] const bool registered =

@@ -151,10 +151,7 @@ void QtBinding::CreateChildren(ui::TControl& control) {
     for (ui::TControl* child : control.Controls())
         if (!entries_.count(child))
             Create(*child, client);
-    // Children lie in the model's order, the last one on top.
-    for (ui::TControl* child : control.Controls())
-        if (auto it = entries_.find(child); it != entries_.end() && it->second.widget)
-            it->second.widget->raise();
+    StackChildren(control);
     // The Tab key follows the model's tab order.
     QWidget* previous = nullptr;
     for (ui::TControl* child : control.TabOrder()) {
@@ -425,6 +422,24 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+// Children lie in the model's order, the last one on top; kinds that lie beneath their siblings
+// (frames) stay below them all.
+void QtBinding::StackChildren(ui::TControl& parent) {
+    const std::vector<ui::TControl*>& children = parent.Controls();
+    const auto beneath = [this](ui::TControl* child) {
+        const auto it = entries_.find(child);
+        return it != entries_.end() && it->second.adapter && it->second.adapter->BeneathSiblings();
+    };
+    for (ui::TControl* child : children)
+        if (auto it = entries_.find(child);
+            it != entries_.end() && it->second.widget && !beneath(child))
+            it->second.widget->raise();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (auto it = entries_.find(*child);
+            it != entries_.end() && it->second.widget && beneath(*child))
+            it->second.widget->lower();
 }
 
 void QtBinding::PlaceMdiArea(Entry& e) {

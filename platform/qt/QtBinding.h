@@ -101,6 +101,7 @@ class QtBinding : public QObject,
     void SyncAccessibleName(Entry& e);
     void SyncLabelledNames(Entry& e);
     void SyncOrder(Entry& e);
+    void StackChildren(ui::TControl& parent);
 
     // Forms: window geometry and state, frame, colours and menus.
     void SyncForm(Entry& e, ui::Change change);

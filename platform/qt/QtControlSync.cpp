@@ -124,11 +124,8 @@ void QtBinding::SyncLabelledNames(Entry& e) {
 
 // The model's order among siblings, the last one on top.
 void QtBinding::SyncOrder(Entry& e) {
-    if (ui::TControl* parent = e.control->Parent()) {
-        for (ui::TControl* sibling : parent->Controls())
-            if (auto it = entries_.find(sibling); it != entries_.end() && it->second.widget)
-                it->second.widget->raise();
-    }
+    if (ui::TControl* parent = e.control->Parent())
+        StackChildren(*parent);
 }
 
 }  // namespace qtp

@@ -100,6 +100,22 @@ TEST_F(QtBindingTest, ClickOnTheCheckBoxReachesTheModelsHandler) {
     EXPECT_TRUE(box->isChecked());
 }
 
+TEST_F(QtBindingTest, ABevelMadeAfterTheButtonsItFramesLiesBeneathThem) {
+    ui::TForm form("FormPar");
+    form.SetBounds(0, 0, 300, 200);
+    ui::TButton button(&form, "PAR_BT_Import", "Import");
+    button.SetBounds(16, 16, 100, 25);
+    ui::TBevel bevel(&form, "Bevel1");
+    bevel.SetBounds(8, 8, 129, 100);
+    QWidget* window = binding.Attach(form);
+    form.Show();
+    Pump();
+    auto* pushButton = window->findChild<QPushButton*>("PAR_BT_Import");
+    ASSERT_NE(pushButton, nullptr);
+    QWidget* client = pushButton->parentWidget();
+    EXPECT_EQ(client->childAt(pushButton->geometry().center()), pushButton);
+}
+
 TEST_F(QtBindingTest, ModelChangesShowInTheWidgets) {
     SampleForm form;
     QWidget* window = binding.Attach(form);

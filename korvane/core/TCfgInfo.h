@@ -76,6 +76,10 @@ class TCfgInfo {
 // reads back.
 std::string FormatCnfFields(const CfgEntry& entry);
 
+// The keys of [Parameter] of a 207x configuration in file order: "F0" to "F31", then "I", "K",
+// "T", "Y0", "Y1".
+const std::vector<std::string>& ParameterKeys207x();
+
 // 6-byte real to float: exponent byte biased by 129 (0: the value 0), mantissa bytes 1 to 5 least
 // significant first, sign in the top bit of byte 5. Magnitudes below the float range give 0.
 float RealToFloat(const std::uint8_t* bytes);

@@ -73,6 +73,18 @@ float RealToFloat(const std::uint8_t* bytes) {
     return value;
 }
 
+const std::vector<std::string>& ParameterKeys207x() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i <= 31; ++i)
+            names.push_back("F" + std::to_string(i));
+        for (const char* key : {"I", "K", "T", "Y0", "Y1"})
+            names.push_back(key);
+        return names;
+    }();
+    return keys;
+}
+
 int TCfgInfo::LoadCnf(const std::string& path, bool takeAll) {
     if (Lower(path).find(".cnf") != std::string::npos)
         return ReadCnfImage(path, takeAll) ? 0 : 1;
@@ -83,9 +95,7 @@ int TCfgInfo::LoadCnf(const std::string& path, bool takeAll) {
         if (!value.empty())
             ParseCnfFields(value, key, takeAll);
     };
-    for (int i = 0; i <= 31; ++i)
-        parse("Parameter", "F" + std::to_string(i));
-    for (const char* key : {"I", "K", "T", "Y0", "Y1"})
+    for (const std::string& key : ParameterKeys207x())
         parse("Parameter", key);
     for (unsigned address = 0x0B30; address <= 0x0EFE; address += 2)
         parse("Variable", HexKey(address));

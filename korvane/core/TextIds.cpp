@@ -158,6 +158,16 @@ std::vector<TextUse> MakeUsedTexts() {
         uses.push_back({id, ""});
     for (int id = 13514; id <= 13520; ++id)
         uses.push_back({id, ""});
+    // A configuration file created from the templates of Korvane.dat: its messages, the names
+    // of the 207x entries, of the logical variables (the last two also name data sets 1 and 2)
+    // and of data sets 3 and 4.
+    uses.push_back({13007, "s"});
+    for (int id : {13008, 13101})
+        uses.push_back({id, ""});
+    for (int id = 13611; id <= 13647; ++id)
+        uses.push_back({id, ""});
+    for (int id = 13650; id <= 13751; ++id)
+        uses.push_back({id, ""});
     // The names of the file kinds in the file dialogs.
     for (int id = 13420; id <= 13430; ++id)
         uses.push_back({id, ""});

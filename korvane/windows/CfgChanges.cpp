@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "korvane/core/TCfgInfo.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/Paths.h"
 
@@ -37,14 +38,9 @@ std::string Cut(std::string text, std::size_t width) {
 }  // namespace
 
 std::vector<std::string> SectionKeys207x(int section) {
+    if (section == 1)
+        return ParameterKeys207x();
     std::vector<std::string> keys;
-    if (section == 1) {
-        for (int i = 0; i < 32; ++i)
-            keys.push_back("F" + std::to_string(i));
-        for (const char* key : {"I", "K", "T", "Y0", "Y1"})
-            keys.push_back(key);
-        return keys;
-    }
     const struct {
         int first, last;
     } ranges[] = {{0x0B30, 0x0BFE}, {0x0C00, 0x0CFE}, {0x0D00, 0x0DFE}, {0x0E00, 0x0E6E}};

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "korvane/core/CfgTemplates.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
 #include "korvane/core/TSprache.h"
 #include "platform/os/ProfileFile.h"
+#include "platform/runtime/FileFilter.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 
 namespace korvane {
 
@@ -39,6 +42,7 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 DescriptionCommands::DescriptionCommands(CsApplication& application, FileOperations files)
     : application_(application), files_(std::move(files)) {
     application_.Commands().Bind(kCmOpenCfgEditor, [this] { OpenCfgEditor(); });
+    application_.Commands().Bind(kCmConvertCnfToCfg, [this] { ConvertCnfToCfg(); });
 }
 
 void DescriptionCommands::OpenCfgEditor() {
@@ -66,6 +70,51 @@ void DescriptionCommands::OpenCfgEditor() {
     }
     if (OpenEditor)
         OpenEditor(cfgPath);
+}
+
+void DescriptionCommands::ConvertCnfToCfg() {
+    if (!TheLanguage)
+        return;
+    TSprache& language = *TheLanguage;
+    const std::string& dataFile = SystemSettings.DataFilePath;
+    if (!txt::CanOpenForReading(dataFile)) {
+        language.NumberedMessageBox(kErrorCaption, 2606, 13101, rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    rt::FileDialogOptions options;
+    options.defaultExt = "CFG";
+    options.filter = language.Text(13401);
+    options.initialDir = SystemSettings.CfgDir;
+    options.overwritePrompt = true;
+    if (!application_.Services().FileDialog(rt::FileDialogKind::Save, options))
+        return;
+    const std::string path = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
+    files_.ApplyFilePolicy(path, false);
+    if (SystemSettings.FilePolicyFlags[0] != 0) {
+        language.NumberedMessageBox(kWarningCaption, 2607,
+                                    language.Format(13007, {txt::BaseName(path)}),
+                                    rt::MB_OK | rt::MB_ICONEXCLAMATION);
+        return;
+    }
+    StoreFolder(SystemSettings.CfgDir, path, "Selvik.CfgDir");
+    std::error_code error;
+    if (std::filesystem::exists(txt::FileSystemPath(path), error) &&
+        language.NumberedMessageBox(kWarningCaption, 2608, 13008,
+                                    rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
+        return;
+    const std::vector<ProfileSection> sections =
+        SystemSettings.DriveFamily == 1
+            ? ConfigurationFromTemplates207x(language, dataFile)
+            : ConfigurationFromTemplates208x(language, dataFile, SystemSettings.ModelNumber);
+    // The existing file is replaced only by the complete new one.
+    if (!txt::WriteTextLines(path, ProfileLines(sections))) {
+        language.NumberedMessageBox(kErrorCaption, 2608, language.Format(13013, {path}),
+                                    rt::MB_OK | rt::MB_ICONSTOP);
+        return;
+    }
+    if (OpenEditor)
+        OpenEditor(path);
+    SystemSettings.CnfPath = CutToField(path);
 }
 
 bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::string& cfgPath) {

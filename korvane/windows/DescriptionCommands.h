@@ -1,6 +1,7 @@
 #pragma once
 // Command 10043: a description or configuration file for the configuration editor. A binary
-// description is first converted into a configuration file beside it.
+// description is first converted into a configuration file beside it. Command 10044: a new
+// configuration file from the templates of Korvane.dat, then opened in the editor.
 
 #include <functional>
 #include <string>
@@ -12,11 +13,14 @@ namespace korvane {
 
 class DescriptionCommands {
   public:
-    static constexpr int kCmOpenCfgEditor = 10043;
+    static constexpr int kCmOpenCfgEditor = 10043, kCmConvertCnfToCfg = 10044;
 
     DescriptionCommands(CsApplication& application, FileOperations files);
 
     void OpenCfgEditor();
+    // Writes the new file whole before it replaces an existing one; a failure is reported and
+    // leaves the old file as it was.
+    void ConvertCnfToCfg();
     // Opens the configuration editor on a configuration file; nothing until the editor exists.
     std::function<void(const std::string& cfgPath)> OpenEditor;
 

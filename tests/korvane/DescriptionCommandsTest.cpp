@@ -245,6 +245,8 @@ TEST_F(CfgCreationTest, RefusalsAndFailuresLeaveTheFilesAsTheyWere) {
         Create(c.file);
         EXPECT_EQ(MessageNumbers(), c.messages) << c.what;
     }
+    EXPECT_EQ(services.MessageTexts().back(),
+              "The configuration file " + Path("missing/new.cfg") + " could not be written.");
     EXPECT_EQ(Read("shipped.cfg"), "shipped");
     EXPECT_EQ(Read("lift.cfg"), "old");
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));

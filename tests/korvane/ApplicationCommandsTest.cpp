@@ -178,4 +178,19 @@ TEST_F(ApplicationCommandsTest, EditingAConfigurationOpensTheConfigurationEditor
     EXPECT_EQ(shown, "Speed");
 }
 
+TEST_F(ApplicationCommandsTest, ACreatedConfigurationOpensInTheConfigurationEditor) {
+    Write("Korvane.dat", "[Parameter]\r\nF0=Speed;0x0;rpm;0;100;1;0x00010000;g\r\n");
+    services.AnswerFileDialog(Path("new.cfg"));
+    std::string shown;
+    commands->RunModal = [&](ui::TDialog& dialog) {
+        EXPECT_EQ(SystemSettings.CnfPath, "");  // set once the editor is closed
+        dialog.Create();
+        shown = dialog.ItemText(korvane::TCfgEditorDialog::kText);
+        return 2;
+    };
+    app->Command(korvane::DescriptionCommands::kCmConvertCnfToCfg);
+    EXPECT_EQ(shown, "F0");  // the entry's name from the language file
+    EXPECT_EQ(SystemSettings.CnfPath, Path("new.cfg"));
+}
+
 }  // namespace

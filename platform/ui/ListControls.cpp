@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ui/ResourceTemplates.h"
+
 namespace ui {
 
 void TListControl::SetItems(TStrings items) {
@@ -143,6 +145,25 @@ void TListBox::SetTopIndex(int index) {
         return;
     topIndex_ = index;
     Notify(Change::State);
+}
+
+void TListBox::SetTabStops(std::vector<int> dialogUnits) {
+    Assign(tabStops_, std::move(dialogUnits), Change::Style);
+}
+
+std::vector<int> TListBox::TabStopPixels() const {
+    const DialogBaseUnits units = BaseUnitsOf(Font().Name, Font().Size);
+    std::vector<int> pixels;
+    pixels.reserve(tabStops_.size());
+    for (int stop : tabStops_)
+        pixels.push_back(DialogUnitsToPixels(units, stop, 0, 0, 0).Left);
+    return pixels;
+}
+
+void TListBox::UserDblClick(TMouseButton button, int x, int y) {
+    TListControl::UserDblClick(button, x, y);
+    if (button == TMouseButton::Left && OnDblClick)
+        RunGuarded(OnDblClick);
 }
 
 void TListBox::UserSelect(int index) {

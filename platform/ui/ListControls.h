@@ -84,12 +84,25 @@ class TListBox : public TListControl {
     int TopIndex() const { return topIndex_; }
     void SetTopIndex(int index);
 
+    // Columns for entries that hold TAB characters: the text after a TAB starts at the first stop
+    // right of the text before it. The stops are in dialog units of the list's font (four to an
+    // average character width), counted from the left edge of the entry's text. A TAB past the
+    // last stop, or in a list without stops, advances by the toolkit's own tab width.
+    const std::vector<int>& TabStops() const { return tabStops_; }
+    void SetTabStops(std::vector<int> dialogUnits);
+    // The stops in pixels of the list's font, converted as dialog templates are.
+    std::vector<int> TabStopPixels() const;
+
     std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
     // The user clicked entry `index`.
     void UserSelect(int index);
+    // The second press of a double click runs OnDblClick after OnMouseDown.
+    void UserDblClick(TMouseButton button, int x, int y) override;
 
   private:
     int topIndex_ = 0;
+    std::vector<int> tabStops_;
 };
 
 // A group of radio choices. OnClick runs only when an item becomes checked, by the user or by

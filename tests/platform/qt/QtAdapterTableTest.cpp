@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -56,6 +58,31 @@ void Wheel(QWidget& w, bool down) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &wheel);
     Pump();
+}
+
+// A double click as the window system sends it: press, release, the second press as a double
+// click, release.
+void DoubleClick(QWidget* w, QPoint at) {
+    Click(w, at);
+    QMouseEvent again(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &again);
+    QApplication::sendEvent(w, &release);
+    Pump();
+}
+
+// The left edge of the text drawn in line `row` of a list, in the viewport's pixels.
+int FirstInkX(QListWidget& list, int row) {
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect line = list.visualItemRect(list.item(row));
+    const QColor background = list.palette().color(QPalette::Base);
+    for (int x = line.left(); x <= line.right(); ++x)
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            if (std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 80)
+                return x;
+    return -1;
 }
 
 std::function<void(ui::TMouseButton, int, int)> LogMouseDown(Log& log) {
@@ -252,16 +279,32 @@ std::vector<KindRow> Rows() {
     rows.push_back(Row<ui::TListBox, QListWidget>(
         "ListBox",
         [](auto& m, auto& w) {
-            m.SetItems({"Par1", "Par2", "Par3"});
+            m.SetItems({"\tPar1", "Par2", "Par3"});
             m.SetItemIndex(2);
             EXPECT_EQ(w.count(), 3);
             EXPECT_EQ(w.currentRow(), 2);
+            // The text after the TAB starts at the stop: 100 units of 8 points are 150 pixels.
+            const int plain = FirstInkX(w, 1);
+            m.SetTabStops({100});
+            Pump();
+            EXPECT_EQ(FirstInkX(w, 1), plain);
+            EXPECT_GE(FirstInkX(w, 0) - plain, 150);
+            EXPECT_LT(FirstInkX(w, 0) - plain, 155);
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&] { log.push_back("click:" + std::to_string(m.ItemIndex())); };
+            m.OnMouseDown = LogMouseDown(log);
+            m.OnDblClick = [&] { log.push_back("double:" + std::to_string(m.ItemIndex())); };
             Click(w.viewport(), w.visualItemRect(w.item(0)).center());
             EXPECT_EQ(m.ItemIndex(), 0);
             EXPECT_EQ(log, Log{"click:0"});
+            const QPoint at = w.visualItemRect(w.item(1)).center();
+            const QPoint inList = w.viewport()->mapTo(&w, at);
+            DoubleClick(w.viewport(), at);
+            EXPECT_EQ(log,
+                      (Log{"click:0", "click:1",
+                           "down:" + std::to_string(inList.x()) + "," + std::to_string(inList.y()),
+                           "double:1"}));
         }));
     rows.push_back(Row<ui::TRadioGroup, QGroupBox>(
         "RadioGroup",

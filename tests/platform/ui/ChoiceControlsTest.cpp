@@ -197,4 +197,36 @@ TEST_F(ChoiceTest, ListBoxReportsTheUsersClickAndKeepsItsEntries) {
     EXPECT_EQ(log.ItemIndex(), -1);
 }
 
+TEST_F(ChoiceTest, ListBoxTabStopsAreDialogUnitsOfItsFont) {
+    ui::TListBox list(&form, "ParaList");
+    list.SetTabStops({30, 170, 259});
+    const struct {
+        int pointSize;
+        std::vector<int> pixels;
+    } cases[] = {
+        {8, {45, 255, 388}},   // 6 pixels to four units
+        {10, {52, 297, 453}},  // 7 pixels to four units, rounded down
+    };
+    for (const auto& c : cases) {
+        ui::TFont font = list.Font();
+        font.Size = c.pointSize;
+        list.SetFont(font);
+        EXPECT_EQ(list.TabStopPixels(), c.pixels) << c.pointSize;
+    }
+    list.SetTabStops({});
+    EXPECT_TRUE(list.TabStopPixels().empty());
+}
+
+TEST_F(ChoiceTest, ListBoxDoubleClickRunsAfterTheMouseDownForTheLeftButtonOnly) {
+    ui::TListBox list(&form, "ParaList");
+    std::vector<std::string> log;
+    list.OnMouseDown = [&](ui::TMouseButton, int x, int y) {
+        log.push_back("down:" + std::to_string(x) + "," + std::to_string(y));
+    };
+    list.OnDblClick = [&] { log.push_back("double"); };
+    list.UserDblClick(ui::TMouseButton::Left, 4, 9);
+    list.UserDblClick(ui::TMouseButton::Right, 1, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"down:4,9", "double", "down:1,2"}));
+}
+
 }  // namespace

@@ -116,6 +116,10 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
             BringToFront();
             ListSelChanged();
         };
+        list->OnDblClick = [this] {
+            BringToFront();
+            ListDoubleClicked();
+        };
     }
     if (auto* edit = ItemAs<ui::TEdit>(kValue)) {
         edit->OnChange = [this] { valueModified_ = true; };
@@ -250,6 +254,13 @@ void TParaEditorDialog::FillList() {
     auto* list = ItemAs<ui::TListBox>(kList);
     if (!list)
         return;
+    std::vector<int> stops;
+    for (int stop : tabStops_) {
+        if (stop < 0)
+            break;
+        stops.push_back(stop);
+    }
+    list->SetTabStops(std::move(stops));
     std::vector<std::string> lines;
     entryMap_.clear();
     for (CfgEntry& entry : description_.entries) {

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/windows/TAutoParDialog.h"
+#include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/TabControls.h"
 
@@ -117,6 +118,30 @@ TEST_F(MotorDataDialogTest, DriveModeReadsTheDriveAndWritesTheModelIntoIt) {
     EXPECT_EQ(simulated.Parameter("F0"), SystemSettings.MotorData.ParamF[0]);
     EXPECT_EQ(simulated.Parameter("F0"), 166);
     EXPECT_EQ(simulated.Word(0x8E), 0);
+}
+
+TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromTheDataFile) {
+    // A code without its line in the data file leaves the rated current unknown.
+    os::WriteProfileString(SystemSettings.IniPath, "Vorgaben", "QLT_Inenn", "7");
+    Open(true);
+    const std::string none = language->Text(13950);
+    auto* combo = dialog->ItemAs<ui::TComboBox>(TAutoParDialog::kRatedCurrentCode);
+    EXPECT_EQ(combo->Items(), (std::vector<std::string>{"4", "9", none}));
+    EXPECT_EQ(combo->Text(), none);
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedCurrent), none);
+
+    const korvane::TMotorData& m = SystemSettings.MotorData;
+    combo->UserSelect(1);
+    EXPECT_EQ(m.RatedCurrentCode, 9);
+    EXPECT_EQ(combo->Items(), (std::vector<std::string>{"4", "9"}));  // the unknown one goes
+    EXPECT_EQ(combo->Text(), "9");
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedCurrent), "12.000");
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kCurrentScale), "140");
+
+    // The write keeps the choice as the default of the next start.
+    dialog->Command(TAutoParDialog::kWrite);
+    EXPECT_EQ(dialog->Result(), 1);
+    EXPECT_EQ(os::ReadProfileString(SystemSettings.IniPath, "Vorgaben", "QLT_Inenn", ""), "9");
 }
 
 }  // namespace

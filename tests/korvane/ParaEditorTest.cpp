@@ -122,6 +122,25 @@ TEST_F(ParaEditorTest, AFailedReadLeavesTheEditorOpenButNotEditable) {
     EXPECT_TRUE(editor->Item(TParaEditorDialog::kPrint)->Enabled());
 }
 
+TEST_F(ParaEditorTest, TheListHasItsColumnStopsAndADoubleClickedLineIsEditedAtOnce) {
+    state.DriveEditorOpen = 1;
+    Open("");
+    auto* list = editor->ItemAs<ui::TListBox>(TParaEditorDialog::kList);
+    EXPECT_EQ(list->TabStops(), (std::vector<int>{30, 170, 200, 259}));
+    auto* edit = editor->Item(TParaEditorDialog::kValue);
+    list->SetFocus();
+    // The first press selects the line, the second one moves to its value.
+    list->UserSelect(1);
+    ASSERT_TRUE(list->Focused());
+    list->UserDblClick(ui::TMouseButton::Left, 20, 20);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(Value(), "6.000");
+    // Typed and committed on leaving, as any value.
+    editor->ItemAs<ui::TEdit>(TParaEditorDialog::kValue)->UserSetText("7");
+    list->SetFocus();
+    EXPECT_EQ(editor->Lines()[1], "F3\tRamp\t7.000\ts");
+}
+
 // A command file with a parameter block and a program after it.
 constexpr const char* kCommandFile =
     "P=\r\nF1\r\n100\r\nF3\r\n12\r\nU\r\n=\r\nprogram line 1\r\nprogram line 2\r\n";

@@ -1,0 +1,219 @@
+// The parameter editor on 208x parameter-set files: the typed limits that follow other entries
+// of the edited set, the list entries, the save, and the question for the drive's rated current
+// when a file does not name its drive.
+#include "WindowFixture.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/core/TAuswahlDialog.h"
+#include "korvane/windows/TParaEditorDialog.h"
+#include "platform/ui/ListControls.h"
+#include "platform/ui/StdControls.h"
+
+namespace {
+
+using korvane::SystemSettings;
+using korvane::TParaEditorDialog;
+
+// Data set 4 only: "fmax" between "fmin" and the absolute limit "fmaxabs", "fmin" up to "fmax",
+// a direction flag and a switching mode chosen from a list.
+constexpr const char* kDataFile =
+    "[Grenzwerte]\r\n"
+    "fmaxabs=Max. Frequenz;Hz;10;0;200\r\n"
+    "[Datensatz]\r\n"
+    "fmax=Max;Hz;8;fmin;fmaxabs\r\n"
+    "fmin=Min;Hz;8;0;fmax\r\n"
+    "dreh=Drehrichtung;;8;0;1\r\n"
+    "swtyp=Schaltart;tab;8;0;1\r\n"
+    "[tab]\r\n"
+    "swtyp=2;aus;ein\r\n"
+    "[QLT2082]\r\n"
+    "Stroeme=12;20;35\r\n";
+
+constexpr const char* kDescription =
+    "[Auswahl]\r\nfmaxabs=1\r\nfmax=1\r\nfmin=1\r\ndreh=1\r\nswtyp=1\r\n";
+
+class ParaEditor208xTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        korvane::TheLanguage = language.get();
+        SystemSettings.DriveFamily = 0;
+        SystemSettings.ModelNumber = 2082;
+        SystemSettings.MotorData.RatedCurrentCode = -1;
+        Write("Korvane.dat", kDataFile);
+        Write("anlage.cfg", kDescription);
+        SystemSettings.CnfPath = Path("anlage.cfg");
+        SystemSettings.ParDir = dir_.string() + "/";
+    }
+    void TearDown() override {
+        editor.reset();
+        korvane::TheLanguage = nullptr;
+        WindowTest::TearDown();
+    }
+    // Opens `fileName` in a file-mode editor; the rated-current question, when it comes, is
+    // answered with list entry `choice` (-1: cancelled).
+    void Open(const std::string& fileName, int choice = -1) {
+        state.ParFileEditorOpen = 1;
+        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, &state, fileName, nullptr,
+                                                     korvane::FileOperations{});
+        editor->RunChoice = [this, choice](korvane::TAuswahlDialog& dialog) {
+            dialog.Create();
+            auto* combo = dialog.ItemAs<ui::TComboBox>(korvane::TAuswahlDialog::kCombo);
+            choices = combo->Items();
+            if (choice < 0)
+                return 2;
+            combo->UserSelect(choice);
+            dialog.Command(1);
+            return dialog.Result();
+        };
+        editor->Create();
+    }
+    int LineOf(const std::string& key) const {
+        const std::vector<std::string> lines = editor->Lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(key + "\t", 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // Types `text` into the value edit of the entry `key` and leaves the edit.
+    void Type(const std::string& key, const std::string& text) {
+        editor->ShowEntry(LineOf(key));
+        editor->ItemAs<ui::TEdit>(TParaEditorDialog::kValue)->UserSetText(text);
+        editor->CommitValue();
+    }
+    std::string Text(int id) const { return editor->ItemText(id); }
+
+    korvane::MdiWindowState state;
+    std::unique_ptr<TParaEditorDialog> editor;
+    std::vector<std::string> choices;  // the entries the rated-current question offered
+};
+
+constexpr const char* kParFile =
+    "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\nInenn=12\r\nIdyn=18.000\r\n"
+    "[Grenzwerte]\r\nfmaxabs=100.000\r\n"
+    "[Datensatz4]\r\nfmax=50.000\r\nfmin=5.000\r\ndreh=1\r\nswtyp=0\r\n";
+
+TEST_F(ParaEditor208xTest, ValuesAreEditedWithinLimitsThatFollowTheOtherEntriesAndSaved) {
+    Write("set.par", kParFile);
+    Open(Path("set.par"));
+    EXPECT_TRUE(choices.empty());  // the file names its drive: no question
+    EXPECT_EQ(editor->Lines(), (std::vector<std::string>{
+                                   "fmaxabs\t(G)\tMax. Frequenz\t100.000\tHz",
+                                   "fmax\t(4)\tMax\t50.000\tHz",
+                                   "fmin\t(4)\tMin\t5.000\tHz",
+                                   "dreh\t(4)\tDrehrichtung\t1",
+                                   "swtyp\t(4)\tSchaltart\taus",
+                               }));
+    EXPECT_EQ(editor->ItemAs<ui::TListBox>(TParaEditorDialog::kList)->TabStops(),
+              (std::vector<int>{35, 50, 160, 200, 259}));
+    EXPECT_EQ(Text(TParaEditorDialog::kFactor), "12 A / 18.00 A / 400 V");
+    EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), "set.par");
+    EXPECT_FALSE(editor->Item(TParaEditorDialog::kTransfer)->Enabled());
+
+    // Each step types into one entry; the range shown for "fmin" afterwards follows "fmax".
+    const struct {
+        const char* key;
+        const char* typed;
+        const char* shown;
+        const char* fminRange;
+    } steps[] = {
+        {"fmin", "60", "5.000", "0.000 .. 50.000"},      // above "fmax": taken back
+        {"fmax", "80", "80.000", "0.000 .. 80.000"},     // below "fmaxabs"
+        {"fmin", "60", "60.000", "0.000 .. 80.000"},     // now inside
+        {"fmax", "40", "80.000", "0.000 .. 80.000"},     // below "fmin": taken back
+        {"fmax", "120", "80.000", "0.000 .. 80.000"},    // above "fmaxabs": taken back
+        {"fmaxabs", "70", "70.000", "0.000 .. 80.000"},  // its own limits only
+        {"dreh", "7", "1", "0.000 .. 80.000"},           // any non-zero number is 1
+        {"dreh", "0", "0", "0.000 .. 80.000"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.key) + " " + step.typed);
+        Type(step.key, step.typed);
+        EXPECT_EQ(Text(TParaEditorDialog::kValue), step.shown);
+        editor->ShowEntry(LineOf("fmin"));
+        EXPECT_EQ(Text(TParaEditorDialog::kRange), step.fminRange);
+    }
+    EXPECT_EQ(editor->Lines()[1], "fmax\t(4)\tMax\t80.000\tHz");
+    EXPECT_EQ(editor->Lines()[3], "dreh\t(4)\tDrehrichtung\t0");
+
+    // A list entry is chosen from the selection box.
+    editor->ShowEntry(LineOf("swtyp"));
+    auto* box = editor->ItemAs<ui::TComboBox>(TParaEditorDialog::kSelection);
+    EXPECT_TRUE(box->Visible());
+    EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Visible());
+    EXPECT_EQ(box->Items(), (std::vector<std::string>{"aus", "ein"}));
+    box->UserSelect(1);
+    EXPECT_EQ(editor->Lines()[4], "swtyp\t(4)\tSchaltart\tein");
+    EXPECT_EQ(state.ParamPartModified, 1);
+    ASSERT_TRUE(editor->Item(TParaEditorDialog::kTransfer)->Enabled());
+
+    services.Clear();
+    services.AnswerMessageBox(1);
+    editor->Command(TParaEditorDialog::kTransfer);
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], language->Text(13838));
+    EXPECT_TRUE(editor->NoUnsavedChange());
+    EXPECT_EQ(state.ParamPartModified, 0);
+    const std::string saved = Read("set.par");
+    EXPECT_NE(saved.find("Umrichter=2082\r\nUnenn=400\r\nInenn=12\r\nIdyn=18.000\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=70.000\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[Datensatz4]\r\nfmax=80.000\r\nfmin=60.000\r\ndreh=0\r\nswtyp=1\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(Read("set.bak"), kParFile);
+
+    // Closed without a pending change: no question, and the next file starts without a rated
+    // current.
+    services.Clear();
+    EXPECT_TRUE(editor->CanClose());
+    EXPECT_TRUE(services.MessageTexts().empty());
+    EXPECT_EQ(SystemSettings.MotorData.RatedCurrentCode, -1);
+}
+
+// A file in the older column form names no drive: the first row is "imax" of data set 4 in
+// percent of the rated current code.
+constexpr const char* kColumnFile = "00B67C 50          0\r\n";
+
+TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItIsOpened) {
+    Write("Korvane.dat",
+          "[Datensatz]\r\nimax=Max. Strom;%;8;0;200\r\n"
+          "[QLT2082]\r\nStroeme=12;20;35\r\n");
+    Write("imax.cfg", "[Auswahl]\r\nimax=1\r\n");
+    SystemSettings.CnfPath = Path("imax.cfg");
+    SystemSettings.MotorData.RatedVoltage = 400;
+    Write("old.par", kColumnFile);
+    const struct {
+        const char* name;
+        int choice;
+        const char* identity;
+        const char* imax;  // 50 % of the code
+    } answers[] = {
+        {"20 chosen", 1, "20 A / 30.00 A / 400 V", "imax\t(4)\tMax. Strom\t10.000\t%"},
+        {"cancelled", -1, "0 A /  0.00 A / 400 V", "imax\t(4)\tMax. Strom\t0.000\t%"},
+        {"35 chosen", 2, "35 A / 52.50 A / 400 V", "imax\t(4)\tMax. Strom\t17.500\t%"},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        choices.clear();
+        Open(Path("old.par"), answer.choice);
+        EXPECT_EQ(choices, (std::vector<std::string>{"12", "20", "35"}));
+        EXPECT_EQ(Text(TParaEditorDialog::kFactor), answer.identity);
+        EXPECT_EQ(editor->Lines(), std::vector<std::string>{answer.imax});
+        // Closing the editor forgets the answer: the next such file asks again.
+        EXPECT_TRUE(editor->CanClose());
+        EXPECT_EQ(SystemSettings.MotorData.RatedCurrentCode, -1);
+        editor.reset();
+    }
+
+    // A rated current already known is not asked for.
+    SystemSettings.MotorData.RatedCurrentCode = 12;
+    SystemSettings.MotorData.RatedCurrent = 18.0f;
+    choices.clear();
+    Open(Path("old.par"), 0);
+    EXPECT_TRUE(choices.empty());
+    EXPECT_EQ(Text(TParaEditorDialog::kFactor), "12 A / 18.00 A / 400 V");
+    EXPECT_EQ(editor->Lines(), std::vector<std::string>{"imax\t(4)\tMax. Strom\t6.000\t%"});
+}
+
+}  // namespace

@@ -171,6 +171,88 @@ TEST_F(ParaEditor208xTest, ValuesAreEditedWithinLimitsThatFollowTheOtherEntriesA
     EXPECT_EQ(SystemSettings.MotorData.RatedCurrentCode, -1);
 }
 
+TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile) {
+    Write("set.par", kParFile);
+    // The file fell under a file-policy warning when it was opened: the set can only be saved
+    // under a new name.
+    state.PolicyWarned = 1;
+    Open(Path("set.par"));
+    Type("fmax", "80");
+    EXPECT_FALSE(editor->Item(TParaEditorDialog::kTransfer)->Enabled());
+
+    // Closing with Yes saves: first under a new name, which ends the pending change.
+    std::filesystem::create_directory(Path("sets"));
+    services.Clear();
+    services.AnswerMessageBox(6);
+    services.AnswerFileDialog(Path("sets/lift2.par"));
+    EXPECT_TRUE(editor->CanClose());
+    const auto shown = services.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].file.defaultExt, "PAR");
+    EXPECT_EQ(shown[1].file.initialDir, dir_.string() + "/");
+    EXPECT_EQ(editor->FileName(), Path("sets/lift2.par"));
+    EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), "lift2.par");
+    EXPECT_EQ(SystemSettings.ParDir, Path("sets") + "/");
+    EXPECT_EQ(state.PolicyWarned, 0);
+    EXPECT_TRUE(editor->NoUnsavedChange());
+    const std::string saved = Read("sets/lift2.par");
+    EXPECT_NE(saved.find("Umrichter=2082\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("fmax=80.000\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(Read("set.par"), kParFile);
+}
+
+TEST_F(ParaEditor208xTest, AFileThatCannotBeShownFullyIsReported) {
+    // A missing file: the editor stays open, reports and edits nothing.
+    Open(Path("missing.par"));
+    EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), language->Text(13828));
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], language->Text(13116));
+    for (int id :
+         {TParaEditorDialog::kValue, TParaEditorDialog::kTransfer, TParaEditorDialog::kSaveAs})
+        EXPECT_FALSE(editor->Item(id)->Enabled()) << id;
+    EXPECT_TRUE(editor->Lines().empty());
+    editor.reset();
+
+    // A list value outside its list: the line is shown without a value, after a message.
+    std::string outside = kParFile;
+    outside.replace(outside.find("swtyp=0"), 7, "swtyp=5");
+    Write("set.par", outside);
+    services.Clear();
+    Open(Path("set.par"));
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], language->Text(13183));
+    ASSERT_EQ(editor->Lines().size(), 5u);
+    EXPECT_EQ(editor->Lines()[4], "swtyp\t(4)\tSchaltart\t");
+    editor->ShowEntry(4);
+    EXPECT_EQ(editor->ItemAs<ui::TComboBox>(TParaEditorDialog::kSelection)->ItemIndex(), -1);
+}
+
+TEST_F(ParaEditor208xTest, EnterMovesFromTheListToTheValueAndCommitsItBackToTheList) {
+    Write("set.par", kParFile);
+    Open(Path("set.par"));
+    auto* list = editor->ItemAs<ui::TListBox>(TParaEditorDialog::kList);
+    auto* edit = editor->ItemAs<ui::TEdit>(TParaEditorDialog::kValue);
+    auto* box = editor->Item(TParaEditorDialog::kSelection);
+    // From the list, Enter goes to the control that holds the line's value.
+    const struct {
+        const char* key;
+        ui::TControl* focused;
+    } lines[] = {{"swtyp", box}, {"fmax", edit}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.key);
+        list->SetFocus();
+        list->UserSelect(LineOf(line.key));
+        editor->Command(1);
+        EXPECT_TRUE(line.focused->Focused());
+    }
+    // In the value edit, Enter commits the typed value and goes back to the list.
+    edit->UserSetText("55");
+    editor->Command(1);
+    EXPECT_TRUE(list->Focused());
+    EXPECT_EQ(editor->Lines()[1], "fmax\t(4)\tMax\t55.000\tHz");
+    EXPECT_FALSE(editor->NoUnsavedChange());
+}
+
 // A file in the older column form names no drive: the first row is "imax" of data set 4 in
 // percent of the rated current code.
 constexpr const char* kColumnFile = "00B67C 50          0\r\n";

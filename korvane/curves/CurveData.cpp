@@ -28,6 +28,24 @@ void FitFields(Tini_struct& d) {
     d.MaxText = FitField(d.MaxText, 20);
 }
 
+Tini_struct DefinitionFromFields(const std::vector<std::string>& fields, LimitFilter limit) {
+    auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    Tini_struct d;
+    d.Designator = field(0);
+    d.Address = field(1);
+    d.Unit = field(2);
+    d.MinText = limit ? limit(field(3), d.Address) : field(3);
+    d.MaxText = limit ? limit(field(4), d.Address) : field(4);
+    d.Formula = field(5);
+    d.DisplayFactor = field(6);
+    d.Input2 = field(7);
+    d.Input3 = field(8);
+    d.Input4 = field(9);
+    d.Input5 = field(10);
+    FitFields(d);
+    return d;
+}
+
 float ValueAsFloat(std::int32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);

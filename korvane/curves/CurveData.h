@@ -34,6 +34,14 @@ void FitFields(Tini_struct& definition);
 // `text` cut to a field of `width` characters (width - 1 characters and the terminator).
 std::string FitField(std::string text, std::size_t width);
 
+// Re-formats a limit text for the quantity at `address`.
+using LimitFilter = std::string (*)(const std::string& text, const std::string& address);
+// A definition from its fields in the stored order: designator, address, unit, lower and upper
+// limit, formula, display factor, inputs 2 to 5; missing fields stay empty. `limit`, when given,
+// re-formats both limits before the fields are cut to their widths.
+Tini_struct DefinitionFromFields(const std::vector<std::string>& fields,
+                                 LimitFilter limit = nullptr);
+
 // A curve of a diagram: its definition and what is computed before drawing.
 struct CurveSlot : Tini_struct {
     double CurveScale = 0.0;

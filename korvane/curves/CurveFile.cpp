@@ -66,21 +66,7 @@ Tini_struct ParseCurveLine(const std::string& line) {
             line.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1)));
         at = next;
     }
-    auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
-    Tini_struct d;
-    d.Designator = field(0);
-    d.Address = field(1);
-    d.Unit = field(2);
-    d.MinText = field(3);
-    d.MaxText = field(4);
-    d.Formula = field(5);
-    d.DisplayFactor = field(6);
-    d.Input2 = field(7);
-    d.Input3 = field(8);
-    d.Input4 = field(9);
-    d.Input5 = field(10);
-    FitFields(d);
-    return d;
+    return DefinitionFromFields(fields);
 }
 
 bool ParseValue(const std::string& token, bool series207x, std::int32_t& value) {

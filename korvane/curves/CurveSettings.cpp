@@ -52,22 +52,7 @@ std::string CurveSection(bool series207x) {
 }
 
 Tini_struct ParseDefinition(const std::string& value) {
-    const std::vector<std::string> f = SplitFields(value.substr(0, kValueLimit));
-    auto field = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
-    Tini_struct d;
-    d.Designator = field(0);
-    d.Address = field(1);
-    d.Unit = field(2);
-    d.MinText = NormaliseLimitText(field(3), d.Address);
-    d.MaxText = NormaliseLimitText(field(4), d.Address);
-    d.Formula = field(5);
-    d.DisplayFactor = field(6);
-    d.Input2 = field(7);
-    d.Input3 = field(8);
-    d.Input4 = field(9);
-    d.Input5 = field(10);
-    FitFields(d);
-    return d;
+    return DefinitionFromFields(SplitFields(value.substr(0, kValueLimit)), NormaliseLimitText);
 }
 
 std::string DefinitionValue(const Tini_struct& d, bool series207x) {

@@ -30,6 +30,17 @@ std::uint32_t ToInterval(double ms) {
 
 }  // namespace
 
+void ShowDialogHelp(TSprache& language, int context) {
+    rt::UserInteraction& services = language.Services();
+    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context,
+                      static_cast<unsigned long>(context));
+}
+
+void CloseDialogHelp(TSprache& language) {
+    language.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+}
+
 TIKAnzDiagrDlg::TIKAnzDiagrDlg(ui::TForm* parent, TSprache& language, int* count, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
@@ -91,14 +102,14 @@ TIKTimeDlg::TIKTimeDlg(ui::TForm* parent, TSprache& language, int plotWidth, int
     base_.P = plotWidth;
     base_.M = static_cast<std::uint32_t>(25 * std::max(curveCount, 0));
     Commands().Bind(1, [this] { CmOk(); });
-    Commands().Bind(9, [this] {
-        rt::UserInteraction& services = language_.Services();
-        services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
-        services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context, kHelpTimeBase);
-    });
+    Commands().Bind(9, [this] { ShowDialogHelp(language_, kHelpTimeBase); });
     for (int id : {kDuration, kInterval})
         if (auto* edit = ItemAs<ui::TEdit>(id))
             edit->OnExit = [this] { CheckTimeBase(); };
+}
+
+TIKTimeDlg::~TIKTimeDlg() {
+    CloseDialogHelp(language_);
 }
 
 void TIKTimeDlg::SetupWindow() {

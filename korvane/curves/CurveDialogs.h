@@ -1,5 +1,6 @@
 #pragma once
-// The curve window's settings dialogs: the number of diagrams and the time base.
+// The curve window's settings dialogs: the number of diagrams and the time base; the help the
+// settings dialogs share.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,11 @@ namespace korvane {
 
 inline constexpr int kDiagramCountDialog = 10266;
 inline constexpr int kTimeBaseDialog = 10272;
+
+// A settings dialog's help button: closes the help shown before and opens topic `context`.
+void ShowDialogHelp(TSprache& language, int context);
+// Closes the help a settings dialog opened; its destructor runs it.
+void CloseDialogHelp(TSprache& language);
 
 // The number of diagrams, 1 to 5 ("%i": 05 is 5, 0x3 is 3).
 class TIKAnzDiagrDlg : public ui::TDialog {
@@ -49,6 +55,7 @@ class TIKTimeDlg : public ui::TDialog {
                          kDuration = 10271;
     TIKTimeDlg(ui::TForm* parent, TSprache& language, int plotWidth, int curveCount,
                float* messdauer, std::uint32_t* messintervall, int templateId = kTimeBaseDialog);
+    ~TIKTimeDlg() override;
 
     void CheckTimeBase();
     const TimeBase& Values() const { return base_; }

@@ -6,10 +6,15 @@
 #include <cstdlib>
 
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/curves/CurveDialogs.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 
 namespace korvane {
+
+namespace {
+constexpr int kHelpQuantities = 10263;
+}  // namespace
 
 std::string NormaliseAddressText(const std::string& text) {
     const std::string cut = text.substr(0, 19);
@@ -22,18 +27,21 @@ std::string NormaliseAddressText(const std::string& text) {
 }
 
 TIKBezeichnerNeuDlg::TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, CurveSetup& setup,
-                                         std::vector<std::string> inUse,
-                                         std::function<void()> reset, bool* settingsReloaded,
-                                         int templateId)
+                                         std::vector<std::string> inUse, Tini_struct* scratch,
+                                         bool editExisting, std::function<void()> reset,
+                                         bool* settingsReloaded, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
       setup_(setup),
       inUse_(std::move(inUse)),
+      scratch_(scratch),
+      editExisting_(editExisting),
       reset_(std::move(reset)),
       settingsReloaded_(settingsReloaded) {
     Commands().Bind(kStore, [this] { StoreQuantity(); });
     Commands().Bind(kDelete, [this] { DeleteQuantity(); });
     Commands().Bind(kReset, [this] { ResetCurveSettings(); });
+    Commands().Bind(9, [this] { ShowDialogHelp(language_, kHelpQuantities); });
     Commands().Bind(1, [this] {
         NormaliseAddress();
         if (StoreQuantity())
@@ -45,11 +53,30 @@ TIKBezeichnerNeuDlg::TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, 
         address->OnExit = [this] { NormaliseAddress(); };
 }
 
+TIKBezeichnerNeuDlg::~TIKBezeichnerNeuDlg() {
+    CloseDialogHelp(language_);
+}
+
 void TIKBezeichnerNeuDlg::SetupWindow() {
-    if (auto* combo = ItemAs<ui::TComboBox>(kDesignator))
+    auto* combo = ItemAs<ui::TComboBox>(kDesignator);
+    if (combo)
         combo->SetStyle(ui::TComboStyle::DropDown);
+    const std::string designator = scratch_ ? scratch_->Designator : std::string();
+    if (!editExisting_) {
+        for (int id : {kStore, kDelete, kReset})
+            if (ui::TControl* button = Item(id))
+                button->Hide();
+        ShowEmpty();
+        if (combo)
+            combo->SetText(designator);
+        return;
+    }
     FillDesignators();
-    ShowEmpty();
+    const int found = designator.empty() ? -1 : setup_.FindQuantity(designator);
+    if (combo && found >= 0 && found + 1 < static_cast<int>(setup_.QuantityList.size())) {
+        combo->SetItemIndex(found);
+        ShowQuantity();
+    }
 }
 
 void TIKBezeichnerNeuDlg::FillDesignators() {
@@ -123,6 +150,8 @@ bool TIKBezeichnerNeuDlg::StoreQuantity() {
     definition.MaxText = orDefault(kMax, "1");
     definition.Unit = orDefault(kUnit, "-");
     FitFields(definition);
+    if (scratch_)
+        *scratch_ = definition;
     if (found >= 0)
         setup_.QuantityList[static_cast<std::size_t>(found)] = definition;
     else

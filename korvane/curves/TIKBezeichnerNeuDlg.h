@@ -1,7 +1,8 @@
 #pragma once
-// The quantity definitions: shows, stores, deletes and resets the definitions a curve can show.
-// A definition shown by a curve cannot be changed or deleted; the reset removes the settings
-// section of the model series, so the curve window reads the shipped defaults again.
+// The quantity definitions: shows, stores, deletes and resets the definitions a curve can show,
+// or defines one typed designator. A definition shown by a curve cannot be changed or deleted;
+// the reset removes the settings section of the model series, so the curve window reads the
+// shipped defaults again.
 
 #include <functional>
 #include <string>
@@ -24,10 +25,15 @@ class TIKBezeichnerNeuDlg : public ui::TDialog {
     static constexpr int kDesignator = 10273, kAddress = 10275, kMin = 10276, kMax = 10277,
                          kUnit = 10278, kStore = 10264, kDelete = 10274, kReset = 10265;
 
-    // `reset` removes the settings section; `settingsReloaded` is set after it.
+    // `scratch`: the definition the dialog starts from (its designator) and the one it stored
+    // last. `editExisting`: the definitions are edited; otherwise the scratch's designator is
+    // defined, and only OK, Cancel and help are offered. `reset` removes the settings section;
+    // `settingsReloaded` is set after it.
     TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, CurveSetup& setup,
-                        std::vector<std::string> inUse, std::function<void()> reset,
-                        bool* settingsReloaded, int templateId = kQuantityDialog);
+                        std::vector<std::string> inUse, Tini_struct* scratch, bool editExisting,
+                        std::function<void()> reset, bool* settingsReloaded,
+                        int templateId = kQuantityDialog);
+    ~TIKBezeichnerNeuDlg() override;
 
     void ShowQuantity();
     void NormaliseAddress();
@@ -46,6 +52,8 @@ class TIKBezeichnerNeuDlg : public ui::TDialog {
     TSprache& language_;
     CurveSetup& setup_;
     std::vector<std::string> inUse_;
+    Tini_struct* scratch_;
+    bool editExisting_;
     std::function<void()> reset_;
     bool* settingsReloaded_;
 };

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/curves/CurveDialogs.h"
 #include "korvane/curves/TIKBezeichnerNeuDlg.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 
 namespace korvane {
+
+namespace {
+constexpr int kHelpCurves = 10214;
+}  // namespace
 
 TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, std::string caption,
                          CurveSetup& setup, int diagram, std::vector<std::string> inUse,
@@ -24,7 +30,9 @@ TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, std::string capt
         if (ApplyCurveSettings())
             CloseWindow(1);
     });
-    Commands().Bind(kDefinitions, [this] { EditQuantityDefinitions(); });
+    Commands().Bind(kDefinitions, [this] { EditQuantityDefinition(true); });
+    Commands().Bind(kDetails, [this] { ToggleDetails(); });
+    Commands().Bind(9, [this] { ShowDialogHelp(language_, kHelpCurves); });
     for (int row = 0; row < kMaxCurves; ++row) {
         if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row)) {
             combo->OnChange = [this, row] { TakeQuantity(row); };
@@ -33,22 +41,31 @@ TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, std::string capt
     }
 }
 
+TIKEinstDlg::~TIKEinstDlg() {
+    CloseDialogHelp(language_);
+}
+
 void TIKEinstDlg::SetupWindow() {
     const DiagramCurves& diagram = setup_.Diagrams.at(static_cast<std::size_t>(diagram_));
-    ui::TStrings designators;
-    for (const Tini_struct& quantity : setup_.QuantityList)
-        designators.push_back(quantity.Designator);
+    // The address column of a 208x drive shows the variable names: it stays hidden there.
+    if (SystemSettings.DriveFamily == 0)
+        if (ui::TControl* details = Item(kDetails)) {
+            details->Hide();
+            details->SetEnabled(false);
+        }
+    if (const ui::TControl* address = Item(kAddress))
+        detailsWidth_ = static_cast<int>(1.3 * address->Width());
+    SetWidth(Width() - detailsWidth_);
+    detailsShown_ = false;
     // A diagram may use its own curves and the places the six-curve total leaves.
     const int freeFrom = kMaxCurves - InUseCount() + diagram.CurveCount;
     for (int row = 0; row < kMaxCurves; ++row) {
         for (int id : {kUnit, kAddress})
             if (auto* edit = ItemAs<ui::TEdit>(id + row))
                 edit->SetReadOnly(true);
-        if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row)) {
-            // A designator may be typed as well as chosen.
+        // A designator may be typed as well as chosen.
+        if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row))
             combo->SetStyle(ui::TComboStyle::DropDown);
-            combo->SetItems(designators);
-        }
         for (int id : {kCombo, kMax, kMin})
             if (ui::TControl* control = Item(id + row))
                 control->SetEnabled(row < freeFrom);
@@ -59,8 +76,31 @@ void TIKEinstDlg::SetupWindow() {
         } else {
             r = {};
         }
+    }
+    FillDesignators();
+    leftRows_ = rows_;
+}
+
+// Every row offers the designators of all definitions and shows its own again.
+void TIKEinstDlg::FillDesignators() {
+    ui::TStrings designators;
+    for (const Tini_struct& quantity : setup_.QuantityList)
+        designators.push_back(quantity.Designator);
+    for (int row = 0; row < kMaxCurves; ++row) {
+        if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row))
+            combo->SetItems(designators);
         ShowRow(row);
     }
+}
+
+bool TIKEinstDlg::RowOpen(int row) const {
+    const ui::TControl* combo = Item(kCombo + row);
+    return combo && combo->Enabled();
+}
+
+void TIKEinstDlg::ToggleDetails() {
+    SetWidth(Width() + (detailsShown_ ? -detailsWidth_ : detailsWidth_));
+    detailsShown_ = !detailsShown_;
 }
 
 void TIKEinstDlg::ShowRow(int row) {
@@ -95,14 +135,17 @@ void TIKEinstDlg::Release(int row) {
 }
 
 void TIKEinstDlg::TakeQuantity(int row) {
+    currentSlot_ = row;
     const auto* combo = ItemAs<ui::TComboBox>(kCombo + row);
     const int index = combo ? combo->ItemIndex() : -1;
     Row& r = rows_[static_cast<std::size_t>(row)];
     const std::string designator = r.fields.Designator;
-    if (index < 0 || index >= static_cast<int>(setup_.QuantityList.size()))
+    if (index < 0 || index >= static_cast<int>(setup_.QuantityList.size())) {
         r.fields = {};
-    else
+    } else {
         r.fields = setup_.QuantityList[static_cast<std::size_t>(index)];
+        scratchDefinition_ = r.fields;
+    }
     // The designator is taken when the row is left.
     r.fields.Designator = designator;
     SetItemText(kMax + row, r.fields.MaxText);
@@ -112,50 +155,82 @@ void TIKEinstDlg::TakeQuantity(int row) {
 }
 
 void TIKEinstDlg::CheckSlotText(int row) {
+    currentSlot_ = row;
     const auto* combo = ItemAs<ui::TComboBox>(kCombo + row);
     const std::string text = combo ? FitField(combo->Text(), 20) : std::string();
     Row& r = rows_[static_cast<std::size_t>(row)];
     if (text.empty()) {
         Release(row);
         EmptyRow(row);
+    } else if (combo->ItemIndex() < 0 && setup_.FindQuantity(text) < 0) {
+        // A designator no definition has: it is defined now, with its address in view.
+        scratchDefinition_ = {};
+        scratchDefinition_.Designator = text;
+        if (!detailsShown_)
+            ToggleDetails();
+        EditQuantityDefinition(false);
         return;
-    }
-    if (text != r.fields.Designator &&
-        std::find(inUse_.begin(), inUse_.end(), text) != inUse_.end()) {
+    } else if (text != r.fields.Designator &&
+               std::find(inUse_.begin(), inUse_.end(), text) != inUse_.end()) {
         language_.NumberedMessageBox(13100, 1209, 13358, rt::MB_OK | rt::MB_ICONERROR);
         Release(row);
         EmptyRow(row);
-        return;
-    }
-    if (r.used) {
-        const auto at = std::find(inUse_.begin(), inUse_.end(), r.fields.Designator);
-        if (at != inUse_.end())
-            *at = text;
     } else {
-        inUse_.push_back(text);
-        r.used = true;
+        if (r.used) {
+            const auto at = std::find(inUse_.begin(), inUse_.end(), r.fields.Designator);
+            if (at != inUse_.end())
+                *at = text;
+        } else {
+            inUse_.push_back(text);
+            r.used = true;
+        }
+        r.fields.Designator = text;
     }
-    r.fields.Designator = text;
+    leftRows_[static_cast<std::size_t>(row)] = r;
 }
 
-void TIKEinstDlg::EditQuantityDefinitions() {
+void TIKEinstDlg::EditQuantityDefinition(bool existing) {
+    const int row = currentSlot_;
+    const auto* combo = ItemAs<ui::TComboBox>(kCombo + row);
+    scratchDefinition_.Designator = combo ? FitField(combo->Text(), 20) : std::string();
+    // A typed designator goes back to the row as it was left; the edited definitions keep the
+    // row as it is.
+    const Row saved =
+        existing ? rows_[static_cast<std::size_t>(row)] : leftRows_[static_cast<std::size_t>(row)];
+    int result = 0;
     {
-        TIKBezeichnerNeuDlg dialog(this, language_, setup_, inUse_, ResetSettings,
-                                   &SettingsReloaded);
-        RunModal(dialog);
+        TIKBezeichnerNeuDlg dialog(this, language_, setup_, inUse_, &scratchDefinition_, existing,
+                                   ResetSettings, &SettingsReloaded);
+        result = RunModal(dialog);
     }
     if (SettingsReloaded) {
         CloseWindow(2);
         return;
     }
-    ui::TStrings designators;
-    for (const Tini_struct& quantity : setup_.QuantityList)
-        designators.push_back(quantity.Designator);
-    for (int row = 0; row < kMaxCurves; ++row) {
-        if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row))
-            combo->SetItems(designators);
-        ShowRow(row);
+    rows_[static_cast<std::size_t>(row)] = saved;
+    // Definitions may have been stored or deleted.
+    FillDesignators();
+    if (result == 1)
+        TakeDefinition(row);
+    leftRows_[static_cast<std::size_t>(row)] = rows_[static_cast<std::size_t>(row)];
+    scratchDefinition_.Designator.clear();
+}
+
+void TIKEinstDlg::TakeDefinition(int row) {
+    Row& r = rows_[static_cast<std::size_t>(row)];
+    // A row without a free place takes no curve: the six-curve total holds.
+    if (!r.used && !RowOpen(row))
+        return;
+    if (r.used) {
+        const auto at = std::find(inUse_.begin(), inUse_.end(), r.fields.Designator);
+        if (at != inUse_.end())
+            *at = scratchDefinition_.Designator;
+    } else {
+        inUse_.push_back(scratchDefinition_.Designator);
+        r.used = true;
     }
+    r.fields = scratchDefinition_;
+    ShowRow(row);
 }
 
 bool TIKEinstDlg::ApplyCurveSettings() {

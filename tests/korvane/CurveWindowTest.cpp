@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 
+#include "korvane/core/SystemSettings.h"
 #include "korvane/curves/CurveDialogs.h"
 #include "korvane/curves/TIKBezeichnerNeuDlg.h"
 #include "korvane/curves/TIKEinstDlg.h"
@@ -278,6 +281,213 @@ TEST_F(CurveWindow, CurveRowsTakeQuantitiesRefuseDuplicatesAndCloseTheirGaps) {
     EXPECT_FALSE(window->CommandState(TIKFenster::kCmFirstDiagram + 2).Enabled());
 }
 
+TEST_F(CurveWindow, TypedDesignatorIsDefinedInPlaceAndACancelRestoresTheRow) {
+    using E = korvane::TIKEinstDlg;
+    using Q = korvane::TIKBezeichnerNeuDlg;
+    // How the definitions dialog is answered: cancelled, or given an address after a first OK
+    // without one.
+    bool defineIt = false;
+    std::vector<std::string> offered;
+    window->RunModal = [&](ui::TDialog& d) {
+        if (auto* definition = dynamic_cast<Q*>(&d)) {
+            definition->Create();
+            offered.push_back(definition->ItemText(Q::kDesignator));
+            EXPECT_FALSE(definition->Item(Q::kStore)->Visible());
+            EXPECT_FALSE(definition->Item(Q::kReset)->Visible());
+            EXPECT_EQ(definition->ItemText(Q::kAddress), "0x----");
+            if (!defineIt) {
+                definition->Command(2);
+                return definition->Result();
+            }
+            services.AnswerMessageBox(rt::IDOK);
+            definition->Command(1);
+            EXPECT_EQ(definition->Result(), 0);
+            definition->SetItemText(Q::kAddress, "1d0");
+            definition->SetItemText(Q::kMin, "");
+            definition->SetItemText(Q::kMax, "");
+            definition->SetItemText(Q::kUnit, "");
+            definition->Command(1);
+            return definition->Result();
+        }
+        auto& dialog = dynamic_cast<E&>(d);
+        dialog.Create();
+        auto combo = [&](int row) { return dialog.ItemAs<ui::TComboBox>(E::kCombo + row); };
+        EXPECT_FALSE(dialog.DetailsShown());
+        // Row 0 shows A; a new designator typed over it and cancelled brings A back whole.
+        combo(0)->SetFocus();
+        combo(0)->UserSetText("neu");
+        combo(1)->SetFocus();
+        EXPECT_TRUE(dialog.DetailsShown());
+        EXPECT_EQ(combo(0)->Text(), "A");
+        EXPECT_EQ(dialog.ItemText(E::kAddress), "0x100");
+        EXPECT_EQ(dialog.ItemText(E::kMax), "1000");
+        EXPECT_TRUE(dialog.SlotUsed(0));
+        EXPECT_EQ(dialog.InUseCount(), 2);
+        // In the free row 1 it is defined: the row takes the stored definition.
+        defineIt = true;
+        combo(1)->UserSetText("neu");
+        combo(2)->SetFocus();
+        EXPECT_EQ(combo(1)->Text(), "NEU");
+        EXPECT_EQ(dialog.ItemText(E::kAddress + 1), "0x1D0");
+        EXPECT_EQ(dialog.ItemText(E::kMin + 1), "0");
+        EXPECT_EQ(dialog.ItemText(E::kMax + 1), "1");
+        EXPECT_EQ(dialog.ItemText(E::kUnit + 1), "-");
+        EXPECT_TRUE(dialog.SlotUsed(1));
+        EXPECT_EQ(dialog.InUseCount(), 3);
+        // Every row offers it, before the empty end entry.
+        const auto& items = combo(4)->Items();
+        EXPECT_EQ(std::vector<std::string>(items.begin(), items.end()),
+                  (std::vector<std::string>{"A", "B", "NEU", ""}));
+        dialog.Command(1);
+        return dialog.Result();
+    };
+    window->Execute(TIKFenster::kCmFirstDiagram);
+    EXPECT_EQ(offered, (std::vector<std::string>{"neu", "neu"}));
+    std::vector<std::string> boxes;
+    for (const auto& shown : services.Shown())
+        if (shown.kind == rt::ShownInteraction::Kind::MessageBox)
+            boxes.push_back(shown.caption);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("1213"), std::string::npos);
+    const auto& setup = window->Setup();
+    ASSERT_EQ(setup.Diagrams[0].CurveCount, 2);
+    EXPECT_EQ(setup.Diagrams[0].Slots[0].Designator, "A");
+    EXPECT_EQ(setup.Diagrams[0].Slots[1].Designator, "NEU");
+    EXPECT_EQ(setup.Diagrams[0].Slots[1].Address, "0x1D0");
+    EXPECT_GE(setup.FindQuantity("NEU"), 0);
+}
+
+TEST_F(CurveWindow, EditedDefinitionGoesToTheRowChangedLastWithinTheSixCurveTotal) {
+    using E = korvane::TIKEinstDlg;
+    using Q = korvane::TIKBezeichnerNeuDlg;
+    auto& setup = window->Setup();
+    setup.AddQuantity({"C", "0x104", "", "", "", "", "", "", "Hz", "0", "50"});
+    // The definitions dialog opens on the row's designator; C gets a new upper limit, or the
+    // dialog is cancelled.
+    std::vector<std::string> opened;
+    bool cancel = true;
+    auto defineC = [&](ui::TDialog& d) {
+        auto& definition = dynamic_cast<Q&>(d);
+        definition.Create();
+        auto* combo = definition.ItemAs<ui::TComboBox>(Q::kDesignator);
+        opened.push_back(combo->Text() + "|" + definition.ItemText(Q::kAddress));
+        combo->UserSelect(setup.FindQuantity("C"));
+        EXPECT_EQ(definition.ItemText(Q::kAddress), "0x104");
+        definition.SetItemText(Q::kMax, "70");
+        definition.Command(cancel ? 2 : 1);
+        return definition.Result();
+    };
+    {
+        E dialog(nullptr, *language, "Curves", setup, 0, {"A", "B"}, true);
+        dialog.RunModal = defineC;
+        dialog.Create();
+        dialog.Command(E::kDefinitions);
+        EXPECT_EQ(dialog.ItemText(E::kCombo), "A");
+        // Row 2 left empty is the row changed last; it takes the stored C.
+        cancel = false;
+        auto* row2 = dialog.ItemAs<ui::TComboBox>(E::kCombo + 2);
+        row2->SetFocus();
+        dialog.Item(E::kCombo + 3)->SetFocus();
+        dialog.Command(E::kDefinitions);
+        EXPECT_EQ(opened, (std::vector<std::string>{"A|0x100", "|"}));
+        EXPECT_EQ(dialog.ItemText(E::kCombo), "A");
+        EXPECT_EQ(row2->Text(), "C");
+        EXPECT_EQ(dialog.ItemText(E::kMax + 2), "70");
+        EXPECT_TRUE(dialog.SlotUsed(2));
+        EXPECT_EQ(dialog.InUseCount(), 3);
+    }
+    EXPECT_EQ(setup.QuantityList[static_cast<std::size_t>(setup.FindQuantity("C"))].MaxText, "70");
+
+    // A diagram without a free place: the stored definition does not become a seventh curve.
+    setup.Diagrams.resize(3);
+    E full(nullptr, *language, "Curves", setup, 2, {"A", "B", "X", "Y", "Z", "W"}, true);
+    full.RunModal = defineC;
+    full.Create();
+    full.Command(E::kDefinitions);
+    EXPECT_FALSE(full.SlotUsed(0));
+    EXPECT_EQ(full.InUseCount(), 6);
+    services.AnswerMessageBox(rt::IDYES);
+    full.Command(1);
+    EXPECT_EQ(setup.Diagrams[2].CurveCount, 0);
+}
+
+TEST_F(CurveWindow, AddressColumnIsShownOnRequestAndNeverOn208x) {
+    using E = korvane::TIKEinstDlg;
+    auto& setup = window->Setup();
+    {
+        E dialog(nullptr, *language, "Curves", setup, 0, {"A", "B"}, true);
+        const int full = dialog.ClientWidth();
+        dialog.Create();
+        // Narrowed, the address column lies outside and the other columns and buttons inside.
+        const int narrow = dialog.ClientWidth();
+        EXPECT_LT(narrow, full);
+        EXPECT_GE(dialog.Item(E::kAddress)->Left(), narrow);
+        for (int id : {E::kUnit + 5, E::kDetails, 9})
+            EXPECT_LE(dialog.Item(id)->Left() + dialog.Item(id)->Width(), narrow) << id;
+        const ui::TControl* details = dialog.Item(E::kDetails);
+        EXPECT_TRUE(details->Visible() && details->Enabled());
+        dialog.Command(E::kDetails);
+        EXPECT_TRUE(dialog.DetailsShown());
+        EXPECT_EQ(dialog.ClientWidth(), full);
+        EXPECT_LE(dialog.Item(E::kAddress)->Left() + dialog.Item(E::kAddress)->Width(), full);
+        dialog.Command(E::kDetails);
+        EXPECT_FALSE(dialog.DetailsShown());
+        EXPECT_EQ(dialog.ClientWidth(), narrow);
+    }
+    korvane::SystemSettings.DriveFamily = 0;
+    E dialog(nullptr, *language, "Curves", setup, 0, {"A", "B"}, true);
+    dialog.Create();
+    EXPECT_FALSE(dialog.Item(E::kDetails)->Visible());
+    EXPECT_FALSE(dialog.Item(E::kDetails)->Enabled());
+    EXPECT_FALSE(dialog.DetailsShown());
+}
+
+TEST_F(CurveWindow, SettingsDialogsShowTheirHelpTopicAndCloseItWhenTheyEnd) {
+    auto& setup = window->Setup();
+    korvane::Tini_struct scratch;
+    bool reloaded = false;
+    float duration = 1.0f;
+    std::uint32_t interval = 10;
+    const struct {
+        std::function<std::unique_ptr<ui::TDialog>()> make;
+        unsigned long context;
+    } cases[] = {
+        {[&] {
+             return std::make_unique<korvane::TIKEinstDlg>(nullptr, *language, "Curves", setup, 0,
+                                                           std::vector<std::string>{"A"}, true);
+         },
+         10214},
+        {[&] {
+             return std::make_unique<korvane::TIKBezeichnerNeuDlg>(
+                 nullptr, *language, setup, std::vector<std::string>{"A"}, &scratch, true,
+                 std::function<void()>{}, &reloaded);
+         },
+         10263},
+        {[&] {
+             return std::make_unique<korvane::TIKTimeDlg>(nullptr, *language, 500, 2, &duration,
+                                                          &interval);
+         },
+         10212},
+    };
+    for (const auto& c : cases) {
+        services.Clear();
+        auto dialog = c.make();
+        dialog->Create();
+        ASSERT_NE(dialog->Item(9), nullptr) << c.context;
+        dialog->Command(9);
+        auto shown = services.Shown();
+        ASSERT_EQ(shown.size(), 2u) << c.context;
+        EXPECT_EQ(shown[0].help, rt::HelpCommand::Quit);
+        EXPECT_EQ(shown[1].help, rt::HelpCommand::Context);
+        EXPECT_EQ(shown[1].context, c.context);
+        EXPECT_EQ(shown[1].program, korvane::SystemSettings.HelpPath);
+        dialog.reset();
+        shown = services.Shown();
+        ASSERT_EQ(shown.size(), 3u) << c.context;
+        EXPECT_EQ(shown[2].help, rt::HelpCommand::Quit);
+    }
+}
+
 TEST_F(CurveWindow, QuantityDefinitionsAreCheckedStoredDeletedAndReset) {
     const struct {
         const char* text;
@@ -291,8 +501,9 @@ TEST_F(CurveWindow, QuantityDefinitionsAreCheckedStoredDeletedAndReset) {
     auto& setup = window->Setup();
     bool reloaded = false;
     bool removed = false;
+    korvane::Tini_struct scratch;
     Q dialog(
-        nullptr, *language, setup, {"A"}, [&] { removed = true; }, &reloaded);
+        nullptr, *language, setup, {"A"}, &scratch, true, [&] { removed = true; }, &reloaded);
     dialog.Create();
     auto store = [&](const char* name, const char* address, bool refused) {
         dialog.SetItemText(Q::kDesignator, name);

@@ -91,7 +91,7 @@ TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TQLT* drive, r
             return panel_.Canvas();
         return diagrams_[static_cast<std::size_t>(d)]->Canvas();
     };
-    RunModal = [](ui::TDialog&) { return 2; };
+    RunModal = [](ui::TDialog& dialog) { return dialog.Execute(); };
     StopRequested = [this] { return DefaultStopRequested(); };
     auto raised = std::make_shared<std::unique_ptr<os::RaisedThreadPriority>>();
     RaisePriority = [raised] {

@@ -573,6 +573,37 @@ TEST_F(CurveWindow, ResetFromTheCurveDialogBringsBackTheDefaults) {
     EXPECT_EQ(window->Setup().Curve(0)->Designator, "D");
 }
 
+// Catches the forms shown while no window system is bound.
+struct ShownForms : ui::FormBinder {
+    ShownForms() { ui::SetFormBinder(this); }
+    ~ShownForms() override { ui::SetFormBinder(nullptr); }
+    void BindForm(ui::TForm& form) override { forms.push_back(&form); }
+    std::vector<ui::TForm*> forms;
+};
+
+TEST_F(CurveWindow, SettingsCommandsRunTheirDialogsModal) {
+    // Without a test's answer the window's dialogs run in a modal loop of their own.
+    ShownForms shown;
+    loop.Post([&] {
+        ASSERT_EQ(shown.forms.size(), 1u);
+        auto* count = dynamic_cast<korvane::TIKAnzDiagrDlg*>(shown.forms[0]);
+        ASSERT_NE(count, nullptr);
+        count->SetItemText(korvane::TIKAnzDiagrDlg::kCount, "3");
+        count->Command(1);
+    });
+    window->Execute(TIKFenster::kCmDiagramCount);
+    EXPECT_EQ(window->Setup().DiagramCount(), 3);
+    loop.Post([&] {
+        ASSERT_EQ(shown.forms.size(), 2u);
+        auto* curves = dynamic_cast<korvane::TIKEinstDlg*>(shown.forms[1]);
+        ASSERT_NE(curves, nullptr);
+        EXPECT_EQ(curves->ItemText(korvane::TIKEinstDlg::kCombo), "A");
+        curves->Command(2);
+    });
+    window->Execute(TIKFenster::kCmFirstDiagram);
+    EXPECT_EQ(shown.forms.size(), 2u);
+}
+
 TEST_F(CurveWindow, DiagramCountIsReadAsAnIntegerFromOneToFive) {
     const struct {
         const char* text;

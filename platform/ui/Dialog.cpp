@@ -6,11 +6,15 @@
 #include "platform/ui/TabControls.h"
 #include "platform/ui/ValueControls.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
+// Height in dialog units of a closed combo box: one line of the dialog's font.
+constexpr int kComboBoxLineHeight = 12;
 }  // namespace
 
 DialogBaseUnits BaseUnitsOf(const std::string& /*fontName*/, int pointSize) {
@@ -57,8 +61,12 @@ TDialog::TDialog(TForm* parent, const DialogTemplate& dialogTemplate, TForm* mdi
     // other, and those of different boxes do not.
     std::vector<std::pair<TControl*, gfx::TRect>> groups;
     for (const TemplateControl& entry : dialogTemplate.controls) {
-        const gfx::TRect r =
-            DialogUnitsToPixels(units, entry.x, entry.y, entry.width, entry.height);
+        // A combo box's template height includes its dropped-down list; the closed box shows
+        // one line.
+        const int height = entry.kind == TemplateControlKind::ComboBox
+                               ? std::min(entry.height, kComboBoxLineHeight)
+                               : entry.height;
+        const gfx::TRect r = DialogUnitsToPixels(units, entry.x, entry.y, entry.width, height);
         TControl* parent = this;
         gfx::TPoint origin{0, 0};
         if (entry.kind == TemplateControlKind::RadioButton)

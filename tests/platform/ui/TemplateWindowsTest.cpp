@@ -20,7 +20,7 @@ ui::DialogTemplate SampleTemplate() {
         {K::Static, 501, 4, 4, 40, 8, "Name:"},      {K::Edit, 502, 48, 2, 100, 12, "first"},
         {K::CheckBox, 503, 4, 20, 60, 10, "Tick"},   {K::ListBox, 504, 4, 34, 80, 40, ""},
         {K::DefPushButton, 1, 4, 100, 50, 14, "OK"}, {K::PushButton, 2, 104, 100, 50, 14, "Cancel"},
-        {K::PushButton, 9, 60, 100, 40, 14, "Help"}};
+        {K::PushButton, 9, 60, 100, 40, 14, "Help"}, {K::ComboBox, 505, 90, 20, 60, 80, ""}};
     return t;
 }
 
@@ -39,6 +39,7 @@ TEST_F(TemplateWindowsTest, DialogControlsByIdInDialogUnitsOfTheFont) {
         {501, {6, 6, 66, 19}, "Name:"},
         {502, {72, 3, 222, 22}, "first"},
         {1, {6, 162, 81, 184}, "OK"},
+        {505, {135, 32, 225, 51}, ""},  // 80 units high with its list: one line when closed
     };
     for (const Case& c : cases) {
         ASSERT_NE(dialog.Item(c.id), nullptr) << c.id;

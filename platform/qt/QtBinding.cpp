@@ -400,7 +400,9 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
             if (form)
                 break;
             auto* me = static_cast<QMouseEvent*>(event);
@@ -410,10 +412,19 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             const QPoint pos = me->position().toPoint();
             if (event->type() == QEvent::MouseButtonDblClick)
                 control->UserDblClick(button, pos.x(), pos.y());
-            else
+            else if (event->type() == QEvent::MouseButtonPress)
                 control->UserMouseDown(button, pos.x(), pos.y());
+            else if (event->type() == QEvent::MouseButtonRelease)
+                control->UserMouseUp(button, pos.x(), pos.y());
+            else
+                control->UserMouseMove(pos.x(), pos.y());
             break;
         }
+        case QEvent::Enter:
+            // Moves without a held button reach only controls that ask for them.
+            if (!form)
+                widget->setMouseTracking(static_cast<bool>(control->OnMouseMove));
+            break;
         case QEvent::FocusIn:
             if (!form && !syncing_)
                 control->UserFocus();
@@ -430,7 +441,8 @@ void QtBinding::StackChildren(ui::TControl& parent) {
     const std::vector<ui::TControl*>& children = parent.Controls();
     const auto beneath = [this](ui::TControl* child) {
         const auto it = entries_.find(child);
-        return it != entries_.end() && it->second.adapter && it->second.adapter->BeneathSiblings();
+        return it != entries_.end() && it->second.adapter &&
+               it->second.adapter->BeneathSiblings(*child);
     };
     for (ui::TControl* child : children)
         if (auto it = entries_.find(child);

@@ -52,9 +52,9 @@ class ControlAdapter {
                       AdapterHost& host) const = 0;
     // Whether the kind shows and hides its widget itself instead of following Visible.
     virtual bool OwnsVisibility() const { return false; }
-    // Whether the kind's widget lies beneath its sibling controls whatever the model's order (a
-    // frame drawn around controls).
-    virtual bool BeneathSiblings() const { return false; }
+    // Whether the control's widget lies beneath its sibling controls whatever the model's order
+    // (a frame drawn around controls).
+    virtual bool BeneathSiblings(const ui::TControl&) const { return false; }
 };
 
 // Sets one colour role of the widget's palette for the enabled states. The disabled group keeps

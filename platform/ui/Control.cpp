@@ -234,6 +234,11 @@ void TControl::UserMouseUp(TMouseButton button, int x, int y) {
         RunGuarded([&] { OnMouseUp(button, x, y); });
 }
 
+void TControl::UserMouseMove(int x, int y) {
+    if (OnMouseMove)
+        RunGuarded([&] { OnMouseMove(x, y); });
+}
+
 int TControl::RunKeyDown(int key) {
     if (OnKeyDown) {
         if (!RunGuarded(OnKeyDown, key))

@@ -152,6 +152,9 @@ class TControl {
     std::function<void()> OnExit;
     std::function<void(TMouseButton button, int x, int y)> OnMouseDown;
     std::function<void(TMouseButton button, int x, int y)> OnMouseUp;
+    // The pointer moved over the control, or anywhere while a button pressed on it is held
+    // (then x and y may lie outside the control).
+    std::function<void(int x, int y)> OnMouseMove;
     // `key` is a virtual key code; a handler may set it to 0 to swallow the key.
     std::function<void(int& key)> OnKeyDown;
     // A key was released; `key` is its virtual key code, 0 for a key the models do not know.
@@ -160,6 +163,7 @@ class TControl {
     // User input, from the binding or from tests that play the user.
     virtual void UserMouseDown(TMouseButton button, int x, int y);
     void UserMouseUp(TMouseButton button, int x, int y);
+    void UserMouseMove(int x, int y);
     virtual void UserKeyDown(int key);
     void UserKeyUp(int key);
     // A double click: OnMouseDown runs, and the control's own OnDblClick where it has one.

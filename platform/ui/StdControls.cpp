@@ -214,4 +214,10 @@ void TMemo::SetReadOnly(bool on) {
     Assign(readOnly_, on, Change::Style);
 }
 
+void TBevel::SetStyle(TBevelKind style) {
+    // The style decides whether the bevel lies beneath or over its siblings.
+    if (Assign(style_, style, Change::Style))
+        Notify(Change::Order);
+}
+
 }  // namespace ui

@@ -180,10 +180,16 @@ class TPanel : public TCaptionControl {
     TBevelKind bevel_ = TBevelKind::Raised;
 };
 
-// A framed area without events (the old bevel).
+// A framed area without events (the old bevel). A lowered bevel frames the controls on it and
+// lies beneath them; a raised one stands over its siblings, as a rubber band does.
 class TBevel : public TControl {
   public:
     using TControl::TControl;
+    TBevelKind Style() const { return style_; }
+    void SetStyle(TBevelKind style);
+
+  private:
+    TBevelKind style_ = TBevelKind::Lowered;
 };
 
 }  // namespace ui

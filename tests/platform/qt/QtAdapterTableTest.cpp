@@ -363,6 +363,10 @@ std::vector<KindRow> Rows() {
             EXPECT_TRUE(w.isHidden());
             m.SetVisible(true);
             EXPECT_FALSE(w.isHidden());
+            EXPECT_EQ(w.frameShadow(), QFrame::Sunken);
+            m.SetStyle(ui::TBevelKind::Raised);
+            EXPECT_EQ(w.frameShadow(), QFrame::Raised);
+            EXPECT_FALSE(w.autoFillBackground());  // the band shows what lies beneath
         },
         [](auto& m, auto& w, Log& log) {
             m.OnMouseDown = LogMouseDown(log);
@@ -466,6 +470,33 @@ std::vector<KindRow> Rows() {
             m.OnClick = [&log] { log.push_back("click"); };
             Click(&w, QPoint(3, 4));
             EXPECT_EQ(log, Log{"click"});
+            // A drag: press, moves (also outside while the button is held), release.
+            log.clear();
+            m.OnMouseDown = LogMouseDown(log);
+            m.OnMouseMove = [&log](int x, int y) {
+                log.push_back("move:" + std::to_string(x) + "," + std::to_string(y));
+            };
+            m.OnMouseUp = [&log](ui::TMouseButton, int x, int y) {
+                log.push_back("up:" + std::to_string(x) + "," + std::to_string(y));
+            };
+            const auto send = [&w](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                   Qt::MouseButtons held) {
+                QMouseEvent event(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
+                QApplication::sendEvent(&w, &event);
+            };
+            send(QEvent::MouseButtonPress, QPoint(3, 4), Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseMove, QPoint(9, 4), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseMove, QPoint(-7, 40), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, QPoint(-7, 40), Qt::LeftButton, Qt::NoButton);
+            Pump();
+            EXPECT_EQ(log, (Log{"down:3,4", "click", "move:9,4", "move:-7,40", "up:-7,40"}));
+            // Moves without a held button are asked for only by a control with a handler.
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(&w, &enter);
+            EXPECT_TRUE(w.hasMouseTracking());
+            m.OnMouseMove = nullptr;
+            QApplication::sendEvent(&w, &enter);
+            EXPECT_FALSE(w.hasMouseTracking());
         }));
     rows.push_back(Row<ui::TStringGrid, QWidget>(
         "StringGrid",

@@ -114,6 +114,10 @@ TEST_F(QtBindingTest, ABevelMadeAfterTheButtonsItFramesLiesBeneathThem) {
     ASSERT_NE(pushButton, nullptr);
     QWidget* client = pushButton->parentWidget();
     EXPECT_EQ(client->childAt(pushButton->geometry().center()), pushButton);
+    // Raised, it stands over them, as a rubber band over a picture.
+    bevel.SetStyle(ui::TBevelKind::Raised);
+    Pump();
+    EXPECT_EQ(client->childAt(pushButton->geometry().center()), binding.WidgetOf(bevel));
 }
 
 TEST_F(QtBindingTest, ModelChangesShowInTheWidgets) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "platform/gfx/Color.h"
+
 namespace pultrix {
 
 struct OscPlotHooks {
@@ -15,6 +17,10 @@ struct OscPlotHooks {
     std::function<void()> DrawCurvesFromLists;
     // Draws the overview strip of the shown recording ("Update").
     std::function<void()> DrawOverview;
+    // The user chose the plots' background colour (the plots and the strip are blanked in it)
+    // or the colour of their marker lines and time labels (used from the next drawing on).
+    std::function<void(gfx::TColor)> SetBackground;
+    std::function<void(gfx::TColor)> SetLines;
 
     static void Run(const std::function<void()>& hook) {
         if (hook)

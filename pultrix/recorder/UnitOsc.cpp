@@ -100,6 +100,8 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     ImageLegend.SetPicture(gfx::Bitmap(897, 113, ColorBackground.Color()));
     BTUpdate.SetBounds(16, 656, 57, 25);
     BTUpdate.SetEnabled(false);
+    // The rubber band of the range selection in the strip.
+    Bevel1.SetStyle(ui::TBevelKind::Raised);
     Bevel1.SetBounds(88, 648, 897, 113);
     Bevel1.Hide();
 
@@ -163,7 +165,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     ColorBackground.SetBounds(80, 16, 33, 17);
     ColorBackground.SetColor(gfx::clBlack);
     ColorLines.SetBounds(80, 40, 33, 17);
-    ColorLines.SetColor(gfx::clGray);
+    ColorLines.SetColor(gfx::clWhite);
     BitBtn1.SetBounds(968, 600, 17, 33);
 
     TabControl1.OnChange = [this] { TabControl1Change(); };
@@ -185,6 +187,10 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     BTPrint.OnClick = [this] { BTPrintClick(); };
     BTPrintValue.OnClick = [this] { BTPrintValueClick(); };
     BTUpdate.OnClick = [this] { OscPlotHooks::Run(Plot.DrawOverview); };
+    ColorBackground.OnMouseDown = [this](ui::TMouseButton, int, int) {
+        ColorBackgroundMouseDown();
+    };
+    ColorLines.OnMouseDown = [this](ui::TMouseButton, int, int) { ColorLinesMouseDown(); };
     // The plot view's own buttons come with the curve plotting.
     for (ui::TButton* button :
          {&BTPauseRec, &BTZoomIn, &BTZoomOut, &BTMoveLeft3, &BTMoveLeft2, &BTMoveLeft1,

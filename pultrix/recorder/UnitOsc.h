@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Form.h"
@@ -76,6 +77,11 @@ class TFormOsc : public ui::TForm {
     // Tells the user that a button's work is not built in this version; the program connects
     // it to the communication log.
     std::function<void(const std::string& caption)> OnNotAvailable;
+
+    // The two colour swatches: each asks with the window's colour dialog, which opens on the
+    // colour it last gave; a cancelled dialog changes nothing.
+    void ColorBackgroundMouseDown();
+    void ColorLinesMouseDown();
 
     // Unit tabs, the narrow and wide view, the overview strip and the placement on resize.
     void TabControl1Change();
@@ -190,7 +196,7 @@ class TFormOsc : public ui::TForm {
     ui::TGroupBox GBEnvironment{this, "GBEnvironment", "Environment"};
     ui::TLabel LabelBackground{&GBEnvironment, "LabelBackground", "Background"};
     ui::TLabel LabelLines{&GBEnvironment, "LabelLines", "Lines"};
-    // The two colour shapes: the plots' background (black) and their grid lines.
+    // The two colour swatches: the plots' background (black) and their marker lines (white).
     ui::TPanel ColorBackground{&GBEnvironment, "ColorBackground"};
     ui::TPanel ColorLines{&GBEnvironment, "ColorLines"};
     ui::TButton BitBtn1{this, "BitBtn1", "v"};
@@ -203,6 +209,8 @@ class TFormOsc : public ui::TForm {
 
   private:
     void NotAvailable(const ui::TButton& button);
+    // The colour the user confirms in the window's colour dialog; none when cancelled.
+    std::optional<gfx::TColor> ChooseColour();
     // Why "Start" cannot start now; empty when it can.
     std::string StartRefusal() const;
     void SetFileButtonsEnabled(bool enabled);

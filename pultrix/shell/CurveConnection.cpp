@@ -82,11 +82,40 @@ void PultrixProgram::ConnectCurves() {
     FormOsc.GBLineWidth.OnClick = [this] {
         Curves.GBLineWidthClick(FormOsc.GBLineWidth.ItemIndex());
     };
-    // The range selection in the overview strip: press, then release where the range ends.
-    FormOsc.ImageLegend.OnMouseDown = [this](ui::TMouseButton, int x, int) {
+    // The two colour swatches: the plots start in the swatches' colours.
+    Curves.Style.background = FormOsc.ColorBackground.Color();
+    Curves.Style.lines = FormOsc.ColorLines.Color();
+    FormOsc.Plot.SetBackground = [this](gfx::TColor colour) {
+        LendPlotSurfaces();
+        Curves.SetBackground(colour);
+    };
+    FormOsc.Plot.SetLines = [this](gfx::TColor colour) { Curves.SetLines(colour); };
+    ConnectRangeSelection(showZoom);
+}
+
+// The range selection in the overview strip: press, drag with the rubber band following the
+// mouse, then release where the range ends.
+void PultrixProgram::ConnectRangeSelection(const std::function<void()>& showZoom) {
+    const auto showBand = [this] {
+        ui::TBevel& band = FormOsc.Bevel1;
+        band.SetBounds(Curves.Range.BandLeft(), band.Top(), Curves.Range.BandWidth(),
+                       band.Height());
+        band.SetVisible(Curves.Range.BandVisible());
+    };
+    FormOsc.ImageLegend.OnMouseDown = [this, showBand](ui::TMouseButton, int x, int) {
+        // The band stands in window coordinates; the strip moves with the window's width.
+        Curves.Range.SetStripLeft(FormOsc.ImageLegend.Left());
         Curves.ImageLegendMouseDown(x);
+        showBand();
+    };
+    FormOsc.ImageLegend.OnMouseMove = [this, showBand](int x, int) {
+        if (!Curves.Range.BandVisible())
+            return;
+        Curves.ImageLegendMouseMove(x);
+        showBand();
     };
     FormOsc.ImageLegend.OnMouseUp = [this, showZoom](ui::TMouseButton, int x, int) {
+        FormOsc.Bevel1.Hide();
         Curves.ImageLegendMouseUp(x);
         showZoom();
     };

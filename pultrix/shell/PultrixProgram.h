@@ -20,8 +20,8 @@
 #include "pultrix/shell/AboutBox.h"
 #include "pultrix/shell/ModbusTestPanel.h"
 #include "pultrix/shell/ParameterBlockLink.h"
-#include "pultrix/shell/ParameterFiles.h"
 #include "pultrix/shell/ParameterEditing.h"
+#include "pultrix/shell/ParameterFiles.h"
 #include "pultrix/shell/ParameterTransfer.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/Setup.h"
@@ -101,6 +101,7 @@ class PultrixProgram {
     // Lends the oscilloscope window's plots and strip to the curves and connects the window's
     // view controls and plot hooks to them.
     void ConnectCurves();
+    void ConnectRangeSelection(const std::function<void()>& showZoom);
     void LendPlotSurfaces();
     void ShowPlotLayout();
     // The sample count of a loaded recording until its samples are in the store.

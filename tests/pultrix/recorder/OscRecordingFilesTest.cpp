@@ -2,7 +2,7 @@
 // loaded into the channel tables and the PEBB viewer, saved with a comment, and loaded again in
 // a new start of the program.
 
-#include "../shell/ChannelSetupFixture.h"
+#include "OscRecordingFixture.h"
 
 namespace {
 
@@ -30,33 +30,11 @@ std::string Recording() {
     return text;
 }
 
-class OscRecordingFilesTest : public shelltest::ChannelSetupFixture {
+class OscRecordingFilesTest : public osctest::OscRecordingFixture {
   protected:
     void SetUp() override {
-        ChannelSetupFixture::SetUp();
-        for (const char* name : {"QTRV4.10.csv", "QTRV4.11.csv"}) {
-            std::ifstream in(std::string(SUITE_FIXTURES) + "/records/" + name, std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            WriteFile(name, bytes.str());
-        }
+        OscRecordingFixture::SetUp();
         WriteFile("two.peb", Recording() + "[COMMENT]\r\nfirst\r\nsecond\r\n");
-    }
-    pultrix::TFormOsc& Osc() { return program->FormOsc; }
-    pultrix::RecordValueTable& Table(int unit) { return program->Records.Values(unit); }
-    std::string Bytes(const std::string& name) {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    void Load(const std::string& name) {
-        dialogs.AnswerFileDialog(Path(name));
-        Osc().BTLoadClick();
-    }
-    void Save(const std::string& name) {
-        dialogs.AnswerFileDialog(Path(name));
-        Osc().BTSaveClick();
     }
 };
 

@@ -62,11 +62,13 @@ TEST_F(OscStripMouseTest, TheBandFollowsTheDragAndTheReleaseJumpsToTheRange) {
     EXPECT_EQ(band.BoundsRect(),
               (gfx::TRect{left + 100, Strip().Top(), left + 101, Strip().Top() + 113}));
     // Right grows the band from its left edge; left of it, the band reaches from the mouse to
-    // the press; back to the right, it keeps the leftmost edge reached. Y does not count.
+    // the press, also past the strip's edge; back to the right, it keeps the leftmost edge
+    // reached. Y does not count.
     struct Move {
         int x, y, bandLeft, bandWidth;
     };
-    for (const Move& m : {Move{150, 5, 100, 50}, Move{60, -40, 60, 40}, Move{110, 200, 60, 50}}) {
+    for (const Move& m : {Move{150, 5, 100, 50}, Move{60, -40, 60, 40}, Move{-30, 5, -30, 130},
+                          Move{110, 200, -30, 140}}) {
         Strip().UserMouseMove(m.x, m.y);
         EXPECT_EQ(band.Left(), left + m.bandLeft) << m.x;
         EXPECT_EQ(band.Width(), m.bandWidth) << m.x;

@@ -13,11 +13,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StdControls.h"
@@ -475,6 +477,34 @@ TEST_F(QtBindingTest, ADoubleClickOnALabelRunsItsDoubleClickInPlaceOfTheSecondCl
     QApplication::sendEvent(w, &dbl);
     Pump();
     EXPECT_EQ(events, (std::vector<std::string>{"down", "click", "down", "double"}));
+}
+
+TEST_F(QtBindingTest, ADragReachesThePressedControlAlsoOutsideIt) {
+    ui::TForm form("FormDrag");
+    form.SetBounds(0, 0, 300, 120);
+    ui::TImage strip(&form, "ImageLegend");
+    strip.SetBounds(10, 10, 100, 50);
+    ui::TLabel label(&form, "Label1", "beside");
+    label.SetBounds(150, 10, 80, 13);
+    std::vector<std::string> events;
+    const auto log = [&events](const char* what, int x, int y) {
+        events.push_back(std::string(what) + std::to_string(x) + "," + std::to_string(y));
+    };
+    strip.OnMouseDown = [&](ui::TMouseButton, int x, int y) { log("down:", x, y); };
+    strip.OnMouseMove = [&](int x, int y) { log("move:", x, y); };
+    strip.OnMouseUp = [&](ui::TMouseButton, int x, int y) { log("up:", x, y); };
+    label.OnMouseMove = [&](int x, int y) { log("label:", x, y); };
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    QWidget* w = binding.WidgetOf(strip);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseMove(w, QPoint(60, 20));
+    QTest::mouseMove(w, QPoint(145, 5));  // over the label, the button still held
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(145, 5));
+    Pump();
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"down:5,5", "move:60,20", "move:145,5", "up:145,5"}));
 }
 
 TEST_F(QtBindingTest, TheTabKeyFollowsTheModelsTabOrder) {

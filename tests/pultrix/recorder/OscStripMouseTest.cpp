@@ -146,4 +146,21 @@ TEST_F(OscStripMouseTest, SwatchesBlankThePlotsAndColourTheNextDrawing) {
     EXPECT_EQ(program->Curves.Style.lines, gfx::clYellow);
 }
 
+TEST_F(OscStripMouseTest, TheStartOfARecordingBlanksTheStripInTheBackgroundColour) {
+    Load("long.rec");
+    dialogs.AnswerColorDialog(gfx::clNavy);
+    Osc().ColorBackground.UserMouseDown(ui::TMouseButton::Left, 4, 4);
+    Osc().BTUpdate.UserClick();
+    ASSERT_EQ(MarkerColumns(), std::vector<int>{52});
+    Identify(2);
+    program->FormMain.Sequencer.Units[2].VersionText = "V4.10";
+    Osc().BTStartRec.SetEnabled(true);
+    Osc().BTStartRec.UserClick();
+    ASSERT_TRUE(Osc().RecordingRunning());
+    EXPECT_TRUE(Filled(Strip(), gfx::clNavy));
+    EXPECT_FALSE(Osc().BTUpdate.Enabled());
+    program->FormMain.Sequencer.TimerSend.SetEnabled(false);
+    Osc().BTStopRec.UserClick();
+}
+
 }  // namespace

@@ -311,11 +311,7 @@ void TFormOsc::BTStartRecClick() {
     Info.Clear();
     ShowRecordingInfo();
     BTUpdate.SetEnabled(false);
-    // The strip showed the recording that was loaded: blank until the next one is.
-    gfx::TCanvas& strip = ImageLegend.Canvas();
-    strip.Brush.Color = ColorBackground.Color();
-    strip.Brush.Style = gfx::BrushStyle::Solid;
-    strip.FillRect({0, 0, ImageLegend.Width(), ImageLegend.Height()});
+    BlankOverviewStrip();
 
     sequencer_.State.PendingCommand = comm::kRecord;
     if (sequencer_.Host().Channel(1).Active)
@@ -323,6 +319,13 @@ void TFormOsc::BTStartRecClick() {
     cycle_.PrepareStart();
     ApplySampleTime();
     sequencer_.TimerSend.SetEnabled(true);
+}
+
+void TFormOsc::BlankOverviewStrip() {
+    gfx::TCanvas& strip = ImageLegend.Canvas();
+    strip.Brush.Color = ColorBackground.Color();
+    strip.Brush.Style = gfx::BrushStyle::Solid;
+    strip.FillRect({0, 0, ImageLegend.Width(), ImageLegend.Height()});
 }
 
 void TFormOsc::BTStopRecClick() {

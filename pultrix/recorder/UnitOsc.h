@@ -82,6 +82,9 @@ class TFormOsc : public ui::TForm {
     // colour it last gave; a cancelled dialog changes nothing.
     void ColorBackgroundMouseDown();
     void ColorLinesMouseDown();
+    // Fills the overview strip with the background colour: it shows no recording until the next
+    // "Update" or load.
+    void BlankOverviewStrip();
 
     // Unit tabs, the narrow and wide view, the overview strip and the placement on resize.
     void TabControl1Change();

@@ -120,10 +120,17 @@ void PultrixHost::EnableRecorderStart() {
     program_.FormOsc.BTStartRec.SetEnabled(true);
 }
 
-// The shown recording's plot and file name belong to the recorder, which clears them when it
-// joins the program; its "Update" has nothing to update any more.
+// A channel was activated: the shown recording loses its loaded samples (a range picked in
+// the strip no longer moves the view) and its shown name, the curves are drawn again, and the
+// strip is blank with nothing to update.
 void PultrixHost::ClearShownRecording() {
-    program_.FormOsc.BTUpdate.SetEnabled(false);
+    TFormOsc& osc = program_.FormOsc;
+    program_.Curves.View.loadedLines = 0;
+    osc.Info.name.clear();
+    osc.STShowFile.SetCaption("");
+    OscPlotHooks::Run(osc.Plot.DrawCurvesFromLists);
+    osc.BlankOverviewStrip();
+    osc.BTUpdate.SetEnabled(false);
 }
 
 bool PultrixHost::StartAvailable() const {

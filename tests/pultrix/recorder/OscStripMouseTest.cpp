@@ -163,4 +163,24 @@ TEST_F(OscStripMouseTest, TheStartOfARecordingBlanksTheStripInTheBackgroundColou
     Osc().BTStopRec.UserClick();
 }
 
+TEST_F(OscStripMouseTest, AfterAChannelIsActivatedAReleaseOnlyHidesTheBand) {
+    Load("long.rec");
+    Osc().BTMoveRight3.UserClick();
+    ASSERT_EQ(View().firstShown, 64);
+    Row(3).Activate.UserClick();
+    EXPECT_EQ(View().loadedLines, 0);
+    EXPECT_EQ(Osc().STShowFile.Caption(), "");
+    EXPECT_TRUE(Filled(Strip(), Osc().ColorBackground.Color()));
+    EXPECT_FALSE(Osc().BTUpdate.Enabled());
+
+    Strip().UserMouseDown(ui::TMouseButton::Left, 100, 5);
+    Strip().UserMouseMove(150, 5);
+    EXPECT_TRUE(Osc().Bevel1.Visible());
+    Strip().UserMouseUp(ui::TMouseButton::Left, 150, 5);
+    EXPECT_FALSE(Osc().Bevel1.Visible());
+    EXPECT_EQ(View().firstShown, 64);
+    EXPECT_EQ(View().zoom, 1);
+    EXPECT_TRUE(Filled(Strip(), Osc().ColorBackground.Color()));
+}
+
 }  // namespace

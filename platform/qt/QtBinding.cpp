@@ -421,9 +421,8 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::Enter:
-            // Moves without a held button reach only controls that ask for them.
             if (!form)
-                widget->setMouseTracking(static_cast<bool>(control->OnMouseMove));
+                TrackMovesFor(*control, *widget);
             break;
         case QEvent::FocusIn:
             if (!form && !syncing_)
@@ -433,6 +432,21 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+// Moves without a held button reach only controls that ask for them. Tracking the binding did
+// not turn on (a widget's own, for hover effects) stays as it is.
+void QtBinding::TrackMovesFor(const ui::TControl& control, QWidget& widget) {
+    static const char* const kTrackedForMoves = "trackedForMoves";
+    const bool wanted = static_cast<bool>(control.OnMouseMove);
+    const bool ours = widget.property(kTrackedForMoves).toBool();
+    if (wanted && !widget.hasMouseTracking()) {
+        widget.setMouseTracking(true);
+        widget.setProperty(kTrackedForMoves, true);
+    } else if (!wanted && ours) {
+        widget.setMouseTracking(false);
+        widget.setProperty(kTrackedForMoves, false);
+    }
 }
 
 // Children lie in the model's order, the last one on top; kinds that lie beneath their siblings

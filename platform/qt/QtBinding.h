@@ -102,6 +102,7 @@ class QtBinding : public QObject,
     void SyncLabelledNames(Entry& e);
     void SyncOrder(Entry& e);
     void StackChildren(ui::TControl& parent);
+    static void TrackMovesFor(const ui::TControl& control, QWidget& widget);
 
     // Forms: window geometry and state, frame, colours and menus.
     void SyncForm(Entry& e, ui::Change change);

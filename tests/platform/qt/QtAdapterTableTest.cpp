@@ -497,6 +497,10 @@ std::vector<KindRow> Rows() {
             m.OnMouseMove = nullptr;
             QApplication::sendEvent(&w, &enter);
             EXPECT_FALSE(w.hasMouseTracking());
+            // A widget's own tracking is left alone.
+            w.setMouseTracking(true);
+            QApplication::sendEvent(&w, &enter);
+            EXPECT_TRUE(w.hasMouseTracking());
         }));
     rows.push_back(Row<ui::TStringGrid, QWidget>(
         "StringGrid",

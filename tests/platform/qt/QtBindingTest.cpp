@@ -116,10 +116,13 @@ TEST_F(QtBindingTest, ABevelMadeAfterTheButtonsItFramesLiesBeneathThem) {
     ASSERT_NE(pushButton, nullptr);
     QWidget* client = pushButton->parentWidget();
     EXPECT_EQ(client->childAt(pushButton->geometry().center()), pushButton);
-    // Raised, it stands over them, as a rubber band over a picture.
+    // Raised, it stands over them, as a rubber band over a picture, and shows what lies beneath
+    // through it (here the window's own colour, beside the button).
     bevel.SetStyle(ui::TBevelKind::Raised);
+    form.SetColor(gfx::clRed);
     Pump();
     EXPECT_EQ(client->childAt(pushButton->geometry().center()), binding.WidgetOf(bevel));
+    EXPECT_EQ(QColor(client->grab().toImage().pixel(60, 80)), QColor(Qt::red));
 }
 
 TEST_F(QtBindingTest, ModelChangesShowInTheWidgets) {

@@ -36,9 +36,31 @@ Bitmap BitmapOf(const QImage& image) {
     return out;
 }
 
+// The painter of a batch on the canvas's bitmap. It is the canvas's own, so its state carries
+// from one call to the next: the pen, brush and font it holds are remembered and set again only
+// when the canvas's differ.
+struct QtCanvas::Batch {
+    explicit Batch(Bitmap& b)
+        : image(reinterpret_cast<uchar*>(b.Data()), b.Width(), b.Height(), b.BytesPerLine(),
+                QImage::Format_RGB32),
+          painter(&image) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    QImage image;
+    QPainter painter;
+    std::optional<TPen> pen;  // nothing: the painter's pen was set by a drawing call
+    std::optional<TBrush> brush;
+    std::optional<TFont> font;  // its colour unused
+};
+
 class QtCanvas::Session {
   public:
-    explicit Session(QtCanvas& canvas) {
+    explicit Session(QtCanvas& canvas) : canvas_(canvas) {
+        if (canvas.batch_) {
+            painter_ = &canvas.batch_->painter;
+            canvas.ApplyToBatch();
+            return;
+        }
         if (canvas.painter_) {
             painter_ = canvas.painter_;
             painter_->save();
@@ -57,27 +79,38 @@ class QtCanvas::Session {
     ~Session() {
         if (own_)
             own_->end();
-        else if (painter_)
+        else if (painter_ && !canvas_.batch_)
             painter_->restore();
     }
     QPainter& operator*() { return *painter_; }
     QPainter* operator->() { return painter_; }
     bool Active() const { return painter_ && painter_->isActive(); }
+    // The call set the painter's pen or brush itself: a batch sets them again next time.
+    void PenChanged() {
+        if (canvas_.batch_)
+            canvas_.batch_->pen.reset();
+    }
+    void BrushChanged() {
+        if (canvas_.batch_)
+            canvas_.batch_->brush.reset();
+    }
+    // The canvas's font on the painter, set only when its face, size or style differs from the
+    // one there (the colour is the pen's).
+    void UseCanvasFont() {
+        TFont face = canvas_.Font;
+        face.Color = clBlack;
+        if (canvas_.batch_ && canvas_.batch_->font == face)
+            return;
+        painter_->setFont(ToQFont(face, canvas_.fontDpi_));
+        if (canvas_.batch_)
+            canvas_.batch_->font = std::move(face);
+    }
 
   private:
+    QtCanvas& canvas_;
     std::optional<QImage> image_;
     std::optional<QPainter> own_;
     QPainter* painter_ = nullptr;
-};
-
-// The painter of a batch on the canvas's bitmap.
-struct QtCanvas::Batch {
-    explicit Batch(Bitmap& b)
-        : image(reinterpret_cast<uchar*>(b.Data()), b.Width(), b.Height(), b.BytesPerLine(),
-                QImage::Format_RGB32),
-          painter(&image) {}
-    QImage image;
-    QPainter painter;
 };
 
 QtCanvas::QtCanvas(Bitmap& bitmap) : bitmap_(&bitmap) {}
@@ -101,7 +134,23 @@ void QtCanvas::EndBatch() {
     batch_.reset();
 }
 
+void QtCanvas::ApplyToBatch() {
+    if (batch_->pen != Pen) {
+        ApplyPen(batch_->painter);
+        batch_->pen = Pen;
+    }
+    if (batch_->brush != Brush) {
+        ApplyBrush(batch_->painter);
+        batch_->brush = Brush;
+    }
+}
+
 void QtCanvas::Apply(QPainter& painter) const {
+    ApplyPen(painter);
+    ApplyBrush(painter);
+}
+
+void QtCanvas::ApplyPen(QPainter& painter) const {
     if (Pen.Style == PenStyle::Clear) {
         painter.setPen(Qt::NoPen);
     } else {
@@ -122,6 +171,9 @@ void QtCanvas::Apply(QPainter& painter) const {
         }
         painter.setPen(pen);
     }
+}
+
+void QtCanvas::ApplyBrush(QPainter& painter) const {
     if (Brush.Style == BrushStyle::Clear)
         painter.setBrush(Qt::NoBrush);
     else
@@ -160,6 +212,7 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
         p->fillRect(QRect(left, top, right - left, bottom - top), ToQColor(Brush.Color));
     if (Pen.Style != PenStyle::Clear) {
         p->setBrush(Qt::NoBrush);
+        p.BrushChanged();
         // A cosmetic pen's drawRect covers width + 1 pixels: ask for one less.
         p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
     }
@@ -192,13 +245,14 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
     if (!p.Active())
         return;
     // Only text needs the font; setting it for every line would cost more than the line.
-    p->setFont(ToQFont(Font, fontDpi_));
+    p.UseCanvasFont();
     const QString s = AnsiToQString(text);
     const QFontMetrics fm(p->font());
     const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
     if (Brush.Style != BrushStyle::Clear)
         p->fillRect(box, ToQColor(Brush.Color));
     p->setPen(ToQColor(Font.Color));
+    p.PenChanged();
     p->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
 }
 
@@ -221,6 +275,7 @@ void QtCanvas::SetPixel(int x, int y, TColor color) {
     if (!p.Active())
         return;
     p->setPen(ToQColor(color));
+    p.PenChanged();
     p->drawPoint(x, y);
 }
 

@@ -41,6 +41,10 @@ class QtCanvas : public TCanvas {
     class Session;
     struct Batch;
     void Apply(QPainter& painter) const;
+    void ApplyPen(QPainter& painter) const;
+    void ApplyBrush(QPainter& painter) const;
+    // Sets on the batch's painter the pen and brush it does not hold yet.
+    void ApplyToBatch();
 
     Bitmap* bitmap_ = nullptr;
     QPainter* painter_ = nullptr;

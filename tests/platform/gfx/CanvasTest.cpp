@@ -138,6 +138,45 @@ TEST(QtCanvasBatch, PaintsTheSamePixelsAsSingleCalls) {
     EXPECT_EQ(batched.Pixel(10, 20), gfx::clLime);
 }
 
+// A batch keeps its painter's pen, brush and font from call to call: a call that sets them
+// itself (text in the font colour, an outline without brush) must not leak into the next one.
+TEST(QtCanvasBatch, CallsThatSetThePainterThemselvesLeaveTheNextCallItsOwnPenAndBrush) {
+    NeedGuiApplication();
+    const auto paint = [](gfx::TCanvas& canvas) {
+        canvas.Brush.Color = gfx::clBlack;
+        canvas.FillRect({0, 0, 80, 40});
+        canvas.Pen.Color = gfx::clRed;
+        canvas.Brush.Color = gfx::clBlue;
+        canvas.Rectangle(0, 0, 20, 20);  // its outline is drawn without brush
+        canvas.Ellipse(20, 0, 40, 20);   // filled with the same brush
+        canvas.Font.Color = gfx::clYellow;
+        canvas.TextOut(40, 0, "W");
+        canvas.MoveTo(0, 30);  // the same pen as before the text
+        canvas.LineTo(80, 30);
+        canvas.Pen.Style = gfx::PenStyle::Clear;
+        canvas.MoveTo(0, 32);
+        canvas.LineTo(80, 32);
+        canvas.Pen.Style = gfx::PenStyle::Solid;
+        canvas.Pen.Width = 2;
+        canvas.MoveTo(0, 35);
+        canvas.LineTo(80, 35);
+        canvas.Font.Size = 14;
+        canvas.Brush.Style = gfx::BrushStyle::Clear;
+        canvas.TextOut(55, 0, "W");
+    };
+    gfx::Bitmap single(80, 40), batched(80, 40);
+    gfx::QtCanvas one(single), run(batched);
+    paint(one);
+    run.BeginBatch();
+    paint(run);
+    run.EndBatch();
+    EXPECT_EQ(batched, single);
+    EXPECT_EQ(batched.Pixel(30, 10), gfx::clBlue);
+    EXPECT_EQ(batched.Pixel(40, 30), gfx::clRed);
+    EXPECT_EQ(batched.Pixel(40, 32), gfx::clBlack);
+    EXPECT_EQ(batched.Pixel(40, 35), gfx::clRed);
+}
+
 TEST(QtCanvasOnEmptyBitmap, DrawsNothingAndDoesNotFail) {
     gfx::Bitmap empty;
     gfx::QtCanvas canvas(empty);

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -199,6 +201,22 @@ void QtCanvas::Line(TPoint from, TPoint to) {
     Session p(*this);
     if (!p.Active())
         return;
+    if (bitmap_ && Pen.Style == PenStyle::Solid && Pen.Width > 1 && Pen.Width % 2 == 0 &&
+        (from.X == last.X || from.Y == last.Y)) {
+        // A solid line of even width along an axis covers just the rectangle of its square
+        // caps, half the width around each end; filled as that rectangle it paints the very
+        // pixels, without the cost of the stroker.
+        const std::int64_t half = std::min(Pen.Width, 1 << 20) / 2;
+        const auto bound = [](std::int64_t v) {
+            return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30));
+        };
+        const QPoint topLeft(bound(std::int64_t{std::min(from.X, last.X)} - half),
+                             bound(std::int64_t{std::min(from.Y, last.Y)} - half));
+        const QPoint bottomRight(bound(std::int64_t{std::max(from.X, last.X)} + half - 1),
+                                 bound(std::int64_t{std::max(from.Y, last.Y)} + half - 1));
+        p->fillRect(QRect(topLeft, bottomRight), ToQColor(Pen.Color));
+        return;
+    }
     p->drawLine(from.X, from.Y, last.X, last.Y);
 }
 

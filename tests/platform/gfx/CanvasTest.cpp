@@ -177,6 +177,53 @@ TEST(QtCanvasBatch, CallsThatSetThePainterThemselvesLeaveTheNextCallItsOwnPenAnd
     EXPECT_EQ(batched.Pixel(40, 35), gfx::clRed);
 }
 
+// A canvas on a bitmap fills wide lines along an axis as rectangles; a canvas on a painter
+// strokes every line. Both must paint the same pixels, whatever the width, direction, length or
+// reach beyond the picture.
+TEST(QtCanvasOnBitmap, PaintsWideLinesAsAPainterStrokesThem) {
+    NeedGuiApplication();
+    struct Case {
+        int width;
+        gfx::PenStyle style;
+        int x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {2, gfx::PenStyle::Solid, 5, 10, 6, 10},     // one pixel long: only the start point
+        {2, gfx::PenStyle::Solid, 5, 10, 30, 10},    // left to right
+        {2, gfx::PenStyle::Solid, 30, 10, 5, 10},    // right to left
+        {2, gfx::PenStyle::Solid, 10, 3, 10, 35},    // down
+        {2, gfx::PenStyle::Solid, 10, 35, 10, 3},    // up
+        {4, gfx::PenStyle::Solid, 0, 0, 39, 0},      // along the top edge
+        {4, gfx::PenStyle::Solid, 39, 39, 39, 1},    // along the right edge
+        {6, gfx::PenStyle::Solid, -50, 20, 90, 20},  // beyond both ends
+        {2, gfx::PenStyle::Solid, -1'000'000'000, 7, 1'000'000'000, 7},
+        {2, gfx::PenStyle::Solid, 12, 1'000'000'000, 12, -1'000'000'000},
+        {2, gfx::PenStyle::Solid, 20, 60, 30, 60},  // below the picture
+        {2, gfx::PenStyle::Solid, 3, 5, 30, 20},    // slanted: stroked on both
+        {3, gfx::PenStyle::Solid, 3, 15, 30, 15},   // odd width: stroked on both
+        {4, gfx::PenStyle::Dash, 0, 25, 40, 25},    // dashed: stroked on both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " from " << c.x0 << "," << c.y0
+                                        << " to " << c.x1 << "," << c.y1);
+        gfx::Bitmap onBitmap(40, 40, gfx::clBlack);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        gfx::QtCanvas bitmapCanvas(onBitmap), painterCanvas(painter);
+        for (gfx::TCanvas* canvas : {static_cast<gfx::TCanvas*>(&bitmapCanvas),
+                                     static_cast<gfx::TCanvas*>(&painterCanvas)}) {
+            canvas->Pen.Color = gfx::clRed;
+            canvas->Pen.Width = c.width;
+            canvas->Pen.Style = c.style;
+            canvas->MoveTo(c.x0, c.y0);
+            canvas->LineTo(c.x1, c.y1);
+        }
+        painter.end();
+        EXPECT_EQ(onBitmap, gfx::BitmapOf(image));
+    }
+}
+
 TEST(QtCanvasOnEmptyBitmap, DrawsNothingAndDoesNotFail) {
     gfx::Bitmap empty;
     gfx::QtCanvas canvas(empty);

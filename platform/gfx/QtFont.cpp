@@ -1,5 +1,6 @@
 #include "platform/gfx/QtFont.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -22,6 +23,18 @@ QString FaceFor(const std::string& name) {
         return QStringLiteral("Liberation Mono");
     return AnsiToQString(name);
 }
+
+// "MS Sans Serif" is a bitmap face cut in sizes from 8 points up: a smaller size is drawn in the
+// 8-point cut, so text asked for smaller stays readable.
+constexpr int kSmallestBitmapFacePoints = 8;
+
+int PointsFor(const TFont& font) {
+    if (font.Size <= 0)
+        return 8;
+    if (Lower(font.Name) == "ms sans serif")
+        return std::max(font.Size, kSmallestBitmapFacePoints);
+    return font.Size;
+}
 }  // namespace
 
 int PixelSize(int points, int dpi) {
@@ -30,7 +43,7 @@ int PixelSize(int points, int dpi) {
 
 QFont ToQFont(const TFont& font, int dpi) {
     QFont q(FaceFor(font.Name));
-    q.setPixelSize(PixelSize(font.Size > 0 ? font.Size : 8, dpi));
+    q.setPixelSize(PixelSize(PointsFor(font), dpi));
     q.setBold(font.Style & fsBold);
     q.setItalic(font.Style & fsItalic);
     q.setUnderline(font.Style & fsUnderline);

@@ -224,6 +224,23 @@ TEST(QtCanvasOnBitmap, PaintsWideLinesAsAPainterStrokesThem) {
     }
 }
 
+// The bitmap face has no cut below 8 points: smaller text comes out in the 8-point cut, while a
+// scalable face shrinks.
+TEST(QtCanvasText, SizesBelowTheSmallestCutOfTheBitmapFaceUseThatCut) {
+    NeedGuiApplication();
+    gfx::Bitmap picture(40, 20);
+    gfx::QtCanvas canvas(picture);
+    const auto height = [&](const std::string& face, int points) {
+        canvas.Font.Name = face;
+        canvas.Font.Size = points;
+        return canvas.TextHeight("D3:H");
+    };
+    EXPECT_EQ(height("MS Sans Serif", 4), height("MS Sans Serif", 8));
+    EXPECT_EQ(height("MS Sans Serif", 7), height("MS Sans Serif", 8));
+    EXPECT_LT(height("MS Sans Serif", 8), height("MS Sans Serif", 10));
+    EXPECT_LT(height("Courier New", 4), height("Courier New", 8));
+}
+
 TEST(QtCanvasOnEmptyBitmap, DrawsNothingAndDoesNotFail) {
     gfx::Bitmap empty;
     gfx::QtCanvas canvas(empty);

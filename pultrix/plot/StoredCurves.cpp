@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "pultrix/description/DriveWordTexts.h"
 #include "pultrix/description/NumberFromText.h"
@@ -21,6 +23,51 @@ constexpr int kPenReach = 8;
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
+
+// What a bit or trip trace reads from its row's cells.
+struct TraceCells {
+    gfx::TColor color = 0;
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+};
+
+// What an analog curve reads from its row's cells.
+struct CurveCells {
+    gfx::TColor color = 0;
+    AnalogScale scale;
+};
+
+// Cells of each source's rows, read at the first sample that needs them: a drawing writes only
+// the Value cells, so the colour, Min and Max cells read the same at every sample. A row whose
+// cells are no numbers has nothing, and its pieces are skipped at every sample.
+template <typename Cells>
+class CellsPerRow {
+  public:
+    template <typename Read>
+    const Cells* Get(int source, int row, Read read) {
+        std::vector<Slot>& rows = sources_[static_cast<std::size_t>(source)];
+        if (row < 0)
+            return nullptr;
+        if (rows.size() <= static_cast<std::size_t>(row))
+            rows.resize(static_cast<std::size_t>(row) + 1);
+        Slot& slot = rows[static_cast<std::size_t>(row)];
+        if (!slot.read) {
+            slot.read = true;
+            try {
+                slot.cells = read();
+            } catch (const std::exception&) {
+            }
+        }
+        return slot.cells ? &*slot.cells : nullptr;
+    }
+
+  private:
+    struct Slot {
+        bool read = false;
+        std::optional<Cells> cells;
+    };
+    std::array<std::vector<Slot>, kSourceCount> sources_;
+};
 
 class StoredRenderer {
   public:
@@ -135,9 +182,9 @@ class StoredRenderer {
                 if (rows.Cell(kRecTrip, r) == "Y")
                     TripTrace(unit, rows, r, t, column);
                 else if (rows.Cell(kRecDigital, r) != "N")
-                    BitTrace(rows, r, t, column);
+                    BitTrace(unit, rows, r, t, column);
                 else
-                    AnalogCurve(rows, r, texts, sample, column);
+                    AnalogCurve(unit, rows, r, texts, sample, column);
             } catch (const std::exception&) {
             }
         }
@@ -161,10 +208,21 @@ class StoredRenderer {
         }
     }
 
+    const TraceCells* TraceCellsOf(int unit, CurveRows& rows, int r) {
+        return traceCells_.Get(unit - 1, r, [&] {
+            return TraceCells{ColorOf(rows.Cell(kRecColor, r)),
+                              NumberFromText(rows.Cell(kRecMin, r)),
+                              NumberFromText(rows.Cell(kRecMax, r))};
+        });
+    }
+
     void TripTrace(int unit, CurveRows& rows, int r, const std::string& t, int column) {
-        digital_.Pen.Color = ColorOf(rows.Cell(kRecColor, r));
-        const std::int64_t min = NumberFromText(rows.Cell(kRecMin, r));
-        const std::int64_t max = NumberFromText(rows.Cell(kRecMax, r));
+        const TraceCells* cells = TraceCellsOf(unit, rows, r);
+        if (!cells)
+            return;
+        digital_.Pen.Color = cells->color;
+        const std::int64_t min = cells->min;
+        const std::int64_t max = cells->max;
         bool tripped = false;
         if (t.size() >= 2 && t[1] == ':') {
             tripped = t.substr(2) != "0";
@@ -177,44 +235,55 @@ class StoredRenderer {
         Segment(digital_, column - zoom_, y, column, y);
     }
 
-    void BitTrace(CurveRows& rows, int r, const std::string& t, int column) {
-        digital_.Pen.Color = ColorOf(rows.Cell(kRecColor, r));
-        const std::int64_t min = NumberFromText(rows.Cell(kRecMin, r));
-        const std::int64_t max = NumberFromText(rows.Cell(kRecMax, r));
+    void BitTrace(int unit, CurveRows& rows, int r, const std::string& t, int column) {
+        const TraceCells* cells = TraceCellsOf(unit, rows, r);
+        if (!cells)
+            return;
+        digital_.Pen.Color = cells->color;
+        const std::int64_t min = cells->min;
+        const std::int64_t max = cells->max;
         ForEachShownBit(t, [&](int, int n, char c) {
             const int y = Pixel(197 + 10 * std::int64_t{n} - 2 * max - (c == 'H' ? min + 1 : 0));
             Segment(digital_, column - zoom_, y, column, y);
         });
     }
 
-    void AnalogCurve(CurveRows& rows, int r, SourceTexts& texts, const Sample& sample, int column) {
+    void AnalogCurve(int unit, CurveRows& rows, int r, SourceTexts& texts, const Sample& sample,
+                     int column) {
         const std::string& t = texts.Current(r + 2);
         const std::string& prefix = rows.Cell(kRecUnitPrefix, r);
-        const std::string s = prefix.empty() ? t : ScaleToUnitPrefix(t, prefix);
-        AnalogPiece(rows, r, texts, sample, column, s, t,
-                    rows.Cell(kRecValue, r) + prefix + rows.Cell(kRecUnit, r));
+        if (prefix.empty())
+            AnalogPiece(unit - 1, rows, r, texts, sample, column, t, t, prefix);
+        else
+            AnalogPiece(unit - 1, rows, r, texts, sample, column, ScaleToUnitPrefix(t, prefix), t,
+                        prefix);
     }
 
     // The line from the row's previous value to `drawn` (negated on a unipolar row when
-    // `signText` begins with '-'), the time and the label at the readout column, and `drawn`
-    // kept as the previous value. A value or scale without a row draws nothing and keeps the
-    // previous value.
-    void AnalogPiece(CurveRows& rows, int r, SourceTexts& texts, const Sample& sample, int column,
-                     const std::string& drawn, const std::string& signText,
-                     const std::string& label) {
-        const gfx::TColor color = ColorOf(rows.Cell(kRecColor, r));
-        analog_.Pen.Color = color;
-        const AnalogScale scale = ScaleOf(rows.Cell(kRecMin, r), rows.Cell(kRecMax, r));
-        const std::optional<PieceRows> rowsOf =
-            AnalogPieceRows(scale, texts.Previous(r + 2), drawn, signText, surfaces_.analog.height);
+    // `signText` begins with '-'), the time and the label (the Value cell, `prefix` and the
+    // Unit cell) at the readout column, and `drawn` kept as the previous value. A value or
+    // scale without a row draws nothing and keeps the previous value.
+    void AnalogPiece(int source, CurveRows& rows, int r, SourceTexts& texts, const Sample& sample,
+                     int column, const std::string& drawn, const std::string& signText,
+                     const std::string& prefix) {
+        const CurveCells* cells = curveCells_.Get(source, r, [&] {
+            const gfx::TColor color = ColorOf(rows.Cell(kRecColor, r));
+            return CurveCells{color, ScaleOf(rows.Cell(kRecMin, r), rows.Cell(kRecMax, r))};
+        });
+        if (!cells)
+            return;
+        analog_.Pen.Color = cells->color;
+        const std::optional<PieceRows> rowsOf = AnalogPieceRows(
+            cells->scale, texts.Previous(r + 2), drawn, signText, surfaces_.analog.height);
         if (!rowsOf)
             return;
         Segment(analog_, column - zoom_, rowsOf->from, column, rowsOf->to);
         if (column == kReadoutColumn) {
             TimeLabel(245, sample);
-            Label(analog_, 317, std::max(rowsOf->to - 14, 4), label, color);
+            Label(analog_, 317, std::max(rowsOf->to - 14, 4),
+                  rows.Cell(kRecValue, r) + prefix + rows.Cell(kRecUnit, r), cells->color);
         }
-        texts.SetPrevious(r + 2, AsPrevious(drawn, scale.bipolar));
+        texts.SetPrevious(r + 2, AsPrevious(drawn, cells->scale.bipolar));
     }
 
     void ModuleCurveStep(int module, const Sample& sample, int column) {
@@ -230,17 +299,19 @@ class StoredRenderer {
             if (rows.Cell(kRecDraw, r) != "ON")
                 continue;
             try {
-                ModuleCurve(rows, r, texts, sample, column);
+                ModuleCurve(module, rows, r, texts, sample, column);
             } catch (const std::exception&) {
             }
         }
     }
 
-    void ModuleCurve(CurveRows& rows, int r, SourceTexts& texts, const Sample& sample, int column) {
+    void ModuleCurve(int module, CurveRows& rows, int r, SourceTexts& texts, const Sample& sample,
+                     int column) {
+        static const std::string kNoPrefix;
         const std::string& sampleText = texts.Current(r + 2);
         const std::string t = rows.Cell(kRecTrip, r) == "H" ? sampleText.substr(0, 1) : sampleText;
-        AnalogPiece(rows, r, texts, sample, column, t, sampleText,
-                    rows.Cell(kRecValue, r) + rows.Cell(kRecUnit, r));
+        AnalogPiece(kUnitCount + module - 1, rows, r, texts, sample, column, t, sampleText,
+                    kNoPrefix);
     }
 
     const PlotView& view_;
@@ -252,6 +323,8 @@ class StoredRenderer {
     gfx::TCanvas& digital_;
     std::int16_t zoom_;
     std::array<SourceTexts, kSourceCount> texts_;
+    CellsPerRow<TraceCells> traceCells_;
+    CellsPerRow<CurveCells> curveCells_;
 };
 
 }  // namespace

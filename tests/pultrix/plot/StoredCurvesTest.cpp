@@ -180,6 +180,40 @@ TEST_F(StoredCurvesTest, UndrawableRowsSkipTheirPieceAndTheRedrawFinishes) {
     EXPECT_EQ(LinesIn(s.analog, gfx::clWhite).size(), 3u);
 }
 
+// Row 1 of two units and of a module: each is drawn with its own colour and scale at every
+// sample, and a row of one source with a malformed Max leaves the same row of the others drawn.
+TEST_F(StoredCurvesTest, EachSourceDrawsRowOneWithItsOwnCells) {
+    Rows unit2{11}, unit3{11}, module{2};
+    for (Rows* rows : {&unit2, &unit3})
+        for (int r = 1; r <= 10; ++r)
+            rows->Set(r, Row{.draw = ""});
+    unit1.Set(1, Row{.color = "1", .max = "100"});
+    unit2.Set(1, Row{.color = "2", .max = "50"});
+    unit3.Set(1, Row{.color = "3", .max = "1,5x"});
+    module.Set(1, Row{.color = "4", .min = "P", .max = "50"});
+    tables.units[1] = unit2.Curve();
+    tables.units[2] = unit3.Curve();
+    tables.modules[0] = module.Curve();
+    tables.moduleRegisterCount = 1;
+    const auto fifty = [](int) { return "50"; };
+    samples[0] = ListOf(4, "1", fifty);
+    samples[1] = ListOf(4, "2", fifty);
+    samples[2] = ListOf(4, "3", fifty);
+    samples[4] = ListOf(4, "PEBB1", fifty);
+    view.sampleCount = 4;
+    Draw();
+    const auto ends = [&](gfx::TColor color) {
+        std::vector<int> out;
+        for (const auto& line : LinesIn(s.analog, color))
+            out.push_back(line[3]);
+        return out;
+    };
+    EXPECT_EQ(ends(1), (std::vector<int>(4, 141)));  // 50 on 0 to 100
+    EXPECT_EQ(ends(2), (std::vector<int>(4, 3)));    // 50 on 0 to 50
+    EXPECT_TRUE(ends(3).empty());
+    EXPECT_EQ(ends(4), (std::vector<int>(4, 3)));  // 50 on -50 to 50
+}
+
 TEST_F(StoredCurvesTest, ModuleRowsAreDrawnAfterTheUnitsUpToTheRegisterCount) {
     tables.units[0] = nullptr;
     Rows module{8};

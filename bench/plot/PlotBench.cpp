@@ -87,6 +87,7 @@ int main() {
     const plot::PlotStyle style;
 
     std::printf("plot_bench: %d samples of unit 1, 10 rows drawn, median of the runs\n", kSamples);
+    std::printf("  goal: a full redraw within 16 ms, a live step well under 1 ms\n");
     struct View {
         const char* name;
         std::int32_t firstShown;

@@ -148,6 +148,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     GroupBox4.SetBounds(576, 592, 177, 49);
     BTZoomIn.SetBounds(8, 16, 41, 25);
     BTZoomOut.SetBounds(56, 16, 41, 25);
+    BTZoomOut.SetEnabled(false);  // the view starts at zoom 1
     LabelZoom.SetBounds(112, 20, 40, 13);
     int moveLeft = 568;
     for (ui::TButton* move :

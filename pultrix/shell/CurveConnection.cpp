@@ -59,6 +59,8 @@ void PultrixProgram::ConnectCurves() {
         } else {
             Curves.DrawCurvesFromLists();
         }
+        // The redraw wrote the readout into the Value cells; the channel grids show them.
+        FormOsc.ShowChannelTables();
     };
     FormOsc.Plot.DrawOverview = [this] {
         LendPlotSurfaces();

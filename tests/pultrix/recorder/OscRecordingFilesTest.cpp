@@ -172,6 +172,7 @@ TEST_F(OscRecordingFilesTest, ColoursAndCommentComeBackAfterARestart) {
 
 TEST_F(OscRecordingFilesTest, ALoadedRecordingIsPlottedAndTheViewControlsMoveIt) {
     Start();
+    EXPECT_FALSE(Osc().BTZoomOut.Enabled());  // zoom 1 at the start
     Load("two.peb");
     const pultrix::plot::PlotView& view = program->Curves.View;
     EXPECT_GT(view.sampleCount, 0);

@@ -11,6 +11,8 @@ CurvePlot::CurvePlot(PlotSurfaces& surfaces, std::function<PlotTables()> tables,
 
 void CurvePlot::DrawCurvesFromLists() {
     plot::DrawCurvesFromLists(View, Style, surfaces_, tables_(), lists_());
+    if (OnCurvesDrawn)
+        OnCurvesDrawn();
 }
 
 void CurvePlot::BTUpdateClick() {

@@ -28,6 +28,8 @@ class CurvePlot {
     std::function<bool()> RecordingShown = [] { return false; };
     // Called after the layout changed, for the window to move and size its images.
     std::function<void()> OnLayoutChanged;
+    // Runs after every redraw of the stored curves: the readout has written the Value cells.
+    std::function<void()> OnCurvesDrawn;
 
     void DrawCurvesFromLists();
     void BTUpdateClick();

@@ -42,6 +42,8 @@ void PultrixProgram::ConnectCurves() {
     LendPlotSurfaces();
     Curves.RecordingShown = [this] { return !FormOsc.Info.path.empty(); };
     Curves.OnLayoutChanged = [this] { ShowPlotLayout(); };
+    // The channel grids show the readout each redraw writes into the Value cells.
+    Curves.OnCurvesDrawn = [this] { FormOsc.ShowChannelTables(); };
     const auto showZoom = [this] {
         FormOsc.LabelZoom.SetCaption(std::to_string(Curves.View.zoom));
         FormOsc.BTZoomIn.SetEnabled(Curves.Zoom.zoomInEnabled);
@@ -59,8 +61,6 @@ void PultrixProgram::ConnectCurves() {
         } else {
             Curves.DrawCurvesFromLists();
         }
-        // The redraw wrote the readout into the Value cells; the channel grids show them.
-        FormOsc.ShowChannelTables();
     };
     FormOsc.Plot.DrawOverview = [this] {
         LendPlotSurfaces();

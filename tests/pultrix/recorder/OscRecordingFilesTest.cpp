@@ -190,8 +190,11 @@ TEST_F(OscRecordingFilesTest, ALoadedRecordingIsPlottedAndTheViewControlsMoveIt)
     EXPECT_EQ(view.firstShown, 2 * 16 + 310);
     EXPECT_EQ(Osc().LabelZoom.Caption(), "2");
     EXPECT_TRUE(Osc().BTZoomOut.Enabled());
+    // The channel grid shows the Value cells as the redraw leaves them.
+    Table(1).SetCell(pultrix::kRecValue, 1, "12,5");
     Osc().BTMoveLeft1.UserClick();
     EXPECT_EQ(view.firstShown, 2 * 16 + 310 - 2);
+    EXPECT_EQ(Osc().StringGrid1.Cells[pultrix::kRecValue][1], "12,5");
 }
 
 TEST_F(OscRecordingFilesTest, LoadAndSaveWaitForTheRecordingToStop) {

@@ -81,7 +81,8 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
       drive_(drive),
       files_(std::move(files)),
       fileName_(CutToField(std::move(fileName))),
-      tabStops_(Is207x() ? kTabStops207x : kTabStops208x) {
+      tabStops_(Is207x() ? kTabStops207x : kTabStops208x),
+      layout_({kLaidOutIds.begin(), kLaidOutIds.end()}) {
     SystemSettings.EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
     Commands().Bind(kTransfer, [this] {
         BringToFront();
@@ -161,7 +162,7 @@ void TParaEditorDialog::SetupWindow() {
         box->SetEnabled(false);
     }
     noUnsavedChange_ = true;
-    originalWindowRect_.reset();
+    layout_.Forget();
     SetItemText(kDescriptionLabel, NameAndExtension(SystemSettings.CnfPath));
     if (HasFile()) {
         SetItemText(kFileLabel, NameAndExtension(fileName_));
@@ -648,29 +649,14 @@ bool TParaEditorDialog::CanClose() {
 }
 
 void TParaEditorDialog::LayoutControls() {
-    if (WindowState() == ui::TWindowState::Minimized)
-        return;
-    if (!originalWindowRect_) {
-        originalWindowRect_ = BoundsRect();
-        for (std::size_t i = 0; i < kLaidOutIds.size(); ++i)
-            if (const ui::TControl* control = Item(kLaidOutIds[i]))
-                originalRects_[i] = control->BoundsRect();
-        return;
-    }
-    const int dW = Width() - originalWindowRect_->Width();
-    const int dH = Height() - originalWindowRect_->Height();
-    for (std::size_t i = 0; i < kLaidOutIds.size(); ++i) {
-        ui::TControl* control = Item(kLaidOutIds[i]);
-        if (!control)
-            continue;
-        const gfx::TRect& r = originalRects_[i];
-        if (kLaidOutIds[i] == kList)
-            control->SetBounds(r.Left, r.Top, r.Width(), r.Height() + dH);
-        else if (IsButton(kLaidOutIds[i]))
-            control->SetBounds(r.Left, r.Top + dH, r.Width(), r.Height());
-        else
-            control->SetBounds(r.Left, r.Top, r.Width() + dW, r.Height());
-    }
+    // The list grows both ways, the buttons keep to the bottom edge, the rest grows wider.
+    layout_.Arrange(*this, [](int id, const gfx::TRect& r, int dW, int dH) {
+        if (id == kList)
+            return gfx::TRect{r.Left, r.Top, r.Right, r.Bottom + dH};
+        if (IsButton(id))
+            return gfx::TRect{r.Left, r.Top + dH, r.Right, r.Bottom + dH};
+        return gfx::TRect{r.Left, r.Top, r.Right + dW, r.Bottom};
+    });
 }
 
 // ---- MDI child ----

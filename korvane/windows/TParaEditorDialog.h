@@ -15,6 +15,7 @@
 #include "korvane/core/TCfgInfo.h"
 #include "korvane/core/TSprache.h"
 #include "korvane/windows/FileOperations.h"
+#include "korvane/windows/GrowingLayout.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Dialog.h"
 
@@ -82,7 +83,6 @@ class TParaEditorDialog : public ui::TDialog {
     void SetupWindow() override;
 
   private:
-    static constexpr std::size_t kLaidOut = 20;
     bool Is207x() const;
     bool Load();
     void AskRatedCurrent();
@@ -104,8 +104,7 @@ class TParaEditorDialog : public ui::TDialog {
     FileOperations files_;
     std::string fileName_;
     std::array<int, 10> tabStops_{};
-    std::array<gfx::TRect, kLaidOut> originalRects_{};
-    std::optional<gfx::TRect> originalWindowRect_;
+    GrowingLayout layout_;
     bool noUnsavedChange_ = true;
     bool valueModified_ = false;
     std::string shownValue_;

@@ -137,6 +137,7 @@ TTerminal::TTerminal(ui::TForm* parent, TSprache& language, TQLT* drive,
       language_(language),
       drive_(drive),
       ownerOpenFlag_(ownerOpenFlag),
+      layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
       setpointTimer_(nullptr, 1000, false),
       pollTimer_(nullptr, 1, false) {
     setpointTimer_.OnTimer = [this] { SendSetpoint(false); };
@@ -205,7 +206,7 @@ void TTerminal::SetupWindow() {
     if (auto* slider = Slider())
         slider->SetPosition(settings_.Max);
     SetChecked(kSign, false);
-    originalWindowRect_.reset();
+    layout_.Forget();
     forceSend_ = false;
     lastSentOffset_ = 0;
     SendSetpoint(true);
@@ -332,24 +333,9 @@ void TTerminal::CmSettings() {
 }
 
 void TTerminal::LayoutControls() {
-    if (WindowState() == ui::TWindowState::Minimized)
-        return;
-    if (!originalWindowRect_) {
-        originalWindowRect_ = BoundsRect();
-        for (std::size_t i = 0; i < kLaidOutIds.size(); ++i)
-            if (const ui::TControl* control = Item(kLaidOutIds[i]))
-                originalRects_[i] = control->BoundsRect();
-        return;
-    }
-    const int dW = Width() - originalWindowRect_->Width();
-    const int dH = Height() - originalWindowRect_->Height();
-    for (std::size_t i = 0; i < kLaidOutIds.size(); ++i) {
-        ui::TControl* control = Item(kLaidOutIds[i]);
-        if (!control)
-            continue;
-        const gfx::TRect& r = originalRects_[i];
+    layout_.Arrange(*this, [](int id, const gfx::TRect& r, int dW, int dH) {
         int x = r.Left, y = r.Top, w = r.Width(), h = r.Height();
-        switch (kLaidOutIds[i]) {
+        switch (id) {
             case kOutput:
                 w += dW;
                 h += dH;
@@ -374,8 +360,8 @@ void TTerminal::LayoutControls() {
                 x += dW;
                 break;
         }
-        control->SetBounds(x, y, w, h);
-    }
+        return gfx::TRect{x, y, x + w, y + h};
+    });
 }
 
 void TTerminal::EvClose() {

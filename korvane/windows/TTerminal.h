@@ -12,6 +12,7 @@
 
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/windows/GrowingLayout.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/ui/Dialog.h"
@@ -95,7 +96,6 @@ class TTerminal : public ui::TDialog {
     void SetupWindow() override;
 
   private:
-    static constexpr int kLaidOut = 11;
     void Send(const std::string& text);
     void Insert(std::string received, std::size_t limit);
     void SetRuler();
@@ -105,8 +105,7 @@ class TTerminal : public ui::TDialog {
     TQLT* drive_;
     std::uint8_t* ownerOpenFlag_;
     TerminalSettings settings_;
-    std::optional<gfx::TRect> originalWindowRect_;
-    std::array<gfx::TRect, kLaidOut> originalRects_{};
+    GrowingLayout layout_;
     bool forceSend_ = false;
     int lastSentOffset_ = 0;
     rt::TTimer setpointTimer_;

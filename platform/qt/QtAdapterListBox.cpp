@@ -11,6 +11,7 @@
 
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtControlAdapter.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/ui/ListControls.h"
 
 namespace qtp {
@@ -72,9 +73,7 @@ class DoubleClickRelay : public QObject {
         if (event->type() != QEvent::MouseButtonDblClick || !receiver_)
             return QObject::eventFilter(watched, event);
         const auto* me = static_cast<QMouseEvent*>(event);
-        const auto button = me->button() == Qt::RightButton    ? ui::TMouseButton::Right
-                            : me->button() == Qt::MiddleButton ? ui::TMouseButton::Middle
-                                                               : ui::TMouseButton::Left;
+        const ui::TMouseButton button = MouseButtonOf(me->button());
         const QPoint at = widget_.viewport()->mapTo(&widget_, me->position().toPoint());
         host_.UserInput(&list_, [&] { list_.UserDblClick(button, at.x(), at.y()); });
         return QObject::eventFilter(watched, event);

@@ -406,9 +406,7 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             if (form)
                 break;
             auto* me = static_cast<QMouseEvent*>(event);
-            const auto button = me->button() == Qt::RightButton    ? ui::TMouseButton::Right
-                                : me->button() == Qt::MiddleButton ? ui::TMouseButton::Middle
-                                                                   : ui::TMouseButton::Left;
+            const ui::TMouseButton button = MouseButtonOf(me->button());
             const QPoint pos = me->position().toPoint();
             if (event->type() == QEvent::MouseButtonDblClick)
                 control->UserDblClick(button, pos.x(), pos.y());

@@ -1,9 +1,5 @@
 #include "platform/qt/QtKeys.h"
 
-#include <Qt>
-
-#include "platform/ui/Control.h"
-
 namespace qtp {
 
 int VirtualKeyOf(int qtKey, bool keypad) {
@@ -53,6 +49,12 @@ int VirtualKeyOf(int qtKey, bool keypad) {
     if (qtKey == Qt::Key_Space)
         return 0x20;
     return 0;
+}
+
+ui::TMouseButton MouseButtonOf(Qt::MouseButton button) {
+    return button == Qt::RightButton    ? ui::TMouseButton::Right
+           : button == Qt::MiddleButton ? ui::TMouseButton::Middle
+                                        : ui::TMouseButton::Left;
 }
 
 }  // namespace qtp

@@ -32,7 +32,10 @@ class GridWidget : public QWidget {
         return QWidget::event(event);
     }
     void mousePressEvent(QMouseEvent* event) override {
-        setFocus();
+        // The model has seen the press already; a selection handler that gave the focus to an
+        // editor keeps it there.
+        if (grid_.Focused())
+            setFocus();
         event->accept();
     }
     void wheelEvent(QWheelEvent* event) override {

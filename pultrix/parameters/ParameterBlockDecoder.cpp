@@ -296,7 +296,7 @@ class BlockDecoder {
             value = StatusText(static_cast<std::uint16_t>(Reg(r)), kConnectedUnitSource,
                                StatusTextLists{nullptr, &unit_.statusTexts.entries});
         } else if (special == "PEBB_Nr") {
-            host_.PresentPowerModules(LayoutPowerModules(Low16(Reg(r)), host_.PebbViewerOffered()));
+            host_.PresentPowerModules(Low16(Reg(r)));
         }
 
         if (Field(data, 22) == "Y") {

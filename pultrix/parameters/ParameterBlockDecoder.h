@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "pultrix/description/PowerModuleLayout.h"
 #include "pultrix/parameters/ParameterDescriptions.h"
 #include "pultrix/parameters/ParameterTable.h"
 #include "pultrix/parameters/StatusTexts.h"
@@ -25,13 +24,12 @@ class ParameterBlockHost {
     virtual void ShowStatusText(const std::string& text) = 0;
     // The type text of the "[SIZES]" row keyed `sizeCode` in channel 1's device file.
     virtual std::string SizeTypeText(const std::string& sizeCode) = 0;
-    // Module 1 to 15 of the power-module table.
+    // The type and build texts of module 1 to 15 of the power-module table.
     virtual void SetModuleTypeText(int module, const std::string& text) = 0;
     virtual void SetModuleBuildText(int module, const std::string& text) = 0;
-    // Whether the main window offers its "PEBB viewer" menu item (it depends on the user level).
-    virtual bool PebbViewerOffered() const = 0;
-    // The module count, the viewer and recorder controls and the read plan's module blocks.
-    virtual void PresentPowerModules(const PowerModuleLayout& layout) = 0;
+    // The number of power modules the unit reports (a register value): the power-module table,
+    // the recorder's read plan and the windows that show them.
+    virtual void PresentPowerModules(std::int32_t count) = 0;
 };
 
 // What the decoder reads of the unit connected on channel 1.

@@ -43,6 +43,9 @@ class TFormOsc : public ui::TForm {
     TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::RecorderCycle& cycle,
              RecordTables& tables, RecorderWindowHost& host);
 
+    // The height of "Start" and "Stop" while "PEBB view" stands below them.
+    static constexpr int kStartStopHeightWithPebbView = 17;
+
     // "Start" and "Stop" of a recording. Start is refused, with a message and nothing changed,
     // while the sample time is no integer, no unit is identified, no unit block is defined, a
     // unit is being identified or the working file cannot be created.

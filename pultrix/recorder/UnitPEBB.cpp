@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pultrix/description/PowerModuleCount.h"
 #include "pultrix/recorder/RangeEdit.h"
 
 namespace pultrix {
@@ -17,6 +18,9 @@ constexpr const char* kHeadings[kRecColumnCount - 1] = {
 constexpr int kColumnWidth = 64;
 constexpr int kRowHeight = 20;
 constexpr int kStripHeight = 321;
+constexpr const char* kNoModulesText =
+    "No power modules to show. They appear when the drive on channel 1 reports its power modules "
+    "in the parameter import, or when a recording made with \"PEBB view\" is loaded.";
 
 void LayOutCaptionColumn(ui::TStringGrid& grid, int top, int height) {
     grid.SetBounds(6, top, 81, height);
@@ -88,6 +92,10 @@ TFormPEB::TFormPEB(ui::TForm& mdiParent, PebbTable& pebb)
             SGPEBBSelectCell(number, col, row);
         };
     }
+    LabelNoModules.SetBounds(16, 16, 900, 17);
+    LabelNoModules.SetCaption(kNoModulesText);
+    // The editor lies over the groups' grids.
+    Edit1.BringToFront();
     Edit1.SetBounds(0, 0, 65, 21);
     gfx::TFont bold = Edit1.Font();
     bold.Style = gfx::fsBold;
@@ -125,7 +133,8 @@ void TFormPEB::ShowModuleGroups() {
     }
     StringGrid1.SetVisible(pebb_.modules[0].present);
     StringGrid2.SetVisible(pebb_.modules[8].present);
-    SetHeight(pebb_.modules[8].present ? 902 : 470);
+    LabelNoModules.SetVisible(!AnyPowerModulePresent(pebb_));
+    SetHeight(pebb_.modules[8].present ? kHeightTwoRows : kHeightOneRow);
     ShowModuleRows();
 }
 

@@ -5,7 +5,8 @@
 // hidden until their module is present.
 //
 // The grids show the register rows of the program's `PebbTable`; a selection in the "value"
-// column toggles a row's curve, one in "min" or "max" opens the cell editor.
+// column toggles a row's curve, one in "min" or "max" opens the cell editor. While no module is
+// present a line in the window says why it is empty.
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,13 @@ class TFormPEB : public ui::TForm {
     static constexpr int kUnitColumn = 4;
     static constexpr int kMinColumn = 11;
     static constexpr int kMaxColumn = 12;
+    // The window's height: the top row of groups only, or both rows.
+    static constexpr int kHeightOneRow = 470;
+    static constexpr int kHeightTwoRows = 902;
+    // The height that shows the groups of `modules` modules: both rows from 9 modules on.
+    static constexpr int HeightForModules(int modules) {
+        return modules >= 9 ? kHeightTwoRows : kHeightOneRow;
+    }
 
     TFormPEB(ui::TForm& mdiParent, PebbTable& pebb);
 
@@ -51,6 +59,8 @@ class TFormPEB : public ui::TForm {
     ui::TStringGrid StringGrid1{this, "StringGrid1"};  // first caption column
     ui::TStringGrid StringGrid2{this, "StringGrid2"};  // second caption column
     ui::TEdit Edit1{this, "Edit1"};
+    // Shown while no module is present.
+    ui::TLabel LabelNoModules{this, "LabelNoModules"};
 
     // Selection of (col, row) in the grid of module 1 to 15.
     void SGPEBBSelectCell(int module, int col, int row);
@@ -62,7 +72,8 @@ class TFormPEB : public ui::TForm {
 
     // Shows the present modules of the table (their groups, type and build texts and register
     // rows), the caption columns beside the rows of groups that hold one, and the height that
-    // shows the bottom row of groups only when module 9 is present.
+    // shows the bottom row of groups only when module 9 is present; with no module present, the
+    // line that says why the window is empty.
     void ShowModuleGroups();
     // Shows the register rows of the table in the grids, below their headings.
     void ShowModuleRows();

@@ -1,6 +1,7 @@
 // The channel reset: the common disconnect of a channel, and the recorder's part of an
 // activation.
 
+#include "pultrix/description/PowerModuleCount.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/PultrixProgram.h"
 
@@ -42,13 +43,10 @@ void EmptyRecordValues(RecordValueTable& table) {
     table.SetRowCount(1);
 }
 
+// The viewer then shows no group, no caption column and says why it is empty.
 void EmptyPowerModules(PultrixProgram& program) {
-    program.Records.pebb.moduleCount = "0";
-    TFormPEB& viewer = program.FormPEB;
-    for (int module = 1; module <= TFormPEB::kModules; ++module)
-        viewer.Module(module).group.SetVisible(false);
-    viewer.StringGrid1.SetVisible(false);
-    viewer.StringGrid2.SetVisible(false);
+    ForgetPowerModules(program.Records.pebb);
+    program.FormPEB.ShowModuleGroups();
 }
 
 }  // namespace

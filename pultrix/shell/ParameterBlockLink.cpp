@@ -1,6 +1,7 @@
 #include "pultrix/shell/ParameterBlockLink.h"
 
 #include "pultrix/description/DeviceLookup.h"
+#include "pultrix/description/PowerModuleCount.h"
 #include "pultrix/shell/PultrixProgram.h"
 
 namespace pultrix {
@@ -24,26 +25,29 @@ std::string ParameterBlockLink::SizeTypeText(const std::string& sizeCode) {
 }
 
 void ParameterBlockLink::SetModuleTypeText(int module, const std::string& text) {
-    if (ValidModule(module))
-        program_.FormPEB.Module(module).type.SetCaption(text);
+    if (!ValidModule(module))
+        return;
+    program_.Records.pebb.modules[static_cast<std::size_t>(module - 1)].typeText = text;
+    program_.FormPEB.Module(module).type.SetCaption(text);
 }
 
 void ParameterBlockLink::SetModuleBuildText(int module, const std::string& text) {
-    if (ValidModule(module))
-        program_.FormPEB.Module(module).build.SetCaption(text);
+    if (!ValidModule(module))
+        return;
+    program_.Records.pebb.modules[static_cast<std::size_t>(module - 1)].buildText = text;
+    program_.FormPEB.Module(module).build.SetCaption(text);
 }
 
-bool ParameterBlockLink::PebbViewerOffered() const {
-    return program_.FormMain.PEBBanalyzer1.Visible();
-}
-
-void ParameterBlockLink::PresentPowerModules(const PowerModuleLayout& layout) {
-    TFormPEB& viewer = program_.FormPEB;
-    viewer.SetHeight(layout.viewerHeight);
-    for (int module = 1; module <= TFormPEB::kModules; ++module)
-        viewer.Module(module).group.SetVisible(
-            module == 1 || layout.moduleShown[static_cast<std::size_t>(module - 1)]);
-    viewer.StringGrid2.SetVisible(layout.secondCaptionColumnShown);
+void ParameterBlockLink::PresentPowerModules(std::int32_t count) {
+    SetPowerModuleCount(program_.Records, count);
+    program_.FormPEB.ShowModuleGroups();
+    // The levels that offer the viewer also offer recording the modules.
+    if (count > 0 && program_.FormMain.PEBBanalyzer1.Visible()) {
+        TFormOsc& osc = program_.FormOsc;
+        osc.CheckBoxPEBB.SetVisible(true);
+        osc.BTStartRec.SetHeight(TFormOsc::kStartStopHeightWithPebbView);
+        osc.BTStopRec.SetHeight(TFormOsc::kStartStopHeightWithPebbView);
+    }
 }
 
 }  // namespace pultrix

@@ -1,6 +1,7 @@
 #pragma once
-// The windows the decoder of imported parameter blocks reaches: the parameter window's status
-// text, channel 1's size rows and the PEBB viewer's module groups.
+// What the decoder of imported parameter blocks reaches: the parameter window's status text,
+// channel 1's size rows, and the power modules in their table, the recorder's read plan, the PEBB
+// viewer and the oscilloscope's "PEBB view" box.
 
 #include "pultrix/parameters/ParameterBlockDecoder.h"
 
@@ -16,9 +17,7 @@ class ParameterBlockLink : public ParameterBlockHost {
     std::string SizeTypeText(const std::string& sizeCode) override;
     void SetModuleTypeText(int module, const std::string& text) override;
     void SetModuleBuildText(int module, const std::string& text) override;
-    bool PebbViewerOffered() const override;
-    // The viewer's height and groups; the recorder's part of the layout is the recorder's.
-    void PresentPowerModules(const PowerModuleLayout& layout) override;
+    void PresentPowerModules(std::int32_t count) override;
 
   private:
     PultrixProgram& program_;

@@ -345,7 +345,7 @@ void TFormMain::PEBBanalyzer1Click() {
     // The power-module count the drive reported; a text that is no number counts as none.
     const int modules = txt::TryStrToInt(program_.Records.pebb.moduleCount).value_or(0);
     viewer.SetWindowState(ui::TWindowState::Normal);
-    viewer.SetBounds(1, 100, viewer.Width(), modules > 8 ? 902 : 470);
+    viewer.SetBounds(1, 100, viewer.Width(), TFormPEB::HeightForModules(modules));
     viewer.ShowModuleRows();
     viewer.SetVisible(true);
 }

@@ -126,24 +126,26 @@ std::optional<std::string> Row(const std::vector<std::string>& rows, const std::
     return std::nullopt;
 }
 
-// Defines `count` registers from a drive reference on (coils from 1, input registers from
-// 30001, holding registers from 40001); false for a reference in no range.
+// The table and first address of a drive reference: coils from 1, input registers from 30001,
+// holding registers from 40001; nothing for a reference in no range.
+std::optional<std::pair<Table, std::int32_t>> Locate(std::int32_t reference) {
+    if (reference > 40000)
+        return std::make_pair(Table::HoldingRegisters, reference - 40001);
+    if (reference > 30000)
+        return std::make_pair(Table::InputRegisters, reference - 30001);
+    if (reference >= 1 && reference < 10000)
+        return std::make_pair(Table::Coils, reference - 1);
+    return std::nullopt;
+}
+
+// Defines `count` registers from a drive reference on; false for a reference in no range.
 bool DefineReference(RegisterMap& map, std::int32_t reference, int count, std::uint16_t value) {
-    Table table;
-    std::int32_t address;
-    if (reference > 40000) {
-        table = Table::HoldingRegisters;
-        address = reference - 40001;
-    } else if (reference > 30000) {
-        table = Table::InputRegisters;
-        address = reference - 30001;
-    } else if (reference >= 1 && reference < 10000) {
-        table = Table::Coils;
-        address = reference - 1;
-        value = value ? 1 : 0;
-    } else {
+    const auto place = Locate(reference);
+    if (!place)
         return false;
-    }
+    const auto [table, address] = *place;
+    if (table == Table::Coils)
+        value = value ? 1 : 0;
     for (int i = 0; i < count; ++i)
         if (address + i < 65536)
             map.Define(table, static_cast<std::uint16_t>(address + i), value);
@@ -192,6 +194,52 @@ void DefineBlocks(const std::vector<std::string>& rows, RegisterMap& map, std::u
         if (const auto reference = Number(Field(row, 1)); reference && *reference > 1000)
             for (int module = 0; module < modules; ++module)
                 DefineReference(map, *reference + module * step, 1, value);
+    }
+}
+
+// The module 1 to 15 of a menu number "P<hex digit><suffix>", or 0.
+int ModuleOfMenu(const std::string& menu, char suffix) {
+    if (menu.size() != 3 || menu[0] != 'P' || menu[2] != suffix)
+        return 0;
+    const auto digit = static_cast<unsigned char>(menu[1]);
+    if (digit >= '1' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    return 0;
+}
+
+// The power modules of the parameter lines: every "Build_Info" parameter holds kModuleBuildText,
+// and the "S" parameter (the size code) of a module beyond the count that the "PEBB_Nr"
+// parameter holds is 0, as a drive reports a module it does not have.
+void ServePowerModules(const std::vector<std::string>& lines, RegisterMap& map) {
+    std::optional<std::uint16_t> count;
+    for (const std::string& line : lines) {
+        const auto reference = Number(Field(line, 1));
+        const auto place = reference ? Locate(*reference) : std::nullopt;
+        if (Field(line, 19) == "PEBB_Nr" && place && place->second < 65536)
+            count = map.Value(place->first, static_cast<std::uint16_t>(place->second));
+    }
+    for (const std::string& line : lines) {
+        const auto reference = Number(Field(line, 1));
+        const std::string special = Field(line, 19);
+        if (!reference)
+            continue;
+        if (special == "Build_Info") {
+            const int registers = Count(Field(line, 25));
+            std::string text = kModuleBuildText;
+            text.resize(static_cast<std::size_t>(2 * registers), ' ');
+            for (int i = 0; i < registers; ++i) {
+                const auto low = static_cast<unsigned char>(text[static_cast<std::size_t>(2 * i)]);
+                const auto high =
+                    static_cast<unsigned char>(text[static_cast<std::size_t>(2 * i + 1)]);
+                DefineReference(map, *reference + i, 1,
+                                static_cast<std::uint16_t>(high << 8 | low));
+            }
+        } else if (special == "S" && count &&
+                   ModuleOfMenu(Field(line, 2), 'E') > static_cast<int>(*count)) {
+            DefineReference(map, *reference, 1, 0);
+        }
     }
 }
 
@@ -315,6 +363,9 @@ std::string DescribeDrive(const std::string& generalPath, const std::string& dev
                     map, *reference + set * increment + i, 1,
                     identity.fillValue.value_or(ParameterRegisterValue(line, *reference, set, i)));
     }
+
+    if (!identity.fillValue)
+        ServePowerModules(Section(device, "[PARAMETER SETS]"), map);
 
     const std::uint16_t recorderValue = identity.fillValue.value_or(0);
     DefineBlocks(Section(device, "[RECORD VALUES]"), map, recorderValue, 0, 1);

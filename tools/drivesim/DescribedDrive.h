@@ -37,7 +37,14 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> VersionWords(const std::s
 std::uint16_t ParameterRegisterValue(const std::string& line, std::int32_t reference, int set,
                                      int index);
 
-// Adds the drive's registers to `map`. Returns "" on success, otherwise what is wrong.
+// The controller build text of every power module of a described drive.
+inline constexpr const char* kModuleBuildText = "V1.07";
+
+// Adds the drive's registers to `map`. Without a fill value the power modules answer as a drive
+// with the number of modules its "PEBB_Nr" parameter holds: every "Build_Info" parameter holds
+// kModuleBuildText (two characters to a register, the first in the low byte, blanks after), and
+// the "S" parameter (size code) of a module "P<k>E" beyond that number is 0. Returns "" on
+// success, otherwise what is wrong.
 std::string DescribeDrive(const std::string& generalPath, const std::string& devicePath,
                           const DriveIdentity& identity, RegisterMap& map);
 

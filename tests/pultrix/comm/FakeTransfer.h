@@ -23,8 +23,7 @@ class FakeTransferView : public pultrix::TransferView, public pultrix::Parameter
     std::string SizeTypeText(const std::string&) override { return ""; }
     void SetModuleTypeText(int, const std::string&) override {}
     void SetModuleBuildText(int, const std::string&) override {}
-    bool PebbViewerOffered() const override { return false; }
-    void PresentPowerModules(const pultrix::PowerModuleLayout&) override {}
+    void PresentPowerModules(std::int32_t) override {}
 };
 
 struct FakeTransfer {

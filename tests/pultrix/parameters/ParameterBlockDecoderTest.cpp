@@ -46,16 +46,12 @@ class RecordingHost : public ParameterBlockHost {
     void SetModuleBuildText(int module, const std::string& text) override {
         moduleBuilds[module] = text;
     }
-    bool PebbViewerOffered() const override { return viewerOffered; }
-    void PresentPowerModules(const PowerModuleLayout& layout) override {
-        layouts.push_back(layout);
-    }
+    void PresentPowerModules(std::int32_t count) override { moduleCounts.push_back(count); }
 
-    bool viewerOffered = true;
     std::vector<std::string> statusTexts;
     std::map<int, std::string> moduleTypes;
     std::map<int, std::string> moduleBuilds;
-    std::vector<PowerModuleLayout> layouts;
+    std::vector<std::int32_t> moduleCounts;
 };
 
 class DecoderTest : public ::testing::Test {
@@ -472,39 +468,8 @@ TEST_F(DecoderTest, PowerModuleTextsAndCount) {
 
     EXPECT_EQ(host.moduleBuilds, (std::map<int, std::string>{{3, "v100"}}));
     EXPECT_EQ(host.moduleTypes, (std::map<int, std::string>{{15, "Size7"}}));
-    ASSERT_EQ(host.layouts.size(), 1u);
-    EXPECT_EQ(host.layouts[0].moduleCount, 10);
+    EXPECT_EQ(host.moduleCounts, std::vector<std::int32_t>{10});
     EXPECT_EQ(table.Cell(4, 3), "10");
-}
-
-TEST(LayoutPowerModules, CountDecidesViewerAndReadPlan) {
-    struct Case {
-        std::int32_t count;
-        bool offered;
-        bool box;
-        int height;
-        int lastShown;
-        bool secondColumn;
-        int firstCleared;
-    };
-    const Case cases[] = {
-        {0, true, false, 470, 1, false, 1},  {1, true, true, 470, 1, false, 2},
-        {3, false, false, 470, 3, false, 4}, {8, true, true, 470, 8, false, 9},
-        {9, true, true, 902, 9, false, 10},  {10, true, true, 902, 10, true, 11},
-        {15, true, true, 902, 15, true, 16}, {40, true, true, 902, 15, true, 16},
-    };
-    for (const auto& c : cases) {
-        const PowerModuleLayout layout = LayoutPowerModules(c.count, c.offered);
-        EXPECT_EQ(layout.moduleCount, c.count);
-        EXPECT_EQ(layout.showPebbViewBox, c.box) << c.count;
-        EXPECT_EQ(layout.viewerHeight, c.height) << c.count;
-        for (int module = 1; module <= kPowerModuleSlots; ++module) {
-            EXPECT_EQ(layout.moduleShown[module - 1], module <= c.lastShown)
-                << c.count << " module " << module;
-        }
-        EXPECT_EQ(layout.secondCaptionColumnShown, c.secondColumn) << c.count;
-        EXPECT_EQ(layout.firstClearedBlockRow, c.firstCleared) << c.count;
-    }
 }
 
 }  // namespace

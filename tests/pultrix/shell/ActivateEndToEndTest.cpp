@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ChannelSetupFixture.h"
+#include "pultrix/shell/UserLevels.h"
 #include "tests/pultrix/comm/ConnectFixtureDrive.h"
 #include "tools/drivesim/DriveServer.h"
 
@@ -11,28 +12,40 @@ namespace {
 
 class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
   protected:
+    // The fixture folder of the drive's device file.
+    virtual std::string DriveFolder() const { return "connect"; }
+
     void SetUp() override {
         ChannelSetupFixture::SetUp();
         rt::SetApplication(&realLoop);
+        std::ifstream device(std::string(SUITE_FIXTURES) + "/" + DriveFolder() + "/QTRV4.10.csv",
+                             std::ios::binary);
+        std::stringstream text;
+        text << device.rdbuf();
         WriteFile("general.csv", shelltest::ReadConnectFixture("general.csv"));
-        WriteFile("QTRV4.10.csv", shelltest::ReadConnectFixture("QTRV4.10.csv"));
-        ASSERT_TRUE(server.ListenRtuOnDescriptor(ports->Pty(1).Master()));
-        server.Start();
+        WriteFile("QTRV4.10.csv", text.str());
+        server = std::make_unique<drivesim::DriveServer>(
+            commtest::ConnectFixtureDriveMap(DriveFolder()), 1);
+        ASSERT_TRUE(server->ListenRtuOnDescriptor(ports->Pty(1).Master()));
+        server->Start();
     }
     void TearDown() override {
         if (program)
             program->FormMain.Sequencer.ClosePort();
-        server.Stop();
+        if (server)
+            server->Stop();
         program.reset();
         ChannelSetupFixture::TearDown();
     }
 
-    // Starts the program and ticks "Activate" of channel k for unit 1 on "Com1" at 19200 baud,
-    // N,8,1; true when the handshake came to rest.
-    bool StartAndActivate(int k, bool import = false) {
+    // Starts the program at user level `level` and ticks "Activate" of channel k for unit 1 on
+    // "Com1" at 19200 baud, N,8,1; true when the handshake came to rest.
+    bool StartAndActivate(int k, bool import = false, int level = 0) {
         program = std::make_unique<pultrix::PultrixProgram>(realLoop);
         if (!realLoop.PumpUntil([this] { return Main().StartedUp(); }, 30'000))
             return false;
+        if (level != 0)
+            pultrix::ApplyUserLevel(*program, level);
         program->FormSet.AdCBReadDefault.SetChecked(import);
         Row(k).UnitAddress.SetValue(1);
         Row(k).Port.UserSelect(0);
@@ -44,8 +57,15 @@ class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
             [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000);
     }
 
+    // Waits until the sequencer has nothing left to send.
+    bool Idle() {
+        const comm::Sequencer& sequencer = program->FormMain.Sequencer;
+        return realLoop.PumpUntil(
+            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 30'000);
+    }
+
     rt::ManualLoop realLoop{rt::ManualLoop::Clock::Real};
-    drivesim::DriveServer server{commtest::ConnectFixtureDriveMap(), 1};
+    std::unique_ptr<drivesim::DriveServer> server;
 };
 
 TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
@@ -72,7 +92,7 @@ TEST_F(ActivateEndToEnd, TickingChannel1WithImportShowsTheDrivesParameters) {
     EXPECT_NE(sequencer.Log.Lines().back().find("Import finished, 0 errors"), std::string::npos);
     const ui::TStringGrid& grid = program->FormPar.PAR_SG2;
     std::uint16_t speed = 0;
-    server.WithMap([&](drivesim::RegisterMap& map) {
+    server->WithMap([&](drivesim::RegisterMap& map) {
         speed = map.Value(drivesim::Table::HoldingRegisters, 102);  // 40103, set A
     });
     int row = 1;
@@ -114,7 +134,7 @@ TEST_F(ActivateEndToEnd, OnLineEditWritesTheDrivesRegister) {
     const comm::Sequencer& sequencer = program->FormMain.Sequencer;
     auto holding = [&](std::uint16_t address) {
         std::uint16_t value = 0;
-        server.WithMap([&](drivesim::RegisterMap& map) {
+        server->WithMap([&](drivesim::RegisterMap& map) {
             value = map.Value(drivesim::Table::HoldingRegisters, address);
         });
         return value;
@@ -137,7 +157,7 @@ TEST_F(ActivateEndToEnd, OnLineEditWritesTheDrivesRegister) {
     EXPECT_EQ(par.PAR_SG2.Cell(5, row), "12,3");
     EXPECT_EQ(par.PAR_CGauge.Progress(), 0);
 
-    server.WithMap([](drivesim::RegisterMap& map) {
+    server->WithMap([](drivesim::RegisterMap& map) {
         map.RefuseWrite(drivesim::Table::HoldingRegisters, 350);
     });
     program->FormSet.AdNumberAttempts.SetValue(2);
@@ -159,6 +179,86 @@ TEST_F(ActivateEndToEnd, TickingChannel2ShowsTheDeviceFileItResolved) {
     EXPECT_EQ(Row(2).VersionText.Caption(), "V4.10");
     EXPECT_EQ(Row(2).FileNameAuto.Caption(), Path("QTRV4.08.csv"));
     EXPECT_EQ(Row(2).TypeText.Caption(), "QTR-0022");
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
+// The same drive with ten of fifteen power modules, connected at the Advanced level with the
+// parameters imported: the modules the drive reports reach the PEBB viewer, the oscilloscope's
+// "PEBB view" box, the recorder's read plan and the lines of a recording.
+class PowerModulesEndToEnd : public ActivateEndToEnd {
+  protected:
+    std::string DriveFolder() const override { return "modules"; }
+};
+
+TEST_F(PowerModulesEndToEnd, ConnectedModulesAreShownPlannedAndRecorded) {
+    // Module 3's heat sink temperature (module 1's register 30400, one step of 25 per module).
+    server->WithMap([](drivesim::RegisterMap& map) {
+        map.Set(drivesim::Table::InputRegisters, 30400 + 2 * 25 - 30001, 57);
+    });
+    ASSERT_TRUE(StartAndActivate(1, true, 1));
+    pultrix::PultrixProgram& p = *program;
+    EXPECT_NE(p.FormMain.Sequencer.Log.Lines().back().find("Import finished, 0 errors"),
+              std::string::npos);
+
+    Main().PEBBanalyzer1.UserClick();
+    pultrix::TFormPEB& viewer = p.FormPEB;
+    EXPECT_TRUE(viewer.Visible());
+    EXPECT_EQ(viewer.Height(), 902);
+    for (int k = 1; k <= 15; ++k) {
+        EXPECT_EQ(viewer.Module(k).group.Visible(), k <= 10) << k;
+        if (k <= 10) {
+            EXPECT_EQ(viewer.Module(k).type.Caption(), "QTR-0022") << k;
+            EXPECT_EQ(viewer.Module(k).build.Caption(), "V1.07 ") << k;
+        }
+    }
+    EXPECT_TRUE(viewer.StringGrid1.Visible());
+    EXPECT_TRUE(viewer.StringGrid2.Visible());
+    EXPECT_EQ(viewer.StringGrid1.Cell(0, 1), "Heat sink temperature");
+    EXPECT_FALSE(viewer.LabelNoModules.Visible());
+
+    // The read plan holds the blocks of the ten modules only.
+    const auto& plan = p.Records.blocks.Grid();
+    for (int k = 1; k <= 15; ++k)
+        EXPECT_EQ(plan.Cell(pultrix::RecordBlockTable::kModuleAddressColumn, k),
+                  k <= 10 ? std::to_string(30400 + 25 * (k - 1)) : "")
+            << k;
+
+    pultrix::TFormOsc& osc = p.FormOsc;
+    ASSERT_TRUE(osc.CheckBoxPEBB.Visible());
+    EXPECT_EQ(osc.BTStartRec.Height(), 17);
+    EXPECT_EQ(osc.BTStopRec.Height(), 17);
+    osc.CheckBoxPEBB.UserClick();
+    osc.BTStartRec.UserClick();
+    auto lines = [this] { return FileLines("inspelning.txt"); };
+    // A sample is complete when its last module line is written.
+    ASSERT_TRUE(realLoop.PumpUntil(
+        [&] {
+            const auto written = lines();
+            return std::any_of(written.begin(), written.end(), [](const std::string& line) {
+                return line.find(";PEBB10;") != std::string::npos;
+            });
+        },
+        30'000));
+    osc.BTStopRec.UserClick();
+    ASSERT_TRUE(Idle());
+
+    const std::vector<std::string> file = lines();
+    ASSERT_GT(file.size(), 25u);
+    for (int k = 1; k <= 15; ++k)
+        EXPECT_EQ(file[static_cast<std::size_t>(4 + k)],
+                  "PEBB" + std::to_string(k) + (k <= 10 ? ";QTR-0022;V1.07 ;" : ";;V1.07 ;"));
+    // Every sample: the unit line, then the lines of modules 1 to 10.
+    std::vector<std::string> tags;
+    for (std::size_t i = 24; i < file.size(); ++i) {
+        const std::size_t first = file[i].find(';');
+        tags.push_back(file[i].substr(first + 1, file[i].find(';', first + 1) - first - 1));
+        // Its first register row, read from the module's own block.
+        if (tags.back() == "PEBB3")
+            EXPECT_NE(file[i].find(";PEBB3;57;"), std::string::npos) << file[i];
+    }
+    ASSERT_EQ(tags.size() % 11, 0u);
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        EXPECT_EQ(tags[i], i % 11 == 0 ? "1" : "PEBB" + std::to_string(i % 11)) << i;
     EXPECT_TRUE(dialogs.MessageTexts().empty());
 }
 

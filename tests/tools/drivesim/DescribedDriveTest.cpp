@@ -98,3 +98,26 @@ TEST(DescribedDrive, ParameterRegistersHoldDistinctValues) {
     // The recorder registers hold 0.
     EXPECT_EQ(map.Value(Table::InputRegisters, 100), 0);
 }
+
+// A drive with power modules answers for as many modules as its "PEBB_Nr" parameter holds.
+TEST(DescribedDrive, PowerModulesAnswerAsTheCountSays) {
+    drivesim::RegisterMap map;
+    drivesim::DriveIdentity identity;
+    identity.deviceCode = 17;
+    const std::string fixtures = SUITE_FIXTURES "/";
+    ASSERT_EQ(drivesim::DescribeDrive(fixtures + "connect/general.csv",
+                                      fixtures + "modules/QTRV4.10.csv", identity, map),
+              "");
+    auto input = [&](int reference) {
+        return map.Value(Table::InputRegisters, static_cast<std::uint16_t>(reference - 30001));
+    };
+    EXPECT_EQ(input(30801), 10);  // "PEBB_Nr"
+    for (int module = 1; module <= 15; ++module) {
+        const int build = 30802 + 4 * (module - 1);
+        // "V1.07" and a blank, two characters to a register, the first in the low byte.
+        EXPECT_EQ(input(build), '1' << 8 | 'V') << module;
+        EXPECT_EQ(input(build + 1), '0' << 8 | '.') << module;
+        EXPECT_EQ(input(build + 2), ' ' << 8 | '7') << module;
+        EXPECT_EQ(input(build + 3), module <= 10 ? 1 : 0) << module;  // the size code
+    }
+}

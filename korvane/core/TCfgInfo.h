@@ -5,6 +5,7 @@
 //
 // The list grows as needed: a 207x configuration may name 525 keys.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,9 @@ class TCfgInfo {
 
 // The 207x configuration value of an entry, "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c" of text,
 // address, unit, the limits truncated to integers, factor, flags and type: what ParseCnfFields
-// reads back.
-std::string FormatCnfFields(const CfgEntry& entry);
+// reads back. Each ';', CR and LF of the text and the unit is written as a blank. Nothing when a
+// limit is not a number inside the int range (it could not be read back).
+std::optional<std::string> FormatCnfFields(const CfgEntry& entry);
 
 // The keys of [Parameter] of a 207x configuration in file order: "F0" to "F31", then "I", "K",
 // "T", "Y0", "Y1".

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "korvane/core/CodePage850.h"
 #include "korvane/core/SystemSettings.h"
@@ -56,6 +57,23 @@ std::string Lower(std::string text) {
 std::string HexKey(unsigned address) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X", address & 0xFFFF);
+    return text;
+}
+
+// A limit truncated toward zero, or nothing when it is not a number inside the int range (an
+// image limit divided by a tiny factor, or by a factor of 0).
+std::optional<int> WholeLimit(float limit) {
+    const double whole = std::trunc(static_cast<double>(limit));
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+// A text as one field of a configuration value: the field separator ';' and the line breaks CR
+// and LF become blanks, so that the text can neither split the value nor the line.
+std::string FieldText(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == ';' || c == '\r' || c == '\n'; }, ' ');
     return text;
 }
 
@@ -119,13 +137,18 @@ void TCfgInfo::ParseCnfFields(const std::string& valueText, const std::string& k
         Add(entry);
 }
 
-std::string FormatCnfFields(const CfgEntry& entry) {
-    std::vector<char> text(entry.text.size() + entry.unit.size() + 96);
-    std::snprintf(text.data(), text.size(), "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c", entry.text.c_str(),
-                  entry.address, entry.unit.c_str(), static_cast<int>(entry.min.AsFloat()),
-                  static_cast<int>(entry.max.AsFloat()), static_cast<double>(entry.factor),
+std::optional<std::string> FormatCnfFields(const CfgEntry& entry) {
+    const std::optional<int> min = WholeLimit(entry.min.AsFloat());
+    const std::optional<int> max = WholeLimit(entry.max.AsFloat());
+    if (!min || !max)
+        return std::nullopt;
+    const std::string text = FieldText(entry.text);
+    const std::string unit = FieldText(entry.unit);
+    std::vector<char> value(text.size() + unit.size() + 96);
+    std::snprintf(value.data(), value.size(), "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c", text.c_str(),
+                  entry.address, unit.c_str(), *min, *max, static_cast<double>(entry.factor),
                   static_cast<unsigned long>(entry.flags), entry.type);
-    return text.data();
+    return value.data();
 }
 
 bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "korvane/core/CfgTemplates.h"
 #include "korvane/core/SystemSettings.h"
@@ -132,14 +135,29 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
     TCfgInfo description;
     if (!description.ReadCnfImage(cnfPath, true))
         return false;
+    // An entry whose limits cannot be written as whole numbers is left out, once the user has
+    // read which ones.
+    std::vector<std::pair<const CfgEntry*, std::string>> values;
+    std::string leftOut;
+    for (const CfgEntry& entry : description.entries) {
+        if (std::optional<std::string> value = FormatCnfFields(entry))
+            values.emplace_back(&entry, std::move(*value));
+        else
+            leftOut += (leftOut.empty() ? "" : ", ") + entry.key + " (" + entry.text + ")";
+    }
+    if (!leftOut.empty() && TheLanguage->NumberedMessageBox(
+                                kWarningCaption, 2619, TheLanguage->Format(13014, {leftOut}),
+                                rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
+        return false;
     // Written beside the target first; the old file becomes the backup only once the new one
     // is complete.
     const std::string written = cfgPath + ".new";
     std::filesystem::remove(txt::FileSystemPath(written), error);
     bool ok = true;
-    for (const CfgEntry& entry : description.entries) {
-        const char* section = !entry.key.empty() && entry.key[0] == '0' ? "Variable" : "Parameter";
-        ok = ok && os::WriteProfileString(written, section, entry.key, FormatCnfFields(entry));
+    for (const auto& [entry, value] : values) {
+        const char* section =
+            !entry->key.empty() && entry->key[0] == '0' ? "Variable" : "Parameter";
+        ok = ok && os::WriteProfileString(written, section, entry->key, value);
     }
     if (ok && targetExists) {
         const auto backup = txt::FileSystemPath(WithExtension(cfgPath, ".bak"));

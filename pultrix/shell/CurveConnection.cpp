@@ -78,7 +78,7 @@ void PultrixProgram::ConnectCurves() {
         {&FormOsc.BTMoveLeft3, -64}, {&FormOsc.BTMoveLeft2, -16}, {&FormOsc.BTMoveLeft1, -1},
         {&FormOsc.BTMoveRight1, 1},  {&FormOsc.BTMoveRight2, 16}, {&FormOsc.BTMoveRight3, 64}};
     for (const auto& [button, samples] : scrolls)
-        button->OnClick = [this, samples] { Curves.Scroll(samples); };
+        button->OnClick = [this, samples = samples] { Curves.Scroll(samples); };
     FormOsc.BitBtn2.OnClick = [this] { Curves.BitBtn2Click(); };
     FormOsc.BitBtn3.OnClick = [this] { Curves.BitBtn3Click(); };
     FormOsc.GBLineWidth.OnClick = [this] {

@@ -1,7 +1,9 @@
 // Command 10043: a configuration file goes to the editor under its own name; a binary
-// description is converted beside it, the old configuration kept as the backup. Command 10044:
+// description is converted beside it, the old configuration kept as the backup, each text one
+// field of its value and an entry whose limits cannot be written left out by name. Command 10044:
 // a new configuration file from the templates of Korvane.dat, read back by the description
 // reader, and the refusals that leave every file as it was.
+#include <cmath>
 #include <regex>
 
 #include "CnfWriter.h"
@@ -45,6 +47,19 @@ class DescriptionCommandsTest : public WindowTest {
         WindowTest::TearDown();
     }
 
+    // The message numbers of the boxes shown, in order.
+    std::vector<int> MessageNumbers() const {
+        std::vector<int> numbers;
+        const std::regex number("no\\. ([0-9]+)");
+        for (const rt::ShownInteraction& shown : services.Shown()) {
+            std::smatch match;
+            if (shown.kind == rt::ShownInteraction::Kind::MessageBox &&
+                std::regex_search(shown.caption, match, number))
+                numbers.push_back(std::stoi(match[1]));
+        }
+        return numbers;
+    }
+
     std::unique_ptr<CsApplication> app;
     std::unique_ptr<DescriptionCommands> commands;
     std::vector<std::string> opened;
@@ -61,6 +76,62 @@ TEST_F(DescriptionCommandsTest, ABinaryDescriptionIsConvertedAndTheOldFileBecome
     EXPECT_NE(os::ReadProfileString(Path("lift.cfg"), "Variable", "0B32", ""), "");
     EXPECT_EQ(opened, (std::vector<std::string>{Path("lift.cfg")}));
     EXPECT_FALSE(std::filesystem::exists(Path("lift.cfg.new")));
+}
+
+TEST_F(DescriptionCommandsTest, TextsAreWrittenAsOneFieldAndUnwritableLimitsAreLeftOutByName) {
+    Write("odd.cnf", CnfImage({{.key = "F1",
+                                .address = "1a1",
+                                .text = "Speed;max\r\nF9=Injected",
+                                .unit = "m;s\n",
+                                .max = 10},
+                               {.key = "F2",
+                                .address = "1a2",
+                                .text = "Travel",
+                                .max = 65536,
+                                .factor = std::ldexp(1.0, -20)},
+                               {.key = "F3", .address = "1a3", .text = "Broken", .factor = 0},
+                               {.key = "0B32", .address = "b32", .text = "Floor;count"}}));
+    const std::string refusal =
+        "These entries have a limit outside the number range, or no "
+        "factor, and are left out: F2 (Travel), F3 (Broken). Convert the "
+        "other entries?";
+    // Declined: no file is written.
+    services.AnswerFileDialog(Path("odd.cnf"));
+    services.AnswerMessageBox(rt::IDYES);
+    services.AnswerMessageBox(rt::IDCANCEL);
+    app->Command(DescriptionCommands::kCmOpenCfgEditor);
+    EXPECT_EQ(MessageNumbers(), (std::vector<int>{2604, 2619}));
+    EXPECT_EQ(services.MessageTexts().back(), refusal);
+    EXPECT_FALSE(std::filesystem::exists(Path("odd.cfg")));
+    EXPECT_TRUE(opened.empty());
+
+    services.Clear();
+    services.AnswerFileDialog(Path("odd.cnf"));
+    services.AnswerMessageBox(rt::IDYES);
+    services.AnswerMessageBox(rt::IDOK);
+    app->Command(DescriptionCommands::kCmOpenCfgEditor);
+    EXPECT_EQ(MessageNumbers(), (std::vector<int>{2604, 2619}));
+    EXPECT_EQ(opened, (std::vector<std::string>{Path("odd.cfg")}));
+    EXPECT_EQ(os::ReadProfileKeys(Path("odd.cfg"), "Parameter"), (std::vector<std::string>{"F1"}));
+    EXPECT_EQ(os::ReadProfileKeys(Path("odd.cfg"), "Variable"), (std::vector<std::string>{"0B32"}));
+
+    // Read back field by field: the separator and the line breaks became blanks.
+    korvane::TCfgInfo back;
+    ASSERT_EQ(back.LoadCnf(Path("odd.cfg"), true), 0);
+    ASSERT_EQ(back.Count(), 2);
+    const korvane::CfgEntry& speed = back.entries[0];
+    EXPECT_EQ(speed.key, "F1");
+    EXPECT_EQ(speed.text, "Speed max  F9=Injected");
+    EXPECT_EQ(speed.address, 0x1A1);
+    EXPECT_EQ(speed.unit, "m s ");
+    EXPECT_EQ(speed.min.AsFloat(), 0.0f);
+    EXPECT_EQ(speed.max.AsFloat(), 10.0f);
+    EXPECT_EQ(speed.factor, 1.0f);
+    EXPECT_EQ(speed.flags, korvane::cfg::kShown | korvane::cfg::kByName);
+    EXPECT_EQ(speed.type, 'g');
+    EXPECT_EQ(back.entries[1].key, "0B32");
+    EXPECT_EQ(back.entries[1].text, "Floor count");
+    EXPECT_EQ(back.entries[1].address, 0x0B32);
 }
 
 TEST_F(DescriptionCommandsTest, DecliningChangesNoFile) {
@@ -86,18 +157,6 @@ TEST_F(DescriptionCommandsTest, AnUpperCaseConfigurationOpensUnderItsOwnName) {
 
 class CfgCreationTest : public DescriptionCommandsTest {
   protected:
-    // The message numbers of the boxes shown, in order.
-    std::vector<int> MessageNumbers() const {
-        std::vector<int> numbers;
-        const std::regex number("no\\. ([0-9]+)");
-        for (const rt::ShownInteraction& shown : services.Shown()) {
-            std::smatch match;
-            if (shown.kind == rt::ShownInteraction::Kind::MessageBox &&
-                std::regex_search(shown.caption, match, number))
-                numbers.push_back(std::stoi(match[1]));
-        }
-        return numbers;
-    }
     void Create(const std::string& name) {
         services.AnswerFileDialog(Path(name));
         app->Command(DescriptionCommands::kCmConvertCnfToCfg);

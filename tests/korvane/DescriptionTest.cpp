@@ -1,6 +1,8 @@
 // Drive descriptions: the binary image, the 207x and 208x configuration files, the code page,
 // the 6-byte reals, the 208x locations of the logical variables and the small text helpers.
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "CnfWriter.h"
 #include "KorvaneFixture.h"
@@ -168,13 +170,44 @@ TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
     // The configuration value of an entry reads back as the same entry.
     CfgEntry written = f0;
     written.min = korvane::TypedNumber::Float(-5.75f);  // limits are written as integers
-    const std::string value = korvane::FormatCnfFields(written);
+    const std::string value = korvane::FormatCnfFields(written).value_or("");
     EXPECT_EQ(value, "Sollwert;0x01a0;Hz;-5;50;0.100000;0x00010000;f");
     TCfgInfo back;
     back.ParseCnfFields(value, "F0", false);
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(back.entries[0].min.AsFloat(), -5.0f);
     EXPECT_EQ(korvane::FormatCnfFields(back.entries[0]), value);
+
+    // Only limits that read back as the same whole number are written.
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float limit;
+        std::optional<double> readBack;  // nothing: the entry cannot be written
+    } limits[] = {
+        {-2147483648.0f, -2147483648.0},
+        {2147483520.0f, 2147483520.0},  // the largest float inside the int range
+        {-0.9f, 0.0},
+        {2147483648.0f, std::nullopt},
+        {-2147483904.0f, std::nullopt},
+        {65536.0f * 1048576.0f, std::nullopt},  // 65536 with the factor 2^-20
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+        {std::numeric_limits<float>::quiet_NaN(), std::nullopt},  // 0 with the factor 0
+    };
+    for (const auto& c : limits) {
+        CfgEntry limited = f0;
+        limited.min = korvane::TypedNumber::Float(c.limit);
+        const std::optional<std::string> formatted = korvane::FormatCnfFields(limited);
+        ASSERT_EQ(formatted.has_value(), c.readBack.has_value()) << c.limit;
+        if (formatted) {
+            TCfgInfo read;
+            read.ParseCnfFields(*formatted, "F0", true);
+            EXPECT_EQ(read.entries[0].min.AsFloat(), static_cast<float>(*c.readBack)) << c.limit;
+        }
+    }
+    CfgEntry limited = f0;
+    limited.max = korvane::TypedNumber::Float(inf);
+    EXPECT_EQ(korvane::FormatCnfFields(limited), std::nullopt);
 
     Write("empty.cfg", "[Parameter]\nF0=\n");
     Load("empty.cfg", true, 2);

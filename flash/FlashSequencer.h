@@ -92,4 +92,9 @@ std::uint16_t UnlockValue(std::int32_t driveVersion);
 // The port mode text of a baud rate: "115200,N,8,2".
 std::string ModeTextOf(std::int32_t baud);
 
+// The detail line of the fast transfer: the block's offset, eight blanks, "@", the port mode
+// and, after time-outs, ",  TO=" with their count.
+std::string FastProgressText(std::int32_t offset, const std::string& modeText,
+                             std::int32_t timeouts);
+
 }  // namespace flash

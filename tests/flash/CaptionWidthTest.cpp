@@ -1,0 +1,102 @@
+// Flash's windows offscreen in the narrow sans font their layout was made for: the main window's
+// area below its menu bar has the size of its design, and every text a flashing run puts into
+// the status and detail lines is shown whole, as are the setup dialog's captions. Keeps a
+// picture of each window in the build folder.
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <filesystem>
+#include <set>
+
+#include "FlashFixture.h"
+#include "flash/StatusTexts.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/qt/QtTextFit.h"
+
+namespace {
+
+using flashtest::FlashFixture;
+namespace status = flash::status;
+
+class FlashCaptionWidthTest : public FlashFixture {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+
+    void ExpectNothingCut(const ui::TForm& window) {
+        for (const qtp::CutText& cut : qtp::CutTexts(binding, window))
+            ADD_FAILURE() << window.Name() << ": " << cut.where << " \"" << cut.text << "\" needs "
+                          << cut.need << " px, has " << cut.room;
+    }
+
+    qtp::QtBinding binding;
+};
+
+TEST_F(FlashCaptionWidthTest, TheAreaBelowTheMenuBarHasTheDesignSize) {
+    auto& f = Create();
+    auto* window = qobject_cast<QMainWindow*>(binding.Attach(f));
+    ASSERT_NE(window, nullptr);
+    // Already before it shows: the window system keeps the size the window is first shown at.
+    EXPECT_EQ(window->height() - window->menuBar()->sizeHint().height(), 107);
+    f.Show();
+    qtp::ProcessPendingEvents();
+    EXPECT_GT(window->menuBar()->height(), 0);
+    EXPECT_EQ(window->centralWidget()->size(), QSize(337, 107));
+    EXPECT_EQ(binding.WidgetOf(f.Panel1)->geometry(), QRect(0, 0, 337, 107));
+    EXPECT_EQ(f.ClientHeight(), 107);
+}
+
+TEST_F(FlashCaptionWidthTest, EveryStatusAndDetailTextOfARunIsWhole) {
+    auto& f = Create();
+    f.CreateForm2();
+    binding.Attach(f);
+    binding.Attach(*f.Form2);
+    f.Show();
+    f.Form2->Show();
+    qtp::ProcessPendingEvents();
+    ExpectNothingCut(f);
+    ExpectNothingCut(*f.Form2);
+
+    // Each status text with the widest detail the run shows beside it.
+    const std::string version = flash::VersionTextOf(0xFFFF, 0xFFFF);
+    const std::string progress = flash::FastProgressText(524160, "115200,N,8,2", 10);
+    const std::string mode = flash::ModeTextOf(115200);
+    struct Line {
+        const char* status;
+        std::string detail;
+    };
+    const Line lines[] = {
+        {status::Connecting, mode},      {status::Communicating, mode},
+        {status::NoConnection, ""},      {status::StopInverter, ""},
+        {status::ReloadFile, ""},        {status::Sending, progress},
+        {status::Sending, "524160"},     {status::FlashError, ""},
+        {status::WaitingForRestart, ""}, {status::FlashedOk, version},
+        {status::Unverified, ""},
+    };
+    std::set<std::string> covered;
+    const QFontMetrics metrics(binding.WidgetOf(f.Label4)->font());
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.status);
+        covered.insert(line.status);
+        f.Label4.SetCaption(line.status);
+        f.Label8.SetCaption(line.detail);
+        qtp::ProcessPendingEvents();
+        ExpectNothingCut(f);
+        // A detail beside the status: the status ends before the detail begins.
+        if (!line.detail.empty()) {
+            EXPECT_LT(f.Label4.Left() + metrics.horizontalAdvance(line.status), f.Label8.Left());
+        }
+    }
+    EXPECT_EQ(covered, std::set<std::string>(status::kAll.begin(), status::kAll.end()));
+
+    const std::filesystem::path pictures = SUITE_BINARY_DIR "/window_pictures";
+    std::filesystem::create_directories(pictures);
+    f.Label4.SetCaption(status::WaitingForRestart);
+    f.Label8.SetCaption("");
+    EXPECT_TRUE(qtp::SaveWindowPicture(binding, f, (pictures / "Flash-Form1.png").string()));
+    EXPECT_TRUE(qtp::SaveWindowPicture(binding, *f.Form2, (pictures / "Flash-Form2.png").string()));
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace

@@ -58,10 +58,13 @@ void TForm1::FastTransfer() {
         Label8.SetCaption(FastProgressText(offset, s.ModeText, s.TimeoutCount));
         if (offset >= s.FlashLength - kAlwaysSentTail)
             skip = false;
-        if (!skip) {
+        const bool sent = !skip;
+        rt::Millis sentAt = 0;
+        if (sent) {
             const double lineWait = 115.2 / s.FlashBaud;
             WaitSeconds(lineWait);
             PurgeInput();
+            sentAt = loop.Now();
             Port.Write(kFastFrameBytes);
             WaitSeconds(lineWait);
         }
@@ -76,6 +79,8 @@ void TForm1::FastTransfer() {
             ackTimeout = kSlowDspAckTimeoutMs;
         if (sectorStart)
             ackTimeout = kSectorAckTimeoutMs;
+        if (sent)
+            s.AckWaitEnd = sentAt + ackTimeout;
 
         const rt::Millis begin = loop.Now();
         bool ended = false;
@@ -121,6 +126,7 @@ void TForm1::SlowTransfer() {
         loop.ProcessMessages();
         BuildSlowFrame(frame, Image.ImageBuffer.data() + s.BlockOffset, s.PlcByteOrder == 1);
         PurgeInput();
+        s.AckWaitEnd = loop.Now() + kAckTimeoutMs;
         Port.Write(kSlowFrameBytes);
         Label4.SetCaption(status::Sending);
         Label8.SetCaption(std::to_string(s.BlockOffset));

@@ -68,6 +68,10 @@ struct FlashSequencer {
     std::int32_t FailedReplies = 0;
     // Rungs of the ladder tried in this run without a first block acknowledged.
     std::int32_t RungsTried = 0;
+    // The loop's time (ms) at which the acknowledgement wait of the last frame sent ends: an
+    // acknowledgement may still come until then (the last block of a 256 KB image is not
+    // awaited; a block sent twice is acknowledged twice), so the first version poll waits.
+    std::int64_t AckWaitEnd = 0;
     RunOutcome Outcome = RunOutcome::None;
 };
 

@@ -45,6 +45,7 @@ void TForm1::StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister,
     Sequencer.CommandRegister = commandRegister;
     Sequencer.FlashLength = Image.ImageLength;
     Sequencer.RungsTried = 0;
+    Sequencer.AckWaitEnd = 0;
     Sequencer.Outcome = RunOutcome::None;
     Sequencer.SequencerState = firstState;
     Flash1.SetEnabled(false);
@@ -147,6 +148,14 @@ void TForm1::Timer1Timer() {
             ReopenTick();
             break;
         case state::PollVersion:
+            // An acknowledgement of the transfer that came now would be read as the drive's
+            // answer: the first poll waits until none can come and drops what came before.
+            if (s.AckWaitEnd != 0) {
+                if (rt::Application().Now() <= s.AckWaitEnd)
+                    break;
+                s.AckWaitEnd = 0;
+                PurgeInput();
+            }
             s.DriveVersion = -1;
             Master.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 2);
             s.SequencerState = state::VersionPollReply;

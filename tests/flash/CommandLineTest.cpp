@@ -78,6 +78,20 @@ TEST_F(CommandLineTest, AnUnattendedFlashEndsWithStatusZeroOnlyWhenTheNewVersion
     EXPECT_TRUE(loop.QuitRequested());
 }
 
+// The last block of a 256 KB image goes without waiting for its acknowledgement; a drive that
+// sends it all the same, and restarts a second after, is still polled for its new version.
+TEST_F(CommandLineTest, ALateAcknowledgementOfTheLastBlockIsNotTakenForTheNewVersion) {
+    bootsim::DriveConfig config;
+    config.restartQuietMs = 1000;
+    drive = bootsim::BootDrive(config);
+    const Bytes image = Image(262144);
+    EXPECT_EQ(Unattended({Write("image.bin", image), "mega"}), 0);
+    EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
+    EXPECT_EQ(form->Label8.Caption(), "Software: V4.06");
+    EXPECT_EQ(drive.AcksSent(), drive.GoodFrames());
+    EXPECT_EQ(Flashed(image.size()), image);
+}
+
 TEST_F(CommandLineTest, AnUnverifiedEndGivesStatusOne) {
     bootsim::DriveConfig config;
     config.restartQuietMs = 1e12;

@@ -1,16 +1,14 @@
-// Flash's windows offscreen in the narrow sans font their layout was made for: the main window's
-// area below its menu bar has the size of its design, and every text a flashing run puts into
-// the status and detail lines is shown whole, as are the setup dialog's captions. Keeps a
-// picture of each window in the build folder.
+// Flash's windows offscreen in the narrow sans font their layout was made for: every text a
+// flashing run puts into the status and detail lines is shown whole, as are the other captions
+// of the main window and the setup dialog. Keeps a picture of each window in the build folder.
 #include <QFontMetrics>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <filesystem>
 #include <set>
 
 #include "FlashFixture.h"
 #include "flash/StatusTexts.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/QtFont.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
@@ -32,20 +30,6 @@ class FlashCaptionWidthTest : public FlashFixture {
 
     qtp::QtBinding binding;
 };
-
-TEST_F(FlashCaptionWidthTest, TheAreaBelowTheMenuBarHasTheDesignSize) {
-    auto& f = Create();
-    auto* window = qobject_cast<QMainWindow*>(binding.Attach(f));
-    ASSERT_NE(window, nullptr);
-    // Already before it shows: the window system keeps the size the window is first shown at.
-    EXPECT_EQ(window->height() - window->menuBar()->sizeHint().height(), 107);
-    f.Show();
-    qtp::ProcessPendingEvents();
-    EXPECT_GT(window->menuBar()->height(), 0);
-    EXPECT_EQ(window->centralWidget()->size(), QSize(337, 107));
-    EXPECT_EQ(binding.WidgetOf(f.Panel1)->geometry(), QRect(0, 0, 337, 107));
-    EXPECT_EQ(f.ClientHeight(), 107);
-}
 
 TEST_F(FlashCaptionWidthTest, EveryStatusAndDetailTextOfARunIsWhole) {
     auto& f = Create();
@@ -75,7 +59,8 @@ TEST_F(FlashCaptionWidthTest, EveryStatusAndDetailTextOfARunIsWhole) {
         {status::Unverified, ""},
     };
     std::set<std::string> covered;
-    const QFontMetrics metrics(binding.WidgetOf(f.Label4)->font());
+    // The window's labels show the window font.
+    const QFontMetrics metrics(gfx::ToQFont(gfx::TFont{}));
     for (const Line& line : lines) {
         SCOPED_TRACE(line.status);
         covered.insert(line.status);

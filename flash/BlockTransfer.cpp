@@ -1,6 +1,7 @@
 // The block transfer to the drive's boot loader: fast frames with address (blocks of 0xFF left
 // out) or slow frames in order, each waiting for its acknowledgement, inside one tick of Timer1.
 #include "flash/BlockFrames.h"
+#include "flash/StatusTexts.h"
 #include "flash/Unit1.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
@@ -53,17 +54,17 @@ void TForm1::FastTransfer() {
         previousSkipped = skip;
         skip = BuildFastFrame(frame, Image.ImageBuffer.data() + offset,
                               static_cast<std::uint8_t>(Settings.UnitId & 0xFF), offset);
-        Label4.SetCaption("Sending byte:");
-        std::string detail = std::to_string(offset) + "        @" + s.ModeText;
-        if (s.TimeoutCount != 0)
-            detail += ",  TO=" + std::to_string(s.TimeoutCount);
-        Label8.SetCaption(detail);
+        Label4.SetCaption(status::Sending);
+        Label8.SetCaption(FastProgressText(offset, s.ModeText, s.TimeoutCount));
         if (offset >= s.FlashLength - kAlwaysSentTail)
             skip = false;
-        if (!skip) {
+        const bool sent = !skip;
+        rt::Millis sentAt = 0;
+        if (sent) {
             const double lineWait = 115.2 / s.FlashBaud;
             WaitSeconds(lineWait);
             PurgeInput();
+            sentAt = loop.Now();
             Port.Write(kFastFrameBytes);
             WaitSeconds(lineWait);
         }
@@ -78,6 +79,8 @@ void TForm1::FastTransfer() {
             ackTimeout = kSlowDspAckTimeoutMs;
         if (sectorStart)
             ackTimeout = kSectorAckTimeoutMs;
+        if (sent)
+            s.AckWaitEnd = sentAt + ackTimeout;
 
         const rt::Millis begin = loop.Now();
         bool ended = false;
@@ -123,8 +126,9 @@ void TForm1::SlowTransfer() {
         loop.ProcessMessages();
         BuildSlowFrame(frame, Image.ImageBuffer.data() + s.BlockOffset, s.PlcByteOrder == 1);
         PurgeInput();
+        s.AckWaitEnd = loop.Now() + kAckTimeoutMs;
         Port.Write(kSlowFrameBytes);
-        Label4.SetCaption("Sending byte:");
+        Label4.SetCaption(status::Sending);
         Label8.SetCaption(std::to_string(s.BlockOffset));
         const rt::Millis begin = loop.Now();
         bool ended = false;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 
 #include "flash/Unit1.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -24,17 +25,24 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// The whole text as a decimal integer with an optional sign.
+// The whole text as a decimal integer: digits after one sign at most.
 std::optional<std::int32_t> IntegerOf(const std::string& text) {
-    std::int32_t value = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '+' || *first == '-'))
         ++first;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (first == last || error != std::errc() || end != last)
+    if (first == last || *first < '0' || *first > '9')
         return std::nullopt;
-    return value;
+    std::int64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(first, last, magnitude);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -56,6 +64,7 @@ int UnattendedExitStatus(RunOutcome outcome) {
 }
 
 void TForm1::ReadCommandLine(const std::vector<std::string>& arguments) {
+    bool flashModeAsked = false;
     for (std::size_t n = 0; n < arguments.size(); ++n) {
         const std::string& argument = arguments[n];
         if (n == 0) {
@@ -98,18 +107,25 @@ void TForm1::ReadCommandLine(const std::vector<std::string>& arguments) {
         } else if (StartsWith(option, "SKIP")) {
             SkipFlashFileCheck1.SetChecked(true);
         } else if (StartsWith(option, "MEGA")) {
+            flashModeAsked = true;
             if (MegaFlash1.Enabled())
                 AutoFlashMode = 1;
         } else if (StartsWith(option, "PLC")) {
+            flashModeAsked = true;
             if (FlashPLC1.Enabled())
                 AutoFlashMode = 2;
         } else if (StartsWith(option, "PROD")) {
+            flashModeAsked = true;
             if (FlashProduction1.Enabled())
                 AutoFlashMode = 3;
         }
     }
     if (arguments.size() >= 2)
         NoSettingsSave = true;
+    // A flash the file does not allow (missing, or failing its checks) leaves the window open;
+    // whatever the user does in it, the script that asked for the flash learns it did not run.
+    if (flashModeAsked && AutoFlashMode == 0)
+        ExitStatus = UnattendedExitStatus(RunOutcome::None);
 }
 
 void TForm1::FormPaint() {

@@ -50,4 +50,12 @@ std::string ModeTextOf(std::int32_t baud) {
     return std::to_string(baud) + ",N,8,2";
 }
 
+std::string FastProgressText(std::int32_t offset, const std::string& modeText,
+                             std::int32_t timeouts) {
+    std::string text = std::to_string(offset) + "        @" + modeText;
+    if (timeouts != 0)
+        text += ",  TO=" + std::to_string(timeouts);
+    return text;
+}
+
 }  // namespace flash

@@ -68,6 +68,10 @@ struct FlashSequencer {
     std::int32_t FailedReplies = 0;
     // Rungs of the ladder tried in this run without a first block acknowledged.
     std::int32_t RungsTried = 0;
+    // The loop's time (ms) at which the acknowledgement wait of the last frame sent ends: an
+    // acknowledgement may still come until then (the last block of a 256 KB image is not
+    // awaited; a block sent twice is acknowledged twice), so the first version poll waits.
+    std::int64_t AckWaitEnd = 0;
     RunOutcome Outcome = RunOutcome::None;
 };
 
@@ -91,5 +95,10 @@ std::uint16_t UnlockValue(std::int32_t driveVersion);
 
 // The port mode text of a baud rate: "115200,N,8,2".
 std::string ModeTextOf(std::int32_t baud);
+
+// The detail line of the fast transfer: the block's offset, eight blanks, "@", the port mode
+// and, after time-outs, ",  TO=" with their count.
+std::string FastProgressText(std::int32_t offset, const std::string& modeText,
+                             std::int32_t timeouts);
 
 }  // namespace flash

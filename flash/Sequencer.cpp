@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flash/StatusTexts.h"
 #include "flash/Unit1.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
@@ -44,6 +45,7 @@ void TForm1::StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister,
     Sequencer.CommandRegister = commandRegister;
     Sequencer.FlashLength = Image.ImageLength;
     Sequencer.RungsTried = 0;
+    Sequencer.AckWaitEnd = 0;
     Sequencer.Outcome = RunOutcome::None;
     Sequencer.SequencerState = firstState;
     Flash1.SetEnabled(false);
@@ -88,7 +90,7 @@ void TForm1::Timer1Timer() {
             IdentificationReply(state::ReadVersion, ReadReference(ProductIdRegister));
             break;
         case state::ReadVersion:
-            Label4.SetCaption("Communicating: ");
+            Label4.SetCaption(status::Communicating);
             Label8.SetCaption(ModeTextOf(Settings.BaudRate));
             s.DriveVersion = -1;
             s.FailedReplies = 0;
@@ -115,7 +117,7 @@ void TForm1::Timer1Timer() {
             }
             break;
         case state::NoConnection:
-            Label4.SetCaption("No connection established");
+            Label4.SetCaption(status::NoConnection);
             Label8.SetCaption("");
             StopRun("Could not establish communication!", RunOutcome::Refused);
             break;
@@ -136,7 +138,7 @@ void TForm1::Timer1Timer() {
             break;
         case state::FlashError:
             Port.Close();
-            Label4.SetCaption("Flash error.");
+            Label4.SetCaption(status::FlashError);
             Label8.SetCaption("");
             if (s.Outcome == RunOutcome::None)
                 s.Outcome = RunOutcome::FlashError;
@@ -146,6 +148,14 @@ void TForm1::Timer1Timer() {
             ReopenTick();
             break;
         case state::PollVersion:
+            // An acknowledgement of the transfer that came now would be read as the drive's
+            // answer: the first poll waits until none can come and drops what came before.
+            if (s.AckWaitEnd != 0) {
+                if (rt::Application().Now() <= s.AckWaitEnd)
+                    break;
+                s.AckWaitEnd = 0;
+                PurgeInput();
+            }
             s.DriveVersion = -1;
             Master.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 2);
             s.SequencerState = state::VersionPollReply;
@@ -154,7 +164,7 @@ void TForm1::Timer1Timer() {
             VersionPollTick();
             break;
         case state::FlashedOk:
-            Label4.SetCaption("Flashed OK");
+            Label4.SetCaption(status::FlashedOk);
             Label8.SetCaption(s.VersionText);
             s.Outcome = RunOutcome::Flashed;
             s.SequencerState = state::Idle;
@@ -174,7 +184,7 @@ void TForm1::ConnectTick() {
     Master.Attach(&Port);
     Port.Close();
     const std::string userMode = ModeTextOf(Settings.BaudRate);
-    Label4.SetCaption("Connecting at:");
+    Label4.SetCaption(status::Connecting);
     Label8.SetCaption(userMode);
     if (Port.Open("com" + std::to_string(Settings.ComPort), userMode)) {
         s.SequencerState = state::ReadProductId;
@@ -280,7 +290,7 @@ void TForm1::UnlockReplyTick() {
     } else {
         const comm::MasterError error = Master.LastError();
         if (error.fault == comm::MasterFault::Exception && error.exceptionCode == 2) {
-            Label4.SetCaption("Stop inverter before flashing");
+            Label4.SetCaption(status::StopInverter);
             Label8.SetCaption("");
             StopRun("Can not Flash drive when running!", RunOutcome::Refused);
         } else if (Image.EncryptedImage && !Image.ImageDecoded) {
@@ -291,7 +301,7 @@ void TForm1::UnlockReplyTick() {
                 StopRun(kReload, RunOutcome::Refused);
             }
         } else {
-            Label4.SetCaption("Please reload file");
+            Label4.SetCaption(status::ReloadFile);
             Label8.SetCaption("");
             StopRun(kReload, RunOutcome::Refused);
         }
@@ -336,7 +346,7 @@ void TForm1::ReopenTick() {
     FlashSequencer& s = Sequencer;
     Port.Close();
     if (Port.Open("com" + std::to_string(Settings.ComPort), ModeTextOf(Settings.BaudRate))) {
-        Label4.SetCaption("Waiting for inverter to restart.");
+        Label4.SetCaption(status::WaitingForRestart);
         Label8.SetCaption("");
         s.TimeoutCount = 0;
         s.SequencerState = state::PollVersion;
@@ -353,7 +363,7 @@ void TForm1::VersionPollTick() {
     FlashSequencer& s = Sequencer;
     auto unverified = [&] {
         Port.Close();
-        Label4.SetCaption("Flashed ok.");
+        Label4.SetCaption(status::Unverified);
         Label8.SetCaption("");
         s.Outcome = RunOutcome::Unverified;
         s.SequencerState = state::Idle;

@@ -62,7 +62,9 @@ void TForm1::PlaceControls() {
         {Label6, 106, 48, 225, 13},
         {Label3, 12, 64, 90, 13},
         {Label7, 106, 64, 225, 13},
-        {Label4, 12, 80, 90, 13},
+        // The status line runs on below its detail line: its long texts come with an empty
+        // detail ("Waiting for inverter to restart."), its short ones with the mode or progress.
+        {Label4, 12, 80, 319, 13},
         {Label8, 107, 80, 224, 13},
     });
     Panel1.SetBevelOuter(ui::TBevelKind::Lowered);

@@ -63,7 +63,7 @@ class TForm1 : public ui::TForm {
     void Setup2Click();
     // The rest of start-up: the command line (the file as argument 1, then the options) and
     // NoSettingsSave when it holds two or more arguments. A bad option is reported and the
-    // others still act.
+    // others still act; a number is digits after one sign at most.
     void ReadCommandLine(const std::vector<std::string>& arguments);
     // The first paint: starts the unattended run the command line asked for, waits on the event
     // loop until it has ended, sets ExitStatus and ends the program.
@@ -115,7 +115,8 @@ class TForm1 : public ui::TForm {
     // The flash mode of the unattended run: 0 none, 1 Mega Flash, 2 Flash PLC, 3 Production.
     std::int32_t AutoFlashMode = 0;
     bool FirstPaintDone = false;
-    // The program's exit status after an unattended run (see UnattendedExitStatus).
+    // The program's exit status (see UnattendedExitStatus): after an unattended run, or the
+    // "did not start" status when the command line asked for a flash that the file did not allow.
     int ExitStatus = 0;
     std::string CommandLineFile;
 

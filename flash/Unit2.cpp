@@ -23,8 +23,9 @@ TForm2::TForm2(FlashSettings& settings, rt::UserInteraction& dialogs)
     UnitId.SetBounds(16, 24, 57, 21);
     OK.SetBounds(16, 56, 57, 25);
     Cancel.SetBounds(16, 88, 57, 25);
-    ComPort.SetBounds(88, 8, 65, 105);
-    BaudRate.SetBounds(168, 8, 65, 105);
+    // Each group is wide enough for its items' marks and texts in the window font.
+    ComPort.SetBounds(86, 8, 72, 105);
+    BaudRate.SetBounds(164, 8, 72, 105);
     SetTabOrder({&ComPort, &BaudRate, &UnitId, &OK, &Cancel});
     ComPort.SetItems({"Com1", "Com2", "Com3", "Com4"});
     BaudRate.SetItems({"2400", "4800", "9600", "19200", "38400"});

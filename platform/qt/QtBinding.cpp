@@ -134,6 +134,10 @@ void QtBinding::CreateForm(ui::TForm& form) {
     SyncAll(entries_[&form]);
     CreateChildren(form);
     SyncMenu(form);
+    // A main window's size takes its menu bar's height, known only once the bar exists: shown
+    // at the size without the bar, the window system keeps it at that size, and the bar
+    // takes its height from the client area.
+    Sync(entries_[&form], ui::Change::Bounds);
     CreateMdiChildren(form);
     Sync(entries_[&form], ui::Change::Visible);
 }

@@ -49,6 +49,42 @@ TEST_F(CommandLineTest, ABadOptionIsReportedAndTheOthersStillAct) {
     EXPECT_TRUE(form->NoSettingsSave);
 }
 
+TEST_F(CommandLineTest, ANumberTakesOneSignAtMost) {
+    struct Case {
+        const char* argument;
+        std::int32_t comPort;
+        std::int32_t baudRate;
+        const char* refused;  // the rest as the message quotes it
+    };
+    const Case cases[] = {
+        {"c+5", 5, 9600, nullptr},
+        {"c-5", -5, 9600, nullptr},
+        {"c-2147483648", -2147483647 - 1, 9600, nullptr},
+        {"c+-5", 1, 9600, "+-5"},
+        {"c-+5", 1, 9600, "-+5"},
+        {"c--5", 1, 9600, "--5"},
+        {"c++5", 1, 9600, "++5"},
+        {"c+", 1, 9600, "+"},
+        {"c2147483648", 1, 9600, "2147483648"},
+        {"b+-9600", 1, 9600, "+-9600"},
+        {"b+19200", 1, 19200, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        TearDown();
+        SetUp();
+        dialogs.Clear();
+        form->ReadCommandLine({ImageFile(), c.argument});
+        EXPECT_EQ(form->Settings.ComPort, c.comPort);
+        EXPECT_EQ(form->Settings.BaudRate, c.baudRate);
+        const std::vector<std::string> boxes =
+            c.refused ? std::vector<std::string>{std::string("Flash: '") + c.refused +
+                                                 "' is not a valid integer value."}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(Boxes(), boxes);
+    }
+}
+
 TEST_F(CommandLineTest, TheFileIsLookedUpAsTypedAndASingleArgumentIsAlwaysAFile) {
     const std::string file = ImageFile();
     std::string upper = file;
@@ -78,6 +114,20 @@ TEST_F(CommandLineTest, AnUnattendedFlashEndsWithStatusZeroOnlyWhenTheNewVersion
     EXPECT_TRUE(loop.QuitRequested());
 }
 
+// The last block of a 256 KB image goes without waiting for its acknowledgement; a drive that
+// sends it all the same, and restarts a second after, is still polled for its new version.
+TEST_F(CommandLineTest, ALateAcknowledgementOfTheLastBlockIsNotTakenForTheNewVersion) {
+    bootsim::DriveConfig config;
+    config.restartQuietMs = 1000;
+    drive = bootsim::BootDrive(config);
+    const Bytes image = Image(262144);
+    EXPECT_EQ(Unattended({Write("image.bin", image), "mega"}), 0);
+    EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
+    EXPECT_EQ(form->Label8.Caption(), "Software: V4.06");
+    EXPECT_EQ(drive.AcksSent(), drive.GoodFrames());
+    EXPECT_EQ(Flashed(image.size()), image);
+}
+
 TEST_F(CommandLineTest, AnUnverifiedEndGivesStatusOne) {
     bootsim::DriveConfig config;
     config.restartQuietMs = 1e12;
@@ -101,6 +151,38 @@ TEST_F(CommandLineTest, ARefusalGivesStatusThree) {
     drive.SetFaults(faults);
     EXPECT_EQ(Unattended({ImageFile(), "mega"}), 3);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Message: Can not Flash drive when running!"});
+}
+
+// The window stays open for the user, and the script learns that its flash did not run.
+TEST_F(CommandLineTest, AFlashTheFileDoesNotAllowLeavesTheWindowOpenAndEndsWithStatusFour) {
+    fwimage::ImageOptions damaged;
+    damaged.length = 131072;
+    damaged.checksumMatches = false;
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"no flash mode asked", {ImageFile(), "c1"}, 0},
+        {"missing file", {Path("missing.bin"), "mega"}, 4},
+        {"file failing its checks", {Write("bad.bin", fwimage::BuildImage(damaged)), "MEGA"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        form->ReadCommandLine(c.arguments);
+        form->FormPaint();
+        EXPECT_EQ(form->AutoFlashMode, 0);
+        EXPECT_FALSE(loop.QuitRequested());
+        EXPECT_EQ(form->ExitStatus, c.status);
+        EXPECT_EQ(drive.ModbusRequests(), 0u);
+    }
+    // The user closes the window: the program ends with that status.
+    form->Close();
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_EQ(form->ExitStatus, 4);
 }
 
 TEST_F(CommandLineTest, ARunThatCannotStartGivesStatusFour) {

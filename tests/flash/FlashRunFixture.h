@@ -32,6 +32,22 @@ class FlashRunFixture : public FlashFixture {
         dialogs.Clear();
     }
 
+    // A drive of this configuration and faults in place of the default one.
+    void Configure(bootsim::DriveConfig config, bootsim::BootFaults faults = {}) {
+        drive = bootsim::BootDrive(config);
+        drive.SetFaults(std::move(faults));
+        line.ForgetAppliedBauds();
+    }
+    // Starts a run with `handler` and runs it to its end.
+    void Run(void (flash::TForm1::*handler)()) {
+        (form.get()->*handler)();
+        ASSERT_TRUE(RunToIdle());
+    }
+    void MegaFlash() {
+        ASSERT_TRUE(form->MegaFlash1.Enabled());
+        Run(&flash::TForm1::MegaFlash1Click);
+    }
+
     // Runs the loop until the run has ended (at most an hour of virtual time), then lets the
     // tick of the idle state close the port and enable the Flash menu.
     bool RunToIdle() {

@@ -29,22 +29,7 @@ bootsim::DriveConfig Version(std::uint16_t word) {
     return config;
 }
 
-class SequencerTest : public FlashRunFixture {
-  protected:
-    void Configure(bootsim::DriveConfig config, bootsim::BootFaults faults = {}) {
-        drive = bootsim::BootDrive(config);
-        drive.SetFaults(std::move(faults));
-        line.ForgetAppliedBauds();
-    }
-    void Run(void (flash::TForm1::*handler)()) {
-        (form.get()->*handler)();
-        ASSERT_TRUE(RunToIdle());
-    }
-    void MegaFlash() {
-        ASSERT_TRUE(form->MegaFlash1.Enabled());
-        Run(&flash::TForm1::MegaFlash1Click);
-    }
-};
+class SequencerTest : public FlashRunFixture {};
 
 TEST_F(SequencerTest, FlashesEveryImageClassAndReadsTheNewVersion) {
     struct Case {

@@ -126,6 +126,7 @@ std::vector<std::uint8_t> BootDrive::Answer(const std::vector<std::uint8_t>& req
     if (function != 6)
         return Exception(request, 1);
     const int reference = 40001 + address;
+    unlockWrites_.push_back(reference);
     if (reference != kPlcFlashCommandRegister && reference != kMegaFlashCommandRegister &&
         reference != kEncryptedFlashCommandRegister)
         return Exception(request, kIllegalDataAddress);
@@ -143,6 +144,7 @@ std::vector<std::uint8_t> BootDrive::Answer(const std::vector<std::uint8_t>& req
     unlockedBy_ = reference;
     slowOffset_ = 0;
     goodFrames_ = 0;
+    takenAt_.clear();
     bootBuffer_.clear();
     return request;
 }
@@ -161,8 +163,12 @@ void BootDrive::ServeBoot(double nowMs, double charMs, int baud, std::vector<Out
             return;
         const double endMs = std::max(nowMs, frameStartMs_ + static_cast<double>(need) * charMs);
         const bool dead = faults_.deadBauds.count(baud) != 0;
-        const bool good =
-            !dead && (fast ? TakeFastFrame(bootBuffer_.data()) : TakeSlowFrame(bootBuffer_.data()));
+        const std::uint8_t* frame = bootBuffer_.data();
+        const std::size_t offset = fast ? 2 * (static_cast<std::size_t>(frame[3]) << 16 |
+                                               static_cast<std::size_t>(frame[4]) << 8 | frame[5])
+                                        : slowOffset_;
+        const bool good = !dead && (fast ? TakeFastFrame(frame) : TakeSlowFrame(frame));
+        framesSeen_.push_back({offset, endMs, baud, good});
         if (good) {
             lastBootMs_ = endMs;
             const double saved = frameStartMs_;
@@ -191,6 +197,7 @@ bool BootDrive::TakeFastFrame(const std::uint8_t* frame) {
     ++goodFrames_;
     if (faults_.loseAckEvery > 0 && goodFrames_ % static_cast<unsigned>(faults_.loseAckEvery) == 0)
         lostAck_ = true;
+    AimedFaults(offset);
     for (std::size_t k = 0; k < 64; ++k) {
         flash_[offset + 2 * k] = frame[12 + 2 * k];
         flash_[offset + 2 * k + 1] = frame[11 + 2 * k];
@@ -206,11 +213,11 @@ bool BootDrive::TakeSlowFrame(const std::uint8_t* frame) {
     ++slowFrames_;
     // Without an address a slow frame cannot be told from its repetition, so a lost
     // acknowledgement here is a frame lost on the line: nothing is written.
-    if (faults_.loseAckEvery > 0 &&
-        goodFrames_ % static_cast<unsigned>(faults_.loseAckEvery) == 0) {
+    if (faults_.loseAckEvery > 0 && goodFrames_ % static_cast<unsigned>(faults_.loseAckEvery) == 0)
         lostAck_ = true;
+    AimedFaults(slowOffset_);
+    if (lostAck_)
         return true;
-    }
     for (std::size_t k = 0; k < 64; ++k) {
         const std::uint8_t first = frame[4 + 2 * k];
         const std::uint8_t second = frame[5 + 2 * k];
@@ -222,8 +229,20 @@ bool BootDrive::TakeSlowFrame(const std::uint8_t* frame) {
     return true;
 }
 
+void BootDrive::AimedFaults(std::size_t offset) {
+    if (takenAt_[offset]++ != 0)
+        return;
+    if (faults_.loseFirstAckAt.count(offset) != 0)
+        lostAck_ = true;
+    if (const auto delay = faults_.delayFirstAckAt.find(offset);
+        delay != faults_.delayFirstAckAt.end())
+        ackDelayMs_ = delay->second;
+}
+
 void BootDrive::Acknowledge(const std::uint8_t* frame, std::size_t ackBytes, double charMs,
                             std::vector<Outgoing>& out) {
+    const double aimedDelayMs = ackDelayMs_;
+    ackDelayMs_ = 0;
     if (lostAck_) {
         lostAck_ = false;
         return;
@@ -240,6 +259,7 @@ void BootDrive::Acknowledge(const std::uint8_t* frame, std::size_t ackBytes, dou
     double due = frameStartMs_ + config_.turnaroundMs + static_cast<double>(ackBytes) * charMs;
     if (faults_.lateAckEvery > 0 && goodFrames_ % static_cast<unsigned>(faults_.lateAckEvery) == 0)
         due += faults_.lateAckMs;
+    due += aimedDelayMs;
     ++acksSent_;
     out.push_back({std::move(ack), due});
 }

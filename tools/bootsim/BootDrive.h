@@ -12,6 +12,7 @@
 // rate of the line, and replies go out as bytes with the time they are due.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -79,6 +80,18 @@ struct BootFaults {
     double lateAckMs = 0;
     // Only the first n good boot frames are acknowledged (the drive falls silent); 0: all.
     int ackLimit = 0;
+    // Blocks, by byte offset, whose first good frame goes without acknowledgement.
+    std::set<std::size_t> loseFirstAckAt;
+    // Blocks, by byte offset, whose first good frame is acknowledged this many ms late.
+    std::map<std::size_t, double> delayFirstAckAt;
+};
+
+// A complete boot frame as it arrived.
+struct FrameSeen {
+    std::size_t offset = 0;  // the block's byte offset (a slow frame: where it would go)
+    double atMs = 0;         // when its last byte arrived
+    int baud = 0;
+    bool taken = false;  // its sums, unit and address were good and the rung not dead
 };
 
 struct Outgoing {
@@ -113,6 +126,10 @@ class BootDrive {
     unsigned ModbusRequests() const { return modbusRequests_; }
     // The command register of the last accepted unlock write, 0 before any.
     int UnlockedBy() const { return unlockedBy_; }
+    // The command registers of every unlock write, accepted or refused, in order.
+    const std::vector<int>& UnlockWrites() const { return unlockWrites_; }
+    // Every complete boot frame, in order of arrival.
+    const std::vector<FrameSeen>& FramesSeen() const { return framesSeen_; }
     std::uint16_t VersionWord() const { return config_.versionWord; }
 
   private:
@@ -122,6 +139,8 @@ class BootDrive {
     void ServeBoot(double nowMs, double charMs, int baud, std::vector<Outgoing>& out);
     bool TakeFastFrame(const std::uint8_t* frame);
     bool TakeSlowFrame(const std::uint8_t* frame);
+    // The faults aimed at the first good frame of the block at `offset`.
+    void AimedFaults(std::size_t offset);
     void Acknowledge(const std::uint8_t* frame, std::size_t ackBytes, double charMs,
                      std::vector<Outgoing>& out);
 
@@ -137,8 +156,13 @@ class BootDrive {
     std::size_t flashedEnd_ = 0;
     std::size_t slowOffset_ = 0;
     bool plcOrder_ = false;
-    // The frame just taken is to go without its acknowledgement.
+    // The frame just taken is to go without its acknowledgement, or with it this much later.
     bool lostAck_ = false;
+    double ackDelayMs_ = 0;
+    // Good frames taken per block offset.
+    std::map<std::size_t, unsigned> takenAt_;
+    std::vector<FrameSeen> framesSeen_;
+    std::vector<int> unlockWrites_;
     int unlockedBy_ = 0;
     unsigned goodFrames_ = 0;
     unsigned slowFrames_ = 0;

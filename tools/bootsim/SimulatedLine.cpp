@@ -29,8 +29,9 @@ class SimulatedLine::Device : public os::SerialDevice {
 };
 
 std::unique_ptr<os::SerialDevice> SimulatedLine::Open() {
-    // What was on its way to a closed port is lost with it.
-    inFlight_.clear();
+    // What arrived while the port was closed is lost; what is still on its way on the line
+    // (a late acknowledgement, say) reaches the port opened now.
+    Deliver();
     input_.clear();
     return std::make_unique<Device>(*this);
 }

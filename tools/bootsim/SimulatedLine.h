@@ -2,7 +2,8 @@
 // The simulated boot-loader drive at the far end of an in-process serial line whose time is the
 // event loop's clock: with the virtual clock of the tests a read that waits for the first byte
 // moves time on to the moment the drive's answer is due, so a whole flashing run, time-outs
-// and all, takes no real time. Each open of the port makes a new device on the same line.
+// and all, takes no real time. Each open of the port makes a new device on the same line; bytes
+// that were due while the port was closed are lost, later ones reach the new device.
 
 #include <deque>
 #include <memory>

@@ -352,6 +352,23 @@ TEST_F(QtBindingTest, BorderStyleAndIconsShapeEveryWindowsFrame) {
     EXPECT_EQ(binding.WidgetOf(setup)->maximumSize(), QSize(300, 200));
 }
 
+// A window system keeps a window at the size it is first shown at, so the menu bar counts from
+// the start: the client area below it has the model's size before and after the window shows.
+TEST_F(QtBindingTest, AFixedMainWindowHasItsClientAreaBelowItsMenuBar) {
+    SampleForm form;
+    form.SetBorderStyle(ui::TFormBorderStyle::Single);
+    form.SetClientWidth(337);
+    form.SetClientHeight(107);
+    auto* window = qobject_cast<QMainWindow*>(binding.Attach(form));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize(337, 107 + window->menuBar()->sizeHint().height()));
+    form.Show();
+    Pump();
+    EXPECT_GT(window->menuBar()->height(), 0);
+    EXPECT_EQ(window->centralWidget()->size(), QSize(337, 107));
+    EXPECT_EQ(form.ClientHeight(), 107);
+}
+
 TEST_F(QtBindingTest, MenuSeparatorsAreSeparatorsWithoutText) {
     SampleForm form;
     ui::TMenuItem line(&form.file, "N1", "-");

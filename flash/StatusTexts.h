@@ -1,0 +1,26 @@
+#pragma once
+// What the status line (Label4) of the main window says during and after a flashing run. The
+// long texts are shown with an empty detail line (Label8), so they may run on below it; the
+// short ones have the mode, the progress or the new version beside them.
+
+#include <array>
+
+namespace flash::status {
+
+inline constexpr const char* Connecting = "Connecting at:";
+inline constexpr const char* Communicating = "Communicating: ";
+inline constexpr const char* NoConnection = "No connection established";
+inline constexpr const char* StopInverter = "Stop inverter before flashing";
+inline constexpr const char* ReloadFile = "Please reload file";
+inline constexpr const char* Sending = "Sending byte:";
+inline constexpr const char* FlashError = "Flash error.";
+inline constexpr const char* WaitingForRestart = "Waiting for inverter to restart.";
+inline constexpr const char* FlashedOk = "Flashed OK";
+inline constexpr const char* Unverified = "Flashed ok.";
+
+// Every text the status line can show.
+inline constexpr std::array kAll = {Connecting, Communicating, NoConnection, StopInverter,
+                                    ReloadFile, Sending,       FlashError,   WaitingForRestart,
+                                    FlashedOk,  Unverified};
+
+}  // namespace flash::status

@@ -1,0 +1,87 @@
+// Flash's windows offscreen in the narrow sans font their layout was made for: every text a
+// flashing run puts into the status and detail lines is shown whole, as are the other captions
+// of the main window and the setup dialog. Keeps a picture of each window in the build folder.
+#include <QFontMetrics>
+#include <filesystem>
+#include <set>
+
+#include "FlashFixture.h"
+#include "flash/StatusTexts.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/QtFont.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/qt/QtTextFit.h"
+
+namespace {
+
+using flashtest::FlashFixture;
+namespace status = flash::status;
+
+class FlashCaptionWidthTest : public FlashFixture {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+
+    void ExpectNothingCut(const ui::TForm& window) {
+        for (const qtp::CutText& cut : qtp::CutTexts(binding, window))
+            ADD_FAILURE() << window.Name() << ": " << cut.where << " \"" << cut.text << "\" needs "
+                          << cut.need << " px, has " << cut.room;
+    }
+
+    qtp::QtBinding binding;
+};
+
+TEST_F(FlashCaptionWidthTest, EveryStatusAndDetailTextOfARunIsWhole) {
+    auto& f = Create();
+    f.CreateForm2();
+    binding.Attach(f);
+    binding.Attach(*f.Form2);
+    f.Show();
+    f.Form2->Show();
+    qtp::ProcessPendingEvents();
+    ExpectNothingCut(f);
+    ExpectNothingCut(*f.Form2);
+
+    // Each status text with the widest detail the run shows beside it.
+    const std::string version = flash::VersionTextOf(0xFFFF, 0xFFFF);
+    const std::string progress = flash::FastProgressText(524160, "115200,N,8,2", 10);
+    const std::string mode = flash::ModeTextOf(115200);
+    struct Line {
+        const char* status;
+        std::string detail;
+    };
+    const Line lines[] = {
+        {status::Connecting, mode},      {status::Communicating, mode},
+        {status::NoConnection, ""},      {status::StopInverter, ""},
+        {status::ReloadFile, ""},        {status::Sending, progress},
+        {status::Sending, "524160"},     {status::FlashError, ""},
+        {status::WaitingForRestart, ""}, {status::FlashedOk, version},
+        {status::Unverified, ""},
+    };
+    std::set<std::string> covered;
+    // The window's labels show the window font.
+    const QFontMetrics metrics(gfx::ToQFont(gfx::TFont{}));
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.status);
+        covered.insert(line.status);
+        f.Label4.SetCaption(line.status);
+        f.Label8.SetCaption(line.detail);
+        qtp::ProcessPendingEvents();
+        ExpectNothingCut(f);
+        // A detail beside the status: the status ends before the detail begins.
+        if (!line.detail.empty()) {
+            EXPECT_LT(f.Label4.Left() + metrics.horizontalAdvance(line.status), f.Label8.Left());
+        }
+    }
+    EXPECT_EQ(covered, std::set<std::string>(status::kAll.begin(), status::kAll.end()));
+
+    const std::filesystem::path pictures = SUITE_BINARY_DIR "/window_pictures";
+    std::filesystem::create_directories(pictures);
+    f.Label4.SetCaption(status::WaitingForRestart);
+    f.Label8.SetCaption("");
+    EXPECT_TRUE(qtp::SaveWindowPicture(binding, f, (pictures / "Flash-Form1.png").string()));
+    EXPECT_TRUE(qtp::SaveWindowPicture(binding, *f.Form2, (pictures / "Flash-Form2.png").string()));
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace

@@ -31,10 +31,9 @@ class GridWidget : public QWidget {
         }
         return QWidget::event(event);
     }
-    void mousePressEvent(QMouseEvent* event) override {
-        setFocus();
-        event->accept();
-    }
+    // The model took the focus when it saw the press (the binding mirrors it), before its
+    // mouse-down handler could give it to another control, which keeps it.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void wheelEvent(QWheelEvent* event) override {
         const int dy = event->angleDelta().y();
         if (dy != 0)

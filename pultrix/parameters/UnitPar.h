@@ -14,6 +14,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/ValueControls.h"
 #include "pultrix/parameters/CellEditors.h"
+#include "pultrix/parameters/InternalDataView.h"
 #include "pultrix/parameters/ParameterEditorHost.h"
 #include "pultrix/parameters/ShowSourceGrid.h"
 #include "pultrix/parameters/TransferView.h"
@@ -131,6 +132,11 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
 
     ui::TBevel Bevel1{this, "Bevel1"};
     ui::TPanel Panel1{this, "Panel1"};  // the "Internal Data" view
+    InternalDataView InternalView{Panel1};
+    // What the "Internal Data" view shows when it opens; the program connects it.
+    std::function<InternalData()> OnReadInternalData;
+    // The view's "SendBlock" tick: an export writes the block-write list.
+    bool SendInBlocks() const { return InternalView.CBSendBlock.Checked(); }
 
     // The in-place cell editors (placed by OpenCellEditor).
     ui::TEdit PAR_ED1{this, "PAR_ED1"};

@@ -88,24 +88,24 @@ InternalDataView::InternalDataView(ui::TPanel& panel)
         {LabelPrintSets, 576, 42, 110, 13},
         {PrintSetsC, 690, 42, 32, 13},
         {PrintSetsF, 726, 42, 32, 13},
-        {GroupInverter, 576, 60, 257, 58},
+        {GroupInverter, 576, 60, 245, 58},
         {LabelInom, 8, 16, 34, 13},
         {InomC, 44, 16, 40, 13},
         {InomF, 88, 16, 40, 13},
         {LabelPnom, 8, 36, 34, 13},
         {PnomC, 44, 36, 40, 13},
         {PnomF, 88, 36, 40, 13},
-        {LabelOle, 576, 124, 257, 13},
-        {ListBoxOle, 576, 138, 257, 126},
-        {GroupSingleSend, 576, 270, 257, 80},
-        {ListBoxSingleSend, 8, 16, 241, 56},
-        {ListBoxStatusC, 576, 356, 126, 101},
-        {ListBoxStatusF, 707, 356, 126, 101},
+        {LabelOle, 576, 124, 245, 13},
+        {ListBoxOle, 576, 138, 245, 126},
+        {GroupSingleSend, 576, 270, 245, 80},
+        {ListBoxSingleSend, 8, 16, 229, 56},
+        {ListBoxStatusC, 576, 356, 120, 101},
+        {ListBoxStatusF, 701, 356, 120, 101},
     });
     for (std::size_t k = 0; k < UnitTypes.size(); ++k)
         UnitTypes[k].SetBounds(690 + 36 * static_cast<int>(k), 24, 32, 13);
     for (std::size_t k = 0; k < InomOthers.size(); ++k)
-        InomOthers[k].SetBounds(132 + 40 * static_cast<int>(k), 16, 38, 13);
+        InomOthers[k].SetBounds(132 + 36 * static_cast<int>(k), 16, 34, 13);
     for (ui::TListBox* list :
          {&ListBox1, &ListBox2, &ListBoxMessages, &ListBox3, &ListBox4, &ListBoxBlocksC,
           &ListBoxBlocksF, &ListBoxOle, &ListBoxSingleSend, &ListBoxStatusC, &ListBoxStatusF})

@@ -31,9 +31,13 @@ class GridWidget : public QWidget {
         }
         return QWidget::event(event);
     }
-    // The model took the focus when it saw the press (the binding mirrors it), before its
-    // mouse-down handler could give it to another control, which keeps it.
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mousePressEvent(QMouseEvent* event) override {
+        // The model has seen the press already; a selection handler that gave the focus to an
+        // editor keeps it there.
+        if (grid_.Focused())
+            setFocus();
+        event->accept();
+    }
     void wheelEvent(QWheelEvent* event) override {
         const int dy = event->angleDelta().y();
         if (dy != 0)

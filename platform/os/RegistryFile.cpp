@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text/NumberText.h"
+
 namespace os {
 
 namespace {
@@ -43,16 +45,6 @@ std::string Encode(std::string_view text, std::string_view special) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::string> Decode(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -62,8 +54,8 @@ std::optional<std::string> Decode(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
+        const int high = txt::HexDigitValue(text[i + 1]);
+        const int low = txt::HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);

@@ -73,8 +73,10 @@ void SetRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
 
 void FillBackground(QWidget& widget, gfx::TColor color) {
     widget.setAutoFillBackground(true);
-    SetGroups(widget, QPalette::Window, gfx::ToQColor(color),
-              {QPalette::Active, QPalette::Inactive, QPalette::Disabled});
+    // Tick boxes and radio buttons fill with the button role, other widgets with the window's.
+    for (QPalette::ColorRole role : {QPalette::Window, widget.backgroundRole()})
+        SetGroups(widget, role, gfx::ToQColor(color),
+                  {QPalette::Active, QPalette::Inactive, QPalette::Disabled});
 }
 
 void ShowRadioChecked(QAbstractButton& radio, bool checked) {

@@ -35,4 +35,7 @@ std::string IntToStr(std::int64_t value);
 // "INF" and "-INF".
 std::string FloatToStr(double value);
 
+// The value 0 to 15 of a hexadecimal digit, either case; -1 for any other character.
+int HexDigitValue(char c);
+
 }  // namespace txt

@@ -263,6 +263,10 @@ void TStringGrid::ScrollIntoView() {
 void TStringGrid::UserMouseDown(TMouseButton button, int x, int y) {
     if (!Enabled())
         return;
+    // The grid takes the focus first: the control that had it runs its exit before the
+    // selection moves, and a control the mouse-down handler focuses keeps the focus.
+    if (!Focused())
+        UserFocus();
     int col = 0;
     int row = 0;
     bool moved = false;

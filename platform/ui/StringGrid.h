@@ -129,8 +129,9 @@ class TStringGrid : public TControl {
     std::function<void(bool& handled)> OnMouseWheelUp;
     std::function<void()> OnClick;
 
-    // The user pressed a mouse button: the selection moves to the cell under the mouse (asking
-    // OnSelectCell, also for the current cell), then OnMouseDown and OnClick run.
+    // The user pressed a mouse button: the grid takes the focus, the selection moves to the cell
+    // under the mouse (asking OnSelectCell, also for the current cell), then OnMouseDown and
+    // OnClick run.
     void UserMouseDown(TMouseButton button, int x, int y) override;
     // Arrow keys, Page Up/Down, Home and End move the selection (asking OnSelectCell).
     void UserKeyDown(int key) override;

@@ -138,7 +138,7 @@ void ImportExport::HandleReply(int code, const ResultValues& values) {
         return ImportReply(values);
     if (code == kExport)
         return Advance(kExport);
-    SingleReply();
+    NextSingleRegister();
 }
 
 void ImportExport::ImportReply(const ResultValues& values) {
@@ -232,11 +232,10 @@ bool ImportExport::SendExport() {
     state.CurrentRequest = {request->menu, std::to_string(request->registers), ""};
     Single.reference = request->reference;
     Single.registers = request->registers;
+    Single.passed.clear();
     const RegisterKind kind = KindOf(request->reference);
-    // Rows without a write part, factory rows (by the setting) and input registers are passed
-    // over without a word.
-    if (request->reference == 0 || request->registers < 1 || kind == RegisterKind::Input ||
-        host_.PassesFactoryRow(request->menu)) {
+    // Rows without a write part and input registers are passed over without a word.
+    if (request->reference == 0 || request->registers < 1 || kind == RegisterKind::Input) {
         Advance(kExport);
         return false;
     }
@@ -253,7 +252,22 @@ bool ImportExport::SendExport() {
     }
     state.CurrentRequest.data = text.data;
     Single.data = text.data;
+    Single.passed = text.passed;
     const int count = request->registers;
+    // Factory parameters (by the setting) are left out register by register: a request of
+    // only such registers is passed over without a word; one that mixes them with others is
+    // written one register at a time without them, from the next tick on.
+    const auto passedCount = std::count(text.passed.begin(), text.passed.end(), true);
+    if (passedCount >= count) {
+        Advance(kExport);
+        return false;
+    }
+    if (passedCount > 0) {
+        Single.index = 0;
+        state.PendingCommand = kExportSingle;
+        s_.Rearm();
+        return false;
+    }
     if (kind == RegisterKind::Holding) {
         std::vector<std::uint16_t> words(static_cast<std::size_t>(count));
         for (int j = 0; j < count; ++j) {
@@ -285,7 +299,19 @@ bool ImportExport::SendExport() {
     return true;
 }
 
+bool ImportExport::SkipPassedRegisters() {
+    while (Single.index < Single.registers && Single.Passes(Single.index))
+        ++Single.index;
+    return Single.index < Single.registers;
+}
+
 bool ImportExport::SendSingle() {
+    if (!SkipPassedRegisters()) {
+        // Only registers left out remain: the row is done.
+        s_.State.PendingCommand = kExport;
+        Advance(kExport);
+        return false;
+    }
     const int k = Single.index;
     const std::int32_t reference = Single.reference + k;
     if (reference > 40000) {
@@ -308,20 +334,21 @@ bool ImportExport::SendSingle() {
         Single.sentValue = *value != 0 ? 1 : 0;
         s_.Master().WriteSingleCoil(reference, *value != 0);
     } else {
-        SingleReply();  // no register kind: nothing to write here
+        NextSingleRegister();  // no register kind: nothing to write here
         return false;
     }
     s_.MarkSent();
     return true;
 }
 
-void ImportExport::SingleReply() {
+void ImportExport::NextSingleRegister() {
     ++Single.index;
-    if (Single.index >= Single.registers) {
+    if (!SkipPassedRegisters()) {
         s_.State.PendingCommand = kExport;
         Advance(kExport);
         return;
     }
+    s_.State.PendingCommand = kExportSingle;
     s_.Rearm();
 }
 

@@ -3,12 +3,14 @@
 // row of the connected unit's request list, set by set, into its parameter table; command 5
 // writes the shown source's table in two passes (only the second counts and logs its failures);
 // command 51 writes an export request one register at a time after its block write failed five
-// times. Each tick sends one request; the reply side stores or confirms it, moves the progress
-// gauge and re-arms the send timer until the job ends with its finished line in the log.
+// times, or when some of its registers belong to factory parameters the export leaves out. Each
+// tick sends one request; the reply side stores or confirms it, moves the progress gauge and
+// re-arms the send timer until the job ends with its finished line in the log.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pultrix/comm/CommandFamily.h"
 #include "pultrix/comm/ImportExportFailure.h"
@@ -26,6 +28,12 @@ struct SingleSendState {
     std::string data;
     int index = 0;                // the register in progress, from 0
     std::uint16_t sentValue = 0;  // the last value written
+    // The registers not to write (factory parameters the export leaves out), by index.
+    std::vector<bool> passed;
+    bool Passes(int i) const {
+        return i >= 0 && static_cast<std::size_t>(i) < passed.size() &&
+               passed[static_cast<std::size_t>(i)];
+    }
 };
 
 // The value text of register `index` (from 0) of an export request: the data text's items in
@@ -51,6 +59,9 @@ class ImportExport : public CommandFamily {
 
     // The reply side's move to the next set or row, without storing anything (a skipped row).
     void Advance(int code);
+    // One register at a time: on to the next register that is written; after the request's
+    // last one the row is done and the export goes on with the next.
+    void NextSingleRegister();
     // The log line of a failed row: import or export by `code`, with the request's texts.
     std::string FailureLine(int code, const CurrentRequestTexts& request, char setLetter) const;
     ImportExportHost& Host() { return host_; }
@@ -61,7 +72,8 @@ class ImportExport : public CommandFamily {
     bool SendExport();
     bool SendSingle();
     void ImportReply(const ResultValues& values);
-    void SingleReply();
+    // Moves the single writes past the registers they pass over; true when one is left.
+    bool SkipPassedRegisters();
     void PrepareLink(bool closeFirst);
     // Gives up the current row without a request: counted and logged like exhausted retries
     // (for the export only in its second pass), then the reply side moves on.

@@ -60,18 +60,15 @@ void ImportExportFailure::FailSingle() {
     family_.Host().SingleWriteFailureTexts(registerNumber, state.ParameterSetLetter,
                                            single.sentValue, menu, value, unit);
     const char letter = state.ParameterSetLetter ? state.ParameterSetLetter : 'A';
-    state.PendingCommand = kExport;
-    family_.Advance(kExport);
+    // This register is given up; the request's other registers are still written.
+    s_.ResetAttempts();
+    family_.NextSingleRegister();
     if (counted) {
         SequencerHost& host = s_.Host();
         const std::string gap = CommLog::kGap;
         s_.Log.Add(host.MessageText(kMsgErrorWriteMenu) + menu + gap + host.MessageText(kMsgData) +
                    value + " " + unit + gap + host.MessageText(kMsgParameterSet) + letter);
     }
-    s_.ResetAttempts();
-    // The job goes on with the next row; after the last one it has ended.
-    if (family_.Running())
-        s_.Rearm();
 }
 
 }  // namespace comm

@@ -2,8 +2,9 @@
 // The failure block of the parameter import and export (block reads, block writes and the
 // single-register writes an export falls back to): retries with a slower clock, the switch to
 // single registers after five failed block writes, and, when the retries are exhausted, either
-// skipping the parameter with a log line or giving up. It is built on the sequencer's shared
-// steps; the import and export family owns it with its requests and replies.
+// skipping the parameter with a log line or giving up; a single register whose retries are
+// exhausted is logged and the request's next register written. It is built on the sequencer's
+// shared steps; the import and export family owns it with its requests and replies.
 
 namespace comm {
 

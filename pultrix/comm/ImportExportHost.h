@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace comm {
 
@@ -19,11 +20,14 @@ struct TransferStep {
 };
 
 // What an export request writes (see ExportDataText); `complete` false when a register has no
-// description line or table row (`missingRegister`).
+// description line or table row (`missingRegister`). `passed` tells, register by register,
+// which registers the export passes over: those of factory parameters while "Include guru
+// settings in export" is off.
 struct ExportText {
     bool complete = false;
     std::string data;
     std::int32_t missingRegister = 0;
+    std::vector<bool> passed;
 };
 
 class ImportExportHost {
@@ -44,9 +48,6 @@ class ImportExportHost {
     // request). A description no number can be read from raises txt::EConvertError.
     virtual void StoreImportedBlock(std::span<const std::int32_t> registers, int row,
                                     char setLetter) = 0;
-    // True when the export passes `menu` over: a factory parameter while "Include guru settings
-    // in export" is off.
-    virtual bool PassesFactoryRow(const std::string& menu) const = 0;
     // The data text of an export request; it shows the parameter being written.
     virtual ExportText ExportDataText(const TransferStep& request, char setLetter,
                                       std::int32_t setOffset) = 0;

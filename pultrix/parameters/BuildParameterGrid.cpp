@@ -11,6 +11,7 @@
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/description/VdxIntCodec.h"
+#include "pultrix/parameters/ExtendedNumber.h"
 
 namespace pultrix {
 
@@ -26,42 +27,6 @@ constexpr std::int32_t kMaxRegisters = 125;
 
 bool IsEmptyOrBlank(const std::string& text) {
     return text.empty() || text == " ";
-}
-
-// A cell read as a number: ',' as the decimal separator, in extended precision, so that a value
-// times its gain truncates to what the decimal text says (4,35 x 100 is 435). Nothing for a text
-// that is no number.
-std::optional<long double> ExtendedNumber(const std::string& text) {
-    if (!txt::TryStrToFloat(text))
-        return std::nullopt;
-    long double mantissa = 0;
-    int scale = 0;
-    bool negative = false;
-    bool fraction = false;
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            mantissa = mantissa * 10 + (c - '0');
-            if (fraction)
-                --scale;
-        } else if (c == ',') {
-            fraction = true;
-        } else {
-            break;
-        }
-    }
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e'))
-        scale += std::atoi(text.c_str() + i + 1);
-    long double power = 1;
-    for (int k = 0; k < std::abs(scale); ++k)
-        power *= 10;
-    const long double value = scale < 0 ? mantissa / power : mantissa * power;
-    return negative ? -value : value;
 }
 
 // The register text of a default: its exponent word for format "E", else the default times the

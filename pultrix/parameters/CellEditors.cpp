@@ -7,6 +7,7 @@
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/RowDescription.h"
+#include "pultrix/parameters/WideValue.h"
 
 namespace pultrix {
 
@@ -92,6 +93,9 @@ CellEditorKind ChooseCellEditor(const std::string& line) {
         return CellEditorKind::ListAndNumber;
     if (entries > 0)
         return CellEditorKind::List;
+    // A number held in two registers is shown as one number and edited as one.
+    if (HoldsWideValue(line))
+        return CellEditorKind::Number;
     if (DescriptionField(line, pf::kFormat) == "T")
         return CellEditorKind::Time;
     const std::int32_t registers = NumberOr(DescriptionField(line, pf::kRegisterCount), 1);

@@ -4,13 +4,13 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "platform/text/NumberText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/description/ValueCodecs.h"
+#include "pultrix/parameters/HexValue.h"
 #include "pultrix/parameters/WideValue.h"
 
 namespace pultrix {
@@ -44,12 +44,6 @@ std::int32_t Low16(std::int32_t value) {
 std::int32_t Signed(std::int32_t value) {
     const std::int32_t word = Low16(value);
     return word > 32768 ? word - 65536 : word;
-}
-
-std::string HexText(std::int32_t value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned>(value));
-    return buffer;
 }
 
 std::string WithLeadingZero(const std::string& text) {
@@ -229,7 +223,7 @@ class BlockDecoder {
 
         if (type == "H") {
             for (std::size_t i = 0; i < available; ++i) {
-                texts[i] = HexText(Reg(r + i));
+                texts[i] = HexRegisterText(Reg(r + i));
                 hex[i] = true;
             }
             separator.clear();
@@ -245,7 +239,9 @@ class BlockDecoder {
             for (std::size_t i = 0; i < available; ++i) {
                 texts[i] = divided(Low16(Reg(r + i)));
             }
-        } else if (type == "N") {
+        } else if (type == "N" || IsBlankField(type)) {
+            // A row with a gain and no type is read as "N" is: the file side and the commit
+            // treat its register as the value times the gain, so the table shows it divided.
             texts[0] = divided(Signed(Reg(r)));
         }
 

@@ -1,5 +1,7 @@
 #include "pultrix/parameters/TransferRequests.h"
 
+#include <algorithm>
+
 #include "pultrix/description/CodedNumberMask.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
@@ -97,17 +99,6 @@ int ImportEndRow(const RequestList& requests) {
     return rows < 1 ? 1 : rows;
 }
 
-bool IsFactoryMenu(const ParameterDescriptions& descriptions, const std::string& menu) {
-    bool factory = false;
-    ForEachDataLine(descriptions, [&](const std::string& line) {
-        if (CsvField(line, field::kMenu, true) != menu)
-            return true;
-        factory = CsvField(line, field::kFactory, true) == "Y";
-        return false;
-    });
-    return factory;
-}
-
 ExportData ExportDataText(const ParameterSourceData& source, const TransferRequest& request,
                           char setLetter, std::int32_t setOffset) {
     ExportData data;
@@ -118,11 +109,13 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
         std::string menu;
         bool found = false;
         bool wide = false;
+        bool factory = false;
         ForEachDataLine(source.descriptions, [&](const std::string& line) {
             if (!NamesRegister(CsvField(line, field::kAddress, true), number))
                 return true;
             menu = CsvField(line, field::kMenu, true);
             wide = HoldsWideValue(line);
+            factory = CsvField(line, field::kFactory, true) == "Y";
             found = true;
             return false;
         });
@@ -135,18 +128,20 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
         const std::string& value = source.table.Cell(column, row);
         data.statusText = source.table.Cell(0, row) + " " + source.table.Cell(1, row);
         // A number of two registers is written as the two registers it was read from.
+        std::int32_t items = 1;
         if (const std::optional<std::string> words = wide ? WideDataText(value) : std::nullopt) {
             data.text += *words;
-            h += 2;
-            continue;
+            items = 2;
+        } else {
+            data.text += value + ";";
+            for (std::size_t i = 0; i + 1 < value.size(); ++i)
+                if (value[i] == ';' || value[i] == ':')
+                    ++items;
         }
-        data.text += value + ";";
-        std::int32_t items = 1;
-        for (std::size_t i = 0; i + 1 < value.size(); ++i)
-            if (value[i] == ';' || value[i] == ':')
-                ++items;
         h += items;
+        data.factory.insert(data.factory.end(), static_cast<std::size_t>(items), factory);
     }
+    data.factory.resize(static_cast<std::size_t>(std::max(request.registers, 0)));
     data.complete = true;
     return data;
 }

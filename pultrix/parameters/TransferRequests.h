@@ -43,18 +43,17 @@ void AdvanceSet(TransferCursor& cursor);
 // least 1.
 int ImportEndRow(const RequestList& requests);
 
-// True when the first description line of `menu` marks a factory parameter.
-bool IsFactoryMenu(const ParameterDescriptions& descriptions, const std::string& menu);
-
 // What an export request writes: the format values of the parameters its registers belong to,
 // each followed by ';'. `complete` is false when a register has no description line or its
 // parameter no table row (`missingRegister` names it, the set offset taken off). The status text
-// names the last parameter taken, as column 0 and column 1 show it.
+// names the last parameter taken, as column 0 and column 1 show it. `factory` tells, register by
+// register, whether the register belongs to a factory parameter.
 struct ExportData {
     bool complete = false;
     std::string text;
     std::string statusText;
     std::int32_t missingRegister = 0;
+    std::vector<bool> factory;
 };
 ExportData ExportDataText(const ParameterSourceData& source, const TransferRequest& request,
                           char setLetter, std::int32_t setOffset);

@@ -88,6 +88,9 @@ TFormPar::TFormPar(ui::TForm& mdiParent, ParameterEditorHost& editorHost)
     Panel1.SetBounds(8, 112, 841, 465);
     Panel1.SetColor(gfx::clBlack);
     Panel1.SetVisible(false);
+    // At the narrowest Expert size the right-hand column stands over the view's right edge;
+    // its controls ("On Line Editing") stay in front.
+    Panel1.SendToBack();
     WireEditors();
     OnResize = [this] { FormResize(); };
     PAR_RB_Conn.OnClick = [this] { PAR_RB_ConnClick(); };

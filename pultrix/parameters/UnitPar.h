@@ -4,7 +4,9 @@
 // operations themselves are filled in by the parameter editor's own code; this window holds the
 // controls, captions and the handlers the main menu calls.
 
+#include <array>
 #include <functional>
+#include <string>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/ListControls.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/ValueControls.h"
 #include "pultrix/parameters/CellEditors.h"
+#include "pultrix/parameters/InternalDataView.h"
 #include "pultrix/parameters/ParameterEditorHost.h"
 #include "pultrix/parameters/ShowSourceGrid.h"
 #include "pultrix/parameters/TransferView.h"
@@ -129,6 +132,11 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
 
     ui::TBevel Bevel1{this, "Bevel1"};
     ui::TPanel Panel1{this, "Panel1"};  // the "Internal Data" view
+    InternalDataView InternalView{Panel1};
+    // What the "Internal Data" view shows when it opens; the program connects it.
+    std::function<InternalData()> OnReadInternalData;
+    // The view's "SendBlock" tick: an export writes the block-write list.
+    bool SendInBlocks() const { return InternalView.CBSendBlock.Checked(); }
 
     // The in-place cell editors (placed by OpenCellEditor).
     ui::TEdit PAR_ED1{this, "PAR_ED1"};
@@ -183,7 +191,28 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     // The part commit; Refused keeps the part fields open.
     CommitStatus CommitParts();
 
+    // Where the open editors stand: the table and the part of it shown when they opened. A
+    // repaint of the same view (the one the opening click causes under Qt) leaves them open.
+    struct EditorView {
+        const ui::TStringGrid* grid = nullptr;
+        int topRow = 0;
+        int leftCol = 0;
+        int row = 0;
+        int col = 0;
+        bool operator==(const EditorView&) const = default;
+    };
+    EditorView ViewOf(const ui::TStringGrid& grid) const;
+    // True when the part fields hold what they showed when they opened.
+    bool PartsUnchanged() const;
+
     ParameterEditorHost& editorHost_;
+    EditorView editorView_;
+    // The texts the number field and the part fields opened with: leaving them unchanged
+    // commits nothing.
+    std::string numberOpenText_;
+    std::array<std::string, 4> partsOpenText_;
+    // The number field edits a register shown in hexadecimal.
+    bool hexNumber_ = false;
     int userLevel_ = kStandardLevel;
     bool resizing_ = false;
     bool closingParts_ = false;  // Enter hides the part fields after its own commit

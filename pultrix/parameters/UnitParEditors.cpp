@@ -7,6 +7,7 @@
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/NumberText.h"
+#include "pultrix/parameters/HexValue.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/UnitPar.h"
 
@@ -72,8 +73,19 @@ void TFormPar::PAR_SGMouseWheelDown() {
     HideCellEditors();
 }
 
+TFormPar::EditorView TFormPar::ViewOf(const ui::TStringGrid& grid) const {
+    return {&grid, grid.TopRow(), grid.LeftCol(), grid.Row(), grid.Col()};
+}
+
 void TFormPar::PAR_SGDrawCell() {
     if (PAR_CBMult.Visible() || (PAR_CB1.Visible() && PAR_ED1.Visible()))
+        return;
+    if (!PAR_CB1.Visible() && !PAR_ED1.Visible())
+        return;  // nothing open to close
+    // A repaint that moved the table under the editor (scrolling, a new selection) closes it;
+    // a repaint of the same view, such as the one that follows the click that opened it, does
+    // not.
+    if (ViewOf(VisibleGrid()) == editorView_)
         return;
     PAR_CB1.SetVisible(false);
     PAR_ED1.SetVisible(false);
@@ -117,6 +129,8 @@ void TFormPar::OpenCellEditor(int y) {
             : std::string();
     const int entries = txt::TryStrToInt(DescriptionField(line, pf::kKind)).value_or(0);
     const int registers = txt::TryStrToInt(DescriptionField(line, pf::kRegisterCount)).value_or(1);
+    hexNumber_ = kind == CellEditorKind::Number && ShowsHexValue(line);
+    editorView_ = ViewOf(grid);
 
     switch (kind) {
         case CellEditorKind::Group:
@@ -134,6 +148,7 @@ void TFormPar::OpenCellEditor(int y) {
             PAR_ED1.SetBounds(PAR_CB1.Left() + PAR_CB1.Width(), top, Rounded(0.4 * w4), 22);
             PAR_CB1.Show();
             PAR_ED1.SetText("");
+            numberOpenText_.clear();
             PAR_ED1.Show();
             PAR_GBRANGE.Show();
             ShowParameterRange();
@@ -164,10 +179,12 @@ void TFormPar::OpenCellEditor(int y) {
             PAR_EDTs.SetText(fields[2]);
             for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs})
                 part->Show();
+            partsOpenText_ = {PAR_EDTh.Text(), PAR_EDTm.Text(), PAR_EDTs.Text(), PAR_EDTt.Text()};
             break;
         }
         case CellEditorKind::Number:
             PAR_ED1.SetText(value);
+            numberOpenText_ = PAR_ED1.Text();  // as the filter left it
             PAR_ED1.Show();
             PAR_ED1.BringToFront();
             PAR_GBRANGE.Show();
@@ -186,6 +203,7 @@ void TFormPar::OpenCellEditor(int y) {
                 parts[k]->SetBounds(left + k * width, top, width, 21);
                 parts[k]->Show();
             }
+            partsOpenText_ = {PAR_EDTh.Text(), PAR_EDTm.Text(), PAR_EDTs.Text(), PAR_EDTt.Text()};
             break;
         }
         case CellEditorKind::None:
@@ -211,7 +229,8 @@ void TFormPar::ShowParameterRange() {
 }
 
 void TFormPar::PAR_ED1Change() {
-    const std::string filtered = FilterNumberText(PAR_ED1.Text());
+    const std::string filtered =
+        hexNumber_ ? FilterHexText(PAR_ED1.Text()) : FilterNumberText(PAR_ED1.Text());
     if (filtered != PAR_ED1.Text())
         PAR_ED1.SetText(filtered);
 }
@@ -261,6 +280,13 @@ void TFormPar::Finish(const CommitResult& result) {
 void TFormPar::CommitNumberValue() {
     if (PAR_ED1.Text().empty() || PAR_STMAX.Caption().empty())
         return;
+    if (PAR_ED1.Text() == numberOpenText_) {
+        // The user changed nothing: the editor closes, the table and the drive stay as they are.
+        PAR_STMIN.SetCaption("");
+        PAR_STMAX.SetCaption("");
+        PAR_ED1.Hide();
+        return;
+    }
     if (OnlineWanted() && !editorHost_.OnlineWriteAllowed()) {
         PAR_STMIN.SetCaption("");
         PAR_STMAX.SetCaption("");
@@ -299,9 +325,14 @@ void TFormPar::CommitTimeValue() {
     CommitParts();
 }
 
+bool TFormPar::PartsUnchanged() const {
+    return partsOpenText_ == std::array<std::string, 4>{PAR_EDTh.Text(), PAR_EDTm.Text(),
+                                                        PAR_EDTs.Text(), PAR_EDTt.Text()};
+}
+
 CommitStatus TFormPar::CommitParts() {
     const bool file = FileShown();
-    if (closingParts_ || !PAR_EDTh.Visible() || (TimeCommitPending && !file))
+    if (closingParts_ || !PAR_EDTh.Visible() || (TimeCommitPending && !file) || PartsUnchanged())
         return CommitStatus::Ignored;
     TimeCommitPending = true;
     const ParameterSource source = file ? ParameterSource::File : ParameterSource::Connected;

@@ -79,6 +79,8 @@ void TFormPar::PAR_BT_AdvClick() {
     }
     PAR_SG2.Hide();
     PAR_SG4.Hide();
+    if (OnReadInternalData)
+        InternalView.Show(OnReadInternalData());
     Panel1.Show();
 }
 

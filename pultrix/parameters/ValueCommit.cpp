@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/text/NumberText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/VdxIntCodec.h"
+#include "pultrix/parameters/ExtendedNumber.h"
+#include "pultrix/parameters/HexValue.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/StoreGridValue.h"
+#include "pultrix/parameters/WideValue.h"
 
 namespace pultrix {
 
@@ -60,6 +64,13 @@ void CheckRegisterRange(std::int64_t raw, const std::string& menu) {
     if (raw < kLowestRegisterValue || raw > kHighestRegisterValue)
         throw Refusal{"The register value " + txt::IntToStr(raw) + " of " + menu +
                       " does not fit a register"};
+}
+
+// A number of two registers is read back as a signed 32-bit number.
+void CheckWideRange(std::int64_t raw, const std::string& menu) {
+    if (raw < INT32_MIN || raw > INT32_MAX)
+        throw Refusal{"The value " + txt::IntToStr(raw) + " of " + menu +
+                      " does not fit its two registers"};
 }
 
 // The row, set column, description line and register reference the commits share.
@@ -116,6 +127,15 @@ double NumberOf(const std::string& text, const char* what) {
     return *value;
 }
 
+// A decimal text read straight into extended precision, so that a value times its gain
+// truncates to what the text says (3,3 x 10 is 33).
+long double ExtendedOf(const std::string& text, const char* what) {
+    const std::optional<long double> value = ExtendedNumber(text);
+    if (!value)
+        throw Refusal{std::string("The ") + what + " \"" + text + "\" is no number"};
+    return *value;
+}
+
 // One linked parameter offered a lower limit: its menu cell, value and raw value.
 struct ChainOffer {
     std::string menu;
@@ -123,8 +143,8 @@ struct ChainOffer {
     std::int64_t raw = 0;
 };
 
-std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const std::string& line, double shown,
-                                    std::int64_t raw) {
+std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const std::string& line,
+                                    long double shown, std::int64_t raw) {
     std::vector<ChainOffer> offers;
     const std::string key = Field(line, kChainName);
     if (IsBlankField(key))
@@ -198,30 +218,41 @@ std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
     return PoleUpdate{polesCell, poles};
 }
 
+// The register form of the raw value: each rule the inverse of how the import shows the
+// register, so that a value shown and committed unchanged gives back the register it was read
+// from.
 std::int64_t AdjustedRaw(const CommitInputs& in, const std::string& line, std::int64_t raw,
-                         double shown) {
+                         long double shown) {
     const std::string type = Field(line, pf::kFormat);
-    if (type == "S_Int" && raw < 0)
+    // Signed registers hold a negative value in two's complement, as the import reads them:
+    // "S_Int", and "N" or a row without a type when it has a gain.
+    const bool readSigned = type == "S_Int" || ((type == "N" || IsBlankField(type)) &&
+                                                !IsBlankField(Field(line, pf::kGain)));
+    if (readSigned && raw < 0)
         raw += 65536;
     if (Field(line, pf::kOffset) == "Y") {
+        // The high range: a register above 32768 counts (register - 32768) x 100 (x 1 on an
+        // "SLQ" panel). Values up to 32768 are held as they are, so none loses its last digits.
         if (in.panelType == "SLQ")
             raw += 32768;
-        else
-            raw = Truncated(static_cast<long double>(raw) * 0.01L + 32768);
+        else if (raw > 32768)
+            raw = raw / 100 + 32768;
     }
     if (Field(line, pf::kTypeName) == "Ref%") {
-        const std::optional<double> maximum = txt::TryStrToFloat(in.referenceMaximum);
+        const std::optional<long double> maximum = ExtendedNumber(in.referenceMaximum);
         if (!maximum || *maximum == 0)
             throw Refusal{"The reference maximum is not known yet"};
-        raw = Truncated(static_cast<long double>(*maximum) * shown * 0.01L);
+        // The percentage of the maximum, the inverse of the import's register x 100 / maximum.
+        raw = Truncated(*maximum * shown / 100);
     }
     if (type == "E") {
         try {
             // Numbers that need no scaling come back above 65535: the register takes the low
             // 16 bits.
-            raw = FloatToRegister(shown) & 0xFFFF;
+            raw = FloatToRegister(static_cast<double>(shown)) & 0xFFFF;
         } catch (const std::out_of_range&) {
-            throw Refusal{"The value " + txt::FloatToStr(shown) + " has no exponent form"};
+            throw Refusal{"The value " + txt::FloatToStr(static_cast<double>(shown)) +
+                          " has no exponent form"};
         }
     }
     return raw;
@@ -234,34 +265,55 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
     if (gain == 0)
         gain = 1;
     const std::int32_t decimals = IntegerField(t.line, pf::kDecimals, 0, "number of decimals");
+    const bool hex = ShowsHexValue(t.line);
+    const bool wide = HoldsWideValue(t.line);
     CommitResult result;
-    try {
-        result.editorText = FixedDecimalText(entry, static_cast<std::int16_t>(decimals));
-    } catch (const txt::EConvertError&) {
-        throw Refusal{"\"" + entry + "\" is no number"};
+    long double value = 0;
+    if (hex) {
+        // The table shows this register in hexadecimal: it is read back so, unscaled.
+        const std::optional<std::int32_t> number = HexRegisterValue(entry);
+        if (!number)
+            throw Refusal{"\"" + entry + "\" is no hexadecimal register value"};
+        result.editorText = entry;
+        value = *number;
+    } else {
+        try {
+            result.editorText = FixedDecimalText(entry, static_cast<std::int16_t>(decimals));
+        } catch (const txt::EConvertError&) {
+            throw Refusal{"\"" + entry + "\" is no number"};
+        }
+        value = ExtendedOf(result.editorText, "entry");
     }
-    const double value = NumberOf(result.editorText, "entry");
-    const double minimum = NumberOf(minText, "minimum");
-    const double maximum = NumberOf(maxText, "maximum");
+    const long double minimum = ExtendedOf(minText, "minimum");
+    const long double maximum = ExtendedOf(maxText, "maximum");
     if (value < minimum || value > maximum) {
         result.status = CommitStatus::Dropped;
         return result;
     }
     const std::string menu = Field(t.line, pf::kMenu);
     std::int64_t raw = 0;
-    double shown = value;
-    if (Field(t.line, pf::kFormat) == "E") {
+    long double shown = value;
+    if (hex || Field(t.line, pf::kFormat) == "E") {
         raw = Truncated(value);
     } else {
-        raw = Truncated(static_cast<long double>(gain) * static_cast<long double>(value));
-        shown = static_cast<double>(static_cast<long double>(raw) / gain);
+        // The product in extended precision, truncated toward zero.
+        raw = Truncated(static_cast<long double>(gain) * value);
+        shown = static_cast<long double>(raw) / gain;
     }
-    CheckRegisterRange(raw, menu);
+    if (wide)
+        CheckWideRange(raw, menu);
+    else
+        CheckRegisterRange(raw, menu);
     const std::vector<ChainOffer> offers = ChainOffers(in, t.line, shown, raw);
-    raw = AdjustedRaw(in, t.line, raw, shown);
-    CheckRegisterRange(raw, menu);
+    // A number of two registers and a hexadecimal register are held as they are.
+    if (!wide && !hex) {
+        raw = AdjustedRaw(in, t.line, raw, shown);
+        CheckRegisterRange(raw, menu);
+    }
     const std::string shownText =
-        FixedDecimalText(txt::FloatToStr(shown), static_cast<std::int16_t>(decimals));
+        hex ? HexRegisterText(static_cast<std::int32_t>(raw))
+            : FixedDecimalText(txt::FloatToStr(static_cast<double>(shown)),
+                               static_cast<std::int16_t>(decimals));
     std::optional<PoleUpdate> poles;
     const std::string kind = Field(t.line, pf::kTypeName);
     if (kind == "Gen_Poles_Freq" || kind == "Gen_Poles_Speed")
@@ -282,6 +334,11 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
         StoreGridValue(table, poles->menuCell, t.column, poles->poles,
                        static_cast<std::int32_t>(poles->poles) * gain, false);
     result.write.registers = 1;
+    if (wide) {
+        // The table holds the one number; the drive gets its two registers, high word first.
+        result.write.registers = 2;
+        result.write.value = WideDataText(txt::IntToStr(raw)).value_or(result.write.value);
+    }
     result.gain = gain;
     return result;
 }

@@ -218,8 +218,10 @@ void ParameterFiles::LookUpFileRatings() {
         DeviceValue(host, ParameterSource::File, '7', identity.deviceType, 2, typeField), "0");
     identity.ratedPower = ValueOr(
         DeviceValue(host, ParameterSource::File, '7', identity.deviceType, 3, typeField), "0");
+    // The row holds the reference's register address, then its maximum; the connected unit's
+    // panel map reads the maximum from the same field.
     identity.referenceMaximum =
-        ValueOr(DeviceValue(host, ParameterSource::File, '8', "REF_ADDRESS_MAXVALUE", 1), "-");
+        ValueOr(DeviceValue(host, ParameterSource::File, '8', "REF_ADDRESS_MAXVALUE", 2), "-");
 }
 
 }  // namespace pultrix

@@ -5,6 +5,7 @@
 #include "platform/runtime/UserInteraction.h"
 #include "pultrix/parameters/BuildParameterGrid.h"
 #include "pultrix/parameters/ShowSourceGrid.h"
+#include "pultrix/shell/InternalDataSource.h"
 #include "pultrix/shell/PultrixProgram.h"
 
 namespace pultrix {
@@ -19,6 +20,8 @@ void PultrixProgram::ConnectTransfers() {
     FormMain.Sequencer.AddFamily(Transfers);
     FormMain.Sequencer.AddFamily(OnlineWrites);
     Transfer.IncludeFactoryRows = [this] { return FormSet.ExportGuru.Checked(); };
+    Transfer.SendInBlocks = [this] { return FormPar.SendInBlocks(); };
+    FormPar.OnReadInternalData = [this] { return GatherInternalData(*this); };
     FormPar.OnImport = [this] { ImportParameters(); };
     FormPar.OnExport = [this] { ExportParameters(); };
 }

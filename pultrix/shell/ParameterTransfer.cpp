@@ -54,10 +54,6 @@ void ParameterTransfer::StoreImportedBlock(std::span<const std::int32_t> registe
     view_.ShowTable(ParameterSource::Connected, connected.table);
 }
 
-bool ParameterTransfer::PassesFactoryRow(const std::string& menu) const {
-    return !IncludeFactoryRows() && IsFactoryMenu(Shown().descriptions, menu);
-}
-
 comm::ExportText ParameterTransfer::ExportDataText(const comm::TransferStep& request,
                                                    char setLetter, std::int32_t setOffset) {
     const ExportData data = pultrix::ExportDataText(
@@ -65,7 +61,10 @@ comm::ExportText ParameterTransfer::ExportDataText(const comm::TransferStep& req
         setOffset);
     if (data.complete)
         view_.ShowTransferStatus(data.statusText);
-    return comm::ExportText{data.complete, data.text, data.missingRegister};
+    comm::ExportText text{data.complete, data.text, data.missingRegister, data.factory};
+    if (IncludeFactoryRows())
+        text.passed.assign(text.passed.size(), false);
+    return text;
 }
 
 void ParameterTransfer::SingleWriteFailureTexts(std::int32_t registerNumber, char setLetter,

@@ -21,9 +21,11 @@ class ParameterTransfer : public comm::ImportExportHost {
                       TransferView& view, ParameterBlockHost& blockHost)
         : data_(data), trips_(trips), sequencer_(sequencer), view_(view), blockHost_(blockHost) {}
 
-    // "Include guru settings in export".
+    // "Include guru settings in export": off, the export passes the registers of factory
+    // parameters over.
     std::function<bool()> IncludeFactoryRows = [] { return false; };
-    // "SendBlock": the export walks the block-write list.
+    // "SendBlock" of the parameter window's "Internal Data" view: the export walks the
+    // block-write list.
     std::function<bool()> SendInBlocks = [] { return true; };
 
     int ListRows(char direction) const override;
@@ -33,7 +35,6 @@ class ParameterTransfer : public comm::ImportExportHost {
                                                   std::int32_t increment) const override;
     void StoreImportedBlock(std::span<const std::int32_t> registers, int row,
                             char setLetter) override;
-    bool PassesFactoryRow(const std::string& menu) const override;
     comm::ExportText ExportDataText(const comm::TransferStep& request, char setLetter,
                                     std::int32_t setOffset) override;
     void SingleWriteFailureTexts(std::int32_t registerNumber, char setLetter,

@@ -125,6 +125,21 @@ TEST_F(QtBindingTest, ABevelMadeAfterTheButtonsItFramesLiesBeneathThem) {
     EXPECT_EQ(QColor(client->grab().toImage().pixel(60, 80)), QColor(Qt::red));
 }
 
+TEST_F(QtBindingTest, ATickBoxStandsOnItsParentsColour) {
+    ui::TForm form("FormPar");
+    form.SetBounds(0, 0, 300, 200);
+    ui::TPanel panel(&form, "Panel1");
+    panel.SetBounds(0, 0, 300, 200);
+    panel.SetColor(gfx::clBlack);
+    ui::TCheckBox tick(&panel, "CBSendBlock", "SendBlock");
+    tick.SetBounds(8, 8, 200, 17);
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    // Beside its caption, the tick box shows the black of the panel it lies on.
+    EXPECT_EQ(QColor(binding.WidgetOf(tick)->grab().toImage().pixel(190, 8)), QColor(Qt::black));
+}
+
 TEST_F(QtBindingTest, ModelChangesShowInTheWidgets) {
     SampleForm form;
     QWidget* window = binding.Attach(form);

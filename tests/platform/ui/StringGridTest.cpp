@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
+#include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
 
 namespace {
@@ -86,6 +87,20 @@ TEST_F(GridTest, MouseDownHandlerSeesTheMovedSelection) {
     const gfx::TRect r = grid.CellRect(1, 5);
     grid.UserMouseDown(ui::TMouseButton::Left, r.Left, r.Top);
     EXPECT_EQ(rowAtMouseDown, 5);
+}
+
+TEST_F(GridTest, PressTakesTheFocusBeforeTheMoveAndLeavesItToTheMouseDownHandler) {
+    ui::TEdit field{&form, "field"};
+    ui::TEdit editor{&form, "editor"};
+    std::vector<std::string> events;
+    field.OnExit = [&] { events.push_back("field exit at row " + std::to_string(grid.Row())); };
+    grid.OnMouseDown = [&](ui::TMouseButton, int, int) { editor.SetFocus(); };
+    field.SetFocus();
+    const gfx::TRect r = grid.CellRect(1, 5);
+    grid.UserMouseDown(ui::TMouseButton::Left, r.Left, r.Top);
+    EXPECT_EQ(events, std::vector<std::string>{"field exit at row 1"});
+    EXPECT_TRUE(editor.Focused());
+    EXPECT_EQ(grid.Row(), 5);
 }
 
 TEST_F(GridTest, WheelMovesOneRowWithinTheScrollableRows) {

@@ -80,12 +80,12 @@ class ImportExportEndToEnd : public ::testing::Test {
 TEST_F(ImportExportEndToEnd, ConnectImportsEveryParameterOfEverySet) {
     ConnectWithImport();
     ASSERT_EQ(LogLinesWith("Import finished, 0 errors").size(), 1u) << sequencer.Log.Lines().back();
-    // 1.01: one decimal (no type, so the register is shown unscaled); each set its own
-    // register.
+    // 1.01: gain 10 and one decimal (no type: read as "N" is); each set its own register.
     for (int set = 0; set < 4; ++set) {
         const std::uint16_t raw = Holding(40101 + 250 * set);
         EXPECT_EQ(Cell("1.01", 8 + set), std::to_string(raw)) << set;
-        EXPECT_EQ(Cell("1.01", 4 + set), std::to_string(raw) + ",0") << set;
+        EXPECT_EQ(Cell("1.01", 4 + set), std::to_string(raw / 10) + "," + std::to_string(raw % 10))
+            << set;
         // 1.03 sits at the "C"-coded 40103.
         EXPECT_EQ(Cell("1.03", 8 + set), std::to_string(Holding(40103 + 250 * set))) << set;
     }
@@ -97,6 +97,7 @@ TEST_F(ImportExportEndToEnd, ConnectImportsEveryParameterOfEverySet) {
 
 TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
     ConnectWithImport();
+    transfer.host.IncludeFactoryRows = [] { return true; };  // 1.03 is a factory parameter
     pultrix::ParameterTable& table = transfer.data.connected.table;
     table.SetCell(9, Row("1.01"), "77");
     table.SetCell(8, Row("1.03"), "1234");
@@ -120,31 +121,79 @@ TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
     // A second import reads back what was written.
     host.Activate(1);
     Settle();
-    EXPECT_EQ(Cell("1.01", 5), "77,0");
+    EXPECT_EQ(Cell("1.01", 5), "7,7");
     EXPECT_EQ(Cell("1.03", 11), "4321");
     EXPECT_EQ(Cell("1.04", 8), "123456");
 }
 
-TEST_F(ImportExportEndToEnd, RefusedBlockWriteFallsBackToSingleRegisters) {
+TEST_F(ImportExportEndToEnd, ARegisterRefusedInTheMiddleOfABlockLosesNoOther) {
     // The first single write's reply is taken for the late answer of a failed block write and
     // dropped, so the retries must outlast the switch (at six) by more than one.
     host.options.NumberOfRetries = 8;
     ConnectWithImport();
+    // 1.01 to 1.03 (40101 to 40103) are written as one block.
+    ASSERT_FALSE(transfer.data.connected.blockWrites.entries.empty());
+    EXPECT_EQ(transfer.data.connected.blockWrites.entries[0], "0;0;0;0;0;40101;1.01;P;1;3");
+    transfer.host.IncludeFactoryRows = [] { return true; };
     pultrix::ParameterTable& table = transfer.data.connected.table;
     table.SetCell(8, Row("1.01"), "55");
-    // Register 1.02 refuses writes: the block of 1.01 and 1.02 fails, then 1.01 is written
-    // alone and 1.02 given up.
+    table.SetCell(8, Row("1.03"), "999");
+    const std::uint16_t refusedBefore = Holding(40102);
+    // 40102 (1.02, set A) refuses writes: the block fails, then its registers are written one
+    // at a time; 1.02 is given up and 1.03 behind it is written all the same.
     server.WithMap(
         [](drivesim::RegisterMap& map) { map.RefuseWrite(Table::HoldingRegisters, 101); });
     ASSERT_TRUE(transfer.family.StartExport());
     Settle();
     EXPECT_EQ(Holding(40101), 55);
-    // Set A of 1.02 in the second pass: one line with the value sent.
-    const auto failed = LogLinesWith("Error write menu: 1.02");
+    EXPECT_EQ(Holding(40102), refusedBefore);
+    EXPECT_EQ(Holding(40103), 999);
+    // Set A of 1.02 in the second pass: one line with the value sent, and the count says so.
+    const auto failed = LogLinesWith("Error write menu: ");
     ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find("Error write menu: 1.02"), std::string::npos);
     EXPECT_NE(failed[0].find("Parameter set: A"), std::string::npos);
+    EXPECT_EQ(LogLinesWith("Export finished, 1 errors").size(), 1u) << sequencer.Log.Lines().back();
+}
+
+TEST_F(ImportExportEndToEnd, TheBlockExportLeavesOutEachFactoryParameterAndWritesTheRest) {
+    ConnectWithImport();
+    pultrix::ParameterTable& table = transfer.data.connected.table;
+    // The block 1.01 to 1.03 ends with the factory parameter 1.03.
+    table.SetCell(8, Row("1.01"), "61");
+    table.SetCell(8, Row("1.02"), "2");
+    table.SetCell(8, Row("1.03"), "999");
+    ASSERT_TRUE(transfer.family.StartExport());
+    Settle();
+    EXPECT_EQ(Holding(40101), 61);
+    EXPECT_EQ(Holding(40102), 2);
+    EXPECT_NE(Holding(40103), 999);
+    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 1u) << sequencer.Log.Lines().back();
+
+    // Now the block begins with a factory parameter: 1.01 is one, 1.03 is not.
+    auto& lines = transfer.data.connected.descriptions.lines;
+    for (std::string& line : lines) {
+        if (line.rfind("40101;1.01;", 0) == 0 || line.rfind("C50843;1.03;", 0) == 0) {
+            std::vector<std::string> fields;
+            std::size_t start = 0;
+            for (std::size_t end; (end = line.find(';', start)) != std::string::npos;
+                 start = end + 1)
+                fields.push_back(line.substr(start, end - start));
+            fields.push_back(line.substr(start));
+            fields[14] = line.rfind("40101", 0) == 0 ? "Y" : "";  // physical column 15
+            line.clear();
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                line += (i ? ";" : "") + fields[i];
+        }
+    }
+    table.SetCell(8, Row("1.01"), "62");
+    table.SetCell(8, Row("1.02"), "1");
+    ASSERT_TRUE(transfer.family.StartExport());
+    Settle();
+    EXPECT_EQ(Holding(40101), 61);
     EXPECT_EQ(Holding(40102), 1);
-    EXPECT_EQ(LogLinesWith("Export finished, 1 errors").size(), 1u);
+    EXPECT_EQ(Holding(40103), 999);
+    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 2u) << sequencer.Log.Lines().back();
 }
 
 TEST_F(ImportExportEndToEnd, OneByOneTheExportPassesFactoryRowsUnlessAsked) {

@@ -5,21 +5,14 @@
 
 #include <map>
 
-#include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/CellEditors.h"
+#include "pultrix/parameters/HexValue.h"
+#include "tests/pultrix/parameters/DescriptionLine.h"
 
 namespace pultrix {
 namespace {
 
-std::string Line(const std::map<int, std::string>& logical) {
-    std::vector<std::string> physical(34, "");
-    for (const auto& [n, text] : logical)
-        physical[static_cast<std::size_t>(PhysicalColumn(n) - 1)] = text;
-    std::string line;
-    for (const std::string& field : physical)
-        line += field + ";";
-    return line;
-}
+const auto Line = testing::DescriptionLine;
 
 TEST(CellEditors, EditorFollowsTheDescription) {
     struct Case {
@@ -36,6 +29,8 @@ TEST(CellEditors, EditorFollowsTheDescription) {
         {{{3, "0"}}, CellEditorKind::Number},
         {{{3, " "}, {25, "1"}}, CellEditorKind::Number},
         {{{3, "0"}, {25, "4"}}, CellEditorKind::Parts},
+        // Two registers held as one number (the wide mark), also of a time type.
+        {{{3, "0"}, {25, "2"}, {13, "W"}, {20, "T"}}, CellEditorKind::Number},
         {{{3, "0"}, {25, "5"}}, CellEditorKind::None},
         {{{3, "-1"}}, CellEditorKind::None},
     };
@@ -68,6 +63,8 @@ TEST(CellEditors, NumberFilterKeepsSignDigitsAndOneSeparator) {
     for (const auto& [typed, kept] : std::vector<std::pair<std::string, std::string>>{
              {"-12.5.3a", "-12,53"}, {"1-2", "12"}, {"", ""}, {"3,5,1", "3,51"}, {"abc", ""}})
         EXPECT_EQ(FilterNumberText(typed), kept) << typed;
+    // A register shown in hexadecimal keeps its digits, upper case.
+    EXPECT_EQ(FilterHexText("1f-x0G,a"), "1F0A");
 }
 
 TEST(CellEditors, PartValuesSplitIntoTheirFields) {

@@ -140,6 +140,8 @@ TEST_F(DecoderTest, RowKindsAndConversions) {
          "3276,8",
          "32768"},
         {"N reads signed", Value({{12, "100"}, {21, "2"}, {20, "N"}}), {65535}, "-0,01", "65535"},
+        {"a gain without a type reads as N", Value({{12, "10"}, {21, "1"}}), {26}, "2,6", "26"},
+        {"and signed", Value({{12, "10"}, {21, "1"}}), {65511}, "-2,5", "65511"},
         {"U_Int unsigned",
          Value({{12, "100"}, {21, "2"}, {20, "U_Int"}}),
          {65535},

@@ -9,39 +9,16 @@
 
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
-#include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/UnitPar.h"
+#include "tests/pultrix/parameters/DescriptionLine.h"
+#include "tests/pultrix/parameters/FakeEditorHost.h"
 
 namespace pultrix {
 namespace {
 
-std::string Line(const std::map<int, std::string>& logical) {
-    std::vector<std::string> physical(34, "");
-    for (const auto& [n, text] : logical)
-        physical[static_cast<std::size_t>(PhysicalColumn(n) - 1)] = text;
-    std::string line;
-    for (const std::string& field : physical)
-        line += field + ";";
-    return line;
-}
+const auto Line = testing::DescriptionLine;
 
-class FakeEditorHost : public ParameterEditorHost {
-  public:
-    ParameterData data;
-    bool transferRunning = false;
-    std::vector<CommittedWrite> writes;
-    std::vector<std::string> log;
-
-    ParameterData& Parameters() override { return data; }
-    SourceRatings Ratings(ParameterSource) const override { return {"10", "4", "1000"}; }
-    std::int32_t SetIncrement() const override { return 250; }
-    std::string PanelType() const override { return "INV"; }
-    bool OnlineWriteAllowed() override { return !transferRunning; }
-    void StartOnlineWrite(const CommittedWrite& request, std::optional<std::int32_t>) override {
-        writes.push_back(request);
-    }
-    void LogLine(const std::string& text) override { log.push_back(text); }
-};
+using testing::FakeEditorHost;
 
 class ParameterWindowTest : public ::testing::Test {
   protected:

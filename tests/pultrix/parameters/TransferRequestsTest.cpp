@@ -170,11 +170,13 @@ TEST(ExportDataTest, JoinsTheFormatValuesOfTheRequestsRegisters) {
     EXPECT_EQ(ExportDataText(source, {40010, 6, "1.01"}, 0, 0).missingRegister, 40015);
 }
 
-TEST(ExportDataTest, FactoryMenusAndSingleWriteTexts) {
+TEST(ExportDataTest, FactoryRegistersAndSingleWriteTexts) {
+    // Register by register: the three of the factory parameter 1.03 behind 1.01 and 1.02.
     const ParameterSourceData source = Source();
-    EXPECT_TRUE(IsFactoryMenu(source.descriptions, "1.03"));
-    EXPECT_FALSE(IsFactoryMenu(source.descriptions, "1.01"));
-    EXPECT_FALSE(IsFactoryMenu(source.descriptions, "9.99"));
+    EXPECT_EQ(ExportDataText(source, {40010, 5, "1.01"}, 0, 0).factory,
+              (std::vector<bool>{false, false, true, true, true}));
+    EXPECT_EQ(ExportDataText(source, {40011, 2, "1.02"}, 0, 0).factory,
+              (std::vector<bool>{false, true}));
 
     ParameterSourceData shown = Source();
     shown.table.SetCell(5, 2, "3,0");

@@ -6,23 +6,14 @@
 #include <map>
 
 #include "pultrix/description/CodedNumberMask.h"
-#include "pultrix/description/TextFields.h"
 #include "pultrix/description/VdxIntCodec.h"
 #include "pultrix/parameters/ValueCommit.h"
+#include "tests/pultrix/parameters/DescriptionLine.h"
 
 namespace pultrix {
 namespace {
 
-// A description line from logical fields (address and menu included).
-std::string Line(const std::map<int, std::string>& logical) {
-    std::vector<std::string> physical(34, "");
-    for (const auto& [n, text] : logical)
-        physical[static_cast<std::size_t>(PhysicalColumn(n) - 1)] = text;
-    std::string line;
-    for (const std::string& field : physical)
-        line += field + ";";
-    return line;
-}
+const auto Line = testing::DescriptionLine;
 
 class ValueCommitTest : public ::testing::Test {
   protected:
@@ -73,9 +64,15 @@ TEST_F(ValueCommitTest, NumberEntryBecomesRawAndShownText) {
         {{{12, "10"}, {21, "2"}}, "1,239", "0", "100", "1,23", "1,20", "12"},
         {{{12, "10"}, {20, "E"}}, "2500", "0", "5000", "2500", "2500", exponent2500},
         {{{20, "S_Int"}}, "-1", "-10", "10", "-1", "-1", "65535"},
-        {{{12, "100"}, {17, "Y"}}, "50", "0", "100", "50", "50", "32818"},  // 5000 x 0,01
-        {{{19, "Ref%"}}, "50", "0", "100", "50", "50", "500"},              // of the maximum 1000
-        {{{12, "0"}}, "7", "0", "10", "7", "7", "7"},  // a gain of 0 counts as 1
+        // The product in extended precision: as doubles these truncate to 32, 434 and 81.
+        {{{12, "10"}, {21, "1"}}, "3,3", "0", "100", "3,3", "3,3", "33"},
+        {{{12, "100"}, {21, "2"}}, "4,35", "0", "100", "4,35", "4,35", "435"},
+        {{{12, "10"}, {21, "1"}}, "8,2", "0", "100", "8,2", "8,2", "82"},
+        // The high range holds values up to 32768 as they are, larger ones in hundreds.
+        {{{12, "100"}, {17, "Y"}}, "50", "0", "100", "50", "50", "5000"},
+        {{{12, "1"}, {17, "Y"}}, "40000", "0", "65000", "40000", "40000", "33168"},
+        {{{19, "Ref%"}}, "50", "0", "100", "50", "50", "500"},  // of the maximum 1000
+        {{{12, "0"}}, "7", "0", "10", "7", "7", "7"},           // a gain of 0 counts as 1
         {{{12, " "}}, "7", "0", "10", "7", "7", "7"},
         {{{21, "1"}}, "-12,5", "-20", "0", "-12,5", "-12,0", "-12"},  // on the gain step
     };

@@ -98,6 +98,42 @@ TEST_F(ParameterFilesTest, SaveAndOpenThroughTheMenuCarryTheCustomerData) {
     EXPECT_TRUE(reported.empty());
 }
 
+// A reference in per cent of the reference maximum: a file's maximum is the one its device file
+// gives ("REF_ADDRESS_MAXVALUE;40002;5000"), as the connected unit's is, not the register
+// address beside it.
+TEST_F(ParameterFilesTest, AReferenceInPerCentOfAFileIsAShareOfItsReferenceMaximum) {
+    WriteFile("general.csv", ReadFixture("general.csv"));
+    std::ifstream in(SUITE_FIXTURES "/records/QTRV4.10.csv", std::ios::binary);
+    std::ostringstream description;
+    description << in.rdbuf();
+    WriteFile("QTRV4.10.csv",
+              shelltest::Replace(description.str(), "[PARAMETER SETS]END",
+                                 "40106;1.06;1;0;1;1;0;100;50;;;;1;;;;;;Ref%;;0;;;;1;N\r\n"
+                                 "*English;Reference;%\r\n*German;Sollwert;%\r\n"
+                                 "[PARAMETER SETS]END"));
+    auto& p = Start();
+    NewFile(p);
+    ClickSize(p, 1);
+    p.FormPar.BTNew_OK.Click();
+    dialogs.AnswerFileDialog(Path("drive.dat"));
+    Main().MenuSaveFile.Click();
+    dialogs.AnswerFileDialog(Path("drive.dat"));
+    Main().MenuOpenPar.Click();
+    EXPECT_EQ(p.Parameters.fileIdentity.referenceMaximum, "5000");
+
+    pultrix::TFormPar& par = p.FormPar;
+    const int row = p.Parameters.file.table.FindMenuRow("1.06");
+    ASSERT_GT(row, 0);
+    const gfx::TRect cell = par.PAR_SG4.CellRect(5, row);
+    par.PAR_SG4.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
+    ASSERT_TRUE(par.PAR_ED1.Visible());
+    par.PAR_ED1.UserSetText("12");
+    par.PAR_ED1.UserKeyDown(ui::keys::Return);
+    EXPECT_EQ(p.Parameters.file.table.Cell(5, row), "12");
+    EXPECT_EQ(p.Parameters.file.table.Cell(9, row), "600");  // 12 % of 5000
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
 TEST_F(ParameterFilesTest, SourceButtonsShowTheirTable) {
     auto& p = StartWithDescription();
     NewFile(p);

@@ -1,0 +1,132 @@
+// The parameter window's number editor played through the real Qt widgets (offscreen), as the
+// user plays it: a click on a value opens an editor that stays open through the repaint the
+// click causes; leaving it unchanged writes nothing; typing a value and Enter writes it once.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/runtime/ErrorGuard.h"
+#include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
+#include "pultrix/parameters/UnitPar.h"
+#include "tests/platform/qt/QtUserPlay.h"
+#include "tests/pultrix/parameters/DescriptionLine.h"
+#include "tests/pultrix/parameters/FakeEditorHost.h"
+
+namespace pultrix {
+namespace {
+
+using testing::DescriptionLine;
+
+class ParameterWindowQtTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+
+    ParameterWindowQtTest() {
+        rt::SetApplication(&loop);
+        rt::SetUserInteraction(&dialogs);
+        rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
+        // 1.01: gain 10, one decimal, as the imported table shows it ("2,6" for the raw 26).
+        auto& lines = host.data.connected.descriptions.lines;
+        lines = {"[PARAMETER SETS]",
+                 DescriptionLine({{1, "40101"},
+                                  {2, "1.01"},
+                                  {3, "0"},
+                                  {4, "1"},
+                                  {6, "0"},
+                                  {7, "500"},
+                                  {12, "10"},
+                                  {20, "N"},
+                                  {21, "1"}}),
+                 "*English;Motor rated current;A"};
+        ParameterTable& table = host.data.connected.table;
+        table.SetRowCount(2);
+        table.SetCell(0, 1, " 1.01");
+        table.SetCell(1, 1, "Motor rated current");
+        for (int set = 0; set < 4; ++set) {
+            table.SetCell(4 + set, 1, "2,6");
+            table.SetCell(8 + set, 1, "26");
+        }
+        window.ShowTable(ParameterSource::Connected, table);
+        window.PAR_RB_Conn.SetEnabled(true);
+        window.PAR_RB_Conn.SetChecked(true);
+        ShowSourceGrid(window);
+        window.SetWindowState(ui::TWindowState::Normal);
+        binding.Attach(main);
+        main.Show();
+        window.Show();
+        window.CBOLE.SetChecked(true);
+        qttest::ActivateWindowOf(binding, main);
+        Settle();
+    }
+    ~ParameterWindowQtTest() override {
+        rt::SetErrorReporter(nullptr);
+        rt::SetUserInteraction(nullptr);
+        rt::SetApplication(nullptr);
+    }
+
+    // Lets Qt paint and deliver what is pending, and runs what the models posted.
+    void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            qtp::ProcessPendingEvents();
+            loop.ProcessMessages();
+        }
+    }
+    // A left click on cell (column, row) of the connected unit's table.
+    void ClickCell(int column, int row) {
+        const ui::TRect cell = window.PAR_SG2.CellRect(column, row);
+        qttest::ClickAt(binding, window.PAR_SG2, cell.Left + 5, cell.Top + 5);
+        Settle();
+    }
+    // The focus goes elsewhere: a click on the "Communication" button, which does nothing here.
+    void ClickElsewhere() {
+        qttest::Click(binding, window.PAR_BT_Com);
+        Settle();
+    }
+    bool EditorShown() {
+        return window.PAR_ED1.Visible() && qttest::IsShown(binding, window.PAR_ED1);
+    }
+
+    rt::ManualLoop loop;
+    rt::ScriptedInteraction dialogs;
+    std::vector<std::string> reported;
+    ui::TForm main{"FormMain", ui::TFormStyle::MdiForm};
+    testing::FakeEditorHost host;
+    TFormPar window{main, host};
+    qtp::QtBinding binding;
+};
+
+TEST_F(ParameterWindowQtTest, AClickWritesNothingAndEnterWritesTheTypedValueOnce) {
+    for (int column : {4, 5, 6, 7}) {
+        SCOPED_TRACE("set column " + std::to_string(column));
+        ClickCell(column, 1);
+        EXPECT_TRUE(host.writes.empty()) << "the click alone wrote " << host.writes[0].value;
+        EXPECT_TRUE(EditorShown());
+        EXPECT_TRUE(qttest::HasKeyboardFocus(binding, window.PAR_ED1));
+        EXPECT_EQ(window.PAR_ED1.Text(), "2,6");
+        ClickElsewhere();
+        EXPECT_FALSE(EditorShown());
+        ASSERT_TRUE(host.writes.empty()) << "leaving it unchanged wrote " << host.writes[0].value;
+        EXPECT_EQ(host.data.connected.table.Cell(column + 4, 1), "26");
+        EXPECT_EQ(host.data.connected.table.Cell(column, 1), "2,6");
+    }
+
+    ClickCell(5, 1);
+    ASSERT_TRUE(EditorShown());
+    qttest::Type(binding, window.PAR_ED1, "12,3", true, true);
+    Settle();
+    ASSERT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(host.writes[0].reference, 40101 + 250);
+    EXPECT_EQ(host.writes[0].value, "123");
+    EXPECT_EQ(host.data.connected.table.Cell(5, 1), "12,3");
+    EXPECT_FALSE(EditorShown());
+    ClickElsewhere();
+    EXPECT_EQ(host.writes.size(), 1u);
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace
+}  // namespace pultrix

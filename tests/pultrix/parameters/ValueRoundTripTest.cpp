@@ -24,8 +24,7 @@ class NoWindows : public ParameterBlockHost {
     std::string SizeTypeText(const std::string&) override { return ""; }
     void SetModuleTypeText(int, const std::string&) override {}
     void SetModuleBuildText(int, const std::string&) override {}
-    bool PebbViewerOffered() const override { return false; }
-    void PresentPowerModules(const PowerModuleLayout&) override {}
+    void PresentPowerModules(std::int32_t) override {}
 };
 
 struct RoundTrip {

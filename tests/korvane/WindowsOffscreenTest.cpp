@@ -144,13 +144,19 @@ TEST_F(WindowsOffscreenTest, EscapeClosesTheAboutBox) {
     app.Frame().Show();
     korvane::ApplicationCommands commands(app, korvane::FileOperations::Default());
     bool escaped = false;
+    bool stayed = true;
     loop.Post([&] {
         Pump();
         escaped = userplay::PressOnModalWindow(Qt::Key_Escape);
+        Pump();
+        // A box that stayed is closed, so that the test ends.
+        stayed = userplay::ModalWindowShown();
+        if (stayed)
+            userplay::CloseModalWindow();
     });
     app.Command(korvane::ApplicationCommands::kCmAbout);
     EXPECT_TRUE(escaped);
-    EXPECT_FALSE(userplay::ModalWindowShown());
+    EXPECT_FALSE(stayed);
     app.TermInstance(0);
 }
 

@@ -57,6 +57,12 @@ inline bool PressOnModalWindow(Qt::Key key) {
     return true;
 }
 
+// Asks the modal window that is up to close, as its close box does.
+inline void CloseModalWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+}
+
 // The text the field shown for `control` holds, in Windows-1252.
 inline std::string FieldText(const qtp::QtBinding& binding, const ui::TControl& control) {
     auto* field = qobject_cast<QLineEdit*>(binding.WidgetOf(control));

@@ -13,6 +13,7 @@
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
+#include "platform/runtime/TTimer.h"
 #include "platform/ui/StdControls.h"
 #include "tests/platform/qt/UserPlay.h"
 
@@ -144,17 +145,20 @@ TEST_F(WindowsOffscreenTest, EscapeClosesTheAboutBox) {
     app.Frame().Show();
     korvane::ApplicationCommands commands(app, korvane::FileOperations::Default());
     bool escaped = false;
-    bool stayed = true;
     loop.Post([&] {
         Pump();
         escaped = userplay::PressOnModalWindow(Qt::Key_Escape);
-        Pump();
-        // A box that stayed is closed, so that the test ends.
-        stayed = userplay::ModalWindowShown();
-        if (stayed)
-            userplay::CloseModalWindow();
     });
+    // A box that stays is closed a second later, so that the test ends.
+    bool stayed = false;
+    rt::TTimer fallback(&loop, 1000, true);
+    fallback.OnTimer = [&] {
+        fallback.SetEnabled(false);
+        stayed = userplay::ModalWindowShown();
+        userplay::CloseModalWindow();
+    };
     app.Command(korvane::ApplicationCommands::kCmAbout);
+    fallback.SetEnabled(false);
     EXPECT_TRUE(escaped);
     EXPECT_FALSE(stayed);
     app.TermInstance(0);

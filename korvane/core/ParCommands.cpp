@@ -180,8 +180,7 @@ void TCfgInfo::WriteKomLines(std::vector<std::string>& lines) {
         lines.push_back(line);
 }
 
-bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size_t at,
-                            const std::function<std::string(int raw)>& text) {
+bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size_t at, bool hex) {
     const int index = FindEntryByName(nullptr, key);
     if (index < 0)
         return false;
@@ -189,7 +188,16 @@ bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size
     if (entry.flags & cfg::kChanged) {
         const int raw = static_cast<std::int16_t>(entry.raw);
         SetEntryRaw(index, raw);
-        const std::string value = text(raw);
+        std::string value;
+        if (hex) {
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(raw) & 0xFFFF);
+            value = digits;
+        } else {
+            value = FileNumber(raw);
+            if (StartsWithDigit(key))
+                value.insert(0, 1, line.empty() ? 'm' : line[0]);
+        }
         if (at + value.size() >= line.size()) {
             line = line.substr(0, at) + value;
         } else {
@@ -205,24 +213,12 @@ bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size
 }
 
 bool TCfgInfo::ReplaceValueInLine(const std::string& key, std::string& line) {
-    const char prefix = line.empty() ? 'm' : line[0];
-    return ReplaceValue(key, line, 0, [&](int raw) {
-        std::string text = FileNumber(raw);
-        if (StartsWithDigit(key))
-            text.insert(0, 1, prefix);
-        return text;
-    });
+    return ReplaceValue(key, line, 0, false);
 }
 
 bool TCfgInfo::ReplaceValueInCommandLine(const std::string& key, std::string& line) {
     const std::size_t bracket = line.find('[');
-    if (bracket == std::string::npos)
-        return false;
-    return ReplaceValue(key, line, bracket + 1, [](int raw) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(raw) & 0xFFFF);
-        return std::string(text);
-    });
+    return bracket != std::string::npos && ReplaceValue(key, line, bracket + 1, true);
 }
 
 bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile) {

@@ -5,7 +5,6 @@
 //
 // The list grows as needed: a 207x configuration may name 525 keys.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,10 +72,10 @@ class TCfgInfo {
     // The value of a 207x entry as the file holds it: raw, or the lower limit in raw units when
     // raw is 0 and 0 lies outside the limits.
     int FileValue(const CfgEntry& entry) const;
-    // The entry of `key` for a rewrite: when it is changed, its value text (made by `text` from
-    // the raw value) overwrites `line` from `at`; its found mark is set.
-    bool ReplaceValue(const std::string& key, std::string& line, std::size_t at,
-                      const std::function<std::string(int raw)>& text);
+    // The entry of `key` for a rewrite: when it is changed, its value text overwrites `line` from
+    // `at` (in hexadecimal digits with `hex`, else as a value line writes it); its found mark is
+    // set.
+    bool ReplaceValue(const std::string& key, std::string& line, std::size_t at, bool hex);
 };
 
 // The 207x configuration value of an entry, "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c" of text,

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
                 loop, services, korvane::ProgramHooks(loop, korvane::FileOperations::Default()));
             korvane::ApplicationCommands commands(application, korvane::FileOperations::Default());
             korvane::CurveWindowCommand curveWindows(application);
-            if (const auto failed = application.BuildMainWindow())
+            if (const auto failed = application.BuildMainWindow(program.StartWindowState()))
                 return *failed;
             program.Binding().Attach(application.Frame());
             application.Frame().Show();

@@ -1,7 +1,7 @@
 // The library's two exports. Which device object the factory hands out is chosen by the
 // environment variable QLT2082_DEVICE_OBJECT: "uart" (or unset) for the object that drives the
 // UART registers over the serial device, "driver" for the kernel-driver object. Any other value
-// gets no object.
+// gets no object. Nothing else of the library is visible to a program that loads it.
 
 #include <cstdlib>
 #include <new>
@@ -10,7 +10,9 @@
 #include "Qlt2082ComWin2000.h"
 #include "Qlt2082ComWin98.h"
 
-extern "C" CQlt2082Com* _GetQlt2082ComObject() {
+#define QLT2082_EXPORT __attribute__((visibility("default")))
+
+extern "C" QLT2082_EXPORT CQlt2082Com* _GetQlt2082ComObject() {
     const char* choice = std::getenv("QLT2082_DEVICE_OBJECT");
     const std::string kind = choice ? choice : "uart";
     try {
@@ -23,6 +25,6 @@ extern "C" CQlt2082Com* _GetQlt2082ComObject() {
     return nullptr;
 }
 
-extern "C" void _DeleteQlt2082ComObject(CQlt2082Com* object) {
+extern "C" QLT2082_EXPORT void _DeleteQlt2082ComObject(CQlt2082Com* object) {
     delete object;
 }

@@ -21,7 +21,7 @@ namespace korvane {
 namespace {
 
 constexpr int kRulerLength = 89;
-constexpr int kFileNotWritable = 938;
+constexpr int kFileNotWritable = 908;  // a number of its own in the transfer block
 
 struct WordRange {
     int modeBit;

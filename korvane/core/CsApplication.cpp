@@ -61,7 +61,7 @@ CsApplication::~CsApplication() {
         TheApplication = nullptr;
 }
 
-std::optional<int> CsApplication::BuildMainWindow() {
+std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
     TheLanguage = new TSprache(frame_.get(), loop_, services_, hooks_.chooseLanguage);
     if (!TheLanguage->Library()) {
         const std::string error = TheLanguage->LoadError();
@@ -73,7 +73,9 @@ std::optional<int> CsApplication::BuildMainWindow() {
                              rt::MB_OK | rt::MB_ICONERROR);
         return kStartFailed;
     }
-    frame_->SetWindowState(ui::TWindowState::Maximized);
+    // A program started minimised stays so; every other start opens the frame maximised.
+    frame_->SetWindowState(startState == ui::TWindowState::Minimized ? ui::TWindowState::Minimized
+                                                                     : ui::TWindowState::Maximized);
     mdiClient_ = std::make_unique<CsMdiClient>(TheLanguage, hooks_.windows);
     frame_->Decorate(*TheLanguage);
 

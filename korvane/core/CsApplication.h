@@ -58,7 +58,9 @@ class CsApplication {
     // Builds the main window. Returns the exit code when the program must end instead: 0 when
     // the user cancelled the language choice or the start dialog, 1 when the start failed (no
     // loadable language, messages 2600 and 2601).
-    std::optional<int> BuildMainWindow();
+    // `startState`: the state the program was started in; the frame opens maximised unless it
+    // was started minimised.
+    std::optional<int> BuildMainWindow(ui::TWindowState startState = ui::TWindowState::Normal);
     // Whether the main window may close; closes the help when the help commands opened it.
     bool CanClose();
     // Closes the drive link, deletes the language object and returns `status`.

@@ -33,6 +33,17 @@ std::optional<int> Trunc(double value) {
     return static_cast<int>(whole);
 }
 
+// The drive's time constant from `quotient` (power x 20 / t) plus 60, limited to 60 ... 660. A
+// quotient that is no finite number (t is 0 for a cos phi of 1) gives the lower limit, as the
+// drive was always given for it.
+int LimitedTimeConstant(double quotient) {
+    if (!std::isfinite(quotient))
+        return kLowestTimeConstant;
+    const double value = std::trunc(quotient) + 60.0;
+    return static_cast<int>(std::clamp(value, static_cast<double>(kLowestTimeConstant),
+                                       static_cast<double>(kHighestTimeConstant)));
+}
+
 std::optional<int> Narrow(long long value) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return std::nullopt;
@@ -120,13 +131,7 @@ int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
             timeConstant = Narrow(static_cast<long long>(*timeConstant) + 20);
     } else {
         f0 = Trunc(50.0 * m.Motor_Inenn * m.CurrentScale * s / m.RatedCurrent);
-        timeConstant = Trunc(power * 20.0 / t);
-        if (timeConstant) {
-            const long long limited = std::clamp(static_cast<long long>(*timeConstant) + 60,
-                                                 static_cast<long long>(kLowestTimeConstant),
-                                                 static_cast<long long>(kHighestTimeConstant));
-            timeConstant = static_cast<int>(limited);
-        }
+        timeConstant = LimitedTimeConstant(power * 20.0 / t);
     }
     if (!f0 || !timeConstant)
         return kResultNotFinite;

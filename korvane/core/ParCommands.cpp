@@ -180,7 +180,7 @@ void TCfgInfo::WriteKomLines(std::vector<std::string>& lines) {
         lines.push_back(line);
 }
 
-bool TCfgInfo::ReplaceValueInLine(const std::string& key, std::string& line) {
+bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size_t at, bool hex) {
     const int index = FindEntryByName(nullptr, key);
     if (index < 0)
         return false;
@@ -188,20 +188,37 @@ bool TCfgInfo::ReplaceValueInLine(const std::string& key, std::string& line) {
     if (entry.flags & cfg::kChanged) {
         const int raw = static_cast<std::int16_t>(entry.raw);
         SetEntryRaw(index, raw);
-        std::string text = FileNumber(raw);
-        if (StartsWithDigit(key))
-            text.insert(0, 1, line.empty() ? 'm' : line[0]);
-        if (text.size() >= line.size()) {
-            line = text;
+        std::string value;
+        if (hex) {
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(raw) & 0xFFFF);
+            value = digits;
         } else {
-            line.replace(0, text.size(), text);
-            for (std::size_t i = text.size(); i < line.size() && line[i] != ' '; ++i)
+            value = FileNumber(raw);
+            if (StartsWithDigit(key))
+                value.insert(0, 1, line.empty() ? 'm' : line[0]);
+        }
+        if (at + value.size() >= line.size()) {
+            line = line.substr(0, at) + value;
+        } else {
+            // A comment behind the value stays in its place.
+            line.replace(at, value.size(), value);
+            for (std::size_t i = at + value.size(); i < line.size() && line[i] != ' '; ++i)
                 line[i] = ' ';
         }
         entry.flags &= ~cfg::kChanged;
     }
     entry.flags |= cfg::kFound;
     return true;
+}
+
+bool TCfgInfo::ReplaceValueInLine(const std::string& key, std::string& line) {
+    return ReplaceValue(key, line, 0, false);
+}
+
+bool TCfgInfo::ReplaceValueInCommandLine(const std::string& key, std::string& line) {
+    const std::size_t bracket = line.find('[');
+    return bracket != std::string::npos && ReplaceValue(key, line, bracket + 1, true);
 }
 
 bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile) {
@@ -257,7 +274,11 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 } else if (!awaitingValue) {
                     if (const auto command = ReadCommand(line, address)) {
                         key = command->key;
-                        awaitingValue = true;
+                        // I, K or T with its value in the same line has no value line.
+                        if (command->valueInLine)
+                            ReplaceValueInCommandLine(key, line);
+                        else
+                            awaitingValue = true;
                     }
                 }
                 lines.push_back(line);

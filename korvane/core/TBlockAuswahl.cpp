@@ -13,7 +13,8 @@ namespace korvane {
 
 namespace {
 constexpr int kNoBlockMessage = 400;
-}
+constexpr int kListTabStop = 60;  // dialog units
+}  // namespace
 
 TBlockAuswahl::TBlockAuswahl(ui::TForm* parent, TSprache& language, unsigned flags, int* result,
                              int templateId)
@@ -57,6 +58,9 @@ void TBlockAuswahl::Fill(bool filled, bool empty) {
 }
 
 void TBlockAuswahl::SetupWindow() {
+    // The block number and its fill in two columns.
+    if (auto* list = ItemAs<ui::TListBox>(kList))
+        list->SetTabStops({kListTabStop});
     Fill(flags_ & OfferFilled, flags_ & OfferEmpty);
     if (rows_.empty() && (flags_ & OfferFilled)) {
         language_.NumberedMessageBox(13953, kNoBlockMessage, 13841,

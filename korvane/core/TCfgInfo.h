@@ -56,6 +56,9 @@ class TCfgInfo {
     // Puts the value of the entry with `key` into the value line `line` when it is changed;
     // false when no entry has the key.
     bool ReplaceValueInLine(const std::string& key, std::string& line);
+    // The same for a command line of I, K or T that carries its value ('[' and hexadecimal
+    // digits) behind the letter: the digits are rewritten in that form.
+    bool ReplaceValueInCommandLine(const std::string& key, std::string& line);
     // `raw` into entry `index`, with the physical value: raw x factor, or factor / raw with
     // inverse scaling (0 for raw 0).
     void SetEntryRaw(int index, int raw);
@@ -70,6 +73,10 @@ class TCfgInfo {
     // The value of a 207x entry as the file holds it: raw, or the lower limit in raw units when
     // raw is 0 and 0 lies outside the limits.
     int FileValue(const CfgEntry& entry) const;
+    // The entry of `key` for a rewrite: when it is changed, its value text overwrites `line` from
+    // `at` (in hexadecimal digits with `hex`, else as a value line writes it); its found mark is
+    // set.
+    bool ReplaceValue(const std::string& key, std::string& line, std::size_t at, bool hex);
 };
 
 // The 207x configuration value of an entry, "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c" of text,

@@ -9,6 +9,7 @@
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TComThread208x.h"
+#include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TSprache.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -90,7 +91,17 @@ TQLT::TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock)
     }
     for (auto& value : SpecialValues)
         value = 1;
+    // The drive object's own progress dialog, on the main window, hidden until a command-buffer
+    // load shows it.
+    if (TheLanguage) {
+        ownProgress_ = std::make_unique<TFortschrittDialog>(TheLanguage->Parent(), kProgressDialog,
+                                                            *TheLanguage);
+        ownProgress_->CreateHidden();
+        ProgressDialog = ownProgress_.get();
+    }
 }
+
+TQLT::TQLT() = default;
 
 TQLT::~TQLT() {
     Close();

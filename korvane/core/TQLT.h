@@ -115,7 +115,8 @@ class TQLT {
     static int DecodeDirection(int word, int* direction);
 
     TComThread* ComThread = nullptr;
-    // Shown by the command-buffer load; set by the application, which owns the window.
+    // The object's own progress dialog (made when a language is loaded), shown by the
+    // command-buffer load; a caller may point it at another dialog.
     TFortschrittDialog* ProgressDialog = nullptr;
     char WorkText[300] = {};
     std::int32_t SpecialValues[5] = {};
@@ -124,7 +125,7 @@ class TQLT {
 
   protected:
     // For stand-ins of the drive object: no thread, no clock.
-    TQLT() = default;
+    TQLT();
 
   private:
     void Sleep(int ms);
@@ -148,6 +149,7 @@ class TQLT {
 
     std::unique_ptr<TComThread> thread_;
     rt::EventLoop* clock_ = nullptr;
+    std::unique_ptr<TFortschrittDialog> ownProgress_;
 };
 
 }  // namespace korvane

@@ -133,7 +133,9 @@ void TSprache::CheckPlaceholders() {
         const auto kinds = PlaceholderKinds(text);
         if (kinds && *kinds == use->kinds)
             continue;
-        text = SafeFormat(text, use->kinds);
+        // The text itself stays as the file gives it, for where it is shown as it stands; only
+        // formatting takes the safe form.
+        safeFormats_[id] = SafeFormat(text, use->kinds);
         replaced_.push_back(id);
     }
 }
@@ -195,7 +197,7 @@ std::string TSprache::Missing(int id, bool report) {
     if (reporting_)
         return "-";  // a text of the report itself is missing: no second report
     reporting_ = true;
-    std::string format = Text(kMissingText, false);
+    std::string format = FormatOf(kMissingText, false);
     if (format.empty())
         format = kFallbackMissingText;
     NumberedMessageBox(kErrorCaption, kMissingTextMessage, FormatText(format, {id}),
@@ -234,8 +236,13 @@ const char* TSprache::LoadText(int id, char* buffer, std::size_t size, bool repo
     return Deliver(text, buffer, size);
 }
 
+std::string TSprache::FormatOf(int id, bool report) {
+    const auto safe = safeFormats_.find(id);
+    return safe != safeFormats_.end() ? safe->second : Text(id, report);
+}
+
 std::string TSprache::Format(int id, std::initializer_list<TextArg> args) {
-    return FormatText(Text(id), args);
+    return FormatText(FormatOf(id, true), args);
 }
 
 const char* TSprache::CommErrorText(int code) {
@@ -258,7 +265,7 @@ const char* TSprache::VersionText(int id) {
 }
 
 int TSprache::NumberedMessageBox(int captionId, int number, const TXResId& text, unsigned style) {
-    std::string format = Text(captionId, !reporting_);
+    std::string format = FormatOf(captionId, !reporting_);
     if (format.empty() || format == "-")
         format = kFallbackCaption;
     const std::string caption = FormatText(format, {number});

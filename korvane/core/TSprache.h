@@ -71,7 +71,8 @@ class TSprache {
     // Reads [System] "SprachDll" of the settings file; when it is empty, asks `choose` (by default
     // the language dialog) and reads it again. Loads that file; a file that cannot be loaded
     // empties "SprachDll", so the next start asks again. Texts whose placeholders do not fit
-    // their use are replaced by a safe form and reported in one message box.
+    // their use are formatted in a safe form (shown as they stand) and reported in one message
+    // box.
     TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& services,
              LanguageChooser choose = {});
     virtual ~TSprache();
@@ -83,7 +84,7 @@ class TSprache {
     const std::string& LibraryPath() const { return libraryPath_; }
     // Why the file named in the settings could not be loaded; empty when it was.
     const std::string& LoadError() const { return loadError_; }
-    // The ids whose texts were replaced at load.
+    // The ids whose texts are formatted in their safe form.
     const std::vector<int>& ReplacedTexts() const { return replaced_; }
     rt::UserInteraction& Services() { return services_; }
     ui::TForm* Parent() const { return parent_; }
@@ -122,6 +123,8 @@ class TSprache {
     void CheckPlaceholders();
     std::optional<std::string> Lookup(int id) const;
     std::string BuiltIn(int id, bool& found);
+    // The text of `id` as a format: its safe form when its placeholders were refused.
+    std::string FormatOf(int id, bool report);
     std::string Missing(int id, bool report);
     const char* Deliver(const std::string& text, char* buffer, std::size_t size);
 
@@ -132,6 +135,7 @@ class TSprache {
     std::string libraryPath_;
     std::string loadError_;
     std::vector<int> replaced_;
+    std::map<int, std::string> safeFormats_;  // by id, for the replaced texts
     TVersionInfo programVersion_;
     std::unique_ptr<TVersionInfo> libraryVersion_;
     int ringIndex_ = 0;

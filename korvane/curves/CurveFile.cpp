@@ -110,7 +110,7 @@ std::vector<std::string> CurveFileLines(const CurveSetup& setup,
         if (series207x && !c.Formula.empty())
             lines.push_back(Format(
                 " Kurve %i  | %-20s | %-10s | %-10s | %-10s | %-10s | %-20s | %-10s | %-10s | "
-                "%-10s | %-10s",
+                "%-10s | %-10s | %-10s",
                 k + 1, designator, c.Address.c_str(), c.Unit.c_str(), c.MinText.c_str(),
                 c.MaxText.c_str(), c.Formula.c_str(), c.DisplayFactor.c_str(), c.Input2.c_str(),
                 c.Input3.c_str(), c.Input4.c_str(), c.Input5.c_str()));

@@ -276,9 +276,11 @@ void TIKFenster::PaintPanel() {
 }
 
 void TIKFenster::PaintAll() {
+    // The frame before its diagrams: its panel gives every curve its colour, which the
+    // diagrams' scale labels are written in.
+    PaintPanel();
     for (int d = 0; d < static_cast<int>(diagrams_.size()); ++d)
         PaintDiagram(d);
-    PaintPanel();
 }
 
 void TIKFenster::ToggleIoStatus() {

@@ -1,5 +1,6 @@
 #include "korvane/curves/TIstWertKurvePrintout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,7 +12,7 @@ namespace korvane {
 
 namespace {
 
-constexpr int kLegendLowText = 13373, kLegendHighText = 13374, kSourceText = 13430,
+constexpr int kLegendLowText = 13373, kLegendHighText = 13374, kSourceText = 13880,
               kVersionText = 13513;
 
 // Draws logical coordinates on a printer canvas: x and y scaled, y shifted by the window origin.
@@ -85,6 +86,10 @@ TIstWertKurvePrintout::TIstWertKurvePrintout(TSprache& language, PrintedCurves c
                                              gfx::TPrinter& printer)
     : language_(language), curves_(std::move(curves)), printer_(printer) {}
 
+int TIstWertKurvePrintout::OriginY() const {
+    return Trunc(-0.1 * h_);
+}
+
 int TIstWertKurvePrintout::PageCount() const {
     return Trunc(curves_.Setup->DiagramCount() * 0.5 + 0.5);
 }
@@ -101,6 +106,7 @@ void TIstWertKurvePrintout::Print() {
     h_ = std::max(1, static_cast<int>(std::lround(height / unit)));
     scaleX_ = static_cast<double>(width) / w_;
     scaleY_ = static_cast<double>(height) / h_;
+    pageBottom_ = Trunc(cy / scaleY_) + OriginY();
     nextDiagram_ = 0;
     for (int page = 1; PageExists(page); ++page) {
         if (page > 1)
@@ -111,7 +117,7 @@ void TIstWertKurvePrintout::Print() {
 }
 
 void TIstWertKurvePrintout::PrintOnePage(gfx::TCanvas& device) {
-    ScaledCanvas canvas(device, scaleX_, scaleY_, Trunc(-0.1 * h_));
+    ScaledCanvas canvas(device, scaleX_, scaleY_, OriginY());
     canvas.Font = {"Courier New", 9, 0, gfx::clBlack};
     lineHeight_ = std::max(canvas.TextHeight("X"), 1);
     const int gx = std::max(Trunc(0.8 * w_ * 0.1), 1), gy = std::max(Trunc(0.49 * h_ * 0.1), 1);
@@ -223,20 +229,23 @@ void TIstWertKurvePrintout::PrintFooter(gfx::TCanvas& canvas, int gy) {
     const std::string whole = Format("%.2f", duration);
     canvas.TextOut(Trunc(0.8 * w_ - canvas.TextWidth(whole)), yt, whole);
 
+    // The footer ends at the logical page's height, or higher where the paper ends first (the
+    // window origin moves the page down by a tenth of its height).
+    const int bottom = std::min(h_, pageBottom_);
     const int x = Trunc(0.82 * w_);
     const std::string source = language_.Text(kSourceText);
-    canvas.TextOut(x, h_ - 6 * L,
+    canvas.TextOut(x, bottom - 6 * L,
                    curves_.FileName.empty()
                        ? source + " : QLT"
                        : source + " : '" + txt::BaseName(curves_.FileName) + "'");
     const rt::LocalDateTime& t = curves_.Printed;
-    canvas.TextOut(x, h_ - 4 * L,
+    canvas.TextOut(x, bottom - 4 * L,
                    Format("%02i.%02i.%i %02i:%02i", t.day, t.month, t.year, t.hour, t.minute));
     const TVersionInfo& version = language_.ProgramVersion();
     canvas.TextOut(
-        x, h_ - 2 * L,
+        x, bottom - 2 * L,
         language_.Format(kVersionText, {version.GetString("InternalName").value_or(""), ""}));
-    canvas.TextOut(x, h_ - L, version.GetString("FileVersion").value_or(""));
+    canvas.TextOut(x, bottom - L, version.GetString("FileVersion").value_or(""));
 }
 
 }  // namespace korvane

@@ -44,6 +44,8 @@ class TIstWertKurvePrintout {
   private:
     void PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int gx, int gy, int ry);
     void PrintFooter(gfx::TCanvas& canvas, int gy);
+    // The window origin: logical y 0 lies a tenth of the page's height below its top.
+    int OriginY() const;
 
     TSprache& language_;
     PrintedCurves curves_;
@@ -51,6 +53,8 @@ class TIstWertKurvePrintout {
     int nextDiagram_ = 0;
     int lineHeight_ = 10;
     int w_ = 0, h_ = 0;
+    // The logical y of the page's lower edge.
+    int pageBottom_ = 0;
     double scaleX_ = 1.0, scaleY_ = 1.0;
 };
 

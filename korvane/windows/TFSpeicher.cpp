@@ -1,6 +1,7 @@
 #include "korvane/windows/TFSpeicher.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,8 @@ constexpr int kSubCodeTexts = 7;
 constexpr int kFlagSetText = 10959;
 constexpr int kFlagClearText = 10960;
 constexpr std::size_t kMarkerLength = 4;
+// The columns of a fault line, in dialog units.
+constexpr std::array<int, 7> kTabStops = {23, 81, 130, 171, 223, 261, 329};
 constexpr const char* kErrFilter = "Error Files (*.err)|*.err|";
 constexpr const char* kTransferError =
     "\xDC"
@@ -66,6 +69,9 @@ TFSpeicher::TFSpeicher(ui::TForm* parent, TSprache& language, TQLT* drive, int t
 TFSpeicher::~TFSpeicher() = default;
 
 void TFSpeicher::SetupWindow() {
+    // The columns of the fault lines.
+    if (auto* list = ItemAs<ui::TListBox>(kList))
+        list->SetTabStops({kTabStops.begin(), kTabStops.end()});
     // The drive word is only shown: the user cannot change it here.
     for (int id : {kWordZero, kWordSet})
         if (ui::TControl* box = Item(id))

@@ -163,7 +163,7 @@ TTerminal::TTerminal(ui::TForm* parent, TSprache& language, TQLT* drive,
         SendSetpoint(false);
     });
     Commands().Bind(kSave, [this] { CmSaveOutput(); });
-    Commands().Bind(kClose, [this] { CloseWindow(1); });
+    Commands().Bind(kClose, [this] { CmClose(); });
     Commands().Bind(kClear, [this] { CmClearOutput(); });
     Commands().Bind(kSettings, [this] { CmSettings(); });
     Commands().Bind(kHelp, [this] { CmHelp(); });
@@ -362,6 +362,12 @@ void TTerminal::LayoutControls() {
         }
         return gfx::TRect{x, y, x + w, y + h};
     });
+}
+
+void TTerminal::CmClose() {
+    // As the window's own close box: the MDI child is given back to the client (which clears
+    // TerminalOpen), an owned terminal clears its owner's byte.
+    Close();
 }
 
 void TTerminal::EvClose() {

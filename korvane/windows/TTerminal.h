@@ -83,6 +83,7 @@ class TTerminal : public ui::TDialog {
     void CmClearOutput();
     void CmHelp();
     void LayoutControls();
+    void CmClose();
     void EvClose();
 
     TerminalSettings& Settings() { return settings_; }

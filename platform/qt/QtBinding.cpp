@@ -1,4 +1,5 @@
 #include "platform/qt/QtBinding.h"
+#include "platform/qt/QtEventLoop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -341,6 +342,15 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
     ui::TControl* control = found->second;
     auto* form = dynamic_cast<ui::TForm*>(control);
     auto* widget = static_cast<QWidget*>(watched);
+    if (PaintingOnly()) {
+        // A handler blocks the window thread and Qt only paints (QtEventLoop::Sleep): what the
+        // window system does meanwhile reaches no model, and a close is refused (the window
+        // stays, as a busy window did).
+        if (event->type() != QEvent::Close || !form)
+            return false;
+        event->ignore();
+        return true;
+    }
     switch (event->type()) {
         case QEvent::Close:
             if (form && entries_.count(form) && watched == entries_[form].widget) {

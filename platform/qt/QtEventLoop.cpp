@@ -54,8 +54,28 @@ rt::Millis QtEventLoop::WallClockMs() const {
 }
 
 void QtEventLoop::Sleep(rt::Millis ms) {
+    if (OnLoopThread())
+        PaintChanges();
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void QtEventLoop::PaintChanges() {
+    if (paintingOnly_)
+        return;
+    // The old controls painted a changed text at once, so a handler that blocks while a drive
+    // answers still showed its progress. Qt paints from its event queue: it may run now, but
+    // user input stays queued, and our timers and posted calls wait (ServeDue and a wake are
+    // held) until the handler returns to the loop.
+    paintingOnly_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    paintingOnly_ = false;
+    if (wakeDeferred_) {
+        wakeDeferred_ = false;
+        Wake();
+    }
+    ArmTimer();
 }
 
 void QtEventLoop::Run() {
@@ -111,6 +131,8 @@ void QtEventLoop::ArmTimer() {
 }
 
 void QtEventLoop::ServeDue() {
+    if (paintingOnly_)
+        return;  // re-armed when the painting ends
     // Armed first: a posted call may open a modal dialog, and our timers must go on inside it.
     ArmTimer();
     RunPostedCalls();
@@ -122,10 +144,20 @@ void QtEventLoop::ServeDue() {
 bool QtEventLoop::event(QEvent* event) {
     if (event->type() == kWakeEvent) {
         wakePending_ = false;
-        ServeDue();
+        if (paintingOnly_)
+            wakeDeferred_ = true;
+        else
+            ServeDue();
         return true;
     }
     return QObject::event(event);
+}
+
+bool PaintingOnly() {
+    if (!rt::HasApplication())
+        return false;
+    const auto* loop = dynamic_cast<const QtEventLoop*>(&rt::Application());
+    return loop && loop->PaintingOnly();
 }
 
 }  // namespace qtp

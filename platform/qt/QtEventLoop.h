@@ -22,7 +22,12 @@ class QtEventLoop : public QObject, public rt::EventLoop {
 
     rt::Millis Now() const override;
     rt::Millis WallClockMs() const override;
+    // Blocks the window thread, as a handler that waits for a drive does. What its windows
+    // changed until then (a progress dialog's texts) is painted first; no input, timer or posted
+    // call of ours is dispatched meanwhile.
     void Sleep(rt::Millis ms) override;
+    // True while Sleep lets Qt paint: the binding then passes nothing to the models.
+    bool PaintingOnly() const { return paintingOnly_; }
     // Runs Qt's own loop until Quit() (or until the application is told to quit).
     void Run() override;
 
@@ -36,12 +41,19 @@ class QtEventLoop : public QObject, public rt::EventLoop {
   private:
     void ServeDue();
     void ArmTimer();
+    // Lets Qt paint and lay out the windows, without user input and without our dispatching.
+    void PaintChanges();
 
     std::int64_t start_;
     QTimer dueTimer_;       // fires at the earliest due timer of ours
     QTimer deadlineTimer_;  // ends a WaitUntil at its deadline
     std::atomic<bool> wakePending_{false};
     bool running_ = false;
+    bool paintingOnly_ = false;
+    bool wakeDeferred_ = false;  // a wake that came while painting
 };
+
+// True while the window thread's loop is a QtEventLoop that only lets Qt paint (inside Sleep).
+bool PaintingOnly();
 
 }  // namespace qtp

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QWidget>
 #include <clocale>
+#include <cstring>
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/qt/QtEventLoop.h"
@@ -26,6 +27,14 @@ QtProgram::QtProgram(int& argc, char** argv, const std::string& title) {
     rt::SetApplicationTitle(title);
     InstallQtPrinter();
     binding_ = std::make_unique<qtp::QtBinding>();
+    startState_ = StartWindowStateOf(argc, argv);
+}
+
+ui::TWindowState StartWindowStateOf(int argc, const char* const* argv) {
+    for (int i = 1; i < argc && argv[i]; ++i)
+        if (std::strcmp(argv[i], "-iconic") == 0)
+            return ui::TWindowState::Minimized;
+    return ui::TWindowState::Normal;
 }
 
 QtProgram::~QtProgram() {

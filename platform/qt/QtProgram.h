@@ -27,6 +27,8 @@ class QtProgram {
     QtProgram& operator=(const QtProgram&) = delete;
 
     qtp::QtBinding& Binding() { return *binding_; }
+    // The state the program's main window was asked to start in (StartWindowStateOf).
+    ui::TWindowState StartWindowState() const { return startState_; }
     // The window thread's loop.
     rt::EventLoop& Loop();
     // Runs the message loop until the program ends.
@@ -37,7 +39,12 @@ class QtProgram {
     std::unique_ptr<QtEventLoop> loop_;
     std::unique_ptr<QtServices> services_;
     std::unique_ptr<qtp::QtBinding> binding_;
+    ui::TWindowState startState_ = ui::TWindowState::Normal;
 };
+
+// The start state a program's command line asks for: minimised with the X toolkit's option
+// "-iconic", else normal.
+ui::TWindowState StartWindowStateOf(int argc, const char* const* argv);
 
 // Creates the application object for the rest of the process unless one exists (tests that show
 // forms offscreen), and resets the numeric C locale.

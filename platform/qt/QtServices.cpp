@@ -210,13 +210,25 @@ std::optional<std::string> QtServices::FindDocumentViewer(const std::string& doc
 
 bool QtServices::ShowHelp(const std::string& helpFile, rt::HelpCommand command,
                           unsigned long /*context*/) {
+    // Help that cannot be shown says so in a box, as the help program of the old platform did.
+    const auto unavailable = [&](const std::string& why) {
+        MessageBox(why, rt::ApplicationTitle(), rt::MB_OK | rt::MB_ICONINFORMATION);
+        return false;
+    };
     switch (command) {
         case rt::HelpCommand::Contents:
         case rt::HelpCommand::Context:
+            if (!QFileInfo::exists(PathText(helpFile)))
+                return unavailable("Help cannot be shown: the help file \"" + helpFile +
+                                   "\" does not exist.");
+            if (!FindDocumentViewer(helpFile))
+                return unavailable(
+                    "Help cannot be shown: no program to open help files "
+                    "(xdg-open) is installed.");
             // Help files open as a whole in the desktop's viewer; topics are not addressed.
             return OpenDocument(helpFile);
         case rt::HelpCommand::HelpOnHelp:
-            return false;
+            return unavailable("Help on using the help is not available.");
         case rt::HelpCommand::Quit:
             return true;
     }

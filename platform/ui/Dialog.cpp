@@ -194,6 +194,21 @@ void TDialog::Command(int id) {
         CloseWindow(id);
 }
 
+bool TDialog::EnterCommand() {
+    if (!commands_.Handles(kOk))
+        return false;
+    Command(kOk);
+    return true;
+}
+
+bool TDialog::EscapeCommand() {
+    // A cancel button that is disabled or hidden refuses the key.
+    if (!Modal() || Item(kCancel))
+        return false;
+    Command(kCancel);
+    return true;
+}
+
 int TDialog::Execute() {
     result_ = 0;
     SetupWindow();
@@ -203,9 +218,13 @@ int TDialog::Execute() {
 }
 
 void TDialog::Create() {
+    CreateHidden();
+    Show();
+}
+
+void TDialog::CreateHidden() {
     result_ = 0;
     SetupWindow();
-    Show();
 }
 
 void TDialog::CloseWindow(int result) {

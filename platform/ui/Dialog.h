@@ -3,7 +3,8 @@
 // id, placed in pixels from dialog units of the template's font. Controls notify nothing when
 // code changes them, as the lift tool's class library did. A button sends its id as a command
 // to the dialog's response table; OK (1) and Cancel (2) close the dialog with their id when the
-// table has no handler of its own for them.
+// table has no handler of its own for them. Enter that no button takes is OK where the table
+// handles OK, so a dialog can give Enter a meaning of its own.
 //
 // Run modal with Execute (the result is the id the dialog was closed with), or modeless with
 // Create. A subclass fills its controls in SetupWindow, which runs before the dialog is shown.
@@ -49,6 +50,8 @@ class TDialog : public TForm {
     int Execute();
     // Runs SetupWindow and shows the dialog without waiting.
     void Create();
+    // Runs SetupWindow and leaves the dialog hidden until it is shown.
+    void CreateHidden();
     // Closes the dialog with `result` (a modal one returns it from Execute).
     void CloseWindow(int result);
     // The id the dialog was closed with last; 0 while open.
@@ -56,6 +59,10 @@ class TDialog : public TForm {
 
   protected:
     virtual void SetupWindow() {}
+    // Enter goes to OK (1) when the response table has a handler for it; Escape of a modal
+    // dialog without a cancel button sends Cancel (2), which closes it unless handled.
+    bool EnterCommand() override;
+    bool EscapeCommand() override;
 
   private:
     // `parent`: the group box a radio button lies in, else the dialog.

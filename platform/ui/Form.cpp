@@ -361,12 +361,18 @@ TButton* FindButton(TControl& parent, bool (TButton::*marked)() const) {
 }  // namespace
 
 bool TForm::UserDialogKey(int key) {
-    TButton* button = nullptr;
-    if (key == keys::Escape) {
-        button = FindButton(*this, &TButton::Cancel);
-    } else if (key == keys::Return) {
-        button = dynamic_cast<TButton*>(activeControl_);
-        if (!button || !button->Enabled() || !button->Showing())
+    if (key != keys::Escape && key != keys::Return)
+        return false;
+    TButton* button = key == keys::Escape ? FindButton(*this, &TButton::Cancel)
+                                          : dynamic_cast<TButton*>(activeControl_);
+    if (button && (!button->Enabled() || !button->Showing()))
+        button = nullptr;
+    if (!button) {
+        bool taken = false;
+        RunGuarded([&] { taken = key == keys::Escape ? EscapeCommand() : EnterCommand(); });
+        if (taken)
+            return true;
+        if (key == keys::Return)
             button = FindButton(*this, &TButton::Default);
     }
     if (!button)

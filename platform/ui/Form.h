@@ -131,8 +131,9 @@ class TForm : public TControl {
     // The user asked to close the window (the frame's close box).
     void UserClose();
     // Enter or Escape that no control took: Escape presses the cancel button, Enter the focused
-    // button or else the default button (each only when enabled and showing). Returns whether
-    // a button took the key.
+    // button (each only when enabled and showing); what no button takes goes to the window's
+    // EnterCommand or EscapeCommand, and Enter then to the default button. Returns whether the
+    // key was taken.
     bool UserDialogKey(int key);
     void UserSetWindowState(TWindowState state);
     // The user activated this MDI child in its frame; another top-level window took the input.
@@ -141,6 +142,10 @@ class TForm : public TControl {
 
   protected:
     void BoundsChanged() override;
+    // Enter or Escape that no button took, as a command of the window (a dialog's OK or
+    // Cancel); true when the window took it. A plain form takes neither.
+    virtual bool EnterCommand() { return false; }
+    virtual bool EscapeCommand() { return false; }
 
   private:
     friend class TControl;

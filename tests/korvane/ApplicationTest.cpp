@@ -52,6 +52,22 @@ class ApplicationTest : public KorvaneTest {
     DriveLog drive;
 };
 
+TEST_F(ApplicationTest, TheFrameOpensMaximisedUnlessTheProgramStartedMinimised) {
+    UseLanguage(ShippedLanguage("englisch.lng"));
+    const struct {
+        ui::TWindowState start;
+        ui::TWindowState opened;
+    } cases[] = {{ui::TWindowState::Normal, ui::TWindowState::Maximized},
+                 {ui::TWindowState::Maximized, ui::TWindowState::Maximized},
+                 {ui::TWindowState::Minimized, ui::TWindowState::Minimized}};
+    for (const auto& c : cases) {
+        auto app = MakeApplication();
+        ASSERT_EQ(app->BuildMainWindow(c.start), std::nullopt);
+        EXPECT_EQ(app->Frame().WindowState(), c.opened) << static_cast<int>(c.start);
+        app->TermInstance(0);
+    }
+}
+
 TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
     struct Case {
         const char* file;

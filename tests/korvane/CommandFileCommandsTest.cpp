@@ -3,6 +3,7 @@
 // simulated drive and run back into it.
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
+#include "korvane/core/TFortschrittDialog.h"
 #include "korvane/windows/CommandFileCommands.h"
 
 namespace {
@@ -93,6 +94,28 @@ TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheComman
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmLoadBuffer);
     EXPECT_EQ(simulated.Block(3), "X1\rY(2,3)\r");
+}
+
+TEST_F(CommandFileCommandsTest, TheDriveObjectsOwnProgressDialogShowsTheBufferLoad) {
+    Make();
+    // The drive object as the program makes it once the language is loaded.
+    korvane::TQLT connected(std::make_unique<SelectiveComThread>(simulated, loop), loop);
+    korvane::TheDrive = &connected;
+    korvane::TFortschrittDialog* progress = connected.ProgressDialog;
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->ParentWindow(), &app->Frame());
+    EXPECT_FALSE(progress->Visible());
+    int shown = 0;
+    progress->OnShow = [&] { ++shown; };
+    Write("load.kom", "P=\r\nF3\r\n4\r\n=P\r\n:3\r\nX1\r\n");
+    services.AnswerFileDialog(Path("load.kom"));
+    app->Command(CommandFileCommands::kCmLoadBuffer);
+    EXPECT_EQ(simulated.Block(3), "X1\r");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(progress->Caption(), korvane::TheLanguage->Text(13227));
+    EXPECT_GT(progress->StepCount(), 3);
+    EXPECT_FALSE(progress->Visible());
+    korvane::TheDrive = drive.get();
 }
 
 TEST_F(CommandFileCommandsTest, AProtectedDriveAsksForNoFile) {

@@ -68,7 +68,7 @@ TEST_F(CommandFileExport, RefusesWithoutDescriptionOrWritableFile) {
 
     description_ = korvane::DescriptionTexts{};
     EXPECT_FALSE(ExportCommandFile(*qlt_, nullptr, 1, Path("no/such/folder/x.kom"), files_));
-    ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 938"}));
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 908"}));
     EXPECT_NE(services.Shown()[0].text.find("cannot be opened"), std::string::npos);
 }
 

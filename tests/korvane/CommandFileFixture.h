@@ -26,11 +26,9 @@ class CommandFileTest : public KorvaneTest {
         korvane::SystemSettings.CnfPath = "2075.cnf";
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
+        // Made once the language is loaded, as the program makes it: with its progress dialog.
         qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop);
-        progress_ = std::make_unique<korvane::TFortschrittDialog>(nullptr, korvane::kProgressDialog,
-                                                                  *language_);
-        progress_->Create();
-        qlt_->ProgressDialog = progress_.get();
+        progress_ = qlt_->ProgressDialog;
         files_.loadDescription = [this](const std::string& path) {
             descriptionLoads_.push_back(path);
             return description_;
@@ -39,7 +37,6 @@ class CommandFileTest : public KorvaneTest {
     }
     void TearDown() override {
         qlt_.reset();
-        progress_.reset();
         korvane::TheLanguage = nullptr;
         language_.reset();
         KorvaneTest::TearDown();
@@ -55,7 +52,7 @@ class CommandFileTest : public KorvaneTest {
     ModelComThread* thread_ = nullptr;
     std::unique_ptr<korvane::TSprache> language_;
     std::unique_ptr<korvane::TQLT> qlt_;
-    std::unique_ptr<korvane::TFortschrittDialog> progress_;
+    korvane::TFortschrittDialog* progress_ = nullptr;
     korvane::CommandFileServices files_;
     std::optional<korvane::DescriptionTexts> description_ = korvane::DescriptionTexts{
         {{"F3", "Acceleration"}, {"I", "Speed gain"}}, {{0x0B32, "Floor count"}}};

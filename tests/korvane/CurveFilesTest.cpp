@@ -144,6 +144,44 @@ TEST_F(CurveFiles, CurveFileIsWrittenInItsLayoutAndReadBack) {
     EXPECT_EQ(file->Samples[1].Value[2], 32767);
 }
 
+TEST_F(CurveFiles, EveryFieldOfEveryCurveComesBackFromTheFileAndTheSettings) {
+    CurveSetup setup = TwoDiagrams();
+    setup.AddQuantity(
+        {"ML", "0x200", "0.5", "0x202", "0x204", "0x206", "0x208", "funcML", "Nm", "-100", "100"});
+    setup.AddCurve(1, setup.QuantityList[3]);
+    ASSERT_TRUE(txt::WriteTextLines(Path("ml.iwk"), korvane::CurveFileLines(setup, {}, true, {})));
+    const auto file = korvane::ReadCurveFile(Path("ml.iwk"), true);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Diagrams.size(), setup.Diagrams.size());
+    for (std::size_t d = 0; d < setup.Diagrams.size(); ++d) {
+        ASSERT_EQ(file->Diagrams[d].CurveCount, setup.Diagrams[d].CurveCount);
+        for (int c = 0; c < setup.Diagrams[d].CurveCount; ++c)
+            EXPECT_EQ(static_cast<const Tini_struct&>(file->Diagrams[d].Slots[c]),
+                      static_cast<const Tini_struct&>(setup.Diagrams[d].Slots[c]))
+                << "diagram " << d + 1 << " curve " << c + 1;
+    }
+    // The curves loaded from the file go into the settings whole.
+    CurveSetup fromFile;
+    fromFile.QuantityList = setup.QuantityList;
+    fromFile.Diagrams = file->Diagrams;
+    ASSERT_TRUE(korvane::SaveCurveSettings(fromFile, "IKurve", Path("Korvane.ini"), true));
+    CurveSetup reloaded;
+    korvane::LoadCurveSettings(reloaded, "IKurve", Path("Korvane.ini"), Path("Korvane.dat"));
+    ASSERT_EQ(reloaded.CurveCount(), 4);
+    EXPECT_EQ(static_cast<const Tini_struct&>(*reloaded.Curve(3)), setup.QuantityList[3]);
+
+    // A formula line of ten fields, as older files hold it, loads without the fifth input.
+    Write("ten.iwk",
+          " Kurve 1  | ML                   | 0x200      | Nm         | -100       | 100        "
+          "| funcML               | 0.5        | 0x202      | 0x204      | 0x206\r\n"
+          "Diagramm 1: Kurve 1\r\nZeit t    Kurve 1   \r\n");
+    const auto ten = korvane::ReadCurveFile(Path("ten.iwk"), true);
+    ASSERT_TRUE(ten);
+    Tini_struct expected = setup.QuantityList[3];
+    expected.Input5.clear();
+    EXPECT_EQ(static_cast<const Tini_struct&>(ten->Diagrams[0].Slots[0]), expected);
+}
+
 TEST_F(CurveFiles, OldFilesWithBlanksWideValuesAndDamagedLinesLoad) {
     Write("old.iwk",
           "Aufgezeichnet am Thu Jan  1 00:00:00 1998\r\n\r\n\r\n"

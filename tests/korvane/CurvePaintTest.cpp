@@ -99,7 +99,7 @@ TEST_F(CurvePrintout, TwoDiagramsToAPageWithLegendsAndTheSourceInTheFooter) {
     EXPECT_EQ(Calls(first, "Rectangle", korvane::PaletteColour(3)).size(), 1u);
     const auto texts = Texts(first);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Min: 100 A"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Curve files : QLT"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Data source : QLT"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "04.03.2026 05:06"), texts.end());
     // The third page holds the fifth diagram only.
     EXPECT_TRUE(Calls(printer.Page(2), "Rectangle").empty());
@@ -109,7 +109,7 @@ TEST_F(CurvePrintout, TwoDiagramsToAPageWithLegendsAndTheSourceInTheFooter) {
                                             {&setup, &samples, "/tmp/ride.iwk", true, {}}, second);
     fromFile.Print();
     const auto footer = Texts(second.Page(0));
-    EXPECT_NE(std::find(footer.begin(), footer.end(), "Curve files : 'ride.iwk'"), footer.end());
+    EXPECT_NE(std::find(footer.begin(), footer.end(), "Data source : 'ride.iwk'"), footer.end());
 }
 
 }  // namespace

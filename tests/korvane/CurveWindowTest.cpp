@@ -3,12 +3,14 @@
 // questions and the settings dialogs. Drawing goes to recording canvases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "korvane/core/SystemSettings.h"
 #include "korvane/curves/CurveDialogs.h"
+#include "korvane/curves/CurvePlot.h"
 #include "korvane/curves/TIKBezeichnerNeuDlg.h"
 #include "korvane/curves/TIKEinstDlg.h"
 #include "korvane/curves/TIKFenster.h"
@@ -76,6 +78,26 @@ class CurveWindow : public WindowTest {
     std::unique_ptr<TIKFenster> window;
     rt::Millis stopAt = -1;
 };
+
+TEST_F(CurveWindow, ScaleLabelsHaveTheirCurvesColourFromTheFirstPaint) {
+    // The window's first paint: each diagram's limits in the colour of its curve.
+    const struct {
+        int canvas;
+        const char* label;
+        gfx::TColor colour;
+    } labels[] = {{1, "1000 V", korvane::PaletteColour(1)},
+                  {1, "0 V", korvane::PaletteColour(1)},
+                  {2, "500 A", korvane::PaletteColour(3)},
+                  {2, "-500 A", korvane::PaletteColour(3)}};
+    for (const auto& l : labels) {
+        const auto& calls = canvases[static_cast<std::size_t>(l.canvas)].Calls();
+        const auto label = std::find_if(calls.begin(), calls.end(), [&](const gfx::DrawCall& c) {
+            return c.Op == "TextOut" && c.Text == l.label;
+        });
+        ASSERT_NE(label, calls.end()) << l.label;
+        EXPECT_EQ(label->Font.Color, l.colour) << l.label;
+    }
+}
 
 TEST_F(CurveWindow, PassKeepsItsScheduleWithoutResynchronisingAndDrawsEverySample) {
     ASSERT_EQ(window->Setup().DiagramCount(), 2);

@@ -402,11 +402,13 @@ TEST_F(DriveProtocol, PrimitivesOfThe207xSeriesSendNothingTo208xDrives) {
     SystemSettings.DriveFamily = 0;
     EXPECT_FALSE(qlt_->ReadErrorState());
     qlt_->SetDriveBaud(19200);
-    int value = 0;
-    EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -29);  // no worker behind this link
+    // No worker behind this link: a read fails and leaves the caller's value alone.
+    int value = 77;
+    EXPECT_EQ(qlt_->ReadAddress(0x10, &value, false), -29);
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -29);
     SystemSettings.DriveFamily = 1;
     EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -1);
-    EXPECT_EQ(value, 0);
     EXPECT_TRUE(link_->Sent().empty());
 }
 

@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 #include "korvane/windows/TFSpeicher.h"
 #include "platform/ui/ListControls.h"
+#include "platform/ui/StdControls.h"
 
 namespace {
 
@@ -70,6 +71,27 @@ TEST_F(FaultMemoryTest, ReadsTheNewEntriesOldestFirstAndNothingTwice) {
     window->ReadFaultMemory();
     EXPECT_EQ(EntryReads(), (std::vector<std::string>{"l=7006"}));
     EXPECT_EQ(Lines().back().substr(0, 5), "0004\t");
+}
+
+TEST_F(FaultMemoryTest, TheDriveWordShowsInRadioButtonsAndTheLinesInSevenColumns) {
+    const struct {
+        int word;
+        bool zero;
+    } cases[] = {{0, true}, {5, false}};
+    for (const auto& c : cases) {
+        simulated.SetWord(0x0F06, c.word);
+        TFSpeicher shown(nullptr, *language, drive.get());
+        shown.Create();
+        auto* zero = shown.ItemAs<ui::TRadioButton>(TFSpeicher::kWordZero);
+        auto* set = shown.ItemAs<ui::TRadioButton>(TFSpeicher::kWordSet);
+        ASSERT_TRUE(zero && set);
+        EXPECT_EQ(zero->Parent(), shown.Item(TFSpeicher::kGroupWord));  // one group
+        EXPECT_EQ(zero->Checked(), c.zero) << c.word;
+        EXPECT_EQ(set->Checked(), !c.zero) << c.word;
+        EXPECT_FALSE(zero->Enabled());  // shown only
+        EXPECT_EQ(shown.ItemAs<ui::TListBox>(TFSpeicher::kList)->TabStops(),
+                  (std::vector<int>{23, 81, 130, 171, 223, 261, 329}));
+    }
 }
 
 TEST_F(FaultMemoryTest, AFullRingIsReadOnceAndAWrappedReadContinuesAtItsStart) {

@@ -83,7 +83,7 @@ TEST_F(LanguageTest, BrokenFilesAreRefusedWithTheLineAndEmptyTheChoice) {
     EXPECT_NE(missing->LoadError().find("cannot be opened"), std::string::npos);
 }
 
-TEST_F(LanguageTest, WrongPlaceholdersAreReplacedAndReportedOnce) {
+TEST_F(LanguageTest, WrongPlaceholdersAreFormattedSafelyAndReportedOnce) {
     auto language =
         Open(SmallFile("13100=Error %s in %d\r\n"  // the caption gets a number only
                        "13184=Text missing\r\n"    // the id has no place
@@ -103,6 +103,13 @@ TEST_F(LanguageTest, WrongPlaceholdersAreReplacedAndReportedOnce) {
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].caption, "Error %s in %d 1800");
     EXPECT_EQ(services.Shown()[0].text, "Text missing 4711");
+
+    // A refused text shown as it stands keeps its single percent sign.
+    services.Clear();
+    language->NumberedMessageBox(13100, 2600, 13002, rt::MB_OK | rt::MB_ICONSTOP);
+    ASSERT_EQ(services.Shown().size(), 1u);
+    EXPECT_EQ(services.Shown()[0].text, "Plain text with 100% load");
+    EXPECT_EQ(language->Text(13002), "Plain text with 100% load");
 }
 
 TEST_F(LanguageTest, MissingTextsReportOnceAndFallBackWhenTheReportTextsAreMissing) {

@@ -120,6 +120,22 @@ TEST_F(MotorDataDialogTest, DriveModeReadsTheDriveAndWritesTheModelIntoIt) {
     EXPECT_EQ(simulated.Word(0x8E), 0);
 }
 
+TEST_F(MotorDataDialogTest, ACosPhiOfOneWritesTheLowestTimeConstant) {
+    simulated.SetWord(0x60, 100);
+    simulated.SetWord(0x7A, 1000);
+    simulated.SetWord(0x68, 1);  // encoder reference 65536
+    Open(false);
+    dialog->ShowTabPage(1);
+    Type(TAutoParDialog::kCosPhi, "1");
+    services.Clear();
+    services.AnswerMessageBox(1);
+    dialog->Command(TAutoParDialog::kWrite);
+    EXPECT_EQ(dialog->Result(), 1);
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], language->Text(13233));
+    EXPECT_EQ(simulated.Parameter("T"), 60);
+}
+
 TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromTheDataFile) {
     // A code without its line in the data file leaves the rated current unknown.
     os::WriteProfileString(SystemSettings.IniPath, "Vorgaben", "QLT_Inenn", "7");

@@ -97,6 +97,8 @@ TEST(MotorModel, ResultsMatchTheFormulasInBothModes) {
          false,
          [](TMotorData& m) { m.Motor_Pnenn = 50.0f; },
          {{"T", 660}, {"K", 2200}, {"I", 8}}},
+        // sin(0) / 1 makes the time constant's quotient infinite: the lower limit.
+        {"drive, cos phi 1", false, [](TMotorData& m) { m.Motor_CosPhi = 1.0f; }, {{"T", 60}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,8 +157,6 @@ TEST(MotorModel, EveryFailedCheckGivesItsCode) {
         {"rated power 0", true, [](TMotorData& m) { m.Motor_Pnenn = 0.0f; },
          motor::kResultNotFinite},
         {"cos phi 1, file", true, [](TMotorData& m) { m.Motor_CosPhi = 1.0f; },
-         motor::kResultNotFinite},
-        {"cos phi 1, drive", false, [](TMotorData& m) { m.Motor_CosPhi = 1.0f; },
          motor::kResultNotFinite},
         {"cos phi not a number", true, [nan](TMotorData& m) { m.Motor_CosPhi = nan; },
          motor::kResultNotFinite},

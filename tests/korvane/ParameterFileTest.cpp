@@ -203,6 +203,39 @@ TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {
     EXPECT_EQ(Read("other.kom"), "P=\r\nF3\r\n1\r\nl[0E30  ; 0E30 text\r\nm2n\r\n;\r\nU\r\n=\r\n");
 }
 
+TEST_F(ParameterFiles, AValueInTheCommandLineIsRewrittenInItsOwnLine) {
+    set_.entries = {Entry("K", cfg::kShown), Entry("T", cfg::kShown)};
+    const struct {
+        const char* key;
+        int raw;
+        const char* rewritten;
+        int k;
+        int t;
+    } cases[] = {
+        {"K", 99, "P=\r\nK[63\r\nT\r\n25\r\nU1\r\n=P\r\n", 99, 25},
+        {"T", 30, "P=\r\nK[1F\r\nT\r\n30\r\nU1\r\n=P\r\n", 31, 30},
+        {"K", -7, "P=\r\nK[FFF9\r\nT\r\n25\r\nU1\r\n=P\r\n", -7, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rewritten);
+        Write("set.par", "P=\r\nK[1F\r\nT\r\n25\r\nU1\r\n=P\r\n");
+        Change(c.key, c.raw);
+        ASSERT_TRUE(set_.WriteParCommands(Path("set.par"), false));
+        EXPECT_EQ(Read("set.par"), c.rewritten);
+        // Korvane reads its own file back.
+        TCfgInfo back;
+        back.entries = set_.entries;
+        ASSERT_TRUE(back.ReadParCommands(Path("set.par")));
+        EXPECT_EQ(Raw(back, "K"), c.k);
+        EXPECT_EQ(Raw(back, "T"), c.t);
+    }
+    // A comment behind the value keeps its place.
+    Write("set.par", "P=\r\nk[1F2 ;k\r\nU1\r\n=P\r\n");
+    Change("K", 5);
+    ASSERT_TRUE(set_.WriteParCommands(Path("set.par"), false));
+    EXPECT_EQ(Read("set.par"), "P=\r\nk[5   ;k\r\nU1\r\n=P\r\n");
+}
+
 TEST_F(ParameterFiles, CodePage850CommandFileIsConvertedAndMarked) {
     const std::string marker = language_->Text(13050);
     Write("dos.kom", "; Geschwindigkeit \x81\x62\x65r alles\r\nP=\r\nF3\r\n1\r\nU\r\n=\r\n" +

@@ -8,6 +8,7 @@
 
 #include "KorvaneFixture.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/curves/TIstWertKurvePrintout.h"
 #include "korvane/windows/TBlockPrintout.h"
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "korvane/windows/TCfgPrintout.h"
@@ -72,6 +73,35 @@ TEST_F(PrintoutPdfTest, AConfigurationOf207xPrintsAcrossThePage) {
         EXPECT_NE(first.find(expected), std::string::npos) << expected;
     const std::string last = pdf_read_back::PageText(path, pdf_read_back::PageCount(path));
     EXPECT_NE(last.find("0E6E"), std::string::npos);
+}
+
+TEST_F(PrintoutPdfTest, TheCurvePrintoutsFooterEndsOnTheLandscapePage) {
+    korvane::CurveSetup setup;
+    setup.Diagrams.resize(1);
+    setup.AddCurve(0, {"NIST", "0x1ce", "", "", "", "", "", "", "rpm", "-1500", "1500"});
+    setup.Messdauer = 2.0f;
+    const std::vector<korvane::nPktStruct> samples;
+    qtp::QtPrinter printer(Pdf("curves.pdf"));
+    korvane::TIstWertKurvePrintout printout(
+        *language, {&setup, &samples, "", true, {2026, 3, 4, 5, 6}}, printer);
+    printout.Print();
+
+    const std::string path = Path("curves.pdf");
+    ASSERT_EQ(pdf_read_back::PageCount(path), 1);
+    EXPECT_NE(pdf_read_back::Info(path, "Page size").find("842 x 595"), std::string::npos);
+    const korvane::TVersionInfo& version = language->ProgramVersion();
+    const std::string internalName = version.GetString("InternalName").value_or("");
+    const std::string fileVersion = version.GetString("FileVersion").value_or("");
+    ASSERT_FALSE(fileVersion.empty());
+    // The four footer lines in their order, the last two (the versions) included.
+    const std::string text = pdf_read_back::PageText(path, 1);
+    std::size_t at = 0;
+    for (const std::string& expected :
+         {std::string("Data source : QLT"), std::string("04.03.2026 05:06"), internalName,
+          fileVersion}) {
+        at = text.find(expected, at);
+        ASSERT_NE(at, std::string::npos) << expected;
+    }
 }
 
 }  // namespace

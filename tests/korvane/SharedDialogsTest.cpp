@@ -117,6 +117,8 @@ TEST_F(SharedDialogsTest, BlockChoiceOffersBlocksByFlagsAndFilters) {
         EXPECT_EQ(dialog.Item(TBlockAuswahl::kEmptyOnly)->Visible(), c.boxesVisible);
         EXPECT_EQ(dialog.ItemText(TBlockAuswahl::kBlockCountEdit), "6");
         EXPECT_EQ(dialog.ItemText(TBlockAuswahl::kTotalFillEdit), "130 / 8192");
+        EXPECT_EQ(dialog.ItemAs<ui::TListBox>(TBlockAuswahl::kList)->TabStops(),
+                  std::vector<int>{60});
     }
     EXPECT_TRUE(services.MessageTexts().empty());
 }

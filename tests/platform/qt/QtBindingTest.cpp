@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtProgram.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/Menu.h"
@@ -212,6 +214,60 @@ TEST_F(QtBindingTest, EnterAndEscapeInAFieldPressTheDialogsButtons) {
     }
     Pump();
     EXPECT_EQ(pressed, (std::vector<std::string>{"Cancel", "OK"}));
+}
+
+// A template dialog whose response table handles OK takes Enter as OK, also as an MDI child and
+// beside a default button; a modal one without a cancel button closes on Escape.
+TEST_F(QtBindingTest, EnterInATemplateDialogIsItsOkCommandAndEscapeCancelsAModalOne) {
+    ui::DialogTemplate line{7, "Line", 160, 60};
+    line.controls = {{ui::TemplateControlKind::Edit, 10, 4, 4, 100, 12, ""},
+                     {ui::TemplateControlKind::DefPushButton, 11, 4, 30, 50, 14, "Store"}};
+    ui::TForm main("FormMain", ui::TFormStyle::MdiForm);
+    main.SetBounds(0, 0, 640, 480);
+    binding.Attach(main);
+    main.Show();
+    std::vector<std::string> commands;
+    ui::TDialog child(&main, line, &main);
+    ui::TDialog top(nullptr, line);
+    for (ui::TDialog* dialog : {&child, &top}) {
+        dialog->Commands().Bind(1, [&, dialog] { commands.push_back(dialog->Caption() + " OK"); });
+        dialog->Commands().Bind(11, [&] { commands.push_back("Store"); });
+    }
+    child.SetCaption("child");
+    top.SetCaption("top");
+    binding.Attach(top);
+    child.Create();
+    top.Create();
+    Pump();
+    for (ui::TDialog* dialog : {&child, &top}) {
+        QWidget* edit = binding.WidgetOf(*dialog->Item(10));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        Pump();
+    }
+    EXPECT_EQ(commands, (std::vector<std::string>{"child OK", "top OK"}));
+    EXPECT_TRUE(child.Visible() && top.Visible());
+
+    ui::DialogTemplate about{8, "About", 160, 60};
+    about.controls = {{ui::TemplateControlKind::DefPushButton, 1, 4, 30, 50, 14, "OK"}};
+    ui::TDialog box(nullptr, about);
+    binding.Attach(box);
+    loop.Post([&] {
+        Pump();
+        QWidget* button = binding.WidgetOf(*box.Item(1));
+        ASSERT_NE(button, nullptr);
+        QTest::keyClick(button, Qt::Key_Escape);
+    });
+    EXPECT_EQ(box.Execute(), 2);
+}
+
+TEST(QtProgramStart, TheXToolkitsIconicOptionAsksForAMinimisedStart) {
+    const char* iconic[] = {"korvane", "-iconic"};
+    const char* plain[] = {"korvane", "iconic"};
+    EXPECT_EQ(qtp::StartWindowStateOf(2, iconic), ui::TWindowState::Minimized);
+    EXPECT_EQ(qtp::StartWindowStateOf(2, plain), ui::TWindowState::Normal);
+    EXPECT_EQ(qtp::StartWindowStateOf(1, plain), ui::TWindowState::Normal);
 }
 
 TEST_F(QtBindingTest, UserInputBecomesTheModelsEvents) {

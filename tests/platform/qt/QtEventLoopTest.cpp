@@ -148,6 +148,36 @@ TEST_F(QtEventLoopTest, ProcessMessagesDispatchesPendingQtEventsAndReturns) {
     EXPECT_TRUE(ran);
 }
 
+// A handler that blocks in sleeps still shows what it changed: the sleep lets Qt paint, while
+// our timers and posted calls wait for the loop.
+TEST_F(QtEventLoopTest, ASleepPaintsWhatChangedAndDispatchesNothingOfOurs) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QPushButton label("before");
+    label.installEventFilter(&counter);
+    label.show();
+    loop->ProcessMessages();
+    int ticks = 0;
+    bool posted = false;
+    rt::TTimer timer(loop.get(), 1, true);
+    timer.OnTimer = [&] { ++ticks; };
+    loop->Post([&] { posted = true; });
+    label.setText("after");
+    const int paintsBefore = counter.paints;
+    loop->Sleep(5);
+    EXPECT_GT(counter.paints, paintsBefore);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(posted);
+    loop->ProcessMessages();
+    EXPECT_TRUE(posted);
+    EXPECT_GE(ticks, 1);
+}
+
 TEST_F(QtEventLoopTest, ClocksAndSleepsTakeRealTime) {
     const rt::Millis before = loop->Now();
     rt::Sleep(30);

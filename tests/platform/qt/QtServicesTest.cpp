@@ -140,6 +140,22 @@ TEST_F(QtServicesTest, TheErrorReportIsAMessageBoxAndTheProgramGoesOn) {
     EXPECT_EQ(shownTitle, QString("Flash"));
 }
 
+TEST_F(QtServicesTest, HelpThatCannotBeShownSaysSoInABox) {
+    std::vector<QString> shown;
+    auto closer = WhenShown<QMessageBox>([&](QMessageBox* box) {
+        shown.push_back(box->windowTitle() + ": " + box->text());
+        box->button(QMessageBox::Ok)->click();
+    });
+    const std::string missing = (dir / "englisch.hlp").string();
+    EXPECT_FALSE(services.ShowHelp(missing, rt::HelpCommand::Contents, 0));
+    EXPECT_FALSE(services.ShowHelp(missing, rt::HelpCommand::HelpOnHelp, 0));
+    EXPECT_TRUE(services.ShowHelp(missing, rt::HelpCommand::Quit, 0));  // nothing to say
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], QString::fromStdString("Flash: Help cannot be shown: the help file \"" +
+                                               missing + "\" does not exist."));
+    EXPECT_EQ(shown[1], QString("Flash: Help on using the help is not available."));
+}
+
 TEST_F(QtServicesTest, SaveDialogOffersTheOldFilterAndAddsTheDefaultExtension) {
     QStringList filters;
     const QString typed = QStringLiteral("plant");  // typed into the folder it opened in

@@ -1,0 +1,167 @@
+// Korvane's windows as real widgets through the Qt binding (offscreen), played as the user plays
+// them: keys typed into the terminal and its settings, its buttons, the time base dialog's texts
+// and the about box.
+#include <functional>
+#include <memory>
+
+#include "WindowFixture.h"
+#include "korvane/core/CsApplication.h"
+#include "korvane/core/CsMdiClient.h"
+#include "korvane/curves/CurveDialogs.h"
+#include "korvane/windows/ApplicationCommands.h"
+#include "korvane/windows/TTerminal.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/qt/QtTextFit.h"
+#include "platform/runtime/TTimer.h"
+#include "platform/ui/StdControls.h"
+#include "tests/platform/qt/UserPlay.h"
+
+namespace {
+
+using korvane::SystemSettings;
+using korvane::TTerminal;
+using korvane::TTermSettings;
+
+class WindowsOffscreenTest : public WindowTest {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+    // Lets Qt and the window thread's loop deliver what is pending.
+    void Pump() {
+        qtp::ProcessPendingEvents();
+        loop.ProcessMessages();
+        qtp::ProcessPendingEvents();
+    }
+    // Types `text` into the field `id` as the user does, replacing what it holds.
+    void Type(const ui::TDialog& dialog, int id, const std::string& text) {
+        ASSERT_NE(dialog.Item(id), nullptr) << id;
+        EXPECT_TRUE(userplay::Type(binding, *dialog.Item(id), text)) << id;
+    }
+    void Press(const ui::TDialog& dialog, int id, Qt::Key key) {
+        ASSERT_NE(dialog.Item(id), nullptr) << id;
+        EXPECT_TRUE(userplay::Press(binding, *dialog.Item(id), key)) << id;
+    }
+    void Click(const ui::TDialog& dialog, int id) {
+        ASSERT_NE(dialog.Item(id), nullptr) << id;
+        EXPECT_TRUE(userplay::Click(binding, *dialog.Item(id))) << id;
+    }
+    // What the terminal sent to the drive since the last call.
+    std::vector<std::string> Sent() {
+        std::vector<std::string> sent(link->Sent().begin() + static_cast<long>(seen_),
+                                      link->Sent().end());
+        seen_ = link->Sent().size();
+        return sent;
+    }
+
+    qtp::QtBinding binding;
+    std::size_t seen_ = 0;
+};
+
+TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack) {
+    SystemSettings.LinkBaudRate = 9600;
+    ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
+    frame.SetBounds(0, 0, 900, 700);
+    binding.Attach(frame);
+    frame.Show();
+    korvane::CsMdiClient client;
+    client.WindowFactory().terminal = [&](korvane::CsMdiClient& c) {
+        return std::make_unique<korvane::TTerminalChild>(frame, *language, drive.get(), &c);
+    };
+    client.Commands().Execute(korvane::CsMdiClient::kCmNewTerminal);
+    ASSERT_EQ(client.Children().size(), 1u);
+    EXPECT_EQ(client.State().TerminalOpen, 1);
+    TTerminal& terminal = dynamic_cast<korvane::TTerminalChild&>(*client.Children()[0]).Terminal();
+    Pump();
+    Sent();
+
+    // A typed command and Enter: the line goes to the drive and the field is emptied.
+    Type(terminal, TTerminal::kInput, "U1");
+    Press(terminal, TTerminal::kInput, Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"U1\r"}));
+    EXPECT_EQ(terminal.ItemText(TTerminal::kInput), "");
+    EXPECT_EQ(userplay::FieldText(binding, *terminal.Item(TTerminal::kInput)), "");
+
+    // Enter in the settings commits the field and keeps the dialog; only OK stores it.
+    bool stayedOpen = false;
+    std::string storedAtEnter;
+    terminal.RunSettings = [&](TTermSettings& dialog) {
+        loop.Post([&] {
+            Pump();
+            Type(dialog, TTermSettings::kMax, "40");
+            Press(dialog, TTermSettings::kMax, Qt::Key_Return);
+            Pump();
+            stayedOpen = dialog.Visible() && dialog.ItemText(TTermSettings::kMax) == "40" &&
+                         dialog.WorkingCopy().Max == 40;
+            storedAtEnter = Ini("Terminal.Max");
+            Click(dialog, TTermSettings::kOk);
+        });
+        return dialog.Execute();
+    };
+    Click(terminal, TTerminal::kSettings);
+    Pump();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(storedAtEnter, "<none>");
+    EXPECT_EQ(Ini("Terminal.Max"), "40");
+    EXPECT_EQ(terminal.Settings().Max, 40);
+
+    // The Close button ends the window as its close box does: the drive commands come back.
+    Click(terminal, TTerminal::kClose);
+    Pump();
+    EXPECT_TRUE(client.Children().empty());
+    EXPECT_EQ(client.State().TerminalOpen, 0);
+    EXPECT_EQ(SystemSettings.EditorFlag, 1);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(WindowsOffscreenTest, TheTimeBaseLimitsAreShownWholeInBothLanguages) {
+    for (const char* file : {"englisch.lng", "deutsch.lng"}) {
+        SCOPED_TRACE(file);
+        UseLanguage(ShippedLanguage(file));
+        korvane::TSprache shown(nullptr, loop, services);
+        float duration = 1.0f;
+        std::uint32_t interval = 100;
+        korvane::TIKTimeDlg dialog(nullptr, shown, 1270, 4, &duration, &interval);
+        binding.Attach(dialog);
+        dialog.Create();
+        Pump();
+        // Twenty seconds between samples: the duration runs from 200 s to 25400 s.
+        Type(dialog, korvane::TIKTimeDlg::kInterval, "20000");
+        Press(dialog, korvane::TIKTimeDlg::kInterval, Qt::Key_Tab);
+        Pump();
+        EXPECT_EQ(dialog.ItemText(korvane::TIKTimeDlg::kDurationLimits),
+                  "(200.000 ... 25400.000) s");
+        for (const qtp::CutText& cut : qtp::CutTexts(binding, dialog))
+            ADD_FAILURE() << cut.where << ": \"" << cut.text << "\" needs " << cut.need
+                          << " pixels, has " << cut.room;
+    }
+}
+
+TEST_F(WindowsOffscreenTest, EscapeClosesTheAboutBox) {
+    language.reset();  // the application loads its own
+    korvane::CsApplication app(loop, services);
+    binding.Attach(app.Frame());
+    ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
+    app.Frame().Show();
+    korvane::ApplicationCommands commands(app, korvane::FileOperations::Default());
+    bool escaped = false;
+    loop.Post([&] {
+        Pump();
+        escaped = userplay::PressOnModalWindow(Qt::Key_Escape);
+    });
+    // A box that stays is closed a second later, so that the test ends.
+    bool stayed = false;
+    rt::TTimer fallback(&loop, 1000, true);
+    fallback.OnTimer = [&] {
+        fallback.SetEnabled(false);
+        stayed = userplay::ModalWindowShown();
+        userplay::CloseModalWindow();
+    };
+    app.Command(korvane::ApplicationCommands::kCmAbout);
+    fallback.SetEnabled(false);
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(stayed);
+    app.TermInstance(0);
+}
+
+}  // namespace

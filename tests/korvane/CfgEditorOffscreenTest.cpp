@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <map>
 
 #include "KorvaneFixture.h"
 #include "korvane/core/TSprache.h"
@@ -68,6 +71,14 @@ TEST_F(CfgEditorOffscreenTest, EditsOf208xKeysThatAreNotTheFirstReachTheirOwnEnt
     ASSERT_NE(window, nullptr);
     window->activateWindow();
     qtp::ProcessPendingEvents();
+    // The 208x series shows the unit with its label; limits and factor are hidden with theirs.
+    std::map<std::string, bool> labels;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        labels[label->text().toStdString()] = label->isVisible();
+    EXPECT_TRUE(labels["Unit:"]);
+    EXPECT_TRUE(Widget<QLineEdit>(editor, E::kUnit)->isVisible());
+    for (const char* hidden : {"Minimum:", "Maximum:", "Factor:"})
+        EXPECT_FALSE(labels[hidden]) << hidden;
 
     ClickOn(Widget<QRadioButton>(editor, E::kFirstSection));  // switches
     ChooseKey(editor, "re_li");

@@ -471,11 +471,35 @@ void QtBinding::PlaceMdiArea(Entry& e) {
     if (!e.mdiArea || !e.client || !form)
         return;
     QRect area = e.client->rect();
-    // The strip's controls stand where the model puts them, so the area ends where the model's
+    // The strips' controls stand where the model puts them, so the area lies where the model's
     // does, also when the real client area is taller than the model's.
-    if (form->MdiClientBottomStrip() > 0)
+    area.setTop(std::min(form->MdiClientTopStrip(), area.height()));
+    if (form->MdiClientTopStrip() > 0 || form->MdiClientBottomStrip() > 0)
         area.setHeight(std::min(area.height(), form->MdiClientHeight()));
     e.mdiArea->setGeometry(area);
+    LineUpMinimised(*e.mdiArea);
+}
+
+// Minimised children side by side along the bottom of the area, in the order they were made, a
+// row further up where one row is full.
+void QtBinding::LineUpMinimised(QMdiArea& area) {
+    const int width = area.viewport()->width();
+    int x = 0;
+    int bottom = area.viewport()->height();
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized() || !sub->isVisible())
+            continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        sub->move(x, bottom - size.height());
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
 }
 
 }  // namespace qtp

@@ -295,6 +295,16 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     main.Tile();
     Pump();
     EXPECT_EQ(subA->geometry().bottom() + 1, main.MdiClientHeight());
+    // A strip docked along the top (a tool bar) moves the area down; the children keep the
+    // area's own coordinates.
+    main.SetMdiClientTopStrip(28);
+    main.Tile();
+    Pump();
+    EXPECT_EQ(area->geometry().top(), 28);
+    EXPECT_EQ(area->geometry().height(), main.MdiClientHeight());
+    EXPECT_EQ(main.MdiClientHeight(), main.ClientHeight() - 28 - 41);
+    EXPECT_EQ(subA->geometry(), QRect(a.Left(), a.Top(), a.Width(), a.Height()));
+    EXPECT_EQ(a.Top(), 0);
     // A child created later joins the area too.
     ui::TForm c("FormOsc", ui::TFormStyle::MdiChild, &main);
     c.Show();

@@ -231,8 +231,10 @@ void TCfgEditorDialog::ShowRecord() {
     showing_ = true;
     ShowEdit(kText, current_.text);
     const bool switches = !series207x_ && section_ == 1;
-    if (!switches)
-        ShowEdit(kUnit, current_.unit == "tab" ? language_.Text(kTabUnitText) : current_.unit);
+    // A switch has no unit and shows no key beside it: nothing of the entry shown before stays.
+    ShowEdit(kUnit, switches                 ? std::string()
+                    : current_.unit == "tab" ? language_.Text(kTabUnitText)
+                                             : current_.unit);
     if (series207x_) {
         SetItemText(kUnitLow, current_.unit);
         SetItemText(kUnitHigh, current_.unit);
@@ -244,8 +246,8 @@ void TCfgEditorDialog::ShowRecord() {
                    : current_.type == 'f' ? kFormatF
                                           : kFormatG,
                    true);
-    } else if (!switches) {
-        SetItemText(kAddress, current_.key);
+    } else {
+        SetItemText(kAddress, switches ? std::string() : current_.key);
     }
     SetChecked(kShown, (current_.flags & kCfgShown) != 0);
     showing_ = false;

@@ -85,6 +85,9 @@ TEST_F(CfgEditorOffscreenTest, EditsOf208xKeysThatAreNotTheFirstReachTheirOwnEnt
     auto* text = Widget<QLineEdit>(editor, E::kText);
     ClickOn(text);  // the key box loses the focus: the chosen key stays
     EXPECT_EQ(editor.Current().key, "re_li");
+    // A switch has no unit and no key beside the box; nothing of the entry shown first stays.
+    EXPECT_EQ(Widget<QLineEdit>(editor, E::kUnit)->text(), "");
+    EXPECT_EQ(Widget<QLabel>(editor, E::kAddress)->text(), "");
     text->selectAll();
     QTest::keyClicks(text, "Direction");
     ClickOn(Widget<QRadioButton>(editor, E::kFirstSection + 1));  // limits

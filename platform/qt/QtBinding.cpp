@@ -22,6 +22,28 @@
 
 namespace qtp {
 
+namespace {
+
+// Ctrl+F4 closes an MDI child on every platform, as it did in the old MDI frames; the
+// sub-window's own system menu takes the platform's close keys, which are not it everywhere (and
+// gives Ctrl+F4 up where they are, so that the key is nobody else's).
+void CloseOnCtrlF4(QMdiSubWindow& sub) {
+    const QKeySequence key(Qt::CTRL | Qt::Key_F4);
+    if (QMenu* menu = sub.systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(key) > 0)
+                action->setShortcuts(keys);
+        }
+    auto* close = new QAction(&sub);
+    close->setShortcut(key);
+    close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    sub.addAction(close);
+    QObject::connect(close, &QAction::triggered, &sub, &QWidget::close);
+}
+
+}  // namespace
+
 QtBinding::QtBinding() {
     // Forms are centred on and maximised to the real screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -91,6 +113,7 @@ void QtBinding::CreateForm(ui::TForm& form) {
         auto* sub = new QMdiSubWindow;
         sub->setWidget(client);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        CloseOnCtrlF4(*sub);
         area->addSubWindow(sub);
         e.widget = sub;
     } else {

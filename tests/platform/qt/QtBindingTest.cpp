@@ -310,6 +310,17 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     c.Show();
     Pump();
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(binding.WidgetOf(c)), nullptr);
+    // Ctrl+F4 is an MDI child's own close key whatever the platform's close keys are.
+    const auto closeKey = QKeySequence(Qt::CTRL | Qt::Key_F4);
+    const auto keyed = [&](QMdiSubWindow* sub) {
+        int count = 0;
+        for (QAction* action : sub->actions())
+            count += action->shortcuts().contains(closeKey);
+        for (QAction* action : sub->systemMenu()->actions())
+            count += action->shortcuts().contains(closeKey);
+        return count;
+    };
+    EXPECT_EQ(keyed(subB), 1);
     // The user's close of an MDI child minimises it, as the old default did.
     subB->close();
     Pump();

@@ -1,14 +1,6 @@
 // The configuration editor of the 208x series as real widgets (offscreen): keys chosen in the key
 // box, texts typed and ticks clicked by the user, saved and read back from the file.
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-
+#include <Qt>
 #include <map>
 
 #include "KorvaneFixture.h"
@@ -16,10 +8,22 @@
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
+#include "platform/ui/StdControls.h"
+#include "tests/platform/qt/WindowDriver.h"
 
 namespace {
 
 using E = korvane::TCfgEditorDialog;
+
+// The labels of a window by their captions, each with whether it is shown.
+void CollectLabels(const ui::TControl& parent, const qttest::WindowDriver& user,
+                   std::map<std::string, bool>& labels) {
+    for (const ui::TControl* child : parent.Controls()) {
+        if (const auto* label = dynamic_cast<const ui::TLabel*>(child))
+            labels[label->Caption()] = user.Shown(*label);
+        CollectLabels(*child, user, labels);
+    }
+}
 
 class CfgEditorOffscreenTest : public KorvaneTest {
   protected:
@@ -31,31 +35,18 @@ class CfgEditorOffscreenTest : public KorvaneTest {
         korvane::SystemSettings.DriveFamily = 0;
     }
 
-    // The widget of control `id` of the attached editor.
-    template <typename W>
-    W* Widget(const E& editor, int id) {
-        auto* widget = qobject_cast<W*>(binding.WidgetOf(*editor.Item(id)));
-        EXPECT_NE(widget, nullptr) << id;
-        return widget;
-    }
-    static void ClickOn(QWidget* widget) {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-        qtp::ProcessPendingEvents();
-    }
-    // Chooses `key` in the key box's list as the user does: the box takes the focus and the
-    // arrow keys move through the list.
+    // Chooses `key` in the key box's list as the user does: a click into the box, then the
+    // arrow key down through the list.
     void ChooseKey(E& editor, const std::string& key) {
-        auto* box = Widget<QComboBox>(editor, E::kKey);
-        ClickOn(box->lineEdit());
-        const int wanted = box->findText(QString::fromStdString(key));
-        ASSERT_GE(wanted, 0) << key;
-        while (box->currentIndex() < wanted)
-            QTest::keyClick(box, Qt::Key_Down);
-        qtp::ProcessPendingEvents();
+        const ui::TControl& box = *editor.Item(E::kKey);
+        user.ClickTextField(box);
+        for (int i = 0; i < 10 && editor.Current().key != key; ++i)
+            user.Key(box, Qt::Key_Down);
         ASSERT_EQ(editor.Current().key, key);
     }
 
     qtp::QtBinding binding;
+    qttest::WindowDriver user{binding};
     std::unique_ptr<korvane::TSprache> language;
 };
 
@@ -67,34 +58,29 @@ TEST_F(CfgEditorOffscreenTest, EditsOf208xKeysThatAreNotTheFirstReachTheirOwnEnt
     Write("lift.cfg", "[Auswahl]\r\nhrampe1=0;Richtung\r\nre_li=1\r\nfmin=1\r\nfmax=0\r\n");
     E editor(nullptr, *language, Path("lift.cfg"));
     editor.Create();
-    QWidget* window = binding.Attach(editor);
-    ASSERT_NE(window, nullptr);
-    window->activateWindow();
+    ASSERT_NE(binding.Attach(editor), nullptr);
     qtp::ProcessPendingEvents();
     // The 208x series shows the unit with its label; limits and factor are hidden with theirs.
     std::map<std::string, bool> labels;
-    for (const QLabel* label : window->findChildren<QLabel*>())
-        labels[label->text().toStdString()] = label->isVisible();
+    CollectLabels(editor, user, labels);
     EXPECT_TRUE(labels["Unit:"]);
-    EXPECT_TRUE(Widget<QLineEdit>(editor, E::kUnit)->isVisible());
+    EXPECT_TRUE(user.Shown(*editor.Item(E::kUnit)));
     for (const char* hidden : {"Minimum:", "Maximum:", "Factor:"})
         EXPECT_FALSE(labels[hidden]) << hidden;
 
-    ClickOn(Widget<QRadioButton>(editor, E::kFirstSection));  // switches
+    user.Click(*editor.Item(E::kFirstSection));  // switches
     ChooseKey(editor, "re_li");
-    auto* text = Widget<QLineEdit>(editor, E::kText);
-    ClickOn(text);  // the key box loses the focus: the chosen key stays
+    user.Click(*editor.Item(E::kText));  // the key box loses the focus: the chosen key stays
     EXPECT_EQ(editor.Current().key, "re_li");
     // A switch has no unit and no key beside the box; nothing of the entry shown first stays.
-    EXPECT_EQ(Widget<QLineEdit>(editor, E::kUnit)->text(), "");
-    EXPECT_EQ(Widget<QLabel>(editor, E::kAddress)->text(), "");
-    text->selectAll();
-    QTest::keyClicks(text, "Direction");
-    ClickOn(Widget<QRadioButton>(editor, E::kFirstSection + 1));  // limits
+    EXPECT_EQ(editor.ItemText(E::kUnit), "");
+    EXPECT_EQ(editor.ItemText(E::kAddress), "");
+    user.Retype(*editor.Item(E::kText), "Direction");
+    user.Click(*editor.Item(E::kFirstSection + 1));  // limits
     ChooseKey(editor, "fmax");
-    ClickOn(Widget<QCheckBox>(editor, E::kShown));
+    user.Click(*editor.Item(E::kShown));
     EXPECT_EQ(editor.Current().key, "fmax");
-    ClickOn(Widget<QPushButton>(editor, E::kSave));
+    user.Click(*editor.Item(E::kSave));
 
     const auto saved = [&](const std::string& key) {
         return os::ReadProfileString(Path("lift.cfg"), "Auswahl", key, "<none>");

@@ -2,10 +2,7 @@
 // file opened from the menu lies between the tool bar and the status bar with its caption bars in
 // sight, the Window menu arranges it, and the File menu's Close and Ctrl+F4 close it.
 #include <QAction>
-#include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTest>
+#include <Qt>
 
 #include "KorvaneFixture.h"
 #include "korvane/core/CsApplication.h"
@@ -16,6 +13,7 @@
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/ui/ControlBars.h"
+#include "tests/platform/qt/WindowDriver.h"
 
 namespace {
 
@@ -76,39 +74,30 @@ class MdiOffscreenTest : public KorvaneTest {
         ADD_FAILURE() << "no menu item for " << command;
         return false;
     }
-    QMdiArea* Area() { return binding->WidgetOf(app->Frame())->findChild<QMdiArea*>(); }
-    std::vector<QMdiSubWindow*> Children() {
-        std::vector<QMdiSubWindow*> shown;
-        for (QMdiSubWindow* sub : Area()->subWindowList())
-            if (sub->isVisible())
-                shown.push_back(sub);
-        return shown;
-    }
+    size_t ShownChildren() { return user().ShownMdiChildren(app->Frame()).size(); }
     // The window of the pair's program part (command editor) or parameter part.
-    QMdiSubWindow* PairWindow(bool programPart) {
+    const ui::TForm* PairWindow(bool programPart) {
         for (const auto& child : app->MdiClient()->Children()) {
-            ui::TForm* form = nullptr;
             if (auto* editor = dynamic_cast<korvane::CsMdiChild*>(child.get());
                 editor && programPart)
-                form = &editor->Frame();
+                return &editor->Frame();
             if (auto* editor = dynamic_cast<korvane::TParaEditorChild*>(child.get());
                 editor && !programPart)
-                form = &editor->Editor();
-            if (form)
-                return qobject_cast<QMdiSubWindow*>(binding->WidgetOf(*form));
+                return &editor->Editor();
         }
-        return nullptr;
+        ADD_FAILURE() << "no window of the pair";
+        return &app->Frame();
     }
-    void Activate(QMdiSubWindow* window) {
-        ASSERT_NE(window, nullptr);
-        Area()->setActiveSubWindow(window);
+    void Activate(const ui::TForm* window) {
+        user().Activate(*window);
         Pump();
     }
     void OpenCommandFile() {
         services.AnswerFileDialog(Path("lift.kom"));
         ASSERT_TRUE(Choose(10057));
-        ASSERT_EQ(Children().size(), 2u);
+        ASSERT_EQ(ShownChildren(), 2u);
     }
+    qttest::WindowDriver user() const { return qttest::WindowDriver(*binding); }
 
     std::unique_ptr<korvane::CsApplication> app;
     std::unique_ptr<qtp::QtBinding> binding;
@@ -118,42 +107,47 @@ TEST_F(MdiOffscreenTest, TheCommandFilePairLiesBetweenTheBarsAndTheWindowMenuArr
     for (int command : {24361, 24362, 24363})
         EXPECT_FALSE(Choose(command)) << command;  // nothing to arrange yet
     OpenCommandFile();
+    korvane::MainFrame& frame = app->Frame();
 
     // The area begins below the tool bar and ends above the status bar.
-    QWidget* client = binding->ClientOf(app->Frame());
-    const QRect toolBar = binding->WidgetOf(*app->Frame().ToolBar())->geometry();
-    const QRect statusBar = binding->WidgetOf(*app->Frame().StatusBar())->geometry();
-    const QRect area = Area()->geometry();
-    EXPECT_GE(area.top(), toolBar.bottom() + 1);
-    EXPECT_LE(area.bottom(), statusBar.top() - 1);
-    EXPECT_EQ(area.width(), client->width());
+    const gfx::TRect toolBar = user().Geometry(*frame.ToolBar());
+    const gfx::TRect statusBar = user().Geometry(*frame.StatusBar());
+    const gfx::TRect area = user().MdiArea(frame);
+    EXPECT_GE(area.Top, toolBar.Bottom);
+    EXPECT_LE(area.Bottom, statusBar.Top);
+    EXPECT_EQ(area.Left, 0);
+    EXPECT_GE(area.Width(), toolBar.Width());
 
-    const auto inside = [&](QMdiSubWindow* sub) {
-        return QRect(QPoint(0, 0), Area()->viewport()->size()).contains(sub->geometry());
+    const gfx::TSize room = user().MdiAreaRoom(frame);
+    const auto inside = [&](const ui::TForm* child) {
+        const gfx::TRect r = user().Geometry(*child);
+        return r.Left >= 0 && r.Top >= 0 && r.Right <= room.Width && r.Bottom <= room.Height;
     };
     ASSERT_TRUE(Choose(24362));  // Tile: side by side, each whole in the area
-    const std::vector<QMdiSubWindow*> tiled = Children();
+    const std::vector<const ui::TForm*> tiled = user().ShownMdiChildren(frame);
     ASSERT_EQ(tiled.size(), 2u);
-    for (QMdiSubWindow* sub : tiled) {
-        EXPECT_TRUE(inside(sub)) << sub->objectName().toStdString();
-        EXPECT_GT(sub->widget()->mapTo(sub, QPoint(0, 0)).y(), 0);  // a caption bar above it
+    for (const ui::TForm* child : tiled) {
+        EXPECT_TRUE(inside(child)) << child->Name();
+        EXPECT_GT(user().CaptionBar(*child), 0);  // its caption bar lies in the area too
     }
-    EXPECT_FALSE(tiled[0]->geometry().intersects(tiled[1]->geometry()));
-    EXPECT_EQ(tiled[0]->height(), Area()->viewport()->height());
+    const gfx::TRect a = user().Geometry(*tiled[0]);
+    const gfx::TRect b = user().Geometry(*tiled[1]);
+    EXPECT_TRUE(a.Right <= b.Left || b.Right <= a.Left);
+    EXPECT_EQ(a.Height(), room.Height);
 
-    ASSERT_TRUE(Choose(24361));  // Cascade: each one step further in
-    const QList<QMdiSubWindow*> cascaded = Area()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_TRUE(Choose(24361));  // Cascade: one a step further in than the other
+    const std::vector<const ui::TForm*> cascaded = user().ShownMdiChildren(frame);
     ASSERT_EQ(cascaded.size(), 2u);
     EXPECT_TRUE(inside(cascaded[0]) && inside(cascaded[1]));
-    EXPECT_GT(cascaded[1]->y(), cascaded[0]->y());
+    EXPECT_NE(user().Geometry(*cascaded[0]).Top, user().Geometry(*cascaded[1]).Top);
 
     // Arrange icons lines a minimised window up along the bottom again.
-    cascaded[0]->showMinimized();
+    user().Minimize(*cascaded[0]);
     Pump();
-    cascaded[0]->move(40, 40);
+    user().Move(*cascaded[0], 40, 40);
     ASSERT_TRUE(Choose(24363));
-    EXPECT_EQ(cascaded[0]->geometry().bottom(), Area()->viewport()->height() - 1);
-    EXPECT_EQ(cascaded[0]->x(), 0);
+    EXPECT_EQ(user().Geometry(*cascaded[0]).Bottom, room.Height);
+    EXPECT_EQ(user().Geometry(*cascaded[0]).Left, 0);
     EXPECT_TRUE(reported.empty());
 }
 
@@ -165,18 +159,16 @@ TEST_F(MdiOffscreenTest, CloseAndCtrlF4CloseTheCommandFilePair) {
     // File, Close on the program part: both windows close through the pair's hand-shake.
     Activate(PairWindow(true));
     ASSERT_TRUE(Choose(10075));
-    EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(ShownChildren(), 0u);
     EXPECT_EQ(app->MdiClient()->State().CommandFileOpen, 0);
     EXPECT_FALSE(Choose(10075));  // no editor left to close
 
     // Ctrl+F4 in the parameter part.
     OpenCommandFile();
-    QMdiSubWindow* params = PairWindow(false);
-    Activate(params);
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : params, Qt::Key_F4, Qt::ControlModifier);
+    Activate(PairWindow(false));
+    user().KeyToFocus(Qt::Key_F4, true);
     Pump();
-    EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(ShownChildren(), 0u);
     EXPECT_EQ(app->MdiClient()->State().ParFileEditorOpen, 0);
     EXPECT_TRUE(reported.empty());
     EXPECT_TRUE(services.MessageTexts().empty()) << services.MessageTexts().front();

@@ -1,5 +1,8 @@
 #include "korvane/core/CsApplication.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
@@ -38,6 +41,19 @@ CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services,
     TheApplication = this;
     idleTimer_.OnTimer = [this] { IdleAction(); };
     frameCommands_.Bind(kCmExit, [this] { frame_->Close(); });
+    // The window arrangement of the MDI client, while it shows document windows.
+    const std::pair<int, void (ui::TForm::*)()> arrangements[] = {
+        {kCmCascadeChildren, &ui::TForm::Cascade},
+        {kCmTileChildren, &ui::TForm::Tile},
+        {kCmArrangeIcons, &ui::TForm::ArrangeIcons}};
+    for (const auto& [id, arrange] : arrangements) {
+        frameCommands_.Bind(id, [this, arrange = arrange] { (frame_.get()->*arrange)(); });
+        frameCommands_.BindEnabler(id, [this](ui::TCommandEnabler& e) {
+            const auto& children = frame_->MdiChildren();
+            e.Enable(std::any_of(children.begin(), children.end(),
+                                 [](const ui::TForm* child) { return child->Visible(); }));
+        });
+    }
     commands_.Bind(kCmHelpContents, [this] { HelpCommand(rt::HelpCommand::Contents); });
     commands_.Bind(kCmHelpOnHelp, [this] { HelpCommand(rt::HelpCommand::HelpOnHelp); });
     frame_->OnCloseQuery = [this](bool& canClose) { canClose = CanClose(); };

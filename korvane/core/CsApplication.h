@@ -35,6 +35,9 @@ inline constexpr int kKeyF1 = 0x70;
 inline constexpr int kCmHelpContents = 2001;
 inline constexpr int kCmHelpOnHelp = 2002;
 inline constexpr int kCmExit = 24310;
+inline constexpr int kCmCascadeChildren = 24361;
+inline constexpr int kCmTileChildren = 24362;
+inline constexpr int kCmArrangeIcons = 24363;
 
 class CsApplication {
   public:

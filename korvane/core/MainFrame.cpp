@@ -69,6 +69,9 @@ void MainFrame::Arrange() {
                               ui::TStatusBar::kBarHeight);
         statusBar_->Arrange(width);
     }
+    // The document windows live between the bars, so their caption bars stay in sight.
+    SetMdiClientTopStrip(toolBar_ ? ui::TToolBar::kBarHeight : 0);
+    SetMdiClientBottomStrip(statusBar_ ? ui::TStatusBar::kBarHeight : 0);
 }
 
 void MainFrame::ShowHint(int command) {

@@ -122,6 +122,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
         // Variables without a word of their own are never taken from a row.
         const ColumnRow* row = address != 0 ? FindRow(rows, address, mask) : nullptr;
         if (row) {
+            entry.flags |= cfg::kFound;  // named by the file
             if (type == 0) {
                 entry.type = 'b';
                 entry.value = TypedNumber::Byte(row->value != 0.0 ? 1 : 0);

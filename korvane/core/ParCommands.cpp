@@ -152,7 +152,10 @@ bool TCfgInfo::ReadParCommands(const std::string& path) {
             if (!ParseRawValueLine(file, valueLine, value))
                 return false;
         }
-        SetEntryRawByKey(command->key, value);
+        if (const int index = FindEntryByName(nullptr, command->key); index >= 0) {
+            SetEntryRaw(index, value);
+            entries[static_cast<std::size_t>(index)].flags |= cfg::kFound;  // named by the file
+        }
     }
     return false;
 }

@@ -1,7 +1,10 @@
 // The 208x parameter-set file: a profile text with the drive's identity in [Kopf] and the values
 // by variable name in [Grenzwerte] and [Datensatz1] to [Datensatz4]; files without [Kopf] are
 // the older column form.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
 
 #include "korvane/core/ParameterFiles.h"
 #include "korvane/core/SystemSettings.h"
@@ -39,9 +42,44 @@ std::string ValueText(const CfgEntry& entry) {
     return Printed("%.3f", static_cast<double>(entry.value.AsFloat()));
 }
 
+// Whether `section` of the file names `key`, in any case; the sections' keys are read once.
+class NamedKeys {
+  public:
+    explicit NamedKeys(std::string path) : path_(std::move(path)) {}
+    bool Names(const std::string& section, const std::string& key) {
+        auto at = keys_.find(section);
+        if (at == keys_.end())
+            at = keys_.emplace(section, os::ReadProfileKeys(path_, section)).first;
+        for (const std::string& named : at->second)
+            if (SameNoCase(named, key))
+                return true;
+        return false;
+    }
+
+  private:
+    static bool SameNoCase(const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+                   return std::tolower(x) == std::tolower(y);
+               });
+    }
+    std::string path_;
+    std::map<std::string, std::vector<std::string>> keys_;
+};
+
 }  // namespace
 
+bool ParFileCarries(const CfgEntry& entry) {
+    if (SystemSettings.DriveFamily == 1)
+        return true;
+    // The two constants travel as "Inenn" and "Idyn". They are recognised by name, not by their
+    // place at the head of the list, so a description without them loses no value.
+    return !ValueSection(entry).empty() && entry.key != "nennstrom" && entry.key != "dynstrom";
+}
+
 bool TCfgInfo::ReadParFile(const std::string& path) {
+    for (CfgEntry& entry : entries)
+        entry.flags &= ~cfg::kFound;
     return SystemSettings.DriveFamily == 1 ? ReadParCommands(path) : ReadParProfile(path);
 }
 
@@ -71,11 +109,9 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     // Sections in the order of their first entry, keys in list order.
     std::vector<std::pair<std::string, std::vector<std::string>>> sections;
     for (CfgEntry& entry : entries) {
-        // The two constants travel as "Inenn" and "Idyn". They are recognised by name, not by
-        // their place at the head of the list, so a description without them loses no value.
-        const std::string section = ValueSection(entry);
-        if (section.empty() || entry.key == "nennstrom" || entry.key == "dynstrom")
+        if (!ParFileCarries(entry))
             continue;
+        const std::string section = ValueSection(entry);
         auto at = sections.begin();
         while (at != sections.end() && at->first != section)
             ++at;
@@ -104,10 +140,13 @@ bool TCfgInfo::ReadParProfile(const std::string& path) {
     if (std::sscanf(os::ReadProfileString(path, "Kopf", "Idyn", "").c_str(), "%f", &current) == 1)
         s.MotorData.RatedCurrent = current;
     s.FirmwareText = os::ReadProfileString(path, "Kopf", "Firmware", "").substr(0, kMaxFirmware);
+    NamedKeys named(path);
     for (CfgEntry& entry : entries) {
         const std::string section = ValueSection(entry);
         const std::string text =
             section.empty() ? std::string() : os::ReadProfileString(path, section, entry.key, "");
+        if (ParFileCarries(entry) && named.Names(section, entry.key))
+            entry.flags |= cfg::kFound;
         if (entry.type == 'b') {
             int number = 0;
             entry.value = TypedNumber::Byte(

@@ -5,6 +5,7 @@
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
 #include "korvane/core/TQLT.h"
+#include "korvane/core/TSprache.h"
 #include "korvane/core/TransferProgress.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
@@ -20,7 +21,37 @@ bool Used(const CfgEntry& entry) {
     return (entry.flags & cfg::kShown) != 0;
 }
 
+int WriteEntries(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
+    return SystemSettings.DriveFamily == 1 ? WriteParameterSet207x(drive, parent, which, set)
+                                           : WriteParameterSet208x(drive, parent, which, set);
+}
+
+// The entries a write of the whole file would have sent that the file leaves out.
+int LeftOutByFile(const TCfgInfo& set) {
+    int left = 0;
+    for (const CfgEntry& entry : set.entries) {
+        const bool written = SystemSettings.DriveFamily == 1
+                                 ? Used(entry)
+                                 : entry.type == 'b' || entry.type == 'g' || entry.type == 'f';
+        if (written && ParFileCarries(entry) && !(entry.flags & cfg::kFound))
+            ++left;
+    }
+    return left;
+}
+
 }  // namespace
+
+bool SendsEntry(const CfgEntry& entry, WrittenEntries which) {
+    switch (which) {
+        case WrittenEntries::Changed:
+            return (entry.flags & cfg::kChanged) != 0;
+        case WrittenEntries::All:
+            return true;
+        case WrittenEntries::NamedByFile:
+            return (entry.flags & cfg::kFound) != 0;
+    }
+    return false;
+}
 
 int ReadParameterSet(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
     return SystemSettings.DriveFamily == 1 ? ReadParameterSet207x(drive, parent, set)
@@ -28,8 +59,8 @@ int ReadParameterSet(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
 }
 
 int WriteParameterSet(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& set) {
-    return SystemSettings.DriveFamily == 1 ? WriteParameterSet207x(drive, parent, writeAll, set)
-                                           : WriteParameterSet208x(drive, parent, writeAll, set);
+    return WriteEntries(drive, parent, writeAll ? WrittenEntries::All : WrittenEntries::Changed,
+                        set);
 }
 
 int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
@@ -53,17 +84,21 @@ int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
     return 0;
 }
 
-int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& set) {
+int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
     TransferProgress progress(parent, 13210, 13203);
     if (const int status = drive.PrepareTransfer(progress.Dialog()); status != 0)
         return ShowTransferError(920, status);
+    // Every entry of the set, or of the file, goes through both stores. (The changed flags are
+    // cleared as the entries go out, so the second pass writes only these.)
+    const bool writeAll = which != WrittenEntries::Changed;
     bool trigger = false;
     bool storeParameters = false;
     bool storeVariables = false;
+    bool sent = false;
     for (int pass = 1; pass <= 2; ++pass) {
         for (CfgEntry& entry : set.entries) {
             const bool changed = (entry.flags & cfg::kChanged) != 0;
-            if (!Used(entry) || !(changed || writeAll))
+            if (!Used(entry) || !SendsEntry(entry, which))
                 continue;
             if (entry.flags & cfg::kTrigger)
                 trigger = true;
@@ -72,14 +107,15 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInf
             if (pass == 1 && (entry.flags & cfg::kByName)) {
                 // A parameter the drive refuses is not passed over: the set stays changed.
                 if (const int status = drive.SendValue(entry.key.c_str(), value, true); status != 0)
-                    return ShowTransferError(921, status);
+                    return ShowTransferStop(921, status, entry.key, sent);
                 storeParameters = storeParameters || changed;
             } else {
                 if (const int status = drive.WriteMemoryWord(entry.address, value, true);
                     status != 0)
-                    return ShowTransferError(922, status);
+                    return ShowTransferStop(922, status, entry.key, sent);
                 storeVariables = storeVariables || changed;
             }
+            sent = true;
             entry.flags &= ~cfg::kChanged;
         }
     }
@@ -103,8 +139,16 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInf
 
 bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set;
-    const bool written = set.LoadCnf(SystemSettings.CnfPath, true) == 0 &&
-                         ReadParameterSet(drive, parent, set) == 0 && set.WriteParFile(path, false);
+    bool written =
+        set.LoadCnf(SystemSettings.CnfPath, true) == 0 && ReadParameterSet(drive, parent, set) == 0;
+    if (written) {
+        // Every value read replaces the file's: a rewrite of an existing file changes the values
+        // of changed entries only.
+        for (CfgEntry& entry : set.entries)
+            if (SystemSettings.DriveFamily != 1 || Used(entry))
+                entry.flags |= cfg::kChanged;
+        written = set.WriteParFile(path, false);
+    }
     if (!written) {
         ShowTransferMessage(13100, 926, 13216, rt::MB_OK | rt::MB_ICONSTOP);
         return false;
@@ -116,12 +160,17 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set;
     const bool written = set.LoadCnf(SystemSettings.CnfPath, true) == 0 && set.ReadParFile(path) &&
-                         WriteParameterSet(drive, parent, true, set) == 0;
+                         WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {
         ShowTransferMessage(13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
         return false;
     }
-    ShowTransferMessage(13953, 938, 13224, rt::MB_OK | rt::MB_ICONINFORMATION);
+    if (TheLanguage) {
+        std::string text = TheLanguage->Text(13224);
+        if (const int left = LeftOutByFile(set); left > 0)
+            text += "\n" + TheLanguage->Format(13239, {left});
+        TheLanguage->NumberedMessageBox(13953, 938, text, rt::MB_OK | rt::MB_ICONINFORMATION);
+    }
     return true;
 }
 

@@ -72,7 +72,7 @@ int ReadParameterSet208x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
     return 0;
 }
 
-int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& set) {
+int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
     TransferProgress progress(parent, 13210, 13211);
     std::uint8_t released = 0;
     while (true) {
@@ -91,8 +91,24 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInf
         ShowTransferMessage(13100, 914, 13213, rt::MB_OK | rt::MB_ICONSTOP);
         return status::kUnknownVariable;
     }
-    const CfgEntry& active = set.entries[static_cast<std::size_t>(activeIndex)];
-    const CfgEntry& setSwitch = set.entries[static_cast<std::size_t>(switchIndex)];
+    CfgEntry& active = set.entries[static_cast<std::size_t>(activeIndex)];
+    CfgEntry& setSwitch = set.entries[static_cast<std::size_t>(switchIndex)];
+    // The data set and the switch are restored at the end: to what the drive holds where the
+    // file does not name them.
+    if (which == WrittenEntries::NamedByFile) {
+        if (!(active.flags & cfg::kFound)) {
+            int number = 0;
+            if (const int status = drive.ReadLogicalInt(kActiveSet, 0, &number); status != 0)
+                return ShowTransferError(927, status);
+            active.value = TypedNumber::Int(number);
+        }
+        if (!(setSwitch.flags & cfg::kFound)) {
+            std::uint8_t on = 0;
+            if (const int status = drive.ReadLogicalBool(kSetSwitch, 0, &on); status != 0)
+                return ShowTransferError(927, status);
+            setSwitch.value = TypedNumber::Byte(on);
+        }
+    }
     progress.Step(setSwitch.key);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, 0); status != 0)
         return ShowTransferError(915, status);
@@ -110,7 +126,7 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInf
             lastSet = entrySet;
         }
         progress.Step(entry.key, entrySet);
-        if (!(entry.flags & cfg::kChanged) && !writeAll)
+        if (!SendsEntry(entry, which))
             continue;
         int status = 0;
         if (entry.type == 'b')

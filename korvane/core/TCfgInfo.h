@@ -44,7 +44,8 @@ class TCfgInfo {
     // unresolved (the limits are then not known).
     bool GetLimits(int index, double& low, double& high) const;
 
-    // Parameter-set files: the form of the model series in the settings.
+    // Parameter-set files: the form of the model series in the settings. Reading marks the
+    // entries the file names with cfg::kFound.
     bool ReadParFile(const std::string& path);
     bool WriteParFile(const std::string& path, bool keepAsCommandFile);
     bool ReadParCommands(const std::string& path);
@@ -84,6 +85,11 @@ class TCfgInfo {
 // reads back. Each ';', CR and LF of the text and the unit is written as a blank. Nothing when a
 // limit is not a number inside the int range (it could not be read back).
 std::optional<std::string> FormatCnfFields(const CfgEntry& entry);
+
+// Whether the parameter-set file of the model series in the settings holds a value for `entry`:
+// every 207x entry; a 208x entry of a value section, except the two constants that travel in
+// the header.
+bool ParFileCarries(const CfgEntry& entry);
 
 // The keys of [Parameter] of a 207x configuration in file order: "F0" to "F31", then "I", "K",
 // "T", "Y0", "Y1".

@@ -70,6 +70,10 @@ std::vector<TextUse> MakeUsedTexts() {
         {13233, ""},
         {13235, ""},
         {13236, ""},
+        // A parameter-set write stopped by a parameter; parameters a file leaves out.
+        {13237, "s"},
+        {13238, ""},
+        {13239, "i"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

@@ -33,6 +33,17 @@ int ShowTransferError(int number, int code) {
     return code;
 }
 
+int ShowTransferStop(int number, int code, const std::string& key, bool sentBefore) {
+    if (TheLanguage) {
+        std::string text = std::string(TheLanguage->CommErrorText(code)) + "\n" +
+                           TheLanguage->Format(13237, {key});
+        if (sentBefore)
+            text += " " + TheLanguage->Text(13238);
+        TheLanguage->NumberedMessageBox(13100, number, text, rt::MB_OK | rt::MB_ICONSTOP);
+    }
+    return code;
+}
+
 int ShowTransferMessage(int caption, int number, int text, unsigned style) {
     return TheLanguage ? TheLanguage->NumberedMessageBox(caption, number, text, style) : rt::IDOK;
 }

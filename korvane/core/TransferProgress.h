@@ -29,6 +29,10 @@ class TransferProgress {
 
 // Shows message `number` with the status text of `code` (error caption and icon); returns code.
 int ShowTransferError(int number, int code);
+// As ShowTransferError for a write that the parameter `key` stopped: the message names it and,
+// when values went out before it, says that they are in the drive's working memory without
+// having been stored.
+int ShowTransferStop(int number, int code, const std::string& key, bool sentBefore);
 // Shows message `number` with language text `text` under caption `caption`; returns the button.
 int ShowTransferMessage(int caption, int number, int text, unsigned style);
 

@@ -118,7 +118,7 @@ void ApplicationCommands::OpenCfgEditor(const std::string& cfgPath) {
         return;
     TCfgEditorDialog editor(&application_.Frame(), *TheLanguage, cfgPath);
     editor.printerSetup = &application_.PrinterSetup;
-    editor.openPrinter = [](const rt::PrintSetup& setup) { return ui::OpenPrinter(setup); };
+    editor.openPrinter = [](rt::PrintSetup& setup) { return ui::OpenPrinter(setup); };
     RunModal(editor);
 }
 

@@ -407,6 +407,11 @@ CsMdiChild::CsMdiChild(int block, MdiWindowState& state, CommandEditorContext co
         if (context_.activate)
             context_.activate(&editor_->Commands());
     };
+    // Another window took the activation: the editor's commands are no longer the first asked.
+    frame_.OnDeactivate = [this] {
+        if (context_.activate)
+            context_.activate(nullptr);
+    };
     frame_.OnCloseQuery = [this](bool& canClose) { canClose = editor_->CanClose(); };
     frame_.OnClose = [this](ui::TCloseAction& action) {
         action = ui::TCloseAction::Free;

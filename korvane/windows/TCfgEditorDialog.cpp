@@ -29,12 +29,20 @@ constexpr int kPrintTitle = 13520;
 constexpr unsigned long kHelpContext = 10350;
 constexpr int kLimit = 32767;
 
-std::string Upper(std::string text, std::size_t width) {
-    if (text.size() > width)
-        text.resize(width);
+std::string Upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+// The place of a typed key in a section's list, without regard to case: the 207x keys are upper
+// case, the 208x keys of Korvane.dat lower case. -1 when the list does not hold it.
+int KeyIndex(const std::vector<std::string>& keys, const std::string& typed) {
+    const std::string wanted = Upper(typed);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (Upper(keys[i]) == wanted)
+            return static_cast<int>(i);
+    return -1;
 }
 
 std::string Printf(const std::string& format, double value) {
@@ -152,17 +160,14 @@ void TCfgEditorDialog::FillEntryList(int section) {
         EnableEdit(kUnit, false);
     }
     auto* box = ItemAs<ui::TComboBox>(kKey);
-    const std::string remembered = box ? Upper(box->Text(), 7) : std::string();
+    const std::string remembered = box ? box->Text() : std::string();
     keys_ = series207x_
                 ? SectionKeys207x(section_)
                 : os::ReadProfileKeys(SystemSettings.DataFilePath, DataSection208x(section_));
     if (box) {
         showing_ = true;
         box->SetItems(keys_);
-        const auto at = std::find(keys_.begin(), keys_.end(), remembered);
-        box->SetItemIndex(keys_.empty()       ? -1
-                          : at == keys_.end() ? 0
-                                              : static_cast<int>(at - keys_.begin()));
+        box->SetItemIndex(keys_.empty() ? -1 : std::max(0, KeyIndex(keys_, remembered)));
         showing_ = false;
     }
     DisplayEntry();
@@ -226,8 +231,10 @@ void TCfgEditorDialog::ShowRecord() {
     showing_ = true;
     ShowEdit(kText, current_.text);
     const bool switches = !series207x_ && section_ == 1;
-    if (!switches)
-        ShowEdit(kUnit, current_.unit == "tab" ? language_.Text(kTabUnitText) : current_.unit);
+    // A switch has no unit and shows no key beside it: nothing of the entry shown before stays.
+    ShowEdit(kUnit, switches                 ? std::string()
+                    : current_.unit == "tab" ? language_.Text(kTabUnitText)
+                                             : current_.unit);
     if (series207x_) {
         SetItemText(kUnitLow, current_.unit);
         SetItemText(kUnitHigh, current_.unit);
@@ -239,8 +246,8 @@ void TCfgEditorDialog::ShowRecord() {
                    : current_.type == 'f' ? kFormatF
                                           : kFormatG,
                    true);
-    } else if (!switches) {
-        SetItemText(kAddress, current_.key);
+    } else {
+        SetItemText(kAddress, switches ? std::string() : current_.key);
     }
     SetChecked(kShown, (current_.flags & kCfgShown) != 0);
     showing_ = false;
@@ -384,18 +391,17 @@ void TCfgEditorDialog::SelectKeySection() {
     auto* box = ItemAs<ui::TComboBox>(kKey);
     if (!box)
         return;
-    const std::string typed = Upper(box->Text(), 7);
-    const auto at = std::find(keys_.begin(), keys_.end(), typed);
-    if (at != keys_.end()) {
+    const std::string typed = box->Text();
+    if (const int at = KeyIndex(keys_, typed); at >= 0) {
         showing_ = true;
-        box->SetItemIndex(static_cast<int>(at - keys_.begin()));
+        box->SetItemIndex(at);
         showing_ = false;
         DisplayEntry();
         return;
     }
     int section = section_;
     if (series207x_) {
-        const std::string prefix = typed.substr(0, 2);
+        const std::string prefix = Upper(typed.substr(0, 2));
         section = prefix == "0B"   ? 2
                   : prefix == "0C" ? 3
                   : prefix == "0D" ? 4
@@ -403,7 +409,7 @@ void TCfgEditorDialog::SelectKeySection() {
                                    : 1;
     }
     showing_ = true;
-    box->SetText(typed);
+    box->SetText(series207x_ ? Upper(typed) : typed);
     showing_ = false;
     FillEntryList(section);
 }

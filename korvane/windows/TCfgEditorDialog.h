@@ -64,9 +64,10 @@ class TCfgEditorDialog : public ui::TDialog {
     void PrintCfg();
 
     // The application's printer set-up (kept between print jobs) and how a printer is opened
-    // for it; the tests put a recording printer here.
+    // for it (a printer chosen in place of one that cannot print becomes the set-up); the tests
+    // put a recording printer here.
     rt::PrintSetup* printerSetup = nullptr;
-    std::function<std::unique_ptr<gfx::TPrinter>(const rt::PrintSetup&)> openPrinter;
+    std::function<std::unique_ptr<gfx::TPrinter>(rt::PrintSetup&)> openPrinter;
 
   protected:
     void SetupWindow() override;

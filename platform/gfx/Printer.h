@@ -25,6 +25,10 @@ class TPrinter {
     // Drops the document begun; nothing of it is printed.
     void Abort();
 
+    // Whether a document can start here: the printer names a printer that can print, or a file
+    // to print into. False for a printer of nobody's choosing where the system has none.
+    virtual bool HasDestination() const { return true; }
+
     bool Printing() const { return printing_; }
     // The number of the page being drawn, from 1; 0 outside a document.
     int PageNumber() const { return printing_ ? page_ : 0; }

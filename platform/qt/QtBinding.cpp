@@ -23,6 +23,28 @@
 
 namespace qtp {
 
+namespace {
+
+// Ctrl+F4 closes an MDI child on every platform, as it did in the old MDI frames; the
+// sub-window's own system menu takes the platform's close keys, which are not it everywhere (and
+// gives Ctrl+F4 up where they are, so that the key is nobody else's).
+void CloseOnCtrlF4(QMdiSubWindow& sub) {
+    const QKeySequence key(Qt::CTRL | Qt::Key_F4);
+    if (QMenu* menu = sub.systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(key) > 0)
+                action->setShortcuts(keys);
+        }
+    auto* close = new QAction(&sub);
+    close->setShortcut(key);
+    close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    sub.addAction(close);
+    QObject::connect(close, &QAction::triggered, &sub, &QWidget::close);
+}
+
+}  // namespace
+
 QtBinding::QtBinding() {
     // Forms are centred on and maximised to the real screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -92,6 +114,7 @@ void QtBinding::CreateForm(ui::TForm& form) {
         auto* sub = new QMdiSubWindow;
         sub->setWidget(client);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        CloseOnCtrlF4(*sub);
         area->addSubWindow(sub);
         e.widget = sub;
     } else {
@@ -485,11 +508,35 @@ void QtBinding::PlaceMdiArea(Entry& e) {
     if (!e.mdiArea || !e.client || !form)
         return;
     QRect area = e.client->rect();
-    // The strip's controls stand where the model puts them, so the area ends where the model's
+    // The strips' controls stand where the model puts them, so the area lies where the model's
     // does, also when the real client area is taller than the model's.
-    if (form->MdiClientBottomStrip() > 0)
+    area.setTop(std::min(form->MdiClientTopStrip(), area.height()));
+    if (form->MdiClientTopStrip() > 0 || form->MdiClientBottomStrip() > 0)
         area.setHeight(std::min(area.height(), form->MdiClientHeight()));
     e.mdiArea->setGeometry(area);
+    LineUpMinimised(*e.mdiArea);
+}
+
+// Minimised children side by side along the bottom of the area, in the order they were made, a
+// row further up where one row is full.
+void QtBinding::LineUpMinimised(QMdiArea& area) {
+    const int width = area.viewport()->width();
+    int x = 0;
+    int bottom = area.viewport()->height();
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized() || !sub->isVisible())
+            continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        sub->move(x, bottom - size.height());
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
 }
 
 }  // namespace qtp

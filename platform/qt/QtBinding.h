@@ -96,8 +96,10 @@ class QtBinding : public QObject,
     void Sync(Entry& e, ui::Change change);
     void SyncControl(Entry& e, ui::Change change);
     void SyncColors(Entry& e);
-    // An MDI parent's area for its children: the client area above its bottom strip.
+    // An MDI parent's area for its children: the client area between its top and bottom
+    // strips, with the minimised children lined up along its bottom.
     void PlaceMdiArea(Entry& e);
+    static void LineUpMinimised(QMdiArea& area);
     void SyncAccessibleName(Entry& e);
     void SyncLabelledNames(Entry& e);
     void SyncOrder(Entry& e);

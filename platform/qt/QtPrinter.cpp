@@ -68,6 +68,13 @@ QtPrinter::~QtPrinter() {
     Abort();
 }
 
+bool QtPrinter::HasDestination() const {
+    // Without a printer of the print service Qt prints into a PDF file, which needs a name.
+    if (printer_.outputFormat() == QPrinter::PdfFormat)
+        return !printer_.outputFileName().isEmpty();
+    return printer_.isValid();
+}
+
 gfx::TSize QtPrinter::PageSize(gfx::TPrinterOrientation orientation) const {
     QPageLayout layout = printer_.pageLayout();
     layout.setOrientation(ToQt(orientation));

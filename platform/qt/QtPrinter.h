@@ -19,6 +19,8 @@ class QtPrinter : public gfx::TPrinter {
     explicit QtPrinter(const rt::PrintSetup& setup);
     ~QtPrinter() override;
 
+    bool HasDestination() const override;
+
   protected:
     gfx::TSize PageSize(gfx::TPrinterOrientation orientation) const override;
     void StartDocument() override;

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPrintDialog>
@@ -19,6 +20,7 @@
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtTextFit.h"
 #include "platform/runtime/FileFilter.h"
 
 namespace qtp {
@@ -99,6 +101,11 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
         if (result == layout.escapeResult)
             box.setEscapeButton(button);
     }
+    // A short text under a long caption: the box grows until its frame shows the caption whole
+    // (the box sizes itself by its layout, so the room is a row of the layout).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleRoom(box, box.windowTitle()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box.exec();
     const auto it = results.find(box.clickedButton());
     if (it != results.end())

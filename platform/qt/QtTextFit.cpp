@@ -18,6 +18,9 @@ namespace {
 constexpr int kButtonFrame = 3;
 // Room a group box's frame takes from its caption, on each side.
 constexpr int kGroupFrame = 8;
+// Room a window frame's title bar takes beside the caption: the icon, minimise, maximise and
+// close buttons and the gaps between them.
+constexpr int kTitleBarButtons = 100;
 
 // The text a button shows: mnemonic marks are not drawn, "&&" is one "&".
 QString WithoutMnemonics(QString text) {
@@ -62,6 +65,23 @@ std::vector<CutText> CutTexts(const QtBinding& binding, const ui::TForm& form) {
         }
     }
     return cuts;
+}
+
+int TitleRoom(const QWidget& window, const QString& title) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) * 11 / 10 + kTitleBarButtons;
+}
+
+std::vector<CutText> CutTitle(const QtBinding& binding, const ui::TForm& form) {
+    const QWidget* window = binding.WidgetOf(form);
+    if (!window || window->windowTitle().isEmpty())
+        return {};
+    const int need = TitleRoom(*window, window->windowTitle());
+    if (need <= window->width())
+        return {};
+    return {{window->objectName().toStdString(), gfx::QStringToAnsi(window->windowTitle()), need,
+             window->width()}};
 }
 
 }  // namespace qtp

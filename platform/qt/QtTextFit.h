@@ -2,10 +2,13 @@
 // Finds the texts a window cannot show whole: captions of labels, buttons, ticks, choices and
 // groups that are wider than the room their widget gives them in the window's pixel layout.
 
+#include <QString>
 #include <string>
 #include <vector>
 
 #include "platform/qt/QtBinding.h"
+
+class QWidget;
 
 namespace qtp {
 
@@ -19,5 +22,13 @@ struct CutText {
 // Every cut text of the window of attached `form` and of everything on it (for an MDI parent,
 // its children's windows too), hidden widgets included.
 std::vector<CutText> CutTexts(const QtBinding& binding, const ui::TForm& form);
+
+// The width a window needs for its frame to show `title` whole: the caption in the bold face of
+// the window's font (a little wider, as window managers draw it in a face of their own), with
+// room for the frame's icon and buttons.
+int TitleRoom(const QWidget& window, const QString& title);
+
+// The caption of the window of attached `form` when its window is too narrow to show it whole.
+std::vector<CutText> CutTitle(const QtBinding& binding, const ui::TForm& form);
 
 }  // namespace qtp

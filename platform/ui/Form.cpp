@@ -293,12 +293,16 @@ void TForm::SetActiveControl(TControl* control) {
     }
 }
 
+void TForm::SetMdiClientTopStrip(int height) {
+    Assign(mdiTopStrip_, std::max(0, height), Change::Bounds);
+}
+
 void TForm::SetMdiClientBottomStrip(int height) {
     Assign(mdiBottomStrip_, std::max(0, height), Change::Bounds);
 }
 
 int TForm::MdiClientHeight() const {
-    return std::max(0, ClientHeight() - mdiBottomStrip_);
+    return std::max(0, ClientHeight() - mdiTopStrip_ - mdiBottomStrip_);
 }
 
 static std::vector<TForm*> ArrangeableChildren(const std::vector<TForm*>& children) {
@@ -345,6 +349,10 @@ void TForm::Tile() {
         children[i]->SetWindowState(TWindowState::Normal);
         children[i]->SetBounds(x0, y0, x1 - x0, y1 - y0);
     }
+}
+
+void TForm::ArrangeIcons() {
+    Notify(Change::Bounds);
 }
 
 namespace {

@@ -101,9 +101,15 @@ class TForm : public TControl {
     // MDI parent: arrange the visible, not minimised children within the MDI client area.
     void Cascade();
     void Tile();
-    // MDI parent: the strip along the bottom of the client area that controls docked there
-    // take; the MDI client area (where children are arranged, maximised and drawn) is the
-    // client area above it.
+    // MDI parent: lines the minimised children up along the bottom of the MDI client area. They
+    // have no place of their own in the model; the window lines them up when it places its
+    // client area again.
+    void ArrangeIcons();
+    // MDI parent: the strips along the top and the bottom of the client area that controls
+    // docked there take (a tool bar, a status bar, a log); the MDI client area (where children
+    // are arranged, maximised and drawn, in its own coordinates) is the client area between them.
+    int MdiClientTopStrip() const { return mdiTopStrip_; }
+    void SetMdiClientTopStrip(int height);
     int MdiClientBottomStrip() const { return mdiBottomStrip_; }
     void SetMdiClientBottomStrip(int height);
     int MdiClientHeight() const;
@@ -168,6 +174,7 @@ class TForm : public TControl {
     TMainMenu* menu_ = nullptr;
     TWindowState state_ = TWindowState::Normal;
     TRect normalBounds_;
+    int mdiTopStrip_ = 0;
     int mdiBottomStrip_ = 0;
     bool modal_ = false;
     int modalResult_ = mrNone;

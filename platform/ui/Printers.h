@@ -20,8 +20,10 @@ void SetPrinterOpener(PrinterOpener opener);
 // printer can be opened the user is told so and nothing is returned either.
 std::unique_ptr<gfx::TPrinter> ChoosePrinter();
 
-// Opens the printer of a setup chosen before, without a dialog; the user is told when none can
-// be opened.
-std::unique_ptr<gfx::TPrinter> OpenPrinter(const rt::PrintSetup& setup);
+// Opens the printer of a setup chosen before, without a dialog. Where that printer cannot print
+// (the system has no printer set up, or the one named is gone) the print dialog is shown in its
+// place, starting from the setup, and `setup` becomes the choice; nothing when the user cancels.
+// The user is told when no printer can be opened.
+std::unique_ptr<gfx::TPrinter> OpenPrinter(rt::PrintSetup& setup);
 
 }  // namespace ui

@@ -2,11 +2,13 @@
 
 #include "KorvaneFixture.h"
 #include "korvane/core/CsApplication.h"
+#include "korvane/core/TAuswahlDialog.h"
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/core/TSprachAuswahlDialog.h"
 #include "korvane/core/TSprache.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
+#include "platform/qt/QtTextFit.h"
 #include "platform/ui/StdControls.h"
 
 namespace {
@@ -86,6 +88,25 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     EXPECT_EQ(services.MessageTexts()[0], "Es gibt keinen gef\xfcllten Block.");
     app.TermInstance(0);
     EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(FrameOffscreenTest, TheRatedCurrentChoiceShowsItsCaptionWholeInBothLanguages) {
+    for (const char* file : {"englisch.lng", "deutsch.lng"}) {
+        SCOPED_TRACE(file);
+        UseLanguage(ShippedLanguage(file));
+        korvane::TSprache language(nullptr, loop, services);
+        ASSERT_NE(language.Library(), nullptr);
+        int code = 16;
+        korvane::TAuswahlDialog dialog(language, 13826, &code, "5;10;16;20", -1, -1, nullptr);
+        qtp::QtBinding binding;
+        dialog.Create();
+        binding.Attach(dialog);
+        qtp::ProcessPendingEvents();
+        EXPECT_EQ(qtp::WindowTitle(binding, dialog), language.Text(13826));
+        for (const qtp::CutText& cut : qtp::CutTitle(binding, dialog))
+            ADD_FAILURE() << cut.text << ": " << cut.need << " > " << cut.room;
+        EXPECT_TRUE(qtp::CutTexts(binding, dialog).empty());
+    }
 }
 
 TEST_F(FrameOffscreenTest, LanguageDialogOfTheFirstStartShowsTheLanguagesWithTheirIcons) {

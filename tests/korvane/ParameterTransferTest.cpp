@@ -90,6 +90,17 @@ class Transfer207x : public TransferTest {
     static std::size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
         return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
     }
+    // A description on file: F3 and F5 by name, two words, all used, lower limits of 1.
+    void Describe() {
+        Write("drive.cfg",
+              "[Parameter]\r\n"
+              "F3=Acceleration;0x1a0;ms;1;1000;1.000000;0x00210000;g\r\n"
+              "F5=Deceleration;0x1a4;ms;1;1000;1.000000;0x00210000;g\r\n"
+              "[Variable]\r\n"
+              "0E30=Speed;0x0e30;1/min;1;5000;1.000000;0x00010000;g\r\n"
+              "0E32=Offset;0x0e32;;-100;100;1.000000;0x00010000;g\r\n");
+        SystemSettings.CnfPath = Path("drive.cfg");
+    }
 
     sim207x::Drive207x drive_;
     ModelComThread* thread_ = nullptr;
@@ -160,15 +171,67 @@ TEST_F(Transfer207x, ChangedEntriesOnlyWithTheirStoreAndTheTrigger) {
     EXPECT_EQ(set_.entries[1].flags & cfg::kChanged, 0u);
 }
 
-TEST_F(Transfer207x, RefusedParameterIsReportedAndStaysChanged) {
+TEST_F(Transfer207x, ARefusedParameterStopsTheWriteIsNamedAndStaysChanged) {
     set_.entries[0].key = "Q9";  // a name the drive does not know
     set_.entries[0].flags |= cfg::kChanged;
-    const int status = korvane::WriteParameterSet(*qlt_, nullptr, false, set_);
+    int status = korvane::WriteParameterSet(*qlt_, nullptr, false, set_);
     EXPECT_LT(status, 0);
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 921"}));
-    EXPECT_EQ(services.Shown()[0].text, language_->CommErrorText(status));
+    EXPECT_EQ(services.Shown()[0].text, std::string(language_->CommErrorText(status)) +
+                                            "\nThe transfer stopped at parameter Q9.");
     EXPECT_TRUE(set_.entries[0].flags & cfg::kChanged);
     EXPECT_EQ(CountOf(drive_.Lines(), "\a"), 0u);
+
+    // A value went out before it: it is in the working memory, not stored, and the message
+    // says so.
+    services.Clear();
+    CfgEntry first = set_.entries[0];
+    first.key = "F5";
+    first.raw = 77;
+    set_.entries.insert(set_.entries.begin(), first);
+    status = korvane::WriteParameterSet(*qlt_, nullptr, false, set_);
+    EXPECT_EQ(drive_.Parameter("F5"), 77);
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 921"}));
+    EXPECT_EQ(services.Shown()[0].text, std::string(language_->CommErrorText(status)) +
+                                            "\nThe transfer stopped at parameter Q9. " +
+                                            language_->Text(13238));
+    EXPECT_EQ(CountOf(drive_.Lines(), "\a"), 0u);
+    EXPECT_EQ(CountOf(drive_.Lines(), "U1"), 0u);
+}
+
+TEST_F(Transfer207x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHoldsIt) {
+    Describe();
+    Write("set.par",
+          "P=\r\nF3      ;Acceleration\r\n8n\r\n;\r\nl[0E30  ;Speed\r\nm1500\r\n;\r\n"
+          "U1\r\n=P\r\n");
+    const std::size_t start = drive_.Lines().size();
+    ASSERT_TRUE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")));
+    EXPECT_EQ(drive_.Parameter("F3"), -8);
+    EXPECT_EQ(drive_.Word(0x0E30), 1500);
+    EXPECT_EQ(drive_.Parameter("F5"), 250);  // not 0, though 0 lies below its lower limit
+    EXPECT_EQ(drive_.Word(0x0E32), -42);
+    const auto lines = LinesSince(start);
+    EXPECT_EQ(CountOf(lines, "F5"), 0u);
+    EXPECT_EQ(CountOf(lines, "l[e32"), 0u);
+    EXPECT_EQ(CountOf(lines, "\a"), 1u);  // what was written is stored
+    EXPECT_EQ(CountOf(lines, "U1"), 1u);
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));
+    EXPECT_EQ(services.Shown()[0].text,
+              "The parameter set has been written to the drive.\n2 parameters that the file does "
+              "not name were left as the drive holds them.");
+}
+
+TEST_F(Transfer207x, SavingOverAnExistingFileWritesTheValuesRead) {
+    Describe();
+    Write("set.par",
+          "; old set\r\nP=\r\nF3      ;Acceleration\r\n5\r\n;\r\nF5      ;Deceleration\r\n7\r\n"
+          ";\r\nl[0E30  ;Speed\r\nm100\r\n;\r\nl[0E32  ;Offset\r\nm1\r\n;\r\nU1\r\n=P\r\n");
+    ASSERT_TRUE(korvane::SaveDriveParameters(*qlt_, nullptr, Path("set.par")));
+    EXPECT_EQ(Read("set.par"),
+              "; old set\r\nP=\r\nF3      ;Acceleration\r\n12\r\n;\r\nF5      ;Deceleration\r\n"
+              "250\r\n;\r\nl[0E30  ;Speed\r\nm3120\r\n;\r\nl[0E32  ;Offset\r\nm42n\r\n;\r\nU1\r\n"
+              "=P\r\n");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 925"}));
 }
 
 class Transfer208x : public TransferTest {
@@ -278,6 +341,29 @@ TEST_F(Transfer208x, SetWithoutTheDataSetVariablesIsNotWritten) {
     EXPECT_NE(status, 2);  // a failure, not a cancel
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 914"}));
     EXPECT_TRUE(device_->writes.empty());
+}
+
+TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHoldsIt) {
+    Write("Korvane.dat",
+          "[Grenzwerte]\r\nfmaxabs=Max. Frequenz;Hz;10;0;200\r\n"
+          "akt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
+          "[Datensatz]\r\nfmax=Max;Hz;9;0;fmaxabs\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nakt_ds=1\r\nds_ex=1\r\nfmax=1\r\n");
+    SystemSettings.CnfPath = Path("anlage.cfg");
+    // Neither the limit, the data set, the switch nor data set 1.
+    Write("set.par", "[Kopf]\r\nUmrichter=2082\r\n[Datensatz4]\r\nfmax=42.500\r\n");
+    device_->registers[0xB60E] = 500;          // fmaxabs 50.0
+    device_->registers[0xB650 + 0x150] = 450;  // fmax of data set 1: 45.0
+    ASSERT_TRUE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")));
+    EXPECT_EQ(device_->registers[0xB650], 425);
+    EXPECT_EQ(device_->registers[0xB650 + 0x150], 450);
+    EXPECT_EQ(device_->registers[0xB60E], 500);
+    EXPECT_TRUE(WritesTo(0xB60E).empty());
+    EXPECT_EQ(device_->registers[0xB616], 0x0800);  // data set 2 active again, switch off
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));
+    EXPECT_EQ(services.Shown()[0].text,
+              "The parameter set has been written to the drive.\n4 parameters that the file does "
+              "not name were left as the drive holds them.");
 }
 
 }  // namespace

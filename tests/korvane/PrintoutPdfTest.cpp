@@ -14,7 +14,9 @@
 #include "korvane/windows/TCfgPrintout.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProgram.h"
+#include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Printers.h"
 #include "tests/platform/qt/PdfReadBack.h"
 
 namespace {
@@ -102,6 +104,34 @@ TEST_F(PrintoutPdfTest, TheCurvePrintoutsFooterEndsOnTheLandscapePage) {
         at = text.find(expected, at);
         ASSERT_NE(at, std::string::npos) << expected;
     }
+}
+
+TEST_F(PrintoutPdfTest, AConfigurationPrintedWhereNoPrinterIsSetUpGoesThroughThePrintDialog) {
+    Write("Korvane.dat", "[Freigabe]\r\nbremse=1;Brake\r\n");
+    Write("lift.cfg", "[Auswahl]\r\nbremse=1\r\n");
+    korvane::SystemSettings.DriveFamily = 0;  // portrait: printed without asking first
+    rt::SetUserInteraction(&services);
+    qtp::InstallQtPrinter();
+    rt::PrintSetup kept;
+    kept.printerName = "no-such-printer-here";  // the printer the program knows is gone
+    {
+        korvane::TCfgEditorDialog editor(nullptr, *language, Path("lift.cfg"));
+        editor.printerSetup = &kept;
+        editor.openPrinter = [](rt::PrintSetup& setup) { return ui::OpenPrinter(setup); };
+        editor.Create();
+        services.AnswerPrintDialog(Pdf("cfg208x.pdf"));
+        editor.Command(korvane::TCfgEditorDialog::kPrint);
+    }
+    ui::SetPrinterOpener(nullptr);
+    rt::SetUserInteraction(nullptr);
+
+    EXPECT_TRUE(reported.empty()) << reported.front();
+    EXPECT_TRUE(services.MessageTexts().empty());
+    EXPECT_EQ(kept.outputFile, Path("cfg208x.pdf"));
+    ASSERT_EQ(pdf_read_back::PageCount(Path("cfg208x.pdf")), 1);
+    const std::string text = pdf_read_back::PageText(Path("cfg208x.pdf"), 1);
+    EXPECT_NE(text.find("bremse"), std::string::npos) << text;
+    EXPECT_NE(text.find("Brake"), std::string::npos) << text;
 }
 
 }  // namespace

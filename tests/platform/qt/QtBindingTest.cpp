@@ -366,11 +366,32 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     main.Tile();
     Pump();
     EXPECT_EQ(subA->geometry().bottom() + 1, main.MdiClientHeight());
+    // A strip docked along the top (a tool bar) moves the area down; the children keep the
+    // area's own coordinates.
+    main.SetMdiClientTopStrip(28);
+    main.Tile();
+    Pump();
+    EXPECT_EQ(area->geometry().top(), 28);
+    EXPECT_EQ(area->geometry().height(), main.MdiClientHeight());
+    EXPECT_EQ(main.MdiClientHeight(), main.ClientHeight() - 28 - 41);
+    EXPECT_EQ(subA->geometry(), QRect(a.Left(), a.Top(), a.Width(), a.Height()));
+    EXPECT_EQ(a.Top(), 0);
     // A child created later joins the area too.
     ui::TForm c("FormOsc", ui::TFormStyle::MdiChild, &main);
     c.Show();
     Pump();
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(binding.WidgetOf(c)), nullptr);
+    // Ctrl+F4 is an MDI child's own close key whatever the platform's close keys are.
+    const auto closeKey = QKeySequence(Qt::CTRL | Qt::Key_F4);
+    const auto keyed = [&](QMdiSubWindow* sub) {
+        int count = 0;
+        for (QAction* action : sub->actions())
+            count += action->shortcuts().contains(closeKey);
+        for (QAction* action : sub->systemMenu()->actions())
+            count += action->shortcuts().contains(closeKey);
+        return count;
+    };
+    EXPECT_EQ(keyed(subB), 1);
     // The user's close of an MDI child minimises it, as the old default did.
     subB->close();
     Pump();

@@ -127,4 +127,12 @@ TEST(QtPrinter, SetupRoundTripsThroughThePrinter) {
     EXPECT_EQ(back.copies, 2);
 }
 
+TEST(QtPrinter, ADestinationIsAPrinterOfTheSystemOrAFileToPrintInto) {
+    EnsureApplication();
+    EXPECT_TRUE(qtp::QtPrinter(PdfSetup("/tmp/out.pdf", "A4", false)).HasDestination());
+    rt::PrintSetup gone;
+    gone.printerName = "no-such-printer-here";
+    EXPECT_FALSE(qtp::QtPrinter(gone).HasDestination());
+}
+
 }  // namespace

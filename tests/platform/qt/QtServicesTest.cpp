@@ -17,6 +17,7 @@
 
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtServices.h"
+#include "platform/qt/QtTextFit.h"
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/TTimer.h"
 
@@ -113,6 +114,19 @@ TEST_F(QtServicesTest, MessageBoxShowsTheButtonsIconAndDefaultOfItsStyle) {
     EXPECT_EQ(icon, QMessageBox::Question);
     EXPECT_NE(noButton, nullptr);
     EXPECT_EQ(defaultButton, noButton);
+}
+
+TEST_F(QtServicesTest, AShortMessageUnderALongCaptionShowsTheCaptionWhole) {
+    int width = 0;
+    int need = 0;
+    auto closer = WhenShown<QMessageBox>([&](QMessageBox* box) {
+        width = box->width();
+        need = qtp::TitleRoom(*box, box->windowTitle());
+        box->button(QMessageBox::Ok)->click();
+    });
+    rt::MessageBox("Saved.", "Information - message no. 2710", rt::MB_OK | rt::MB_ICONINFORMATION);
+    EXPECT_GT(need, 0);
+    EXPECT_GE(width, need);
 }
 
 TEST_F(QtServicesTest, EscapeOnAnOkCancelBoxAnswersCancel) {

@@ -1,0 +1,128 @@
+#include "tests/platform/qt/WindowDriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtProgram.h"
+
+namespace qttest {
+
+namespace {
+
+gfx::TRect RectOf(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Qt::KeyboardModifiers Modifiers(bool withControlKey) {
+    return withControlKey ? Qt::ControlModifier : Qt::NoModifier;
+}
+
+QWidget* Required(QWidget* widget) {
+    if (!widget)
+        throw std::logic_error("the control has no widget");
+    return widget;
+}
+
+QMdiArea* AreaOf(const qtp::QtBinding& binding, const ui::TForm& frame) {
+    auto* area = Required(binding.WidgetOf(frame))->findChild<QMdiArea*>();
+    if (!area)
+        throw std::logic_error("the form has no MDI area");
+    return area;
+}
+
+QMdiSubWindow* SubWindowOf(const qtp::QtBinding& binding, const ui::TForm& child) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(Required(binding.WidgetOf(child)));
+    if (!sub)
+        throw std::logic_error("the form is no MDI child");
+    return sub;
+}
+
+}  // namespace
+
+void WindowDriver::Click(const ui::TControl& control, int x, int y) const {
+    QTest::mouseClick(Required(binding_.WidgetOf(control)), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(x, y));
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::ClickTextField(const ui::TControl& control) const {
+    QWidget* widget = Required(binding_.WidgetOf(control));
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && box->lineEdit())
+        widget = box->lineEdit();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::Key(const ui::TControl& control, int qtKey, bool withControlKey) const {
+    QTest::keyClick(Required(binding_.WidgetOf(control)), static_cast<Qt::Key>(qtKey),
+                    Modifiers(withControlKey));
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::KeyToFocus(int qtKey, bool withControlKey) const {
+    QTest::keyClick(Required(QApplication::focusWidget()), static_cast<Qt::Key>(qtKey),
+                    Modifiers(withControlKey));
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::Retype(const ui::TControl& control, const std::string& text) const {
+    auto* edit = qobject_cast<QLineEdit*>(Required(binding_.WidgetOf(control)));
+    if (!edit)
+        throw std::logic_error("the control is no edit");
+    edit->selectAll();
+    QTest::keyClicks(edit, gfx::AnsiToQString(text));
+    qtp::ProcessPendingEvents();
+}
+
+bool WindowDriver::Shown(const ui::TControl& control) const {
+    return Required(binding_.WidgetOf(control))->isVisible();
+}
+
+gfx::TRect WindowDriver::Geometry(const ui::TControl& control) const {
+    return RectOf(Required(binding_.WidgetOf(control))->geometry());
+}
+
+gfx::TRect WindowDriver::MdiArea(const ui::TForm& frame) const {
+    return RectOf(AreaOf(binding_, frame)->geometry());
+}
+
+gfx::TSize WindowDriver::MdiAreaRoom(const ui::TForm& frame) const {
+    const QSize room = AreaOf(binding_, frame)->viewport()->size();
+    return {room.width(), room.height()};
+}
+
+int WindowDriver::CaptionBar(const ui::TForm& child) const {
+    QMdiSubWindow* sub = SubWindowOf(binding_, child);
+    return sub->widget() ? sub->widget()->mapTo(sub, QPoint(0, 0)).y() : 0;
+}
+
+std::vector<const ui::TForm*> WindowDriver::ShownMdiChildren(const ui::TForm& frame) const {
+    std::vector<const ui::TForm*> shown;
+    for (const ui::TForm* child : frame.MdiChildren())
+        if (QWidget* widget = binding_.WidgetOf(*child); widget && widget->isVisible())
+            shown.push_back(child);
+    return shown;
+}
+
+void WindowDriver::Activate(const ui::TForm& child) const {
+    QMdiSubWindow* sub = SubWindowOf(binding_, child);
+    sub->mdiArea()->setActiveSubWindow(sub);
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::Minimize(const ui::TForm& child) const {
+    SubWindowOf(binding_, child)->showMinimized();
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::Move(const ui::TForm& child, int x, int y) const {
+    SubWindowOf(binding_, child)->move(x, y);
+    qtp::ProcessPendingEvents();
+}
+
+}  // namespace qttest

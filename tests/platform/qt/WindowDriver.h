@@ -1,0 +1,48 @@
+#pragma once
+// Plays the user's mouse and keys on the real widgets of attached forms and reads back what the
+// windows show, for the programs' offscreen tests, which include no Qt Widgets header.
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Geometry.h"
+#include "platform/qt/QtBinding.h"
+
+namespace qttest {
+
+class WindowDriver {
+  public:
+    explicit WindowDriver(const qtp::QtBinding& binding) : binding_(binding) {}
+
+    // A left click at (x, y) of the control's widget, through the window system's path.
+    void Click(const ui::TControl& control, int x = 4, int y = 4) const;
+    // A click into the text field of an editable combo box (or of an edit).
+    void ClickTextField(const ui::TControl& control) const;
+    // A key (a Qt key code) on the control's widget, or on the widget with the focus.
+    void Key(const ui::TControl& control, int qtKey, bool withControlKey = false) const;
+    void KeyToFocus(int qtKey, bool withControlKey = false) const;
+    // Selects the text of an edit and types `text` in its place.
+    void Retype(const ui::TControl& control, const std::string& text) const;
+
+    // Whether the control's widget is shown on screen.
+    bool Shown(const ui::TControl& control) const;
+    // The control's widget in its parent's coordinates.
+    gfx::TRect Geometry(const ui::TControl& control) const;
+    // The MDI area of an MDI parent in its client's coordinates, and the size its children
+    // live in.
+    gfx::TRect MdiArea(const ui::TForm& frame) const;
+    gfx::TSize MdiAreaRoom(const ui::TForm& frame) const;
+    // How far an MDI child's client lies below the top of its frame (its caption bar).
+    int CaptionBar(const ui::TForm& child) const;
+    // The children of an MDI parent that are shown, in the frame's order (the active one last).
+    std::vector<const ui::TForm*> ShownMdiChildren(const ui::TForm& frame) const;
+
+    // The user activates, minimises or drags an MDI child in its frame.
+    void Activate(const ui::TForm& child) const;
+    void Minimize(const ui::TForm& child) const;
+    void Move(const ui::TForm& child, int x, int y) const;
+
+  private:
+    const qtp::QtBinding& binding_;
+};
+
+}  // namespace qttest

@@ -305,7 +305,10 @@ TEST_F(LogicalAccess, OpenTriesBothBaudRatesOnPortsOneAndTwo) {
 class DriveIdentity : public LogicalAccess {
   protected:
     void WriteDataFile(const std::string& content) {
-        const auto path = std::filesystem::path(SUITE_BINARY_DIR) / "korvane_identity.dat";
+        // One file per test: CTest runs the tests of this suite side by side.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto path = std::filesystem::path(SUITE_BINARY_DIR) /
+                          (std::string("korvane_identity_") + info->name() + ".dat");
         std::ofstream(path) << content;
         SystemSettings.DataFilePath = path.string();
     }

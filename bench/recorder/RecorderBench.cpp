@@ -1,18 +1,28 @@
 // recorder_bench: (1) the sample period the recorder achieves against the sample time set, for
 // 1, 4 and 20 register blocks over a pseudo-terminal and over loopback TCP, with the simulated
-// drive in this process; (2) loading a recording of one million data lines into the sample
-// store, beside reading and splitting the same file into fields.
+// drive in this process; (2) loading recordings of one and ten million data lines into the sample
+// store: the peak memory the store adds against the file's size, and the load time against a
+// pass that only reads the file and finds its line ends and ';' with memchr.
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/ManualLoop.h"
 #include "pultrix/comm/RecorderCycle.h"
+#include "pultrix/recorder/RecordingLoad.h"
 #include "pultrix/recorder/SampleStore.h"
 #include "pultrix/recorder/SampleTime.h"
 #include "tests/pultrix/comm/FakeSequencerHost.h"
@@ -115,50 +125,125 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void LoadBench() {
-    const auto path = std::filesystem::temp_directory_path() / "recorder_bench_1m.rec";
-    constexpr int kLines = 1'000'000;
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "14.12.2026\r\n1;QTR;T;V4.10;QTRV4.10.csv;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
-        out << "Time ;Unit 1;a ;b ;c ;d ;e ;f ;\r\nTime ;Unit 2;\r\nTime ;Unit 3;\r\nTime ;Unit "
-               "4;\r\n";
-        for (int i = 0; i < kLines; ++i)
-            out << "12:00:" << i % 60 << "," << i % 1000 << ";1;" << i << ";12,5;-3;1500;F:5;"
-                << "HLHL----------------;\r\n";
+// The median of `runs` timings of `work`, in seconds.
+double MedianSeconds(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(Seconds(work));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The process's peak resident memory so far, in bytes.
+std::int64_t PeakResidentBytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::int64_t{usage.ru_maxrss} * 1024;
+}
+
+// A recording of unit 1 with six channels and `lines` data lines, as the recorder writes it.
+void WriteRecording(const std::filesystem::path& path, int lines) {
+    std::ofstream out(path, std::ios::binary);
+    out << "14.12.2026\r\n1;QTR;T;V4.10;QTRV4.10.csv;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
+    out << "Time ;Unit 1;a ;b ;c ;d ;e ;f ;\r\nTime ;Unit 2;\r\nTime ;Unit 3;\r\nTime ;Unit "
+           "4;\r\n";
+    for (int i = 0; i < lines; ++i)
+        out << "12:00:" << i % 60 << "," << i % 1000 << ";1;" << i << ";12,5;-3;1500;F:5;"
+            << "HLHL----------------;\r\n";
+}
+
+// The least work a load must do: read the file and find every line end and every ';' in it.
+std::size_t MemchrPass(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    std::unique_ptr<char[]> bytes(new char[size]);
+    in.read(bytes.get(), static_cast<std::streamsize>(size));
+    const char* at = bytes.get();
+    const char* const end = at + size;
+    std::size_t found = 0;
+    while (at < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        if (!lineEnd)
+            lineEnd = end;
+        for (const char* field = at;
+             (field = static_cast<const char*>(std::memchr(field, ';', lineEnd - field))); ++field)
+            ++found;
+        ++found;
+        at = lineEnd + 1;
     }
+    return found;
+}
+
+// One row of the load table, measured in this process: the peak memory the first load adds,
+// then the median times of three loads, of the window's whole reading of the file (identity,
+// sample count and samples) and of the memchr pass.
+void LoadBench(int lines) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("recorder_bench_" + std::to_string(::getpid()) + ".rec");
+    WriteRecording(path, lines);
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
     std::array<int, pultrix::kSampleSources> fields;
     fields.fill(8);
     pultrix::SampleStore store;
-    const double storeSeconds = Seconds([&] { store.LoadRecordingToLists(path.string(), fields); });
-    std::size_t splitCount = 0;
-    const double splitSeconds = Seconds([&] {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::vector<std::string>> rows;
-        for (std::string line; std::getline(in, line);) {
-            std::vector<std::string> row;
-            std::size_t start = 0;
-            for (std::size_t end; (end = line.find(';', start)) != std::string::npos;
-                 start = end + 1)
-                row.push_back(line.substr(start, end - start));
-            rows.push_back(std::move(row));
-        }
-        splitCount = rows.size();
+    const std::int64_t before = PeakResidentBytes();
+    const double firstLoad = Seconds([&] { store.LoadRecordingToLists(path.string(), fields); });
+    const std::int64_t added = PeakResidentBytes() - before;
+    const int loaded = store.LoadedSampleCount();
+    std::vector<double> loads{firstLoad};
+    for (int i = 0; i < 2; ++i)
+        loads.push_back(Seconds([&] { store.LoadRecordingToLists(path.string(), fields); }));
+    std::sort(loads.begin(), loads.end());
+    const double load = loads[1];
+    const double window = MedianSeconds(3, [&] {
+        const auto identity = pultrix::ReadRecordingIdentity(path.string());
+        const auto count = pultrix::CountRecordedSamples(path.string());
+        store.LoadRecordingToLists(path.string(), fields);
+        if (!identity || !count)
+            std::printf("reading failed\n");
     });
-    std::printf("\nLoading %d data lines (%zu lines split)\n", kLines, splitCount);
-    std::printf("| reader | seconds |\n|---|---|\n");
-    std::printf("| SampleStore::LoadRecordingToLists | %.2f |\n", storeSeconds);
-    std::printf("| plain read and split | %.2f |\n", splitSeconds);
-    std::printf("| ratio | %.2f |\n", storeSeconds / splitSeconds);
+    const double pass = MedianSeconds(3, [&] { MemchrPass(path); });
     std::filesystem::remove(path);
+    constexpr double kMega = 1024.0 * 1024.0;
+    std::printf("| %d | %d | %.1f | %.1f | %.2f | %.3f | %.3f | %.2f | %.3f |\n", lines, loaded,
+                fileBytes / kMega, static_cast<double>(added) / kMega,
+                static_cast<double>(added) / fileBytes, load, pass, load / pass, window);
+    std::fflush(stdout);
+}
+
+// Each size is measured in a fresh process of this program, so that its peak memory is its own.
+void LoadTable(const char* self) {
+    std::printf(
+        "\nLoading a recording into the sample store (medians of 3 runs; goals: memory "
+        "at most 1.5 x the file, load at most 2 x the memchr pass)\n");
+    std::printf(
+        "| data lines | samples loaded | file MB | store peak MB | memory / file | "
+        "load s | memchr pass s | load / pass | window's whole read s |\n"
+        "|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    for (const char* lines : {"1000000", "10000000"}) {
+        char loadArgument[] = "load-lines";
+        std::string count = lines;
+        char* argv[] = {const_cast<char*>(self), loadArgument, count.data(), nullptr};
+        pid_t child = 0;
+        if (::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) {
+            std::printf("cannot start the measuring process\n");
+            return;
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
 }
 
 }  // namespace
 
-// Arguments: the number of samples per period run (10), or "load" for the load alone.
+// Arguments: the number of samples per period run (10), or "load" for the load table alone.
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "load-lines") {
+        LoadBench(std::atoi(argv[2]));
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "load") {
-        LoadBench();
+        LoadTable(argv[0]);
         return 0;
     }
     const int samples = argc > 1 ? std::atoi(argv[1]) : 10;
@@ -176,6 +261,6 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    LoadBench();
+    LoadTable(argv[0]);
     return 0;
 }

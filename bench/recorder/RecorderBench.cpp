@@ -194,11 +194,15 @@ void LoadBench(int lines) {
         loads.push_back(Seconds([&] { store.LoadRecordingToLists(path.string(), fields); }));
     std::sort(loads.begin(), loads.end());
     const double load = loads[1];
+    // As Load does: the file is read once for its identity, its sample count and its samples.
     const double window = MedianSeconds(3, [&] {
-        const auto identity = pultrix::ReadRecordingIdentity(path.string());
-        const auto count = pultrix::CountRecordedSamples(path.string());
-        store.LoadRecordingToLists(path.string(), fields);
-        if (!identity || !count)
+        pultrix::RecordedSamples samples;
+        if (samples.Read(path.string(), store.FreeMemory) != pultrix::RecordedSamples::Status::Read)
+            std::printf("reading failed\n");
+        const pultrix::RecordingIdentity identity = pultrix::RecordingIdentityOf(samples.Text());
+        const int count = pultrix::CountRecordedSamples(samples.Text());
+        store.Replace(std::move(samples), fields);
+        if (identity.startTime.empty() || count < 1)
             std::printf("reading failed\n");
     });
     const double pass = MedianSeconds(3, [&] { MemchrPass(path); });

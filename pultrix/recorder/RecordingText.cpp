@@ -1,6 +1,7 @@
 #include "pultrix/recorder/RecordingText.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -11,7 +12,12 @@ namespace pultrix {
 FileBytes::Status FileBytes::Read(const std::string& path, const FreeMemoryProbe& freeMemory) {
     bytes_.reset();
     size_ = 0;
-    std::ifstream file(txt::FileSystemPath(path), std::ios::binary | std::ios::ate);
+    // Only a file has a size to read: a folder or a device cannot be opened as a recording.
+    const std::filesystem::path name = txt::FileSystemPath(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error))
+        return Status::CannotOpen;
+    std::ifstream file(name, std::ios::binary | std::ios::ate);
     if (!file.is_open())
         return Status::CannotOpen;
     const std::streamoff end = file.tellg();

@@ -127,6 +127,14 @@ TEST_F(SampleStoreTest, LongLinesAreReadWholeAndAMissingFileLeavesTheStoreEmpty)
     EXPECT_EQ(store.LoadedSampleCount(), 0);
 }
 
+// A folder is no recording: it cannot be opened, as a missing file.
+TEST_F(SampleStoreTest, AFolderCannotBeOpened) {
+    EXPECT_FALSE(pultrix::CountRecordedSamples(folder.string()));
+    EXPECT_FALSE(store.LoadRecordingToLists(folder.string(), Fields(5)));
+    pultrix::RecordedSamples samples;
+    EXPECT_EQ(samples.Read(folder.string()), pultrix::RecordedSamples::Status::CannotOpen);
+}
+
 // The fields as the loader gives them: an empty field reads " ", and so does a field the line
 // lacks up to the field count; beyond, "". Lines end at LF, with or without CR, and the last
 // line needs no line break.

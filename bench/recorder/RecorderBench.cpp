@@ -125,13 +125,17 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // The median of `runs` timings of `work`, in seconds.
 double MedianSeconds(int runs, const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
         times.push_back(Seconds(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(times);
 }
 
 // The process's peak resident memory so far, in bytes.
@@ -152,14 +156,25 @@ void WriteRecording(const std::filesystem::path& path, int lines) {
             << "HLHL----------------;\r\n";
 }
 
+// A file's bytes read whole into memory, as a load reads them.
+struct WholeFile {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+WholeFile ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    WholeFile file;
+    file.size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    file.bytes.reset(new char[file.size]);
+    in.read(file.bytes.get(), static_cast<std::streamsize>(file.size));
+    return file;
+}
+
 // The least work a load must do: read the file and find every line end and every ';' in it.
 std::size_t MemchrPass(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
-    std::unique_ptr<char[]> bytes(new char[size]);
-    in.read(bytes.get(), static_cast<std::streamsize>(size));
-    const char* at = bytes.get();
-    const char* const end = at + size;
+    const WholeFile file = ReadWhole(path);
+    const char* at = file.bytes.get();
+    const char* const end = at + file.size;
     std::size_t found = 0;
     while (at < end) {
         const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
@@ -174,9 +189,10 @@ std::size_t MemchrPass(const std::filesystem::path& path) {
     return found;
 }
 
-// One row of the load table, measured in this process: the peak memory the first load adds,
-// then the median times of three loads, of the window's whole reading of the file (identity,
-// sample count and samples) and of the memchr pass.
+// One row of the load table, measured in this process: the peak memory the first load adds;
+// then, in three rounds that take turns so that the machine's load falls on all alike, the
+// memchr pass, the read alone and the store's load (medians); then the window's whole reading
+// of the file (identity, sample count and samples; median of three).
 void LoadBench(int lines) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("recorder_bench_" + std::to_string(::getpid()) + ".rec");
@@ -186,14 +202,17 @@ void LoadBench(int lines) {
     fields.fill(8);
     pultrix::SampleStore store;
     const std::int64_t before = PeakResidentBytes();
-    const double firstLoad = Seconds([&] { store.LoadRecordingToLists(path.string(), fields); });
+    std::vector<double> loads{Seconds([&] { store.LoadRecordingToLists(path.string(), fields); })};
     const std::int64_t added = PeakResidentBytes() - before;
-    const int loaded = store.LoadedSampleCount();
-    std::vector<double> loads{firstLoad};
-    for (int i = 0; i < 2; ++i)
-        loads.push_back(Seconds([&] { store.LoadRecordingToLists(path.string(), fields); }));
-    std::sort(loads.begin(), loads.end());
-    const double load = loads[1];
+    if (store.LoadedSampleCount() != lines)
+        std::printf("the store loaded %d samples\n", store.LoadedSampleCount());
+    std::vector<double> passes, reads;
+    for (int round = 0; round < 3; ++round) {
+        passes.push_back(Seconds([&] { MemchrPass(path); }));
+        reads.push_back(Seconds([&] { ReadWhole(path); }));
+        if (round > 0)
+            loads.push_back(Seconds([&] { store.LoadRecordingToLists(path.string(), fields); }));
+    }
     // As Load does: the file is read once for its identity, its sample count and its samples.
     const double window = MedianSeconds(3, [&] {
         pultrix::RecordedSamples samples;
@@ -205,12 +224,14 @@ void LoadBench(int lines) {
         if (identity.startTime.empty() || count < 1)
             std::printf("reading failed\n");
     });
-    const double pass = MedianSeconds(3, [&] { MemchrPass(path); });
     std::filesystem::remove(path);
     constexpr double kMega = 1024.0 * 1024.0;
-    std::printf("| %d | %d | %.1f | %.1f | %.2f | %.3f | %.3f | %.2f | %.3f |\n", lines, loaded,
+    const double load = Median(loads);
+    const double pass = Median(passes);
+    std::printf("| %d | %.1f | %.1f | %.2f | %.3f | %.3f | %.2f | %.3f | %.3f |\n", lines,
                 fileBytes / kMega, static_cast<double>(added) / kMega,
-                static_cast<double>(added) / fileBytes, load, pass, load / pass, window);
+                static_cast<double>(added) / fileBytes, load, pass, load / pass, Median(reads),
+                window);
     std::fflush(stdout);
 }
 
@@ -220,8 +241,8 @@ void LoadTable(const char* self) {
         "\nLoading a recording into the sample store (medians of 3 runs; goals: memory "
         "at most 1.5 x the file, load at most 2 x the memchr pass)\n");
     std::printf(
-        "| data lines | samples loaded | file MB | store peak MB | memory / file | "
-        "load s | memchr pass s | load / pass | window's whole read s |\n"
+        "| data lines | file MB | store peak MB | memory / file | load s | memchr pass s "
+        "(read + walk) | load / pass | read alone s | window's whole read s |\n"
         "|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     for (const char* lines : {"1000000", "10000000"}) {

@@ -10,7 +10,7 @@
 namespace pultrix {
 
 FileBytes::Status FileBytes::Read(const std::string& path, const FreeMemoryProbe& freeMemory) {
-    bytes_.reset();
+    bytes_ = {};
     size_ = 0;
     // Only a file has a size to read: a folder or a device cannot be opened as a recording.
     const std::filesystem::path name = txt::FileSystemPath(path);
@@ -29,11 +29,11 @@ FileBytes::Status FileBytes::Read(const std::string& path, const FreeMemoryProbe
             return Status::OutOfMemory;
     }
     try {
-        bytes_.reset(new char[size]);
+        bytes_ = os::LargeBuffer(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         return Status::OutOfMemory;
     }
-    file.read(bytes_.get(), static_cast<std::streamsize>(size));
+    file.read(bytes_.Data(), static_cast<std::streamsize>(size));
     // A file that shrank meanwhile is held as far as it was read.
     size_ = static_cast<std::size_t>(file.gcount());
     return Status::Read;

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/os/LargeMemory.h"
 
 namespace pultrix {
 
@@ -24,10 +25,10 @@ class FileBytes {
     // larger than the memory `freeMemory` reports, or whose bytes cannot be allocated, is not
     // read: OutOfMemory.
     Status Read(const std::string& path, const FreeMemoryProbe& freeMemory = {});
-    std::string_view Text() const { return {bytes_.get(), size_}; }
+    std::string_view Text() const { return {bytes_.Data(), size_}; }
 
   private:
-    std::unique_ptr<char[]> bytes_;
+    os::LargeBuffer bytes_;
     std::size_t size_ = 0;
 };
 

@@ -102,7 +102,7 @@ RecordedSamples::Status RecordedSamples::Read(const std::string& path,
             const int index = SampleStore::SourceIndex(RecordFieldView(line, 2));
             if (index < 0)
                 continue;
-            std::vector<std::uint64_t>& starts = lineStarts_[static_cast<std::size_t>(index)];
+            LineStarts& starts = lineStarts_[static_cast<std::size_t>(index)];
             if (starts.capacity() == 0)
                 starts.reserve(perSource);
             starts.push_back(start);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/os/AvailableMemory.h"
+#include "platform/os/LargeMemory.h"
 #include "pultrix/description/RecordTables.h"
 #include "pultrix/recorder/RecordingText.h"
 #include "pultrix/recorder/SampleList.h"
@@ -43,7 +44,8 @@ class RecordedSamples {
     friend class SampleStore;
 
     FileBytes bytes_;
-    std::array<std::vector<std::uint64_t>, kSampleSources> lineStarts_;
+    using LineStarts = std::vector<std::uint64_t, os::LargeAllocator<std::uint64_t>>;
+    std::array<LineStarts, kSampleSources> lineStarts_;
     int loadedCount_ = 0;
 };
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/LargeMemory.h"
 #include "platform/runtime/ManualLoop.h"
 #include "pultrix/comm/RecorderCycle.h"
 #include "pultrix/recorder/RecordingLoad.h"
@@ -156,25 +157,19 @@ void WriteRecording(const std::filesystem::path& path, int lines) {
             << "HLHL----------------;\r\n";
 }
 
-// A file's bytes read whole into memory, as a load reads them.
-struct WholeFile {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
-};
-WholeFile ReadWhole(const std::filesystem::path& path) {
+// A file's bytes read whole into memory, into the same kind of memory a load reads them into.
+os::LargeBuffer ReadWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    WholeFile file;
-    file.size = static_cast<std::size_t>(std::filesystem::file_size(path));
-    file.bytes.reset(new char[file.size]);
-    in.read(file.bytes.get(), static_cast<std::streamsize>(file.size));
+    os::LargeBuffer file(static_cast<std::size_t>(std::filesystem::file_size(path)));
+    in.read(file.Data(), static_cast<std::streamsize>(file.Size()));
     return file;
 }
 
 // The least work a load must do: read the file and find every line end and every ';' in it.
 std::size_t MemchrPass(const std::filesystem::path& path) {
-    const WholeFile file = ReadWhole(path);
-    const char* at = file.bytes.get();
-    const char* const end = at + file.size;
+    const os::LargeBuffer file = ReadWhole(path);
+    const char* at = file.Data();
+    const char* const end = at + file.Size();
     std::size_t found = 0;
     while (at < end) {
         const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));

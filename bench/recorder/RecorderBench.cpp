@@ -126,17 +126,13 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// The median of `runs` timings of `work`, in seconds.
-double MedianSeconds(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(Seconds(work));
-    return Median(times);
+// The fastest of `runs` timings of `work`, in seconds: on a busy machine the run least
+// disturbed by others.
+double FastestSeconds(int runs, const std::function<void()>& work) {
+    double fastest = Seconds(work);
+    for (int i = 1; i < runs; ++i)
+        fastest = std::min(fastest, Seconds(work));
+    return fastest;
 }
 
 // The process's peak resident memory so far, in bytes.
@@ -185,10 +181,11 @@ std::size_t MemchrPass(const std::filesystem::path& path) {
 }
 
 // One row of the load table, measured in this process: the peak memory the first load adds;
-// then, in three rounds that take turns so that the machine's load falls on all alike, the
-// memchr pass, the read alone and the store's load (medians); then the window's whole reading
-// of the file (identity, sample count and samples; median of three).
+// then, in five rounds that take turns so that the machine's load falls on all alike, the
+// memchr pass, the read alone and the store's load (the fastest of each); then the window's
+// whole reading of the file (identity, sample count and samples; the fastest of three).
 void LoadBench(int lines) {
+    constexpr int kRounds = 5;
     const auto path = std::filesystem::temp_directory_path() /
                       ("recorder_bench_" + std::to_string(::getpid()) + ".rec");
     WriteRecording(path, lines);
@@ -202,14 +199,14 @@ void LoadBench(int lines) {
     if (store.LoadedSampleCount() != lines)
         std::printf("the store loaded %d samples\n", store.LoadedSampleCount());
     std::vector<double> passes, reads;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         passes.push_back(Seconds([&] { MemchrPass(path); }));
         reads.push_back(Seconds([&] { ReadWhole(path); }));
         if (round > 0)
             loads.push_back(Seconds([&] { store.LoadRecordingToLists(path.string(), fields); }));
     }
     // As Load does: the file is read once for its identity, its sample count and its samples.
-    const double window = MedianSeconds(3, [&] {
+    const double window = FastestSeconds(3, [&] {
         pultrix::RecordedSamples samples;
         if (samples.Read(path.string(), store.FreeMemory) != pultrix::RecordedSamples::Status::Read)
             std::printf("reading failed\n");
@@ -221,19 +218,19 @@ void LoadBench(int lines) {
     });
     std::filesystem::remove(path);
     constexpr double kMega = 1024.0 * 1024.0;
-    const double load = Median(loads);
-    const double pass = Median(passes);
+    const double load = *std::min_element(loads.begin(), loads.end());
+    const double pass = *std::min_element(passes.begin(), passes.end());
     std::printf("| %d | %.1f | %.1f | %.2f | %.3f | %.3f | %.2f | %.3f | %.3f |\n", lines,
                 fileBytes / kMega, static_cast<double>(added) / kMega,
-                static_cast<double>(added) / fileBytes, load, pass, load / pass, Median(reads),
-                window);
+                static_cast<double>(added) / fileBytes, load, pass, load / pass,
+                *std::min_element(reads.begin(), reads.end()), window);
     std::fflush(stdout);
 }
 
 // Each size is measured in a fresh process of this program, so that its peak memory is its own.
 void LoadTable(const char* self) {
     std::printf(
-        "\nLoading a recording into the sample store (medians of 3 runs; goals: memory "
+        "\nLoading a recording into the sample store (fastest of 5 runs; goals: memory "
         "at most 1.5 x the file, load at most 2 x the memchr pass)\n");
     std::printf(
         "| data lines | file MB | store peak MB | memory / file | load s | memchr pass s "

@@ -199,8 +199,10 @@ void LoadBench(int lines) {
     if (store.LoadedSampleCount() != lines)
         std::printf("the store loaded %d samples\n", store.LoadedSampleCount());
     std::vector<double> passes, reads;
+    // Kept, so that the compiler cannot leave out the walk whose result nobody reads.
+    volatile std::size_t found = 0;
     for (int round = 0; round < kRounds; ++round) {
-        passes.push_back(Seconds([&] { MemchrPass(path); }));
+        passes.push_back(Seconds([&] { found = MemchrPass(path); }));
         reads.push_back(Seconds([&] { ReadWhole(path); }));
         if (round > 0)
             loads.push_back(Seconds([&] { store.LoadRecordingToLists(path.string(), fields); }));
@@ -217,6 +219,8 @@ void LoadBench(int lines) {
             std::printf("reading failed\n");
     });
     std::filesystem::remove(path);
+    if (found == 0)
+        std::printf("the pass found nothing\n");
     constexpr double kMega = 1024.0 * 1024.0;
     const double load = *std::min_element(loads.begin(), loads.end());
     const double pass = *std::min_element(passes.begin(), passes.end());

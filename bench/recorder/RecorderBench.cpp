@@ -213,7 +213,7 @@ void LoadBench(int lines) {
         if (samples.Read(path.string(), store.FreeMemory) != pultrix::RecordedSamples::Status::Read)
             std::printf("reading failed\n");
         const pultrix::RecordingIdentity identity = pultrix::RecordingIdentityOf(samples.Text());
-        const int count = pultrix::CountRecordedSamples(samples.Text());
+        const int count = pultrix::RecordedSampleCount(samples.Text());
         store.Replace(std::move(samples), fields);
         if (identity.startTime.empty() || count < 1)
             std::printf("reading failed\n");

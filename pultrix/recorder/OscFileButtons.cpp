@@ -147,7 +147,7 @@ void TFormOsc::BTLoadClick() {
     ShowChannelTables();
 
     if (Plot.ResetView)
-        Plot.ResetView(CountRecordedSamples(samples.Text()));
+        Plot.ResetView(RecordedSampleCount(samples.Text()));
     BTZoomIn.SetEnabled(true);
     BTZoomOut.SetEnabled(false);
     std::array<int, kSampleSources> fieldCounts{};

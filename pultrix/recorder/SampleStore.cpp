@@ -163,7 +163,7 @@ SampleList SampleStore::Source(int index) const {
     return SampleList(samples_.Text(), samples_.lineStarts_.at(i), fieldCounts_.at(i));
 }
 
-int CountRecordedSamples(std::string_view text) {
+int RecordedSampleCount(std::string_view text) {
     LineWalk walk(text);
     const HeaderShape shape = ReadHeader(walk);
     if (shape.sourcesPerSample == 0)
@@ -189,7 +189,7 @@ std::optional<int> CountRecordedSamples(const std::string& path) {
     FileBytes bytes;
     if (bytes.Read(path) != FileBytes::Status::Read)
         return std::nullopt;
-    return CountRecordedSamples(bytes.Text());
+    return RecordedSampleCount(bytes.Text());
 }
 
 }  // namespace pultrix

@@ -83,7 +83,7 @@ class SampleStore {
 // The sample count the view uses as the recording's length, from the header's presence and the
 // data lines: (N - 2) / L with N the data lines read plus the read that finds the end (none when
 // a comment section ends them), never below 0. 0 when no source is present.
-int CountRecordedSamples(std::string_view text);
+int RecordedSampleCount(std::string_view text);
 // The same for the file at `path`; empty when it cannot be opened.
 std::optional<int> CountRecordedSamples(const std::string& path);
 

@@ -1,11 +1,18 @@
 // plot_bench: time per frame of the curves over a recording of one million samples of unit 1
-// (eight analog rows, one bit row and one trip row drawn): a full redraw of the analog and the
-// digital plot at the start, in the middle and at the end of the recording, the overview strip,
-// and one step of the live plot. Painted by Qt on offscreen bitmaps of the window's sizes.
+// (eight analog rows, one bit row and one trip row drawn), loaded from a recording file into the
+// sample store as Load does: a full redraw of the analog and the digital plot at the start, in
+// the middle and at the end of the recording, the overview strip, and one step of the live plot.
+// Painted by Qt on offscreen bitmaps of the window's sizes. With a folder as argument, the
+// pictures of each drawing are kept there as PNG files, to compare them between builds.
 
+#include <unistd.h>
+
+#include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,9 +44,31 @@ double MedianMs(int runs, const std::function<void()>& frame) {
     return times[times.size() / 2];
 }
 
+// Unit 1's recording: samples 0 to kSamples, each with eight analog values, a bit text and a
+// trip text.
+void WriteRecording(const std::filesystem::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "14.12.2026\r\n1;QTR;T;V4.10;QTRV4.10.csv;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
+    out << "Time ;Unit 1;\r\nTime ;Unit 2;\r\nTime ;Unit 3;\r\nTime ;Unit 4;\r\n";
+    for (int i = 0; i <= kSamples; ++i) {
+        out << "12:00:00," << i % 1000 << ";1;";
+        for (int r = 1; r <= 8; ++r)
+            out << (i * r) % 100 << ",5;";
+        out << (i % 3 ? "HLHLHLHLHLHL" : "LHLHLHLHLHLH") << ";" << (i % 50 ? "F:0" : "F:12")
+            << ";\r\n";
+    }
+}
+
+// Keeps `bitmap` as `name`.png in `folder`, when a folder was given.
+void Keep(const std::string& folder, const gfx::Bitmap& bitmap, const std::string& name) {
+    if (!folder.empty())
+        gfx::ImageOf(bitmap).copy().save(QString::fromStdString(folder + "/" + name + ".png"));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string pictures = argc > 1 ? argv[1] : "";
     qtp::EnsureApplication();
     TextGrid<pultrix::kRecColumnCount> grid{20};
     grid.SetRowCount(11);
@@ -60,18 +89,15 @@ int main() {
     plot::PlotTables tables;
     tables.units[0] = &rows;
 
-    std::vector<plot::Sample> list;
-    list.reserve(kSamples + 1);
-    for (int i = 0; i <= kSamples; ++i) {
-        plot::Sample sample{"", "12:00:00," + std::to_string(i % 1000), "1"};
-        for (int r = 1; r <= 8; ++r)
-            sample.push_back(std::to_string((i * r) % 100) + ",5");
-        sample.push_back(i % 3 ? "HLHLHLHLHLHL" : "LHLHLHLHLHLH");
-        sample.push_back(i % 50 ? "F:0" : "F:12");
-        list.push_back(std::move(sample));
-    }
-    plot::SampleLists lists;
-    lists[0] = list;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("plot_bench_" + std::to_string(::getpid()) + ".rec");
+    WriteRecording(path);
+    pultrix::SampleStore store;
+    std::array<int, pultrix::kSampleSources> fieldCounts{};
+    fieldCounts[0] = grid.RowCount() + 2;
+    store.LoadRecordingToLists(path.string(), fieldCounts);
+    std::filesystem::remove(path);
+    const plot::SampleLists lists = plot::ListsOf(store);
 
     gfx::Bitmap analog{633, 562, gfx::clBlack}, digital{633, 562, gfx::clBlack};
     gfx::Bitmap analogBuffer{633, 562, gfx::clBlack}, digitalBuffer{633, 562, gfx::clBlack};
@@ -93,6 +119,7 @@ int main() {
         std::int32_t firstShown;
         std::int16_t zoom;
     };
+    int drawing = 0;
     for (const View& v : {View{"redraw at the start, zoom 1", 0, 1},
                           View{"redraw in the middle, zoom 1", kSamples / 2, 1},
                           View{"redraw at the end, zoom 16", kSamples * 16 - 600, 16}}) {
@@ -103,15 +130,20 @@ int main() {
         const double ms =
             MedianMs(30, [&] { plot::DrawCurvesFromLists(view, style, surfaces, tables, lists); });
         std::printf("  %-32s %8.3f ms per frame\n", v.name, ms);
+        ++drawing;
+        Keep(pictures, analog, "redraw" + std::to_string(drawing) + "_analog");
+        Keep(pictures, digital, "redraw" + std::to_string(drawing) + "_digital");
     }
     const plot::PlotView view{.sampleCount = kSamples, .loadedLines = kSamples + 1};
     std::printf("  %-32s %8.3f ms per frame\n", "overview strip", MedianMs(30, [&] {
                     plot::DrawOverviewStrip(view, style, surfaces, tables, lists);
                 }));
+    Keep(pictures, strip, "strip");
     plot::LiveSources sources;
     sources.unitActive[0] = true;
     std::printf("  %-32s %8.3f ms per step\n", "live step, zoom 1", MedianMs(200, [&] {
                     plot::PlotLiveTraces(view, style, surfaces, tables, sources);
                 }));
+    Keep(pictures, analog, "live_analog");
     return 0;
 }

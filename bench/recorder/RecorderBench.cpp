@@ -1,18 +1,29 @@
 // recorder_bench: (1) the sample period the recorder achieves against the sample time set, for
 // 1, 4 and 20 register blocks over a pseudo-terminal and over loopback TCP, with the simulated
-// drive in this process; (2) loading a recording of one million data lines into the sample
-// store, beside reading and splitting the same file into fields.
+// drive in this process; (2) loading recordings of one and ten million data lines into the sample
+// store: the peak memory the store adds against the file's size, and the load time against a
+// pass that only reads the file and finds its line ends and ';' with memchr.
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/os/LargeMemory.h"
 #include "platform/runtime/ManualLoop.h"
 #include "pultrix/comm/RecorderCycle.h"
+#include "pultrix/recorder/RecordingLoad.h"
 #include "pultrix/recorder/SampleStore.h"
 #include "pultrix/recorder/SampleTime.h"
 #include "tests/pultrix/comm/FakeSequencerHost.h"
@@ -115,50 +126,145 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void LoadBench() {
-    const auto path = std::filesystem::temp_directory_path() / "recorder_bench_1m.rec";
-    constexpr int kLines = 1'000'000;
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "14.12.2026\r\n1;QTR;T;V4.10;QTRV4.10.csv;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
-        out << "Time ;Unit 1;a ;b ;c ;d ;e ;f ;\r\nTime ;Unit 2;\r\nTime ;Unit 3;\r\nTime ;Unit "
-               "4;\r\n";
-        for (int i = 0; i < kLines; ++i)
-            out << "12:00:" << i % 60 << "," << i % 1000 << ";1;" << i << ";12,5;-3;1500;F:5;"
-                << "HLHL----------------;\r\n";
+// The fastest of `runs` timings of `work`, in seconds: on a busy machine the run least
+// disturbed by others.
+double FastestSeconds(int runs, const std::function<void()>& work) {
+    double fastest = Seconds(work);
+    for (int i = 1; i < runs; ++i)
+        fastest = std::min(fastest, Seconds(work));
+    return fastest;
+}
+
+// The process's peak resident memory so far, in bytes.
+std::int64_t PeakResidentBytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::int64_t{usage.ru_maxrss} * 1024;
+}
+
+// A recording of unit 1 with six channels and `lines` data lines, as the recorder writes it.
+void WriteRecording(const std::filesystem::path& path, int lines) {
+    std::ofstream out(path, std::ios::binary);
+    out << "14.12.2026\r\n1;QTR;T;V4.10;QTRV4.10.csv;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
+    out << "Time ;Unit 1;a ;b ;c ;d ;e ;f ;\r\nTime ;Unit 2;\r\nTime ;Unit 3;\r\nTime ;Unit "
+           "4;\r\n";
+    for (int i = 0; i < lines; ++i)
+        out << "12:00:" << i % 60 << "," << i % 1000 << ";1;" << i << ";12,5;-3;1500;F:5;"
+            << "HLHL----------------;\r\n";
+}
+
+// A file's bytes read whole into memory, into the same kind of memory a load reads them into.
+os::LargeBuffer ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    os::LargeBuffer file(static_cast<std::size_t>(std::filesystem::file_size(path)));
+    in.read(file.Data(), static_cast<std::streamsize>(file.Size()));
+    return file;
+}
+
+// The least work a load must do: read the file and find every line end and every ';' in it.
+std::size_t MemchrPass(const std::filesystem::path& path) {
+    const os::LargeBuffer file = ReadWhole(path);
+    const char* at = file.Data();
+    const char* const end = at + file.Size();
+    std::size_t found = 0;
+    while (at < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        if (!lineEnd)
+            lineEnd = end;
+        for (const char* field = at;
+             (field = static_cast<const char*>(std::memchr(field, ';', lineEnd - field))); ++field)
+            ++found;
+        ++found;
+        at = lineEnd + 1;
     }
+    return found;
+}
+
+// One row of the load table, measured in this process: the peak memory the first load adds;
+// then, in five rounds that take turns so that the machine's load falls on all alike, the
+// memchr pass, the read alone and the store's load (the fastest of each); then the window's
+// whole reading of the file (identity, sample count and samples; the fastest of three).
+void LoadBench(int lines) {
+    constexpr int kRounds = 5;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("recorder_bench_" + std::to_string(::getpid()) + ".rec");
+    WriteRecording(path, lines);
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
     std::array<int, pultrix::kSampleSources> fields;
     fields.fill(8);
     pultrix::SampleStore store;
-    const double storeSeconds = Seconds([&] { store.LoadRecordingToLists(path.string(), fields); });
-    std::size_t splitCount = 0;
-    const double splitSeconds = Seconds([&] {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::vector<std::string>> rows;
-        for (std::string line; std::getline(in, line);) {
-            std::vector<std::string> row;
-            std::size_t start = 0;
-            for (std::size_t end; (end = line.find(';', start)) != std::string::npos;
-                 start = end + 1)
-                row.push_back(line.substr(start, end - start));
-            rows.push_back(std::move(row));
-        }
-        splitCount = rows.size();
+    const std::int64_t before = PeakResidentBytes();
+    std::vector<double> loads{Seconds([&] { store.LoadRecordingToLists(path.string(), fields); })};
+    const std::int64_t added = PeakResidentBytes() - before;
+    if (store.LoadedSampleCount() != lines)
+        std::printf("the store loaded %d samples\n", store.LoadedSampleCount());
+    std::vector<double> passes, reads;
+    // Kept, so that the compiler cannot leave out the walk whose result nobody reads.
+    volatile std::size_t found = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        passes.push_back(Seconds([&] { found = MemchrPass(path); }));
+        reads.push_back(Seconds([&] { ReadWhole(path); }));
+        if (round > 0)
+            loads.push_back(Seconds([&] { store.LoadRecordingToLists(path.string(), fields); }));
+    }
+    // As Load does: the file is read once for its identity, its sample count and its samples.
+    const double window = FastestSeconds(3, [&] {
+        pultrix::RecordedSamples samples;
+        if (samples.Read(path.string(), store.FreeMemory) != pultrix::RecordedSamples::Status::Read)
+            std::printf("reading failed\n");
+        const pultrix::RecordingIdentity identity = pultrix::RecordingIdentityOf(samples.Text());
+        const int count = pultrix::RecordedSampleCount(samples.Text());
+        store.Replace(std::move(samples), fields);
+        if (identity.startTime.empty() || count < 1)
+            std::printf("reading failed\n");
     });
-    std::printf("\nLoading %d data lines (%zu lines split)\n", kLines, splitCount);
-    std::printf("| reader | seconds |\n|---|---|\n");
-    std::printf("| SampleStore::LoadRecordingToLists | %.2f |\n", storeSeconds);
-    std::printf("| plain read and split | %.2f |\n", splitSeconds);
-    std::printf("| ratio | %.2f |\n", storeSeconds / splitSeconds);
     std::filesystem::remove(path);
+    if (found == 0)
+        std::printf("the pass found nothing\n");
+    constexpr double kMega = 1024.0 * 1024.0;
+    const double load = *std::min_element(loads.begin(), loads.end());
+    const double pass = *std::min_element(passes.begin(), passes.end());
+    std::printf("| %d | %.1f | %.1f | %.2f | %.3f | %.3f | %.2f | %.3f | %.3f |\n", lines,
+                fileBytes / kMega, static_cast<double>(added) / kMega,
+                static_cast<double>(added) / fileBytes, load, pass, load / pass,
+                *std::min_element(reads.begin(), reads.end()), window);
+    std::fflush(stdout);
+}
+
+// Each size is measured in a fresh process of this program, so that its peak memory is its own.
+void LoadTable(const char* self) {
+    std::printf(
+        "\nLoading a recording into the sample store (fastest of 5 runs; goals: memory "
+        "at most 1.5 x the file, load at most 2 x the memchr pass)\n");
+    std::printf(
+        "| data lines | file MB | store peak MB | memory / file | load s | memchr pass s "
+        "(read + walk) | load / pass | read alone s | window's whole read s |\n"
+        "|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    for (const char* lines : {"1000000", "10000000"}) {
+        char loadArgument[] = "load-lines";
+        std::string count = lines;
+        char* argv[] = {const_cast<char*>(self), loadArgument, count.data(), nullptr};
+        pid_t child = 0;
+        if (::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) {
+            std::printf("cannot start the measuring process\n");
+            return;
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
 }
 
 }  // namespace
 
-// Arguments: the number of samples per period run (10), or "load" for the load alone.
+// Arguments: the number of samples per period run (10), or "load" for the load table alone.
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "load-lines") {
+        LoadBench(std::atoi(argv[2]));
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "load") {
-        LoadBench();
+        LoadTable(argv[0]);
         return 0;
     }
     const int samples = argc > 1 ? std::atoi(argv[1]) : 10;
@@ -176,6 +282,6 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    LoadBench();
+    LoadTable(argv[0]);
     return 0;
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -42,9 +41,10 @@ class GridCurveRows final : public CurveRows {
     TextGrid<kRecColumnCount>& grid_;
 };
 
+// A sample made in memory, for lists the renderers draw from without a store.
 using Sample = SampleStore::Sample;
 // Each source's samples; element 0 is the list's head, which is never drawn.
-using SampleLists = std::array<std::span<const Sample>, kSourceCount>;
+using SampleLists = std::array<SampleList, kSourceCount>;
 
 SampleLists ListsOf(const SampleStore& store);
 

@@ -52,7 +52,7 @@ class StripRenderer {
             for (int s = 0; s < kSourceCount; ++s) {
                 if (!present[static_cast<std::size_t>(s)])
                     continue;
-                const Sample& sample =
+                const SampleFields sample =
                     lists_[static_cast<std::size_t>(s)][static_cast<std::size_t>(index)];
                 if (s < kUnitCount)
                     UnitRows(s, sample, Pixel(x));
@@ -82,7 +82,7 @@ class StripRenderer {
         }
     }
 
-    void UnitRows(int source, const Sample& sample, int x) {
+    void UnitRows(int source, const SampleFields& sample, int x) {
         const CurveRows& rows = *tables_.units[static_cast<std::size_t>(source)];
         SourceTexts& texts = texts_[static_cast<std::size_t>(source)];
         const int rowCount = rows.RowCount();
@@ -108,7 +108,7 @@ class StripRenderer {
         }
     }
 
-    void ModuleStripStep(int source, const Sample& sample, int x) {
+    void ModuleStripStep(int source, const SampleFields& sample, int x) {
         const CurveRows& rows = *tables_.modules[static_cast<std::size_t>(source - kUnitCount)];
         SourceTexts& texts = texts_[static_cast<std::size_t>(source)];
         const int n = tables_.moduleRegisterCount;

@@ -8,15 +8,16 @@ namespace {
 const std::string kNoText;
 }
 
-const std::string& FieldOf(const Sample& sample, int field) {
-    if (field < 0 || field >= kSampleFields || field >= static_cast<int>(sample.size()))
-        return kNoText;
+std::string_view FieldOf(const SampleFields& sample, int field) {
+    if (field < 0 || field >= kSampleFields)
+        return {};
     return sample[static_cast<std::size_t>(field)];
 }
 
-void SourceTexts::CopyFrom(const Sample& sample, int last) {
+void SourceTexts::CopyFrom(const SampleFields& sample, int last) {
     for (int field = 2; field <= last && field < kSampleFields; ++field)
-        current_[static_cast<std::size_t>(field)] = WithDecimalComma(FieldOf(sample, field));
+        current_[static_cast<std::size_t>(field)] =
+            WithDecimalComma(std::string(FieldOf(sample, field)));
 }
 
 const std::string& SourceTexts::At(const Texts& texts, int field) {

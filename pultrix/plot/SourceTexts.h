@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "pultrix/plot/CurveSources.h"
 
@@ -13,7 +14,7 @@ namespace pultrix::plot {
 inline constexpr int kSampleFields = 30;
 
 // Field f of a sample; "" beyond its fields or beyond the 30 a sample holds.
-const std::string& FieldOf(const Sample& sample, int field);
+std::string_view FieldOf(const SampleFields& sample, int field);
 
 class SourceTexts {
   public:
@@ -22,7 +23,7 @@ class SourceTexts {
         previous_.fill("0");
     }
     // Copies fields 2 to `last` of the sample into the current texts.
-    void CopyFrom(const Sample& sample, int last);
+    void CopyFrom(const SampleFields& sample, int last);
     // "" beyond the 30 fields.
     const std::string& Current(int field) const { return At(current_, field); }
     const std::string& Previous(int field) const { return At(previous_, field); }

@@ -124,7 +124,7 @@ class StoredRenderer {
                 if (!present[static_cast<std::size_t>(s)] ||
                     i >= static_cast<std::int64_t>(list.size()))
                     continue;  // a shorter list has ended: its source draws no more
-                const Sample& sample = list[static_cast<std::size_t>(i)];
+                const SampleFields sample = list[static_cast<std::size_t>(i)];
                 if (s < kUnitCount)
                     UnitPass(s + 1, sample, column);
                 else
@@ -154,11 +154,11 @@ class StoredRenderer {
             Segment(digital_, column, 0, column, surfaces_.digital.height);
     }
 
-    void TimeLabel(int x, const Sample& sample) {
-        Label(analog_, x, 4, FieldOf(sample, 1), style_.lines);
+    void TimeLabel(int x, const SampleFields& sample) {
+        Label(analog_, x, 4, std::string(FieldOf(sample, 1)), style_.lines);
     }
 
-    void UnitPass(int unit, const Sample& sample, int column) {
+    void UnitPass(int unit, const SampleFields& sample, int column) {
         CurveRows& rows = *tables_.units[static_cast<std::size_t>(unit - 1)];
         SourceTexts& texts = texts_[static_cast<std::size_t>(unit - 1)];
         const int rowCount = rows.RowCount();
@@ -248,8 +248,8 @@ class StoredRenderer {
         });
     }
 
-    void AnalogCurve(int unit, CurveRows& rows, int r, SourceTexts& texts, const Sample& sample,
-                     int column) {
+    void AnalogCurve(int unit, CurveRows& rows, int r, SourceTexts& texts,
+                     const SampleFields& sample, int column) {
         const std::string& t = texts.Current(r + 2);
         const std::string& prefix = rows.Cell(kRecUnitPrefix, r);
         if (prefix.empty())
@@ -263,9 +263,9 @@ class StoredRenderer {
     // `signText` begins with '-'), the time and the label (the Value cell, `prefix` and the
     // Unit cell) at the readout column, and `drawn` kept as the previous value. A value or
     // scale without a row draws nothing and keeps the previous value.
-    void AnalogPiece(int source, CurveRows& rows, int r, SourceTexts& texts, const Sample& sample,
-                     int column, const std::string& drawn, const std::string& signText,
-                     const std::string& prefix) {
+    void AnalogPiece(int source, CurveRows& rows, int r, SourceTexts& texts,
+                     const SampleFields& sample, int column, const std::string& drawn,
+                     const std::string& signText, const std::string& prefix) {
         const CurveCells* cells = curveCells_.Get(source, r, [&] {
             const gfx::TColor color = ColorOf(rows.Cell(kRecColor, r));
             return CurveCells{color, ScaleOf(rows.Cell(kRecMin, r), rows.Cell(kRecMax, r))};
@@ -286,7 +286,7 @@ class StoredRenderer {
         texts.SetPrevious(r + 2, AsPrevious(drawn, cells->scale.bipolar));
     }
 
-    void ModuleCurveStep(int module, const Sample& sample, int column) {
+    void ModuleCurveStep(int module, const SampleFields& sample, int column) {
         CurveRows& rows = *tables_.modules[static_cast<std::size_t>(module - 1)];
         SourceTexts& texts = texts_[static_cast<std::size_t>(kUnitCount + module - 1)];
         const int n = tables_.moduleRegisterCount;
@@ -305,8 +305,8 @@ class StoredRenderer {
         }
     }
 
-    void ModuleCurve(int module, CurveRows& rows, int r, SourceTexts& texts, const Sample& sample,
-                     int column) {
+    void ModuleCurve(int module, CurveRows& rows, int r, SourceTexts& texts,
+                     const SampleFields& sample, int column) {
         static const std::string kNoPrefix;
         const std::string& sampleText = texts.Current(r + 2);
         const std::string t = rows.Cell(kRecTrip, r) == "H" ? sampleText.substr(0, 1) : sampleText;

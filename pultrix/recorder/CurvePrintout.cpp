@@ -18,8 +18,6 @@ namespace pultrix {
 
 namespace {
 
-using Sample = SampleStore::Sample;
-
 // The screen plot the chart copies: y runs from 0 to 278, the analog curves use 98 % of its 281
 // pixels, and the steps from 16 before the first shown position to 650 after it are drawn.
 constexpr int kPlotBottom = 278;
@@ -118,19 +116,17 @@ std::int64_t TimeMark(std::int64_t j, std::int64_t zoom) {
 // Walks a unit's samples after the first, as the screen does: the position K grows by the zoom
 // per sample; `visit` sees each sample in the shown range with K - S and whether it is the first.
 template <typename Visit>
-void WalkShownSamples(const CurvePrintout& p, const std::vector<Sample>* samples, Visit&& visit) {
-    if (!samples)
-        return;
+void WalkShownSamples(const CurvePrintout& p, const SampleList& samples, Visit&& visit) {
     const std::int64_t zoom = p.zoom;
     const std::int64_t first = p.firstShown;
     const std::int64_t end = static_cast<std::int64_t>(p.sampleCount) * zoom;
     std::int64_t k = 0;
-    for (std::size_t i = 1; i < samples->size(); ++i) {
+    for (std::size_t i = 1; i < samples.size(); ++i) {
         k += zoom;
         if (k > end)  // a sample count of 0: nothing of the recording is in view
             return;
         if (first - kLeadSteps <= k)
-            visit((*samples)[i], k - first, i == 1);
+            visit(samples[i], k - first, i == 1);
         if (k >= end || k - first >= kLastStep)
             return;
     }
@@ -151,11 +147,11 @@ class TimeLabels {
             mark_ = static_cast<std::int64_t>(r) + 3;
     }
 
-    void At(gfx::TCanvas& canvas, const Sample& sample, std::int64_t x) {
+    void At(gfx::TCanvas& canvas, const SampleFields& sample, std::int64_t x) {
         canvas.Font.Color = gfx::clBlack;
         if (TimeMark(mark_, zoom_) > x - zoom_)
             return;
-        std::string time = sample.size() > 1 ? sample[1] : std::string();
+        std::string time(sample[1]);
         if (!wholeTime_)
             time = time.substr(0, time.find(','));
         canvas.TextOut(page_.Px(x - zoom_), lines_[static_cast<std::size_t>(line_)], time);
@@ -282,18 +278,20 @@ class CurvePages {
         }
         TimeLabels labels(page_, p_, unit, {Pixel(4.5 * page_.Y0), Pixel(4.6 * page_.Y0)});
         const int penWidth = CurvePenWidth(unit, p_.lineWidthChoice);
-        WalkShownSamples(p_, u.samples, [&](const Sample& sample, std::int64_t x, bool first) {
-            labels.At(*canvas_, sample, x);
-            for (std::size_t r = 0; r < rows.size(); ++r) {
-                Row& row = rows[r];
-                const std::size_t field = r + 3;
-                if (!row.ink || !row.limits || field >= sample.size())
-                    continue;
-                canvas_->Pen.Width = penWidth;
-                canvas_->Pen.Color = *row.ink;
-                Segment(u.channels[r], sample[field], x, first, row.limits.value(), row.previous);
-            }
-        });
+        WalkShownSamples(p_, u.samples,
+                         [&](const SampleFields& sample, std::int64_t x, bool first) {
+                             labels.At(*canvas_, sample, x);
+                             for (std::size_t r = 0; r < rows.size(); ++r) {
+                                 Row& row = rows[r];
+                                 const std::size_t field = r + 3;
+                                 if (!row.ink || !row.limits || field >= sample.size())
+                                     continue;
+                                 canvas_->Pen.Width = penWidth;
+                                 canvas_->Pen.Color = *row.ink;
+                                 Segment(u.channels[r], std::string(sample[field]), x, first,
+                                         row.limits.value(), row.previous);
+                             }
+                         });
     }
 
     // One step of an analog curve, from the previous value's level to this value's.
@@ -415,7 +413,7 @@ class CurvePages {
         }
         TimeLabels labels(page_, p_, unit, {page_.Y(0.81), page_.Y(0.82)});
         const int penWidth = CurvePenWidth(unit, p_.lineWidthChoice);
-        WalkShownSamples(p_, u.samples, [&](const Sample& sample, std::int64_t x, bool) {
+        WalkShownSamples(p_, u.samples, [&](const SampleFields& sample, std::int64_t x, bool) {
             labels.At(*canvas_, sample, x);
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const Row& row = rows[r];
@@ -429,7 +427,7 @@ class CurvePages {
                 // Max places the trace: 100 at the top line, 0 at the bottom line.
                 const double base = (100 - static_cast<double>(*row.max)) * 0.005 + 0.3;
                 if (c.trip == "Y") {
-                    const std::string& value = sample[field];
+                    const std::string_view value = sample[field];
                     const bool active = value.size() >= 2 && value[1] == ':'
                                             ? value.substr(2) != "0"
                                             : value != u.noTripText;
@@ -446,8 +444,7 @@ class CurvePages {
 
     // The bit rows of a digital value: each position other than "-" is the next row down, raised
     // while it reads "H".
-    void BitTraces(const std::string& value, double base, std::int64_t x,
-                   const std::string& label) {
+    void BitTraces(std::string_view value, double base, std::int64_t x, const std::string& label) {
         int bitRow = 0;
         for (std::size_t position = 1; position <= std::min(value.size(), kBitPositions);
              ++position) {

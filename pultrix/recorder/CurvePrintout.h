@@ -40,7 +40,7 @@ struct CurvePrintout {
         // Channel rows 1 on; row r takes its value from field r + 2 of a sample.
         std::vector<CurveChannel> channels;
         // The unit's samples in recorded order; none or one: nothing to draw.
-        const std::vector<SampleStore::Sample>* samples = nullptr;
+        SampleList samples;
         // The text of trip index 0: a trip value other than it is active.
         std::string noTripText;
     };

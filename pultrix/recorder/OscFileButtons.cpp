@@ -70,11 +70,22 @@ void TFormOsc::BTLoadClick() {
     if (!rt::ExecuteOpenDialog(options))
         return;
     const std::string path = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
-    const std::optional<RecordingIdentity> loaded = ReadRecordingIdentity(path);
-    if (!loaded) {
-        rt::ShowMessage("The recording " + path + " cannot be opened.");
-        return;
+    // The file is read once, before anything changes: a file that cannot be read leaves the
+    // shown recording as it is.
+    RecordedSamples samples;
+    switch (samples.Read(path, Store.FreeMemory)) {
+        case RecordedSamples::Status::Read:
+            break;
+        case RecordedSamples::Status::CannotOpen:
+            rt::ShowMessage("The recording " + path + " cannot be opened.");
+            return;
+        case RecordedSamples::Status::OutOfMemory:
+            rt::ShowMessage("The recording " + path +
+                            " does not fit in the free memory and was not loaded; the shown "
+                            "recording stays.");
+            return;
     }
+    const RecordingIdentity loaded = RecordingIdentityOf(samples.Text());
 
     for (PebbModule& module : tables_.pebb.modules)
         module.present = false;
@@ -86,11 +97,11 @@ void TFormOsc::BTLoadClick() {
     Info.Clear();
     Info.path = path;
     Info.name = txt::BaseName(path);
-    Info.date = loaded->date;
+    Info.date = loaded.date;
     bool anyUnit = false;
     for (int k = 1; k <= kUnitCount; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
-        const RecordingUnit& unit = loaded->units[i];
+        const RecordingUnit& unit = loaded.units[i];
         Info.deviceNames[i] = unit.deviceName;
         Info.types[i] = unit.typeText;
         Info.versions[i] = unit.versionText;
@@ -116,10 +127,10 @@ void TFormOsc::BTLoadClick() {
         return;
     }
 
-    if (loaded->modules) {
+    if (loaded.modules) {
         for (int k = 1; k <= kPowerModuleCount; ++k) {
             PebbModule& module = tables_.pebb.modules[static_cast<std::size_t>(k - 1)];
-            const RecordedModule& recorded = loaded->moduleTexts[static_cast<std::size_t>(k - 1)];
+            const RecordedModule& recorded = loaded.moduleTexts[static_cast<std::size_t>(k - 1)];
             module.typeText = recorded.typeText;
             module.buildText = recorded.buildText;
             if (!IsBlankField(recorded.typeText)) {
@@ -129,15 +140,14 @@ void TFormOsc::BTLoadClick() {
         }
         host_.ShowPowerModules();
     }
-    Info.startTime = loaded->startTime;
-    Info.endTime = loaded->endTime;
-    Info.comment = loaded->comment;
+    Info.startTime = loaded.startTime;
+    Info.endTime = loaded.endTime;
+    Info.comment = loaded.comment;
     ShowRecordingInfo();
     ShowChannelTables();
 
-    const int samples = CountRecordedSamples(path).value_or(0);
     if (Plot.ResetView)
-        Plot.ResetView(samples);
+        Plot.ResetView(RecordedSampleCount(samples.Text()));
     BTZoomIn.SetEnabled(true);
     BTZoomOut.SetEnabled(false);
     std::array<int, kSampleSources> fieldCounts{};
@@ -146,7 +156,7 @@ void TFormOsc::BTLoadClick() {
     for (int k = 1; k <= kPowerModuleCount; ++k)
         fieldCounts[static_cast<std::size_t>(kUnitCount + k - 1)] =
             tables_.pebb.modules[static_cast<std::size_t>(k - 1)].rows.RowCount() + 2;
-    Store.LoadRecordingToLists(path, fieldCounts);
+    Store.Replace(std::move(samples), fieldCounts);
     OscPlotHooks::Run(Plot.DrawCurvesFromLists);
     OscPlotHooks::Run(Plot.DrawOverview);
     PaintChannelMarkers();

@@ -2,21 +2,24 @@
 
 namespace pultrix {
 
-std::string RecordField(const std::string& line, int k) {
+std::string_view RecordFieldView(std::string_view line, int k) {
+    if (k < 1)
+        return {};
     std::size_t position = 0;
-    int field = 1;
-    while (field < k && position < line.size()) {
-        if (line[position] == ';')
-            ++field;
-        ++position;
+    for (int field = 1; field < k; ++field) {
+        const std::size_t separator = line.find(';', position);
+        if (separator == std::string_view::npos)
+            return {};
+        position = separator + 1;
     }
-    std::string result;
-    if (field == k) {
-        const std::size_t end = line.find(';', position);
-        result =
-            line.substr(position, end == std::string::npos ? std::string::npos : end - position);
-    }
-    return result.empty() ? " " : result;
+    const std::size_t end = line.find(';', position);
+    return line.substr(position,
+                       end == std::string_view::npos ? std::string_view::npos : end - position);
+}
+
+std::string RecordField(std::string_view line, int k) {
+    const std::string_view field = RecordFieldView(line, k);
+    return field.empty() ? " " : std::string(field);
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pultrix/description/RecordTables.h"
@@ -15,7 +16,9 @@ namespace pultrix {
 inline constexpr const char* kWorkingRecordingName = "inspelning.txt";
 
 // Field `k` (from 1) of a ';'-separated line; " " when it is empty or the line has fewer fields.
-std::string RecordField(const std::string& line, int k);
+std::string RecordField(std::string_view line, int k);
+// The same as a part of `line`, empty where RecordField gives " ".
+std::string_view RecordFieldView(std::string_view line, int k);
 // The part of `path` after its last folder separator; "" when it has none.
 std::string FileNamePart(const std::string& path);
 

@@ -1,7 +1,7 @@
 #include "pultrix/recorder/RecordingLoad.h"
 
-#include "platform/text/TextFile.h"
 #include "pultrix/recorder/RecordingSave.h"
+#include "pultrix/recorder/RecordingText.h"
 
 namespace pultrix {
 
@@ -11,31 +11,24 @@ constexpr int kHeadingLines = kUnitCount;
 
 }  // namespace
 
-std::optional<RecordingIdentity> ReadRecordingIdentity(const std::string& path) {
-    txt::TextFileReader reader;
-    if (!reader.Open(path))
-        return std::nullopt;
+RecordingIdentity RecordingIdentityOf(std::string_view text) {
     RecordingIdentity identity;
-    std::string line;
+    LineWalk walk(text);
     // A file that ends early reads as empty lines, as the header's missing fields do.
-    auto next = [&reader, &line] {
-        if (!reader.ReadLine(line))
-            line.clear();
-    };
-    next();
+    std::string_view line = walk.NextOrEmpty();
     identity.date = line;
     for (RecordingUnit& unit : identity.units) {
-        next();
+        line = walk.NextOrEmpty();
         unit = {RecordField(line, 2), RecordField(line, 3), RecordField(line, 4),
                 RecordField(line, 5)};
     }
-    next();
-    identity.modules = RecordField(line, 1) == "PEBB1";
+    line = walk.NextOrEmpty();
+    identity.modules = RecordFieldView(line, 1) == "PEBB1";
     int headingsLeft = kHeadingLines;
     if (identity.modules) {
         for (int k = 0; k < kPowerModuleCount; ++k) {
             if (k > 0)
-                next();
+                line = walk.NextOrEmpty();
             identity.moduleTexts[static_cast<std::size_t>(k)] = {RecordField(line, 2),
                                                                  RecordField(line, 3)};
         }
@@ -43,25 +36,34 @@ std::optional<RecordingIdentity> ReadRecordingIdentity(const std::string& path) 
         --headingsLeft;  // line 6 was the first heading line
     }
     for (int i = 0; i < headingsLeft; ++i)
-        next();
+        walk.NextOrEmpty();
 
     bool comment = false;
     bool first = true;
-    while (reader.ReadLine(line)) {
+    std::string_view lastTime;
+    while (walk.Next(line)) {
         if (!line.empty() && line[0] == '[') {
             comment = line == kCommentSection;
             break;
         }
-        const std::string time = RecordField(line, 1);
+        const std::string_view time = RecordFieldView(line, 1);
         if (first)
-            identity.startTime = time;
+            identity.startTime = RecordField(line, 1);
         first = false;
-        if (!IsBlankField(time))
-            identity.endTime = time;
+        if (time.find_first_not_of(' ') != std::string_view::npos)
+            lastTime = time;
     }
-    while (comment && reader.ReadLine(line))
-        identity.comment.push_back(line);
+    identity.endTime = lastTime;
+    while (comment && walk.Next(line))
+        identity.comment.emplace_back(line);
     return identity;
+}
+
+std::optional<RecordingIdentity> ReadRecordingIdentity(const std::string& path) {
+    FileBytes bytes;
+    if (bytes.Read(path) != FileBytes::Status::Read)
+        return std::nullopt;
+    return RecordingIdentityOf(bytes.Text());
 }
 
 std::string LoadedUnitCaption(const RecordingUnit& unit, const std::string& brandKey) {

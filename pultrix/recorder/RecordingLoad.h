@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pultrix/description/TextFields.h"
@@ -34,6 +35,9 @@ struct RecordingIdentity {
     std::vector<std::string> comment;
 };
 
+// What the recording file's `text` says about itself; a text that ends early reads as empty
+// lines.
+RecordingIdentity RecordingIdentityOf(std::string_view text);
 // Reads the recording at `path`; nothing when it cannot be opened.
 std::optional<RecordingIdentity> ReadRecordingIdentity(const std::string& path);
 

@@ -1,8 +1,9 @@
 #include "pultrix/recorder/SampleStore.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cstring>
+#include <new>
 
-#include "platform/text/Paths.h"
 #include "pultrix/recorder/RecordingFile.h"
 
 namespace pultrix {
@@ -11,6 +12,8 @@ namespace {
 
 constexpr int kHeaderLines = 9;
 constexpr int kHeaderLinesWithModules = 24;
+constexpr int kFirstModuleLine = 6;
+constexpr int kLastModuleLine = 20;
 
 // The header as readers see it: how many lines it has and how many sources each sample holds.
 struct HeaderShape {
@@ -18,72 +21,109 @@ struct HeaderShape {
     int sourcesPerSample = 0;
 };
 
-// Reads whole lines, however long, without their CR LF or LF.
-class LineReader {
-  public:
-    bool Open(const std::string& path) {
-        file_.open(txt::FileSystemPath(path), std::ios::binary);
-        return file_.is_open();
-    }
-    bool ReadLine(std::string& line) {
-        if (!std::getline(file_, line))
-            return false;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return true;
-    }
-
-  private:
-    std::ifstream file_;
-};
-
-// Reads the header from an open reader, which is left at the first data line.
-HeaderShape ReadHeader(LineReader& reader) {
-    std::vector<std::string> header;
-    std::string line;
-    for (int i = 0; i < kHeaderLinesWithModules && reader.ReadLine(line); ++i) {
-        header.push_back(line);
-        if (i == 5 && RecordField(line, 1) != "PEBB1")
-            break;
-    }
+// Reads the header from `walk`, which is left at the first data line.
+HeaderShape ReadHeader(LineWalk& walk) {
     HeaderShape shape;
-    const bool modules = header.size() > 5 && RecordField(header[5], 1) == "PEBB1";
-    shape.lines = modules ? kHeaderLinesWithModules : kHeaderLines;
-    for (std::size_t i = 1; i <= 4 && i < header.size(); ++i)
-        shape.sourcesPerSample += RecordField(header[i], 2) != " " ? 1 : 0;
-    for (std::size_t i = 5; modules && i < 20 && i < header.size(); ++i)
-        shape.sourcesPerSample += RecordField(header[i], 2) != " " ? 1 : 0;
-    // Skip what is left of the header.
-    for (int i = static_cast<int>(header.size()); i < shape.lines && reader.ReadLine(line); ++i) {
+    bool modules = false;
+    std::string_view line;
+    int read = 0;
+    while (read < shape.lines && walk.Next(line)) {
+        ++read;
+        if (read == kFirstModuleLine) {
+            modules = RecordFieldView(line, 1) == "PEBB1";
+            shape.lines = modules ? kHeaderLinesWithModules : kHeaderLines;
+        }
+        const bool unitLine = read >= 2 && read <= 1 + kUnitCount;
+        const bool moduleLine = modules && read >= kFirstModuleLine && read <= kLastModuleLine;
+        if ((unitLine || moduleLine) && !RecordFieldView(line, 2).empty() &&
+            RecordFieldView(line, 2) != " ")
+            ++shape.sourcesPerSample;
     }
     return shape;
 }
 
-SampleStore::Sample Fields(const std::string& line, int count) {
-    SampleStore::Sample fields{""};
-    fields.reserve(static_cast<std::size_t>(count) + 1);
-    for (std::size_t start = 0;;) {
-        const std::size_t end = line.find(';', start);
-        if (end == std::string::npos) {
-            if (start < line.size())
-                fields.push_back(line.substr(start));
-            break;
-        }
-        const std::string field = line.substr(start, end - start);
-        fields.push_back(field.empty() ? " " : field);
-        start = end + 1;
-    }
-    while (static_cast<int>(fields.size()) <= count)
-        fields.push_back(" ");
-    return fields;
+bool IsCommentStart(std::string_view line) {
+    return !line.empty() && line[0] == '[';
+}
+
+// The data lines of a text, from the walk's place up to the end or a line that begins with '['.
+std::size_t CountDataLines(std::string_view text, std::size_t from) {
+    LineWalk walk(text, from);
+    std::size_t lines = 0;
+    std::string_view line;
+    while (walk.Next(line) && !IsCommentStart(line))
+        ++lines;
+    return lines;
+}
+
+bool Fits(const FreeMemoryProbe& freeMemory, std::uint64_t bytes) {
+    if (!freeMemory)
+        return true;
+    const std::optional<std::uint64_t> free = freeMemory();
+    return !free || bytes <= *free;
 }
 
 }  // namespace
 
-int SampleStore::SourceIndex(const std::string& tag) {
+RecordedSamples::Status RecordedSamples::Read(const std::string& path,
+                                              const FreeMemoryProbe& freeMemory) {
+    for (auto& starts : lineStarts_)
+        starts = {};
+    loadedCount_ = 0;
+    switch (bytes_.Read(path, freeMemory)) {
+        case FileBytes::Status::Read:
+            break;
+        case FileBytes::Status::CannotOpen:
+            return Status::CannotOpen;
+        case FileBytes::Status::OutOfMemory:
+            return Status::OutOfMemory;
+    }
+    const std::string_view text = bytes_.Text();
+    LineWalk walk(text);
+    const HeaderShape shape = ReadHeader(walk);
+    const std::size_t dataLines = CountDataLines(text, walk.Offset());
+    // Each source present in the header gets one line per sample; room for them is taken at once.
+    const std::size_t perSource =
+        shape.sourcesPerSample == 0
+            ? 0
+            : dataLines / static_cast<std::size_t>(shape.sourcesPerSample) + 1;
+    const std::uint64_t indexBytes =
+        std::uint64_t{perSource} * shape.sourcesPerSample * sizeof(std::uint64_t);
+    if (!Fits(freeMemory, indexBytes)) {
+        bytes_ = {};
+        return Status::OutOfMemory;
+    }
+    try {
+        std::size_t lines = 0;
+        std::string_view line;
+        for (std::size_t start = walk.Offset(); walk.Next(line) && !IsCommentStart(line);
+             start = walk.Offset()) {
+            ++lines;
+            const int index = SampleStore::SourceIndex(RecordFieldView(line, 2));
+            if (index < 0)
+                continue;
+            LineStarts& starts = lineStarts_[static_cast<std::size_t>(index)];
+            if (starts.capacity() == 0)
+                starts.reserve(perSource);
+            starts.push_back(start);
+        }
+        loadedCount_ =
+            shape.sourcesPerSample == 0
+                ? 0
+                : static_cast<int>(lines / static_cast<std::size_t>(shape.sourcesPerSample));
+    } catch (const std::bad_alloc&) {
+        for (auto& starts : lineStarts_)
+            starts = {};
+        bytes_ = {};
+        return Status::OutOfMemory;
+    }
+    return Status::Read;
+}
+
+int SampleStore::SourceIndex(std::string_view tag) {
     if (tag.size() == 1 && tag[0] >= '1' && tag[0] <= '4')
         return tag[0] - '1';
-    if (tag.rfind("PEBB", 0) == 0 && tag.size() > 4 && tag.size() <= 6) {
+    if (tag.starts_with("PEBB") && tag.size() > 4 && tag.size() <= 6) {
         int module = 0;
         for (std::size_t i = 4; i < tag.size(); ++i) {
             if (tag[i] < '0' || tag[i] > '9')
@@ -98,46 +138,41 @@ int SampleStore::SourceIndex(const std::string& tag) {
 
 bool SampleStore::LoadRecordingToLists(const std::string& path,
                                        const std::array<int, kSampleSources>& fieldCounts) {
-    for (auto& source : sources_)
-        source.clear();
-    loadedCount_ = 0;
-    LineReader reader;
-    if (!reader.Open(path))
-        return false;
-    const HeaderShape shape = ReadHeader(reader);
-    int lines = 0;
-    std::string line;
-    while (reader.ReadLine(line) && (line.empty() || line[0] != '[')) {
-        ++lines;
-        // The tag is field 2: between the first and the second ';'.
-        const std::size_t first = line.find(';');
-        const std::size_t second = first == std::string::npos ? first : line.find(';', first + 1);
-        const int index = first == std::string::npos
-                              ? -1
-                              : SourceIndex(line.substr(first + 1, second == std::string::npos
-                                                                       ? std::string::npos
-                                                                       : second - first - 1));
-        if (index < 0)
-            continue;
-        sources_[static_cast<std::size_t>(index)].push_back(
-            Fields(line, fieldCounts[static_cast<std::size_t>(index)]));
+    RecordedSamples samples;
+    switch (samples.Read(path, FreeMemory)) {
+        case RecordedSamples::Status::Read:
+            Replace(std::move(samples), fieldCounts);
+            return true;
+        case RecordedSamples::Status::CannotOpen:
+            Replace(RecordedSamples{}, fieldCounts);
+            return false;
+        case RecordedSamples::Status::OutOfMemory:
+            break;
     }
-    loadedCount_ = shape.sourcesPerSample == 0 ? 0 : lines / shape.sourcesPerSample;
-    return true;
+    return false;
 }
 
-std::optional<int> CountRecordedSamples(const std::string& path) {
-    LineReader reader;
-    if (!reader.Open(path))
-        return std::nullopt;
-    const HeaderShape shape = ReadHeader(reader);
+void SampleStore::Replace(RecordedSamples samples,
+                          const std::array<int, kSampleSources>& fieldCounts) {
+    samples_ = std::move(samples);
+    fieldCounts_ = fieldCounts;
+}
+
+SampleList SampleStore::Source(int index) const {
+    const auto i = static_cast<std::size_t>(index);
+    return SampleList(samples_.Text(), samples_.lineStarts_.at(i), fieldCounts_.at(i));
+}
+
+int RecordedSampleCount(std::string_view text) {
+    LineWalk walk(text);
+    const HeaderShape shape = ReadHeader(walk);
     if (shape.sourcesPerSample == 0)
         return 0;
+    std::string_view line;
     int reads = 0;
-    std::string line;
     bool comment = false;
-    while (reader.ReadLine(line)) {
-        if (!line.empty() && line[0] == '[') {
+    while (walk.Next(line)) {
+        if (IsCommentStart(line)) {
             comment = true;
             break;
         }
@@ -146,7 +181,15 @@ std::optional<int> CountRecordedSamples(const std::string& path) {
     // The read that finds the end of the file counts as well.
     if (!comment)
         ++reads;
-    return (reads - 2) / shape.sourcesPerSample;
+    // A recording stopped before its first sample of one source gives -1: it has no sample.
+    return std::max(0, (reads - 2) / shape.sourcesPerSample);
+}
+
+std::optional<int> CountRecordedSamples(const std::string& path) {
+    FileBytes bytes;
+    if (bytes.Read(path) != FileBytes::Status::Read)
+        return std::nullopt;
+    return RecordedSampleCount(bytes.Text());
 }
 
 }  // namespace pultrix

@@ -3,47 +3,88 @@
 // modules 1 to 15), each sample the fields of its data line (field 1 the time text, field 2 the
 // source tag, field r + 2 the value of row r; field 0 unused). All lists of the sources present in
 // the loaded file advance together, one sample per line group.
+//
+// The store holds the recording file's bytes once and, per source, where each of its data lines
+// starts; a sample's fields are read from its line when asked for. So a loaded recording takes
+// little more memory than its file.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/os/AvailableMemory.h"
+#include "platform/os/LargeMemory.h"
 #include "pultrix/description/RecordTables.h"
+#include "pultrix/recorder/RecordingText.h"
+#include "pultrix/recorder/SampleList.h"
 
 namespace pultrix {
 
 inline constexpr int kSampleSources = kUnitCount + kPowerModuleCount;
 
+// A recording read for the store: the file's bytes, and per source the starts of its data lines
+// in file order.
+class RecordedSamples {
+  public:
+    enum class Status { Read, CannotOpen, OutOfMemory };
+
+    // Reads the recording at `path` whole and finds its data lines. A file that, with the starts
+    // of its lines, would need more memory than `freeMemory` reports, or whose memory cannot be
+    // allocated, is not read: OutOfMemory. On failure nothing is held.
+    Status Read(const std::string& path, const FreeMemoryProbe& freeMemory = {});
+    // The file's text.
+    std::string_view Text() const { return bytes_.Text(); }
+    // The lines read divided by the lines of one sample.
+    int LoadedSampleCount() const { return loadedCount_; }
+
+  private:
+    friend class SampleStore;
+
+    FileBytes bytes_;
+    using LineStarts = std::vector<std::uint64_t, os::LargeAllocator<std::uint64_t>>;
+    std::array<LineStarts, kSampleSources> lineStarts_;
+    int loadedCount_ = 0;
+};
+
 class SampleStore {
   public:
-    using Sample = std::vector<std::string>;
+    // A sample made in memory (tests and benchmarks build lists of them).
+    using Sample = SampleTexts;
 
     // Replaces the contents with the recording at `path`. `fieldCounts` is the number of fields
     // a line of each source carries at least (its row count + 2): missing fields read as " ";
-    // a line with more fields is kept whole. False, with the store empty, when the file cannot
-    // be opened.
+    // a line with more fields is kept whole. False when the file cannot be opened (the store is
+    // then empty) or does not fit in the free memory (the store keeps what it held).
     bool LoadRecordingToLists(const std::string& path,
                               const std::array<int, kSampleSources>& fieldCounts);
-    // The samples of source 0 (unit 1) to 18 (module 15).
-    const std::vector<Sample>& Source(int index) const {
-        return sources_.at(static_cast<std::size_t>(index));
-    }
+    // Shows a recording read before, with the field counts as above.
+    void Replace(RecordedSamples samples, const std::array<int, kSampleSources>& fieldCounts);
+
+    // The samples of source 0 (unit 1) to 18 (module 15); valid until the next load.
+    SampleList Source(int index) const;
     // The number of samples the last load found: the lines read divided by the lines of one
     // sample.
-    int LoadedSampleCount() const { return loadedCount_; }
+    int LoadedSampleCount() const { return samples_.loadedCount_; }
+
+    // The memory a load may still take; the system's available memory unless set otherwise.
+    FreeMemoryProbe FreeMemory = os::AvailableMemoryBytes;
 
     // The index of a data line's source tag ("1" to "4", "PEBB1" to "PEBB15"); -1 for none.
-    static int SourceIndex(const std::string& tag);
+    static int SourceIndex(std::string_view tag);
 
   private:
-    std::array<std::vector<Sample>, kSampleSources> sources_;
-    int loadedCount_ = 0;
+    RecordedSamples samples_;
+    std::array<int, kSampleSources> fieldCounts_{};
 };
 
 // The sample count the view uses as the recording's length, from the header's presence and the
 // data lines: (N - 2) / L with N the data lines read plus the read that finds the end (none when
-// a comment section ends them). Empty when the file cannot be opened; 0 when no source is present.
+// a comment section ends them), never below 0. 0 when no source is present.
+int RecordedSampleCount(std::string_view text);
+// The same for the file at `path`; empty when it cannot be opened.
 std::optional<int> CountRecordedSamples(const std::string& path);
 
 }  // namespace pultrix

@@ -44,7 +44,7 @@ void PrintRecordedCurves(PultrixProgram& program, const ShownRecording& shown) {
         u.type = window.Info.types[Index(unit)];
         u.channels = CurveChannelsFromTable(program.Records.Values(unit));
         if (shown.store)
-            u.samples = &shown.store->Source(unit - 1);
+            u.samples = shown.store->Source(unit - 1);
         const TripTexts& trips = program.Records.trips.Unit(unit);
         u.noTripText = trips.empty() ? std::string() : trips.front();
     }

@@ -101,6 +101,67 @@ TEST_F(OscRecordingFilesTest, LoadOfAFileThatCannotBeOpenedChangesNothing) {
     EXPECT_TRUE(Osc().Info.name.empty());
 }
 
+// A recording that does not fit in the free memory is refused before anything changes: the
+// shown recording keeps its identity, channel rows, samples and view.
+TEST_F(OscRecordingFilesTest, LoadOfARecordingThatDoesNotFitInMemoryChangesNothing) {
+    Start();
+    pultrix::TFormOsc& osc = Osc();
+    Load("two.peb");
+    const pultrix::plot::PlotView view = program->Curves.View;
+    WriteFile("large.rec",
+              "15.12.2026\r\n1;QTR;QTR 4 400;V4.11;QTRV4.11.csv;\r\n2;;;;;\r\n"
+              "3;;;;;\r\n4;;;;;\r\nTime ;Unit 1;\r\nTime ;Unit 2;\r\n"
+              "Time ;Unit 3;\r\nTime ;Unit 4;\r\n12:00:00;1;5;\r\n12:00:01;1;6;\r\n");
+    osc.Store.FreeMemory = [] { return std::uint64_t{100}; };
+    Load("large.rec");
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "The recording " + Path("large.rec") +
+                  " does not fit in the free memory and was not loaded; the shown recording "
+                  "stays.");
+    EXPECT_EQ(osc.Info.name, "two.peb");
+    EXPECT_EQ(osc.Info.date, "14.12.2026");
+    EXPECT_EQ(osc.OscSTType1.Caption(), "QTR-0022");
+    EXPECT_EQ(Table(1).Cell(pultrix::kRecDescription, 1), "Output current");
+    EXPECT_EQ(program->Records.pebb.moduleCount, "3");
+    EXPECT_EQ(osc.Store.Source(0).size(), 3u);
+    EXPECT_EQ(osc.Store.Source(4 + 2).size(), 3u);
+    EXPECT_EQ(program->Curves.View.sampleCount, view.sampleCount);
+    EXPECT_EQ(program->Curves.View.loadedLines, view.loadedLines);
+
+    osc.Store.FreeMemory = [] { return std::uint64_t{1} << 20; };
+    Load("large.rec");
+    EXPECT_EQ(osc.Info.name, "large.rec");
+    EXPECT_EQ(osc.Store.Source(0).size(), 2u);
+    EXPECT_TRUE(osc.Store.Source(4 + 2).empty());
+}
+
+// Start then Stop before the first sample leaves a header and no data line: it loads as an
+// empty recording, with its view, not under the view of the recording shown before.
+TEST_F(OscRecordingFilesTest, ARecordingWithoutSamplesLoadsEmpty) {
+    Start();
+    pultrix::TFormOsc& osc = Osc();
+    Load("two.peb");
+    ASSERT_EQ(program->Curves.View.sampleCount, 2);
+    osc.BTMoveRight2.UserClick();
+    WriteFile("empty.rec",
+              "14.12.2026\r\n1;QTR;QTR-0022;V4.10;QTRV4.10.csv;\r\n2;;;;;\r\n"
+              "3;;;;;\r\n4;;;;;\r\nTime ;Unit 1;Output current ;\r\n"
+              "Time ;Unit 2;\r\nTime ;Unit 3;\r\nTime ;Unit 4;\r\n");
+    Load("empty.rec");
+    EXPECT_EQ(osc.Info.name, "empty.rec");
+    const pultrix::plot::PlotView& view = program->Curves.View;
+    EXPECT_EQ(view.sampleCount, 0);
+    EXPECT_EQ(view.loadedLines, 0);
+    EXPECT_EQ(view.firstShown, 0);
+    EXPECT_TRUE(osc.Store.Source(0).empty());
+    EXPECT_TRUE(osc.Store.Source(1).empty());
+    // The plots are cleared: nothing but the background, not even the marker lines.
+    const gfx::Bitmap& analog = osc.Image11.Picture();
+    for (int y = 0; y < osc.Image11.Height(); ++y)
+        for (int x = 0; x < osc.Image11.Width(); ++x)
+            ASSERT_EQ(analog.Pixel(x, y), program->Curves.Style.background) << x << "," << y;
+}
+
 TEST_F(OscRecordingFilesTest, SaveOfTheRecordingJustMadeGivesTheWorkingFileItsName) {
     Start();
     const std::string made = Recording();

@@ -68,8 +68,8 @@ TEST_F(SampleStoreTest, CountsFollowTheReadersRulesWithAndWithoutComment) {
         int count;
     };
     const Case cases[] = {
-        {{1}, {}, 10, false, 9},    {{1}, {}, 10, true, 8},  {{1, 2}, {}, 10, true, 9},
-        {{1}, {1, 2}, 6, false, 5}, {{1}, {}, 0, false, -1}, {{1, 3}, {}, 0, false, 0},
+        {{1}, {}, 10, false, 9},    {{1}, {}, 10, true, 8}, {{1, 2}, {}, 10, true, 9},
+        {{1}, {1, 2}, 6, false, 5}, {{1}, {}, 0, false, 0}, {{1, 3}, {}, 0, false, 0},
         {{}, {}, 3, false, 0},
     };
     for (const Case& c : cases) {
@@ -125,6 +125,92 @@ TEST_F(SampleStoreTest, LongLinesAreReadWholeAndAMissingFileLeavesTheStoreEmpty)
     EXPECT_FALSE(store.LoadRecordingToLists((folder / "none.rec").string(), Fields(5)));
     EXPECT_TRUE(store.Source(0).empty());
     EXPECT_EQ(store.LoadedSampleCount(), 0);
+}
+
+// A folder is no recording: it cannot be opened, as a missing file.
+TEST_F(SampleStoreTest, AFolderCannotBeOpened) {
+    EXPECT_FALSE(pultrix::CountRecordedSamples(folder.string()));
+    EXPECT_FALSE(store.LoadRecordingToLists(folder.string(), Fields(5)));
+    pultrix::RecordedSamples samples;
+    EXPECT_EQ(samples.Read(folder.string()), pultrix::RecordedSamples::Status::CannotOpen);
+}
+
+// The fields as the loader gives them: an empty field reads " ", and so does a field the line
+// lacks up to the field count; beyond, "". Lines end at LF, with or without CR, and the last
+// line needs no line break.
+TEST_F(SampleStoreTest, FieldsReadFromTheLinesAsTheyWereWritten) {
+    std::string wide = "t;1;";
+    std::vector<std::string> wideFields{"", "t", "1"};
+    for (int v = 3; v <= 40; ++v) {
+        wide += v == 31 ? ";" : "v" + std::to_string(v) + ";";
+        wideFields.push_back(v == 31 ? " " : "v" + std::to_string(v));
+    }
+    struct Case {
+        std::string line;
+        std::string end;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"12:00:00,5;1;12,5;-3;", "\r\n", {"", "12:00:00,5", "1", "12,5", "-3", " "}},
+        {"t;1;;7;", "\n", {"", "t", "1", " ", "7", " "}},
+        {"t;1;a\rb;x", "\r\n", {"", "t", "1", "a\rb", "x", " "}},
+        {"t;1;", "\r\n", {"", "t", "1", " ", " ", " "}},
+        {wide, "\r\n", wideFields},
+        {"t;1;last;", "", {"", "t", "1", "last", " ", " "}},
+    };
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "d\r\n1;QTR;T;V;f;\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
+        for (int k = 1; k <= 4; ++k)
+            out << "Time ;Unit " << k << ";\n";
+        for (const Case& c : cases)
+            out << c.line << c.end;
+    }
+    ASSERT_TRUE(store.LoadRecordingToLists(path, Fields(5)));
+    const pultrix::SampleList list = store.Source(0);
+    ASSERT_EQ(list.size(), std::size(cases));
+    EXPECT_EQ(store.LoadedSampleCount(), 6);
+    EXPECT_EQ(pultrix::CountRecordedSamples(path), 5);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        const pultrix::SampleFields sample = list[i];
+        ASSERT_EQ(sample.size(), cases[i].fields.size());
+        for (std::size_t f = 0; f < sample.size(); ++f)
+            EXPECT_EQ(sample[f], cases[i].fields[f]) << f;
+        EXPECT_EQ(sample[sample.size()], "");
+    }
+}
+
+// A recording that does not fit in the free memory is not read, and the store keeps the one it
+// holds.
+TEST_F(SampleStoreTest, ARecordingThatDoesNotFitLeavesTheStoreAsItWas) {
+    Write({1}, {}, 4, false);
+    ASSERT_TRUE(store.LoadRecordingToLists(path, Fields(5)));
+    Write({1, 2}, {}, 10, false);
+    const std::uint64_t size = std::filesystem::file_size(path);
+    // The free memory as the load asks for it: before the file is read, then before the starts
+    // of its lines are kept (10 samples of 2 sources: 11 starts each, 176 bytes).
+    struct Case {
+        std::uint64_t beforeFile;
+        std::uint64_t beforeStarts;
+    };
+    for (const Case& c : {Case{size - 1, 1 << 20}, Case{size, 175}}) {
+        SCOPED_TRACE(std::to_string(c.beforeFile) + ", " + std::to_string(c.beforeStarts));
+        store.FreeMemory = [c, asked = 0]() mutable {
+            return ++asked == 1 ? c.beforeFile : c.beforeStarts;
+        };
+        EXPECT_FALSE(store.LoadRecordingToLists(path, Fields(5)));
+        EXPECT_EQ(store.LoadedSampleCount(), 4);
+        EXPECT_EQ(store.Source(0).size(), 4u);
+        EXPECT_EQ(store.Source(0)[3][3], "3");
+        EXPECT_TRUE(store.Source(1).empty());
+    }
+    for (const std::optional<std::uint64_t> free :
+         {std::optional<std::uint64_t>(size), std::optional<std::uint64_t>()}) {
+        store.FreeMemory = [free] { return free; };
+        EXPECT_TRUE(store.LoadRecordingToLists(path, Fields(5)));
+        EXPECT_EQ(store.Source(1).size(), 10u);
+    }
 }
 
 }  // namespace

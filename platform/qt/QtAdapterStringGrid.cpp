@@ -1,8 +1,11 @@
 // String grid: painted straight from the model. Keys, clicks and the wheel go to the model only;
-// the binding's key and mouse handling has passed them on before the widget sees them.
+// the binding's key and mouse handling has passed them on before the widget sees them. The
+// scroll bars are the model's: shown, placed and set as it says, and moving one scrolls the model.
 // Assistive tools read it as a table (QtGridAccessible.h).
 #include <QAccessible>
+#include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -15,12 +18,32 @@
 namespace qtp {
 namespace {
 
+// A wheel turn that a bar at its end cannot follow stays with the bar: passed on to the grid, it
+// would move the selection.
+class GridScrollBar : public QScrollBar {
+  public:
+    GridScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+        hide();
+    }
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        QScrollBar::wheelEvent(event);
+        event->accept();
+    }
+};
+
 class GridWidget : public QWidget {
   public:
     GridWidget(ui::TStringGrid& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
         setFocusPolicy(Qt::StrongFocus);
     }
     ui::TStringGrid& Model() const { return grid_; }
+    QScrollBar& Bar(ui::TGridAxis axis) const {
+        return axis == ui::TGridAxis::Rows ? *vert_ : *horz_;
+    }
+    // Shows, places and sets the scroll bars as the model has them.
+    void ShowScrollBars();
 
   protected:
     bool event(QEvent* event) override {
@@ -39,16 +62,38 @@ class GridWidget : public QWidget {
         event->accept();
     }
     void wheelEvent(QWheelEvent* event) override {
-        const int dy = event->angleDelta().y();
-        if (dy != 0)
-            grid_.UserMouseWheel(dy < 0);
+        const QPoint delta = event->angleDelta();
+        if (delta.y() != 0)
+            grid_.UserMouseWheel(delta.y() < 0);
+        else if (delta.x() != 0 && horz_->isVisible())
+            QApplication::sendEvent(horz_, event);  // a sideways turn scrolls the columns
         event->accept();
     }
     void paintEvent(QPaintEvent* event) override;
 
   private:
     ui::TStringGrid& grid_;
+    GridScrollBar* vert_ = new GridScrollBar(Qt::Vertical, this);
+    GridScrollBar* horz_ = new GridScrollBar(Qt::Horizontal, this);
 };
+
+void ShowScrollBar(QScrollBar& bar, const ui::TGridScrollBar& state, const QRect& area) {
+    bar.setVisible(state.shown);
+    if (!state.shown)
+        return;
+    bar.setGeometry(area);
+    bar.setRange(0, state.max);
+    bar.setPageStep(state.page);
+    bar.setValue(state.position);
+}
+
+void GridWidget::ShowScrollBars() {
+    const int size = ui::TStringGrid::kScrollBarSize;
+    const int width = grid_.ClientWidth();
+    const int height = grid_.ClientHeight();
+    ShowScrollBar(*vert_, grid_.ScrollBar(ui::TGridAxis::Rows), QRect(width, 0, size, height));
+    ShowScrollBar(*horz_, grid_.ScrollBar(ui::TGridAxis::Cols), QRect(0, height, width, size));
+}
 
 void GridWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -96,6 +141,9 @@ void GridWidget::paintEvent(QPaintEvent*) {
             grid_.RowHeight(row) > 0)
             break;
     }
+    // The corner between two scroll bars.
+    if (vert_->isVisibleTo(this) && horz_->isVisibleTo(this))
+        p.fillRect(QRect(vert_->x(), horz_->y(), vert_->width(), horz_->height()), fixedColor);
 }
 
 QAccessibleInterface* GridAccessibleFactory(const QString&, QObject* object) {
@@ -112,8 +160,23 @@ class StringGridAdapter : public AdapterOf<ui::TStringGrid, GridWidget> {
         }();
         return new GridWidget(grid, parent);
     }
+    void Hook(ui::TStringGrid& grid, GridWidget& widget, AdapterHost& host) const override {
+        for (const ui::TGridAxis axis : {ui::TGridAxis::Rows, ui::TGridAxis::Cols})
+            QObject::connect(&widget.Bar(axis), &QScrollBar::valueChanged, &host.Receiver(),
+                             [&grid, &host, axis](int position) {
+                                 host.UserInput(&grid, [&] {
+                                     grid.UserScroll(axis, position);
+                                     // The bar shows where the model stopped.
+                                     host.Resync(&grid, ui::Change::State);
+                                 });
+                             });
+    }
     void Show(ui::TStringGrid&, GridWidget& widget, ui::Change change,
               AdapterHost&) const override {
+        // The scroll position (State), the rows and columns (Cells) and the size decide the bars.
+        if (change == ui::Change::State || change == ui::Change::Cells ||
+            change == ui::Change::Bounds)
+            widget.ShowScrollBars();
         if (change == ui::Change::State)  // selection and scroll position
             widget.update();
     }

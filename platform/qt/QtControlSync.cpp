@@ -68,7 +68,7 @@ void QtBinding::SyncControl(Entry& e, ui::Change change) {
         case ui::Change::Cells:
         case ui::Change::Picture:
             w.update();
-            return;
+            break;  // the kind may lay out more (a grid its scroll bars)
         case ui::Change::Children:
             CreateChildrenLater(c);
             return;

@@ -151,6 +151,7 @@ void TStringGrid::SetLeftCol(int col) {
 }
 
 int TStringGrid::VisibleRowCount() const {
+    const int height = ClientHeight();
     int y = 0;
     for (int r = 0; r < fixedRows_; ++r)
         if (RowHeight(r) > 0)
@@ -162,11 +163,114 @@ int TStringGrid::VisibleRowCount() const {
             continue;
         }
         y += RowHeight(r) + gridLineWidth_;
-        if (y > Height())
+        if (y > height)
             break;
         ++count;
     }
     return std::max(count, 1);
+}
+
+int TStringGrid::Size(TGridAxis axis, int i) const {
+    return axis == TGridAxis::Rows ? RowHeight(i) : ColWidth(i);
+}
+
+int TStringGrid::Step(TGridAxis axis, int i) const {
+    const int size = Size(axis, i);
+    return size > 0 ? size + gridLineWidth_ : 0;
+}
+
+int TStringGrid::Count(TGridAxis axis) const {
+    return axis == TGridAxis::Rows ? rowCount_ : colCount_;
+}
+
+int TStringGrid::Fixed(TGridAxis axis) const {
+    return axis == TGridAxis::Rows ? fixedRows_ : fixedCols_;
+}
+
+int TStringGrid::First(TGridAxis axis) const {
+    return axis == TGridAxis::Rows ? topRow_ : leftCol_;
+}
+
+bool TStringGrid::Overflows(TGridAxis axis, int length) const {
+    int total = 0;
+    for (int i = 0; i < Count(axis); ++i) {
+        total += Step(axis, i);
+        if (total > length)
+            return true;
+    }
+    return false;
+}
+
+std::pair<bool, bool> TStringGrid::BarsShown() const {
+    const bool vertAllowed =
+        scrollBars_ == TScrollStyle::Vertical || scrollBars_ == TScrollStyle::Both;
+    const bool horzAllowed =
+        scrollBars_ == TScrollStyle::Horizontal || scrollBars_ == TScrollStyle::Both;
+    // A bar along one edge narrows the room along the other, which may then need its bar too.
+    bool vert = vertAllowed && Overflows(TGridAxis::Rows, Height());
+    const bool horz =
+        horzAllowed && Overflows(TGridAxis::Cols, Width() - (vert ? kScrollBarSize : 0));
+    if (horz && !vert)
+        vert = vertAllowed && Overflows(TGridAxis::Rows, Height() - kScrollBarSize);
+    return {vert, horz};
+}
+
+int TStringGrid::ClientWidth() const {
+    return std::max(Width() - (BarsShown().first ? kScrollBarSize : 0), 0);
+}
+
+int TStringGrid::ClientHeight() const {
+    return std::max(Height() - (BarsShown().second ? kScrollBarSize : 0), 0);
+}
+
+int TStringGrid::Room(TGridAxis axis) const {
+    int room = axis == TGridAxis::Rows ? ClientHeight() : ClientWidth();
+    for (int i = 0; i < Fixed(axis); ++i)
+        room -= Step(axis, i);
+    return room;
+}
+
+int TStringGrid::FirstShowing(TGridAxis axis, int last) const {
+    const int room = Room(axis);
+    int first = last;
+    int used = Step(axis, first);
+    while (first > Fixed(axis) && used + Step(axis, first - 1) <= room)
+        used += Step(axis, --first);
+    // Hidden items at the start would show nothing more.
+    while (first < last && Size(axis, first) == 0)
+        ++first;
+    return first;
+}
+
+int TStringGrid::ShownBetween(TGridAxis axis, int from, int to) const {
+    int shown = 0;
+    for (int i = from; i < to; ++i)
+        if (Size(axis, i) > 0)
+            ++shown;
+    return shown;
+}
+
+TGridScrollBar TStringGrid::ScrollBar(TGridAxis axis) const {
+    const auto [vert, horz] = BarsShown();
+    TGridScrollBar bar;
+    bar.shown = axis == TGridAxis::Rows ? vert : horz;
+    const int fixed = Fixed(axis);
+    bar.position = ShownBetween(axis, fixed, First(axis));
+    // A first row set by code may lie past the one that shows the last row.
+    bar.max =
+        std::max(ShownBetween(axis, fixed, FirstShowing(axis, Count(axis) - 1)), bar.position);
+    const int room = Room(axis);
+    int used = 0;
+    int whole = 0;
+    for (int i = First(axis); i < Count(axis); ++i) {
+        used += Step(axis, i);
+        if (used > room)
+            break;
+        if (Size(axis, i) > 0)
+            ++whole;
+    }
+    bar.page = std::max(whole, 1);
+    return bar;
 }
 
 TRect TStringGrid::CellRect(int col, int row) const {
@@ -190,7 +294,7 @@ TRect TStringGrid::CellRect(int col, int row) const {
         if (RowHeight(r) > 0)
             y += RowHeight(r) + gridLineWidth_;
     }
-    if (x >= Width() || y >= Height())
+    if (x >= ClientWidth() || y >= ClientHeight())
         return {};
     return TRect{x, y, x + ColWidth(col), y + RowHeight(row)};
 }
@@ -220,7 +324,8 @@ bool TStringGrid::MouseToCell(int x, int y, int& col, int& row) const {
         }
         top = bottom;
     }
-    return x >= 0 && y >= 0 && col >= 0 && row >= 0;
+    // The scroll bars cover the rest of the control.
+    return x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight() && col >= 0 && row >= 0;
 }
 
 bool TStringGrid::MoveTo(int col, int row, bool ask) {
@@ -244,15 +349,14 @@ bool TStringGrid::MoveTo(int col, int row, bool ask) {
 void TStringGrid::ScrollIntoView() {
     if (row_ < topRow_)
         topRow_ = row_;
-    const int visible = VisibleRowCount();
-    if (row_ >= topRow_ + visible)
-        topRow_ = row_ - visible + 1;
+    if (row_ >= topRow_ + VisibleRowCount())
+        topRow_ = FirstShowing(TGridAxis::Rows, row_);
     if (col_ < leftCol_)
         leftCol_ = col_;
     // Columns: move LeftCol right until the selected column's right edge is shown.
     while (leftCol_ < col_) {
         const TRect r = CellRect(col_, fixedRows_ > 0 ? 0 : topRow_);
-        if (r.Width() > 0 && r.Right <= Width())
+        if (r.Width() > 0 && r.Right <= ClientWidth())
             break;
         if (ColWidth(col_) == 0)
             break;
@@ -338,6 +442,24 @@ void TStringGrid::UserMouseWheel(bool down) {
     if (row < fixedRows_ || row >= rowCount_)
         return;
     RunGuarded([&] { MoveTo(col_, row, true); });
+}
+
+void TStringGrid::UserScroll(TGridAxis axis, int position) {
+    if (!Enabled())
+        return;
+    position = std::clamp(position, 0, ScrollBar(axis).max);
+    // The first shown item with `position` shown items after the fixed ones before it.
+    int first = Fixed(axis);
+    int before = 0;
+    while (first < Count(axis) - 1 && (Size(axis, first) == 0 || before < position)) {
+        if (Size(axis, first) > 0)
+            ++before;
+        ++first;
+    }
+    if (axis == TGridAxis::Rows)
+        SetTopRow(first);
+    else
+        SetLeftCol(first);
 }
 
 void TStringGrid::PaintCell(int col, int row, TRect rect) {

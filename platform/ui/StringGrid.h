@@ -7,6 +7,8 @@
 // - OnSelectCell runs before the selection moves and may refuse the move; it runs for a click
 //   on the current cell too, for keyboard moves and for moves by code (unless code-change
 //   events are off).
+// - A scroll bar that the ScrollBars style allows is shown while rows (or columns) lie out of
+//   sight; it takes its strip off the area the cells are shown in.
 
 #include <functional>
 #include <map>
@@ -29,6 +31,19 @@ enum GridOption : unsigned {
 };
 
 enum class TScrollStyle { None, Horizontal, Vertical, Both };
+
+// Rows scroll along the vertical scroll bar, columns along the horizontal one.
+enum class TGridAxis { Rows, Cols };
+
+// A scroll bar of the grid. Positions count the shown (not hidden) scrollable rows or columns:
+// `position` of them lie before the first one shown, and at `max` the last one is in sight.
+struct TGridScrollBar {
+    bool shown = false;
+    int position = 0;
+    int max = 0;
+    int page = 1;  // how many are shown whole
+    bool operator==(const TGridScrollBar&) const = default;
+};
 
 class TStringGrid : public TControl {
   public:
@@ -117,6 +132,14 @@ class TStringGrid : public TControl {
     // How many scrollable rows fit below the fixed rows (at least 1).
     int VisibleRowCount() const;
 
+    // The thickness of a scroll bar, which the windows' layouts were made for.
+    static constexpr int kScrollBarSize = 17;
+    // The scroll bar along `axis`: whether it is shown and where it stands.
+    TGridScrollBar ScrollBar(TGridAxis axis) const;
+    // The area the cells are shown in: the control less the scroll bars it shows.
+    int ClientWidth() const;
+    int ClientHeight() const;
+
     // The cell's rectangle in the grid's client area, or an empty one when not shown.
     TRect CellRect(int col, int row) const;
     // The cell under a point of the client area; false when there is none.
@@ -138,12 +161,32 @@ class TStringGrid : public TControl {
     // One wheel step: the handler first; unless it handled the step, the selection moves by
     // one row, not past the last row nor above the first scrollable row.
     void UserMouseWheel(bool down);
+    // The user moved a scroll bar to `position` (as ScrollBar counts it, limited to its range):
+    // the rows or columns scroll; the selection stays where it is.
+    void UserScroll(TGridAxis axis, int position);
     // The binding repaints a cell.
     void PaintCell(int col, int row, TRect rect);
 
   private:
     bool MoveTo(int col, int row, bool ask);
     void ScrollIntoView();
+    // Along an axis: the size of item i and the space it takes with its grid line.
+    int Size(TGridAxis axis, int i) const;
+    int Step(TGridAxis axis, int i) const;
+    int Count(TGridAxis axis) const;
+    int Fixed(TGridAxis axis) const;
+    int First(TGridAxis axis) const;
+    // Whether the scroll bars are shown: {vertical, horizontal}.
+    std::pair<bool, bool> BarsShown() const;
+    // The length left for the scrollable items beside the fixed ones.
+    int Room(TGridAxis axis) const;
+    // Whether all items of an axis take more than `length`.
+    bool Overflows(TGridAxis axis, int length) const;
+    // The first item to show so that `last` is shown whole at the end (`last` when it alone
+    // does not fit).
+    int FirstShowing(TGridAxis axis, int last) const;
+    // How many of the items from `from` up to `to` (not included) are shown.
+    int ShownBetween(TGridAxis axis, int from, int to) const;
     void Changed() { Notify(Change::Cells); }
 
     std::map<std::pair<int, int>, std::string> cells_;

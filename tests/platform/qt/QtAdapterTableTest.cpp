@@ -16,10 +16,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QWheelEvent>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -42,21 +42,16 @@ namespace {
 using Log = std::vector<std::string>;
 
 using qttest::Click;
+using qttest::PartOf;
 using qttest::Pump;
+using qttest::ScrollBarOf;
+using qttest::Wheel;
 
 void Key(QWidget& w, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(&w, &press);
     QApplication::sendEvent(&w, &release);
-    Pump();
-}
-
-void Wheel(QWidget& w, bool down) {
-    const QPointF at(5, 5);
-    QWheelEvent wheel(at, w.mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&w, &wheel);
     Pump();
 }
 
@@ -519,9 +514,48 @@ std::vector<KindRow> Rows() {
             const gfx::TRect cell = m.CellRect(2, 3);
             Click(&w, QPoint(cell.Left + 3, cell.Top + 3));
             Key(w, Qt::Key_Down);
-            Wheel(w, false);
+            Wheel(w, QPoint(0, 120));  // up
             EXPECT_EQ(log, (Log{"select:2,3", "select:2,4", "select:2,3"}));
             EXPECT_EQ(m.Row(), 3);
+        }));
+    rows.push_back(Row<ui::TStringGrid, QWidget>(
+        "StringGrid (scroll bars)",
+        [](auto& m, auto& w) {
+            m.SetRowCount(40);
+            m.SetColCount(8);
+            m.SetRow(30);
+            m.SetCol(7);
+            QScrollBar* vert = ScrollBarOf(w, Qt::Vertical);
+            QScrollBar* horz = ScrollBarOf(w, Qt::Horizontal);
+            ASSERT_TRUE(vert && horz);
+            EXPECT_TRUE(vert->isVisible());
+            EXPECT_TRUE(horz->isVisible());
+            // Beside and below the cells, not over them.
+            const int size = ui::TStringGrid::kScrollBarSize;
+            EXPECT_EQ(vert->geometry(), QRect(m.ClientWidth(), 0, size, m.ClientHeight()));
+            EXPECT_EQ(horz->geometry(), QRect(0, m.ClientHeight(), m.ClientWidth(), size));
+            EXPECT_GT(vert->value(), 0);
+            EXPECT_EQ(vert->value(), m.ScrollBar(ui::TGridAxis::Rows).position);
+            EXPECT_GT(horz->value(), 0);
+            EXPECT_EQ(horz->value(), m.ScrollBar(ui::TGridAxis::Cols).position);
+        },
+        [](auto& m, auto& w, Log& log) {
+            m.OnSelectCell = [&log](int c, int r, bool&) {
+                log.push_back("select:" + std::to_string(c) + "," + std::to_string(r));
+            };
+            QScrollBar* vert = ScrollBarOf(w, Qt::Vertical);
+            QScrollBar* horz = ScrollBarOf(w, Qt::Horizontal);
+            ASSERT_TRUE(vert && horz);
+            const int top = m.TopRow();
+            const int left = m.LeftCol();
+            Click(vert, PartOf(*vert, QStyle::SC_ScrollBarSubPage).center());
+            Click(horz, PartOf(*horz, QStyle::SC_ScrollBarSubLine).center());
+            EXPECT_EQ(m.TopRow(), top - m.ScrollBar(ui::TGridAxis::Rows).page);
+            EXPECT_EQ(m.LeftCol(), left - 1);
+            EXPECT_EQ(vert->value(), m.ScrollBar(ui::TGridAxis::Rows).position);
+            // Scrolling leaves the selection where it is.
+            EXPECT_EQ(m.Row(), 30);
+            EXPECT_EQ(log, Log{});
         }));
     rows.push_back(Row<PlainControl, QWidget>(
         "Control without an adapter",

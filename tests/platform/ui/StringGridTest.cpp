@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "platform/ui/StdControls.h"
@@ -142,6 +143,103 @@ TEST_F(GridTest, FewerFixedColumnsShowTheColumnsThatWereFixed) {
     int row = -1;
     ASSERT_TRUE(grid.MouseToCell(2, grid.CellRect(0, 1).Top + 2, col, row));
     EXPECT_EQ(col, 0);
+}
+
+// The fixture's rows take 10 x 21 = 210 pixels, its columns 4 x 51 = 204.
+TEST_F(GridTest, ScrollBarsShowOnlyWhereRowsOrColumnsLieOutOfSight) {
+    using ui::TScrollStyle;
+    constexpr int bar = ui::TStringGrid::kScrollBarSize;
+    struct Case {
+        const char* what;
+        TScrollStyle style;
+        int width, height;
+        bool vert, horz;
+    };
+    const Case cases[] = {
+        {"rows overflow", TScrollStyle::Both, 400, 200, true, false},
+        {"everything fits exactly", TScrollStyle::Both, 204, 210, false, false},
+        {"the vertical bar narrows the columns", TScrollStyle::Both, 210, 200, true, true},
+        {"the horizontal bar shortens the rows", TScrollStyle::Both, 200, 220, true, true},
+        {"vertical only", TScrollStyle::Vertical, 150, 200, true, false},
+        {"horizontal only", TScrollStyle::Horizontal, 150, 200, false, true},
+        {"no bars", TScrollStyle::None, 100, 100, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.SetScrollBars(c.style);
+        grid.SetBounds(0, 0, c.width, c.height);
+        EXPECT_EQ(grid.ScrollBar(ui::TGridAxis::Rows).shown, c.vert);
+        EXPECT_EQ(grid.ScrollBar(ui::TGridAxis::Cols).shown, c.horz);
+        EXPECT_EQ(grid.ClientWidth(), c.width - (c.vert ? bar : 0));
+        EXPECT_EQ(grid.ClientHeight(), c.height - (c.horz ? bar : 0));
+    }
+}
+
+TEST_F(GridTest, NoRowThatCountsAsVisibleLiesBehindTheHorizontalBar) {
+    // 215 pixels would hold all ten rows; the bar leaves 198, the heading and eight rows.
+    grid.SetScrollBars(ui::TScrollStyle::Horizontal);
+    grid.SetBounds(0, 0, 100, 215);
+    EXPECT_EQ(grid.VisibleRowCount(), 8);
+    grid.UserKeyDown(ui::keys::Next);
+    EXPECT_EQ(grid.Row(), 9);
+    EXPECT_EQ(grid.TopRow(), 2);
+    EXPECT_LE(grid.CellRect(1, 9).Bottom, grid.ClientHeight());
+    // A point on the bar is no cell.
+    int col = -1;
+    int row = -1;
+    EXPECT_FALSE(grid.MouseToCell(10, grid.ClientHeight() + 2, col, row));
+}
+
+TEST_F(GridTest, TheUserScrollsByShownRowsAndTheSelectionStays) {
+    struct Recorder : ui::ControlObserver {
+        std::vector<ui::Change> changes;
+        void ControlChanged(ui::TControl&, ui::Change c) override { changes.push_back(c); }
+        void ControlDestroyed(ui::TControl&) override {}
+    } observer;
+    grid.SetRowCount(20);
+    grid.SetRowHeight(3, 0);
+    grid.SetObserver(&observer);
+    // 18 shown rows below the heading, 8 of them whole in the 179 pixels beside it; the last
+    // eight (12 to 19) show from the eleventh shown row on.
+    EXPECT_EQ(grid.ScrollBar(ui::TGridAxis::Rows), (ui::TGridScrollBar{true, 0, 10, 8}));
+    grid.UserScroll(ui::TGridAxis::Rows, 2);
+    EXPECT_EQ(grid.TopRow(), 4);  // rows 1, 2 and the hidden row 3 lie above
+    EXPECT_EQ(grid.ScrollBar(ui::TGridAxis::Rows).position, 2);
+    EXPECT_EQ(observer.changes, std::vector<ui::Change>{ui::Change::State});
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(grid.Row(), 1);
+    grid.UserScroll(ui::TGridAxis::Rows, 99);
+    EXPECT_EQ(grid.TopRow(), 12);
+    grid.UserScroll(ui::TGridAxis::Rows, -5);
+    EXPECT_EQ(grid.TopRow(), 1);
+    // A selection by code scrolls it into view whole, and the bar with it.
+    grid.SetRow(19);
+    EXPECT_EQ(grid.TopRow(), 12);
+    EXPECT_LE(grid.CellRect(1, 19).Bottom, grid.ClientHeight());
+    EXPECT_EQ(grid.ScrollBar(ui::TGridAxis::Rows).position, 10);
+    grid.SetObserver(nullptr);
+}
+
+TEST_F(GridTest, ANarrowGridScrollsSidewaysToItsLastShownColumn) {
+    // One 64-pixel column at a time, two of them hidden; the rows fit above the bar.
+    grid.SetBounds(0, 0, 73, 361);
+    grid.SetScrollBars(ui::TScrollStyle::Horizontal);
+    grid.SetColCount(16);
+    grid.SetRowCount(16);
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(0);
+    grid.SetDefaultColWidth(64);
+    grid.SetColWidth(1, 0);
+    grid.SetColWidth(14, 0);
+    const ui::TGridScrollBar bar = grid.ScrollBar(ui::TGridAxis::Cols);
+    EXPECT_EQ(bar, (ui::TGridScrollBar{true, 0, 13, 1}));
+    EXPECT_FALSE(grid.ScrollBar(ui::TGridAxis::Rows).shown);
+    EXPECT_EQ(grid.VisibleRowCount(), 16);
+    grid.UserScroll(ui::TGridAxis::Cols, 1);
+    EXPECT_EQ(grid.LeftCol(), 2);
+    grid.UserScroll(ui::TGridAxis::Cols, bar.max);
+    EXPECT_EQ(grid.LeftCol(), 15);
+    EXPECT_EQ(grid.CellRect(15, 0).Left, 0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/qt/QtTextFit.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/ui/StdControls.h"
-#include "tests/platform/qt/UserPlay.h"
+#include "tests/platform/qt/WindowDriver.h"
 
 namespace {
 
@@ -35,15 +35,15 @@ class WindowsOffscreenTest : public WindowTest {
     // Types `text` into the field `id` as the user does, replacing what it holds.
     void Type(const ui::TDialog& dialog, int id, const std::string& text) {
         ASSERT_NE(dialog.Item(id), nullptr) << id;
-        EXPECT_TRUE(userplay::Type(binding, *dialog.Item(id), text)) << id;
+        driver.Retype(*dialog.Item(id), text);
     }
     void Press(const ui::TDialog& dialog, int id, Qt::Key key) {
         ASSERT_NE(dialog.Item(id), nullptr) << id;
-        EXPECT_TRUE(userplay::Press(binding, *dialog.Item(id), key)) << id;
+        driver.Key(*dialog.Item(id), key);
     }
     void Click(const ui::TDialog& dialog, int id) {
         ASSERT_NE(dialog.Item(id), nullptr) << id;
-        EXPECT_TRUE(userplay::Click(binding, *dialog.Item(id))) << id;
+        driver.ClickMiddle(*dialog.Item(id));
     }
     // What the terminal sent to the drive since the last call.
     std::vector<std::string> Sent() {
@@ -54,6 +54,7 @@ class WindowsOffscreenTest : public WindowTest {
     }
 
     qtp::QtBinding binding;
+    qttest::WindowDriver driver{binding};
     std::size_t seen_ = 0;
 };
 
@@ -80,7 +81,7 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
     Pump();
     EXPECT_EQ(Sent(), (std::vector<std::string>{"U1\r"}));
     EXPECT_EQ(terminal.ItemText(TTerminal::kInput), "");
-    EXPECT_EQ(userplay::FieldText(binding, *terminal.Item(TTerminal::kInput)), "");
+    EXPECT_EQ(driver.FieldText(*terminal.Item(TTerminal::kInput)), "");
 
     // Enter in the settings commits the field and keeps the dialog; only OK stores it.
     bool stayedOpen = false;
@@ -147,15 +148,15 @@ TEST_F(WindowsOffscreenTest, EscapeClosesTheAboutBox) {
     bool escaped = false;
     loop.Post([&] {
         Pump();
-        escaped = userplay::PressOnModalWindow(Qt::Key_Escape);
+        escaped = qttest::WindowDriver::KeyToModalWindow(Qt::Key_Escape);
     });
     // A box that stays is closed a second later, so that the test ends.
     bool stayed = false;
     rt::TTimer fallback(&loop, 1000, true);
     fallback.OnTimer = [&] {
         fallback.SetEnabled(false);
-        stayed = userplay::ModalWindowShown();
-        userplay::CloseModalWindow();
+        stayed = qttest::WindowDriver::ModalWindowShown();
+        qttest::WindowDriver::CloseModalWindow();
     };
     app.Command(korvane::ApplicationCommands::kCmAbout);
     fallback.SetEnabled(false);

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <stdexcept>
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/qt/QtProgram.h"
@@ -44,6 +45,16 @@ QMdiSubWindow* SubWindowOf(const qtp::QtBinding& binding, const ui::TForm& child
 
 }  // namespace
 
+void WindowDriver::TakeKeyboard(const ui::TForm& form) const {
+    QApplication::setActiveWindow(Required(binding_.WidgetOf(form))->window());
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::ClickMiddle(const ui::TControl& control) const {
+    const QWidget* widget = Required(binding_.WidgetOf(control));
+    Click(control, widget->width() / 2, widget->height() / 2);
+}
+
 void WindowDriver::Click(const ui::TControl& control, int x, int y) const {
     QTest::mouseClick(Required(binding_.WidgetOf(control)), Qt::LeftButton, Qt::NoModifier,
                       QPoint(x, y));
@@ -74,13 +85,27 @@ void WindowDriver::Retype(const ui::TControl& control, const std::string& text) 
     auto* edit = qobject_cast<QLineEdit*>(Required(binding_.WidgetOf(control)));
     if (!edit)
         throw std::logic_error("the control is no edit");
+    edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, gfx::AnsiToQString(text));
     qtp::ProcessPendingEvents();
 }
 
 bool WindowDriver::Shown(const ui::TControl& control) const {
-    return Required(binding_.WidgetOf(control))->isVisible();
+    const QWidget* widget = binding_.WidgetOf(control);
+    return widget && widget->isVisible();
+}
+
+bool WindowDriver::HasFocus(const ui::TControl& control) const {
+    const QWidget* widget = binding_.WidgetOf(control);
+    return widget && widget->isVisible() && widget->hasFocus();
+}
+
+std::string WindowDriver::FieldText(const ui::TControl& control) const {
+    auto* edit = qobject_cast<QLineEdit*>(Required(binding_.WidgetOf(control)));
+    if (!edit)
+        throw std::logic_error("the control is no edit");
+    return gfx::QStringToAnsi(edit->text());
 }
 
 gfx::TRect WindowDriver::Geometry(const ui::TControl& control) const {
@@ -123,6 +148,23 @@ void WindowDriver::Minimize(const ui::TForm& child) const {
 void WindowDriver::Move(const ui::TForm& child, int x, int y) const {
     SubWindowOf(binding_, child)->move(x, y);
     qtp::ProcessPendingEvents();
+}
+
+bool WindowDriver::ModalWindowShown() {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+bool WindowDriver::KeyToModalWindow(int qtKey) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    QTest::keyClick(modal, static_cast<Qt::Key>(qtKey));
+    return true;
+}
+
+void WindowDriver::CloseModalWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
 }
 
 }  // namespace qttest

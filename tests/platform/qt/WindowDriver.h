@@ -13,18 +13,27 @@ class WindowDriver {
   public:
     explicit WindowDriver(const qtp::QtBinding& binding) : binding_(binding) {}
 
+    // The window of `form` takes the keyboard, as the window the user works in does.
+    void TakeKeyboard(const ui::TForm& form) const;
+
     // A left click at (x, y) of the control's widget, through the window system's path.
     void Click(const ui::TControl& control, int x = 4, int y = 4) const;
+    // A left click in the middle of the control's widget.
+    void ClickMiddle(const ui::TControl& control) const;
     // A click into the text field of an editable combo box (or of an edit).
     void ClickTextField(const ui::TControl& control) const;
     // A key (a Qt key code) on the control's widget, or on the widget with the focus.
     void Key(const ui::TControl& control, int qtKey, bool withControlKey = false) const;
     void KeyToFocus(int qtKey, bool withControlKey = false) const;
-    // Selects the text of an edit and types `text` in its place.
+    // Gives an edit the focus, selects its text and types `text` (Windows-1252) in its place.
     void Retype(const ui::TControl& control, const std::string& text) const;
 
-    // Whether the control's widget is shown on screen.
+    // Whether the control has a widget and it is shown on screen.
     bool Shown(const ui::TControl& control) const;
+    // Whether the control's widget is shown and holds the keyboard focus.
+    bool HasFocus(const ui::TControl& control) const;
+    // The text the edit shown for the control holds, in Windows-1252.
+    std::string FieldText(const ui::TControl& control) const;
     // The control's widget in its parent's coordinates.
     gfx::TRect Geometry(const ui::TControl& control) const;
     // The MDI area of an MDI parent in its client's coordinates, and the size its children
@@ -40,6 +49,12 @@ class WindowDriver {
     void Activate(const ui::TForm& child) const;
     void Minimize(const ui::TForm& child) const;
     void Move(const ui::TForm& child, int x, int y) const;
+
+    // The modal window that is up, if any: whether one is, a key on it (false when none is up),
+    // and the request to close that its close box makes.
+    static bool ModalWindowShown();
+    static bool KeyToModalWindow(int qtKey);
+    static void CloseModalWindow();
 
   private:
     const qtp::QtBinding& binding_;

@@ -12,7 +12,7 @@
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "pultrix/parameters/UnitPar.h"
-#include "tests/platform/qt/QtUserPlay.h"
+#include "tests/platform/qt/WindowDriver.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
 #include "tests/pultrix/parameters/FakeEditorHost.h"
 
@@ -59,7 +59,7 @@ class ParameterWindowQtTest : public ::testing::Test {
         main.Show();
         window.Show();
         window.CBOLE.SetChecked(true);
-        qttest::ActivateWindowOf(binding, main);
+        driver.TakeKeyboard(main);
         Settle();
     }
     ~ParameterWindowQtTest() override {
@@ -78,17 +78,15 @@ class ParameterWindowQtTest : public ::testing::Test {
     // A left click on cell (column, row) of the connected unit's table.
     void ClickCell(int column, int row) {
         const ui::TRect cell = window.PAR_SG2.CellRect(column, row);
-        qttest::ClickAt(binding, window.PAR_SG2, cell.Left + 5, cell.Top + 5);
+        driver.Click(window.PAR_SG2, cell.Left + 5, cell.Top + 5);
         Settle();
     }
     // The focus goes elsewhere: a click on the "Communication" button, which does nothing here.
     void ClickElsewhere() {
-        qttest::Click(binding, window.PAR_BT_Com);
+        driver.ClickMiddle(window.PAR_BT_Com);
         Settle();
     }
-    bool EditorShown() {
-        return window.PAR_ED1.Visible() && qttest::IsShown(binding, window.PAR_ED1);
-    }
+    bool EditorShown() { return window.PAR_ED1.Visible() && driver.Shown(window.PAR_ED1); }
 
     rt::ManualLoop loop;
     rt::ScriptedInteraction dialogs;
@@ -97,6 +95,7 @@ class ParameterWindowQtTest : public ::testing::Test {
     testing::FakeEditorHost host;
     TFormPar window{main, host};
     qtp::QtBinding binding;
+    qttest::WindowDriver driver{binding};
 };
 
 TEST_F(ParameterWindowQtTest, AClickWritesNothingAndEnterWritesTheTypedValueOnce) {
@@ -105,7 +104,7 @@ TEST_F(ParameterWindowQtTest, AClickWritesNothingAndEnterWritesTheTypedValueOnce
         ClickCell(column, 1);
         EXPECT_TRUE(host.writes.empty()) << "the click alone wrote " << host.writes[0].value;
         EXPECT_TRUE(EditorShown());
-        EXPECT_TRUE(qttest::HasKeyboardFocus(binding, window.PAR_ED1));
+        EXPECT_TRUE(driver.HasFocus(window.PAR_ED1));
         EXPECT_EQ(window.PAR_ED1.Text(), "2,6");
         ClickElsewhere();
         EXPECT_FALSE(EditorShown());
@@ -116,7 +115,8 @@ TEST_F(ParameterWindowQtTest, AClickWritesNothingAndEnterWritesTheTypedValueOnce
 
     ClickCell(5, 1);
     ASSERT_TRUE(EditorShown());
-    qttest::Type(binding, window.PAR_ED1, "12,3", true, true);
+    driver.Retype(window.PAR_ED1, "12,3");
+    driver.Key(window.PAR_ED1, Qt::Key_Return);
     Settle();
     ASSERT_EQ(host.writes.size(), 1u);
     EXPECT_EQ(host.writes[0].reference, 40101 + 250);

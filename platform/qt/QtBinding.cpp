@@ -94,7 +94,12 @@ void QtBinding::CreateForm(ui::TForm& form) {
         area->addSubWindow(sub);
         e.widget = sub;
     } else {
-        auto* window = new QMainWindow;
+        // A window with a popup parent is that window's own: the window system keeps it in
+        // front of its parent.
+        QWidget* owner = nullptr;
+        if (form.FormStyle() != ui::TFormStyle::MdiChild && form.PopupParent())
+            owner = Attach(*form.PopupParent());
+        auto* window = owner ? new QMainWindow(owner, Qt::Window) : new QMainWindow;
         window->setCentralWidget(client);
         e.widget = window;
         if (form.FormStyle() == ui::TFormStyle::MdiForm) {
@@ -475,9 +480,10 @@ void QtBinding::PlaceMdiArea(Entry& e) {
     if (!e.mdiArea || !e.client || !form)
         return;
     QRect area = e.client->rect();
-    // The strip's controls stand where the model puts them, so the area ends where the model's
-    // does, also when the real client area is taller than the model's.
-    if (form->MdiClientBottomStrip() > 0)
+    // The strips' controls stand where the model puts them, so the area begins and ends where
+    // the model's does, also when the real client area is taller than the model's.
+    area.setTop(form->MdiClientTopStrip());
+    if (form->MdiClientTopStrip() > 0 || form->MdiClientBottomStrip() > 0)
         area.setHeight(std::min(area.height(), form->MdiClientHeight()));
     e.mdiArea->setGeometry(area);
 }

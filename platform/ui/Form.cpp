@@ -293,12 +293,16 @@ void TForm::SetActiveControl(TControl* control) {
     }
 }
 
+void TForm::SetMdiClientTopStrip(int height) {
+    Assign(mdiTopStrip_, std::max(0, height), Change::Bounds);
+}
+
 void TForm::SetMdiClientBottomStrip(int height) {
     Assign(mdiBottomStrip_, std::max(0, height), Change::Bounds);
 }
 
 int TForm::MdiClientHeight() const {
-    return std::max(0, ClientHeight() - mdiBottomStrip_);
+    return std::max(0, ClientHeight() - mdiTopStrip_ - mdiBottomStrip_);
 }
 
 static std::vector<TForm*> ArrangeableChildren(const std::vector<TForm*>& children) {

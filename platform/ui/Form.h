@@ -64,6 +64,12 @@ class TForm : public TControl {
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
 
+    // A top-level form whose window stays in front of `owner`'s window, as a tool window stays
+    // over the program's main window (null, the default: none). Set before the form gets its
+    // window; the owner outlives the form.
+    TForm* PopupParent() const { return popupParent_; }
+    void SetPopupParent(TForm* owner) { popupParent_ = owner; }
+
     int ClientWidth() const;
     int ClientHeight() const;
     void SetClientWidth(int width);
@@ -101,9 +107,11 @@ class TForm : public TControl {
     // MDI parent: arrange the visible, not minimised children within the MDI client area.
     void Cascade();
     void Tile();
-    // MDI parent: the strip along the bottom of the client area that controls docked there
-    // take; the MDI client area (where children are arranged, maximised and drawn) is the
-    // client area above it.
+    // MDI parent: the strips along the top and the bottom of the client area that controls
+    // docked there take; the MDI client area (where children are arranged, maximised and drawn)
+    // is the client area between them, and the children's places count from its top.
+    int MdiClientTopStrip() const { return mdiTopStrip_; }
+    void SetMdiClientTopStrip(int height);
     int MdiClientBottomStrip() const { return mdiBottomStrip_; }
     void SetMdiClientBottomStrip(int height);
     int MdiClientHeight() const;
@@ -160,9 +168,11 @@ class TForm : public TControl {
     TFormBorderStyle border_ = TFormBorderStyle::Sizeable;
     unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = TPosition::Designed;
+    TForm* popupParent_ = nullptr;
     TMainMenu* menu_ = nullptr;
     TWindowState state_ = TWindowState::Normal;
     TRect normalBounds_;
+    int mdiTopStrip_ = 0;
     int mdiBottomStrip_ = 0;
     bool modal_ = false;
     int modalResult_ = mrNone;

@@ -154,6 +154,8 @@ std::vector<KindRow> Rows() {
             m.SetChecked(true);
             EXPECT_EQ(w.text(), "Activate");
             EXPECT_TRUE(w.isChecked());
+            m.SetAlignment(ui::TAlignment::LeftJustify);
+            EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&] { log.push_back("click:" + std::to_string(m.Checked())); };

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -310,6 +311,14 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     main.Tile();
     Pump();
     EXPECT_EQ(subA->geometry().bottom() + 1, main.MdiClientHeight());
+    // A strip along the top moves the area down; the children's places count from its top.
+    main.SetMdiClientTopStrip(27);
+    Pump();
+    EXPECT_EQ(area->geometry().top(), 27);
+    EXPECT_EQ(area->geometry().height(), main.MdiClientHeight());
+    main.SetMdiClientTopStrip(0);
+    Pump();
+    EXPECT_EQ(area->geometry().top(), 0);
     // A child created later joins the area too.
     ui::TForm c("FormOsc", ui::TFormStyle::MdiChild, &main);
     c.Show();
@@ -320,6 +329,26 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     Pump();
     EXPECT_EQ(b.WindowState(), ui::TWindowState::Minimized);
     EXPECT_TRUE(subB->isMinimized());
+}
+
+// A window with a popup parent is that parent's own: the window system keeps it in front.
+TEST_F(QtBindingTest, PopupParentKeepsAWindowInFrontOfItsParent) {
+    ui::TForm main("FormMain", ui::TFormStyle::MdiForm);
+    ui::TForm panel("FormTest");
+    ui::TForm about("AboutBox");
+    main.SetBounds(0, 0, 600, 400);
+    panel.SetBounds(50, 50, 200, 100);
+    panel.SetPopupParent(&main);
+    binding.Attach(main);
+    main.Show();
+    panel.Show();  // attached when shown
+    about.Show();
+    Pump();
+    QWidget* window = binding.WidgetOf(panel);
+    ASSERT_TRUE(window && window->windowHandle());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowHandle()->transientParent(), binding.WidgetOf(main)->windowHandle());
+    EXPECT_EQ(binding.WidgetOf(about)->windowHandle()->transientParent(), nullptr);
 }
 
 // The frame follows the border: buttons from the border icons, a size of its own only for a

@@ -347,7 +347,10 @@ TEST_F(QtBindingTest, PopupParentKeepsAWindowInFrontOfItsParent) {
     QWidget* window = binding.WidgetOf(panel);
     ASSERT_TRUE(window && window->windowHandle());
     EXPECT_TRUE(window->isWindow());
+    // A tool window is what X11 window managers keep over the window it is transient for.
+    EXPECT_EQ(window->windowType(), Qt::Tool);
     EXPECT_EQ(window->windowHandle()->transientParent(), binding.WidgetOf(main)->windowHandle());
+    EXPECT_EQ(binding.WidgetOf(about)->windowType(), Qt::Window);
     EXPECT_EQ(binding.WidgetOf(about)->windowHandle()->transientParent(), nullptr);
 }
 

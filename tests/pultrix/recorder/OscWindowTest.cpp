@@ -1,6 +1,8 @@
 // The oscilloscope window in the program: its placement on resize, the unit tabs and the narrow
 // and wide view, and what a selection in a channel table does.
 
+#include <algorithm>
+
 #include "../shell/ChannelSetupFixture.h"
 
 namespace {
@@ -135,6 +137,13 @@ TEST_F(OscWindowTest, WideViewShowsEveryRowAndNarrowHidesHeadingAndHighWords) {
     osc.BT_Extend.UserClick();
     EXPECT_EQ(osc.BT_Extend.Caption(), "<-");
     EXPECT_EQ(osc.TabControl1.Width(), 985);
+    // It covers the plots: it lies above them among the window's controls.
+    const std::vector<ui::TControl*>& order = osc.Controls();
+    const auto place = [&order](const ui::TControl& c) {
+        return std::find(order.begin(), order.end(), &c) - order.begin();
+    };
+    EXPECT_GT(place(osc.TabControl1), place(osc.Image11));
+    EXPECT_GT(place(osc.TabControl1), place(osc.Image13));
     EXPECT_EQ(osc.BT_Tab2.Left(), 961);
     EXPECT_EQ(osc.BT_Extend.Left(), 965);
     EXPECT_EQ(osc.StringGrid1.Width(), 570);

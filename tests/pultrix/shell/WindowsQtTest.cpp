@@ -3,22 +3,14 @@
 // their headings with "Activate" over the ticks, and the communication log and the frame fields
 // beside the work windows instead of over them.
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QSpinBox>
-#include <QStyleOptionButton>
-#include <QTest>
-#include <QWindow>
 #include <memory>
 #include <string>
 
 #include "ShellFixture.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
+#include "tests/platform/qt/QtUserPlay.h"
+#include "tests/platform/qt/QtWidgetLook.h"
 
 namespace {
 
@@ -38,13 +30,6 @@ class WindowsQtTest : public shelltest::ShellFixture {
         binding.reset();
         ShellFixture::TearDown();
     }
-    template <typename Widget>
-    Widget* WidgetOf(const ui::TControl& control) {
-        return qobject_cast<Widget*>(binding->WidgetOf(control));
-    }
-    QString NameOf(const ui::TControl& control) {
-        return binding->WidgetOf(control)->accessibleName();
-    }
 
     std::unique_ptr<qtp::QtBinding> binding;
 };
@@ -55,13 +40,8 @@ TEST_F(WindowsQtTest, TestPanelCorrectsTheIntervalWhenItsEntryIsComplete) {
     panel.AutoSendChk.SetChecked(true);
     panel.Show();
     qtp::ProcessPendingEvents();
-    QWidget* window = binding->WidgetOf(panel);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto* field = WidgetOf<QSpinBox>(panel.AutoSendTime);
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(field->isEnabled());
-    const auto isRed = [&panel] { return panel.AutoSendTime.Color() == gfx::clRed; };
+    qttest::ActivateWindowOf(*binding, panel);
+    ASSERT_TRUE(qttest::Enabled(*binding, panel.AutoSendTime));
 
     struct Case {
         const char* typed;
@@ -73,20 +53,17 @@ TEST_F(WindowsQtTest, TestPanelCorrectsTheIntervalWhenItsEntryIsComplete) {
          {Case{"20", Qt::Key_Return, 50, true}, Case{"250", Qt::Key_Tab, 250, false},
           Case{"30", Qt::Key_Tab, 50, true}, Case{"1000", Qt::Key_Return, 1000, false}}) {
         SCOPED_TRACE(c.typed);
-        field->setFocus();
-        qtp::ProcessPendingEvents();
+        qttest::Focus(*binding, panel.AutoSendTime);
         ASSERT_EQ(panel.ActiveControl(), &panel.AutoSendTime);
-        field->selectAll();
-        QTest::keyClicks(field, c.typed);
+        qttest::Type(*binding, panel.AutoSendTime, c.typed, true, false);
         // Nothing is corrected while the entry is being typed.
-        EXPECT_EQ(field->value(), std::stoi(c.typed));
+        EXPECT_EQ(qttest::ShownText(*binding, panel.AutoSendTime), c.typed);
         EXPECT_EQ(panel.AutoSendTime.Value(), std::stoi(c.typed));
-        QTest::keyClick(field, c.end);
-        qtp::ProcessPendingEvents();
-        EXPECT_EQ(field->value(), c.interval);
+        qttest::PressKey(*binding, panel.AutoSendTime, c.end);
+        EXPECT_EQ(qttest::ShownText(*binding, panel.AutoSendTime), QString::number(c.interval));
         EXPECT_EQ(panel.AutoSendTime.Value(), c.interval);
         EXPECT_EQ(panel.AutoSendTimer.Interval(), static_cast<unsigned>(c.interval));
-        EXPECT_EQ(isRed(), c.red);
+        EXPECT_EQ(panel.AutoSendTime.Color() == gfx::clRed, c.red);
     }
     EXPECT_TRUE(reported.empty());
 }
@@ -95,14 +72,8 @@ TEST_F(WindowsQtTest, TestPanelStandsInFrontOfTheMainWindowWithItsLinkFields) {
     pultrix::TFormTest& panel = program->FormTest;
     panel.Show();
     qtp::ProcessPendingEvents();
-    QWidget* window = binding->WidgetOf(panel);
-    QWidget* main = binding->WidgetOf(program->FormMain);
-    ASSERT_TRUE(window && main);
-    EXPECT_TRUE(window->isWindow());
-    EXPECT_TRUE(window->isVisible());
-    ASSERT_NE(window->windowHandle(), nullptr);
-    // The window system keeps a window over the one it is transient for.
-    EXPECT_EQ(window->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_TRUE(qttest::Visible(*binding, panel));
+    EXPECT_TRUE(qttest::StandsOver(*binding, panel, program->FormMain));
 
     // The link fields, named by their labels, open to changes only while no link is open.
     const std::pair<const ui::TControl*, const char*> fields[] = {
@@ -111,13 +82,13 @@ TEST_F(WindowsQtTest, TestPanelStandsInFrontOfTheMainWindowWithItsLinkFields) {
         {&panel.TestParity, "Line format"},
         {&panel.TestUnitId, "Unit address"}};
     for (const auto& [field, name] : fields) {
-        EXPECT_EQ(NameOf(*field), name);
-        EXPECT_TRUE(binding->WidgetOf(*field)->isEnabled()) << name;
+        EXPECT_EQ(qttest::AccessibleName(*binding, *field), name);
+        EXPECT_TRUE(qttest::Enabled(*binding, *field)) << name;
     }
     program->Host.LinkOpened();
     qtp::ProcessPendingEvents();
     for (const auto& [field, name] : fields)
-        EXPECT_FALSE(binding->WidgetOf(*field)->isEnabled()) << name;
+        EXPECT_FALSE(qttest::Enabled(*binding, *field)) << name;
 }
 
 TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverTheTicks) {
@@ -125,46 +96,31 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverThe
     set.SetWindowState(ui::TWindowState::Normal);
     set.Show();
     qtp::ProcessPendingEvents();
+    // Left edge and end of a heading's text.
+    const auto span = [this](const ui::TControl& heading) {
+        const int left = qttest::Place(*binding, heading).left();
+        return std::pair{left, left + qttest::TextWidth(*binding, heading)};
+    };
+    const auto [channelLeft, channelRight] = span(set.SET_L1.Label(0));
+    const auto [activateLeft, activateRight] = span(set.SET_L1.Label(1));
     for (int k = 1; k <= pultrix::TFormSet::kChannels; ++k) {
         SCOPED_TRACE(k);
         const pultrix::TFormSet::ChannelRow& row = set.Channel(k);
-        EXPECT_EQ(NameOf(row.Activate), QString("Activate channel %1").arg(k));
-        EXPECT_EQ(NameOf(row.UnitAddress), "Unit");
-        EXPECT_EQ(NameOf(row.Port), "Port");
-        EXPECT_EQ(NameOf(row.BaudRate), "Baudrate");
-        EXPECT_EQ(NameOf(row.LineFormat), "Parity");
-    }
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.Activate),
+                  QString("Activate channel %1").arg(k));
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.UnitAddress), "Unit");
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.Port), "Port");
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.BaudRate), "Baudrate");
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.LineFormat), "Parity");
 
-    // The box of each tick lies under the heading "Activate", its channel number under
-    // "Channel", and the link choices right of the box.
-    QWidget* client = binding->ClientOf(set);
-    const QWidget* activate = binding->WidgetOf(set.SET_L1.Label(1));
-    const QWidget* channel = binding->WidgetOf(set.SET_L1.Label(0));
-    const auto headingSpan = [](const QWidget* heading) {
-        const int width = QFontMetrics(heading->font())
-                              .horizontalAdvance(static_cast<const QLabel*>(heading)->text());
-        return std::pair{heading->x(), heading->x() + width};
-    };
-    for (int k = 1; k <= pultrix::TFormSet::kChannels; ++k) {
-        SCOPED_TRACE(k);
-        auto* tick = WidgetOf<QCheckBox>(set.Channel(k).Activate);
-        QStyleOptionButton option;
-        option.initFrom(tick);
-        option.text = tick->text();
-        const QRect box =
-            tick->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, tick);
-        const QRect text =
-            tick->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, tick);
-        const int boxCentre = tick->mapTo(client, box.center()).x();
-        const int textCentre = tick->mapTo(client, text.center()).x();
-        const auto [activateLeft, activateRight] = headingSpan(activate);
-        EXPECT_GE(boxCentre, activateLeft);
-        EXPECT_LT(boxCentre, activateRight);
-        const auto [channelLeft, channelRight] = headingSpan(channel);
-        EXPECT_GE(textCentre, channelLeft);
-        EXPECT_LT(textCentre, channelRight);
-        const QWidget* serial = binding->WidgetOf(set.Channel(k).Serial);
-        EXPECT_GT(serial->mapTo(client, QPoint(0, 0)).x(), tick->mapTo(client, box.topRight()).x());
+        // The box lies under "Activate", the channel number under "Channel", and the link
+        // choices right of the box.
+        const qttest::TickParts tick = qttest::PartsOfTick(*binding, row.Activate);
+        EXPECT_GE(tick.box.center().x(), activateLeft);
+        EXPECT_LT(tick.box.center().x(), activateRight);
+        EXPECT_GE(tick.caption.center().x(), channelLeft);
+        EXPECT_LT(tick.caption.center().x(), channelRight);
+        EXPECT_GT(qttest::Place(*binding, row.Serial).left(), tick.box.right());
     }
 }
 
@@ -173,20 +129,18 @@ TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWind
     for (int n = 1; n <= 5; ++n)
         main.Sequencer.Log.Add("Line " + std::to_string(n));
     main.RefreshCommView();
-    auto* log = WidgetOf<QListWidget>(main.Main_LB_Status);
-    const QWidget* clear = binding->WidgetOf(main.Main_BT_Clear);
-    ASSERT_TRUE(log && clear);
-    for (const QRect& bounds : {QRect(), QRect(0, 0, 900, 700)}) {
-        if (bounds.isValid()) {
+    for (bool resized : {false, true}) {
+        if (resized) {
             main.SetWindowState(ui::TWindowState::Normal);
-            main.SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+            main.SetBounds(0, 0, 900, 700);
         }
         qtp::ProcessPendingEvents();
         SCOPED_TRACE(main.ClientWidth());
-        EXPECT_FALSE(log->geometry().intersects(clear->geometry()));
-        EXPECT_GT(clear->x(), log->geometry().right());
-        EXPECT_GE(log->viewport()->height(), 3 * log->sizeHintForRow(0));
-        EXPECT_EQ(log->geometry().bottom() + 1, main.ClientHeight());
+        const QRect log = qttest::Place(*binding, main.Main_LB_Status);
+        const QRect clear = qttest::Place(*binding, main.Main_BT_Clear);
+        EXPECT_GT(clear.left(), log.right());
+        EXPECT_GE(qttest::RowsShown(*binding, main.Main_LB_Status), 3);
+        EXPECT_EQ(log.bottom() + 1, main.ClientHeight());
     }
 
     // "Communication" shows the frame fields at the top; the work windows move below them.
@@ -195,17 +149,18 @@ TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWind
     par.Show();
     par.PAR_BT_Com.Click();
     qtp::ProcessPendingEvents();
-    const QWidget* transmit = binding->WidgetOf(main.Main_ED_Transmit);
-    ASSERT_TRUE(transmit->isVisible());
-    EXPECT_LE(transmit->y(), 5);
-    const QMdiArea* area = qobject_cast<QMdiSubWindow*>(binding->WidgetOf(par))->mdiArea();
-    ASSERT_NE(area, nullptr);
-    EXPECT_GT(area->geometry().top(), transmit->geometry().bottom());
-    EXPECT_LE(area->geometry().bottom(), log->geometry().top());
+    ASSERT_TRUE(qttest::Visible(*binding, main.Main_ED_Transmit));
+    const QRect transmit = qttest::Place(*binding, main.Main_ED_Transmit);
+    EXPECT_LE(transmit.top(), 5);
+    QRect area = qttest::MdiArea(*binding, par);
+    ASSERT_TRUE(area.isValid());
+    EXPECT_GT(area.top(), transmit.bottom());
+    EXPECT_LE(area.bottom(), qttest::Place(*binding, main.Main_LB_Status).top());
     par.PAR_BT_Com.Click();
     qtp::ProcessPendingEvents();
-    EXPECT_FALSE(transmit->isVisible());
-    EXPECT_EQ(area->geometry().top(), 0);
+    EXPECT_FALSE(qttest::Visible(*binding, main.Main_ED_Transmit));
+    area = qttest::MdiArea(*binding, par);
+    EXPECT_EQ(area.top(), 0);
 }
 
 }  // namespace

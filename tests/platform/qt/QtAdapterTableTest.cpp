@@ -320,6 +320,13 @@ std::vector<KindRow> Rows() {
             EXPECT_EQ(buttons[1]->text(), "TCP");
             EXPECT_FALSE(buttons[0]->isChecked());
             EXPECT_TRUE(buttons[1]->isChecked());
+            // The choices lie inside the frame, below its top line.
+            m.SetBounds(0, 0, 129, 81);
+            m.SetCaption("Output Format");
+            for (QRadioButton* button : buttons) {
+                EXPECT_GE(button->geometry().top(), w.contentsRect().top());
+                EXPECT_LE(button->geometry().bottom(), w.contentsRect().bottom());
+            }
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&] { log.push_back("click:" + std::to_string(m.ItemIndex())); };

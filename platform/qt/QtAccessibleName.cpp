@@ -79,6 +79,8 @@ const ui::TControl* LabelBefore(const ui::TControl& field) {
 }
 
 std::string AccessibleNameOf(const ui::TControl& control) {
+    if (!control.AccessibleName().empty())
+        return control.AccessibleName();
     std::string own = control.AccessibleText();
     if (!own.empty())
         return own;

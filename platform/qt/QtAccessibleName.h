@@ -14,8 +14,8 @@ namespace qtp {
 // is none.
 const ui::TControl* LabelBefore(const ui::TControl& field);
 
-// The control's caption or text; else the caption of the label before it; else empty (the
-// control's name is an identifier, never read to a user).
+// The name the window gave the control; else its caption or text; else the caption of the label
+// before it; else empty (the control's name is an identifier, never read to a user).
 std::string AccessibleNameOf(const ui::TControl& control);
 
 }  // namespace qtp

@@ -1,5 +1,6 @@
 // Tick box: any user change of the widget's tick (mouse, keyboard, the accessible toggle)
-// flips the model's tick and runs its click.
+// flips the model's tick and runs its click. A caption left of the box lays the widget out from
+// right to left.
 #include <QCheckBox>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -28,6 +29,10 @@ class CheckBoxAdapter : public AdapterOf<ui::TCheckBox, QCheckBox> {
             widget.setText(gfx::AnsiToQString(check.Caption()));
         else if (change == ui::Change::State)
             widget.setChecked(check.Checked());
+        else if (change == ui::Change::Style)  // a caption left of the box mirrors the widget
+            widget.setLayoutDirection(check.Alignment() == ui::TAlignment::LeftJustify
+                                          ? Qt::RightToLeft
+                                          : Qt::LeftToRight);
     }
 };
 

@@ -18,7 +18,8 @@ QList<QRadioButton*> Buttons(QGroupBox& box) {
     return box.findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// The radio buttons lie in columns inside the group's frame, filled top to bottom.
+// The radio buttons lie in columns inside the group's frame, filled top to bottom; the first row
+// starts below the frame's top line, which the style may draw under the caption.
 void Layout(QGroupBox& box, const ui::TRadioGroup& group) {
     const auto buttons = Buttons(box);
     const int n = static_cast<int>(buttons.size());
@@ -27,13 +28,14 @@ void Layout(QGroupBox& box, const ui::TRadioGroup& group) {
     const int cols = group.Columns();
     const int rows = (n + cols - 1) / cols;
     const int innerW = std::max(1, group.Width() - 16);
-    const int innerH = std::max(1, group.Height() - kGroupCaptionHeight - 4);
+    const int top = std::max(kGroupCaptionHeight, box.contentsRect().top());
+    const int innerH = std::max(1, group.Height() - top - 4);
     const int rowStep = std::max(kRadioHeight, innerH / std::max(rows, 1));
     for (int i = 0; i < n; ++i) {
         const int col = i / rows;
         const int row = i % rows;
-        buttons[i]->setGeometry(8 + col * innerW / cols, kGroupCaptionHeight + row * rowStep,
-                                innerW / cols, kRadioHeight);
+        buttons[i]->setGeometry(8 + col * innerW / cols, top + row * rowStep, innerW / cols,
+                                kRadioHeight);
     }
 }
 
@@ -48,6 +50,7 @@ class RadioGroupAdapter : public AdapterOf<ui::TRadioGroup, QGroupBox> {
                 break;
             case ui::Change::Text:
                 box.setTitle(gfx::AnsiToQString(group.Caption()));
+                Layout(box, group);  // the caption decides where the frame begins
                 break;
             case ui::Change::State:
                 ShowChoice(group, box);

@@ -118,7 +118,12 @@ void QtBinding::CreateForm(ui::TForm& form) {
         area->addSubWindow(sub);
         e.widget = sub;
     } else {
-        auto* window = new QMainWindow;
+        // A window with a popup parent is that window's own tool window: the window system
+        // keeps it in front of its parent.
+        QWidget* owner = nullptr;
+        if (form.FormStyle() != ui::TFormStyle::MdiChild && form.PopupParent())
+            owner = Attach(*form.PopupParent());
+        auto* window = owner ? new QMainWindow(owner, Qt::Tool) : new QMainWindow;
         window->setCentralWidget(client);
         e.widget = window;
         if (form.FormStyle() == ui::TFormStyle::MdiForm) {

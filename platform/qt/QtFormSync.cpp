@@ -133,7 +133,9 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
 void QtBinding::SyncFormStyle(Entry& e, ui::TForm& form) {
     QWidget& w = *e.widget;
     const bool child = qobject_cast<QMdiSubWindow*>(&w) != nullptr;
-    Qt::WindowFlags flags = child ? Qt::SubWindow : Qt::Window;
+    // A window over its popup parent is a tool window, which the window system keeps in front.
+    const bool tool = !child && form.PopupParent() && w.parentWidget();
+    Qt::WindowFlags flags = child ? Qt::SubWindow : tool ? Qt::Tool : Qt::Window;
     if (form.BorderStyle() == ui::TFormBorderStyle::None) {
         flags |= Qt::FramelessWindowHint;
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Finds the texts a window cannot show whole: captions of labels, buttons, ticks, choices and
-// groups that are wider than the room their widget gives them in the window's pixel layout.
+// groups that are wider than the room their widget gives them in the window's pixel layout,
+// entries of lists wider than the list, and texts of grid cells wider than their column.
 
 #include <QString>
 #include <string>
@@ -20,7 +21,7 @@ struct CutText {
 };
 
 // Every cut text of the window of attached `form` and of everything on it (for an MDI parent,
-// its children's windows too), hidden widgets included.
+// its children's windows too; not the windows that stand over it), hidden widgets included.
 std::vector<CutText> CutTexts(const QtBinding& binding, const ui::TForm& form);
 
 // The width a window needs for its frame to show `title` whole: the caption in the bold face of

@@ -158,6 +158,10 @@ void TControl::SetHint(std::string hint) {
     Assign(hint_, std::move(hint), Change::Style);
 }
 
+void TControl::SetAccessibleName(std::string name) {
+    Assign(accessibleName_, std::move(name), Change::Text);
+}
+
 void TControl::SetCursor(TCursor cursor) {
     Assign(cursor_, cursor, Change::Style);
 }

@@ -125,6 +125,11 @@ class TControl {
 
     // Caption or text, as assistive technology reads it; empty when the control has none.
     virtual std::string AccessibleText() const { return {}; }
+    // What assistive technology reads for the control in place of its caption or the label
+    // before it, where neither says what it is (a tick captioned only "1" under the heading
+    // "Activate", a field whose heading lies outside its group); empty for none.
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(std::string name);
 
     // Moves the control above or below its siblings.
     virtual void BringToFront();
@@ -218,6 +223,7 @@ class TControl {
     bool parentColor_ = false;
     bool parentFont_ = true;
     std::string hint_;
+    std::string accessibleName_;
     TCursor cursor_ = TCursor::Default;
     std::optional<bool> codeEvents_;
     ControlObserver* observer_ = nullptr;

@@ -64,6 +64,12 @@ class TForm : public TControl {
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
 
+    // A top-level form whose window stays in front of `owner`'s window, as a tool window stays
+    // over the program's main window (null, the default: none). Set before the form gets its
+    // window; the owner outlives the form.
+    TForm* PopupParent() const { return popupParent_; }
+    void SetPopupParent(TForm* owner) { popupParent_ = owner; }
+
     int ClientWidth() const;
     int ClientHeight() const;
     void SetClientWidth(int width);
@@ -171,6 +177,7 @@ class TForm : public TControl {
     TFormBorderStyle border_ = TFormBorderStyle::Sizeable;
     unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = TPosition::Designed;
+    TForm* popupParent_ = nullptr;
     TMainMenu* menu_ = nullptr;
     TWindowState state_ = TWindowState::Normal;
     TRect normalBounds_;

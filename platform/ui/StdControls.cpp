@@ -121,6 +121,10 @@ void TCheckBox::SetChecked(bool checked) {
         Fire(OnClick);
 }
 
+void TCheckBox::SetAlignment(TAlignment alignment) {
+    Assign(alignment_, alignment, Change::Style);
+}
+
 void TCheckBox::UserClick() {
     if (!Enabled() || !Showing()) {
         Notify(Change::State);

@@ -132,6 +132,10 @@ class TCheckBox : public TCaptionControl {
     // A change by code runs OnClick as the user's click does (unless code-change events are
     // off); setting the same state runs nothing.
     void SetChecked(bool checked);
+    // Where the caption stands: RightJustify (the default) right of the box, LeftJustify left
+    // of it, with the box at the control's right edge.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
 
     std::function<void()> OnClick;
 
@@ -140,6 +144,7 @@ class TCheckBox : public TCaptionControl {
 
   private:
     bool checked_ = false;
+    TAlignment alignment_ = TAlignment::RightJustify;
 };
 
 class TRadioButton : public TCaptionControl {

@@ -66,6 +66,9 @@ void TFormOsc::BT_ExtendClick() {
     wideChannelView_ = wide;
     BT_Extend.SetCaption(wide ? "<-" : "->");
     TabControl1.SetWidth(wide ? 985 : 350);
+    // The widened tab control covers the plots.
+    if (wide)
+        TabControl1.BringToFront();
     for (int k = 1; k <= kUnitCount; ++k)
         TabButton(k).SetLeft(wide ? 961 : 326);
     ShowChannelTables();

@@ -38,15 +38,27 @@ std::string CommittedRangeText(const ChannelRows& rows, int row, int column, std
     return text;
 }
 
+namespace {
+
+// A colour number (0 to FFFFFF hex) other than black, which would not show on the black plot.
+std::optional<std::uint32_t> ShownColour(const std::string& text) {
+    const auto colour = txt::TryStrToInt(text);
+    if (!colour || *colour <= 0 || *colour > 0xffffff)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*colour);
+}
+
+}  // namespace
+
 bool ToggleDrawMark(ChannelRows& rows, int row, std::uint32_t& lastColour) {
-    if (rows.Cell(kRecMax, row).empty())
+    if (rows.Cell(kRecMax, row).find_first_not_of(' ') == std::string::npos)
         return false;
     if (rows.Cell(kRecDraw, row) == kDrawMark || row == 0) {
         rows.SetCell(kRecDraw, row, "");
         rows.SetCell(kRecColor, row, "");
         return true;
     }
-    std::uint32_t colour = lastColour;
+    std::uint32_t colour = ShownColour(rows.Cell(kRecColor, row)).value_or(lastColour);
     if (rt::ExecuteColorDialog(colour)) {
         lastColour = colour;
         rows.SetCell(kRecColor, row, std::to_string(colour));
@@ -58,8 +70,8 @@ bool ToggleDrawMark(ChannelRows& rows, int row, std::uint32_t& lastColour) {
 std::optional<gfx::TColor> MarkerColour(const ChannelRows& rows, int row) {
     if (rows.Cell(kRecDraw, row) != kDrawMark)
         return std::nullopt;
-    const auto colour = txt::TryStrToInt(rows.Cell(kRecColor, row));
-    if (!colour || *colour <= 0 || *colour > 0xffffff)
+    const auto colour = ShownColour(rows.Cell(kRecColor, row));
+    if (!colour)
         return std::nullopt;
     return static_cast<gfx::TColor>(*colour);
 }

@@ -28,9 +28,10 @@ std::string CommittedRangeText(const ChannelRows& rows, int row, int column, std
                                bool correct);
 
 // The draw toggle of a row that has a Max: a drawn row, or the heading row, loses its draw mark
-// and colour; any other row asks for a colour (starting at `lastColour`) and, when the user
-// confirms, gets it with the draw mark, and `lastColour` becomes it. Returns false, changing
-// nothing, for a row whose Max is empty.
+// and colour; any other row asks for a colour (starting at the row's own colour when it has one
+// other than black, else at `lastColour`) and, when the user confirms, gets it with the draw
+// mark, and `lastColour` becomes it. Returns false, changing nothing, for a row whose Max is
+// empty or blank (a settings file gives back an empty Max as a blank).
 bool ToggleDrawMark(ChannelRows& rows, int row, std::uint32_t& lastColour);
 
 // The colour of the marker circle beside `row`: none unless the row is drawn and its colour is a

@@ -22,6 +22,9 @@ const std::vector<std::string> kPrefixItems = {"\xb5   x10-6", "m   x10-3", "   
 constexpr int kPlotWidth = 633;
 constexpr int kPlotSurfaceHeight = 562;
 constexpr int kPlotHeight = 281;
+// The read plan's address and length columns.
+constexpr int kPlanAddressWidth = 44;
+constexpr int kPlanLengthWidth = 38;
 
 }  // namespace
 
@@ -149,11 +152,19 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     BTZoomIn.SetBounds(8, 16, 41, 25);
     BTZoomOut.SetBounds(56, 16, 41, 25);
     BTZoomOut.SetEnabled(false);  // the view starts at zoom 1
-    LabelZoom.SetBounds(112, 20, 40, 13);
+    STZoom.SetBounds(112, 20, 33, 17);
+    STZoom.SetAlignment(ui::TAlignment::Center);
+    STZoom.SetBorderKind(ui::TBorderKind::Sunken);
+    // The scroll buttons stand 32 pixels apart, with a gap between them; their arrows are set
+    // a size smaller, so that the longest ("<<<-") fits the small button.
+    gfx::TFont arrows;
+    arrows.Name = "Arial";
+    arrows.Size = 7;
     int moveLeft = 568;
     for (ui::TButton* move :
          {&BTMoveLeft3, &BTMoveLeft2, &BTMoveLeft1, &BTMoveRight1, &BTMoveRight2, &BTMoveRight3}) {
-        move->SetBounds(moveLeft, 576, 32, 16);
+        move->SetBounds(moveLeft, 576, 25, 17);
+        move->SetFont(arrows);
         move->SetEnabled(false);
         moveLeft += 32;
     }
@@ -206,6 +217,9 @@ void TFormOsc::BuildChannelTables() {
             table.SetCell(c, 0, kChannelHeadings[c]);
         table.SetRowShown(0, false);
         ui::TStringGrid& grid = ChannelGrid(k);
+        // The tables show their texts in the window's font, not in the tab control's fixed
+        // pitch, so that channel names fit their column.
+        grid.SetFont(Font());
         grid.SetColCount(kRecColumnCount - 1);
         grid.SetFixedCols(0);
         grid.SetFixedRows(0);
@@ -229,11 +243,14 @@ void TFormOsc::BuildChannelTables() {
         plan.SetCell(2 + 2 * pair, 0, "Length");
     }
     StringGrid11.SetBounds(612, 72, 345, 137);
+    StringGrid11.SetFont(Font());
     StringGrid11.SetColCount(RecordBlockTable::kColumnCount);
     StringGrid11.SetRowCount(16);
-    StringGrid11.SetDefaultColWidth(30);
-    for (int c = 3; c <= 10; ++c)
-        StringGrid11.SetColWidth(c, c % 2 == 1 ? 40 : 38);
+    // Every unit's and the modules' address and length columns are wide enough for their
+    // headings and five-digit addresses.
+    StringGrid11.SetDefaultColWidth(32);
+    for (int c = 1; c <= 10; ++c)
+        StringGrid11.SetColWidth(c, c % 2 == 1 ? kPlanAddressWidth : kPlanLengthWidth);
     StringGrid11.Hide();
     Label2.SetBounds(720, 24, 30, 13);
     Label2.Hide();

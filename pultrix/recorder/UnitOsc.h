@@ -188,10 +188,11 @@ class TFormOsc : public ui::TForm {
         return *recordedUnits_.at(static_cast<std::size_t>(unit - 1));
     }
 
-    ui::TGroupBox GroupBox4{this, "GroupBox4", " Zoom "};
+    // The zoom: "In", "Out" and the zoom display, in a group box without a title.
+    ui::TGroupBox GroupBox4{this, "GroupBox4"};
     ui::TButton BTZoomIn{&GroupBox4, "BTZoomIn", "In"};
     ui::TButton BTZoomOut{&GroupBox4, "BTZoomOut", "Out"};
-    ui::TLabel LabelZoom{&GroupBox4, "LabelZoom", "1"};
+    ui::TStaticText STZoom{&GroupBox4, "STZoom", "1"};
     ui::TButton BTMoveLeft3{this, "BTMoveLeft3", "<<<-"};
     ui::TButton BTMoveLeft2{this, "BTMoveLeft2", "<<-"};
     ui::TButton BTMoveLeft1{this, "BTMoveLeft1", "<-"};

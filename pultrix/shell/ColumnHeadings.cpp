@@ -53,6 +53,13 @@ void ColumnHeadings::SetCaption(std::string caption) {
                 text += "  " + words[rest];
         labels_[k]->SetCaption(text);
     }
+    if (OnChange)
+        OnChange();
+}
+
+const std::string& ColumnHeadings::Heading(std::size_t index) const {
+    static const std::string none;
+    return index < labels_.size() ? labels_[index]->Caption() : none;
 }
 
 }  // namespace pultrix

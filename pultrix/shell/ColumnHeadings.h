@@ -3,6 +3,7 @@
 // it so), its words parted by runs of blanks; each word is shown by a label of its own at the
 // left edge of its column, so the headings stay over their columns in any font.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ class ColumnHeadings {
 
     std::size_t Count() const { return labels_.size(); }
     ui::TLabel& Label(std::size_t index) { return *labels_.at(index); }
+    // The heading of column `index` (from 0); empty for a column without one.
+    const std::string& Heading(std::size_t index) const;
+
+    // Runs after every change of the text.
+    std::function<void()> OnChange;
 
   private:
     std::string caption_;

@@ -42,10 +42,14 @@ void PultrixProgram::ConnectCurves() {
     LendPlotSurfaces();
     Curves.RecordingShown = [this] { return !FormOsc.Info.path.empty(); };
     Curves.OnLayoutChanged = [this] { ShowPlotLayout(); };
-    // The channel grids show the readout each redraw writes into the Value cells.
-    Curves.OnCurvesDrawn = [this] { FormOsc.ShowChannelTables(); };
+    // The channel grids show the readout each redraw writes into the Value cells; the main
+    // window's internal variables the view each redraw (load, scroll, zoom, range) drew.
+    Curves.OnCurvesDrawn = [this] {
+        FormOsc.ShowChannelTables();
+        FormMain.ShowPlotPosition(Curves.View.sampleCount, Curves.View.firstShown);
+    };
     const auto showZoom = [this] {
-        FormOsc.LabelZoom.SetCaption(std::to_string(Curves.View.zoom));
+        FormOsc.STZoom.SetCaption(std::to_string(Curves.View.zoom));
         FormOsc.BTZoomIn.SetEnabled(Curves.Zoom.zoomInEnabled);
         FormOsc.BTZoomOut.SetEnabled(Curves.Zoom.zoomOutEnabled);
     };

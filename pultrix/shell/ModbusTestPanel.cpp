@@ -27,6 +27,7 @@ constexpr RowDesign kRows[TFormTest::kRequests] = {
 };
 
 constexpr int kRowHeight = 30;
+constexpr int kPortNames = 100;
 // The master's time-out while auto-sending, and what an interval leaves free of it.
 constexpr std::int32_t kAutoSendTimeOutMs = 300;
 constexpr int kIntervalReserveMs = 20;
@@ -52,7 +53,8 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
     SetBorderStyle(ui::TFormBorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
     SetClientWidth(529);
-    SetClientHeight(368);
+    SetClientHeight(390);
+    SetPosition(ui::TPosition::ScreenCenter);
     SetVisible(false);
 
     for (int i = 0; i < kRequests; ++i) {
@@ -94,6 +96,7 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
     AutoSendTime.SetValue(1000);
     AutoSendTime.SetIncrement(10);
     CRC_Error.SetBounds(8, below + 88, 97, 17);
+    LayOutLinkFields(below + 112);
 
     ui::Wire(*this, {
                         {Row(kRead01).Button.OnClick, &TFormTest::Read0xClick},
@@ -105,11 +108,35 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
                         {Row(kWrite16).Button.OnClick, &TFormTest::Write4x_16Click},
                         {Row(kReadWrite23).Button.OnClick, &TFormTest::ReadAndWriteBtnClick},
                         {AutoSendChk.OnClick, &TFormTest::AutoSendChkClick},
-                        {AutoSendTime.OnChange, &TFormTest::AutoSendTimeChange},
+                        {AutoSendTime.OnExit, &TFormTest::AutoSendTimeChange},
                         {AutoSendTimer.OnTimer, &TFormTest::AutoSendTimerTimer},
                         {CRC_Error.OnClick, &TFormTest::CRC_ErrorClick},
                     });
+    AutoSendTime.OnChange = [this] { ApplyAutoSendTime(false); };
+    AutoSendTime.OnKeyDown = [this](int& key) {
+        if (key == ui::keys::Return)
+            AutoSendTimeChange();
+    };
     AutoSendChkClick();
+}
+
+void TFormTest::LayOutLinkFields(int top) {
+    ui::Place({
+        {TestPortLabel, 8, top + 4, 28, 13},
+        {TestPort, 40, top, 73, 21},
+        {TestBaudRateLabel, 124, top + 4, 52, 13},
+        {TestBaudRate, 180, top, 65, 21},
+        {TestParityLabel, 256, top + 4, 58, 13},
+        {TestParity, 318, top, 65, 21},
+        {TestUnitIdLabel, 394, top + 4, 66, 13},
+        {TestUnitId, 464, top, 57, 22},
+    });
+    for (int n = 1; n <= kPortNames; ++n)
+        TestPort.AddItem("Com" + std::to_string(n));
+    TestBaudRate.SetItems({"2400", "4800", "9600", "19200", "38400", "57600"});
+    TestParity.SetItems({"N,8,1", "N,8,2", "E,8,1", "O,8,1"});
+    TestUnitId.SetMinValue(0);
+    TestUnitId.SetMaxValue(63);
 }
 
 std::string TFormTest::OutputFormatText() const {
@@ -126,6 +153,9 @@ std::string TFormTest::OutputFormatText() const {
 void TFormTest::LinkChanged(bool open) {
     for (const auto& row : rows_)
         row->Button.SetEnabled(open);
+    for (ui::TControl* field :
+         std::initializer_list<ui::TControl*>{&TestPort, &TestBaudRate, &TestParity, &TestUnitId})
+        field->SetEnabled(!open);
     AutoSendChk.SetEnabled(open);
     AutoSendChkClick();
 }
@@ -285,7 +315,15 @@ void TFormTest::AutoSendTimerTimer() {
 }
 
 void TFormTest::AutoSendTimeChange() {
+    ApplyAutoSendTime(true);
+}
+
+// "2" on the way to "20" or "200" is no interval yet: an entry below the minimum waits for its
+// end (the field left, or Enter), where it is corrected.
+void TFormTest::ApplyAutoSendTime(bool complete) {
     if (AutoSendTime.Value() < kMinInterval) {
+        if (!complete)
+            return;
         AutoSendTime.SetValue(kMinInterval);
         AutoSendTime.SetColor(gfx::clRed);
     } else {

@@ -3,7 +3,9 @@
 // request with the reference, count and values typed beside it, the output format of read
 // values, auto-sending of one chosen request on a timer, and the CRC-error test. Its requests go
 // straight to the master on the link the sequencer opened last, with the slave address set last;
-// they are refused while another request is awaited.
+// they are refused while another request is awaited. Its port, baud rate, line format and unit
+// address fields are open to changes only while no link is open; the requests do not read them.
+// The port list is the program's list of port names, whose selection the channels move.
 
 #include <array>
 #include <memory>
@@ -59,7 +61,9 @@ class TFormTest : public ui::TForm {
     void Write4xClick();
     void Write4x_16Click();
     void ReadAndWriteBtnClick();
-    // Auto-sending and the CRC-error test.
+    // Auto-sending and the CRC-error test. A complete interval entry (the field left, or Enter)
+    // below 50 ms becomes 50 and turns the field red; while the entry is being typed, only an
+    // interval of at least 50 ms is taken.
     void AutoSendChkClick();
     void AutoSendTimerTimer();
     void AutoSendTimeChange();
@@ -69,7 +73,8 @@ class TFormTest : public ui::TForm {
     // says why and false is returned, so that nothing is sent.
     bool ParseInputValues(const std::string& text, int count);
 
-    // The link was opened or closed: the request buttons and the auto-send tick follow it.
+    // The link was opened or closed: the request buttons, the link fields and the auto-send
+    // tick follow it.
     void LinkChanged(bool open);
     // "dec", "hex" or "text": how read values are shown.
     std::string OutputFormatText() const;
@@ -81,6 +86,15 @@ class TFormTest : public ui::TForm {
     ui::TLabel AutoSendTimeLabel{&AutoSendGroup, "AutoSendTimeLabel", "Interval (ms)"};
     ui::TSpinEdit AutoSendTime{&AutoSendGroup, "AutoSendTime"};
     ui::TCheckBox CRC_Error{this, "CRC_Error", "CRC_Error"};
+    // The link fields, with their defaults from the main window's registry values.
+    ui::TLabel TestPortLabel{this, "TestPortLabel", "Port"};
+    ui::TComboBox TestPort{this, "TestPort", ui::TComboStyle::DropDownList};
+    ui::TLabel TestBaudRateLabel{this, "TestBaudRateLabel", "Baud rate"};
+    ui::TComboBox TestBaudRate{this, "TestBaudRate", ui::TComboStyle::DropDownList};
+    ui::TLabel TestParityLabel{this, "TestParityLabel", "Line format"};
+    ui::TComboBox TestParity{this, "TestParity", ui::TComboStyle::DropDownList};
+    ui::TLabel TestUnitIdLabel{this, "TestUnitIdLabel", "Unit address"};
+    ui::TSpinEdit TestUnitId{this, "TestUnitId"};
     rt::TTimer AutoSendTimer;
 
   private:
@@ -91,6 +105,9 @@ class TFormTest : public ui::TForm {
     int CountOf(Request request) const;
     // Waits for the reply; a read shows its values (or the failure) in its value field.
     bool Wait(Request shownIn, int count, bool show);
+    // Takes the interval as it stands; `complete` corrects one below the minimum.
+    void ApplyAutoSendTime(bool complete);
+    void LayOutLinkFields(int top);
 
     comm::Sequencer& sequencer_;
     std::array<std::unique_ptr<RequestRow>, kRequests> rows_;

@@ -58,7 +58,7 @@ void TFormSet::ScanPorts(char channel) {
 
     for (ChannelRow* row : lists)
         row->Port.Clear();
-    ui::TComboBox& names = main_.TestPort;
+    ui::TComboBox& names = main_.FormTest.TestPort;
     const int walk = WalkLength(names);
     auto append = [&lists](const std::string& name) {
         for (ChannelRow* row : lists)
@@ -114,7 +114,7 @@ void TFormSet::SelectMainPort(char channel) {
     if (channel < '1' || channel > '4')
         return;
     const std::string name = Channel(channel - '0').Port.Text();
-    ui::TComboBox& names = main_.TestPort;
+    ui::TComboBox& names = main_.FormTest.TestPort;
     const int walk = WalkLength(names);
     for (int i = 0; i < walk; ++i) {
         names.SetItemIndex(i);
@@ -124,7 +124,7 @@ void TFormSet::SelectMainPort(char channel) {
 }
 
 void TFormSet::PortChange(int channel) {
-    ui::TComboBox& names = main_.TestPort;
+    ui::TComboBox& names = main_.FormTest.TestPort;
     const int entry = names.IndexOf(Channel(channel).Port.Text());
     if (entry >= 0)
         names.SetItemIndex(entry);

@@ -116,31 +116,21 @@ void PultrixHost::BuildConnectedParameterGrid() {
 void PultrixHost::SelectLinkPort(const std::string& portName) {
     TFormMain& main = program_.FormMain;
     // The port list shows the link's name (among "Com1" to "Com99").
-    const int entry = main.TestPort.IndexOf(portName);
+    const int entry = main.FormTest.TestPort.IndexOf(portName);
     if (entry >= 0 && entry < 99)
-        main.TestPort.SetItemIndex(entry);
+        main.FormTest.TestPort.SetItemIndex(entry);
 }
 
 void PultrixHost::LinkOpened() {
-    // The test panel's link fields stay locked while the link is open.
-    SetTestLinkFieldsEnabled(false);
     program_.FormTest.LinkChanged(true);
 }
 
 void PultrixHost::LinkClosed() {
-    SetTestLinkFieldsEnabled(true);
     program_.FormTest.LinkChanged(false);
 }
 
 std::string PultrixHost::OutputFormat() const {
     return program_.FormTest.OutputFormatText();
-}
-
-void PultrixHost::SetTestLinkFieldsEnabled(bool enabled) {
-    TFormMain& main = program_.FormMain;
-    for (ui::TControl* field : std::initializer_list<ui::TControl*>{
-             &main.TestPort, &main.TestBaudRate, &main.TestParity, &main.TestUnitId})
-        field->SetEnabled(enabled);
 }
 
 void PultrixHost::ShowSourceGrid() {

@@ -113,7 +113,6 @@ class PultrixHost : public comm::SequencerHost,
     void PaintChannelMarkers() override;
 
   private:
-    void SetTestLinkFieldsEnabled(bool enabled);
     PultrixProgram& program_;
 };
 

@@ -65,7 +65,7 @@ class PultrixProgram {
     TAboutBox AboutBox;
     TFormPEB FormPEB{FormMain, Records.pebb};
     // The Modbus test panel, shown only when the program is started with "--test-panel".
-    TFormTest FormTest{FormMain.Sequencer};
+    TFormTest& FormTest{FormMain.FormTest};
 
     // The parameter editor's two sources and the recorder's tables.
     ParameterData Parameters;

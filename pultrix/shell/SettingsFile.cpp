@@ -141,9 +141,9 @@ void TFormMain::ReadChannelLine(const std::string& line, bool strict) {
         row.Port.SetItemIndex(ListIndex(number(CsvField(line, first + 1))));
         if (k == 1) {
             program_.FormSet.SelectMainPort('1');
-            const int entry = TestPort.IndexOf(row.Port.Text());
+            const int entry = FormTest.TestPort.IndexOf(row.Port.Text());
             if (entry >= 0)
-                TestPort.SetItemIndex(entry);
+                FormTest.TestPort.SetItemIndex(entry);
         }
         row.BaudRate.SetItemIndex(ListIndex(number(CsvField(line, first + 2))));
         row.LineFormat.SetItemIndex(ListIndex(number(CsvField(line, first + 3))));

@@ -1,5 +1,7 @@
 #include "pultrix/shell/Setup.h"
 
+#include <cctype>
+
 #include "platform/ui/Layout.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/UnitMain.h"
@@ -63,19 +65,20 @@ TFormSet::ChannelRow::ChannelRow(ui::TControl* parent, int channel)
             {BTClear, 448, 44, 65, 25},
         },
         top);
-    // Inside the group box.
+    // Inside the group box: the channel number left of the Activate box, under their headings.
     ui::Place({
-        {Activate, 8, 16, 33, 17},
-        {Serial, 48, 8, 97, 17},
-        {TcpIp, 48, 28, 97, 17},
-        {UnitAddress, 152, 12, 57, 22},
-        {Port, 216, 12, 105, 21},
-        {BaudRate, 328, 12, 105, 21},
-        {LineFormat, 440, 12, 105, 21},
-        {IpCaption, 152, 44, 57, 13},
-        {IpAddress, 216, 40, 217, 21},
+        {Activate, 4, 16, 53, 17},
+        {Serial, 60, 8, 97, 17},
+        {TcpIp, 60, 28, 97, 17},
+        {UnitAddress, 160, 12, 57, 22},
+        {Port, 224, 12, 105, 21},
+        {BaudRate, 336, 12, 105, 21},
+        {LineFormat, 448, 12, 105, 21},
+        {IpCaption, 160, 44, 57, 13},
+        {IpAddress, 224, 40, 217, 21},
     });
 
+    Activate.SetAlignment(ui::TAlignment::LeftJustify);
     Serial.SetChecked(true);
     UnitAddress.SetMinValue(1);
     UnitAddress.SetMaxValue(255);
@@ -168,9 +171,33 @@ TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
     }
     EditTimer.OnChange = [this] { EditTimerChange(); };
     EditTimer.OnKeyDown = [this](int& key) { EditTimerKeyDown(key); };
+    SET_L1.OnChange = [this] { NameFieldsByHeadings(); };
+    NameFieldsByHeadings();
 
     // Right after creation the window hides its advanced settings.
     SetHeight(kStandardHeight);
+}
+
+void TFormSet::NameFieldsByHeadings() {
+    enum Column { kChannel, kActivate, kUnit, kPort, kBaudRate, kParity };
+    std::string channel = SET_L1.Heading(kChannel);
+    // "Channel" reads as a word inside the name: "Activate channel 1".
+    if (!channel.empty())
+        channel[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(channel[0])));
+    for (const auto& row : rows_) {
+        if (!row)
+            continue;
+        std::string tick;
+        for (const std::string& part :
+             {SET_L1.Heading(kActivate), channel, row->Activate.Caption()})
+            if (!part.empty())
+                tick += (tick.empty() ? "" : " ") + part;
+        row->Activate.SetAccessibleName(tick);
+        row->UnitAddress.SetAccessibleName(SET_L1.Heading(kUnit));
+        row->Port.SetAccessibleName(SET_L1.Heading(kPort));
+        row->BaudRate.SetAccessibleName(SET_L1.Heading(kBaudRate));
+        row->LineFormat.SetAccessibleName(SET_L1.Heading(kParity));
+    }
 }
 
 }  // namespace pultrix

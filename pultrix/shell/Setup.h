@@ -96,7 +96,7 @@ class TFormSet : public ui::TForm {
     ColumnHeadings SET_L1{
         this,
         "SET_L1",
-        {8, 56, 160, 224, 336, 448},
+        {4, 52, 168, 232, 344, 456},
         585,
         8,
         "Channel     Activate     Unit            Port            Baudrate        Parity"};
@@ -137,6 +137,10 @@ class TFormSet : public ui::TForm {
   private:
     // Gives the delay field back the delay applied last.
     void RestoreDelay();
+    // The channel rows' fields lie in their rows' group boxes, apart from the headings over
+    // them: each is named by its heading ("Port"), the Activate ticks by their heading and
+    // channel ("Activate channel 1"). Again at every change of the headings' text.
+    void NameFieldsByHeadings();
 
     TFormMain& main_;
     PultrixHost& host_;

@@ -1,5 +1,7 @@
 #include "pultrix/shell/UnitMain.h"
 
+#include <algorithm>
+
 #include "platform/os/Registry.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/text/NumberText.h"
@@ -12,7 +14,14 @@ namespace pultrix {
 namespace {
 
 constexpr int kLogLeft = 3;
-constexpr int kLogHeight = 41;
+// Three lines of the log in its bold font, with the list's frame.
+constexpr int kLogHeight = 57;
+// Between the log's right end and "Clear".
+constexpr int kClearGap = 8;
+// The frame fields at the top of the client area, and the strip they take from the work windows
+// while they are shown.
+constexpr int kFrameFieldTop = 3;
+constexpr int kFrameStrip = 27;
 
 }  // namespace
 
@@ -40,6 +49,7 @@ TFormMain::TFormMain(PultrixProgram& program)
     OnResize = [this] { FormResize(); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
 
+    FormTest.SetPopupParent(this);
     ReadRegistry();
     SetWindowState(ui::TWindowState::Maximized);
     TimerInit.SetEnabled(true);
@@ -96,18 +106,13 @@ void TFormMain::LayOut() {
     ui::Place({
         {Main_LB_Status, kLogLeft, 600, 960, kLogHeight},
         {Main_BT_Clear, 900, 608, 57, 25},
-        {Main_ED_Transmit, 3, 552, 480, 21},
-        {Main_ED_Received, 488, 552, 480, 21},
-        {TabIntVar, 600, 8, 380, 97},
+        {Main_ED_Transmit, 3, kFrameFieldTop, 480, 21},
+        {Main_ED_Received, 488, kFrameFieldTop, 480, 21},
+        {TabIntVar, 600, kFrameStrip + 8, 380, 97},
         {LabelTotalSamples, 8, 32, 160, 13},
         {TotalSamples, 176, 30, 81, 17},
         {LabelStartSample, 8, 60, 160, 13},
         {StartSample, 176, 58, 81, 17},
-        {PanelTest, 8, 8, 281, 121},
-        {TestPort, 8, 8, 97, 21},
-        {TestBaudRate, 8, 36, 97, 21},
-        {TestParity, 8, 64, 97, 21},
-        {TestUnitId, 8, 92, 57, 22},
         {Image1, 300, 8, 200, 60},
         {Image2, 300, 72, 200, 60},
         {Image3, 300, 136, 70, 25},
@@ -127,14 +132,6 @@ void TFormMain::LayOut() {
     TabIntVar.SetTabIndex(0);
     TabIntVar.SetVisible(false);
 
-    PanelTest.SetVisible(false);
-    for (int n = 1; n <= 100; ++n)
-        TestPort.AddItem("Com" + std::to_string(n));
-    TestBaudRate.SetItems({"2400", "4800", "9600", "19200", "38400", "57600"});
-    TestParity.SetItems({"N,8,1", "N,8,2", "E,8,1", "O,8,1"});
-    TestUnitId.SetMinValue(0);
-    TestUnitId.SetMaxValue(63);
-
     for (ui::TImage* image : {&Image1, &Image2, &Image3})
         image->SetVisible(false);
 }
@@ -148,10 +145,10 @@ void TFormMain::LoadStoredPictures() {
 }
 
 void TFormMain::ReadRegistry() {
-    TestPort.SetItemIndex(0);
-    TestBaudRate.SetItemIndex(2);
-    TestParity.SetItemIndex(1);
-    TestUnitId.SetValue(1);
+    FormTest.TestPort.SetItemIndex(0);
+    FormTest.TestBaudRate.SetItemIndex(2);
+    FormTest.TestParity.SetItemIndex(1);
+    FormTest.TestUnitId.SetValue(1);
     os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
     if (!registry.OpenKey(kRegistryKey, true))
         return;
@@ -164,13 +161,13 @@ void TFormMain::ReadRegistry() {
         }
     };
     if (auto port = read("ComPort"))
-        TestPort.SetItemIndex(*port);
+        FormTest.TestPort.SetItemIndex(*port);
     if (auto baud = read("BaudRate"))
-        TestBaudRate.SetItemIndex(*baud);
+        FormTest.TestBaudRate.SetItemIndex(*baud);
     if (auto parity = read("Parity"))
-        TestParity.SetItemIndex(*parity);
+        FormTest.TestParity.SetItemIndex(*parity);
     if (auto unit = read("UnitId"))
-        TestUnitId.SetValue(*unit);
+        FormTest.TestUnitId.SetValue(*unit);
     registry.CloseKey();
 }
 
@@ -193,12 +190,16 @@ void TFormMain::FormResize() {
     DockCommLog();
 }
 
+// The log lies along the bottom of the client area and "Clear" beside its right end, where the
+// log's full width (33 pixels less than the client area's) would end 31 pixels after the button.
 void TFormMain::DockCommLog() {
     const int top = ClientHeight() - Main_LB_Status.Height();
-    const int width = ClientWidth() - 33;
-    Main_LB_Status.SetBounds(Main_LB_Status.Left(), top, width, Main_LB_Status.Height());
-    Main_BT_Clear.SetBounds(width - Main_BT_Clear.Width() - 31, top + 8, Main_BT_Clear.Width(),
-                            Main_BT_Clear.Height());
+    const int fullWidth = ClientWidth() - 33;
+    const int clearLeft = fullWidth - Main_BT_Clear.Width() - 31;
+    Main_BT_Clear.SetBounds(clearLeft, top + 8, Main_BT_Clear.Width(), Main_BT_Clear.Height());
+    Main_LB_Status.SetBounds(Main_LB_Status.Left(), top,
+                             std::max(0, clearLeft - kClearGap - Main_LB_Status.Left()),
+                             Main_LB_Status.Height());
     // The work windows are tiled, cascaded and maximised above the log, never under it.
     SetMdiClientBottomStrip(ClientHeight() - top);
 }
@@ -221,6 +222,8 @@ void TFormMain::RefreshCommView() {
         if (field->Color() != colour)
             field->SetColor(colour);
     }
+    // The work windows move down below the shown frame fields, so that the fields hide nothing.
+    SetMdiClientTopStrip(monitor.Visible ? kFrameStrip : 0);
     if (Main_ED_Transmit.Text() != monitor.TransmitMessage)
         Main_ED_Transmit.SetText(monitor.TransmitMessage);
     if (Main_ED_Received.Text() != monitor.ReceivedMessage)
@@ -235,6 +238,11 @@ void TFormMain::LogNotAvailable(const std::string& caption) {
     Sequencer.Log.Add("\"" + name + "\" is not available in this version");
     Sequencer.Log.SelectLast();
     RefreshCommView();
+}
+
+void TFormMain::ShowPlotPosition(std::int32_t sampleCount, std::int32_t firstShown) {
+    TotalSamples.SetCaption(txt::IntToStr(sampleCount));
+    StartSample.SetCaption(txt::IntToStr(firstShown));
 }
 
 void TFormMain::ChooseSource(bool connected) {

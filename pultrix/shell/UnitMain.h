@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the MDI parent of the work windows, with the main menu, the communication log
-// and its "Clear" button, the frame fields, the hidden internal-variables panel, the hidden
-// Modbus test panel's settings, the three stored pictures and the start-up timer. It owns the
-// command sequencer with its send timer, the program's company data, message table and settings.
+// and its "Clear" button, the frame fields, the hidden internal-variables panel, the Modbus test
+// panel (a window of its own over the main window), the three stored pictures and the start-up
+// timer. It owns the command sequencer with its send timer, the program's company data, message
+// table and settings.
 
 #include <array>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "pultrix/comm/Sequencer.h"
 #include "pultrix/shell/CompanyInfo.h"
 #include "pultrix/shell/MessageTable.h"
+#include "pultrix/shell/ModbusTestPanel.h"
 
 namespace pultrix {
 
@@ -94,6 +96,8 @@ class TFormMain : public ui::TForm {
     void RefreshCommView();
     // Logs that the work of the control with `caption` is not built in this version.
     void LogNotAvailable(const std::string& caption);
+    // The internal-variables panel shows the plot view's sample count and first shown position.
+    void ShowPlotPosition(std::int32_t sampleCount, std::int32_t firstShown);
 
     // Program state.
     MessageTable Messages;
@@ -106,6 +110,9 @@ class TFormMain : public ui::TForm {
     comm::SerialPort Port;
     comm::ModbusMaster Master;
     comm::Sequencer Sequencer;
+    // The Modbus test panel, shown only when the program is started with "--test-panel". Its
+    // port list is the program's list of port names.
+    TFormTest FormTest{Sequencer};
 
     // The menu.
     ui::TMainMenu MainMenu1{"MainMenu1"};
@@ -157,13 +164,6 @@ class TFormMain : public ui::TForm {
     ui::TStaticText TotalSamples{&TabIntVar, "TotalSamples", "0"};
     ui::TLabel LabelStartSample{&TabIntVar, "LabelStartSample", " Start sample in picture "};
     ui::TStaticText StartSample{&TabIntVar, "StartSample", "0"};
-
-    // The hidden Modbus test panel's settings, with their defaults from the registry.
-    ui::TPanel PanelTest{this, "PanelTest"};
-    ui::TComboBox TestPort{&PanelTest, "TestPort", ui::TComboStyle::DropDownList};
-    ui::TComboBox TestBaudRate{&PanelTest, "TestBaudRate", ui::TComboStyle::DropDownList};
-    ui::TComboBox TestParity{&PanelTest, "TestParity", ui::TComboStyle::DropDownList};
-    ui::TSpinEdit TestUnitId{&PanelTest, "TestUnitId"};
 
     // The three stored pictures (hidden).
     ui::TImage Image1{this, "Image1"};

@@ -149,6 +149,8 @@ std::vector<KindRow> Rows() {
             m.SetChecked(true);
             EXPECT_EQ(w.text(), "Activate");
             EXPECT_TRUE(w.isChecked());
+            m.SetAlignment(ui::TAlignment::LeftJustify);
+            EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&] { log.push_back("click:" + std::to_string(m.Checked())); };
@@ -313,6 +315,13 @@ std::vector<KindRow> Rows() {
             EXPECT_EQ(buttons[1]->text(), "TCP");
             EXPECT_FALSE(buttons[0]->isChecked());
             EXPECT_TRUE(buttons[1]->isChecked());
+            // The choices lie inside the frame, below its top line.
+            m.SetBounds(0, 0, 129, 81);
+            m.SetCaption("Output Format");
+            for (QRadioButton* button : buttons) {
+                EXPECT_GE(button->geometry().top(), w.contentsRect().top());
+                EXPECT_LE(button->geometry().bottom(), w.contentsRect().bottom());
+            }
         },
         [](auto& m, auto& w, Log& log) {
             m.OnClick = [&] { log.push_back("click:" + std::to_string(m.ItemIndex())); };

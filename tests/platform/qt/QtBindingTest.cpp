@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -376,6 +377,9 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     EXPECT_EQ(main.MdiClientHeight(), main.ClientHeight() - 28 - 41);
     EXPECT_EQ(subA->geometry(), QRect(a.Left(), a.Top(), a.Width(), a.Height()));
     EXPECT_EQ(a.Top(), 0);
+    main.SetMdiClientTopStrip(0);
+    Pump();
+    EXPECT_EQ(area->geometry().top(), 0);
     // A child created later joins the area too.
     ui::TForm c("FormOsc", ui::TFormStyle::MdiChild, &main);
     c.Show();
@@ -397,6 +401,29 @@ TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {
     Pump();
     EXPECT_EQ(b.WindowState(), ui::TWindowState::Minimized);
     EXPECT_TRUE(subB->isMinimized());
+}
+
+// A window with a popup parent is that parent's own: the window system keeps it in front.
+TEST_F(QtBindingTest, PopupParentKeepsAWindowInFrontOfItsParent) {
+    ui::TForm main("FormMain", ui::TFormStyle::MdiForm);
+    ui::TForm panel("FormTest");
+    ui::TForm about("AboutBox");
+    main.SetBounds(0, 0, 600, 400);
+    panel.SetBounds(50, 50, 200, 100);
+    panel.SetPopupParent(&main);
+    binding.Attach(main);
+    main.Show();
+    panel.Show();  // attached when shown
+    about.Show();
+    Pump();
+    QWidget* window = binding.WidgetOf(panel);
+    ASSERT_TRUE(window && window->windowHandle());
+    EXPECT_TRUE(window->isWindow());
+    // A tool window is what X11 window managers keep over the window it is transient for.
+    EXPECT_EQ(window->windowType(), Qt::Tool);
+    EXPECT_EQ(window->windowHandle()->transientParent(), binding.WidgetOf(main)->windowHandle());
+    EXPECT_EQ(binding.WidgetOf(about)->windowType(), Qt::Window);
+    EXPECT_EQ(binding.WidgetOf(about)->windowHandle()->transientParent(), nullptr);
 }
 
 // The frame follows the border: buttons from the border icons, a size of its own only for a

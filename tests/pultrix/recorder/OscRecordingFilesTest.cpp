@@ -249,7 +249,7 @@ TEST_F(OscRecordingFilesTest, ALoadedRecordingIsPlottedAndTheViewControlsMoveIt)
     Osc().BTZoomIn.UserClick();
     EXPECT_EQ(view.zoom, 2);
     EXPECT_EQ(view.firstShown, 2 * 16 + 310);
-    EXPECT_EQ(Osc().LabelZoom.Caption(), "2");
+    EXPECT_EQ(Osc().STZoom.Caption(), "2");
     EXPECT_TRUE(Osc().BTZoomOut.Enabled());
     // The channel grid shows the Value cells as the redraw leaves them.
     Table(1).SetCell(pultrix::kRecValue, 1, "12,5");

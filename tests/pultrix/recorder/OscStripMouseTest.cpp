@@ -1,6 +1,7 @@
 // The mouse on the oscilloscope window's overview strip and colour swatches, in the program: the
 // rubber band follows a drag and the release moves the view to the range; the swatches choose
-// the colours that blank the plots and draw the next picture.
+// the colours that blank the plots and draw the next picture. The main window's internal
+// variables follow the view through every load, scroll, zoom and range.
 
 #include "OscRecordingFixture.h"
 
@@ -80,11 +81,35 @@ TEST_F(OscStripMouseTest, TheBandFollowsTheDragAndTheReleaseJumpsToTheRange) {
     EXPECT_FALSE(band.Visible());
     EXPECT_EQ(View().firstShown, 4682);
     EXPECT_EQ(View().zoom, 8);
-    EXPECT_EQ(Osc().LabelZoom.Caption(), "8");
+    EXPECT_EQ(Osc().STZoom.Caption(), "8");
     EXPECT_TRUE(Osc().BTZoomIn.Enabled());
     EXPECT_TRUE(Osc().BTZoomOut.Enabled());
     // The strip was drawn before the zoom steps: its marker at the range's centre.
     EXPECT_EQ(MarkerColumns(), std::vector<int>{105});
+}
+
+TEST_F(OscStripMouseTest, InternalVariablesFollowLoadScrollZoomAndRange) {
+    const ui::TLabel& total = program->FormMain.TotalSamples;
+    const ui::TLabel& start = program->FormMain.StartSample;
+    Load("long.rec");
+    ASSERT_GT(View().sampleCount, 0);
+    const std::string samples = std::to_string(View().sampleCount);
+    EXPECT_EQ(total.Caption(), samples);
+    EXPECT_EQ(start.Caption(), "0");
+    Osc().BTMoveRight3.UserClick();
+    EXPECT_EQ(start.Caption(), "64");
+    Osc().BTMoveLeft1.UserClick();
+    EXPECT_EQ(start.Caption(), "63");
+    Osc().BTZoomIn.UserClick();
+    EXPECT_EQ(start.Caption(), "436");
+    Osc().BTZoomOut.UserClick();
+    EXPECT_EQ(start.Caption(), "63");
+    Strip().UserMouseDown(ui::TMouseButton::Left, 100, 5);
+    Strip().UserMouseMove(110, 5);
+    Strip().UserMouseUp(ui::TMouseButton::Left, 110, 5);
+    EXPECT_EQ(start.Caption(), std::to_string(View().firstShown));
+    EXPECT_EQ(start.Caption(), "4682");
+    EXPECT_EQ(total.Caption(), samples);
 }
 
 TEST_F(OscStripMouseTest, ReleaseCentresTheRangeAtTheZoomItEarns) {
@@ -103,7 +128,7 @@ TEST_F(OscStripMouseTest, ReleaseCentresTheRangeAtTheZoomItEarns) {
         Strip().UserMouseUp(ui::TMouseButton::Left, c.to, 50);
         EXPECT_EQ(View().firstShown, c.firstShown) << c.from << "-" << c.to;
         EXPECT_EQ(View().zoom, c.zoom) << c.from << "-" << c.to;
-        EXPECT_EQ(Osc().LabelZoom.Caption(), std::to_string(c.zoom));
+        EXPECT_EQ(Osc().STZoom.Caption(), std::to_string(c.zoom));
         EXPECT_EQ(MarkerColumns(), std::vector<int>{c.marker}) << c.from << "-" << c.to;
     }
 }

@@ -1,6 +1,8 @@
 // The oscilloscope window in the program: its placement on resize, the unit tabs and the narrow
 // and wide view, and what a selection in a channel table does.
 
+#include <algorithm>
+
 #include "../shell/ChannelSetupFixture.h"
 
 namespace {
@@ -62,8 +64,32 @@ TEST_F(OscWindowTest, ConstructionLeavesTheNarrowViewOnTabOne) {
     EXPECT_EQ(Osc().StringGrid1.Cells[pultrix::kRecColor][0], "Color");
     EXPECT_EQ(Osc().StringGrid1.RowHeight(0), 0);
     EXPECT_EQ(Osc().StringGrid11.Cells[10][0], "Length");
-    EXPECT_EQ(Osc().StringGrid11.ColWidth(3), 40);
-    EXPECT_EQ(Osc().StringGrid11.ColWidth(4), 38);
+    // Every address column holds its heading and a five-digit address, every length column its
+    // heading.
+    for (int c : {1, 3, 9})
+        EXPECT_EQ(Osc().StringGrid11.ColWidth(c), 44);
+    for (int c : {2, 4, 10})
+        EXPECT_EQ(Osc().StringGrid11.ColWidth(c), 38);
+}
+
+TEST_F(OscWindowTest, ScrollButtonsStandApartBesideTheUntitledZoomGroup) {
+    Start();
+    pultrix::TFormOsc& osc = Osc();
+    for (int width : {osc.Width(), 1292}) {
+        osc.SetBounds(osc.Left(), osc.Top(), width, osc.Height());
+        const ui::TButton* buttons[] = {&osc.BTMoveLeft3,  &osc.BTMoveLeft2,  &osc.BTMoveLeft1,
+                                        &osc.BTMoveRight1, &osc.BTMoveRight2, &osc.BTMoveRight3};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(buttons[i]->Width(), 25);
+            EXPECT_EQ(buttons[i]->Height(), 17);
+            EXPECT_EQ(buttons[i]->Left(), buttons[0]->Left() + 32 * i) << width;
+        }
+    }
+    EXPECT_EQ(osc.GroupBox4.Caption(), "");
+    EXPECT_EQ(osc.STZoom.Caption(), "1");
+    EXPECT_EQ(osc.STZoom.Alignment(), ui::TAlignment::Center);
+    EXPECT_EQ(osc.STZoom.BorderKind(), ui::TBorderKind::Sunken);
+    EXPECT_GT(osc.STZoom.Left(), osc.BTZoomOut.Left() + osc.BTZoomOut.Width());
 }
 
 TEST_F(OscWindowTest, ResizePlacesByTheTableAndKeepsTheMinimumSize) {
@@ -111,6 +137,13 @@ TEST_F(OscWindowTest, WideViewShowsEveryRowAndNarrowHidesHeadingAndHighWords) {
     osc.BT_Extend.UserClick();
     EXPECT_EQ(osc.BT_Extend.Caption(), "<-");
     EXPECT_EQ(osc.TabControl1.Width(), 985);
+    // It covers the plots: it lies above them among the window's controls.
+    const std::vector<ui::TControl*>& order = osc.Controls();
+    const auto place = [&order](const ui::TControl& c) {
+        return std::find(order.begin(), order.end(), &c) - order.begin();
+    };
+    EXPECT_GT(place(osc.TabControl1), place(osc.Image11));
+    EXPECT_GT(place(osc.TabControl1), place(osc.Image13));
     EXPECT_EQ(osc.BT_Tab2.Left(), 961);
     EXPECT_EQ(osc.BT_Extend.Left(), 965);
     EXPECT_EQ(osc.StringGrid1.Width(), 570);

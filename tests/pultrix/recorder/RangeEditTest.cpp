@@ -109,6 +109,27 @@ TEST_F(DrawToggleTest, CancelHeadingRowAndRowWithoutMax) {
     EXPECT_EQ(dialogs.Shown().size(), 1u);
 }
 
+TEST_F(DrawToggleTest, DialogStartsAtTheRowsOwnColourUnlessItIsBlackOrNone) {
+    struct Case {
+        const char* rowColour;
+        std::uint32_t started;
+    };
+    last = 0xff00;
+    for (const Case& c :
+         {Case{"16711680", 0xff0000}, Case{"", 0xff00}, Case{"0", 0xff00}, Case{"green", 0xff00}}) {
+        rows.SetCell(pultrix::kRecColor, 1, c.rowColour);
+        dialogs.AnswerColorDialog(std::nullopt);
+        EXPECT_TRUE(pultrix::ToggleDrawMark(rows, 1, last));
+        ASSERT_FALSE(dialogs.Shown().empty());
+        EXPECT_EQ(dialogs.Shown().back().color, c.started) << c.rowColour;
+        EXPECT_EQ(rows.Cell(pultrix::kRecColor, 1), c.rowColour);  // cancelled: unchanged
+    }
+    // The blank Max a settings file gives back for a time row keeps it undrawable.
+    rows.SetCell(kRecMax, 2, " ");
+    EXPECT_FALSE(pultrix::ToggleDrawMark(rows, 2, last));
+    EXPECT_EQ(dialogs.Shown().size(), 4u);
+}
+
 TEST(MarkerColourTest, OnlyADrawnRowWithAReadableNonBlackColourHasAMarker) {
     struct Case {
         const char* draw;

@@ -1,6 +1,8 @@
-// Opens every window of Pultrix offscreen in every language the demo ships and checks that each
-// caption, label, button, tick and choice shows its whole text in the room its control has in
-// the windows' pixel layout. Keeps a picture of every window per language in the build folder.
+// Opens every window of Pultrix offscreen at the Expert level in every language the demo ships,
+// with the demo drive's channels in the oscilloscope window and lines in the communication log,
+// and checks that each caption, label, button, tick, choice, list entry and grid cell shows its
+// whole text in the room its control has in the windows' pixel layout. Keeps a picture of every
+// window per language in the build folder.
 
 #include <QFontInfo>
 #include <filesystem>
@@ -13,11 +15,13 @@
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
+#include "pultrix/description/RecordDefinitions.h"
+#include "pultrix/shell/UserLevels.h"
 
 namespace {
 
-std::string DemoGeneralFile() {
-    std::ifstream in(std::string(SUITE_FIXTURES) + "/../../demo/general.csv", std::ios::binary);
+std::string DemoFile(const std::string& name) {
+    std::ifstream in(std::string(SUITE_FIXTURES) + "/../../demo/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -37,7 +41,8 @@ class CaptionWidthTest : public shelltest::ShellFixture {
             child->SetWindowState(ui::TWindowState::Normal);
             child->Show();
         }
-        p.FormSet.SetHeight(pultrix::TFormSet::kAdvancedHeight);
+        pultrix::ApplyUserLevel(p, 2);
+        p.FormMain.MenuIntVar.Click();
         for (int unit = 1; unit <= 4; ++unit) {
             auto& row = p.FormPanel.Unit(unit);
             for (ui::TControl* control : std::initializer_list<ui::TControl*>{
@@ -52,6 +57,22 @@ class CaptionWidthTest : public shelltest::ShellFixture {
         p.AboutBox.Show();
         p.FormPas.Show();
         p.FormTest.Show();
+    }
+
+    // The channels of the demo drive as a recording of it shows them (the language switch
+    // reloads them in its language), and the log's lines of a connect and an import.
+    void ShowDemoDrive(pultrix::PultrixProgram& p) {
+        WriteFile("QTRV4.10.csv", DemoFile("QTRV4.10.csv"));
+        pultrix::RecordingInfo& info = p.FormOsc.Info;
+        info.deviceNames[0] = "QTR";
+        info.versions[0] = "V4.10";
+        info.dataFiles[0] = "QTRV4.10.csv";
+        ASSERT_TRUE(pultrix::LoadRecordDefinitions(11, p.Host, p.Host, p.Records));
+        ASSERT_GT(p.Records.Values(1).RowCount(), 10);
+        p.FormOsc.ShowChannelTables();
+        for (const char* line : {"Port open.", "Import finished, 0 errors"})
+            p.FormMain.Sequencer.Log.Add(line);
+        p.FormMain.RefreshCommView();
     }
 };
 
@@ -68,7 +89,7 @@ TEST_F(CaptionWidthTest, DefaultFontIsTheNarrowSansAtElevenPixels) {
 }
 
 TEST_F(CaptionWidthTest, EveryTextFitsItsControlInEveryLanguage) {
-    WriteFile("general.csv", DemoGeneralFile());
+    WriteFile("general.csv", DemoFile("general.csv"));
     auto& p = Start();
     ASSERT_TRUE(p.FormMain.StartedUp());
     std::vector<int> languages;
@@ -83,6 +104,7 @@ TEST_F(CaptionWidthTest, EveryTextFitsItsControlInEveryLanguage) {
     binding.Attach(p.FormPas);
     binding.Attach(p.FormTest);
     p.FormMain.Show();
+    ShowDemoDrive(p);
     OpenEveryWindow(p);
     const std::filesystem::path pictures = SUITE_BINARY_DIR "/window_pictures";
     std::filesystem::create_directories(pictures);

@@ -76,6 +76,25 @@ TEST_F(ChannelActivationTest, SaveModeAfterActivateFollowsTheLastChannelExamined
     }
 }
 
+// "Save Settings..." asks for a file; the save right after an activation, whose resets skipped
+// theirs, writes "settings.set" without asking, and the next one asks again.
+TEST_F(ChannelActivationTest, SaveSettingsAsksExceptRightAfterAnActivation) {
+    Start();
+    dialogs.CancelFileDialog();
+    Main().MenuSaveSettings.Click();
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_FALSE(SettingsWritten());
+
+    Row(1).Activate.UserClick();
+    Main().MenuSaveSettings.Click();
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(SettingsWritten());
+
+    dialogs.CancelFileDialog();
+    Main().MenuSaveSettings.Click();
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
 TEST_F(ChannelActivationTest, UntickingSavesAndOnlyTheLastActiveChannelClosesTheLink) {
     auto& p = Start();
     Row(1).Activate.UserClick();
@@ -102,14 +121,14 @@ TEST_F(ChannelActivationTest, UntickingSavesAndOnlyTheLastActiveChannelClosesThe
 TEST_F(ChannelActivationTest, TestPanelLinkFieldsLockOnlyWhileALinkIsOpen) {
     auto& p = Start();
     auto linkFieldsEnabled = [&p] {
-        return p.FormMain.TestPort.Enabled() && p.FormMain.TestBaudRate.Enabled() &&
-               p.FormMain.TestParity.Enabled() && p.FormMain.TestUnitId.Enabled();
+        return p.FormTest.TestPort.Enabled() && p.FormTest.TestBaudRate.Enabled() &&
+               p.FormTest.TestParity.Enabled() && p.FormTest.TestUnitId.Enabled();
     };
     Row(1).Port.SetItemIndex(1);
     shelltest::MappedPorts::Remap(2, shelltest::MappedPorts::MissingDevice(2));
     p.FormMain.Sequencer.OpenChannelPort('1');
     EXPECT_FALSE(p.FormMain.Port.IsOpen());
-    EXPECT_EQ(p.FormMain.TestPort.Text(), "Com2");  // chosen before the open was tried
+    EXPECT_EQ(p.FormTest.TestPort.Text(), "Com2");  // chosen before the open was tried
     EXPECT_TRUE(linkFieldsEnabled());
 
     shelltest::MappedPorts::Remap(2, ports->Pty(2).DevicePath());

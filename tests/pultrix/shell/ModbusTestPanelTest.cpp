@@ -355,6 +355,7 @@ TEST_F(ModbusTestPanelAutoSend, RepeatsTheChosenRequestWithATimeOutInsideTheInte
                           Case{320, 320, 300, false}, Case{20, 50, 30, true}}) {
         SCOPED_TRACE(c.typed);
         panel.AutoSendTime.UserSetValue(c.typed);
+        panel.AutoSendTime.UserKeyDown(ui::keys::Return);  // the entry is complete
         EXPECT_EQ(panel.AutoSendTime.Value(), c.interval);
         EXPECT_EQ(panel.AutoSendTimer.Interval(), static_cast<unsigned>(c.interval));
         EXPECT_EQ(panel.AutoSendTime.Color() == gfx::clRed, c.red);

@@ -16,7 +16,7 @@ TEST_F(PortScanTest, StartUpListsThePortsThatOpenOnEveryChannel) {
         EXPECT_EQ(Row(k).Port.Items(), (Names{"Com1", "Com2"})) << k;
         EXPECT_TRUE(Row(k).Port.Text().empty());
     }
-    EXPECT_EQ(p.FormMain.TestPort.Text(), "Com99");
+    EXPECT_EQ(p.FormTest.TestPort.Text(), "Com99");
     EXPECT_FALSE(p.FormMain.Port.IsOpen());  // no port stays held after a scan
 }
 
@@ -43,14 +43,14 @@ TEST_F(PortScanTest, DropDownRescansOnlyThatChannel) {
 TEST_F(PortScanTest, WithoutScanningEveryListOffersCom1ToCom99) {
     auto& p = Start();
     p.FormSet.AdCBPortScan.SetChecked(false);
-    p.FormMain.TestPort.SetItemIndex(4);
+    p.FormTest.TestPort.SetItemIndex(4);
     p.FormSet.ScanPorts('0');
     for (int k = 1; k <= 4; ++k) {
         ASSERT_EQ(Row(k).Port.Count(), 99);
         EXPECT_EQ(Row(k).Port.Item(0), "Com1");
         EXPECT_EQ(Row(k).Port.Item(98), "Com99");
     }
-    EXPECT_EQ(p.FormMain.TestPort.Text(), "Com5");  // nothing was tried
+    EXPECT_EQ(p.FormTest.TestPort.Text(), "Com5");  // nothing was tried
 }
 
 TEST_F(PortScanTest, AnOpenLinkKeepsItsPort) {
@@ -102,10 +102,10 @@ TEST_F(PortScanTest, SelectMainPortMatchesExactNamesOnly) {
                           {"", "Com99"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
-        p.FormMain.TestPort.SetItemIndex(0);
+        p.FormTest.TestPort.SetItemIndex(0);
         Row(2).Port.SetText(c.port);
         p.FormSet.SelectMainPort('2');
-        EXPECT_EQ(p.FormMain.TestPort.Text(), c.selected);
+        EXPECT_EQ(p.FormTest.TestPort.Text(), c.selected);
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(SetupWindowTest, ChannelSettingsGoThroughTheSettingsFileAndBack) {
         Row(k).IpAddress.SetText("192.168.0." + std::to_string(k));
     }
     // The port name list follows the channel whose port was chosen last.
-    EXPECT_EQ(first.FormMain.TestPort.Text(), "Com1");
+    EXPECT_EQ(first.FormTest.TestPort.Text(), "Com1");
     Row(1).Activate.UserClick();
     Row(1).Activate.UserClick();  // the untick's reset writes settings.set
     ASSERT_TRUE(Exists("settings.set"));
@@ -164,7 +164,7 @@ TEST_F(SetupWindowTest, ChannelSettingsGoThroughTheSettingsFileAndBack) {
         EXPECT_EQ(second.Host.Channel(k).PortName, Row(k).Port.Text());
     }
     // Channel 1's port is the port name list's entry after the start-up.
-    EXPECT_EQ(second.FormMain.TestPort.Text(), "Com2");
+    EXPECT_EQ(second.FormTest.TestPort.Text(), "Com2");
 }
 
 TEST_F(SetupWindowTest, UnitAddressOutsideItsRangeIsCorrected) {

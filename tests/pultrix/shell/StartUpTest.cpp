@@ -146,13 +146,24 @@ TEST_F(StartUpTest, ResizeDocksTheLogAndMenuPullsWindowsBack) {
     auto& p = Start();
     Main().SetWindowState(ui::TWindowState::Normal);
     Main().SetBounds(0, 0, 900, 700);
-    EXPECT_EQ(Main().Main_LB_Status.Width(), Main().ClientWidth() - 33);
-    EXPECT_EQ(Main().Main_LB_Status.Top(), Main().ClientHeight() - 41);
-    EXPECT_EQ(Main().Main_BT_Clear.Left(),
-              Main().Main_LB_Status.Width() - Main().Main_BT_Clear.Width() - 31);
-    EXPECT_EQ(Main().Main_BT_Clear.Top(), Main().Main_LB_Status.Top() + 8);
+    // "Clear" stands where the log's full width (33 pixels less than the client area) would
+    // end 31 pixels after it; the log ends 8 pixels before it.
+    const ui::TControl& log = Main().Main_LB_Status;
+    const ui::TControl& clear = Main().Main_BT_Clear;
+    EXPECT_EQ(clear.Left(), Main().ClientWidth() - 33 - clear.Width() - 31);
+    EXPECT_EQ(log.Left() + log.Width(), clear.Left() - 8);
+    EXPECT_EQ(log.Top() + log.Height(), Main().ClientHeight());
+    EXPECT_EQ(clear.Top(), log.Top() + 8);
     // Tiling and cascading use the area above the log.
     EXPECT_EQ(Main().MdiClientHeight(), Main().Main_LB_Status.Top());
+    // The frame fields, once shown, take a strip at the top from the work windows.
+    p.FormPar.PAR_BT_Com.Click();
+    EXPECT_TRUE(Main().Main_ED_Transmit.Visible());
+    EXPECT_LE(Main().Main_ED_Transmit.Top() + Main().Main_ED_Transmit.Height(),
+              Main().MdiClientTopStrip());
+    EXPECT_EQ(Main().MdiClientHeight(), Main().Main_LB_Status.Top() - Main().MdiClientTopStrip());
+    p.FormPar.PAR_BT_Com.Click();
+    EXPECT_EQ(Main().MdiClientTopStrip(), 0);
     p.FormPar.SetWindowState(ui::TWindowState::Normal);
     p.FormData.SetWindowState(ui::TWindowState::Normal);
     for (void (ui::TForm::*arrange)() : {&ui::TForm::Tile, &ui::TForm::Cascade}) {
@@ -196,11 +207,11 @@ TEST_F(StartUpTest, RegistryValuesSetTheTestPanelDefaults) {
         registry.WriteString("Parity", "odd");  // the wrong kind: the default stays
     }
     Start();
-    EXPECT_EQ(Main().TestBaudRate.Text(), "38400");
-    EXPECT_EQ(Main().TestUnitId.Value(), 17);
-    EXPECT_EQ(Main().TestParity.Text(), "N,8,2");
+    EXPECT_EQ(Main().FormTest.TestBaudRate.Text(), "38400");
+    EXPECT_EQ(Main().FormTest.TestUnitId.Value(), 17);
+    EXPECT_EQ(Main().FormTest.TestParity.Text(), "N,8,2");
     // The start-up port scan walks the port name list and leaves it on its last name.
-    EXPECT_EQ(Main().TestPort.Text(), "Com99");
+    EXPECT_EQ(Main().FormTest.TestPort.Text(), "Com99");
 }
 
 TEST_F(StartUpTest, ClosingSavesTheSettingsAndExitDoesNot) {

@@ -1,0 +1,166 @@
+// Pultrix's windows as a user meets them, through the Qt binding offscreen: an interval typed into
+// the test panel, the test panel in front of the main window, the setup window's fields named by
+// their headings with "Activate" over the ticks, and the communication log and the frame fields
+// beside the work windows instead of over them.
+
+#include <memory>
+#include <string>
+
+#include "ShellFixture.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "tests/platform/qt/QtUserPlay.h"
+#include "tests/platform/qt/QtWidgetLook.h"
+
+namespace {
+
+class WindowsQtTest : public shelltest::ShellFixture {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+    void SetUp() override {
+        ShellFixture::SetUp();
+        WriteFile("general.csv", shelltest::ReadFixture("general.csv"));
+        Start();
+        binding = std::make_unique<qtp::QtBinding>();
+        binding->Attach(program->FormMain);
+        program->FormMain.Show();
+        qtp::ProcessPendingEvents();
+    }
+    void TearDown() override {
+        binding.reset();
+        ShellFixture::TearDown();
+    }
+
+    std::unique_ptr<qtp::QtBinding> binding;
+};
+
+TEST_F(WindowsQtTest, TestPanelCorrectsTheIntervalWhenItsEntryIsComplete) {
+    pultrix::TFormTest& panel = program->FormTest;
+    program->Host.LinkOpened();
+    panel.AutoSendChk.SetChecked(true);
+    panel.Show();
+    qtp::ProcessPendingEvents();
+    qttest::ActivateWindowOf(*binding, panel);
+    ASSERT_TRUE(qttest::Enabled(*binding, panel.AutoSendTime));
+
+    struct Case {
+        const char* typed;
+        Qt::Key end;  // Enter, or Tab to leave the field
+        int interval;
+        bool red;
+    };
+    for (const Case& c :
+         {Case{"20", Qt::Key_Return, 50, true}, Case{"250", Qt::Key_Tab, 250, false},
+          Case{"30", Qt::Key_Tab, 50, true}, Case{"1000", Qt::Key_Return, 1000, false}}) {
+        SCOPED_TRACE(c.typed);
+        qttest::Focus(*binding, panel.AutoSendTime);
+        ASSERT_EQ(panel.ActiveControl(), &panel.AutoSendTime);
+        qttest::Type(*binding, panel.AutoSendTime, c.typed, true, false);
+        // Nothing is corrected while the entry is being typed.
+        EXPECT_EQ(qttest::ShownText(*binding, panel.AutoSendTime), c.typed);
+        EXPECT_EQ(panel.AutoSendTime.Value(), std::stoi(c.typed));
+        qttest::PressKey(*binding, panel.AutoSendTime, c.end);
+        EXPECT_EQ(qttest::ShownText(*binding, panel.AutoSendTime), QString::number(c.interval));
+        EXPECT_EQ(panel.AutoSendTime.Value(), c.interval);
+        EXPECT_EQ(panel.AutoSendTimer.Interval(), static_cast<unsigned>(c.interval));
+        EXPECT_EQ(panel.AutoSendTime.Color() == gfx::clRed, c.red);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(WindowsQtTest, TestPanelStandsInFrontOfTheMainWindowWithItsLinkFields) {
+    pultrix::TFormTest& panel = program->FormTest;
+    panel.Show();
+    qtp::ProcessPendingEvents();
+    EXPECT_TRUE(qttest::Visible(*binding, panel));
+    EXPECT_TRUE(qttest::StandsOver(*binding, panel, program->FormMain));
+
+    // The link fields, named by their labels, open to changes only while no link is open.
+    const std::pair<const ui::TControl*, const char*> fields[] = {
+        {&panel.TestPort, "Port"},
+        {&panel.TestBaudRate, "Baud rate"},
+        {&panel.TestParity, "Line format"},
+        {&panel.TestUnitId, "Unit address"}};
+    for (const auto& [field, name] : fields) {
+        EXPECT_EQ(qttest::AccessibleName(*binding, *field), name);
+        EXPECT_TRUE(qttest::Enabled(*binding, *field)) << name;
+    }
+    program->Host.LinkOpened();
+    qtp::ProcessPendingEvents();
+    for (const auto& [field, name] : fields)
+        EXPECT_FALSE(qttest::Enabled(*binding, *field)) << name;
+}
+
+TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverTheTicks) {
+    pultrix::TFormSet& set = program->FormSet;
+    set.SetWindowState(ui::TWindowState::Normal);
+    set.Show();
+    qtp::ProcessPendingEvents();
+    // Left edge and end of a heading's text.
+    const auto span = [this](const ui::TControl& heading) {
+        const int left = qttest::Place(*binding, heading).left();
+        return std::pair{left, left + qttest::TextWidth(*binding, heading)};
+    };
+    const auto [channelLeft, channelRight] = span(set.SET_L1.Label(0));
+    const auto [activateLeft, activateRight] = span(set.SET_L1.Label(1));
+    for (int k = 1; k <= pultrix::TFormSet::kChannels; ++k) {
+        SCOPED_TRACE(k);
+        const pultrix::TFormSet::ChannelRow& row = set.Channel(k);
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.Activate),
+                  QString("Activate channel %1").arg(k));
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.UnitAddress), "Unit");
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.Port), "Port");
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.BaudRate), "Baudrate");
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.LineFormat), "Parity");
+
+        // The box lies under "Activate", the channel number under "Channel", and the link
+        // choices right of the box.
+        const qttest::TickParts tick = qttest::PartsOfTick(*binding, row.Activate);
+        EXPECT_GE(tick.box.center().x(), activateLeft);
+        EXPECT_LT(tick.box.center().x(), activateRight);
+        EXPECT_GE(tick.caption.center().x(), channelLeft);
+        EXPECT_LT(tick.caption.center().x(), channelRight);
+        EXPECT_GT(qttest::Place(*binding, row.Serial).left(), tick.box.right());
+    }
+}
+
+TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWindow) {
+    pultrix::TFormMain& main = program->FormMain;
+    for (int n = 1; n <= 5; ++n)
+        main.Sequencer.Log.Add("Line " + std::to_string(n));
+    main.RefreshCommView();
+    for (bool resized : {false, true}) {
+        if (resized) {
+            main.SetWindowState(ui::TWindowState::Normal);
+            main.SetBounds(0, 0, 900, 700);
+        }
+        qtp::ProcessPendingEvents();
+        SCOPED_TRACE(main.ClientWidth());
+        const QRect log = qttest::Place(*binding, main.Main_LB_Status);
+        const QRect clear = qttest::Place(*binding, main.Main_BT_Clear);
+        EXPECT_GT(clear.left(), log.right());
+        EXPECT_GE(qttest::RowsShown(*binding, main.Main_LB_Status), 3);
+        EXPECT_EQ(log.bottom() + 1, main.ClientHeight());
+    }
+
+    // "Communication" shows the frame fields at the top; the work windows move below them.
+    pultrix::TFormPar& par = program->FormPar;
+    par.SetWindowState(ui::TWindowState::Normal);
+    par.Show();
+    par.PAR_BT_Com.Click();
+    qtp::ProcessPendingEvents();
+    ASSERT_TRUE(qttest::Visible(*binding, main.Main_ED_Transmit));
+    const QRect transmit = qttest::Place(*binding, main.Main_ED_Transmit);
+    EXPECT_LE(transmit.top(), 5);
+    QRect area = qttest::MdiArea(*binding, par);
+    ASSERT_TRUE(area.isValid());
+    EXPECT_GT(area.top(), transmit.bottom());
+    EXPECT_LE(area.bottom(), qttest::Place(*binding, main.Main_LB_Status).top());
+    par.PAR_BT_Com.Click();
+    qtp::ProcessPendingEvents();
+    EXPECT_FALSE(qttest::Visible(*binding, main.Main_ED_Transmit));
+    area = qttest::MdiArea(*binding, par);
+    EXPECT_EQ(area.top(), 0);
+}
+
+}  // namespace

@@ -288,8 +288,8 @@ void TForm1::UnlockReplyTick() {
             StopRun(kReload, RunOutcome::Refused);
         Timer1.SetEnabled(true);
     } else {
-        const comm::MasterError error = Master.LastError();
-        if (error.fault == comm::MasterFault::Exception && error.exceptionCode == 2) {
+        const modbuslink::MasterError error = Master.LastError();
+        if (error.fault == modbuslink::MasterFault::Exception && error.exceptionCode == 2) {
             Label4.SetCaption(status::StopInverter);
             Label8.SetCaption("");
             StopRun("Can not Flash drive when running!", RunOutcome::Refused);

@@ -12,15 +12,19 @@
 #include "flash/FlashSequencer.h"
 #include "flash/FlashSettings.h"
 #include "flash/Unit2.h"
+#include "modbuslink/Comport.h"
+#include "modbuslink/Modbusmaster.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StdControls.h"
-#include "pultrix/comm/Comport.h"
-#include "pultrix/comm/Modbusmaster.h"
 
 namespace flash {
+
+// The port as the boot loader's protocol needs it: a read waits up to 250 ms for the first
+// byte, and clearing the receive area keeps its first byte.
+inline constexpr modbuslink::ReceiveSettings kFlashPortSettings{250, true};
 
 inline constexpr const char* kFlashCaption = "Flash 5.10 2007-01-25";
 inline constexpr const char* kOpenFilter =
@@ -94,8 +98,8 @@ class TForm1 : public ui::TForm {
     FlashSettings Settings;
     FirmwareImage Image;
     BinInfo Info;
-    comm::SerialPort Port{comm::SerialPort::Flavour::Flash};
-    comm::ModbusMaster Master{rt::Application()};
+    modbuslink::SerialPort Port{kFlashPortSettings};
+    modbuslink::ModbusMaster Master{rt::Application()};
     FlashSequencer Sequencer;
     // The last identified drive runs software 3.00 or later; kept between runs.
     bool FastCapable = false;

@@ -1,8 +1,9 @@
 // The block transfer to the drive's boot loader: fast frames with address (blocks of 0xFF left
-// out) or slow frames in order, each waiting for its acknowledgement, inside one tick of Timer1.
+// out) or slow frames in order, each waiting for its acknowledgement, inside one tick of the
+// window's timer.
 #include "flash/BlockFrames.h"
+#include "flash/FlashRun.h"
 #include "flash/StatusTexts.h"
-#include "flash/Unit1.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace flash {
@@ -24,38 +25,37 @@ constexpr const char* kQuestion =
 
 }  // namespace
 
-void TForm1::PurgeInput() {
-    Port.ClearReceive();
-    Port.DiscardInput();
+void FlashRun::PurgeInput() {
+    port_.ClearReceive();
+    port_.DiscardInput();
 }
 
-void TForm1::CountFastTimeout() {
-    FlashSequencer& s = Sequencer;
+void FlashRun::CountFastTimeout() {
+    FlashSequencer& s = sequencer_;
     if (++s.TimeoutCount <= kTimeoutsBeforeQuestion)
         return;
-    if (dialogs_.MessageBox(kQuestion, "Warning", rt::MB_YESNO) == rt::IDNO)
+    if (host_.ShowMessage(kQuestion, "Warning", rt::MB_YESNO) == rt::IDNO)
         s.SequencerState = state::FlashError;
     s.TimeoutCount = 0;
 }
 
-void TForm1::FastTransfer() {
-    FlashSequencer& s = Sequencer;
-    rt::EventLoop& loop = rt::Application();
-    Timer1.SetEnabled(false);
+void FlashRun::FastTransfer() {
+    FlashSequencer& s = sequencer_;
+    rt::EventLoop& loop = loop_;
+    timer_.SetEnabled(false);
     s.TimeoutCount = 0;
     bool skip = false;
     bool previousSkipped = false;
     bool afterSkip = false;
     std::int32_t afterSkipRepeats = 0;
-    std::uint8_t* frame = Port.TransmitArea.data();
+    std::uint8_t* frame = port_.TransmitArea.data();
     while (s.SequencerState == state::FastTransfer) {
         WaitSeconds(0);
         const std::int32_t offset = s.BlockOffset;
         previousSkipped = skip;
-        skip = BuildFastFrame(frame, Image.ImageBuffer.data() + offset,
-                              static_cast<std::uint8_t>(Settings.UnitId & 0xFF), offset);
-        Label4.SetCaption(status::Sending);
-        Label8.SetCaption(FastProgressText(offset, s.ModeText, s.TimeoutCount));
+        skip = BuildFastFrame(frame, image_.ImageBuffer.data() + offset,
+                              static_cast<std::uint8_t>(settings_.UnitId & 0xFF), offset);
+        host_.ShowStatus(status::Sending, FastProgressText(offset, s.ModeText, s.TimeoutCount));
         if (offset >= s.FlashLength - kAlwaysSentTail)
             skip = false;
         const bool sent = !skip;
@@ -65,17 +65,17 @@ void TForm1::FastTransfer() {
             WaitSeconds(lineWait);
             PurgeInput();
             sentAt = loop.Now();
-            Port.Write(kFastFrameBytes);
+            port_.Write(kFastFrameBytes);
             WaitSeconds(lineWait);
         }
         // The last block of a 256 KB image goes without waiting for its acknowledgement.
-        if (Image.DspImage && offset >= s.FlashLength - kBlockBytes)
+        if (image_.DspImage && offset >= s.FlashLength - kBlockBytes)
             skip = true;
         if (!skip && previousSkipped)
             afterSkip = true;
-        const bool sectorStart = Image.DspImage && offset > 0 && offset % kSectorBytes == 0;
+        const bool sectorStart = image_.DspImage && offset > 0 && offset % kSectorBytes == 0;
         rt::Millis ackTimeout = kAckTimeoutMs;
-        if (Image.DspImage && s.FlashBaud != 115200)
+        if (image_.DspImage && s.FlashBaud != 115200)
             ackTimeout = kSlowDspAckTimeoutMs;
         if (sectorStart)
             ackTimeout = kSectorAckTimeoutMs;
@@ -102,7 +102,7 @@ void TForm1::FastTransfer() {
             if (skip) {
                 ended = true;
                 s.BlockOffset += kBlockBytes;
-            } else if (Port.ReadAppend() == kFastAckBytes) {
+            } else if (port_.ReadAppend() == kFastAckBytes) {
                 ended = true;
                 afterSkip = false;
                 afterSkipRepeats = 0;
@@ -113,23 +113,22 @@ void TForm1::FastTransfer() {
                 s.SequencerState = state::Reopen;
         }
     }
-    Timer1.SetEnabled(true);
+    timer_.SetEnabled(true);
 }
 
-void TForm1::SlowTransfer() {
-    FlashSequencer& s = Sequencer;
-    rt::EventLoop& loop = rt::Application();
-    Timer1.SetEnabled(false);
+void FlashRun::SlowTransfer() {
+    FlashSequencer& s = sequencer_;
+    rt::EventLoop& loop = loop_;
+    timer_.SetEnabled(false);
     s.TimeoutCount = 0;
-    std::uint8_t* frame = Port.TransmitArea.data();
+    std::uint8_t* frame = port_.TransmitArea.data();
     while (s.SequencerState == state::SlowTransfer) {
         loop.ProcessMessages();
-        BuildSlowFrame(frame, Image.ImageBuffer.data() + s.BlockOffset, s.PlcByteOrder == 1);
+        BuildSlowFrame(frame, image_.ImageBuffer.data() + s.BlockOffset, s.PlcByteOrder == 1);
         PurgeInput();
         s.AckWaitEnd = loop.Now() + kAckTimeoutMs;
-        Port.Write(kSlowFrameBytes);
-        Label4.SetCaption(status::Sending);
-        Label8.SetCaption(std::to_string(s.BlockOffset));
+        port_.Write(kSlowFrameBytes);
+        host_.ShowStatus(status::Sending, std::to_string(s.BlockOffset));
         const rt::Millis begin = loop.Now();
         bool ended = false;
         while (!ended) {
@@ -139,7 +138,7 @@ void TForm1::SlowTransfer() {
                     s.SequencerState = state::FlashError;
             }
             WaitSeconds(0.01);
-            if (Port.ReadAppend() == kSlowAckBytes) {
+            if (port_.ReadAppend() == kSlowAckBytes) {
                 ended = true;
                 s.BlockOffset += kBlockBytes;
                 if (s.BlockOffset >= s.FlashLength)
@@ -147,7 +146,7 @@ void TForm1::SlowTransfer() {
             }
         }
     }
-    Timer1.SetEnabled(true);
+    timer_.SetEnabled(true);
 }
 
 }  // namespace flash

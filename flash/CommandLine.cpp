@@ -140,11 +140,11 @@ void TForm1::FormPaint() {
         FlashProduction1Click();
     if (AutoFlashMode == 0)
         return;
-    // The run goes on from the sequencer's timer; the loop sleeps between its events.
+    // The run goes on from the window's timer; the loop sleeps between its events.
     rt::EventLoop& loop = rt::Application();
-    loop.PumpUntil([this] { return Sequencer.SequencerState == state::Idle; });
-    ExitStatus = UnattendedExitStatus(Sequencer.Outcome);
-    Port.Close();
+    loop.PumpUntil([this] { return Run.Idle(); });
+    ExitStatus = UnattendedExitStatus(Run.Sequencer().Outcome);
+    Run.Port().Close();
     loop.Quit();
 }
 

@@ -93,7 +93,7 @@ ImageFileRead TForm1::LoadImageFile() {
 
 void TForm1::Open1Click() {
     // The run reads the image block by block: it must not change until the run has ended.
-    if (Sequencer.SequencerState != state::Idle)
+    if (!Run.Idle())
         return;
     const ImageFileRead read = LoadImageFile();
     if (!read.opened)

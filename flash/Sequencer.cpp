@@ -1,10 +1,10 @@
 // The flashing sequencer: identification, compatibility check, unlock write, baud-rate ladder
-// and the version poll after the transfer, one state per tick of Timer1.
+// and the version poll after the transfer, one state per tick of the window's timer.
 #include <algorithm>
 #include <cmath>
 
+#include "flash/FlashRun.h"
 #include "flash/StatusTexts.h"
-#include "flash/Unit1.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace flash {
@@ -19,61 +19,69 @@ constexpr std::int32_t kVersionPolls = 20;
 
 }  // namespace
 
-void TForm1::MegaFlash1Click() {
+FlashRun::FlashRun(rt::EventLoop& loop, rt::TTimer& timer, FlashRunHost& host,
+                   const FlashSettings& settings, FirmwareImage& image)
+    : loop_(loop), timer_(timer), host_(host), settings_(settings), image_(image), master_(loop) {}
+
+void FlashRun::StartMegaFlash() {
     StartRun(0, MegaFlashCommandRegister, state::Connect);
 }
 
-void TForm1::FlashPLC1Click() {
-    if (Image.EncryptedImage)
+void FlashRun::StartPlcFlash() {
+    if (image_.EncryptedImage)
         return;
     StartRun(1, PlcFlashCommandRegister, state::Connect);
 }
 
-void TForm1::FlashProduction1Click() {
-    if (Image.EncryptedImage)
+void FlashRun::StartProductionFlash() {
+    if (image_.EncryptedImage)
         return;
     // The run starts at its transfer and polls the version afterwards: the master needs its
     // port and the drive's address before that poll.
-    Master.SetSlaveAddress(static_cast<std::uint8_t>(Settings.UnitId & 0xFF));
-    Master.Attach(&Port);
+    master_.SetSlaveAddress(static_cast<std::uint8_t>(settings_.UnitId & 0xFF));
+    master_.Attach(&port_);
     StartRun(0, 0, state::ChooseBaud);
 }
 
-void TForm1::StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister,
-                      std::int32_t firstState) {
-    Sequencer.PlcByteOrder = plcByteOrder;
-    Sequencer.CommandRegister = commandRegister;
-    Sequencer.FlashLength = Image.ImageLength;
-    Sequencer.RungsTried = 0;
-    Sequencer.AckWaitEnd = 0;
-    Sequencer.Outcome = RunOutcome::None;
-    Sequencer.SequencerState = firstState;
-    Flash1.SetEnabled(false);
-    Timer1.SetInterval(10);
-    Timer1.SetEnabled(true);
+void FlashRun::StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister,
+                        std::int32_t firstState) {
+    sequencer_.PlcByteOrder = plcByteOrder;
+    sequencer_.CommandRegister = commandRegister;
+    sequencer_.FlashLength = image_.ImageLength;
+    sequencer_.RungsTried = 0;
+    sequencer_.AckWaitEnd = 0;
+    sequencer_.Outcome = RunOutcome::None;
+    sequencer_.SequencerState = firstState;
+    host_.EnableFlashMenu(false);
+    timer_.SetInterval(10);
+    timer_.SetEnabled(true);
 }
 
-int TForm1::ReadReference(int plainRegister) const {
-    return Image.DspImage ? DspVersionRegister : plainRegister;
+int FlashRun::ReadReference(int plainRegister) const {
+    return image_.DspImage ? DspVersionRegister : plainRegister;
 }
 
-void TForm1::StopRun(const std::string& message, RunOutcome outcome) {
-    Timer1.SetEnabled(false);
-    Sequencer.SequencerState = state::Idle;
-    Sequencer.Outcome = outcome;
+std::string FlashRun::PortName() const {
+    return "com" + std::to_string(settings_.ComPort);
+}
+
+void FlashRun::StopRun(const std::string& message, RunOutcome outcome) {
+    timer_.SetEnabled(false);
+    sequencer_.SequencerState = state::Idle;
+    sequencer_.Outcome = outcome;
     if (!message.empty())
-        dialogs_.MessageBox(message, kMessage, rt::MB_OK);
-    Timer1.SetEnabled(true);
+        host_.ShowMessage(message, kMessage, rt::MB_OK);
+    timer_.SetEnabled(true);
 }
 
-void TForm1::Timer1Timer() {
-    FlashSequencer& s = Sequencer;
+void FlashRun::Tick() {
+    FlashSequencer& s = sequencer_;
     ++s.TickCount;
     switch (s.SequencerState) {
         case state::Idle:
-            Flash1.SetEnabled(true);
-            Timer1.SetEnabled(false);
-            Port.Close();
+            host_.EnableFlashMenu(true);
+            timer_.SetEnabled(false);
+            port_.Close();
             s.BaudAttempt = 0;
             s.FlashBaud = 115200;
             break;
@@ -83,18 +91,17 @@ void TForm1::Timer1Timer() {
         case state::ReadProductId:
             s.DriveProductId = -1;
             s.FailedReplies = 0;
-            Master.ReadInputRegisters(ReadReference(ProductIdRegister), 1);
+            master_.ReadInputRegisters(ReadReference(ProductIdRegister), 1);
             s.SequencerState = state::ProductIdReply;
             break;
         case state::ProductIdReply:
             IdentificationReply(state::ReadVersion, ReadReference(ProductIdRegister));
             break;
         case state::ReadVersion:
-            Label4.SetCaption(status::Communicating);
-            Label8.SetCaption(ModeTextOf(Settings.BaudRate));
+            host_.ShowStatus(status::Communicating, ModeTextOf(settings_.BaudRate));
             s.DriveVersion = -1;
             s.FailedReplies = 0;
-            Master.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 1);
+            master_.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 1);
             s.SequencerState = state::VersionReply;
             break;
         case state::VersionReply:
@@ -102,23 +109,22 @@ void TForm1::Timer1Timer() {
             break;
         case state::ReadOverride:
             s.DowngradeOverride = -1;
-            Master.ReadHoldingRegisters(DowngradeOverrideRegister, 1);
+            master_.ReadHoldingRegisters(DowngradeOverrideRegister, 1);
             s.SequencerState = state::OverrideReply;
             break;
         case state::OverrideReply:
             // The unlock write waits for the master: it must not start a request over one
             // still in flight.
-            if (Master.TimedOut()) {
+            if (master_.TimedOut()) {
                 s.SequencerState = state::Unlock;
-            } else if (Master.Done()) {
-                if (Master.Ok())
-                    s.DowngradeOverride = Master.ResultValues[0];
+            } else if (master_.Done()) {
+                if (master_.Ok())
+                    s.DowngradeOverride = master_.ResultValues[0];
                 s.SequencerState = state::Unlock;
             }
             break;
         case state::NoConnection:
-            Label4.SetCaption(status::NoConnection);
-            Label8.SetCaption("");
+            host_.ShowStatus(status::NoConnection, "");
             StopRun("Could not establish communication!", RunOutcome::Refused);
             break;
         case state::Unlock:
@@ -137,9 +143,8 @@ void TForm1::Timer1Timer() {
             SlowTransfer();
             break;
         case state::FlashError:
-            Port.Close();
-            Label4.SetCaption(status::FlashError);
-            Label8.SetCaption("");
+            port_.Close();
+            host_.ShowStatus(status::FlashError, "");
             if (s.Outcome == RunOutcome::None)
                 s.Outcome = RunOutcome::FlashError;
             s.SequencerState = state::Idle;
@@ -151,21 +156,20 @@ void TForm1::Timer1Timer() {
             // An acknowledgement of the transfer that came now would be read as the drive's
             // answer: the first poll waits until none can come and drops what came before.
             if (s.AckWaitEnd != 0) {
-                if (rt::Application().Now() <= s.AckWaitEnd)
+                if (loop_.Now() <= s.AckWaitEnd)
                     break;
                 s.AckWaitEnd = 0;
                 PurgeInput();
             }
             s.DriveVersion = -1;
-            Master.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 2);
+            master_.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 2);
             s.SequencerState = state::VersionPollReply;
             break;
         case state::VersionPollReply:
             VersionPollTick();
             break;
         case state::FlashedOk:
-            Label4.SetCaption(status::FlashedOk);
-            Label8.SetCaption(s.VersionText);
+            host_.ShowStatus(status::FlashedOk, s.VersionText);
             s.Outcome = RunOutcome::Flashed;
             s.SequencerState = state::Idle;
             break;
@@ -174,69 +178,68 @@ void TForm1::Timer1Timer() {
     }
 }
 
-void TForm1::ConnectTick() {
-    FlashSequencer& s = Sequencer;
+void FlashRun::ConnectTick() {
+    FlashSequencer& s = sequencer_;
     s.BaudAttempt = 0;
     s.FlashBaud = 115200;
-    Master.TimeOut = 300;
-    Master.PollInterval = 10;
-    Master.SetSlaveAddress(static_cast<std::uint8_t>(Settings.UnitId & 0xFF));
-    Master.Attach(&Port);
-    Port.Close();
-    const std::string userMode = ModeTextOf(Settings.BaudRate);
-    Label4.SetCaption(status::Connecting);
-    Label8.SetCaption(userMode);
-    if (Port.Open("com" + std::to_string(Settings.ComPort), userMode)) {
+    master_.TimeOut = 300;
+    master_.PollInterval = 10;
+    master_.SetSlaveAddress(static_cast<std::uint8_t>(settings_.UnitId & 0xFF));
+    master_.Attach(&port_);
+    port_.Close();
+    const std::string userMode = ModeTextOf(settings_.BaudRate);
+    host_.ShowStatus(status::Connecting, userMode);
+    if (port_.Open(PortName(), userMode)) {
         s.SequencerState = state::ReadProductId;
         return;
     }
-    Port.Close();
+    port_.Close();
     StopRun(kNoComport, RunOutcome::Refused);
 }
 
-void TForm1::IdentificationReply(std::int32_t next, std::int32_t reference) {
-    FlashSequencer& s = Sequencer;
-    if (Master.TimedOut()) {
+void FlashRun::IdentificationReply(std::int32_t next, std::int32_t reference) {
+    FlashSequencer& s = sequencer_;
+    if (master_.TimedOut()) {
         s.SequencerState = state::NoConnection;
         return;
     }
-    if (!Master.Done())
+    if (!master_.Done())
         return;
-    if (!Master.Ok()) {
+    if (!master_.Ok()) {
         // A drive whose replies keep failing the check is no connection either.
         if (++s.FailedReplies >= kMaxFailedReplies)
             s.SequencerState = state::NoConnection;
         else
-            Master.ReadInputRegisters(reference, 1);
+            master_.ReadInputRegisters(reference, 1);
         return;
     }
-    const auto word = static_cast<std::uint16_t>(Master.ResultValues[0]);
+    const auto word = static_cast<std::uint16_t>(master_.ResultValues[0]);
     if (next == state::ReadVersion) {
         s.DriveProductId = word;
     } else {
         s.DriveVersion = DriveVersionOf(word);
-        FastCapable = s.DriveVersion >= 300;
+        fastCapable_ = s.DriveVersion >= 300;
     }
     s.SequencerState = next;
 }
 
-bool TForm1::CheckCompatibility() {
-    const FlashSequencer& s = Sequencer;
-    if (SkipFlashFileCheck1.Checked())
+bool FlashRun::CheckCompatibility() {
+    const FlashSequencer& s = sequencer_;
+    if (host_.Options().skipFileCheck)
         return true;
-    if (Image.ImageProductId != s.DriveProductId && !Image.DspImage) {
-        dialogs_.MessageBox("The file is not intended for this product.", kWarning, rt::MB_OK);
+    if (image_.ImageProductId != s.DriveProductId && !image_.DspImage) {
+        host_.ShowMessage("The file is not intended for this product.", kWarning, rt::MB_OK);
         return false;
     }
-    if (s.DriveVersion < Image.ImageMinVersion || s.DriveVersion > Image.ImageMaxVersion) {
-        dialogs_.MessageBox("The file is not compatible with the current software.", kWarning,
-                            rt::MB_OK);
+    if (s.DriveVersion < image_.ImageMinVersion || s.DriveVersion > image_.ImageMaxVersion) {
+        host_.ShowMessage("The file is not compatible with the current software.", kWarning,
+                          rt::MB_OK);
         return false;
     }
     if (s.DowngradeOverride == 3)
         return true;
-    if (s.DriveVersion >= 404 && Image.ImageSoftwareVersion <= 403) {
-        dialogs_.MessageBox(
+    if (s.DriveVersion >= 404 && image_.ImageSoftwareVersion <= 403) {
+        host_.ShowMessage(
             "This software can not be downgraded. Please use V4.04 or later versions.", kWarning,
             rt::MB_OK);
         return false;
@@ -244,65 +247,63 @@ bool TForm1::CheckCompatibility() {
     return true;
 }
 
-void TForm1::UnlockTick() {
-    FlashSequencer& s = Sequencer;
+void FlashRun::UnlockTick() {
+    FlashSequencer& s = sequencer_;
     s.SequencerState = state::UnlockReply;
-    Timer1.SetEnabled(false);
+    timer_.SetEnabled(false);
     if (!CheckCompatibility()) {
         s.Outcome = RunOutcome::Refused;
         s.SequencerState = state::FlashError;
     } else {
-        const int reg = Image.EncryptedImage ? EncryptedFlashCommandRegister : s.CommandRegister;
-        Master.WriteSingleRegister(reg, UnlockValue(s.DriveVersion));
-        Timer1.SetInterval(1000);
+        const int reg = image_.EncryptedImage ? EncryptedFlashCommandRegister : s.CommandRegister;
+        master_.WriteSingleRegister(reg, UnlockValue(s.DriveVersion));
+        timer_.SetInterval(1000);
     }
-    Timer1.SetEnabled(true);
+    timer_.SetEnabled(true);
 }
 
-bool TForm1::DecodeForSending(bool full) {
-    if (!Image.Cipher)
+bool FlashRun::DecodeForSending(bool full) {
+    if (!image_.Cipher)
         return false;
-    const auto length = static_cast<std::uint32_t>(Sequencer.FlashLength);
-    const std::span<const std::uint8_t> container(Image.ImageBuffer.data(), kContainerBytes);
-    const bool ok = full ? Image.Cipher->DecodeFull(container, Image.DecodeBuffer, length)
-                         : Image.Cipher->CheckAndDecode(container, Image.DecodeBuffer, length);
+    const auto length = static_cast<std::uint32_t>(sequencer_.FlashLength);
+    const std::span<const std::uint8_t> container(image_.ImageBuffer.data(), kContainerBytes);
+    const bool ok = full ? image_.Cipher->DecodeFull(container, image_.DecodeBuffer, length)
+                         : image_.Cipher->CheckAndDecode(container, image_.DecodeBuffer, length);
     if (!ok)
         return false;
-    std::copy_n(Image.DecodeBuffer.begin(), length, Image.ImageBuffer.begin());
-    std::fill_n(Image.DecodeBuffer.begin(), length, 0);
-    Image.ImageDecoded = true;
+    std::copy_n(image_.DecodeBuffer.begin(), length, image_.ImageBuffer.begin());
+    std::fill_n(image_.DecodeBuffer.begin(), length, 0);
+    image_.ImageDecoded = true;
     return true;
 }
 
-void TForm1::UnlockReplyTick() {
-    FlashSequencer& s = Sequencer;
-    const bool timedOut = Master.TimedOut();
+void FlashRun::UnlockReplyTick() {
+    FlashSequencer& s = sequencer_;
+    const bool timedOut = master_.TimedOut();
     if (timedOut) {
         s.SequencerState = state::NoConnection;
-    } else if (!Master.Done()) {
+    } else if (!master_.Done()) {
         return;
-    } else if (Master.Ok()) {
-        Timer1.SetEnabled(false);
+    } else if (master_.Ok()) {
+        timer_.SetEnabled(false);
         s.SequencerState = state::ChooseBaud;
-        if (Image.EncryptedImage && !Image.ImageDecoded && !DecodeForSending(false))
+        if (image_.EncryptedImage && !image_.ImageDecoded && !DecodeForSending(false))
             StopRun(kReload, RunOutcome::Refused);
-        Timer1.SetEnabled(true);
+        timer_.SetEnabled(true);
     } else {
-        const comm::MasterError error = Master.LastError();
-        if (error.fault == comm::MasterFault::Exception && error.exceptionCode == 2) {
-            Label4.SetCaption(status::StopInverter);
-            Label8.SetCaption("");
+        const modbuslink::MasterError error = master_.LastError();
+        if (error.fault == modbuslink::MasterFault::Exception && error.exceptionCode == 2) {
+            host_.ShowStatus(status::StopInverter, "");
             StopRun("Can not Flash drive when running!", RunOutcome::Refused);
-        } else if (Image.EncryptedImage && !Image.ImageDecoded) {
+        } else if (image_.EncryptedImage && !image_.ImageDecoded) {
             if (DecodeForSending(true)) {
-                Image.EncryptedImage = false;
+                image_.EncryptedImage = false;
                 s.SequencerState = state::Unlock;
             } else {
                 StopRun(kReload, RunOutcome::Refused);
             }
         } else {
-            Label4.SetCaption(status::ReloadFile);
-            Label8.SetCaption("");
+            host_.ShowStatus(status::ReloadFile, "");
             StopRun(kReload, RunOutcome::Refused);
         }
     }
@@ -313,82 +314,81 @@ void TForm1::UnlockReplyTick() {
     s.BaudAttempt = 0;
 }
 
-void TForm1::ChooseBaudTick() {
-    FlashSequencer& s = Sequencer;
+void FlashRun::ChooseBaudTick() {
+    FlashSequencer& s = sequencer_;
     // Nothing of the master may still read from the port the transfer takes over.
-    if (Master.Busy())
-        Master.Cancel();
-    Port.Close();
+    if (master_.Busy())
+        master_.Cancel();
+    port_.Close();
     if (++s.RungsTried > kLadderRungs) {
         s.SequencerState = state::FlashError;
         return;
     }
     s.FlashBaud = NextLadderBaud(s.BaudAttempt);
     s.ModeText = ModeTextOf(s.FlashBaud);
-    if (!Port.Open("com" + std::to_string(Settings.ComPort), s.ModeText)) {
-        Timer1.SetEnabled(false);
-        Port.Close();
+    if (!port_.Open(PortName(), s.ModeText)) {
+        timer_.SetEnabled(false);
+        port_.Close();
         StopRun("Could not set baudrate to" + s.ModeText, RunOutcome::Refused);
         return;
     }
     s.BlockOffset = 0;
     s.TimeoutCount = 0;
-    Timer1.SetInterval(1);
+    timer_.SetInterval(1);
     s.SequencerState =
-        FastCapable && s.PlcByteOrder != 1 ? state::FastTransfer : state::SlowTransfer;
-    if (AlwaysFlashSlow1.Checked())
+        fastCapable_ && s.PlcByteOrder != 1 ? state::FastTransfer : state::SlowTransfer;
+    const ExpertOptions options = host_.Options();
+    if (options.alwaysSlow)
         s.SequencerState = state::SlowTransfer;
-    if (AlwaysFlashFast1.Checked())
+    if (options.alwaysFast)
         s.SequencerState = state::FastTransfer;
 }
 
-void TForm1::ReopenTick() {
-    FlashSequencer& s = Sequencer;
-    Port.Close();
-    if (Port.Open("com" + std::to_string(Settings.ComPort), ModeTextOf(Settings.BaudRate))) {
-        Label4.SetCaption(status::WaitingForRestart);
-        Label8.SetCaption("");
+void FlashRun::ReopenTick() {
+    FlashSequencer& s = sequencer_;
+    port_.Close();
+    if (port_.Open(PortName(), ModeTextOf(settings_.BaudRate))) {
+        host_.ShowStatus(status::WaitingForRestart, "");
         s.TimeoutCount = 0;
         s.SequencerState = state::PollVersion;
         return;
     }
-    Timer1.SetEnabled(false);
-    dialogs_.MessageBox(kNoComport, kMessage, rt::MB_OK);
-    Port.Close();
+    timer_.SetEnabled(false);
+    host_.ShowMessage(kNoComport, kMessage, rt::MB_OK);
+    port_.Close();
     s.SequencerState = state::FlashError;
-    Timer1.SetEnabled(true);
+    timer_.SetEnabled(true);
 }
 
-void TForm1::VersionPollTick() {
-    FlashSequencer& s = Sequencer;
+void FlashRun::VersionPollTick() {
+    FlashSequencer& s = sequencer_;
     auto unverified = [&] {
-        Port.Close();
-        Label4.SetCaption(status::Unverified);
-        Label8.SetCaption("");
+        port_.Close();
+        host_.ShowStatus(status::Unverified, "");
         s.Outcome = RunOutcome::Unverified;
         s.SequencerState = state::Idle;
     };
-    if (Master.TimedOut()) {
+    if (master_.TimedOut()) {
         if (++s.TimeoutCount < kVersionPolls)
             s.SequencerState = state::PollVersion;
         else
             unverified();
         return;
     }
-    if (!Master.Done())
+    if (!master_.Done())
         return;
-    if (!Master.Ok()) {
+    if (!master_.Ok()) {
         unverified();
         return;
     }
-    Port.Close();
-    s.VersionText = VersionTextOf(static_cast<std::uint16_t>(Master.ResultValues[0]),
-                                  static_cast<std::uint16_t>(Master.ResultValues[1]));
+    port_.Close();
+    s.VersionText = VersionTextOf(static_cast<std::uint16_t>(master_.ResultValues[0]),
+                                  static_cast<std::uint16_t>(master_.ResultValues[1]));
     s.SequencerState = state::FlashedOk;
 }
 
-void TForm1::WaitSeconds(double seconds) {
-    rt::EventLoop& loop = rt::Application();
+void FlashRun::WaitSeconds(double seconds) {
+    rt::EventLoop& loop = loop_;
     const rt::Millis span = std::llround(seconds * 1000.0);
     const rt::Millis start = loop.Now();
     loop.ProcessMessages();

@@ -9,7 +9,11 @@
 namespace flash {
 
 TForm1::TForm1(rt::UserInteraction& dialogs, std::string programDirectory)
-    : ui::TForm("Form1"), ProgramDirectory(std::move(programDirectory)), dialogs_(dialogs) {
+    : ui::TForm("Form1"),
+      Run(rt::Application(), Timer1, *this, Settings, Image),
+      Sequencer(Run.Sequencer()),
+      ProgramDirectory(std::move(programDirectory)),
+      dialogs_(dialogs) {
     SetCaption(kFlashCaption);
     SetMainForm(true);
     SetBorderStyle(ui::TFormBorderStyle::Single);
@@ -86,7 +90,7 @@ void TForm1::FormClose(ui::TCloseAction&) {
             dialogs_.MessageBox(error.what(), "Flash", rt::MB_OK);
         }
     }
-    Port.Close();
+    Run.Port().Close();
 }
 
 void TForm1::CreateForm2() {

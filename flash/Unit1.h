@@ -1,7 +1,8 @@
 #pragma once
 // Flash's main window: the file, build, size and checksum lines, the status and detail lines of
 // a flashing run, the menus (the flash items enabled by the file checks, the expert menu hidden)
-// and the open dialog. It holds the program's settings, the loaded image and the serial port.
+// and the open dialog. It holds the program's settings, the loaded image and the flashing run,
+// which its timer drives.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,8 @@
 
 #include "flash/Bininfo.h"
 #include "flash/FirmwareImage.h"
+#include "flash/FlashRun.h"
+#include "flash/FlashRunHost.h"
 #include "flash/FlashSequencer.h"
 #include "flash/FlashSettings.h"
 #include "flash/Unit2.h"
@@ -17,8 +20,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StdControls.h"
-#include "pultrix/comm/Comport.h"
-#include "pultrix/comm/Modbusmaster.h"
 
 namespace flash {
 
@@ -37,7 +38,7 @@ struct ImageFileRead {
     std::string fileName;
 };
 
-class TForm1 : public ui::TForm {
+class TForm1 : public ui::TForm, private FlashRunHost {
   public:
     // `dialogs` shows the message boxes and the open dialog; `programDirectory` is where a key
     // file named without a folder lies. Creating the window runs FormCreate.
@@ -84,22 +85,16 @@ class TForm1 : public ui::TForm {
     void MegaFlash1Click();
     void FlashPLC1Click();
     void FlashProduction1Click();
-    // One tick of the flashing sequencer.
+    // One tick of the flashing run.
     void Timer1Timer();
-    // True when the loaded image may go into the identified drive; else its message was shown.
-    bool CheckCompatibility();
-    // Waits `seconds` by the monotonic clock while the event loop runs; at least one pump.
-    void WaitSeconds(double seconds);
 
     FlashSettings Settings;
     FirmwareImage Image;
     BinInfo Info;
-    comm::SerialPort Port{comm::SerialPort::Flavour::Flash};
-    comm::ModbusMaster Master{rt::Application()};
-    FlashSequencer Sequencer;
-    // The last identified drive runs software 3.00 or later; kept between runs.
-    bool FastCapable = false;
     rt::TTimer Timer1{nullptr, 10, false};
+    // The flashing run, on the window thread's loop; and its state, read-only.
+    FlashRun Run;
+    const FlashSequencer& Sequencer;
     std::unique_ptr<TForm2> Form2;
     // The clicks counted on Label1 (5: keys are collected) and the keys collected.
     struct GuruAccess {
@@ -153,28 +148,12 @@ class TForm1 : public ui::TForm {
     ui::TLabel Label8{&Panel1, "Label8"};
 
   private:
-    void StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister, std::int32_t firstState);
-    void ConnectTick();
-    // Handles the reply of an identification read; `next` follows a valid reply.
-    void IdentificationReply(std::int32_t next, std::int32_t reference);
-    void UnlockTick();
-    void UnlockReplyTick();
-    void ChooseBaudTick();
-    void ReopenTick();
-    void VersionPollTick();
-    // Ends the run at once with `outcome` after showing `message` (caption "Message").
-    void StopRun(const std::string& message, RunOutcome outcome);
-    // Replaces the start of ImageBuffer by the decoded container payload; false when the
-    // container fails its check.
-    bool DecodeForSending(bool full);
-    void FastTransfer();
-    void SlowTransfer();
-    // Counts an acknowledgement time-out of the fast transfer and asks the question after the
-    // tenth in a row.
-    void CountFastTimeout();
-    // Empties the receive area and drops what waits in the input queue before a frame goes.
-    void PurgeInput();
-    int ReadReference(int plainRegister) const;
+    // The run's host: the status and detail lines, message boxes, the Flash menu and the
+    // expert menu's ticks.
+    void ShowStatus(const std::string& status, const std::string& detail) override;
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
+    void EnableFlashMenu(bool enabled) override;
+    ExpertOptions Options() const override;
 
     void PlaceControls();
     void SetFlashItems(bool plc, bool mega, bool production);

@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
+#include "modbuslink/Modbusmaster.h"
 #include "platform/runtime/ManualLoop.h"
-#include "pultrix/comm/Modbusmaster.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void StopDrivesim(pid_t child) {
     waitpid(child, nullptr, 0);
 }
 
-bool OurTransaction(rt::ManualLoop& loop, comm::ModbusMaster& master) {
+bool OurTransaction(rt::ManualLoop& loop, modbuslink::ModbusMaster& master) {
     master.ReadHoldingRegisters(40001, kRegisters);
     loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, 5000);
     return master.Ok();
@@ -119,9 +119,9 @@ void BenchTcp(int n) {
     Figures ours, theirs;
     {
         rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-        comm::SerialPort serial;
-        comm::TcpLink link(loop);
-        comm::ModbusMaster master(loop);
+        modbuslink::SerialPort serial;
+        modbuslink::TcpLink link(loop);
+        modbuslink::ModbusMaster master(loop);
         link.Port = port;
         link.Connect("127.0.0.1");
         loop.PumpUntil([&] { return link.IsActive(); }, 10'000);
@@ -139,7 +139,7 @@ void BenchTcp(int n) {
     modbus_free(ctx);
     StopDrivesim(child);
     // The step that finds the reply, then the step that checks it.
-    Report("TCP", ours, theirs, 2.0 * comm::ModbusMaster::kDefaultPollIntervalMs);
+    Report("TCP", ours, theirs, 2.0 * modbuslink::ModbusMaster::kDefaultPollIntervalMs);
 }
 
 void BenchRtu(int n) {
@@ -159,9 +159,9 @@ void BenchRtu(int n) {
     Figures ours, theirs;
     {
         rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-        comm::SerialPort serial;
+        modbuslink::SerialPort serial;
         serial.SetDeviceOpener([&](const std::string&) { return os::OpenTermiosDevice(path); });
-        comm::ModbusMaster mb(loop);
+        modbuslink::ModbusMaster mb(loop);
         if (serial.Open("Com1", "19200,N,8,1")) {
             mb.Attach(&serial);
             mb.SetSlaveAddress(kSlave);
@@ -177,7 +177,7 @@ void BenchRtu(int n) {
     StopDrivesim(child);
     close(held);
     // The step that reads the reply, the step that brings nothing new, then the check step.
-    Report("RTU", ours, theirs, 3.0 * comm::ModbusMaster::kDefaultPollIntervalMs);
+    Report("RTU", ours, theirs, 3.0 * modbuslink::ModbusMaster::kDefaultPollIntervalMs);
 }
 
 }  // namespace

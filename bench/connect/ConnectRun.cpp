@@ -86,11 +86,11 @@ const std::string& ConnectBench::StartError() const {
 
 ConnectFigures ConnectBench::ConnectOnce(const ConnectSettings& settings) {
     rt::ManualLoop& loop = drive_->loop;
-    comm::SerialPort port;
+    modbuslink::SerialPort port;
     port.SetDeviceOpener(
         [this](const std::string&) { return os::OpenTermiosDevice(drive_->pty.DevicePath()); });
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     FakeSequencerHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
     host.sequencer = &sequencer;

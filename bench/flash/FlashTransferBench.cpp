@@ -95,13 +95,14 @@ void Measure(const char* name, const std::string& bootsim, const std::vector<std
     int frames = 0;
     {
         flash::TForm1 form(dialogs, ".");
-        form.Port.SetDeviceOpener([&](const std::string&) -> std::unique_ptr<os::SerialDevice> {
-            frames = 0;
-            auto device = os::OpenTermiosDevice(drive.path);
-            if (!device)
-                return nullptr;
-            return std::make_unique<TimedDevice>(std::move(device), first, last, frames);
-        });
+        form.Run.Port().SetDeviceOpener(
+            [&](const std::string&) -> std::unique_ptr<os::SerialDevice> {
+                frames = 0;
+                auto device = os::OpenTermiosDevice(drive.path);
+                if (!device)
+                    return nullptr;
+                return std::make_unique<TimedDevice>(std::move(device), first, last, frames);
+            });
         form.Settings.BaudRate = 115200;
         std::copy(image.begin(), image.end(), form.Image.ImageBuffer.begin());
         form.Image.ImageLength = static_cast<std::int32_t>(image.size());
@@ -128,7 +129,7 @@ void Measure(const char* name, const std::string& bootsim, const std::vector<std
             "overhead %6.3f ms/block  (%s)\n",
             name, blocks, transferFrames, wall, floor, 100.0 * (wall - floor) / floor,
             1000.0 * (wall - floor) / blocks, form.Label4.Caption().c_str());
-        form.Port.Close();
+        form.Run.Port().Close();
     }
     ::kill(drive.pid, SIGTERM);
     ::waitpid(drive.pid, nullptr, 0);

@@ -46,9 +46,9 @@ Figures ImportOnce(Link kind, int delayMs) {
     rt::SetApplication(&loop);
     PtyPair pty;
     drivesim::DriveServer server{commtest::ConnectFixtureDriveMap(), 1};
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     TransferHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
     FakeTransfer transfer{sequencer};

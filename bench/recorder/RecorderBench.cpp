@@ -46,9 +46,9 @@ PeriodResult MeasurePeriod(bool tcp, int blocks, int sampleTime, int samples) {
     drivesim::RegisterMap map;
     map.DefineRange(drivesim::Table::InputRegisters, 0, 200, 7);
     drivesim::DriveServer server{map, 1};
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     FakeSequencerHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
     comm::RecorderCycle cycle{sequencer, host};

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pultrix/comm/Modbusmaster.h"
+#include "pultrix/comm/ModbusTypes.h"
 
 namespace comm {
 

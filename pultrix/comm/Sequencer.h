@@ -15,14 +15,12 @@
 #include "platform/runtime/TTimer.h"
 #include "pultrix/comm/CommLog.h"
 #include "pultrix/comm/CommandFamily.h"
-#include "pultrix/comm/Comport.h"
 #include "pultrix/comm/ConnectHost.h"
 #include "pultrix/comm/FrameMonitor.h"
-#include "pultrix/comm/Modbusmaster.h"
+#include "pultrix/comm/ModbusTypes.h"
 #include "pultrix/comm/PanelMap.h"
 #include "pultrix/comm/SequencerHost.h"
 #include "pultrix/comm/SequencerState.h"
-#include "pultrix/comm/Tcpport.h"
 #include "pultrix/comm/UnitIdentity.h"
 
 namespace comm {

@@ -74,16 +74,16 @@ void TFormSet::ScanPorts(char channel) {
         if (!os::ParseLineDefinition(definition))
             definition = kProbeDefinition;
 
-        comm::SerialPort& port = main_.Port;
+        modbuslink::SerialPort& port = main_.Port;
         const bool linkOpen = port.IsOpen();
         if (!linkOpen && !main_.Sequencer.Busy()) {
-            comm::ModbusMaster& master = main_.Master;
+            modbuslink::ModbusMaster& master = main_.Master;
             master.PollInterval = comm::Sequencer::kPollIntervalMs;
             master.TimeOut = comm::Sequencer::kTimeOutMs;
             master.SetSlaveAddress(static_cast<std::uint8_t>(Channel(1).UnitAddress.Value()));
         }
-        comm::SerialPort probe;
-        comm::SerialPort& scanner = linkOpen ? probe : port;
+        modbuslink::SerialPort probe;
+        modbuslink::SerialPort& scanner = linkOpen ? probe : port;
         for (int i = 0; i < walk; ++i) {
             names.SetItemIndex(i);
             const std::string& name = names.Item(i);

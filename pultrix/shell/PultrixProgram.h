@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "modbuslink/Tcpport.h"
 #include "pultrix/comm/ImportExport.h"
 #include "pultrix/comm/OnlineWrite.h"
 #include "pultrix/comm/PanelCommands.h"
 #include "pultrix/comm/RecorderCycle.h"
-#include "pultrix/comm/Tcpport.h"
 #include "pultrix/parameters/ParameterData.h"
 #include "pultrix/parameters/UnitData.h"
 #include "pultrix/parameters/UnitPar.h"
@@ -35,7 +35,7 @@ namespace pultrix {
 // link and the list language, empty until a language is applied.
 struct MainUnit {
     explicit MainUnit(rt::EventLoop& loop) : Link(loop) {}
-    comm::TcpLink Link;
+    modbuslink::TcpLink Link;
     std::string ListLanguage;
 };
 

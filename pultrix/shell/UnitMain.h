@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "modbuslink/Comport.h"
+#include "modbuslink/Modbusmaster.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/TabControls.h"
 #include "platform/ui/ValueControls.h"
-#include "pultrix/comm/Comport.h"
-#include "pultrix/comm/Modbusmaster.h"
 #include "pultrix/comm/Sequencer.h"
 #include "pultrix/shell/CompanyInfo.h"
 #include "pultrix/shell/MessageTable.h"
@@ -107,8 +107,8 @@ class TFormMain : public ui::TForm {
     std::string OpenedSettingsPath;
 
     // The drive communication: one serial port and one master for all channels.
-    comm::SerialPort Port;
-    comm::ModbusMaster Master;
+    modbuslink::SerialPort Port;
+    modbuslink::ModbusMaster Master;
     comm::Sequencer Sequencer;
     // The Modbus test panel, shown only when the program is started with "--test-panel". Its
     // port list is the program's list of port names.

@@ -15,7 +15,7 @@ class FlashRunFixture : public FlashFixture {
     void SetUp() override {
         FlashFixture::SetUp();
         Create();
-        form->Port.SetDeviceOpener([this](const std::string& name) {
+        form->Run.Port().SetDeviceOpener([this](const std::string& name) {
             portNames.push_back(name);
             return refuseOpen ? nullptr : line.Open();
         });

@@ -3,6 +3,7 @@
 // the production run. The drive keeps what it received, so every run that flashes is checked
 // byte for byte against the file.
 #include "FlashRunFixture.h"
+#include "tests/pultrix/comm/FakeSerialDevice.h"
 
 namespace {
 
@@ -318,6 +319,23 @@ TEST_F(SequencerTest, APortThatDoesNotOpenStopsTheRun) {
     EXPECT_EQ(form->Label8.Caption(), "9600,N,8,2");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Message: Could not open Comport!"});
     EXPECT_EQ(form->Sequencer.Outcome, RunOutcome::Refused);
+}
+
+// The boot loader's replies need Flash's port: a read waits up to 250 ms for the first byte and
+// clearing the receive area keeps its first byte.
+TEST_F(SequencerTest, TheRunsPortWaitsForTheFirstByteAndKeepsItWhenCleared) {
+    FakeSerialDevice::State fake;
+    modbuslink::SerialPort& port = form->Run.Port();
+    port.SetDeviceOpener(
+        [&](const std::string&) { return std::make_unique<FakeSerialDevice>(loop, fake); });
+    ASSERT_TRUE(port.Open("com1", "9600,N,8,1"));
+    EXPECT_EQ(port.ReadAppend(), 0u);
+    EXPECT_EQ(fake.readWaits, std::vector<int>{250});
+    port.ReceiveArea.fill(0x77);
+    port.ClearReceive();
+    EXPECT_EQ(port.ReceiveArea[0], 0x77);
+    EXPECT_EQ(port.ReceiveArea[1], 0);
+    port.Close();
 }
 
 }  // namespace

@@ -40,18 +40,22 @@ const std::map<std::string, Uses>& LayeringTable() {
         {"platform/ui", {"platform/text", "platform/runtime", "platform/gfx"}},
         {"platform/qt",
          {"platform/text", "platform/os", "platform/runtime", "platform/gfx", "platform/ui"}},
+        // The Modbus link both programs use: the CRC, the serial port, the TCP link, the master.
+        {"modbuslink", {"platform/text", "platform/os", "platform/runtime"}},
         // Pultrix.
         {"pultrix/description", {"platform/text"}},
         {"pultrix/parameters", Plus(kPlatform, {"pultrix/description"})},
         {"pultrix/comm",
-         {"platform/text", "platform/os", "platform/runtime", "pultrix/description"}},
+         {"platform/text", "platform/os", "platform/runtime", "modbuslink", "pultrix/description"}},
         {"pultrix/recorder",
          Plus(kPlatform, {"pultrix/description", "pultrix/parameters", "pultrix/comm"})},
         {"pultrix/plot", Plus(kPlatform, {"pultrix/description", "pultrix/recorder"})},
-        {"pultrix/shell", Plus(kPlatform, {"pultrix/description", "pultrix/parameters",
-                                           "pultrix/comm", "pultrix/recorder", "pultrix/plot"})},
-        // The flash utility, the interface-device library and the lift drive program.
-        {"flash", Plus(kPlatform, {"pultrix/comm", "pultrix/description"})},
+        {"pultrix/shell",
+         Plus(kPlatform, {"modbuslink", "pultrix/description", "pultrix/parameters", "pultrix/comm",
+                          "pultrix/recorder", "pultrix/plot"})},
+        // The flash utility (the Modbus link, nothing of Pultrix), the interface-device library
+        // and the lift drive program.
+        {"flash", Plus(kPlatform, {"modbuslink"})},
         {"qlt2082", {"platform/text", "platform/os", "platform/runtime"}},
         {"korvane", Plus(kPlatform, {"qlt2082/Qlt2082Com.h"})},
         // The tools, on what they simulate.
@@ -83,7 +87,7 @@ std::string FolderOf(const std::string& path) {
         const std::size_t end = path.find('/', std::string(family).size());
         return end == std::string::npos ? "" : path.substr(0, end);
     }
-    for (const char* folder : {"qlt2082", "flash", "korvane", "tests", "bench"})
+    for (const char* folder : {"modbuslink", "qlt2082", "flash", "korvane", "tests", "bench"})
         if (StartsWith(path, std::string(folder) + "/"))
             return folder;
     return "";

@@ -121,9 +121,9 @@ class RecorderEndToEnd : public ::testing::TestWithParam<Link> {
     rt::ManualLoop loop{rt::ManualLoop::Clock::Real};
     PtyPair pty;
     drivesim::DriveServer server{UnitMap(0, 111), 1};
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     FakeSequencerHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
     comm::RecorderCycle cycle{sequencer, host};

@@ -106,9 +106,9 @@ class RecorderFixture : public ::testing::Test {
     rt::ManualLoop loop;
     FakeSerialDevice::State line;
     VirtualModbusDrive drive;
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     FakeSequencerHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
     comm::RecorderCycle cycle{sequencer, host};

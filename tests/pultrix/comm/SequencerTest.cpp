@@ -9,9 +9,9 @@
 #include "FakeSequencerHost.h"
 #include "FakeSerialDevice.h"
 #include "FakeTransfer.h"
+#include "modbuslink/ModbusCrc.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/text/Paths.h"
-#include "pultrix/comm/ModbusCrc.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ class VirtualDrive {
                 reply.push_back(static_cast<std::uint8_t>(value >> 8));
                 reply.push_back(static_cast<std::uint8_t>(value & 0xFF));
             }
-            std::uint16_t crc = comm::Crc16Modbus(reply.data(), reply.size());
+            std::uint16_t crc = modbuslink::Crc16Modbus(reply.data(), reply.size());
             if (mode == Mode::BadCrc)
                 crc ^= 0xFFFF;
             reply.push_back(static_cast<std::uint8_t>(crc & 0xFF));
@@ -83,9 +83,9 @@ class SequencerTest : public ::testing::Test {
     rt::ManualLoop loop;
     FakeSerialDevice::State line;
     VirtualDrive drive;
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     FakeSequencerHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FakeSerialDevice.h"
-#include "pultrix/comm/ModbusCrc.h"
+#include "modbuslink/ModbusCrc.h"
 
 class VirtualModbusDrive {
   public:
@@ -81,7 +81,7 @@ class VirtualModbusDrive {
             } else {
                 return;
             }
-            const std::uint16_t crc = comm::Crc16Modbus(reply.data(), reply.size());
+            const std::uint16_t crc = modbuslink::Crc16Modbus(reply.data(), reply.size());
             reply.push_back(static_cast<std::uint8_t>(crc & 0xFF));
             reply.push_back(static_cast<std::uint8_t>(crc >> 8));
             FakeSerialDevice::Schedule(loop, line, reply, 20);

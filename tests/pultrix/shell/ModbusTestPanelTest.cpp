@@ -132,9 +132,9 @@ class ModbusTestPanelDrive : public ::testing::Test {
     rt::ManualLoop loop{rt::ManualLoop::Clock::Real};
     rt::ScriptedInteraction dialogs;
     drivesim::DriveServer server{PanelDriveMap(), 1};
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     PanelHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
     TFormTest panel{sequencer};
@@ -277,11 +277,11 @@ TEST(ModbusTestPanelRtu, CrcErrorTickMakesEveryRequestTimeOut) {
     drivesim::DriveServer server{PanelDriveMap(), 1};
     ASSERT_TRUE(server.ListenRtuOnDescriptor(pty.Master()));
     server.Start();
-    comm::SerialPort port;
+    modbuslink::SerialPort port;
     port.SetDeviceOpener(
         [&pty](const std::string&) { return os::OpenTermiosDevice(pty.DevicePath()); });
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     PanelHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
     TFormTest panel{sequencer};
@@ -328,9 +328,9 @@ class ModbusTestPanelAutoSend : public ::testing::Test {
     void TearDown() override { rt::SetApplication(nullptr); }
 
     rt::ManualLoop loop;
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
     PanelHost host;
     comm::Sequencer sequencer{host, host, port, link, master, loop};
     TFormTest panel{sequencer};

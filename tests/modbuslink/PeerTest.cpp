@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PtyPair.h"
+#include "modbuslink/Modbusmaster.h"
 #include "platform/runtime/ManualLoop.h"
-#include "pultrix/comm/Modbusmaster.h"
+#include "tests/pultrix/comm/PtyPair.h"
 #include "tests/tools/drivesim/DrivesimProcess.h"
 #include "tools/drivesim/DriveServer.h"
 
@@ -87,9 +87,9 @@ class Peer : public ::testing::TestWithParam<Link> {
     rt::ManualLoop loop{rt::ManualLoop::Clock::Real};
     PtyPair pty;
     drivesim::DriveServer server{SmallDrive(), kSlave};
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
 };
 
 TEST_P(Peer, EveryFunctionCodeRoundTrips) {
@@ -267,9 +267,9 @@ TEST(DrivesimProgram, ServesAMapFileOverTcpUntilTerminated) {
     const int tcpPort = drivesim.Port();
     if (tcpPort > 0) {
         rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-        comm::SerialPort port;
-        comm::TcpLink link(loop);
-        comm::ModbusMaster master(loop);
+        modbuslink::SerialPort port;
+        modbuslink::TcpLink link(loop);
+        modbuslink::ModbusMaster master(loop);
         link.Port = tcpPort;
         link.Connect("127.0.0.1");
         EXPECT_TRUE(loop.PumpUntil([&] { return link.IsActive(); }, kPatience));

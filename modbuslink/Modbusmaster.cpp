@@ -5,7 +5,7 @@
 
 #include "ModbusCrc.h"
 
-namespace comm {
+namespace modbuslink {
 
 namespace {
 
@@ -436,4 +436,4 @@ std::string MasterErrorText(const MasterError& error) {
     return "unknown error";
 }
 
-}  // namespace comm
+}  // namespace modbuslink

@@ -8,8 +8,8 @@
 
 #include <functional>
 
+#include "modbuslink/Modbusmaster.h"
 #include "platform/runtime/ManualLoop.h"
-#include "pultrix/comm/Modbusmaster.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ class FrameMatch : public ::testing::TestWithParam<bool> {
     }
 
     rt::ManualLoop loop;
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
 };
 
 TEST_P(FrameMatch, EveryFunctionCodeSendsWhatLibmodbusSends) {

@@ -9,7 +9,7 @@
 
 #include "ClientSocket.h"
 
-namespace comm {
+namespace modbuslink {
 
 class TcpLink {
   public:
@@ -45,4 +45,4 @@ class TcpLink {
     ClientSocket socket_;
 };
 
-}  // namespace comm
+}  // namespace modbuslink

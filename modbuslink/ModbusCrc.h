@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace comm {
+namespace modbuslink {
 
 std::uint16_t Crc16Modbus(const std::uint8_t* bytes, std::size_t size);
 
-}  // namespace comm
+}  // namespace modbuslink

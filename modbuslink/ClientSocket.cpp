@@ -11,7 +11,7 @@
 
 #include <cerrno>
 
-namespace comm {
+namespace modbuslink {
 
 // What posted events need to find their socket: cleared when the socket is destroyed, so an
 // event still queued in the loop finds nothing to deliver to.
@@ -160,4 +160,4 @@ bool ClientSocket::Send(const std::uint8_t* bytes, std::size_t size) {
     return n == static_cast<ssize_t>(size);
 }
 
-}  // namespace comm
+}  // namespace modbuslink

@@ -13,7 +13,7 @@
 
 #include "platform/runtime/EventLoop.h"
 
-namespace comm {
+namespace modbuslink {
 
 class ClientSocket {
   public:
@@ -59,4 +59,4 @@ class ClientSocket {
     std::thread watcher_;
 };
 
-}  // namespace comm
+}  // namespace modbuslink

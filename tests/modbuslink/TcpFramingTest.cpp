@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "modbuslink/Modbusmaster.h"
 #include "platform/runtime/ManualLoop.h"
-#include "pultrix/comm/Modbusmaster.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ class TcpFraming : public ::testing::Test {
     void Deliver(const Bytes& bytes) { link.OnRead(bytes.data(), bytes.size()); }
 
     rt::ManualLoop loop;
-    comm::SerialPort port;
-    comm::TcpLink link{loop};
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::TcpLink link{loop};
+    modbuslink::ModbusMaster master{loop};
 };
 
 TEST_F(TcpFraming, RequestCarriesTheHeaderAndCountsTransactions) {
@@ -75,7 +75,7 @@ TEST_F(TcpFraming, AGoodReplyIsUnpackedAndShownWhole) {
 }
 
 TEST_F(TcpFraming, RepliesWithAWrongHeaderOrBodyFailAndSayWhy) {
-    using F = comm::MasterFault;
+    using F = modbuslink::MasterFault;
     struct Case {
         const char* what;
         std::function<Bytes(Bytes)> spoil;

@@ -18,7 +18,7 @@
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/TTimer.h"
 
-namespace comm {
+namespace modbuslink {
 
 // Why the last request did not end with a valid reply.
 enum class MasterFault {
@@ -177,4 +177,4 @@ class ModbusMaster {
     bool tcpHeaderValid_ = true;
 };
 
-}  // namespace comm
+}  // namespace modbuslink

@@ -1,6 +1,6 @@
 #include "ModbusCrc.h"
 
-namespace comm {
+namespace modbuslink {
 
 std::uint16_t Crc16Modbus(const std::uint8_t* bytes, std::size_t size) {
     std::uint16_t crc = 0xFFFF;
@@ -16,4 +16,4 @@ std::uint16_t Crc16Modbus(const std::uint8_t* bytes, std::size_t size) {
     return crc;
 }
 
-}  // namespace comm
+}  // namespace modbuslink

@@ -5,7 +5,7 @@
 #include "platform/os/LineSettings.h"
 #include "platform/os/PortNames.h"
 
-namespace comm {
+namespace modbuslink {
 
 std::unique_ptr<os::SerialDevice> OpenPortByName(const std::string& portName) {
     const auto path = os::PortDevicePath(portName);
@@ -14,7 +14,7 @@ std::unique_ptr<os::SerialDevice> OpenPortByName(const std::string& portName) {
     return os::OpenTermiosDevice(*path);
 }
 
-SerialPort::SerialPort(Flavour flavour) : flavour_(flavour), opener_(OpenPortByName) {}
+SerialPort::SerialPort(ReceiveSettings settings) : receive_(settings), opener_(OpenPortByName) {}
 
 SerialPort::~SerialPort() {
     Close();
@@ -59,9 +59,8 @@ void SerialPort::Write(int n) {
 std::uint32_t SerialPort::ReadAppend() {
     if (!open_ || ReceiveCount >= kAreaSize)
         return ReceiveCount;
-    const int wait = flavour_ == Flavour::Flash ? kFlashFirstByteWaitMs : 0;
-    const std::size_t got =
-        device_->Read(ReceiveArea.data() + ReceiveCount, kAreaSize - ReceiveCount, wait);
+    const std::size_t got = device_->Read(ReceiveArea.data() + ReceiveCount,
+                                          kAreaSize - ReceiveCount, receive_.firstByteWaitMs);
     ReceiveCount +=
         static_cast<std::uint32_t>(std::min<std::size_t>(got, kAreaSize - ReceiveCount));
     return ReceiveCount;
@@ -69,7 +68,7 @@ std::uint32_t SerialPort::ReadAppend() {
 
 void SerialPort::ClearReceive() {
     ReceiveCount = 0;
-    const auto first = flavour_ == Flavour::Flash ? ReceiveArea.begin() + 1 : ReceiveArea.begin();
+    const auto first = receive_.clearKeepsFirstByte ? ReceiveArea.begin() + 1 : ReceiveArea.begin();
     std::fill(first, ReceiveArea.end(), std::uint8_t{0});
 }
 
@@ -78,4 +77,4 @@ void SerialPort::DiscardInput() {
         device_->DiscardInput();
 }
 
-}  // namespace comm
+}  // namespace modbuslink

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace comm {
+namespace modbuslink {
 
 TcpLink::TcpLink(rt::EventLoop& loop) : socket_(loop) {
     socket_.OnConnecting = [this] { OnConnecting(); };
@@ -40,4 +40,4 @@ void TcpLink::OnError(int& errorCode) {
     errorCode = 0;
 }
 
-}  // namespace comm
+}  // namespace modbuslink

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeSerialDevice.h"
+#include "modbuslink/ModbusCrc.h"
+#include "modbuslink/Modbusmaster.h"
 #include "platform/runtime/ManualLoop.h"
-#include "pultrix/comm/ModbusCrc.h"
-#include "pultrix/comm/Modbusmaster.h"
+#include "tests/pultrix/comm/FakeSerialDevice.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes WithCrc(Bytes frame) {
-    const std::uint16_t crc = comm::Crc16Modbus(frame.data(), frame.size());
+    const std::uint16_t crc = modbuslink::Crc16Modbus(frame.data(), frame.size());
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
     return frame;
@@ -44,8 +44,8 @@ class MasterTiming : public ::testing::Test {
 
     rt::ManualLoop loop;
     FakeSerialDevice::State line;
-    comm::SerialPort port;
-    comm::ModbusMaster master{loop};
+    modbuslink::SerialPort port;
+    modbuslink::ModbusMaster master{loop};
 };
 
 TEST_F(MasterTiming, ASilentSlaveTimesOutAfterTheTimeOut) {
@@ -55,10 +55,10 @@ TEST_F(MasterTiming, ASilentSlaveTimesOutAfterTheTimeOut) {
     EXPECT_TRUE(master.TimedOut());
     EXPECT_FALSE(master.Done());
     EXPECT_FALSE(master.Ok());
-    EXPECT_EQ(comm::MasterErrorText(master.LastError()), "time-out");
+    EXPECT_EQ(modbuslink::MasterErrorText(master.LastError()), "time-out");
     EXPECT_GE(loop.Now() - start, 300);
     EXPECT_LE(loop.Now() - start, 320);
-    EXPECT_EQ(master.Machine().state, comm::ModbusMaster::kIdle);
+    EXPECT_EQ(master.Machine().state, modbuslink::ModbusMaster::kIdle);
     EXPECT_FALSE(master.StepTimer()->Enabled());
 }
 
@@ -120,7 +120,7 @@ TEST_F(MasterTiming, BytesThatCameBeforeTheRequestAreNotItsReply) {
 }
 
 TEST_F(MasterTiming, BadRepliesAreNeverTakenAsGoodAndSayWhy) {
-    using F = comm::MasterFault;
+    using F = modbuslink::MasterFault;
     struct Case {
         const char* what;
         Bytes reply;
@@ -155,7 +155,7 @@ TEST_F(MasterTiming, BadRepliesAreNeverTakenAsGoodAndSayWhy) {
         EXPECT_EQ(master.LastError().fault, c.fault) << c.what;
     }
     EXPECT_EQ(master.LastError().exceptionCode, 2);
-    EXPECT_EQ(comm::MasterErrorText(master.LastError()), "exception code 2");
+    EXPECT_EQ(modbuslink::MasterErrorText(master.LastError()), "exception code 2");
     // The exception code of the last reply stays in the receive area for whoever wants it.
     EXPECT_EQ(port.ReceiveArea[1], 0x83);
     EXPECT_EQ(port.ReceiveArea[2], 0x02);
@@ -250,10 +250,10 @@ TEST_F(MasterTiming, RequestsThatDoNotFitAFrameAreNotSent) {
         EXPECT_TRUE(master.Done());
         EXPECT_FALSE(master.Ok());
         EXPECT_FALSE(master.TimedOut());
-        EXPECT_EQ(master.LastError().fault, comm::MasterFault::NotSent);
-        EXPECT_EQ(master.Machine().state, comm::ModbusMaster::kIdle);
+        EXPECT_EQ(master.LastError().fault, modbuslink::MasterFault::NotSent);
+        EXPECT_EQ(master.Machine().state, modbuslink::ModbusMaster::kIdle);
     }
-    comm::ModbusMaster unattached{loop};
+    modbuslink::ModbusMaster unattached{loop};
     unattached.ReadHoldingRegisters(40001, 1);
     EXPECT_TRUE(unattached.Done());
     EXPECT_FALSE(unattached.Ok());
@@ -272,9 +272,9 @@ TEST(ModbusCrc, KnownVectors) {
         {{0x01, 0x06, 0x00, 0x01, 0x00, 0x03}, 0x0B98},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(comm::Crc16Modbus(c.bytes.data(), c.bytes.size()), c.crc);
+        EXPECT_EQ(modbuslink::Crc16Modbus(c.bytes.data(), c.bytes.size()), c.crc);
     rt::ManualLoop loop;
-    comm::ModbusMaster master{loop};
+    modbuslink::ModbusMaster master{loop};
     const Bytes bytes = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01};
     EXPECT_EQ(master.Crc16(bytes.data(), 6), 0x0A84u);
     master.CrcErrorTest = true;

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "modbuslink/Tcpport.h"
 #include "platform/runtime/ManualLoop.h"
-#include "pultrix/comm/Tcpport.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ constexpr rt::Millis kPatience = 10'000;
 
 TEST(TcpLink, ConnectReturnsAtOnceAndOnlyIsActiveTellsTheOutcome) {
     rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-    comm::TcpLink link(loop);
+    modbuslink::TcpLink link(loop);
     EXPECT_EQ(link.Port, 502);
 
     Listener closed;
@@ -70,7 +70,7 @@ TEST(TcpLink, ConnectReturnsAtOnceAndOnlyIsActiveTellsTheOutcome) {
 
 TEST(TcpLink, CarriesBytesAndNoticesThePeerLeaving) {
     rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-    comm::TcpLink link(loop);
+    modbuslink::TcpLink link(loop);
     Listener server;
     link.Port = server.Port();
     ASSERT_TRUE(link.Connect("127.0.0.1"));
@@ -105,7 +105,7 @@ class PostWatchingLoop : public rt::ManualLoop {
 
 TEST(TcpLink, NothingOfAClosedConnectionArrivesAfterClose) {
     PostWatchingLoop loop;
-    comm::TcpLink link(loop);
+    modbuslink::TcpLink link(loop);
     Listener server;
     link.Port = server.Port();
     link.Connect("127.0.0.1");
@@ -133,7 +133,7 @@ namespace {
 // Out of file descriptors after the socket: the link does not come up, and closing it returns.
 TEST(TcpLink, NoDescriptorForTheWatcherMeansNoConnectionAndCloseStillReturns) {
     rt::ManualLoop loop(rt::ManualLoop::Clock::Real);
-    comm::TcpLink link(loop);
+    modbuslink::TcpLink link(loop);
     Listener server;
     link.Port = server.Port();
 

@@ -4,8 +4,8 @@
 // are appended as they arrive. No thread and no framing of its own: the master decides when to
 // write and when to read.
 //
-// Two programs use it with small differences (the Flash flavour): a read that finds nothing
-// waits up to 250 ms for the first byte, and clearing the receive area keeps its first byte.
+// How reads and clearing treat the receive area are settings the program gives at construction:
+// by default a read returns at once and clearing empties the whole area.
 
 #include <array>
 #include <cstdint>
@@ -15,14 +15,19 @@
 
 #include "platform/os/SerialDevice.h"
 
-namespace comm {
+namespace modbuslink {
+
+// How a port treats its receive area; the defaults suit a master that polls for its reply.
+struct ReceiveSettings {
+    // How long a read that finds nothing waits for the first byte, in ms; 0 returns at once.
+    int firstByteWaitMs = 0;
+    // Clearing the receive area leaves its first byte as it is.
+    bool clearKeepsFirstByte = false;
+};
 
 class SerialPort {
   public:
-    enum class Flavour { Pultrix, Flash };
     static constexpr std::uint32_t kAreaSize = 1024;
-    // How long a Flash read waits for the first byte when none has arrived.
-    static constexpr int kFlashFirstByteWaitMs = 250;
     // A write may take this long plus kWriteMsPerByte for every byte.
     static constexpr int kWriteBaseTimeoutMs = 500;
     static constexpr int kWriteMsPerByte = 2;
@@ -31,7 +36,7 @@ class SerialPort {
     using DeviceOpener =
         std::function<std::unique_ptr<os::SerialDevice>(const std::string& portName)>;
 
-    explicit SerialPort(Flavour flavour = Flavour::Pultrix);
+    explicit SerialPort(ReceiveSettings settings = {});
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -46,14 +51,15 @@ class SerialPort {
     // Blocks at most kWriteBaseTimeoutMs + kWriteMsPerByte * n.
     void Write(int n);
     // Appends what has arrived to the receive area, at most up to its end; returns the new count.
+    // Waits up to the settings' first-byte wait when nothing has arrived.
     std::uint32_t ReadAppend();
-    // Empties the receive area.
+    // Empties the receive area (all but its first byte when the settings keep it).
     void ClearReceive();
     // Drops bytes the device has received but nobody has read yet.
     void DiscardInput();
 
     bool IsOpen() const { return open_; }
-    Flavour GetFlavour() const { return flavour_; }
+    const ReceiveSettings& Receive() const { return receive_; }
 
     // Replaces how port names become devices (tests map names to pseudo-terminals or fakes).
     void SetDeviceOpener(DeviceOpener opener);
@@ -64,7 +70,7 @@ class SerialPort {
     std::uint32_t BytesWritten = 0;
 
   private:
-    Flavour flavour_;
+    ReceiveSettings receive_;
     bool open_ = false;
     std::unique_ptr<os::SerialDevice> device_;
     DeviceOpener opener_;
@@ -73,4 +79,4 @@ class SerialPort {
 // The usual opener: the port table of the settings store names the device path.
 std::unique_ptr<os::SerialDevice> OpenPortByName(const std::string& portName);
 
-}  // namespace comm
+}  // namespace modbuslink

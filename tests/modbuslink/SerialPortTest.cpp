@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-#include "FakeSerialDevice.h"
-#include "PtyPair.h"
+#include "modbuslink/Comport.h"
 #include "platform/runtime/ManualLoop.h"
-#include "pultrix/comm/Comport.h"
+#include "tests/pultrix/comm/FakeSerialDevice.h"
+#include "tests/pultrix/comm/PtyPair.h"
 
 namespace {
 
-using comm::SerialPort;
+using modbuslink::SerialPort;
 
 // A port whose names "Com1" and "Com2" stand for two pseudo-terminals.
 class SerialPortOnPty : public ::testing::Test {
@@ -124,27 +124,26 @@ TEST(SerialPortAreas, ReadAppendStopsAtTheEndOfTheReceiveArea) {
     EXPECT_EQ(line.pending.size(), 1006u);  // left for a later read
 }
 
-// The service program's reads return at once; the flash utility's wait for the first byte.
-TEST(SerialPortAreas, PultrixReadsReturnAtOnceFlashWaitsForTheFirstByte) {
+// By default a read returns at once; a port may be set to wait for the first byte.
+TEST(SerialPortAreas, DefaultReadsReturnAtOnceAFirstByteWaitWaits) {
     rt::ManualLoop loop;
     FakeSerialDevice::State line;
-    SerialPort pultrix;
-    SerialPort flash(SerialPort::Flavour::Flash);
-    for (SerialPort* port : {&pultrix, &flash}) {
+    SerialPort plain;
+    SerialPort waiting(modbuslink::ReceiveSettings{250, false});
+    for (SerialPort* port : {&plain, &waiting}) {
         port->SetDeviceOpener(
             [&](const std::string&) { return std::make_unique<FakeSerialDevice>(loop, line); });
         ASSERT_TRUE(port->Open("Com1", "9600,N,8,1"));
         EXPECT_EQ(port->ReadAppend(), 0u);
         port->Close();
     }
-    EXPECT_EQ(line.readWaits, (std::vector<int>{0, SerialPort::kFlashFirstByteWaitMs}));
-    EXPECT_EQ(SerialPort::kFlashFirstByteWaitMs, 250);
+    EXPECT_EQ(line.readWaits, (std::vector<int>{0, 250}));
 }
 
-TEST(SerialPortAreas, ClearReceiveEmptiesTheAreaFlashKeepsItsFirstByte) {
-    SerialPort pultrix;
-    SerialPort flash(SerialPort::Flavour::Flash);
-    for (SerialPort* port : {&pultrix, &flash}) {
+TEST(SerialPortAreas, ClearReceiveEmptiesTheAreaOrKeepsItsFirstByte) {
+    SerialPort plain;
+    SerialPort keeping(modbuslink::ReceiveSettings{0, true});
+    for (SerialPort* port : {&plain, &keeping}) {
         port->ReceiveArea.fill(0x77);
         port->ReceiveCount = 9;
         port->ClearReceive();
@@ -152,8 +151,8 @@ TEST(SerialPortAreas, ClearReceiveEmptiesTheAreaFlashKeepsItsFirstByte) {
         EXPECT_EQ(port->ReceiveArea[1], 0);
         EXPECT_EQ(port->ReceiveArea[1023], 0);
     }
-    EXPECT_EQ(pultrix.ReceiveArea[0], 0);
-    EXPECT_EQ(flash.ReceiveArea[0], 0x77);
+    EXPECT_EQ(plain.ReceiveArea[0], 0);
+    EXPECT_EQ(keeping.ReceiveArea[0], 0x77);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// A flashing run: identification, compatibility check, unlock write, baud-rate ladder, block
+// transfer and the version poll after it, one state per tick of the window's timer. The run
+// owns its state record, the serial port and the Modbus master; it runs on the event loop its
+// owner gives and reports status lines and messages through its host.
+
+#include <cstdint>
+#include <string>
+
+#include "flash/FirmwareImage.h"
+#include "flash/FlashRunHost.h"
+#include "flash/FlashSequencer.h"
+#include "flash/FlashSettings.h"
+#include "modbuslink/Comport.h"
+#include "modbuslink/Modbusmaster.h"
+#include "platform/runtime/EventLoop.h"
+#include "platform/runtime/TTimer.h"
+
+namespace flash {
+
+// The port as the boot loader's protocol needs it: a read waits up to 250 ms for the first
+// byte, and clearing the receive area keeps its first byte.
+inline constexpr modbuslink::ReceiveSettings kFlashPortSettings{250, true};
+
+class FlashRun {
+  public:
+    // `timer` calls Tick; the run sets its interval and switches it on and off. `settings` and
+    // `image` belong to the owner and must outlive the run, as must `loop` and `host`.
+    FlashRun(rt::EventLoop& loop, rt::TTimer& timer, FlashRunHost& host,
+             const FlashSettings& settings, FirmwareImage& image);
+    FlashRun(const FlashRun&) = delete;
+    FlashRun& operator=(const FlashRun&) = delete;
+
+    // The three kinds of run; a PLC or production run of a container does not start.
+    void StartMegaFlash();
+    void StartPlcFlash();
+    void StartProductionFlash();
+    // One tick of the sequencer.
+    void Tick();
+    // True when the loaded image may go into the identified drive; else its message was shown.
+    bool CheckCompatibility();
+    // Waits `seconds` by the monotonic clock while the event loop runs; at least one pump.
+    void WaitSeconds(double seconds);
+
+    const FlashSequencer& Sequencer() const { return sequencer_; }
+    bool Idle() const { return sequencer_.SequencerState == state::Idle; }
+    modbuslink::SerialPort& Port() { return port_; }
+    modbuslink::ModbusMaster& Master() { return master_; }
+
+  private:
+    void StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister, std::int32_t firstState);
+    void ConnectTick();
+    // Handles the reply of an identification read; `next` follows a valid reply.
+    void IdentificationReply(std::int32_t next, std::int32_t reference);
+    void UnlockTick();
+    void UnlockReplyTick();
+    void ChooseBaudTick();
+    void ReopenTick();
+    void VersionPollTick();
+    // Ends the run at once with `outcome` after showing `message` (caption "Message").
+    void StopRun(const std::string& message, RunOutcome outcome);
+    // Replaces the start of ImageBuffer by the decoded container payload; false when the
+    // container fails its check.
+    bool DecodeForSending(bool full);
+    void FastTransfer();
+    void SlowTransfer();
+    // Counts an acknowledgement time-out of the fast transfer and asks the question after the
+    // tenth in a row.
+    void CountFastTimeout();
+    // Empties the receive area and drops what waits in the input queue before a frame goes.
+    void PurgeInput();
+    int ReadReference(int plainRegister) const;
+    std::string PortName() const;
+
+    rt::EventLoop& loop_;
+    rt::TTimer& timer_;
+    FlashRunHost& host_;
+    const FlashSettings& settings_;
+    FirmwareImage& image_;
+    modbuslink::SerialPort port_{kFlashPortSettings};
+    modbuslink::ModbusMaster master_;
+    FlashSequencer sequencer_;
+    // The last identified drive runs software 3.00 or later; kept between runs.
+    bool fastCapable_ = false;
+};
+
+}  // namespace flash

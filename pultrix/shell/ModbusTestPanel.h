@@ -15,6 +15,7 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/ValueControls.h"
 #include "pultrix/comm/Sequencer.h"
+#include "pultrix/comm/TestPanelValues.h"
 
 namespace pultrix {
 
@@ -93,6 +94,8 @@ class TFormTest : public ui::TForm {
     bool Wait(Request shownIn, int count, bool show);
 
     comm::Sequencer& sequencer_;
+    // The values of the write requests, parsed from a value field before each one is sent.
+    comm::WriteValueArray writeValues_{};
     std::array<std::unique_ptr<RequestRow>, kRequests> rows_;
     std::array<bool, kRequests> busy_{};
     bool autoSendBusy_ = false;

@@ -106,11 +106,10 @@ ConnectFigures ConnectBench::ConnectOnce(const ConnectSettings& settings) {
     ConnectFigures figures;
     // A tick comes one interval after the timer was armed or last restarted, so the interval
     // at the tick is the wait that preceded it.
-    sequencer.TimerSend.OnTimer = [&] {
+    sequencer.ObserveTicks([&](unsigned intervalMs) {
         ++figures.Ticks;
-        figures.TimerWaitMs += sequencer.TimerSend.Interval();
-        sequencer.TimerSendTimer();
-    };
+        figures.TimerWaitMs += intervalMs;
+    });
 
     const unsigned requestsBefore = drive_->server->RequestsSeen();
     const double windowCpuStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
@@ -119,7 +118,7 @@ ConnectFigures ConnectBench::ConnectOnce(const ConnectSettings& settings) {
 
     host.Activate(1);
     const bool settled = loop.PumpUntil(
-        [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, kConnectLimitMs);
+        [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, kConnectLimitMs);
 
     figures.WallMs = MsSince(start);
     figures.WindowCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - windowCpuStart;

@@ -73,7 +73,7 @@ Figures ImportOnce(Link kind, int delayMs) {
     }
     server.Start();
     auto settle = [&] {
-        return loop.PumpUntil([&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); },
+        return loop.PumpUntil([&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); },
                               120'000);
     };
     host.Activate(1);

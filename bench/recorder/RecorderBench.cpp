@@ -90,13 +90,12 @@ PeriodResult MeasurePeriod(bool tcp, int blocks, int sampleTime, int samples) {
     host.recording = true;
     host.startAvailable = false;
     cycle.PrepareStart();
-    sequencer.State.PendingCommand = comm::kRecord;
-    sequencer.TimerSend.SetInterval(static_cast<unsigned>(timing->interval));
-    sequencer.TimerSend.SetEnabled(true);
+    sequencer.SetSendInterval(static_cast<unsigned>(timing->interval));
+    sequencer.StartJob({.command = comm::kRecord});
     loop.PumpUntil([&] { return host.plots > samples; }, 600'000);
     host.recording = false;
     host.startAvailable = true;
-    loop.PumpUntil([&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 10'000);
+    loop.PumpUntil([&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 10'000);
     sequencer.ClosePort();
     server.Stop();
     rt::SetApplication(nullptr);

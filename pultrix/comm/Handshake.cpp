@@ -19,7 +19,7 @@ class Handshake::Lookup : public pultrix::LookupContext {
     std::string ProgramDirectory() const override { return host_.ProgramDirectory(); }
     std::string MessageText(int index) const override { return s_.Host().MessageText(index); }
     void ShowMessage(const std::string& text) override { s_.Host().ShowMessage(text); }
-    int PendingCommand() const override { return s_.State.PendingCommand; }
+    int PendingCommand() const override { return s_.State().PendingCommand; }
     std::string BrandKey() const override { return host_.BrandKey(); }
     pultrix::DeviceFileSelection Selection(int channel) const override {
         return host_.Selection(channel);
@@ -38,7 +38,7 @@ class Handshake::Lookup : public pultrix::LookupContext {
     }
     std::string ListLanguage() const override { return host_.ListLanguage(); }
     std::string ParameterFileDeviceFile() const override { return host_.ParameterFileDeviceFile(); }
-    void StopSendTimer() override { s_.TimerSend.SetEnabled(false); }
+    void StopSendTimer() override { s_.StopSendTimer(); }
     void ResetChannel(char channel) override { s_.Host().ResetChannel(channel); }
 
   private:
@@ -150,7 +150,7 @@ void Handshake::DeviceCodeReply(int channel, const ResultValues& values) {
     if (channel == 1)
         unit.SetIncrement = General('4', code, 1).Text();
     unit.DeviceCode = std::to_string(code);
-    s_.State.PendingCommand = HandshakeCode(channel, 2);
+    s_.Steering(StateKey{}).PendingCommand = HandshakeCode(channel, 2);
     s_.Rearm();
 }
 
@@ -179,7 +179,7 @@ void Handshake::VersionReply(int channel, const ResultValues& values) {
     unit.VersionText = VersionText(unit.DeviceName, w1, w2);
     unit.DeviceFile = DeviceFilePath(host_.ProgramDirectory(), unit.DeviceName, unit.VersionText);
     if (channel != 1) {
-        s_.State.PendingCommand = HandshakeCode(channel, 3);
+        s_.Steering(StateKey{}).PendingCommand = HandshakeCode(channel, 3);
         s_.Rearm();
         return;
     }
@@ -192,7 +192,7 @@ void Handshake::VersionReply(int channel, const ResultValues& values) {
     }
     if (!loaded)
         return;  // the loader has shown its message and reset channel 1
-    s_.State.PendingCommand = 3;
+    s_.Steering(StateKey{}).PendingCommand = 3;
     s_.Rearm();
 }
 
@@ -303,10 +303,7 @@ void Handshake::SizeReplyChannel1(const ResultValues& values) {
     host_.ApplySampleTime();
     if (s_.Host().Options().ImportWhenConnect) {
         host_.ShowParameterWindow();
-        s_.State.PendingCommand = kImport;
-        s_.State.RequestRow = 1;
-        s_.State.ParameterSetLetter = 0;
-        s_.Rearm();
+        s_.StartJob({.command = kImport, .requestRow = 1, .parameterSetLetter = 0});
     }
 }
 

@@ -47,17 +47,18 @@ bool ImportExport::Handles(int code) const {
 }
 
 bool ImportExport::Running() const {
-    return running_ && Handles(s_.State.PendingCommand) && s_.Host().Channel(1).Active;
+    return running_ && Handles(s_.State().PendingCommand) && s_.Host().Channel(1).Active;
 }
 
 bool ImportExport::StartImport() {
     if (Running())
         return false;
-    SequencerState& state = s_.State;
-    state.PendingCommand = kImport;
-    state.RequestRow = 1;
-    state.ParameterSetLetter = 0;
-    state.SkippedCount = 0;
+    // The first request goes out at once; the send timer clocks the rest.
+    s_.StartJob({.command = kImport,
+                 .requestRow = 1,
+                 .parameterSetLetter = 0,
+                 .skippedCount = 0,
+                 .armTimer = false});
     s_.SendCurrentRequest();
     return true;
 }
@@ -65,19 +66,19 @@ bool ImportExport::StartImport() {
 bool ImportExport::StartExport() {
     if (Running())
         return false;
-    SequencerState& state = s_.State;
-    state.PendingCommand = kExport;
-    state.RequestRow = 1;
-    state.ParameterSetLetter = 0;
-    state.SkippedCount = 0;
-    state.ExportPass = 0;
+    s_.StartJob({.command = kExport,
+                 .requestRow = 1,
+                 .parameterSetLetter = 0,
+                 .skippedCount = 0,
+                 .exportPass = 0,
+                 .armTimer = false});
     running_ = true;
     s_.SendCurrentRequest();
     return true;
 }
 
 std::int32_t ImportExport::CurrentSetOffset() const {
-    const char letter = s_.State.ParameterSetLetter;
+    const char letter = s_.State().ParameterSetLetter;
     const int sets = letter >= 'B' && letter <= 'D' ? letter - 'A' : 0;
     return sets == 0 ? 0 : sets * pultrix::NumberFromText(s_.Units[1].SetIncrement);
 }
@@ -108,7 +109,7 @@ void ImportExport::PrepareLink(bool closeFirst) {
 }
 
 bool ImportExport::SendImport() {
-    SequencerState& state = s_.State;
+    SequencerState& state = s_.Steering(StateKey{});
     if (state.RequestRow == 1 && state.ParameterSetLetter == 0)
         running_ = true;  // a start by the button or by the connect's hand-over
     if (state.RequestRow == 1)
@@ -142,7 +143,7 @@ void ImportExport::HandleReply(int code, const ResultValues& values) {
 }
 
 void ImportExport::ImportReply(const ResultValues& values) {
-    SequencerState& state = s_.State;
+    SequencerState& state = s_.Steering(StateKey{});
     const auto count = static_cast<std::size_t>(
         std::clamp<std::int32_t>(registers_, 0, ModbusMaster::kResultCount));
     try {
@@ -155,7 +156,7 @@ void ImportExport::ImportReply(const ResultValues& values) {
 }
 
 void ImportExport::Advance(int code) {
-    SequencerState& state = s_.State;
+    SequencerState& state = s_.Steering(StateKey{});
     switch (state.ParameterSetLetter) {
         case 'A':
         case 'B':
@@ -196,7 +197,7 @@ void ImportExport::Finish(int messageEntry) {
     SequencerHost& host = s_.Host();
     host_.ShowProgress(0);
     host_.ShowStatusText("");
-    s_.Log.Add(host.MessageText(messageEntry) + std::to_string(s_.State.SkippedCount) +
+    s_.Log.Add(host.MessageText(messageEntry) + std::to_string(s_.State().SkippedCount) +
                host.MessageText(kMsgErrors));
     s_.Log.SelectLast();
     running_ = false;
@@ -212,7 +213,7 @@ std::optional<std::uint16_t> ImportExport::RegisterValue(const std::string& data
 }
 
 bool ImportExport::SendExport() {
-    SequencerState& state = s_.State;
+    SequencerState& state = s_.Steering(StateKey{});
     if (state.RequestRow == 1)
         PrepareLink(false);
     const int rows = host_.ListRows('W');
@@ -308,7 +309,7 @@ bool ImportExport::SkipPassedRegisters() {
 bool ImportExport::SendSingle() {
     if (!SkipPassedRegisters()) {
         // Only registers left out remain: the row is done.
-        s_.State.PendingCommand = kExport;
+        s_.Steering(StateKey{}).PendingCommand = kExport;
         Advance(kExport);
         return false;
     }
@@ -344,16 +345,16 @@ bool ImportExport::SendSingle() {
 void ImportExport::NextSingleRegister() {
     ++Single.index;
     if (!SkipPassedRegisters()) {
-        s_.State.PendingCommand = kExport;
+        s_.Steering(StateKey{}).PendingCommand = kExport;
         Advance(kExport);
         return;
     }
-    s_.State.PendingCommand = kExportSingle;
+    s_.Steering(StateKey{}).PendingCommand = kExportSingle;
     s_.Rearm();
 }
 
 void ImportExport::SkipRow(int code, const std::string& reason) {
-    SequencerState& state = s_.State;
+    SequencerState& state = s_.Steering(StateKey{});
     const int family = code == kImport ? kImport : kExport;
     const bool counted = family == kImport || state.ExportPass == 1;
     if (counted)

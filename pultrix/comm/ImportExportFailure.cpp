@@ -10,12 +10,12 @@ void ImportExportFailure::Fail(int code) {
         return FailSingle();
     FailBlock(code);
     // The switch to single registers runs that block's failure step in the same call.
-    if (s_.State.PendingCommand == kExportSingle)
+    if (s_.State().PendingCommand == kExportSingle)
         FailSingle();
 }
 
 void ImportExportFailure::FailBlock(int code) {
-    SequencerState& state = s_.State;
+    SequencerState& state = s_.Steering(StateKey{});
     if (s_.CountAttempt()) {
         s_.SlowDown();
         if (code == kExport && state.RetryCount >= 5) {
@@ -42,7 +42,7 @@ void ImportExportFailure::FailBlock(int code) {
 }
 
 void ImportExportFailure::FailSingle() {
-    SequencerState& state = s_.State;
+    SequencerState& state = s_.Steering(StateKey{});
     if (s_.CountAttempt()) {
         s_.SlowDown();
         s_.Rearm();

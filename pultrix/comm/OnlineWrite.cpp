@@ -70,7 +70,7 @@ void OnlineWrite::Start(const OnlineWriteRequest& request, std::optional<std::in
     if (gain)
         gain_ = *gain == 0 ? 1 : *gain;
     s_.ResetAttempts();
-    s_.State.PendingCommand = kOnlineWrite;
+    s_.Steering(StateKey{}).PendingCommand = kOnlineWrite;
     s_.SendCurrentRequest();
 }
 
@@ -129,7 +129,7 @@ bool OnlineWrite::SendReadBack() {
 
 void OnlineWrite::WriteDone() {
     s_.Loop().ProcessMessages();
-    s_.State.PendingCommand = kOnlineReadBack;
+    s_.Steering(StateKey{}).PendingCommand = kOnlineReadBack;
     s_.Rearm();
 }
 

@@ -24,7 +24,7 @@ void OnlineWriteFailure::Fail(int code) {
 void OnlineWriteFailure::Mismatch() {
     if (s_.CountAttempt()) {
         s_.SlowDown();
-        s_.State.PendingCommand = kOnlineReadBack;
+        s_.Steering(StateKey{}).PendingCommand = kOnlineReadBack;
         s_.Rearm();
         return;
     }

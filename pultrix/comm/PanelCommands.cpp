@@ -104,7 +104,7 @@ bool PanelCommands::SendRunData(int unit, int step) {
         digits = digits && c >= '0' && c <= '9';
     if (!digits)
         return Refuse(unit, "the run data \"" + data + "\" are not one to four digits");
-    auto& values = s_.State.WriteValues;
+    auto& values = s_.Steering(StateKey{}).WriteValues;
     if (step == kStop)
         values[0] = 1, values[1] = 0, values[2] = 0, values[3] = 0;
     std::uint8_t mask = 0;
@@ -128,8 +128,9 @@ bool PanelCommands::SendReferenceSource(int unit) {
     const int choice = host_.ReferenceSourceChoice(unit);
     if (choice < 0)
         return Refuse(unit, "no reference source is chosen");
-    s_.State.WriteValues[0] = static_cast<std::uint16_t>(choice);
-    s_.Master().WriteMultipleRegisters(*reference, 1, s_.State.WriteValues.data());
+    auto& values = s_.Steering(StateKey{}).WriteValues;
+    values[0] = static_cast<std::uint16_t>(choice);
+    s_.Master().WriteMultipleRegisters(*reference, 1, values.data());
     s_.MarkSent();
     return true;
 }
@@ -152,9 +153,10 @@ bool PanelCommands::SendRunSource(int unit) {
     // Without a reference source group the drive numbers the two sources the other way round.
     if (!map.ShowsReferenceSource() && (value == 1 || value == 2))
         value = value == 1 ? 2 : 1;
-    s_.State.WriteValues[0] = value;
-    s_.State.WriteValues[1] = value;
-    s_.Master().WriteMultipleRegisters(*reference, 2, s_.State.WriteValues.data());
+    auto& values = s_.Steering(StateKey{}).WriteValues;
+    values[0] = value;
+    values[1] = value;
+    s_.Master().WriteMultipleRegisters(*reference, 2, values.data());
     s_.MarkSent();
     return true;
 }
@@ -172,8 +174,9 @@ bool PanelCommands::SendReference(int unit) {
     if (!percent)
         return Refuse(unit, "the reference \"" + field + "\" is no number");
     const auto product = static_cast<std::int64_t>(*percent) * *maximum / 100;
-    s_.State.WriteValues[0] = static_cast<std::uint16_t>(product & 0xFFFF);
-    s_.Master().WriteMultipleRegisters(*reference, 1, s_.State.WriteValues.data());
+    auto& values = s_.Steering(StateKey{}).WriteValues;
+    values[0] = static_cast<std::uint16_t>(product & 0xFFFF);
+    s_.Master().WriteMultipleRegisters(*reference, 1, values.data());
     s_.MarkSent();
     return true;
 }
@@ -192,7 +195,7 @@ void PanelCommands::HandleReply(int code, const ResultValues& values) {
     const int unit = PanelUnit(code);
     const int step = Step(code);
     if (step == kReferenceSource) {
-        s_.State.PendingCommand = static_cast<CommandCode>(Code(unit, kReadBack));
+        s_.Steering(StateKey{}).PendingCommand = static_cast<CommandCode>(Code(unit, kReadBack));
         s_.Rearm();
     } else if (step == kReadBack) {
         const PanelMap& map = s_.Panels[static_cast<std::size_t>(unit)];
@@ -221,7 +224,7 @@ void PanelCommands::HandleFailure(int code) {
 void PanelCommands::ReturnToRecording() {
     if (host_.StartAvailable())
         return;
-    s_.State.PendingCommand = kRecord;
+    s_.Steering(StateKey{}).PendingCommand = kRecord;
     s_.Rearm();
 }
 

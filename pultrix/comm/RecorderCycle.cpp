@@ -93,7 +93,7 @@ int RecorderCycle::FirstUnitColumn(int none) const {
 void RecorderCycle::PrepareStart() {
     Cursor.row = 1;
     Cursor.column = FirstUnitColumn(0);
-    s_.State.SkipMark = LateAnswerMark::None;
+    s_.Steering(StateKey{}).SkipMark = LateAnswerMark::None;
     warned_.clear();
 }
 
@@ -122,7 +122,8 @@ bool RecorderCycle::SendRequest(int /*code*/) {
     // Every unit block goes to its own unit; the power modules belong to unit 1.
     const int unit = Cursor.column == kModuleColumn ? 1 : (Cursor.column + 1) / 2;
     s_.SelectUnitLink(unit, active > 1);
-    s_.State.CurrentRequest = {std::to_string(block.address), std::to_string(block.length), ""};
+    s_.Steering(StateKey{}).CurrentRequest = {std::to_string(block.address),
+                                              std::to_string(block.length), ""};
     if (!s_.ReadByReference(block.address, block.length))
         return SkipBlock("the address is in no register range");
     sent_ = block;

@@ -8,9 +8,10 @@ void RecorderFailure::Fail() {
     SequencerHost& shared = s_.Host();
     s_.MarkSkip();
     if (shared.Options().ContinueDespiteFault) {
-        s_.LogFailure(shared.MessageText(kMsgErrorReadOscilloscope) + s_.State.CurrentRequest.menu +
-                      CommLog::kGap + shared.MessageText(kMsgNumberOfRegisters) +
-                      s_.State.CurrentRequest.registers);
+        s_.LogFailure(shared.MessageText(kMsgErrorReadOscilloscope) +
+                      s_.State().CurrentRequest.menu + CommLog::kGap +
+                      shared.MessageText(kMsgNumberOfRegisters) +
+                      s_.State().CurrentRequest.registers);
         if (host_.RecordingRunning())
             s_.Rearm();
         return;

@@ -51,21 +51,53 @@ std::string ValueText(std::int32_t value, const std::string& format) {
 Sequencer::Sequencer(SequencerHost& host, ConnectHost& connect, SerialPort& port, TcpLink& link,
                      ModbusMaster& master, rt::EventLoop& loop)
     : Log([&loop] { return rt::ToLocalDateTime(loop.WallClockMs()); }),
-      TimerSend(&loop, kDesignInterval, false),
+      timerSend_(&loop, kDesignInterval, false),
       host_(host),
       port_(port),
       link_(link),
       master_(master),
       loop_(loop),
       handshake_(std::make_unique<Handshake>(*this, connect)) {
-    TimerSend.Name = "TimerSend";
-    TimerSend.OnTimer = [this] { TimerSendTimer(); };
+    timerSend_.Name = "TimerSend";
+    timerSend_.OnTimer = [this] {
+        if (tickObserver_)
+            tickObserver_(timerSend_.Interval());
+        TimerSendTimer();
+    };
 }
 
 Sequencer::~Sequencer() = default;
 
 void Sequencer::AddFamily(CommandFamily& family) {
     families_.push_back(&family);
+}
+
+void Sequencer::StartJob(const JobStart& job, const std::function<void()>& prepare) {
+    state_.PendingCommand = job.command;
+    if (job.requestRow)
+        state_.RequestRow = *job.requestRow;
+    if (job.parameterSetLetter)
+        state_.ParameterSetLetter = *job.parameterSetLetter;
+    if (job.skippedCount)
+        state_.SkippedCount = *job.skippedCount;
+    if (job.exportPass)
+        state_.ExportPass = *job.exportPass;
+    if (prepare)
+        prepare();
+    if (job.armTimer)
+        timerSend_.SetEnabled(true);
+}
+
+void Sequencer::SetSendInterval(unsigned ms) {
+    timerSend_.SetInterval(ms);
+}
+
+void Sequencer::StopSendTimer() {
+    timerSend_.SetEnabled(false);
+}
+
+void Sequencer::ObserveTicks(std::function<void(unsigned intervalMs)> observer) {
+    tickObserver_ = std::move(observer);
 }
 
 unsigned Sequencer::Delay() const {
@@ -79,7 +111,7 @@ bool Sequencer::ChannelSerial(int channel) const {
 }
 
 void Sequencer::SetRetryCount(int count) {
-    State.RetryCount = count;
+    state_.RetryCount = count;
     host_.ShowRetryCount(count);
 }
 
@@ -87,9 +119,9 @@ void Sequencer::TimerSendTimer() {
     // A tick during a wait (a window armed the timer meanwhile) comes back after the wait.
     if (busy_)
         return;
-    TimerSend.SetEnabled(false);
+    timerSend_.SetEnabled(false);
     for (const auto& group : TickGroups()) {
-        const int code = State.PendingCommand;
+        const int code = state_.PendingCommand;
         bool member = false;
         for (int c : group)
             member = member || c == code;
@@ -114,9 +146,9 @@ void Sequencer::SendCurrentRequest() {
         return;
     }
     BusyScope busy(busy_);
-    const int code = State.PendingCommand;
+    const int code = state_.PendingCommand;
     if (code != kRecord && ChannelSerial(1))
-        TimerSend.SetInterval(Delay());
+        timerSend_.SetInterval(Delay());
     // Import, export and the on-line write are the connected unit's, channel 1's: after a
     // command or block for another unit the link is pointed back at channel 1's drive.
     if (code == kImport || code == kExport || code == kExportSingle || code == kOnlineWrite ||
@@ -131,7 +163,7 @@ void Sequencer::SendCurrentRequest() {
     // A window replaced the command during the wait (an "Activate", a panel button): this reply
     // belongs to the old one and is dropped, and the new command goes out at the next tick. A
     // panel button pressed while a recording runs does not arm the timer itself.
-    if (State.PendingCommand != code)
+    if (state_.PendingCommand != code)
         return Rearm();
     if (valid) {
         const ResultValues values = master_.ResultValues;
@@ -182,8 +214,8 @@ bool Sequencer::SendFor(int code) {
 }
 
 void Sequencer::Succeed(const ResultValues& values) {
-    const int code = State.PendingCommand;
-    if (State.RetryCount != 0 && ChannelSerial(1) && (code == kImport || code == kExport) &&
+    const int code = state_.PendingCommand;
+    if (state_.RetryCount != 0 && ChannelSerial(1) && (code == kImport || code == kExport) &&
         host_.Options().ReopenPortAtResendings) {
         OpenChannelPort('1');
     }
@@ -193,7 +225,7 @@ void Sequencer::Succeed(const ResultValues& values) {
 }
 
 void Sequencer::HandleReply(const ResultValues& values) {
-    const int code = State.PendingCommand;
+    const int code = state_.PendingCommand;
     if (handshake_->Handles(code))
         return handshake_->HandleReply(code, values);
     for (CommandFamily* family : families_)
@@ -210,7 +242,7 @@ void Sequencer::Fail(int code) {
 }
 
 bool Sequencer::CountAttempt() {
-    const int count = State.RetryCount;
+    const int count = state_.RetryCount;
     if (count >= host_.Options().NumberOfRetries)
         return false;
     SetRetryCount(count + 1);
@@ -218,14 +250,14 @@ bool Sequencer::CountAttempt() {
 }
 
 void Sequencer::SlowDown() {
-    TimerSend.SetInterval((State.RetryCount < 5 ? 2 : 4) * Delay());
+    timerSend_.SetInterval((state_.RetryCount < 5 ? 2 : 4) * Delay());
 }
 
 void Sequencer::MarkSkip() {
-    if (State.SkipMark == LateAnswerMark::None)
-        State.SkipMark = LateAnswerMark::Expected;
-    else if (State.SkipMark == LateAnswerMark::Dropped)
-        State.SkipMark = LateAnswerMark::None;
+    if (state_.SkipMark == LateAnswerMark::None)
+        state_.SkipMark = LateAnswerMark::Expected;
+    else if (state_.SkipMark == LateAnswerMark::Dropped)
+        state_.SkipMark = LateAnswerMark::None;
 }
 
 void Sequencer::LogFailure(const std::string& message) {
@@ -290,9 +322,9 @@ bool Sequencer::WaitForReply(std::string* edit, int count, bool show) {
             *edit = master_.TimedOut() ? "Time Out" : "Command Failed!";
         return false;
     }
-    if (State.SkipMark == LateAnswerMark::Expected) {
+    if (state_.SkipMark == LateAnswerMark::Expected) {
         // The late answer to the failed request before: dropped.
-        State.SkipMark = LateAnswerMark::Dropped;
+        state_.SkipMark = LateAnswerMark::Dropped;
         port_.ClearReceive();
         loop_.ProcessMessages();
         return false;
@@ -337,7 +369,7 @@ void Sequencer::OpenChannelPort(char channel) {
             openChannel_ = 0;
             return;
         }
-        TimerSend.SetInterval(Delay());
+        timerSend_.SetInterval(Delay());
     } else {
         link_.Connect(settings.IpAddress);
         loop_.PumpUntil([this] { return link_.IsActive(); }, kTcpConnectSteps * kTcpStepMs);

@@ -4,7 +4,9 @@
 // request for the command, waits for it while the window thread's loop keeps running, and then
 // hands the reply to the command's reply side or runs the failure handling (retries with a slower
 // clock, skipping and logging, or giving up with a reset of the channel). A job ends when nobody
-// re-arms the timer. Everything runs on the window thread.
+// re-arms the timer. Windows start a job with StartJob and read the steering data and the timer
+// through read-only views; only the command families advance the steering data. Everything runs
+// on the window thread.
 
 #include <array>
 #include <functional>
@@ -26,6 +28,25 @@
 namespace comm {
 
 class Handshake;
+class ImportExport;
+class ImportExportFailure;
+class OnlineWrite;
+class OnlineWriteFailure;
+class PanelCommands;
+class RecorderCycle;
+
+// The key to the writable steering data: only the command families, the sequencer's own request
+// and reply halves, can make one.
+class StateKey {
+    StateKey() = default;
+    friend class Handshake;
+    friend class ImportExport;
+    friend class ImportExportFailure;
+    friend class OnlineWrite;
+    friend class OnlineWriteFailure;
+    friend class PanelCommands;
+    friend class RecorderCycle;
+};
 
 class Sequencer {
   public:
@@ -47,14 +68,30 @@ class Sequencer {
     Sequencer(const Sequencer&) = delete;
     Sequencer& operator=(const Sequencer&) = delete;
 
-    // The steering data, the log, the frame fields and what the handshake learned, per channel
-    // and unit 1 to 4 (index 0 unused).
-    SequencerState State;
+    // The log, the frame fields and what the handshake learned, per channel and unit 1 to 4
+    // (index 0 unused).
     CommLog Log;
     FrameMonitor Monitor;
     std::array<UnitIdentity, 5> Units;
     std::array<PanelMap, 5> Panels;
-    rt::TTimer TimerSend;
+
+    // The steering data and the send timer, read-only.
+    const SequencerState& State() const { return state_; }
+    const rt::TTimer& TimerSend() const { return timerSend_; }
+    // The steering data as the command families advance it.
+    SequencerState& Steering(StateKey) { return state_; }
+
+    // Starts a job: sets PendingCommand, then the companions `job` gives, then runs `prepare`
+    // (the caller's own steps of the start, which may let messages run), and last enables the
+    // send timer, whose next tick sends the first request (see JobStart::armTimer). When
+    // `prepare` throws, the timer stays as it was.
+    void StartJob(const JobStart& job, const std::function<void()>& prepare = {});
+    // Sets the send timer's interval in ms (the delay between messages, the recorder's pace).
+    void SetSendInterval(unsigned ms);
+    // Switches the send timer off: the job ends after the call that is running.
+    void StopSendTimer();
+    // Calls `observer` with the interval that preceded it before each tick (measurements).
+    void ObserveTicks(std::function<void(unsigned intervalMs)> observer);
 
     // Adds the request and reply halves of a further command family.
     void AddFamily(CommandFamily& family);
@@ -94,7 +131,7 @@ class Sequencer {
     void ResetAttempts() { SetRetryCount(0); }
     void SlowDown();
     void MarkSkip();
-    void Rearm() { TimerSend.SetEnabled(true); }
+    void Rearm() { timerSend_.SetEnabled(true); }
     void LogFailure(const std::string& message);
     void GiveUp(int code);
 
@@ -122,6 +159,9 @@ class Sequencer {
     void SetRetryCount(int count);
     bool ChannelSerial(int channel) const;
 
+    SequencerState state_;
+    rt::TTimer timerSend_;
+    std::function<void(unsigned)> tickObserver_;
     SequencerHost& host_;
     SerialPort& port_;
     TcpLink& link_;

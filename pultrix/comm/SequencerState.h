@@ -1,11 +1,11 @@
 #pragma once
 // The data that steers the command sequencer: the command of the next request and its companions.
-// The windows that start a job (setup, parameter, oscilloscope and control panel windows) write
-// them before they arm the send timer; the sequencer's request and reply sides read and advance
-// them.
+// The windows that start a job (setup, parameter, oscilloscope and control panel windows) set them
+// through Sequencer::StartJob; the sequencer's request and reply sides read and advance them.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "pultrix/comm/CommandCodes.h"
@@ -43,6 +43,21 @@ struct SequencerState {
     int RetryCount = 0;
     LateAnswerMark SkipMark = LateAnswerMark::None;
     CurrentRequestTexts CurrentRequest;
+};
+
+// How a job starts: its first command and the companions it starts from, in the order they are
+// set. A companion left empty keeps the value it has.
+struct JobStart {
+    CommandCode command = 0;
+    std::optional<std::int16_t> requestRow;
+    std::optional<char> parameterSetLetter;
+    std::optional<std::int16_t> skippedCount;
+    std::optional<std::int16_t> exportPass;
+    // False sets the command and companions and leaves the send timer as it is: a control-panel
+    // command while no channel is active (nothing is sent until one is) or while a recording
+    // ticks (its next tick carries the command out), and a job whose first request the caller
+    // sends at once.
+    bool armTimer = true;
 };
 
 }  // namespace comm

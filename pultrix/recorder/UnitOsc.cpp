@@ -289,8 +289,9 @@ std::string TFormOsc::StartRefusal() const {
         return "No unit is identified: there is nothing to record.";
     if (tables_.blocks.BlocksTotal() == 0)
         return "No register block is defined for the identified units.";
-    const int pending = sequencer_.State.PendingCommand;
-    if (comm::HandshakeStep(pending) != 0 && (sequencer_.Busy() || sequencer_.TimerSend.Enabled()))
+    const int pending = sequencer_.State().PendingCommand;
+    if (comm::HandshakeStep(pending) != 0 &&
+        (sequencer_.Busy() || sequencer_.TimerSend().Enabled()))
         return "A unit is being identified; start the recording when it is done.";
     return {};
 }
@@ -331,12 +332,12 @@ void TFormOsc::BTStartRecClick() {
     BTUpdate.SetEnabled(false);
     BlankOverviewStrip();
 
-    sequencer_.State.PendingCommand = comm::kRecord;
-    if (sequencer_.Host().Channel(1).Active)
-        sequencer_.OpenChannelPort('1');
-    cycle_.PrepareStart();
-    ApplySampleTime();
-    sequencer_.TimerSend.SetEnabled(true);
+    sequencer_.StartJob({.command = comm::kRecord}, [this] {
+        if (sequencer_.Host().Channel(1).Active)
+            sequencer_.OpenChannelPort('1');
+        cycle_.PrepareStart();
+        ApplySampleTime();
+    });
 }
 
 void TFormOsc::BlankOverviewStrip() {
@@ -364,7 +365,7 @@ void TFormOsc::ApplySampleTime() {
     EditSampleRate.SetText(timing->text);
     // No interval of 0: the timer would never tick.
     if (timing->interval > 0)
-        sequencer_.TimerSend.SetInterval(static_cast<unsigned>(timing->interval));
+        sequencer_.SetSendInterval(static_cast<unsigned>(timing->interval));
 }
 
 void TFormOsc::EditSampleRateChange() {

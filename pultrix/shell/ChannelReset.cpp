@@ -60,8 +60,7 @@ void PultrixHost::ResetChannel(char channel) {
     TFormPar& par = program_.FormPar;
     TFormOsc& osc = program_.FormOsc;
 
-    ShowRetryCount(0);
-    main.Sequencer.State.RetryCount = 0;
+    main.Sequencer.ResetAttempts();
 
     // The settings are saved before the channel is cleared; the activation of another channel
     // asks its resets to skip the save.

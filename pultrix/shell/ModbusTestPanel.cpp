@@ -192,7 +192,7 @@ bool TFormTest::Wait(Request shownIn, int count, bool show) {
 }
 
 bool TFormTest::ParseInputValues(const std::string& text, int count) {
-    if (auto error = comm::ParseInputValues(text, count, sequencer_.State.WriteValues)) {
+    if (auto error = comm::ParseInputValues(text, count, writeValues_)) {
         rt::ShowMessage("Nothing was sent: " + *error + ".");
         return false;
     }
@@ -212,7 +212,7 @@ void TFormTest::Write0xClick() {
         const int reference = ReferenceOf(kWrite05);
         if (!ParseInputValues(Row(kWrite05).Values.Text(), 1))
             return;
-        sequencer_.Master().WriteSingleCoil(reference, sequencer_.State.WriteValues[0] != 0);
+        sequencer_.Master().WriteSingleCoil(reference, writeValues_[0] != 0);
         Wait(kWrite05, 0, false);
     });
 }
@@ -223,7 +223,7 @@ void TFormTest::Write0x_15Click() {
         const int count = CountOf(kWrite15);
         if (!ParseInputValues(Row(kWrite15).Values.Text(), count))
             return;
-        const auto bytes = comm::PackCoilStates(sequencer_.State.WriteValues, count);
+        const auto bytes = comm::PackCoilStates(writeValues_, count);
         sequencer_.Master().WriteMultipleCoils(reference, count, bytes.data());
         Wait(kWrite15, 0, false);
     });
@@ -250,7 +250,7 @@ void TFormTest::Write4xClick() {
         const int reference = ReferenceOf(kWrite06);
         if (!ParseInputValues(Row(kWrite06).Values.Text(), 1))
             return;
-        sequencer_.Master().WriteSingleRegister(reference, sequencer_.State.WriteValues[0]);
+        sequencer_.Master().WriteSingleRegister(reference, writeValues_[0]);
         Wait(kWrite06, 0, false);
     });
 }
@@ -261,8 +261,7 @@ void TFormTest::Write4x_16Click() {
         const int count = CountOf(kWrite16);
         if (!ParseInputValues(Row(kWrite16).Values.Text(), count))
             return;
-        sequencer_.Master().WriteMultipleRegisters(reference, count,
-                                                   sequencer_.State.WriteValues.data());
+        sequencer_.Master().WriteMultipleRegisters(reference, count, writeValues_.data());
         Wait(kWrite16, 0, false);
     });
 }
@@ -276,8 +275,7 @@ void TFormTest::ReadAndWriteBtnClick() {
         if (!ParseInputValues(Row(kWrite16).Values.Text(), writeCount))
             return;
         sequencer_.Master().ReadWriteMultipleRegisters(readReference, readCount, writeReference,
-                                                       writeCount,
-                                                       sequencer_.State.WriteValues.data());
+                                                       writeCount, writeValues_.data());
         Wait(kRead03, readCount, true);
         Row(kWrite16).Values.SetColor(Row(kRead03).Values.Color());
     });

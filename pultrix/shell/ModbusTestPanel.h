@@ -17,6 +17,7 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/ValueControls.h"
 #include "pultrix/comm/Sequencer.h"
+#include "pultrix/comm/TestPanelValues.h"
 
 namespace pultrix {
 
@@ -110,6 +111,8 @@ class TFormTest : public ui::TForm {
     void LayOutLinkFields(int top);
 
     comm::Sequencer& sequencer_;
+    // The values of the write requests, parsed from a value field before each one is sent.
+    comm::WriteValueArray writeValues_{};
     std::array<std::unique_ptr<RequestRow>, kRequests> rows_;
     std::array<bool, kRequests> busy_{};
     bool autoSendBusy_ = false;

@@ -182,7 +182,7 @@ void PultrixHost::ShowPanelGroups(int unit, const comm::PanelMap& map) {
 }
 
 int PultrixHost::PendingCommand() const {
-    return program_.FormMain.Sequencer.State.PendingCommand;
+    return program_.FormMain.Sequencer.State().PendingCommand;
 }
 
 std::string PultrixHost::DeviceFile(int channel) const {
@@ -209,7 +209,7 @@ std::string PultrixHost::FirstManualDeviceFile(int channel) const {
 }
 
 void PultrixHost::StopSendTimer() {
-    program_.FormMain.Sequencer.TimerSend.SetEnabled(false);
+    program_.FormMain.Sequencer.StopSendTimer();
 }
 
 RecordedUnitFiles PultrixHost::RecordedUnit(int unit) const {

@@ -36,22 +36,22 @@ void TFormSet::ActivateClick(int channel) {
     row.TcpIp.SetEnabled(false);
     rt::ProcessMessages();
 
-    comm::Sequencer& sequencer = main_.Sequencer;
-    sequencer.State.PendingCommand = comm::HandshakeCode(channel, 1);
-    host_.EnableRecorderStart();
-    // Activating one channel forgets the units of the inactive others without writing the
-    // settings file each time.
-    for (int other = 1; other <= kChannels; ++other) {
-        if (other == channel)
-            continue;
-        main_.SettingsSaveMode = kSkipResetSave;
-        if (!Channel(other).Activate.Checked())
-            host_.ResetChannel(ChannelChar(other));
-    }
-    host_.ClearShownRecording();
+    comm::JobStart connect{.command = comm::HandshakeCode(channel, 1)};
     if (channel == 1)
-        sequencer.State.SkippedCount = 0;
-    sequencer.TimerSend.SetEnabled(true);
+        connect.skippedCount = 0;
+    main_.Sequencer.StartJob(connect, [&] {
+        host_.EnableRecorderStart();
+        // Activating one channel forgets the units of the inactive others without writing the
+        // settings file each time.
+        for (int other = 1; other <= kChannels; ++other) {
+            if (other == channel)
+                continue;
+            main_.SettingsSaveMode = kSkipResetSave;
+            if (!Channel(other).Activate.Checked())
+                host_.ResetChannel(ChannelChar(other));
+        }
+        host_.ClearShownRecording();
+    });
 }
 
 void TFormSet::SerialClick(int channel) {

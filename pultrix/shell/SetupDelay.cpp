@@ -54,7 +54,7 @@ void TFormSet::EditTimerKeyDown(int& key) {
         rt::ShowMessage("The delay between messages must be at least 1 ms.");
         return;
     }
-    main_.Sequencer.TimerSend.SetInterval(static_cast<unsigned>(delay));
+    main_.Sequencer.SetSendInterval(static_cast<unsigned>(delay));
     appliedDelay_ = EditTimer.Text();
 }
 

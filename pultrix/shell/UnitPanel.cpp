@@ -128,12 +128,10 @@ TFormPanel::TFormPanel(TFormMain& main, PultrixHost& host)
 }
 
 void TFormPanel::SetCommand(int code) {
-    comm::Sequencer& sequencer = main_.Sequencer;
-    sequencer.State.PendingCommand = static_cast<comm::CommandCode>(code);
     // While a recording runs its next tick carries the command out; with no channel active
     // nothing is sent until a channel is activated.
-    if (host_.StartAvailable())
-        sequencer.TimerSend.SetEnabled(true);
+    main_.Sequencer.StartJob(
+        {.command = static_cast<comm::CommandCode>(code), .armTimer = host_.StartAvailable()});
 }
 
 void TFormPanel::ForwardClick(int unit) {

@@ -47,7 +47,7 @@ class ConnectEndToEnd : public ::testing::TestWithParam<Link> {
     }
     void Settle() {
         ASSERT_TRUE(loop.PumpUntil(
-            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000));
+            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000));
     }
 
     rt::ManualLoop loop{rt::ManualLoop::Clock::Real};

@@ -34,10 +34,10 @@ class FakeSequencerHost : public comm::SequencerHost,
     // Starts the connect of channel k as the "Activate" tick does.
     void Activate(int channel) {
         channels.at(channel).Active = true;
-        sequencer->State.PendingCommand = comm::HandshakeCode(channel, 1);
+        comm::JobStart connect{.command = comm::HandshakeCode(channel, 1)};
         if (channel == 1)
-            sequencer->State.SkippedCount = 0;
-        sequencer->TimerSend.SetEnabled(true);
+            connect.skippedCount = 0;
+        sequencer->StartJob(connect);
     }
 
     std::vector<std::string> linkEvents;  // "port <name>", "open" and "closed", in order

@@ -39,7 +39,7 @@ class ImportExportEndToEnd : public ::testing::Test {
     }
     void Settle() {
         ASSERT_TRUE(loop.PumpUntil(
-            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 60'000));
+            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 60'000));
     }
     std::uint16_t Holding(int reference) {
         std::uint16_t value = 0;
@@ -245,8 +245,8 @@ TEST_F(ImportExportEndToEnd, SilentDriveMidImportSkipsAndCountsTheRest) {
     // Silence once the second row is reached.
     ASSERT_TRUE(loop.PumpUntil(
         [&] {
-            return sequencer.State.PendingCommand == comm::kImport &&
-                   sequencer.State.RequestRow >= 2;
+            return sequencer.State().PendingCommand == comm::kImport &&
+                   sequencer.State().RequestRow >= 2;
         },
         20'000));
     server.SetFault({drivesim::Fault::Kind::Silence, 0});
@@ -255,7 +255,7 @@ TEST_F(ImportExportEndToEnd, SilentDriveMidImportSkipsAndCountsTheRest) {
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(LogLinesWith("Import finished, " + std::to_string(errors.size()) + " errors").size(),
               1u);
-    EXPECT_EQ(sequencer.State.SkippedCount, static_cast<int>(errors.size()));
+    EXPECT_EQ(sequencer.State().SkippedCount, static_cast<int>(errors.size()));
     EXPECT_TRUE(host.messages.empty());
 }
 

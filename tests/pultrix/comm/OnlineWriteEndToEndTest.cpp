@@ -70,7 +70,7 @@ class OnlineWriteEndToEnd : public ::testing::Test {
     }
     void Settle() {
         ASSERT_TRUE(loop.PumpUntil(
-            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 60'000));
+            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 60'000));
     }
     std::uint16_t Holding(int reference) {
         std::uint16_t value = 0;
@@ -121,8 +121,8 @@ TEST_F(OnlineWriteEndToEnd, WriteIsReadBackAndConfirmed) {
     EXPECT_TRUE(view.restored.empty());
     EXPECT_EQ(view.progress, (std::vector<int>{50, 0}));
     EXPECT_EQ(view.readBacks, 1);
-    EXPECT_EQ(sequencer.State.RetryCount, 0);
-    EXPECT_EQ(sequencer.State.PendingCommand, comm::kOnlineReadBack);
+    EXPECT_EQ(sequencer.State().RetryCount, 0);
+    EXPECT_EQ(sequencer.State().PendingCommand, comm::kOnlineReadBack);
 }
 
 TEST_F(OnlineWriteEndToEnd, SeveralRegistersGoOutInTheirOrder) {
@@ -160,7 +160,7 @@ TEST_F(OnlineWriteEndToEnd, RefusedOrUnansweredWriteRestoresTheCellAndLogs) {
             << line;
         EXPECT_EQ(view.restored, std::vector<std::string>{"2 5 1,2 12"});
         EXPECT_EQ(view.progress.back(), 0);
-        EXPECT_EQ(sequencer.State.RetryCount, 0);
+        EXPECT_EQ(sequencer.State().RetryCount, 0);
     }
 }
 

@@ -27,8 +27,7 @@ class PanelCommandsTest : public RecorderFixture {
         }
     }
     void Send(int code) {
-        sequencer.State.PendingCommand = static_cast<comm::CommandCode>(code);
-        sequencer.TimerSend.SetEnabled(true);
+        sequencer.StartJob({.command = static_cast<comm::CommandCode>(code)});
         Settle();
     }
 };
@@ -45,7 +44,7 @@ TEST_F(PanelCommandsTest, RunDataDigitsBecomeFourCoilsLastDigitFirst) {
     const std::vector<std::string> stop = {"unit 3 coil 99 1", "unit 3 coil 100 0",
                                            "unit 3 coil 101 0", "unit 3 coil 102 0"};
     EXPECT_EQ(drive.writes, stop);
-    EXPECT_EQ(sequencer.State.WriteValues[0], 1);
+    EXPECT_EQ(sequencer.State().WriteValues[0], 1);
 }
 
 TEST_F(PanelCommandsTest, RunDataThatAreNotOneToFourDigitsAreRefused) {
@@ -116,7 +115,7 @@ TEST_F(PanelCommandsTest, UnansweredCommandIsLoggedWithItsAddressAndNeverRepeate
     EXPECT_TRUE(LogHas("Error write menu: 100"));
     EXPECT_TRUE(LogHas("Error read menu: 40002"));
     EXPECT_EQ(host.referenceFields[1], "20");
-    EXPECT_EQ(sequencer.State.RetryCount, 0);
+    EXPECT_EQ(sequencer.State().RetryCount, 0);
 }
 
 TEST_F(PanelCommandsTest, CommandReachesTheDriveOfItsOwnUnit) {
@@ -154,11 +153,11 @@ TEST_F(PanelCommandsTest, CommandDuringARecordingHandsBackToTheRecorder) {
     drive.units[1].inputs = {{0, 4}};
     StartRecording();
     RunSamples(1);
-    sequencer.State.PendingCommand = 9;
+    sequencer.StartJob({.command = 9, .armTimer = false});
     RunSamples(3);
     StopRecording();
     Settle();
-    EXPECT_EQ(sequencer.State.PendingCommand, comm::kRecord);
+    EXPECT_EQ(sequencer.State().PendingCommand, comm::kRecord);
     EXPECT_EQ(drive.writes.size(), 4u);
     int reads = 0;
     for (const auto& r : drive.requests)
@@ -174,11 +173,11 @@ TEST_F(PanelCommandsTest, CommandSetDuringAnotherCommandsWaitIsSentAndTheRecordi
     // forward codes before the reference codes, so only a re-armed timer sends it.
     drive.onRequest = [&](int) {
         if (drive.requests.back().find("fc 16") != std::string::npos)
-            sequencer.State.PendingCommand = 7;
+            sequencer.StartJob({.command = 7, .armTimer = false});
     };
     StartRecording();
     RunSamples(1);
-    sequencer.State.PendingCommand = 12;
+    sequencer.StartJob({.command = 12, .armTimer = false});
     RunSamples(3);
     StopRecording();
     Settle();

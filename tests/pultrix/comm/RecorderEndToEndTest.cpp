@@ -96,15 +96,14 @@ class RecorderEndToEnd : public ::testing::TestWithParam<Link> {
         std::ofstream(host.workingFile, std::ios::binary | std::ios::trunc);
         sequencer.OpenChannelPort('1');
         cycle.PrepareStart();
-        sequencer.State.PendingCommand = comm::kRecord;
-        sequencer.TimerSend.SetInterval(10);
-        sequencer.TimerSend.SetEnabled(true);
+        sequencer.SetSendInterval(10);
+        sequencer.StartJob({.command = comm::kRecord});
     }
     void StopAndSettle() {
         host.recording = false;
         host.startAvailable = true;
         ASSERT_TRUE(loop.PumpUntil(
-            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000));
+            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000));
     }
     std::vector<std::string> DataLines() const {
         std::ifstream in(host.workingFile, std::ios::binary);
@@ -159,10 +158,9 @@ TEST_P(RecorderEndToEnd, PanelStartForUnitTwoReachesUnitTwoOnly) {
     Identify(1);
     Identify(2);
     sequencer.OpenChannelPort('1');
-    sequencer.State.PendingCommand = 207;
-    sequencer.TimerSend.SetEnabled(true);
-    ASSERT_TRUE(loop.PumpUntil([&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); },
-                               20'000));
+    sequencer.StartJob({.command = 207});
+    ASSERT_TRUE(loop.PumpUntil(
+        [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000));
     const std::vector<std::string> expected = {"unit 2 coil 99 1", "unit 2 coil 100 1",
                                                "unit 2 coil 101 0", "unit 2 coil 102 0"};
     EXPECT_EQ(Writes(), expected);

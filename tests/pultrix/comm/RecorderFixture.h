@@ -67,9 +67,8 @@ class RecorderFixture : public ::testing::Test {
         host.startAvailable = false;
         std::ofstream(host.workingFile, std::ios::binary | std::ios::trunc);
         cycle.PrepareStart();
-        sequencer.State.PendingCommand = comm::kRecord;
-        sequencer.TimerSend.SetInterval(25);
-        sequencer.TimerSend.SetEnabled(true);
+        sequencer.SetSendInterval(25);
+        sequencer.StartJob({.command = comm::kRecord});
     }
     // "Stop": the request in flight ends and nothing follows it.
     void StopRecording() {
@@ -81,7 +80,7 @@ class RecorderFixture : public ::testing::Test {
         loop.PumpUntil([&] { return host.plots >= samples; }, 600'000);
     }
     void Settle() {
-        loop.PumpUntil([&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); },
+        loop.PumpUntil([&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); },
                        600'000);
     }
     std::vector<std::string> FileLines() const {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 #include "FakeSequencerHost.h"
 #include "FakeSerialDevice.h"
@@ -70,7 +71,7 @@ class SequencerTest : public ::testing::Test {
 
     // Runs the loop until the sequencer rests.
     void Settle() {
-        loop.PumpUntil([&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); },
+        loop.PumpUntil([&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); },
                        600'000);
     }
     bool LogHas(const std::string& text) const {
@@ -110,7 +111,7 @@ TEST_F(SequencerTest, ConnectOfChannelOneIdentifiesTheDriveAndHandsOverToTheImpo
     EXPECT_EQ(host.shownTypes[1], "QTR-0022");
     // Device code, version, current, size; the import is not part of this build yet.
     EXPECT_EQ(drive.requests, 4);
-    EXPECT_EQ(sequencer.State.PendingCommand, comm::kImport);
+    EXPECT_EQ(sequencer.State().PendingCommand, comm::kImport);
     EXPECT_TRUE(LogHas("Command 4 is not available"));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -119,7 +120,7 @@ TEST_F(SequencerTest, WithoutImportTheHandshakeEndsAfterTheSizeStep) {
     host.options.ImportWhenConnect = false;
     host.Activate(1);
     Settle();
-    EXPECT_EQ(sequencer.State.PendingCommand, 3);
+    EXPECT_EQ(sequencer.State().PendingCommand, 3);
     EXPECT_TRUE(sequencer.Log.Lines().empty());
 }
 
@@ -151,7 +152,7 @@ TEST_F(SequencerTest, SilentDriveIsAskedSixteenTimesThenChannelIsReset) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "No connection!");
     EXPECT_EQ(host.resets, "2");
-    EXPECT_EQ(sequencer.State.RetryCount, 0);
+    EXPECT_EQ(sequencer.State().RetryCount, 0);
 }
 
 TEST_F(SequencerTest, RetriesOfTheConnectKeepTheInterval) {
@@ -237,6 +238,53 @@ TEST_F(SequencerTest, MissingDeviceFileWithoutNearerVersionResetsTheChannel) {
     EXPECT_EQ(drive.requests, 2);
 }
 
+TEST_F(SequencerTest, StartJobSetsTheCommandAndCompanionsBeforeThePreparationAndArmsLast) {
+    sequencer.StartJob({.command = comm::kExport,
+                        .requestRow = 3,
+                        .parameterSetLetter = 'B',
+                        .skippedCount = 2,
+                        .exportPass = 1,
+                        .armTimer = false});
+    // What the preparation sees, and the timer afterwards, per start.
+    struct Case {
+        const char* name;
+        comm::JobStart job;
+        bool armed;
+    };
+    const Case cases[] = {
+        {"connect of channel 3", {.command = 31}, true},
+        {"connect of channel 1", {.command = 1, .skippedCount = 0}, true},
+        {"import", {.command = comm::kImport, .requestRow = 1, .parameterSetLetter = 0}, true},
+        {"panel command with the timer left", {.command = 207, .armTimer = false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sequencer.StopSendTimer();
+        const comm::SequencerState before = sequencer.State();
+        bool prepared = false;
+        sequencer.StartJob(c.job, [&] {
+            prepared = true;
+            const comm::SequencerState& now = sequencer.State();
+            EXPECT_EQ(now.PendingCommand, c.job.command);
+            EXPECT_EQ(now.RequestRow, c.job.requestRow.value_or(before.RequestRow));
+            EXPECT_EQ(now.ParameterSetLetter,
+                      c.job.parameterSetLetter.value_or(before.ParameterSetLetter));
+            EXPECT_EQ(now.SkippedCount, c.job.skippedCount.value_or(before.SkippedCount));
+            EXPECT_EQ(now.ExportPass, before.ExportPass);
+            EXPECT_FALSE(sequencer.TimerSend().Enabled());
+        });
+        EXPECT_TRUE(prepared);
+        EXPECT_EQ(sequencer.TimerSend().Enabled(), c.armed);
+    }
+    EXPECT_EQ(drive.requests, 0);
+
+    // A preparation that fails leaves the timer off: nothing is sent.
+    sequencer.StopSendTimer();
+    EXPECT_THROW(sequencer.StartJob({.command = 21}, [] { throw std::runtime_error("no"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(sequencer.TimerSend().Enabled());
+}
+
 TEST_F(SequencerTest, CommandReplacedDuringTheWaitIsNotFedTheOldReply) {
     host.options.ImportWhenConnect = false;
     host.channels[2].Active = true;
@@ -276,16 +324,14 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
     sequencer.OpenChannelPort('1');
     std::vector<rt::Millis> sent;
     drive.onRequest = [&] { sent.push_back(loop.Now()); };
-    sequencer.State.PendingCommand = comm::kImport;
-    sequencer.State.RequestRow = 1;
-    sequencer.TimerSend.SetEnabled(true);
+    sequencer.StartJob({.command = comm::kImport, .requestRow = 1});
     Settle();
     // Row 1: six attempts; the first four repeats wait 2 x the delay, the fifth 4 x.
     ASSERT_EQ(sent.size(), 12u);
     const rt::Millis twice = sent[2] - sent[1];
     EXPECT_EQ(sent[4] - sent[3], twice);
     EXPECT_EQ(sent[5] - sent[4], twice + 90);
-    EXPECT_EQ(sequencer.State.SkippedCount, 2);
+    EXPECT_EQ(sequencer.State().SkippedCount, 2);
     EXPECT_TRUE(LogHas("Error read menu: 1.01     Number of registers:  1     Parameter set: A"));
     // The skip of the last row ends the import: its finished line comes before its error line.
     const auto& lines = sequencer.Log.Lines();
@@ -295,16 +341,15 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
                                            "entry 12"),
               std::string::npos);
     EXPECT_NE(lines.back().find("Error read menu: 1.02"), std::string::npos);
-    EXPECT_EQ(sequencer.State.SkipMark, comm::LateAnswerMark::Expected);
+    EXPECT_EQ(sequencer.State().SkipMark, comm::LateAnswerMark::Expected);
 
     // The next valid reply is taken as the late answer to the failed request and dropped.
     drive.mode = VirtualDrive::Mode::Answer;
-    sequencer.State.RequestRow = 1;
-    sequencer.State.RetryCount = 0;
-    sequencer.TimerSend.SetEnabled(true);
+    sequencer.ResetAttempts();
+    sequencer.StartJob({.command = comm::kImport, .requestRow = 1});
     Settle();
-    EXPECT_EQ(sequencer.State.SkipMark, comm::LateAnswerMark::None);
-    EXPECT_EQ(sequencer.State.SkippedCount, 2);
+    EXPECT_EQ(sequencer.State().SkipMark, comm::LateAnswerMark::None);
+    EXPECT_EQ(sequencer.State().SkippedCount, 2);
     EXPECT_EQ(sent.size(), 12u + 3u);
 }
 
@@ -316,7 +361,7 @@ TEST_F(SequencerTest, ImportRowOfNoRegisterKindIsCountedAndLoggedNotDecoded) {
     ASSERT_TRUE(transfer.family.StartImport());
     Settle();
     EXPECT_EQ(drive.requests, 1);
-    EXPECT_EQ(sequencer.State.SkippedCount, 1);
+    EXPECT_EQ(sequencer.State().SkippedCount, 1);
     EXPECT_TRUE(LogHas("Error read menu: 2.01"));
     EXPECT_TRUE(
         LogHas("entry 10"

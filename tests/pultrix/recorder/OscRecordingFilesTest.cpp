@@ -267,7 +267,7 @@ TEST_F(OscRecordingFilesTest, LoadAndSaveWaitForTheRecordingToStop) {
     ASSERT_TRUE(Osc().RecordingRunning());
     EXPECT_FALSE(Osc().BTLoad.Enabled());
     EXPECT_FALSE(Osc().BTSave.Enabled());
-    program->FormMain.Sequencer.TimerSend.SetEnabled(false);
+    program->FormMain.Sequencer.StopSendTimer();
     Osc().BTStopRec.UserClick();
     EXPECT_TRUE(Osc().BTLoad.Enabled());
     EXPECT_TRUE(Osc().BTSave.Enabled());

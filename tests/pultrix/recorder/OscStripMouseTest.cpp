@@ -184,7 +184,7 @@ TEST_F(OscStripMouseTest, TheStartOfARecordingBlanksTheStripInTheBackgroundColou
     ASSERT_TRUE(Osc().RecordingRunning());
     EXPECT_TRUE(Filled(Strip(), gfx::clNavy));
     EXPECT_FALSE(Osc().BTUpdate.Enabled());
-    program->FormMain.Sequencer.TimerSend.SetEnabled(false);
+    program->FormMain.Sequencer.StopSendTimer();
     Osc().BTStopRec.UserClick();
 }
 

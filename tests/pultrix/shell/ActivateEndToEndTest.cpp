@@ -54,14 +54,14 @@ class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
         Row(k).Activate.UserClick();
         const comm::Sequencer& sequencer = program->FormMain.Sequencer;
         return realLoop.PumpUntil(
-            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000);
+            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000);
     }
 
     // Waits until the sequencer has nothing left to send.
     bool Idle() {
         const comm::Sequencer& sequencer = program->FormMain.Sequencer;
         return realLoop.PumpUntil(
-            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 30'000);
+            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 30'000);
     }
 
     rt::ManualLoop realLoop{rt::ManualLoop::Clock::Real};
@@ -111,13 +111,13 @@ TEST_F(ActivateEndToEnd, TickingChannel1WithImportShowsTheDrivesParameters) {
     program->FormPar.PAR_BT_Import.UserClick();
     EXPECT_EQ(program->FormPar.StaticText1.Caption(), "Transfer running");
     ASSERT_TRUE(realLoop.PumpUntil(
-        [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000));
+        [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000));
     EXPECT_NE(sequencer.Log.Lines().back().find("Import finished, 0 errors"), std::string::npos);
 
     // "Export" writes the table back; the drive keeps what it holds.
     program->FormPar.PAR_BT_Export.UserClick();
     ASSERT_TRUE(realLoop.PumpUntil(
-        [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 20'000));
+        [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000));
     // The time of 1.04, two registers held as one number, is written as its two registers.
     const auto& lines = sequencer.Log.Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
@@ -146,7 +146,7 @@ TEST_F(ActivateEndToEnd, OnLineEditWritesTheDrivesRegister) {
         par.PAR_ED1.UserSetText(text);
         par.PAR_ED1.UserKeyDown(ui::keys::Return);
         ASSERT_TRUE(realLoop.PumpUntil(
-            [&] { return !sequencer.TimerSend.Enabled() && !sequencer.Busy(); }, 30'000));
+            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 30'000));
     };
     const int row = program->Parameters.connected.table.FindMenuRow("1.01");
     ASSERT_GT(row, 0);

@@ -16,14 +16,16 @@ TEST_F(ChannelActivationTest, TickingAChannelResetsTheInactiveOthersWithoutSavin
     for (int k = 1; k <= 4; ++k)
         Identify(k);
     p.FormOsc.BTUpdate.SetEnabled(true);
-    p.FormMain.Sequencer.State.SkippedCount = 7;
+    p.FormMain.Sequencer.StartJob({.command = p.FormMain.Sequencer.State().PendingCommand,
+                                   .skippedCount = 7,
+                                   .armTimer = false});
 
     Row(3).Activate.UserClick();
 
     EXPECT_FALSE(SettingsWritten());
     EXPECT_EQ(Main().SettingsSaveMode, kSaveDefault);
-    EXPECT_EQ(p.FormMain.Sequencer.State.PendingCommand, 31);
-    EXPECT_TRUE(p.FormMain.Sequencer.TimerSend.Enabled());
+    EXPECT_EQ(p.FormMain.Sequencer.State().PendingCommand, 31);
+    EXPECT_TRUE(p.FormMain.Sequencer.TimerSend().Enabled());
     EXPECT_TRUE(p.FormOsc.BTStartRec.Enabled());
     EXPECT_FALSE(p.FormOsc.BTUpdate.Enabled());
     EXPECT_FALSE(Row(3).Serial.Enabled());
@@ -36,11 +38,11 @@ TEST_F(ChannelActivationTest, TickingAChannelResetsTheInactiveOthersWithoutSavin
     EXPECT_TRUE(Identified(3));
     EXPECT_EQ(p.Records.blocks.BlocksTotal(), 12);
     // Only channel 1's activation starts a new count of skipped parameters.
-    EXPECT_EQ(p.FormMain.Sequencer.State.SkippedCount, 7);
+    EXPECT_EQ(p.FormMain.Sequencer.State().SkippedCount, 7);
     Row(3).Activate.UserClick();
     Row(1).Activate.UserClick();
-    EXPECT_EQ(p.FormMain.Sequencer.State.SkippedCount, 0);
-    EXPECT_EQ(p.FormMain.Sequencer.State.PendingCommand, 1);
+    EXPECT_EQ(p.FormMain.Sequencer.State().SkippedCount, 0);
+    EXPECT_EQ(p.FormMain.Sequencer.State().PendingCommand, 1);
 }
 
 TEST_F(ChannelActivationTest, SaveModeAfterActivateFollowsTheLastChannelExamined) {
@@ -67,7 +69,7 @@ TEST_F(ChannelActivationTest, SaveModeAfterActivateFollowsTheLastChannelExamined
         Main().SettingsSaveMode = kSaveAsk;
         Row(c.ticked).Activate.UserClick();
         EXPECT_EQ(Main().SettingsSaveMode, c.mode);
-        EXPECT_EQ(p.FormMain.Sequencer.State.PendingCommand, c.code);
+        EXPECT_EQ(p.FormMain.Sequencer.State().PendingCommand, c.code);
         EXPECT_FALSE(SettingsWritten());
         if (c.alreadyActive) {
             EXPECT_TRUE(Identified(c.alreadyActive));  // an active channel is not reset
@@ -270,10 +272,11 @@ TEST_F(ChannelActivationTest, EveryResetEmptiesThePowerModules) {
 
 TEST_F(ChannelActivationTest, ResetSetsTheRetryCountBackAndIgnoresOtherChannels) {
     auto& p = Start();
-    p.FormMain.Sequencer.State.RetryCount = 7;
+    for (int attempt = 1; attempt <= 7; ++attempt)
+        ASSERT_TRUE(p.FormMain.Sequencer.CountAttempt());
     p.FormSet.AdLabelAttempt.SetCaption("7");
     p.Host.ResetChannel('4');
-    EXPECT_EQ(p.FormMain.Sequencer.State.RetryCount, 0);
+    EXPECT_EQ(p.FormMain.Sequencer.State().RetryCount, 0);
     EXPECT_EQ(p.FormSet.AdLabelAttempt.Caption(), "0");
     SettingsWritten();
     for (char bad : {'0', '5', 'x'})

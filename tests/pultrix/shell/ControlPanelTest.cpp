@@ -12,8 +12,8 @@ using UnitRow = pultrix::TFormPanel::UnitRow;
 class ControlPanelTest : public shelltest::ChannelSetupFixture {
   protected:
     pultrix::TFormPanel& Panel() { return program->FormPanel; }
-    int Pending() { return program->FormMain.Sequencer.State.PendingCommand; }
-    bool Armed() { return program->FormMain.Sequencer.TimerSend.Enabled(); }
+    int Pending() { return program->FormMain.Sequencer.State().PendingCommand; }
+    bool Armed() { return program->FormMain.Sequencer.TimerSend().Enabled(); }
     // Every group shown and every button usable, as after a connect and "Com" chosen.
     void Connect(int unit) {
         Panel().Unit(unit).RGRefsource.UserSelect(2);
@@ -52,7 +52,7 @@ TEST_F(ControlPanelTest, ButtonsAndChoicesSetTheirUnitsCommand) {
         for (int unit = 1; unit <= 4; ++unit) {
             SCOPED_TRACE(testing::Message() << a.name << " of unit " << unit);
             Connect(unit);
-            program->FormMain.Sequencer.State.PendingCommand = 0;
+            program->FormMain.Sequencer.StartJob({.command = 0, .armTimer = false});
             a.act(Panel().Unit(unit));
             EXPECT_EQ(Pending(), a.codes[unit - 1]);
         }
@@ -67,14 +67,14 @@ TEST_F(ControlPanelTest, TimerIsArmedOnlyWhileTheRecorderCouldStart) {
     EXPECT_FALSE(Armed());
 
     Row(1).Activate.UserClick();
-    p.FormMain.Sequencer.TimerSend.SetEnabled(false);
+    p.FormMain.Sequencer.StopSendTimer();
     Connect(1);
     Panel().Unit(1).BT_Rev.UserClick();
     EXPECT_EQ(Pending(), 8);
     EXPECT_TRUE(Armed());
 
     // A recording runs ("Start" used): its ticks carry the command, the panel arms nothing.
-    p.FormMain.Sequencer.TimerSend.SetEnabled(false);
+    p.FormMain.Sequencer.StopSendTimer();
     p.FormOsc.BTStartRec.SetEnabled(false);
     Panel().Unit(1).BT_Stp.UserClick();
     EXPECT_EQ(Pending(), 9);
@@ -113,7 +113,7 @@ TEST_F(ControlPanelTest, ReferenceFieldKeepsDigitsAndIsCutTo100) {
     EXPECT_EQ(row.EditRef.Text(), "15");
 
     row.EditRef.UserSetText("250");
-    p.FormMain.Sequencer.TimerSend.SetEnabled(false);
+    p.FormMain.Sequencer.StopSendTimer();
     row.EditRef.UserKeyDown(ui::keys::Return);
     EXPECT_EQ(row.EditRef.Text(), "100");
     EXPECT_EQ(Pending(), 212);
@@ -129,7 +129,7 @@ TEST_F(ControlPanelTest, ReferenceFieldKeepsDigitsAndIsCutTo100) {
     EXPECT_EQ(Panel().Unit(3).EditRef.Text(), "300");
 
     // An empty field: the conversion error, and no command.
-    p.FormMain.Sequencer.State.PendingCommand = 0;
+    p.FormMain.Sequencer.StartJob({.command = 0, .armTimer = false});
     row.EditRef.UserSetText("");
     row.EditRef.UserKeyDown(ui::keys::Return);
     EXPECT_EQ(Pending(), 0);

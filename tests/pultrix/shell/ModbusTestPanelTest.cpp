@@ -251,12 +251,12 @@ TEST_F(ModbusTestPanelDrive, RefusedWhileAnotherRequestIsAwaited) {
     EXPECT_EQ(server.RequestsSeen(), before + 1);
     EXPECT_EQ(Row(TFormTest::kRead03).Values.Text(), "");
     // A panel request makes the sequencer's own calls wait: a direct call re-arms the timer.
-    sequencer.TimerSend.SetEnabled(false);
-    sequencer.State.PendingCommand = 9;  // a control-panel stop, if it ran
+    sequencer.StopSendTimer();
+    sequencer.StartJob({.command = 9, .armTimer = false});  // a control-panel stop, if it ran
     ASSERT_TRUE(sequencer.RunDirectRequest([&] { sequencer.SendCurrentRequest(); }));
-    EXPECT_TRUE(sequencer.TimerSend.Enabled());
+    EXPECT_TRUE(sequencer.TimerSend().Enabled());
     EXPECT_EQ(server.RequestsSeen(), before + 1);
-    sequencer.TimerSend.SetEnabled(false);
+    sequencer.StopSendTimer();
 }
 
 TEST_F(ModbusTestPanelDrive, CrcErrorTickHasNoEffectOnTcp) {

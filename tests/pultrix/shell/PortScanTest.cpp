@@ -122,7 +122,7 @@ TEST_F(PortScanTest, PortThatVanishedAfterTheScanEndsInNoConnection) {
     EXPECT_FALSE(Row(1).Activate.Checked());
     EXPECT_TRUE(Row(1).Serial.Enabled());
     EXPECT_FALSE(p.FormMain.Port.IsOpen());
-    EXPECT_FALSE(p.FormMain.Sequencer.TimerSend.Enabled());
+    EXPECT_FALSE(p.FormMain.Sequencer.TimerSend().Enabled());
 }
 
 }  // namespace

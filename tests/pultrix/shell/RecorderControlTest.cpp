@@ -33,7 +33,7 @@ TEST_F(RecorderControlTest, StartIsRefusedBeforeItChangesAnything) {
     EXPECT_EQ(Messages(), expected);
     EXPECT_TRUE(Osc().BTStartRec.Enabled());
     EXPECT_FALSE(Osc().BTStopRec.Enabled());
-    EXPECT_NE(Sequencer().State.PendingCommand, comm::kRecord);
+    EXPECT_NE(Sequencer().State().PendingCommand, comm::kRecord);
     EXPECT_FALSE(Exists("inspelning.txt"));
 }
 
@@ -53,20 +53,20 @@ TEST_F(RecorderControlTest, StartWritesTheHeaderAndHandsTheCycleToTheSequencer) 
     EXPECT_EQ(lines[1], "1;;;;;");
     EXPECT_EQ(lines[2], "2;QTR;QTR 4 400;V4.10;QTRV4.10.csv;");
     EXPECT_EQ(lines[6], "Time ;Unit 2; ; ;");
-    EXPECT_EQ(Sequencer().State.PendingCommand, comm::kRecord);
+    EXPECT_EQ(Sequencer().State().PendingCommand, comm::kRecord);
     EXPECT_EQ(program->Recorder.Cursor.column, 3);
     EXPECT_EQ(program->Recorder.Cursor.row, 1);
     // 12 blocks: the sample time is raised to 12 x 105 ms, one block every 25 ms.
     EXPECT_EQ(Osc().EditSampleRate.Text(), "1260");
-    EXPECT_EQ(Sequencer().TimerSend.Interval(), 25u);
-    EXPECT_TRUE(Sequencer().TimerSend.Enabled());
+    EXPECT_EQ(Sequencer().TimerSend().Interval(), 25u);
+    EXPECT_TRUE(Sequencer().TimerSend().Enabled());
     EXPECT_TRUE(Osc().Info.path.empty());
     EXPECT_FALSE(Osc().BTStartRec.Enabled());
     EXPECT_TRUE(program->Host.RecordingRunning());
     EXPECT_FALSE(program->FormSet.Enabled());
     EXPECT_FALSE(program->FormPar.Enabled());
 
-    Sequencer().TimerSend.SetEnabled(false);
+    Sequencer().StopSendTimer();
     Osc().BTStopRec.UserClick();
     EXPECT_TRUE(Osc().BTStartRec.Enabled());
     EXPECT_FALSE(program->Host.RecordingRunning());
@@ -85,7 +85,7 @@ TEST_F(RecorderControlTest, SampleTimeFieldFiltersAndEnterApplies) {
     EXPECT_EQ(Messages().size(), 1u);
     Osc().EditSampleRate.SetText("5000");
     Osc().EditSampleRateKeyDown(enter);
-    EXPECT_EQ(Sequencer().TimerSend.Interval(), (5000u - 80u * 12u) / 12u);
+    EXPECT_EQ(Sequencer().TimerSend().Interval(), (5000u - 80u * 12u) / 12u);
     // The handshake's call falls back to the design value on a text that is no integer.
     Osc().EditSampleRate.SetText("-");
     program->Host.ApplySampleTime();

@@ -11,7 +11,7 @@ class SetupWindowTest : public shelltest::ChannelSetupFixture {
         program->FormSet.EditTimer.UserSetText(text);
         program->FormSet.EditTimer.UserKeyDown(ui::keys::Return);
     }
-    unsigned Interval() { return program->FormMain.Sequencer.TimerSend.Interval(); }
+    unsigned Interval() { return program->FormMain.Sequencer.TimerSend().Interval(); }
 };
 
 TEST_F(SetupWindowTest, TypedDelayIsFiltered) {

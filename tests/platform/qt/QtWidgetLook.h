@@ -1,6 +1,6 @@
 #pragma once
 // What the widgets of attached windows show, for window tests outside platform/qt that name no
-// widget class themselves (what a user does to them is QtUserPlay.h): fields' texts, names,
+// widget class themselves (what a user does to them is WindowDriver): fields' texts, names,
 // places in their window's client area, the parts of a tick box, list rows, the MDI area, and
 // whether a window stands over another.
 #include <QAbstractSpinBox>
@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTest>
 #include <QWindow>
 #include <stdexcept>
 
@@ -29,16 +28,6 @@ inline QWidget& Widget(const qtp::QtBinding& binding, const ui::TControl& contro
     if (!widget)
         throw std::logic_error(control.Name() + " has no widget");
     return *widget;
-}
-
-inline void Focus(const qtp::QtBinding& binding, const ui::TControl& control) {
-    Widget(binding, control).setFocus();
-    qtp::ProcessPendingEvents();
-}
-
-inline void PressKey(const qtp::QtBinding& binding, const ui::TControl& control, Qt::Key key) {
-    QTest::keyClick(&Widget(binding, control), key);
-    qtp::ProcessPendingEvents();
 }
 
 // What a field shows.
@@ -59,10 +48,6 @@ inline QString AccessibleName(const qtp::QtBinding& binding, const ui::TControl&
 
 inline bool Enabled(const qtp::QtBinding& binding, const ui::TControl& control) {
     return Widget(binding, control).isEnabled();
-}
-
-inline bool Visible(const qtp::QtBinding& binding, const ui::TControl& control) {
-    return Widget(binding, control).isVisible();
 }
 
 // Where a rectangle of the control's widget lies in the client area of its window.

@@ -1,5 +1,6 @@
 #include "tests/platform/qt/WindowDriver.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -69,6 +70,11 @@ void WindowDriver::ClickTextField(const ui::TControl& control) const {
     qtp::ProcessPendingEvents();
 }
 
+void WindowDriver::Focus(const ui::TControl& control) const {
+    Required(binding_.WidgetOf(control))->setFocus();
+    qtp::ProcessPendingEvents();
+}
+
 void WindowDriver::Key(const ui::TControl& control, int qtKey, bool withControlKey) const {
     QTest::keyClick(Required(binding_.WidgetOf(control)), static_cast<Qt::Key>(qtKey),
                     Modifiers(withControlKey));
@@ -82,12 +88,15 @@ void WindowDriver::KeyToFocus(int qtKey, bool withControlKey) const {
 }
 
 void WindowDriver::Retype(const ui::TControl& control, const std::string& text) const {
-    auto* edit = qobject_cast<QLineEdit*>(Required(binding_.WidgetOf(control)));
-    if (!edit)
-        throw std::logic_error("the control is no edit");
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, gfx::AnsiToQString(text));
+    QWidget* field = Required(binding_.WidgetOf(control));
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    else
+        throw std::logic_error("the control takes no typed text");
+    field->setFocus();
+    QTest::keyClicks(field, gfx::AnsiToQString(text));
     qtp::ProcessPendingEvents();
 }
 

@@ -22,10 +22,13 @@ class WindowDriver {
     void ClickMiddle(const ui::TControl& control) const;
     // A click into the text field of an editable combo box (or of an edit).
     void ClickTextField(const ui::TControl& control) const;
+    // The control's widget takes the keyboard focus, as a click into it gives it.
+    void Focus(const ui::TControl& control) const;
     // A key (a Qt key code) on the control's widget, or on the widget with the focus.
     void Key(const ui::TControl& control, int qtKey, bool withControlKey = false) const;
     void KeyToFocus(int qtKey, bool withControlKey = false) const;
-    // Gives an edit the focus, selects its text and types `text` (Windows-1252) in its place.
+    // Gives an edit or spin box the focus, selects its text and types `text` (Windows-1252) in its
+    // place.
     void Retype(const ui::TControl& control, const std::string& text) const;
 
     // Whether the control has a widget and it is shown on screen.

@@ -9,8 +9,8 @@
 #include "ShellFixture.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
-#include "tests/platform/qt/QtUserPlay.h"
 #include "tests/platform/qt/QtWidgetLook.h"
+#include "tests/platform/qt/WindowDriver.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST_F(WindowsQtTest, TestPanelCorrectsTheIntervalWhenItsEntryIsComplete) {
     panel.AutoSendChk.SetChecked(true);
     panel.Show();
     qtp::ProcessPendingEvents();
-    qttest::ActivateWindowOf(*binding, panel);
+    const qttest::WindowDriver driver(*binding);
+    driver.TakeKeyboard(panel);
     ASSERT_TRUE(qttest::Enabled(*binding, panel.AutoSendTime));
 
     struct Case {
@@ -53,13 +54,13 @@ TEST_F(WindowsQtTest, TestPanelCorrectsTheIntervalWhenItsEntryIsComplete) {
          {Case{"20", Qt::Key_Return, 50, true}, Case{"250", Qt::Key_Tab, 250, false},
           Case{"30", Qt::Key_Tab, 50, true}, Case{"1000", Qt::Key_Return, 1000, false}}) {
         SCOPED_TRACE(c.typed);
-        qttest::Focus(*binding, panel.AutoSendTime);
+        driver.Focus(panel.AutoSendTime);
         ASSERT_EQ(panel.ActiveControl(), &panel.AutoSendTime);
-        qttest::Type(*binding, panel.AutoSendTime, c.typed, true, false);
+        driver.Retype(panel.AutoSendTime, c.typed);
         // Nothing is corrected while the entry is being typed.
         EXPECT_EQ(qttest::ShownText(*binding, panel.AutoSendTime), c.typed);
         EXPECT_EQ(panel.AutoSendTime.Value(), std::stoi(c.typed));
-        qttest::PressKey(*binding, panel.AutoSendTime, c.end);
+        driver.Key(panel.AutoSendTime, c.end);
         EXPECT_EQ(qttest::ShownText(*binding, panel.AutoSendTime), QString::number(c.interval));
         EXPECT_EQ(panel.AutoSendTime.Value(), c.interval);
         EXPECT_EQ(panel.AutoSendTimer.Interval(), static_cast<unsigned>(c.interval));
@@ -72,7 +73,7 @@ TEST_F(WindowsQtTest, TestPanelStandsInFrontOfTheMainWindowWithItsLinkFields) {
     pultrix::TFormTest& panel = program->FormTest;
     panel.Show();
     qtp::ProcessPendingEvents();
-    EXPECT_TRUE(qttest::Visible(*binding, panel));
+    EXPECT_TRUE(qttest::WindowDriver(*binding).Shown(panel));
     EXPECT_TRUE(qttest::StandsOver(*binding, panel, program->FormMain));
 
     // The link fields, named by their labels, open to changes only while no link is open.
@@ -149,7 +150,7 @@ TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWind
     par.Show();
     par.PAR_BT_Com.Click();
     qtp::ProcessPendingEvents();
-    ASSERT_TRUE(qttest::Visible(*binding, main.Main_ED_Transmit));
+    ASSERT_TRUE(qttest::WindowDriver(*binding).Shown(main.Main_ED_Transmit));
     const QRect transmit = qttest::Place(*binding, main.Main_ED_Transmit);
     EXPECT_LE(transmit.top(), 5);
     QRect area = qttest::MdiArea(*binding, par);
@@ -158,7 +159,7 @@ TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWind
     EXPECT_LE(area.bottom(), qttest::Place(*binding, main.Main_LB_Status).top());
     par.PAR_BT_Com.Click();
     qtp::ProcessPendingEvents();
-    EXPECT_FALSE(qttest::Visible(*binding, main.Main_ED_Transmit));
+    EXPECT_FALSE(qttest::WindowDriver(*binding).Shown(main.Main_ED_Transmit));
     area = qttest::MdiArea(*binding, par);
     EXPECT_EQ(area.top(), 0);
 }

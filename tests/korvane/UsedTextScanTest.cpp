@@ -1,6 +1,7 @@
 // Every numbered text that Korvane's code passes to its text, progress or message functions is
-// in the used-text list, so the check of the shipped language files at load covers it. A text
-// missing from the list would show "-" (or an unchecked format) on a technician's screen.
+// in the used-text list (or is one of the built-in file-dialog filters), so the check of the
+// shipped language files at load covers it. A text missing from the list would show "-" (or an
+// unchecked format) on a technician's screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,7 +69,7 @@ TEST(UsedTextScan, EveryNumberedTextPassedIsInTheUsedTextList) {
         for (const std::string& use : TextIdsPassed(file, code.str())) {
             ++scanned;
             const int id = std::stoi(use.substr(use.rfind(' ') + 1));
-            if (!korvane::FindTextUse(id))
+            if (!korvane::FindTextUse(id) && !korvane::IsBuiltInText(id))
                 missing.insert(use);
         }
     }

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "korvane/core/CommandFiles.h"
-#include "korvane/core/CommandMessages.h"
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
-#include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -73,7 +72,7 @@ std::string ValueText(int value) {
 // The lines of the export, ended by the footer whether or not the drive failed on the way.
 class ExportWriter {
   public:
-    ExportWriter(TQLT& drive, TFortschrittDialog& progress, const DescriptionTexts& texts)
+    ExportWriter(TQLT& drive, ProgressSink& progress, const DescriptionTexts& texts)
         : drive_(drive), progress_(progress), texts_(texts) {}
 
     std::vector<std::string> lines;
@@ -130,7 +129,7 @@ class ExportWriter {
 
   private:
     bool Fail(int message, int status) {
-        ShowStatusMessage(message, status);
+        Report(drive_.Host(), CoreMessage::Status(message, status));
         return false;
     }
     // The listing's lines, each ended by CR in the drive.
@@ -146,7 +145,7 @@ class ExportWriter {
     }
 
     TQLT& drive_;
-    TFortschrittDialog& progress_;
+    ProgressSink& progress_;
     const DescriptionTexts& texts_;
 };
 
@@ -195,18 +194,21 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
         return false;
     if (mode == 0)
         return true;
-    TFortschrittDialog progress(parent, kProgressDialog, *TheLanguage);
-    progress.Create();
+    CoreHost* host = drive.Host();
+    const std::unique_ptr<ProgressSink> shown = host ? host->OpenProgress(parent, true) : nullptr;
+    if (!shown)
+        return false;
+    ProgressSink& progress = *shown;
     progress.SetCaption(13218);
     progress.SetCaption(ModeCaption(mode));
     progress.SetText(13203);
     if (const int status = drive.PrepareTransfer(&progress); status != 0) {
-        ShowStatusMessage(927, status);
+        Report(host, CoreMessage::Status(927, status));
         return true;
     }
     const bool existed = txt::CanOpenForReading(path);
     if (!CanWrite(path)) {
-        ShowStatusMessage(kFileNotWritable, status::kCommandFileNotOpened);
+        Report(host, CoreMessage::Status(kFileNotWritable, status::kCommandFileNotOpened));
         return false;
     }
     ExportWriter writer(drive, progress, *texts);
@@ -228,12 +230,12 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
     if (ok && (mode & kExportBlocks))
         ok = writer.Blocks();
     if (ok)
-        ShowMessage(13953, 937, 13215, rt::MB_OK | rt::MB_ICONINFORMATION);
+        Report(host, CoreMessage::Text(13953, 937, 13215, rt::MB_OK | rt::MB_ICONINFORMATION));
     writer.lines.push_back(TheLanguage->Text(13051));
     if (drive.ComThread)
         drive.ComThread->ClearReceive();
     if (!WriteExport(path, writer.lines, existed)) {
-        ShowStatusMessage(kFileNotWritable, status::kCommandFileNotOpened);
+        Report(host, CoreMessage::Status(kFileNotWritable, status::kCommandFileNotOpened));
         return false;
     }
     return true;

@@ -5,12 +5,11 @@
 
 #include "korvane/core/CommandFileParts.h"
 #include "korvane/core/CommandFiles.h"
-#include "korvane/core/CommandMessages.h"
 #include "korvane/core/CommandSteps.h"
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TArrayString.h"
-#include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -51,7 +50,7 @@ std::vector<std::string> LinesToSend(TArrayString& paramLines) {
 
 // The work after the drive is prepared; throws a StepFailure.
 void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& paramLines,
-              const std::vector<std::string>& programs, TFortschrittDialog& progress) {
+              const std::vector<std::string>& programs, ProgressSink& progress) {
     if ((mode & kRunBlocks) && (mode & kRunClearAll)) {
         SystemSettings.BlockFillValid = 0;
         for (int block = 0; block < blockCount; ++block) {
@@ -81,7 +80,7 @@ void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& par
 }  // namespace
 
 RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
-                          const std::string& path, bool fromText, TFortschrittDialog* progress,
+                          const std::string& path, bool fromText, ProgressSink* progress,
                           const CommandFileServices& services) {
     if (SystemSettings.DriveFamily == 0) {
         const bool failed =
@@ -90,29 +89,32 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
     }
     if (!TheLanguage)
         return RunFailure::Failed;
-    std::unique_ptr<TFortschrittDialog> own;
+    CoreHost* host = drive.Host();
+    std::unique_ptr<ProgressSink> own;
     if (!progress) {
-        own = std::make_unique<TFortschrittDialog>(parent, kProgressDialog, *TheLanguage);
-        own->Create();
+        own = host ? host->OpenProgress(parent, true) : nullptr;
+        if (!own)
+            return RunFailure::Failed;
         own->SetCaption(ModeCaption(mode));
         progress = own.get();
     }
     progress->SetText(13235);
     if (!drive.CheckMemoryWritable() &&
-        ShowMessage(13000, 940, 13231, rt::MB_YESNO | rt::MB_ICONEXCLAMATION) != rt::IDYES)
+        Report(host, CoreMessage::Text(kWarningCaptionText, 940, 13231,
+                                       rt::MB_YESNO | rt::MB_ICONEXCLAMATION)) != rt::IDYES)
         return RunFailure::NotFailed;
     int blockCount = 0;
     if (mode & kRunBlocks) {
         progress->SetText(13236);
         blockCount = drive.SelectCommandBlock();
         if (blockCount < 0) {
-            ShowStatusMessage(941, blockCount);
+            Report(host, CoreMessage::Status(941, blockCount));
             return RunFailure::Failed;
         }
     }
     progress->SetText(13203);
     if (const int status = drive.PrepareTransfer(progress); status != 0) {
-        ShowStatusMessage(942, status);
+        Report(host, CoreMessage::Status(942, status));
         return RunFailure::Failed;
     }
     TArrayString paramLines;
@@ -128,16 +130,17 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
         RunSteps(drive, mode, blockCount, paramLines, programs, *progress);
         if (!own) {
             // the caller's dialog: the caller asks its own questions
-        } else if (ShowMessage(13952, 952, 13232, rt::MB_YESNO | rt::MB_ICONQUESTION) ==
+        } else if (Report(host, CoreMessage::Text(13952, 952, 13232,
+                                                  rt::MB_YESNO | rt::MB_ICONQUESTION)) ==
                    rt::IDYES) {
             progress->SetText(13340);
             drive.WriteMemoryWord(kTriggerAddress, 255, true);
             drive.Wait(kTriggerWait);
         }
         if (own)
-            ShowMessage(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION);
+            Report(host, CoreMessage::Text(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION));
     } catch (const StepFailure& failure) {
-        ReportStepFailure(failure);
+        ReportStepFailure(host, failure);
         result = RunFailure::Failed;
     }
     progress->SetText(13341);

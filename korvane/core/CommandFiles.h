@@ -14,7 +14,7 @@ class TForm;
 namespace korvane {
 
 class TQLT;
-class TFortschrittDialog;
+class ProgressSink;
 
 // Export modes (bits).
 inline constexpr int kExportBlocks = 0x01;
@@ -42,7 +42,7 @@ enum class RunFailure : bool { NotFailed = false, Failed = true };
 // separated by CR) on the drive. `progress` is the caller's dialog, or null for one of the run's
 // own; with the caller's dialog the closing questions are not asked.
 RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
-                          const std::string& path, bool fromText, TFortschrittDialog* progress,
+                          const std::string& path, bool fromText, ProgressSink* progress,
                           const CommandFileServices& services);
 
 // Loads the variable part and the blocks of the command file `path` into the drive in one

@@ -1,14 +1,11 @@
 #include "korvane/core/CommandSteps.h"
 
-#include "korvane/core/CommandMessages.h"
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TArrayString.h"
-#include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
-#include "platform/runtime/MessageBoxStyle.h"
-#include "platform/runtime/UserInteraction.h"
 
 namespace korvane {
 
@@ -19,14 +16,14 @@ constexpr int kEchoPolls = 3;
 constexpr int kEchoWait = 100;
 constexpr int kEchoReply = 300;
 
-void SetGuard(TQLT& drive, TFortschrittDialog* progress) {
+void SetGuard(TQLT& drive, ProgressSink* progress) {
     ShowProgress(progress, "[0xee]=255");
     drive.WriteMemoryWord(kGuardAddress, 255, false);
     if (const int status = drive.WriteMemoryWord(kGuardAddress, 255, false); status != 0)
         throw StepFailure{946, status};
 }
 
-void SendLines(TQLT& drive, const std::vector<std::string>& lines, TFortschrittDialog* progress) {
+void SendLines(TQLT& drive, const std::vector<std::string>& lines, ProgressSink* progress) {
     for (int pass = 0; pass < 2; ++pass) {
         for (const std::string& line : lines) {
             ShowProgress(progress, line);
@@ -38,14 +35,14 @@ void SendLines(TQLT& drive, const std::vector<std::string>& lines, TFortschrittD
     }
 }
 
-void Release(TQLT& drive, TFortschrittDialog* progress) {
+void Release(TQLT& drive, ProgressSink* progress) {
     ShowProgress(progress, "[0xee]=0");
     drive.WriteMemoryWord(kGuardAddress, 0, false);
     if (const int status = drive.WriteMemoryWord(kGuardAddress, 0, true); status != 0)
         throw StepFailure{947, status};
 }
 
-void Store(TQLT& drive, TFortschrittDialog* progress) {
+void Store(TQLT& drive, ProgressSink* progress) {
     ShowProgress(progress, "U1");
     if (const int status = drive.SendModeCommand("U1"); status != 0)
         throw StepFailure{948, status};
@@ -56,20 +53,23 @@ void Store(TQLT& drive, TFortschrittDialog* progress) {
 
 }  // namespace
 
-void ReportStepFailure(const StepFailure& failure) {
+void ReportStepFailure(CoreHost* host, const StepFailure& failure) {
     if (!failure.text.empty()) {
-        if (TheLanguage)
-            TheLanguage->Services().MessageBox(failure.text, "", rt::MB_OK | rt::MB_ICONSTOP);
+        Report(host, CoreMessage::Plain(failure.text));
         return;
     }
     if (failure.textId != 0) {
-        ShowMessage(13100, failure.message, failure.textId, rt::MB_OK | rt::MB_ICONSTOP);
+        Report(host, CoreMessage::Text(kErrorCaptionText, failure.message, failure.textId,
+                                       rt::MB_OK | rt::MB_ICONSTOP));
         return;
     }
-    ShowStatusMessage(failure.message, failure.code, failure.message == 940);
+    CoreMessage message = CoreMessage::Status(failure.message, failure.code);
+    if (failure.message == 940)
+        message.caption = kWarningCaptionText;
+    Report(host, message);
 }
 
-void ShowProgress(TFortschrittDialog* progress, const TXResId& text) {
+void ShowProgress(ProgressSink* progress, const TXResId& text) {
     if (progress)
         progress->SetText(text);
 }
@@ -87,7 +87,7 @@ int BlockOf(const std::string& blockText) {
 }
 
 void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines, bool setGuard,
-                       TFortschrittDialog* progress) {
+                       ProgressSink* progress) {
     if (setGuard) {
         try {
             SetGuard(drive, progress);

@@ -9,7 +9,8 @@ namespace korvane {
 class TArrayString;
 class TXResId;
 class TQLT;
-class TFortschrittDialog;
+class CoreHost;
+class ProgressSink;
 
 struct StepFailure {
     int message = 0;
@@ -20,10 +21,11 @@ struct StepFailure {
     std::string text;
 };
 
-void ReportStepFailure(const StepFailure& failure);
+// Shows `failure` through `host`.
+void ReportStepFailure(CoreHost* host, const StepFailure& failure);
 
 // Shows `text` as the newest line of `progress` (null: nothing is shown).
-void ShowProgress(TFortschrittDialog* progress, const TXResId& text);
+void ShowProgress(ProgressSink* progress, const TXResId& text);
 
 // The lines of `lines` in order.
 std::vector<std::string> LinesOf(TArrayString& lines);
@@ -35,6 +37,6 @@ int BlockOf(const std::string& blockText);
 // after the guard was set resets it to 0 before the StepFailure goes on: 946, 947, 948, 949, or
 // -10 for a line that was not echoed.
 void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines, bool setGuard,
-                       TFortschrittDialog* progress);
+                       ProgressSink* progress);
 
 }  // namespace korvane

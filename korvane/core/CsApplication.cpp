@@ -5,6 +5,7 @@
 
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
+#include "korvane/core/TSprachAuswahlDialog.h"
 #include "korvane/core/TSprache.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -77,8 +78,14 @@ CsApplication::~CsApplication() {
         TheApplication = nullptr;
 }
 
+TSprache::LanguageChooser CsApplication::LanguageChooser() {
+    if (hooks_.chooseLanguage)
+        return hooks_.chooseLanguage;
+    return [this] { return TSprachAuswahlDialog(frame_.get()).Execute(); };
+}
+
 std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
-    TheLanguage = new TSprache(frame_.get(), loop_, services_, hooks_.chooseLanguage);
+    TheLanguage = new TSprache(frame_.get(), loop_, services_, LanguageChooser());
     if (!TheLanguage->Library()) {
         const std::string error = TheLanguage->LoadError();
         delete TheLanguage;

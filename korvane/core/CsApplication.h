@@ -10,6 +10,7 @@
 
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/MainFrame.h"
+#include "korvane/core/TSprache.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/CommandRouting.h"
@@ -97,6 +98,8 @@ class CsApplication {
     bool HelpCursor = false;
 
   private:
+    // The hooks' language choice, or the language dialog on the main window.
+    TSprache::LanguageChooser LanguageChooser();
     std::optional<int> Connect();
     void EndHelpMode();
     void HelpCommand(rt::HelpCommand command);

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "korvane/core/CommandMessages.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "platform/os/ProfileFile.h"
@@ -98,8 +97,8 @@ int ApplyFilePolicy(const std::string& path, bool ask) {
     }
     if (!ask || value.empty() || !TheLanguage)
         return rt::IDOK;
-    return ShowMessage(13953, 401, TheLanguage->Format(13837, {path}),
-                       rt::MB_RETRYCANCEL | rt::MB_ICONSTOP);
+    return TheLanguage->NumberedMessageBox(13953, 401, TheLanguage->Format(13837, {path}),
+                                           rt::MB_RETRYCANCEL | rt::MB_ICONSTOP);
 }
 
 }  // namespace korvane

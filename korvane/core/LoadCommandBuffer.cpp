@@ -4,12 +4,11 @@
 
 #include "korvane/core/CommandFileParts.h"
 #include "korvane/core/CommandFiles.h"
-#include "korvane/core/CommandMessages.h"
 #include "korvane/core/CommandSteps.h"
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TArrayString.h"
-#include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -25,7 +24,7 @@ constexpr int kTriggerValue = 300;
 constexpr int kTriggerWait = 10000;
 
 // Refuses, before any drive traffic, a block over 255 characters or a load over 6892.
-void CheckCommandBlocks(const std::vector<std::string>& programs, TFortschrittDialog* progress) {
+void CheckCommandBlocks(const std::vector<std::string>& programs, ProgressSink* progress) {
     ShowProgress(progress, 13346);
     std::size_t total = 0;
     for (const std::string& text : programs) {
@@ -42,7 +41,7 @@ void CheckCommandBlocks(const std::vector<std::string>& programs, TFortschrittDi
 }
 
 void ClearListedBlocks(TQLT& drive, const std::vector<std::string>& programs,
-                       TFortschrittDialog* progress) {
+                       ProgressSink* progress) {
     for (const std::string& text : programs) {
         ShowProgress(progress, TheLanguage->Format(13338, {BlockOf(text)}));
         if (const int status = drive.ClearCommandBlock(BlockOf(text)); status != 0)
@@ -51,7 +50,7 @@ void ClearListedBlocks(TQLT& drive, const std::vector<std::string>& programs,
 }
 
 void WriteFileBlocks(TQLT& drive, const std::vector<std::string>& programs,
-                     TFortschrittDialog* progress) {
+                     ProgressSink* progress) {
     for (const std::string& text : programs) {
         ShowProgress(progress, TheLanguage->Format(13339, {BlockOf(text)}));
         if (const int status = drive.WriteBlockLine(BlockOf(text), text.substr(1)); status != 0)
@@ -59,8 +58,9 @@ void WriteFileBlocks(TQLT& drive, const std::vector<std::string>& programs,
     }
 }
 
-void OfferTriggerWrite(TQLT& drive, TFortschrittDialog* progress) {
-    if (ShowMessage(13952, 952, 13232, rt::MB_YESNO | rt::MB_ICONQUESTION) != rt::IDYES)
+void OfferTriggerWrite(TQLT& drive, ProgressSink* progress) {
+    if (Report(drive.Host(), CoreMessage::Text(13952, 952, 13232,
+                                               rt::MB_YESNO | rt::MB_ICONQUESTION)) != rt::IDYES)
         return;
     if (progress)
         progress->BringToFront();
@@ -69,7 +69,7 @@ void OfferTriggerWrite(TQLT& drive, TFortschrittDialog* progress) {
     drive.Wait(kTriggerWait);
 }
 
-void Load(TQLT& drive, const std::string& path, TFortschrittDialog* progress) {
+void Load(TQLT& drive, const std::string& path, ProgressSink* progress) {
     TArrayString paramLines;
     std::vector<std::string> programs;
     const int highest = ReadCommandSection(path, paramLines, programs, kMaxBlocks, false);
@@ -79,12 +79,11 @@ void Load(TQLT& drive, const std::string& path, TFortschrittDialog* progress) {
     ShowProgress(progress, 13235);
     if (!drive.CheckMemoryWritable())
         throw StepFailure{940, status::kConfirmationDiffers};  // the test word read back differs
-    try {
-        drive.PrepareBlockTransfer(progress != nullptr);
-    } catch (int message) {
-        throw StepFailure{message,
-                          message == 901 ? status::kLinkTestFailed : status::kNotConfirmed};
-    }
+    if (const auto failed = drive.PrepareBlockTransfer(progress != nullptr);
+        failed != TQLT::PrepareFailure::None)
+        throw StepFailure{static_cast<int>(failed), failed == TQLT::PrepareFailure::LinkTest
+                                                        ? status::kLinkTestFailed
+                                                        : status::kNotConfirmed};
     // A block the drive does not have is refused before anything changes.
     if (highest >= 0) {
         const int blockCount = drive.SelectCommandBlock();
@@ -104,7 +103,7 @@ void Load(TQLT& drive, const std::string& path, TFortschrittDialog* progress) {
     OfferTriggerWrite(drive, progress);
     if (progress)
         progress->BringToFront();
-    ShowMessage(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION);
+    Report(drive.Host(), CoreMessage::Text(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION));
 }
 
 }  // namespace
@@ -113,15 +112,15 @@ void LoadCommandBuffer(TQLT& drive, ui::TForm* parent, const std::string& path) 
     (void)parent;
     if (!TheLanguage)
         return;
-    TFortschrittDialog* progress = drive.ProgressDialog;
+    ProgressSink* progress = drive.ProgressDialog;
     if (progress) {
-        progress->Show();
+        progress->SetVisible(true);
         progress->SetCaption(13227);
     }
     try {
         Load(drive, path, progress);
     } catch (const StepFailure& failure) {
-        ReportStepFailure(failure);
+        ReportStepFailure(drive.Host(), failure);
     }
     if (drive.ComThread)
         drive.ComThread->ClearReceive();

@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/TQLT.h"
 #include "platform/os/ProfileFile.h"
 
@@ -314,7 +314,7 @@ bool ReadRatedCurrentEntry(TMotorData& m, const std::string& dataPath, int model
     return true;
 }
 
-int WriteMotorModel(TQLT& drive, const TMotorData& m, TFortschrittDialog* progress,
+int WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
                     const std::function<void()>& runCommandFile) {
     const auto step = [progress](const TXResId& text) {
         if (progress)

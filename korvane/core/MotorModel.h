@@ -11,7 +11,7 @@
 namespace korvane {
 
 class TQLT;
-class TFortschrittDialog;
+class ProgressSink;
 
 // Failures of ComputeMotorModel, in the status-code space of the drive object.
 namespace motor {
@@ -59,7 +59,7 @@ bool ReadRatedCurrentEntry(TMotorData& m, const std::string& dataPath, int model
 // `progress` (may be null) shows each step. Nothing is sent after a failed preparation; a failed
 // link test ends the run at once, with the guard word cleared. The result: -1 when the
 // preparation failed, else the number of transfers that failed.
-int WriteMotorModel(TQLT& drive, const TMotorData& m, TFortschrittDialog* progress,
+int WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
                     const std::function<void()>& runCommandFile);
 
 }  // namespace korvane

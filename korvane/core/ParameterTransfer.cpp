@@ -64,9 +64,9 @@ int WriteParameterSet(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& s
 }
 
 int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
-    TransferProgress progress(parent, 13209, 13203);
-    if (const int status = drive.PrepareTransfer(progress.Dialog()); status != 0)
-        return ShowTransferError(904, status);
+    TransferProgress progress(drive.Host(), parent, 13209, 13203);
+    if (const int status = drive.PrepareTransfer(progress.Sink()); status != 0)
+        return ShowTransferError(drive.Host(), 904, status);
     for (int i = 0; i < set.Count(); ++i) {
         const CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
         if (!Used(entry))
@@ -75,9 +75,9 @@ int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
         int value = 0;
         if (entry.flags & cfg::kByName) {
             if (const int status = drive.QueryValue(entry.key.c_str(), &value); status != 0)
-                return ShowTransferError(905, status);
+                return ShowTransferError(drive.Host(), 905, status);
         } else if (const int status = drive.ReadWord(entry.address, &value); status != 0) {
-            return ShowTransferError(906, status);
+            return ShowTransferError(drive.Host(), 906, status);
         }
         set.SetEntryRaw(i, value);
     }
@@ -85,9 +85,9 @@ int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
 }
 
 int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
-    TransferProgress progress(parent, 13210, 13203);
-    if (const int status = drive.PrepareTransfer(progress.Dialog()); status != 0)
-        return ShowTransferError(920, status);
+    TransferProgress progress(drive.Host(), parent, 13210, 13203);
+    if (const int status = drive.PrepareTransfer(progress.Sink()); status != 0)
+        return ShowTransferError(drive.Host(), 920, status);
     // Every entry of the set, or of the file, goes through both stores. (The changed flags are
     // cleared as the entries go out, so the second pass writes only these.)
     const bool writeAll = which != WrittenEntries::Changed;
@@ -107,12 +107,12 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
             if (pass == 1 && (entry.flags & cfg::kByName)) {
                 // A parameter the drive refuses is not passed over: the set stays changed.
                 if (const int status = drive.SendValue(entry.key.c_str(), value, true); status != 0)
-                    return ShowTransferStop(921, status, entry.key, sent);
+                    return ShowTransferStop(drive.Host(), 921, status, entry.key, sent);
                 storeParameters = storeParameters || changed;
             } else {
                 if (const int status = drive.WriteMemoryWord(entry.address, value, true);
                     status != 0)
-                    return ShowTransferStop(922, status, entry.key, sent);
+                    return ShowTransferStop(drive.Host(), 922, status, entry.key, sent);
                 storeVariables = storeVariables || changed;
             }
             sent = true;
@@ -122,12 +122,12 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
     if (writeAll || storeParameters) {
         progress.Step(13214);
         if (const int status = drive.SendModeCommand("\a"); status != 0)
-            return ShowTransferError(923, status);
+            return ShowTransferError(drive.Host(), 923, status);
     }
     if (writeAll || storeVariables) {
         progress.Step(13217);
         if (const int status = drive.SendModeCommand("U1"); status != 0)
-            return ShowTransferError(924, status);
+            return ShowTransferError(drive.Host(), 924, status);
     }
     if (trigger) {
         progress.Step(13206);
@@ -150,10 +150,10 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
         written = set.WriteParFile(path, false);
     }
     if (!written) {
-        ShowTransferMessage(13100, 926, 13216, rt::MB_OK | rt::MB_ICONSTOP);
+        ShowTransferMessage(drive.Host(), 13100, 926, 13216, rt::MB_OK | rt::MB_ICONSTOP);
         return false;
     }
-    ShowTransferMessage(13953, 925, 13215, rt::MB_OK | rt::MB_ICONINFORMATION);
+    ShowTransferMessage(drive.Host(), 13953, 925, 13215, rt::MB_OK | rt::MB_ICONINFORMATION);
     return true;
 }
 
@@ -162,14 +162,14 @@ bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path
     const bool written = set.LoadCnf(SystemSettings.CnfPath, true) == 0 && set.ReadParFile(path) &&
                          WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {
-        ShowTransferMessage(13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
+        ShowTransferMessage(drive.Host(), 13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
         return false;
     }
     if (TheLanguage) {
         std::string text = TheLanguage->Text(13224);
         if (const int left = LeftOutByFile(set); left > 0)
             text += "\n" + TheLanguage->Format(13239, {left});
-        TheLanguage->NumberedMessageBox(13953, 938, text, rt::MB_OK | rt::MB_ICONINFORMATION);
+        ShowTransferMessage(drive.Host(), 13953, 938, text, rt::MB_OK | rt::MB_ICONINFORMATION);
     }
     return true;
 }

@@ -42,10 +42,10 @@ int ReadTyped(TQLT& drive, CfgEntry& entry, char type, int dataSet) {
 }  // namespace
 
 int ReadParameterSet208x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
-    TransferProgress progress(parent, 13209, 13862);
+    TransferProgress progress(drive.Host(), parent, 13209, 13862);
     int config = 0;
     if (const int status = drive.ReadLogicalInt(kConfig, 0, &config); status != 0)
-        return ShowTransferError(907, status);
+        return ShowTransferError(drive.Host(), 907, status);
     for (CfgEntry& entry : set.entries) {
         const int dataSet = DataSetIndex(entry.flags);
         progress.Step(entry.key, dataSet);
@@ -60,35 +60,35 @@ int ReadParameterSet208x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
                 }
             }
             if (status == status::kWrongType)
-                return ShowTransferError(910, status);
+                return ShowTransferError(drive.Host(), 910, status);
         } else if (entry.type == 'b' || entry.type == 'g' || entry.type == 'f') {
             status = ReadTyped(drive, entry, entry.type, dataSet);
         } else {
             continue;
         }
         if (status != 0)
-            return ShowTransferError(911, status);
+            return ShowTransferError(drive.Host(), 911, status);
     }
     return 0;
 }
 
 int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
-    TransferProgress progress(parent, 13210, 13211);
+    TransferProgress progress(drive.Host(), parent, 13210, 13211);
     std::uint8_t released = 0;
     while (true) {
         if (const int status = drive.ReadLogicalBool(kReleased, 0, &released); status != 0)
-            return ShowTransferError(912, status);
+            return ShowTransferError(drive.Host(), 912, status);
         if (released != 0)
             break;
-        if (ShowTransferMessage(13953, 913, 13212, rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) ==
-            rt::IDCANCEL)
+        if (ShowTransferMessage(drive.Host(), 13953, 913, 13212,
+                                rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) == rt::IDCANCEL)
             return 2;
     }
     const int activeIndex = set.FindEntryByAddress(nullptr, kActiveSet);
     const int switchIndex = set.FindEntryByAddress(nullptr, kSetSwitch);
     if (activeIndex < 0 || switchIndex < 0) {
         // Not the cancel code: the set cannot be written.
-        ShowTransferMessage(13100, 914, 13213, rt::MB_OK | rt::MB_ICONSTOP);
+        ShowTransferMessage(drive.Host(), 13100, 914, 13213, rt::MB_OK | rt::MB_ICONSTOP);
         return status::kUnknownVariable;
     }
     CfgEntry& active = set.entries[static_cast<std::size_t>(activeIndex)];
@@ -99,19 +99,19 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
         if (!(active.flags & cfg::kFound)) {
             int number = 0;
             if (const int status = drive.ReadLogicalInt(kActiveSet, 0, &number); status != 0)
-                return ShowTransferError(927, status);
+                return ShowTransferError(drive.Host(), 927, status);
             active.value = TypedNumber::Int(number);
         }
         if (!(setSwitch.flags & cfg::kFound)) {
             std::uint8_t on = 0;
             if (const int status = drive.ReadLogicalBool(kSetSwitch, 0, &on); status != 0)
-                return ShowTransferError(927, status);
+                return ShowTransferError(drive.Host(), 927, status);
             setSwitch.value = TypedNumber::Byte(on);
         }
     }
     progress.Step(setSwitch.key);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, 0); status != 0)
-        return ShowTransferError(915, status);
+        return ShowTransferError(drive.Host(), 915, status);
     int lastSet = -1;
     int entrySet = 0;
     for (int i = 0; i < set.Count(); ++i) {
@@ -122,7 +122,7 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
         if (entrySet != 0 && entrySet != lastSet) {
             progress.Step(active.key, entrySet);
             if (const int status = drive.WriteLogicalInt(kActiveSet, 0, entrySet); status != 0)
-                return ShowTransferError(916, status);
+                return ShowTransferError(drive.Host(), 916, status);
             lastSet = entrySet;
         }
         progress.Step(entry.key, entrySet);
@@ -136,15 +136,15 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
         else if (entry.type == 'g')
             status = drive.WriteLogicalInt(entry.address, entrySet, entry.value.AsInt());
         if (status != 0 && status != status::kReadOnly)
-            return ShowTransferError(917, status);
+            return ShowTransferError(drive.Host(), 917, status);
     }
     progress.Step(setSwitch.key, entrySet);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, setSwitch.value.AsByte());
         status != 0)
-        return ShowTransferError(918, status);
+        return ShowTransferError(drive.Host(), 918, status);
     progress.Step(active.key, entrySet);
     if (const int status = drive.WriteLogicalInt(kActiveSet, 0, active.value.AsInt()); status != 0)
-        return ShowTransferError(919, status);
+        return ShowTransferError(drive.Host(), 919, status);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "korvane/core/ProgressSink.h"
 #include "korvane/core/TSprache.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ValueControls.h"
@@ -13,7 +14,7 @@ namespace korvane {
 
 inline constexpr int kProgressDialog = 10150;
 
-class TFortschrittDialog : public ui::TDialog {
+class TFortschrittDialog : public ui::TDialog, public ProgressSink {
   public:
     static constexpr int kFirstLine = 10151;
     static constexpr int kGauge = 10156;
@@ -25,10 +26,12 @@ class TFortschrittDialog : public ui::TDialog {
 
     // Empties the four lines, sets the gauge to 0 and the caption to `text`; the step count
     // goes on.
-    void SetCaption(const TXResId& text);
+    void SetCaption(const TXResId& text) override;
     // The gauge shows the step count modulo 100, then the count grows by one; the lines move
     // down by one (each moved text cut to 79 characters) and the top line shows `text`.
-    void SetText(const TXResId& text);
+    void SetText(const TXResId& text) override;
+    void SetVisible(bool visible) override { ui::TDialog::SetVisible(visible); }
+    void BringToFront() override { ui::TDialog::BringToFront(); }
 
     int StepCount() const { return stepCount_; }
     const ui::TGauge& Gauge() const { return gauge_; }

@@ -5,14 +5,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TComThread208x.h"
-#include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TSprache.h"
 #include "platform/runtime/EventLoop.h"
-#include "platform/runtime/MessageBoxStyle.h"
 
 namespace korvane {
 
@@ -80,8 +79,8 @@ std::string ModeConfirmation(std::string_view command) {
 
 }  // namespace
 
-TQLT::TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock)
-    : thread_(std::move(comThread)), clock_(&clock) {
+TQLT::TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock, CoreHost* host)
+    : thread_(std::move(comThread)), clock_(&clock), host_(host) {
     ComThread = thread_.get();
     if (ComThread && ComThread->Open(SystemSettings.ComPortNumber)) {
         SystemSettings.LinkBaudRate = ComThread->GetBaud();
@@ -91,12 +90,10 @@ TQLT::TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock)
     }
     for (auto& value : SpecialValues)
         value = 1;
-    // The drive object's own progress dialog, on the main window, hidden until a command-buffer
+    // The drive object's own progress display, on the main window, hidden until a command-buffer
     // load shows it.
-    if (TheLanguage) {
-        ownProgress_ = std::make_unique<TFortschrittDialog>(TheLanguage->Parent(), kProgressDialog,
-                                                            *TheLanguage);
-        ownProgress_->CreateHidden();
+    if (host_ && TheLanguage) {
+        ownProgress_ = host_->OpenProgress(TheLanguage->Parent(), false);
         ProgressDialog = ownProgress_.get();
     }
 }
@@ -135,12 +132,6 @@ std::string TQLT::Exchange(const std::string& text, int waitMs, int size) {
     SendRaw(text.data(), static_cast<int>(text.size()));
     Sleep(waitMs);
     return Reply(size);
-}
-
-int TQLT::ShowError(int number, const std::string& text) {
-    if (TheLanguage)
-        TheLanguage->NumberedMessageBox(13100, number, text, rt::MB_OK | rt::MB_ICONSTOP);
-    return number;
 }
 
 int TQLT::SendRaw(const char* bytes, int length) {
@@ -213,7 +204,8 @@ int TQLT::SendModeCommand(const char* command) {
     SendRaw((std::string(command) + "\r").c_str(), static_cast<int>(std::strlen(command)) + 1);
     if (expected.empty()) {
         Sleep(kModePollMs);
-        ShowError(900, TheLanguage ? TheLanguage->Text(13122) : std::string());
+        Report(host_,
+               CoreMessage::Text(kErrorCaptionText, 900, 13122, rt::MB_OK | rt::MB_ICONSTOP));
         return kCommandUnknown;
     }
     for (int poll = 0; poll < kModePolls; ++poll) {

@@ -18,7 +18,8 @@ class EventLoop;
 
 namespace korvane {
 
-class TFortschrittDialog;
+class CoreHost;
+class ProgressSink;
 struct LogicalValue;
 struct LogicalVariable;
 
@@ -37,8 +38,9 @@ class TQLT {
   public:
     // Opens `comThread` on SystemSettings.ComPortNumber; on success LinkBaudRate becomes the
     // thread's baud rate, else ComPortNumber and LinkBaudRate both become -1 and the object
-    // stays (every later exchange fails with its own code). Waits sleep on `clock`.
-    TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock);
+    // stays (every later exchange fails with its own code). Waits sleep on `clock`; messages
+    // and progress go to `host` (none shown without one).
+    TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock, CoreHost* host = nullptr);
     virtual ~TQLT();
     TQLT(const TQLT&) = delete;
     TQLT& operator=(const TQLT&) = delete;
@@ -75,9 +77,17 @@ class TQLT {
     // Sleeps on the drive object's clock (a fixed wait of a drive operation).
     void Wait(int ms) { Sleep(ms); }
     // Link test, digital mode, control off; each failure shown (messages 901 to 903).
-    int PrepareTransfer(TFortschrittDialog* progress);
-    // The same steps for the command-buffer load; a failure throws its message number.
-    void PrepareBlockTransfer(bool showProgress);
+    int PrepareTransfer(ProgressSink* progress);
+    // The step of a transfer's preparation that failed, named by its message number.
+    enum class PrepareFailure : int {
+        None = 0,
+        LinkTest = 901,
+        DigitalMode = 902,
+        ControlOff = 903
+    };
+    // The same steps for the command-buffer load, on the drive's own progress display with
+    // `showProgress`; nothing is shown on failure, the failed step is returned.
+    PrepareFailure PrepareBlockTransfer(bool showProgress);
 
     // Command buffer (207x). The number of blocks (32 or 64), or a status.
     int SelectCommandBlock();
@@ -115,9 +125,11 @@ class TQLT {
     static int DecodeDirection(int word, int* direction);
 
     TComThread* ComThread = nullptr;
-    // The object's own progress dialog (made when a language is loaded), shown by the
-    // command-buffer load; a caller may point it at another dialog.
-    TFortschrittDialog* ProgressDialog = nullptr;
+    // The object's own progress display (made by the host), shown by the command-buffer load;
+    // a caller may point it at another one.
+    ProgressSink* ProgressDialog = nullptr;
+    // Where the object's messages and progress displays go; null shows nothing.
+    CoreHost* Host() const { return host_; }
     char WorkText[300] = {};
     std::int32_t SpecialValues[5] = {};
     // The low byte of the config word once it has been read; -1 until then.
@@ -136,7 +148,6 @@ class TQLT {
     int SendEchoed(const std::string& text);
     int SendConfirmed(const std::string& text, int value);
     std::string Reply(int size);
-    int ShowError(int number, const std::string& text);
     // One 16-bit word for the logical access: 0 on success, else the device status.
     int Word(std::uint16_t address, int* value);
     int ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& value);
@@ -149,7 +160,8 @@ class TQLT {
 
     std::unique_ptr<TComThread> thread_;
     rt::EventLoop* clock_ = nullptr;
-    std::unique_ptr<TFortschrittDialog> ownProgress_;
+    CoreHost* host_ = nullptr;
+    std::unique_ptr<ProgressSink> ownProgress_;
 };
 
 }  // namespace korvane

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
-#include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
 #include "korvane/core/VariableNames.h"
@@ -77,43 +77,44 @@ int TQLT::ReadDriveIdentity() {
     return 0;
 }
 
-int TQLT::PrepareTransfer(TFortschrittDialog* progress) {
+int TQLT::PrepareTransfer(ProgressSink* progress) {
     const auto step = [progress](int text) {
         if (progress)
             progress->SetText(text);
     };
-    const auto fail = [this](int number, int code) {
-        ShowError(number, TheLanguage ? TheLanguage->CommErrorText(code) : std::string());
+    const auto fail = [this](PrepareFailure failed, int code) {
+        Report(host_, CoreMessage::Status(static_cast<int>(failed), code));
         return code;
     };
     step(13205);
     if (!TestLink())
-        return fail(901, kLinkTestFailed);
+        return fail(PrepareFailure::LinkTest, kLinkTestFailed);
     step(13207);
     if (const int status = SendModeCommand("B0"); status != 0)
-        return fail(902, status);
+        return fail(PrepareFailure::DigitalMode, status);
     step(13208);
     if (const int status = SendModeCommand("A"); status != 0)
-        return fail(903, status);
+        return fail(PrepareFailure::ControlOff, status);
     return 0;
 }
 
-void TQLT::PrepareBlockTransfer(bool showProgress) {
-    TFortschrittDialog* progress = showProgress ? ProgressDialog : nullptr;
+TQLT::PrepareFailure TQLT::PrepareBlockTransfer(bool showProgress) {
+    ProgressSink* progress = showProgress ? ProgressDialog : nullptr;
     if (progress) {
         progress->SetText(13203);
         progress->SetText(13205);
     }
     if (!TestLink())
-        throw 901;
+        return PrepareFailure::LinkTest;
     if (progress)
         progress->SetText(13207);
     if (SendModeCommand("B0") != 0)
-        throw 902;
+        return PrepareFailure::DigitalMode;
     if (progress)
         progress->SetText(13208);
     if (SendModeCommand("A") != 0)
-        throw 903;
+        return PrepareFailure::ControlOff;
+    return PrepareFailure::None;
 }
 
 }  // namespace korvane

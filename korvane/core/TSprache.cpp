@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprachAuswahlDialog.h"
 #include "korvane/core/TextIds.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/LocalTime.h"
@@ -87,7 +86,7 @@ TSprache::TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& 
     const std::string& ini = SystemSettings.IniPath;
     std::string path = CutToField(os::ReadProfileString(ini, "System", "SprachDll", ""));
     if (path.empty()) {
-        const int chosen = choose ? choose() : TSprachAuswahlDialog(parent).Execute();
+        const int chosen = choose ? choose() : kChoiceCancelled;
         if (chosen != 1)
             return;
         path = CutToField(os::ReadProfileString(ini, "System", "SprachDll", ""));

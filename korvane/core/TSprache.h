@@ -68,8 +68,11 @@ class TSprache {
     // Runs the language choice and returns 1 after a language was stored, 2 when cancelled.
     using LanguageChooser = std::function<int()>;
 
-    // Reads [System] "SprachDll" of the settings file; when it is empty, asks `choose` (by default
-    // the language dialog) and reads it again. Loads that file; a file that cannot be loaded
+    static constexpr int kChoiceCancelled = 2;
+
+    // Reads [System] "SprachDll" of the settings file; when it is empty, asks `choose` (the
+    // language dialog in the program; without one the choice counts as cancelled) and reads it
+    // again. Loads that file; a file that cannot be loaded
     // empties "SprachDll", so the next start asks again. Texts whose placeholders do not fit
     // their use are formatted in a safe form (shown as they stand) and reported in one message
     // box.

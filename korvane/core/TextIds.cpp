@@ -142,8 +142,8 @@ std::vector<TextUse> MakeUsedTexts() {
     for (int id = 13823; id <= 13833; ++id)
         uses.push_back({id, ""});
     // The curve window and its printout.
-    for (int id : {13110, 13111, 13350, 13351, 13352, 13353, 13354, 13362, 13371, 13372, 13375,
-                   13392, 13880})
+    for (int id : {13110, 13111, 13350, 13351, 13352, 13353, 13354, 13358, 13359, 13362, 13368,
+                   13370, 13371, 13372, 13375, 13392, 13880})
         uses.push_back({id, ""});
     uses.push_back({13357, "ii"});
     uses.push_back({13360, "f"});
@@ -194,6 +194,10 @@ const TextUse* FindTextUse(int id) {
         if (use.id == id)
             return &use;
     return nullptr;
+}
+
+bool IsBuiltInText(int id) {
+    return id >= kFirstBuiltInFilter && id <= kLastBuiltInFilter;
 }
 
 const std::vector<int>& UsedDialogs() {

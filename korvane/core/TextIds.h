@@ -17,6 +17,12 @@ const std::vector<TextUse>& UsedTexts();
 // The placeholder kinds of `id`, or nothing when the program does not format the text.
 const TextUse* FindTextUse(int id);
 
+// The file-dialog filters are built in from the file kinds' names (13420 to 13430), so no
+// language file holds them.
+inline constexpr int kFirstBuiltInFilter = 13400;
+inline constexpr int kLastBuiltInFilter = 13407;
+bool IsBuiltInText(int id);
+
 // Dialog templates, menus and pictures the program builds from the language file.
 const std::vector<int>& UsedDialogs();
 const std::vector<int>& UsedPictures();

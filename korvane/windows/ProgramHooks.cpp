@@ -5,6 +5,7 @@
 #include "korvane/core/TQLT.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/CommandEditors.h"
+#include "korvane/windows/DialogHost.h"
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TStartMeldungDialog.h"
 #include "korvane/windows/TTerminal.h"
@@ -17,7 +18,11 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
         TStartMeldungDialog dialog(&application.Frame(), *TheLanguage, files);
         return dialog.Execute() == 1 ? 1 : 0;
     };
-    hooks.createDrive = [&loop] { return std::make_unique<TQLT>(TQLT::MakeComThread(), loop); };
+    // The drive object's messages and progress reach the screen through the dialog host.
+    auto host = std::make_shared<DialogHost>();
+    hooks.createDrive = [&loop, host] {
+        return std::make_unique<TQLT>(TQLT::MakeComThread(), loop, host.get());
+    };
     hooks.windows.terminal = [](CsMdiClient& client) -> std::unique_ptr<MdiChildWindow> {
         return std::make_unique<TTerminalChild>(TheApplication->Frame(), *TheLanguage, TheDrive,
                                                 &client);

@@ -99,9 +99,9 @@ TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheComman
 TEST_F(CommandFileCommandsTest, TheDriveObjectsOwnProgressDialogShowsTheBufferLoad) {
     Make();
     // The drive object as the program makes it once the language is loaded.
-    korvane::TQLT connected(std::make_unique<SelectiveComThread>(simulated, loop), loop);
+    korvane::TQLT connected(std::make_unique<SelectiveComThread>(simulated, loop), loop, &host);
     korvane::TheDrive = &connected;
-    korvane::TFortschrittDialog* progress = connected.ProgressDialog;
+    auto* progress = dynamic_cast<korvane::TFortschrittDialog*>(connected.ProgressDialog);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->ParentWindow(), &app->Frame());
     EXPECT_FALSE(progress->Visible());

@@ -11,6 +11,7 @@
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/windows/DialogHost.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 class CommandFileTest : public KorvaneTest {
@@ -27,8 +28,8 @@ class CommandFileTest : public KorvaneTest {
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         // Made once the language is loaded, as the program makes it: with its progress dialog.
-        qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop);
-        progress_ = qlt_->ProgressDialog;
+        qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop, &host_);
+        progress_ = dynamic_cast<korvane::TFortschrittDialog*>(qlt_->ProgressDialog);
         files_.loadDescription = [this](const std::string& path) {
             descriptionLoads_.push_back(path);
             return description_;
@@ -48,6 +49,7 @@ class CommandFileTest : public KorvaneTest {
         return captions;
     }
 
+    korvane::DialogHost host_;
     sim207x::Drive207x drive_;
     ModelComThread* thread_ = nullptr;
     std::unique_ptr<korvane::TSprache> language_;

@@ -8,6 +8,7 @@
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/windows/DialogHost.h"
 #include "platform/os/SerialDevice.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "tests/pultrix/comm/PtyPair.h"
@@ -27,9 +28,10 @@ TEST_F(KorvaneTest, CommandFileRunsOverAPseudoTerminal) {
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
     rt::ManualLoop realTime{rt::ManualLoop::Clock::Real};
+    korvane::DialogHost host;
     korvane::TQLT qlt(std::make_unique<korvane::TComThread207x>(
                           [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),
-                      realTime);
+                      realTime, &host);
     services.Clear();
     services.AnswerMessageBox(rt::IDNO);  // no trigger write
     EXPECT_EQ(korvane::RunCommandFile(qlt, nullptr, korvane::kRunBlocks, Path("lift.kom"), false,

@@ -6,6 +6,7 @@
 #include "ModelComThread.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/windows/DialogHost.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ class DriveMessages : public KorvaneTest {
         korvane::TheLanguage = language_.get();
         korvane::SystemSettings.DriveFamily = 1;
         korvane::SystemSettings.ComPortNumber = 1;
-        qlt_ =
-            std::make_unique<korvane::TQLT>(std::make_unique<ModelComThread>(drive_, loop), loop);
+        qlt_ = std::make_unique<korvane::TQLT>(std::make_unique<ModelComThread>(drive_, loop), loop,
+                                               &host_);
         services.Clear();
     }
     void TearDown() override {
@@ -29,6 +30,7 @@ class DriveMessages : public KorvaneTest {
         KorvaneTest::TearDown();
     }
 
+    korvane::DialogHost host_;
     sim207x::Drive207x drive_;
     std::unique_ptr<korvane::TSprache> language_;
     std::unique_ptr<korvane::TQLT> qlt_;

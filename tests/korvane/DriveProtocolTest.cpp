@@ -344,18 +344,11 @@ TEST_F(DriveProtocol, MemoryWriteTestInvertsTheTestByteAndRestoresIt) {
     EXPECT_EQ(drive_.WordWrites(), 0);
 }
 
-TEST_F(DriveProtocol, BlockTransferPreparationThrowsTheMessageNumber) {
+TEST_F(DriveProtocol, BlockTransferPreparationReturnsTheMessageNumber) {
     drive_.SetFault(Fault::Silent);
-    EXPECT_THROW(
-        {
-            try {
-                qlt_->PrepareBlockTransfer(false);
-            } catch (int number) {
-                EXPECT_EQ(number, 901);
-                throw;
-            }
-        },
-        int);
+    EXPECT_EQ(static_cast<int>(qlt_->PrepareBlockTransfer(false)), 901);
+    drive_.SetFault(Fault::None);
+    EXPECT_EQ(qlt_->PrepareBlockTransfer(false), korvane::TQLT::PrepareFailure::None);
 }
 
 TEST_F(DriveProtocol, CurveReadsTakeTheSignedFastReply) {

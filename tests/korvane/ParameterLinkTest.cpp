@@ -15,6 +15,7 @@
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/windows/DialogHost.h"
 #include "platform/os/PortNames.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/os/Registry.h"
@@ -91,9 +92,10 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
+    korvane::DialogHost host;
     TQLT qlt(std::make_unique<korvane::TComThread207x>(
                  [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),
-             loop_);
+             loop_, &host);
     ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
     const std::string saved = Read("set.par");
     EXPECT_NE(saved.find("F3      ;Beschleunigung\r\n12\r\n"), std::string::npos) << saved;
@@ -149,7 +151,8 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\nfmax=1\n");
     SystemSettings.CnfPath = Path("anlage.cfg");
     {
-        TQLT qlt(TQLT::MakeComThread(), loop_);
+        korvane::DialogHost host;
+        TQLT qlt(TQLT::MakeComThread(), loop_, &host);
         ASSERT_EQ(SystemSettings.LinkBaudRate, 9600);
         ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
         const std::string saved = Read("set.par");

@@ -13,6 +13,7 @@
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
 #include "korvane/core/VariableNames.h"
+#include "korvane/windows/DialogHost.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class TransferTest : public KorvaneTest {
         return captions;
     }
 
+    korvane::DialogHost host_;
     std::unique_ptr<korvane::TSprache> language_;
 };
 
@@ -54,7 +56,7 @@ class Transfer207x : public TransferTest {
         SystemSettings.DriveFamily = 1;
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
-        qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop);
+        qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop, &host_);
         drive_.SetWord(0x01A0, 77);
         const auto entry = [](const char* key, std::uint16_t address, std::uint32_t flags,
                               float factor) {
@@ -247,7 +249,7 @@ class Transfer208x : public TransferTest {
         device_->registers[0xB650] = 500;     // fmax of data set 4: 50.0
         korvane::DeviceObjectSource source{[this] { return device_.get(); }, [](CQlt2082Com*) {}};
         qlt_ = std::make_unique<korvane::TQLT>(std::make_unique<korvane::TComThread208x>(source),
-                                               loop);
+                                               loop, &host_);
         const auto entry = [](const char* key, std::uint32_t group, char type) {
             CfgEntry e;
             e.key = key;

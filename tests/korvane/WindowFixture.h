@@ -9,6 +9,7 @@
 #include "ModelComThread.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/windows/DialogHost.h"
 
 class SelectiveComThread : public ModelComThread {
   public:
@@ -37,7 +38,7 @@ class WindowTest : public KorvaneTest {
         korvane::SystemSettings.OfflineFlag = 0;
         auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
         link = thread.get();
-        drive = std::make_unique<korvane::TQLT>(std::move(thread), loop);
+        drive = std::make_unique<korvane::TQLT>(std::move(thread), loop, &host);
     }
     void TearDown() override {
         drive.reset();
@@ -45,6 +46,7 @@ class WindowTest : public KorvaneTest {
         KorvaneTest::TearDown();
     }
 
+    korvane::DialogHost host;
     sim207x::Drive207x simulated;
     SelectiveComThread* link = nullptr;
     std::unique_ptr<korvane::TQLT> drive;

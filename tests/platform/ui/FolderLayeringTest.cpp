@@ -57,7 +57,14 @@ const std::map<std::string, Uses>& LayeringTable() {
         // and the lift drive program.
         {"flash", Plus(kPlatform, {"modbuslink"})},
         {"qlt2082", {"platform/text", "platform/os", "platform/runtime"}},
-        {"korvane", Plus(kPlatform, {"qlt2082/Qlt2082Com.h"})},
+        // Korvane: the core (drive, files, texts, start-up and shared dialogs) sees neither
+        // the windows nor the curve recorder; the recorder opens the terminal; the program entry
+        // joins them. The language files are data.
+        {"korvane/core", Plus(kPlatform, {"qlt2082/Qlt2082Com.h"})},
+        {"korvane/windows", Plus(kPlatform, {"qlt2082/Qlt2082Com.h", "korvane/core"})},
+        {"korvane/curves", Plus(kPlatform, {"korvane/core", "korvane/windows/TTerminal.h"})},
+        {"korvane/languages", {}},
+        {"korvane", Plus(kPlatform, {"korvane/core", "korvane/windows", "korvane/curves"})},
         // The tools, on what they simulate.
         // drivesim reads description files with a reader of its own, so a fault in the
         // program's parsers cannot be copied by the drive the tests talk to.
@@ -81,13 +88,16 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 // The table's folder of a path relative to the top; "" for files outside every folder (the
 // top's own files, demo data, scripts).
 std::string FolderOf(const std::string& path) {
-    for (const char* family : {"platform/", "pultrix/", "tools/"}) {
+    for (const char* family : {"platform/", "pultrix/", "tools/", "korvane/"}) {
         if (!StartsWith(path, family))
             continue;
         const std::size_t end = path.find('/', std::string(family).size());
-        return end == std::string::npos ? "" : path.substr(0, end);
+        if (end != std::string::npos)
+            return path.substr(0, end);
+        // Korvane's own top files (the program entry) form a folder of their own.
+        return std::string(family) == "korvane/" ? "korvane" : "";
     }
-    for (const char* folder : {"modbuslink", "qlt2082", "flash", "korvane", "tests", "bench"})
+    for (const char* folder : {"modbuslink", "qlt2082", "flash", "tests", "bench"})
         if (StartsWith(path, std::string(folder) + "/"))
             return folder;
     return "";

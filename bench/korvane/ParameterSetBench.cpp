@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/ParameterTransfer.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
@@ -14,6 +15,7 @@
 #include "korvane/core/TQLT.h"
 #include "platform/os/PortNames.h"
 #include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/sim207x/PtyServer.h"
 
@@ -75,12 +77,14 @@ int main(int argc, char** argv) {
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
-    korvane::SystemSettings = {};
-    korvane::SystemSettings.DriveFamily = 1;
-    korvane::SystemSettings.ComPortNumber = 1;
     SummingLoop loop;
+    rt::ScriptedInteraction services;
+    korvane::CsApplication application(loop, services);
+    application.Settings().DriveFamily = 1;
+    application.Settings().ComPortNumber = 1;
     const std::string path = pty.DevicePath();
-    korvane::TQLT qlt(std::make_unique<korvane::TComThread207x>(
+    korvane::TQLT qlt(application.Settings(), nullptr,
+                      std::make_unique<korvane::TComThread207x>(
                           [path](int) { return os::OpenTermiosDevice(path); }),
                       loop);
     korvane::TCfgInfo set = DemoSet(parameters, words);

@@ -80,35 +80,36 @@ std::string ModeConfirmation(std::string_view command) {
 
 }  // namespace
 
-TQLT::TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock)
-    : thread_(std::move(comThread)), clock_(&clock) {
+TQLT::TQLT(TSystemSettings& settings, TSprache* language, std::unique_ptr<TComThread> comThread,
+           rt::EventLoop& clock)
+    : settings_(settings), thread_(std::move(comThread)), clock_(&clock) {
     ComThread = thread_.get();
-    if (ComThread && ComThread->Open(SystemSettings.ComPortNumber)) {
-        SystemSettings.LinkBaudRate = ComThread->GetBaud();
+    if (ComThread && ComThread->Open(settings_.ComPortNumber)) {
+        settings_.LinkBaudRate = ComThread->GetBaud();
     } else {
-        SystemSettings.ComPortNumber = -1;
-        SystemSettings.LinkBaudRate = -1;
+        settings_.ComPortNumber = -1;
+        settings_.LinkBaudRate = -1;
     }
     for (auto& value : SpecialValues)
         value = 1;
     // The drive object's own progress dialog, on the main window, hidden until a command-buffer
     // load shows it.
-    if (TheLanguage) {
-        ownProgress_ = std::make_unique<TFortschrittDialog>(TheLanguage->Parent(), kProgressDialog,
-                                                            *TheLanguage);
+    if (language) {
+        ownProgress_ =
+            std::make_unique<TFortschrittDialog>(language->Parent(), kProgressDialog, *language);
         ownProgress_->CreateHidden();
         ProgressDialog = ownProgress_.get();
     }
 }
 
-TQLT::TQLT() = default;
+TQLT::TQLT(TSystemSettings& settings) : settings_(settings) {}
 
 TQLT::~TQLT() {
     Close();
 }
 
-std::unique_ptr<TComThread> TQLT::MakeComThread() {
-    if (SystemSettings.DriveFamily == 0)
+std::unique_ptr<TComThread> TQLT::MakeComThread(const TSystemSettings& settings) {
+    if (settings.DriveFamily == 0)
         return std::make_unique<TComThread208x>();
     return std::make_unique<TComThread207x>();
 }
@@ -156,7 +157,7 @@ int TQLT::FetchReceived(char* buffer, int size) {
 }
 
 void TQLT::SetDriveBaud(int baudRate) {
-    if (SystemSettings.DriveFamily != 1)
+    if (settings_.DriveFamily != 1)
         return;
     Exchange(Hex("b[%X\r", static_cast<unsigned>(baudRate)), kWait, 0);
     ComThread->SetBaud(baudRate);
@@ -297,7 +298,7 @@ bool TQLT::TestLink() {
 }
 
 bool TQLT::ReadErrorState() {
-    if (SystemSettings.DriveFamily == 0)
+    if (settings_.DriveFamily == 0)
         return false;
     if (!Holds(Exchange("\rB2\r", kWait, kShortReply), "(E00)"))
         Exchange("B2\r", kRetryWait, kShortReply);

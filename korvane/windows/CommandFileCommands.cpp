@@ -19,7 +19,7 @@ constexpr int kCommandFileFilter = 13402, kParameterFileFilter = 13403;
 constexpr int kPolicyFree = 1, kPolicyCancelled = 2;
 
 bool Series207x() {
-    return SystemSettings.DriveFamily == 1;
+    return SystemSettings->DriveFamily == 1;
 }
 
 std::string Text(int id) {
@@ -73,12 +73,12 @@ std::string CommandFileCommands::ChooseCommandFile() {
     rt::FileDialogOptions options;
     options.defaultExt = "KOM;UPD";
     options.filter = Text(kCommandFileFilter);
-    options.fileName = SystemSettings.LastCommandFile;
-    options.initialDir = SystemSettings.KomDir;
+    options.fileName = SystemSettings->LastCommandFile;
+    options.initialDir = SystemSettings->KomDir;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return {};
-    StoreFolder(SystemSettings.KomDir, options.fileName, "Selvik.KomDir");
+    StoreFolder(SystemSettings->KomDir, options.fileName, "Selvik.KomDir");
     return options.fileName;
 }
 
@@ -89,11 +89,11 @@ void CommandFileCommands::CmRunCommandFile(int command) {
     if (path.empty())
         return;
     if (command == kCmRunDirect)
-        SystemSettings.LastCommandFile = CutToField(path);
+        SystemSettings->LastCommandFile = CutToField(path);
     if (TheDrive->PrepareTransfer(nullptr) < 0)
         return;
     if (command != kCmRunDirect)
-        SystemSettings.LastCommandFile = CutToField(path);
+        SystemSettings->LastCommandFile = CutToField(path);
     RunCommandFile(*TheDrive, &application_.Frame(), RunModeOf(command, path), path, false, nullptr,
                    services_);
 }
@@ -104,7 +104,7 @@ void CommandFileCommands::CmLoadCommandBuffer() {
     const std::string path = ChooseCommandFile();
     if (path.empty())
         return;
-    SystemSettings.LastCommandFile = CutToField(path);
+    SystemSettings->LastCommandFile = CutToField(path);
     if (TheDrive->PrepareTransfer(nullptr) < 0)
         return;
     LoadCommandBuffer(*TheDrive, &application_.Frame(), path);
@@ -115,10 +115,10 @@ void CommandFileCommands::CmExportCommandFile(int command) {
         return;
     const bool parameterFile = command == kCmExportParameters && !Series207x();
     rt::FileDialogOptions options;
-    options.fileName = SystemSettings.LastCommandFile;
+    options.fileName = SystemSettings->LastCommandFile;
     options.defaultExt = command == kCmExportAll ? "*.KOM" : parameterFile ? "PAR" : "KOM;UPD";
     options.filter = Text(parameterFile ? kParameterFileFilter : kCommandFileFilter);
-    options.initialDir = parameterFile ? SystemSettings.ParDir : SystemSettings.KomDir;
+    options.initialDir = parameterFile ? SystemSettings->ParDir : SystemSettings->KomDir;
     options.overwritePrompt = true;
     for (;;) {
         if (!application_.Services().FileDialog(rt::FileDialogKind::Save, options))
@@ -131,14 +131,14 @@ void CommandFileCommands::CmExportCommandFile(int command) {
     }
     const std::string& path = options.fileName;
     if (parameterFile)
-        StoreFolder(SystemSettings.ParDir, path, "Selvik.ParDir");
+        StoreFolder(SystemSettings->ParDir, path, "Selvik.ParDir");
     else
-        StoreFolder(SystemSettings.KomDir, path, "Selvik.KomDir");
+        StoreFolder(SystemSettings->KomDir, path, "Selvik.KomDir");
     if (command != kCmExportAll)
-        SystemSettings.LastCommandFile = CutToField(path);
+        SystemSettings->LastCommandFile = CutToField(path);
     ExportCommandFile(*TheDrive, &application_.Frame(), ExportModeOf(command), path, services_);
     if (command == kCmExportAll)
-        SystemSettings.LastCommandFile = CutToField(path);
+        SystemSettings->LastCommandFile = CutToField(path);
 }
 
 CommandFileServices ProgramCommandFileServices() {

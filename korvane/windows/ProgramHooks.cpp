@@ -14,10 +14,14 @@ namespace korvane {
 CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
     CsApplication::Hooks hooks;
     hooks.startDialog = [files](CsApplication& application) {
-        TStartMeldungDialog dialog(&application.Frame(), *TheLanguage, files);
+        TStartMeldungDialog dialog(&application.Frame(), *application.Language(), files);
         return dialog.Execute() == 1 ? 1 : 0;
     };
-    hooks.createDrive = [&loop] { return std::make_unique<TQLT>(TQLT::MakeComThread(), loop); };
+    hooks.createDrive = [&loop](CsApplication& application) {
+        TSystemSettings& settings = application.Settings();
+        return std::make_unique<TQLT>(settings, application.Language(),
+                                      TQLT::MakeComThread(settings), loop);
+    };
     hooks.windows.terminal = [](CsMdiClient& client) -> std::unique_ptr<MdiChildWindow> {
         return std::make_unique<TTerminalChild>(TheApplication->Frame(), *TheLanguage, TheDrive,
                                                 &client);

@@ -34,9 +34,9 @@ class SummingLoop : public rt::ManualLoop {
     rt::Millis waited = 0;
 };
 
-korvane::TCfgInfo DemoSet(int parameters, int words) {
+korvane::TCfgInfo DemoSet(korvane::TSystemSettings& settings, int parameters, int words) {
     namespace cfg = korvane::cfg;
-    korvane::TCfgInfo set;
+    korvane::TCfgInfo set(settings);
     for (int i = 0; i < parameters; ++i) {
         korvane::CfgEntry e;
         e.key = "F" + std::to_string(i % 32);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                       std::make_unique<korvane::TComThread207x>(
                           [path](int) { return os::OpenTermiosDevice(path); }),
                       loop);
-    korvane::TCfgInfo set = DemoSet(parameters, words);
+    korvane::TCfgInfo set = DemoSet(application.Settings(), parameters, words);
     std::printf("207x parameter set: %d parameters by name, %d words\n", parameters, words);
     Measure("read", loop, [&] { return korvane::ReadParameterSet(qlt, nullptr, set); });
     for (korvane::CfgEntry& e : set.entries)

@@ -144,7 +144,7 @@ void CommandFileCommands::CmExportCommandFile(int command) {
 CommandFileServices ProgramCommandFileServices() {
     CommandFileServices services;
     services.loadDescription = [](const std::string& path) -> std::optional<DescriptionTexts> {
-        TCfgInfo description;
+        TCfgInfo description(*SystemSettings);
         if (description.LoadCnf(path, true) != 0)
             return std::nullopt;
         DescriptionTexts texts;

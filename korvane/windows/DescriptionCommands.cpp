@@ -132,7 +132,7 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
                                         rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
         return false;
     // The description is read before anything on disk changes.
-    TCfgInfo description;
+    TCfgInfo description(*SystemSettings);
     if (!description.ReadCnfImage(cnfPath, true))
         return false;
     // An entry whose limits cannot be written as whole numbers is left out, once the user has

@@ -82,7 +82,8 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
       files_(std::move(files)),
       fileName_(CutToField(std::move(fileName))),
       tabStops_(Is207x() ? kTabStops207x : kTabStops208x),
-      layout_({kLaidOutIds.begin(), kLaidOutIds.end()}) {
+      layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
+      description_(*SystemSettings) {
     SystemSettings->EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
     Commands().Bind(kTransfer, [this] {
         BringToFront();

@@ -113,7 +113,7 @@ TEST_F(DescriptionCommandsTest, TextsAreWrittenAsOneFieldAndUnwritableLimitsAreL
     EXPECT_EQ(os::ReadProfileKeys(Path("odd.cfg"), "Variable"), (std::vector<std::string>{"0B32"}));
 
     // Read back field by field: the separator and the line breaks became blanks.
-    korvane::TCfgInfo back;
+    korvane::TCfgInfo back(Settings());
     ASSERT_EQ(back.LoadCnf(Path("odd.cfg"), true), 0);
     ASSERT_EQ(back.Count(), 2);
     const korvane::CfgEntry& speed = back.entries[0];
@@ -202,7 +202,7 @@ TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMe
 
     // The description reader takes the file: every entry, or the shown ones.
     EXPECT_TRUE(korvane::CheckCnfFile(Path(file).c_str()));
-    korvane::TCfgInfo all, shown;
+    korvane::TCfgInfo all(Settings()), shown(Settings());
     ASSERT_EQ(all.LoadCnf(Path(file), true), 0);
     EXPECT_EQ(all.Count(), 37 + 360 + 56);
     ASSERT_EQ(shown.LoadCnf(Path(file), false), 0);
@@ -266,7 +266,7 @@ TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTe
     EXPECT_EQ(opened, (std::vector<std::string>{Path(file)}));
 
     EXPECT_TRUE(korvane::CheckCnfFile(Path(file).c_str()));
-    korvane::TCfgInfo description;
+    korvane::TCfgInfo description(Settings());
     ASSERT_EQ(description.LoadCnf(Path(file), false), 0);
     std::vector<std::string> keys;
     for (const korvane::CfgEntry& entry : description.entries)

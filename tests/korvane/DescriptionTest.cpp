@@ -51,7 +51,7 @@ TEST(RealToFloat, TurnsSixByteRealsIntoFloats) {
 class Descriptions : public KorvaneTest {
   protected:
     TCfgInfo Load(const std::string& name, bool takeAll, int expected = 0) {
-        TCfgInfo info;
+        TCfgInfo info(Settings());
         EXPECT_EQ(info.LoadCnf(Path(name), takeAll), expected) << name;
         return info;
     }
@@ -172,7 +172,7 @@ TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
     written.min = korvane::TypedNumber::Float(-5.75f);  // limits are written as integers
     const std::string value = korvane::FormatCnfFields(written).value_or("");
     EXPECT_EQ(value, "Sollwert;0x01a0;Hz;-5;50;0.100000;0x00010000;f");
-    TCfgInfo back;
+    TCfgInfo back(Settings());
     back.ParseCnfFields(value, "F0", false);
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(back.entries[0].min.AsFloat(), -5.0f);
@@ -200,7 +200,7 @@ TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
         const std::optional<std::string> formatted = korvane::FormatCnfFields(limited);
         ASSERT_EQ(formatted.has_value(), c.readBack.has_value()) << c.limit;
         if (formatted) {
-            TCfgInfo read;
+            TCfgInfo read(Settings());
             read.ParseCnfFields(*formatted, "F0", true);
             EXPECT_EQ(read.entries[0].min.AsFloat(), static_cast<float>(*c.readBack)) << c.limit;
         }

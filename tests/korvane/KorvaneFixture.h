@@ -21,20 +21,24 @@
 
 class KorvaneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
+    // The application object is there before the fixtures' members are made, so that they can
+    // be given its settings record.
+    KorvaneTest()
+        : dir_(std::filesystem::temp_directory_path() /
                ("korvane-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        rt::SetApplication(&loop);
-        rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         korvane::TSystemSettings settings;
         settings.IniPath = Path("Korvane.ini");
         settings.DataFilePath = Path("Korvane.dat");
         settings.HelpPath = Path("englisch.hlp");
         app = std::make_unique<korvane::CsApplication>(loop, services,
                                                        korvane::CsApplication::Hooks{}, settings);
+    }
+    void SetUp() override {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        rt::SetApplication(&loop);
+        rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
     }
     void TearDown() override {
         app.reset();

@@ -53,7 +53,7 @@ class ParameterFiles : public KorvaneTest {
     }
 
     korvane::TSprache* language_ = nullptr;
-    TCfgInfo set_;
+    TCfgInfo set_{Settings()};
 };
 
 TEST(ParseRawValueLine, ValueLines) {
@@ -141,7 +141,7 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(Path("new.bak")));
     EXPECT_EQ(set_.entries[0].flags & cfg::kChanged, 0u);
 
-    TCfgInfo back;
+    TCfgInfo back(Settings());
     back.entries = set_.entries;
     for (CfgEntry& e : back.entries)
         e.raw = 0;
@@ -219,7 +219,7 @@ TEST_F(ParameterFiles, AValueInTheCommandLineIsRewrittenInItsOwnLine) {
         ASSERT_TRUE(set_.WriteParCommands(Path("set.par"), false));
         EXPECT_EQ(Read("set.par"), c.rewritten);
         // Korvane reads its own file back.
-        TCfgInfo back;
+        TCfgInfo back(Settings());
         back.entries = set_.entries;
         ASSERT_TRUE(back.ReadParCommands(Path("set.par")));
         EXPECT_EQ(Raw(back, "K"), c.k);
@@ -312,7 +312,7 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
                   "[Grenzwerte]\r\nfmaxabs=120.250\r\nnennspg=1\r\n"
                   "[Datensatz1]\r\ndreh=1\r\nhaltzeit=1.500\r\n"
                   "[Datensatz4]\r\nhaltzeit=-2.125\r\npfreq=-3\r\n");
-    TCfgInfo back;
+    TCfgInfo back(Settings());
     back.entries = set_.entries;
     for (CfgEntry& e : back.entries)
         e.value = TypedNumber::Int(99);

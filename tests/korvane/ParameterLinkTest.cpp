@@ -104,7 +104,7 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
     Edit("set.par", "F3      ;Beschleunigung\r\n12\r\n", "F3      ;Beschleunigung\r\n8n\r\n");
     Edit("set.par", "m3120\r\n", "m1500\r\n");
     {
-        korvane::TCfgInfo set;
+        korvane::TCfgInfo set(Settings());
         ASSERT_EQ(set.LoadCnf(SystemSettings->CnfPath, true), 0);
         ASSERT_TRUE(set.ReadParFile(Path("set.par"))) << Read("set.par");
         ASSERT_EQ(korvane::WriteParameterSet(qlt, nullptr, true, set), 0);

@@ -102,7 +102,7 @@ class Transfer207x : public TransferTest {
     sim207x::Drive207x drive_;
     ModelComThread* thread_ = nullptr;
     std::unique_ptr<korvane::TQLT> qlt_;
-    TCfgInfo set_;
+    TCfgInfo set_{Settings()};
 };
 
 TEST_F(Transfer207x, ReadTakesUsedEntriesByNameOrAddress) {
@@ -275,7 +275,7 @@ class Transfer208x : public TransferTest {
 
     std::unique_ptr<RegisterDevice> device_;
     std::unique_ptr<korvane::TQLT> qlt_;
-    TCfgInfo set_;
+    TCfgInfo set_{Settings()};
 };
 
 TEST_F(Transfer208x, ReadFindsTheTypeOfAnUntypedEntry) {

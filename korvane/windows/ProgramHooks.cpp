@@ -14,7 +14,8 @@ namespace korvane {
 CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
     CsApplication::Hooks hooks;
     hooks.startDialog = [files](CsApplication& application) {
-        TStartMeldungDialog dialog(&application.Frame(), *application.Language(), files);
+        TStartMeldungDialog dialog(&application.Frame(), *application.Language(),
+                                   application.Settings(), files);
         return dialog.Execute() == 1 ? 1 : 0;
     };
     hooks.createDrive = [&loop](CsApplication& application) {

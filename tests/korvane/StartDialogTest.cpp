@@ -34,7 +34,7 @@ class StartDialogTest : public WindowTest {
         WindowTest::TearDown();
     }
     void Open(int osClass = 0) {
-        dialog = std::make_unique<TStartMeldungDialog>(nullptr, *language,
+        dialog = std::make_unique<TStartMeldungDialog>(nullptr, *language, Settings(),
                                                        korvane::FileOperations::Default(), osClass);
         dialog->Create();
     }

@@ -19,20 +19,23 @@ int main(int argc, char** argv) {
     rt::EventLoop& loop = rt::Application();
     rt::UserInteraction& services = rt::Interaction();
     try {
-        return korvane::ProgramMain(korvane::CurrentStartEnvironment(), services, [&] {
-            // Dialogs shown while it is built (the language choice first) get their windows
-            // from the binding when they appear.
-            korvane::CsApplication application(
-                loop, services, korvane::ProgramHooks(loop, korvane::FileOperations::Default()));
-            korvane::ApplicationCommands commands(application, korvane::FileOperations::Default());
-            korvane::CurveWindowCommand curveWindows(application);
-            if (const auto failed = application.BuildMainWindow(program.StartWindowState()))
-                return *failed;
-            program.Binding().Attach(application.Frame());
-            application.Frame().Show();
-            program.Run();
-            return application.TermInstance(0);
-        });
+        return korvane::ProgramMain(
+            korvane::CurrentStartEnvironment(), services, [&](korvane::TSystemSettings settings) {
+                // Dialogs shown while it is built (the language choice first) get their windows
+                // from the binding when they appear.
+                korvane::CsApplication application(
+                    loop, services, korvane::ProgramHooks(loop, korvane::FileOperations::Default()),
+                    std::move(settings));
+                korvane::ApplicationCommands commands(application,
+                                                      korvane::FileOperations::Default());
+                korvane::CurveWindowCommand curveWindows(application);
+                if (const auto failed = application.BuildMainWindow(program.StartWindowState()))
+                    return *failed;
+                program.Binding().Attach(application.Frame());
+                application.Frame().Show();
+                program.Run();
+                return application.TermInstance(0);
+            });
     } catch (const std::exception& error) {
         rt::ShowMessage(rt::ErrorReportText(error.what()));
         return 1;

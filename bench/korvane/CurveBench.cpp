@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TQLT.h"
@@ -20,6 +21,7 @@
 #include "platform/os/Registry.h"
 #include "platform/os/ThreadPriority.h"
 #include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/qltsim/LineServer.h"
 #include "tools/sim207x/PtyServer.h"
@@ -73,11 +75,13 @@ void Bench207x(rt::EventLoop& loop, int durationMs) {
     sim207x::Drive207x drive;
     drive.SetWord(0x100, 1234);
     sim207x::PtyServer server(pty.Master(), drive);
-    korvane::SystemSettings = {};
-    korvane::SystemSettings.DriveFamily = 1;
-    korvane::SystemSettings.ComPortNumber = 1;
+    rt::ScriptedInteraction services;
+    korvane::CsApplication application(loop, services);
+    application.Settings().DriveFamily = 1;
+    application.Settings().ComPortNumber = 1;
     const std::string path = pty.DevicePath();
-    korvane::TQLT qlt(std::make_unique<korvane::TComThread207x>(
+    korvane::TQLT qlt(application.Settings(), nullptr,
+                      std::make_unique<korvane::TComThread207x>(
                           [path](int) { return os::OpenTermiosDevice(path); }),
                       loop);
     for (std::uint32_t interval : {20u, 50u, 100u})
@@ -97,10 +101,12 @@ void Bench208x(rt::EventLoop& loop, int durationMs) {
     }
     qltsim::InterfaceDevice device;
     qltsim::LineServer server(pty.Master(), device);
-    korvane::SystemSettings = {};
-    korvane::SystemSettings.DriveFamily = 0;
-    korvane::SystemSettings.ComPortNumber = 1;
-    korvane::TQLT qlt(korvane::TQLT::MakeComThread(), loop);
+    rt::ScriptedInteraction services;
+    korvane::CsApplication application(loop, services);
+    application.Settings().DriveFamily = 0;
+    application.Settings().ComPortNumber = 1;
+    korvane::TQLT qlt(application.Settings(), nullptr,
+                      korvane::TQLT::MakeComThread(application.Settings()), loop);
     // "fmaxabs", a float variable of one word the interface device answers for.
     device.SetRegister(0xB60E, 500);
     for (std::uint32_t interval : {60u, 100u, 200u})

@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TQLT.h"
 #include "platform/os/PortNames.h"
 #include "platform/os/Registry.h"
 #include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/qltsim/LineServer.h"
 #include "tools/sim207x/PtyServer.h"
@@ -34,11 +36,13 @@ void Bench207x(rt::EventLoop& loop) {
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
-    korvane::SystemSettings = {};
-    korvane::SystemSettings.DriveFamily = 1;
-    korvane::SystemSettings.ComPortNumber = 1;
+    rt::ScriptedInteraction services;
+    korvane::CsApplication application(loop, services);
+    application.Settings().DriveFamily = 1;
+    application.Settings().ComPortNumber = 1;
     const std::string path = pty.DevicePath();
-    korvane::TQLT qlt(std::make_unique<korvane::TComThread207x>(
+    korvane::TQLT qlt(application.Settings(), nullptr,
+                      std::make_unique<korvane::TComThread207x>(
                           [path](int) { return os::OpenTermiosDevice(path); }),
                       loop);
     const char* parameters[] = {"F1", "F2", "F3", "F4", "F5", "F6",
@@ -78,11 +82,13 @@ void Bench208x(rt::EventLoop& loop, int reads) {
     qltsim::InterfaceDevice device;
     device.SetRegister(0xB60E, 500);
     qltsim::LineServer server(pty.Master(), device);
-    korvane::SystemSettings = {};
-    korvane::SystemSettings.DriveFamily = 0;
-    korvane::SystemSettings.ComPortNumber = 1;
-    korvane::TQLT qlt(korvane::TQLT::MakeComThread(), loop);
-    int failures = korvane::SystemSettings.LinkBaudRate < 0 ? reads : 0;
+    rt::ScriptedInteraction services;
+    korvane::CsApplication application(loop, services);
+    application.Settings().DriveFamily = 0;
+    application.Settings().ComPortNumber = 1;
+    korvane::TQLT qlt(application.Settings(), nullptr,
+                      korvane::TQLT::MakeComThread(application.Settings()), loop);
+    int failures = application.Settings().LinkBaudRate < 0 ? reads : 0;
     const auto start = Clock::now();
     for (int i = 0; i < reads && failures == 0; ++i) {
         int value = 0;
@@ -90,7 +96,7 @@ void Bench208x(rt::EventLoop& loop, int reads) {
     }
     const double wall = MsSince(start);
     std::printf("208x: %d word reads at %d baud, %d failures\n", reads,
-                korvane::SystemSettings.LinkBaudRate, failures);
+                application.Settings().LinkBaudRate, failures);
     std::printf("  %.2f ms per word (the worker's prescribed first wait is 50 ms)\n", wall / reads);
     qlt.Close();
     std::filesystem::remove_all(folder);

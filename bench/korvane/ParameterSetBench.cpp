@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/ParameterTransfer.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
@@ -14,6 +15,7 @@
 #include "korvane/core/TQLT.h"
 #include "platform/os/PortNames.h"
 #include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/sim207x/PtyServer.h"
 
@@ -32,9 +34,9 @@ class SummingLoop : public rt::ManualLoop {
     rt::Millis waited = 0;
 };
 
-korvane::TCfgInfo DemoSet(int parameters, int words) {
+korvane::TCfgInfo DemoSet(korvane::TSystemSettings& settings, int parameters, int words) {
     namespace cfg = korvane::cfg;
-    korvane::TCfgInfo set;
+    korvane::TCfgInfo set(settings);
     for (int i = 0; i < parameters; ++i) {
         korvane::CfgEntry e;
         e.key = "F" + std::to_string(i % 32);
@@ -75,15 +77,17 @@ int main(int argc, char** argv) {
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
-    korvane::SystemSettings = {};
-    korvane::SystemSettings.DriveFamily = 1;
-    korvane::SystemSettings.ComPortNumber = 1;
     SummingLoop loop;
+    rt::ScriptedInteraction services;
+    korvane::CsApplication application(loop, services);
+    application.Settings().DriveFamily = 1;
+    application.Settings().ComPortNumber = 1;
     const std::string path = pty.DevicePath();
-    korvane::TQLT qlt(std::make_unique<korvane::TComThread207x>(
+    korvane::TQLT qlt(application.Settings(), nullptr,
+                      std::make_unique<korvane::TComThread207x>(
                           [path](int) { return os::OpenTermiosDevice(path); }),
                       loop);
-    korvane::TCfgInfo set = DemoSet(parameters, words);
+    korvane::TCfgInfo set = DemoSet(application.Settings(), parameters, words);
     std::printf("207x parameter set: %d parameters by name, %d words\n", parameters, words);
     Measure("read", loop, [&] { return korvane::ReadParameterSet(qlt, nullptr, set); });
     for (korvane::CfgEntry& e : set.entries)

@@ -149,15 +149,16 @@ class ExportWriter {
     const DescriptionTexts& texts_;
 };
 
-void WriteHeader(std::vector<std::string>& lines, const std::string& path) {
+void WriteHeader(std::vector<std::string>& lines, const TSystemSettings& settings,
+                 const std::string& path) {
     TSprache& language = *TheLanguage;
     const std::string ruler(kRulerLength, ';');
     const char* internalName = language.VersionText(13904);
     const std::string name = internalName ? internalName : "";
     const char* fileVersion = language.VersionText(13903);
     lines.push_back(ruler);
-    lines.push_back(language.Format(13849, {SystemSettings.ModelNumber}));
-    lines.push_back(language.Format(13850, {SystemSettings.CnfPath}));
+    lines.push_back(language.Format(13849, {settings.ModelNumber}));
+    lines.push_back(language.Format(13850, {settings.CnfPath}));
     lines.push_back(language.Format(13851, {path}));
     lines.push_back(language.Format(13852, {name, std::string(fileVersion ? fileVersion : "")}));
     lines.push_back(ruler);
@@ -185,11 +186,12 @@ bool WriteExport(const std::string& path, const std::vector<std::string>& lines,
 
 bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::string& path,
                        const CommandFileServices& services) {
-    if (SystemSettings.DriveFamily == 0)
+    if (drive.Settings().DriveFamily == 0)
         return services.saveDriveParameters && services.saveDriveParameters(parent, path);
     if (!TheLanguage || !services.loadDescription)
         return false;
-    const std::optional<DescriptionTexts> texts = services.loadDescription(SystemSettings.CnfPath);
+    const std::optional<DescriptionTexts> texts =
+        services.loadDescription(drive.Settings().CnfPath);
     if (!texts)
         return false;
     if (mode == 0)
@@ -212,7 +214,7 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
         return false;
     }
     ExportWriter writer(drive, progress, *texts);
-    WriteHeader(writer.lines, path);
+    WriteHeader(writer.lines, drive.Settings(), path);
     bool ok = true;
     if (mode & (kExportWords | kExportUpperWords | kExportParameters)) {
         writer.lines.push_back("P=");

@@ -52,7 +52,7 @@ std::vector<std::string> LinesToSend(TArrayString& paramLines) {
 void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& paramLines,
               const std::vector<std::string>& programs, ProgressSink& progress) {
     if ((mode & kRunBlocks) && (mode & kRunClearAll)) {
-        SystemSettings.BlockFillValid = 0;
+        drive.Settings().BlockFillValid = 0;
         for (int block = 0; block < blockCount; ++block) {
             progress.SetText(TheLanguage->Format(13338, {block}));
             if (const int status = drive.ClearCommandBlock(block); status != 0)
@@ -62,7 +62,7 @@ void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& par
     if ((mode & kRunVariables) && !paramLines.IsEmpty())
         SendVariableLines(drive, LinesToSend(paramLines), true, &progress);
     if (mode & kRunBlocks) {
-        SystemSettings.BlockFillValid = 0;
+        drive.Settings().BlockFillValid = 0;
         for (const std::string& text : programs) {
             const int block = BlockOf(text);
             if (block >= blockCount)
@@ -82,7 +82,7 @@ void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& par
 RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
                           const std::string& path, bool fromText, ProgressSink* progress,
                           const CommandFileServices& services) {
-    if (SystemSettings.DriveFamily == 0) {
+    if (drive.Settings().DriveFamily == 0) {
         const bool failed =
             !services.writeParFileToDrive || services.writeParFileToDrive(parent, path);
         return failed ? RunFailure::Failed : RunFailure::NotFailed;

@@ -20,15 +20,16 @@ constexpr int kStartFailed = 1;
 // How often the enablers are evaluated while the program is idle.
 constexpr unsigned kIdleIntervalMs = 250;
 
-int OffLineStart(CsApplication&) {
-    SystemSettings.ComPortNumber = 0;
-    SystemSettings.OfflineFlag = 1;
+int OffLineStart(CsApplication& application) {
+    application.Settings().ComPortNumber = 0;
+    application.Settings().OfflineFlag = 1;
     return 1;
 }
 
 }  // namespace
 
-CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services, Hooks hooks)
+CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services, Hooks hooks,
+                             TSystemSettings settings)
     : loop_(loop),
       services_(services),
       hooks_(std::move(hooks)),
@@ -38,8 +39,9 @@ CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services,
               &commands_};
       }),
       frame_(std::make_unique<MainFrame>([this](int id) { Command(id); })),
+      settings_(std::make_unique<TSystemSettings>(std::move(settings))),
       idleTimer_(&loop, kIdleIntervalMs, false) {
-    TheApplication = this;
+    ShareGlobals(true);
     idleTimer_.OnTimer = [this] { IdleAction(); };
     frameCommands_.Bind(kCmExit, [this] { frame_->Close(); });
     // The window arrangement of the MDI client, while it shows document windows.
@@ -74,8 +76,35 @@ CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services,
 }
 
 CsApplication::~CsApplication() {
-    if (TheApplication == this)
-        TheApplication = nullptr;
+    // The windows first, then the drive, then the language they use.
+    mdiClient_.reset();
+    SetDrive(nullptr);
+    SetLanguage(nullptr);
+    ShareGlobals(false);
+}
+
+void CsApplication::ShareGlobals(bool shared) {
+    if (TheApplication != nullptr && TheApplication != this)
+        return;  // another application object holds them
+    TheApplication = shared ? this : nullptr;
+    SystemSettings = shared ? settings_.get() : nullptr;
+    TheLanguage = shared ? language_.get() : nullptr;
+    TheDrive = shared ? drive_.get() : nullptr;
+}
+
+TSprache* CsApplication::SetLanguage(std::unique_ptr<TSprache> language) {
+    // The globals leave the old object before it is deleted.
+    auto old = std::exchange(language_, std::move(language));
+    ShareGlobals(true);
+    old.reset();
+    return language_.get();
+}
+
+TQLT* CsApplication::SetDrive(std::unique_ptr<TQLT> drive) {
+    auto old = std::exchange(drive_, std::move(drive));
+    ShareGlobals(true);
+    old.reset();
+    return drive_.get();
 }
 
 TSprache::LanguageChooser CsApplication::LanguageChooser() {
@@ -85,11 +114,11 @@ TSprache::LanguageChooser CsApplication::LanguageChooser() {
 }
 
 std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
-    TheLanguage = new TSprache(frame_.get(), loop_, services_, LanguageChooser());
-    if (!TheLanguage->Library()) {
-        const std::string error = TheLanguage->LoadError();
-        delete TheLanguage;
-        TheLanguage = nullptr;
+    TSprache& language = *SetLanguage(std::make_unique<TSprache>(
+        frame_.get(), loop_, services_, *settings_, LanguageChooser()));
+    if (!language.Library()) {
+        const std::string error = language.LoadError();
+        SetLanguage(nullptr);
         if (error.empty())
             return 0;  // the language choice was cancelled
         services_.MessageBox("No language file could be loaded:\n" + error, "Korvane",
@@ -99,24 +128,23 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
     // A program started minimised stays so; every other start opens the frame maximised.
     frame_->SetWindowState(startState == ui::TWindowState::Minimized ? ui::TWindowState::Minimized
                                                                      : ui::TWindowState::Maximized);
-    mdiClient_ = std::make_unique<CsMdiClient>(TheLanguage, hooks_.windows);
-    frame_->Decorate(*TheLanguage);
+    mdiClient_ = std::make_unique<CsMdiClient>(&language, hooks_.windows);
+    frame_->Decorate(language);
 
     auto start = hooks_.startDialog ? hooks_.startDialog : OffLineStart;
     if (start(*this) != 1) {
-        delete TheLanguage;
-        TheLanguage = nullptr;
+        SetLanguage(nullptr);
         return 0;
     }
-    if (SystemSettings.ComPortNumber > 0) {
+    if (settings_->ComPortNumber > 0) {
         if (auto failed = Connect())
             return failed;
     }
     FileData = rt::FileDialogOptions{};
     FileData.fileMustExist = true;
     FileData.overwritePrompt = true;
-    FileData.filter = TheLanguage->Text(13402);
-    FileData.initialDir = SystemSettings.KomDir;
+    FileData.filter = language.Text(13402);
+    FileData.initialDir = settings_->KomDir;
     FileData.defaultExt = "CFG";
     IdleAction();
     idleTimer_.SetEnabled(true);
@@ -124,51 +152,48 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
 }
 
 std::optional<int> CsApplication::Connect() {
-    std::unique_ptr<TQLT> drive = hooks_.createDrive ? hooks_.createDrive() : nullptr;
+    std::unique_ptr<TQLT> drive = hooks_.createDrive ? hooks_.createDrive(*this) : nullptr;
     if (!drive) {
-        SystemSettings.ComPortNumber = -1;
-        SystemSettings.LinkBaudRate = -1;
-    } else {
-        TheDrive = drive.release();
+        settings_->ComPortNumber = -1;
+        settings_->LinkBaudRate = -1;
     }
+    SetDrive(std::move(drive));
     int text = 0;
-    if (TheDrive) {
-        const int identity = TheDrive->ReadDriveIdentity();
+    if (drive_) {
+        const int identity = drive_->ReadDriveIdentity();
         if (identity == -34)
             text = 13002;
         else if (identity == -38)
             text = 13155;
     }
-    const int message = text != 0 ? 2600 : SystemSettings.LinkBaudRate == -1 ? 2601 : 0;
+    const int message = text != 0 ? 2600 : settings_->LinkBaudRate == -1 ? 2601 : 0;
     if (message == 0)
         return std::nullopt;
-    TheLanguage->NumberedMessageBox(kErrorCaption, message, text != 0 ? text : 13003,
-                                    rt::MB_OK | rt::MB_ICONSTOP);
+    language_->NumberedMessageBox(kErrorCaption, message, text != 0 ? text : 13003,
+                                  rt::MB_OK | rt::MB_ICONSTOP);
     TermInstance(0);
     return kStartFailed;
 }
 
 bool CsApplication::CanClose() {
     if (HelpUsed)
-        services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+        services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Quit, 0);
     return true;
 }
 
 int CsApplication::TermInstance(int status) {
     idleTimer_.SetEnabled(false);
-    if (TheDrive) {
-        TheDrive->Close();
-        delete TheDrive;
-        TheDrive = nullptr;
+    if (drive_) {
+        drive_->Close();
+        SetDrive(nullptr);
     }
-    delete TheLanguage;
-    TheLanguage = nullptr;
+    SetLanguage(nullptr);
     FileData.fileName.clear();
     return status;
 }
 
 void CsApplication::HelpCommand(rt::HelpCommand command) {
-    HelpUsed = services_.ShowHelp(SystemSettings.HelpPath, command, 0);
+    HelpUsed = services_.ShowHelp(settings_->HelpPath, command, 0);
 }
 
 void CsApplication::EndHelpMode() {
@@ -184,7 +209,7 @@ bool CsApplication::ProcessAppMsg(const AppMessage& message) {
             if (!ContextHelpMode && !message.f1Down)
                 return false;
             EndHelpMode();
-            services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context,
+            services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Context,
                                static_cast<unsigned long>(message.id));
             return true;
         case Kind::KeyDown:
@@ -194,7 +219,7 @@ bool CsApplication::ProcessAppMsg(const AppMessage& message) {
                     HelpCursor = true;
                     frame_->SetCursor(ui::TCursor::Help);
                 } else {
-                    services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Contents, 0);
+                    services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Contents, 0);
                 }
                 return true;
             }
@@ -231,7 +256,7 @@ void CsApplication::PostCommand(int id) {
 }
 
 void CsApplication::IdleAction() {
-    if (TheLanguage)
+    if (language_)
         frame_->UpdateStates(chain_);
 }
 

@@ -11,6 +11,7 @@
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/MainFrame.h"
 #include "korvane/core/TSprache.h"
+#include "korvane/core/SystemSettings.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/CommandRouting.h"
@@ -22,6 +23,7 @@ class EventLoop;
 namespace korvane {
 
 class TQLT;
+class TSprache;
 
 // What reaches the context help before the class library sees it.
 struct AppMessage {
@@ -49,12 +51,16 @@ class CsApplication {
         // of the settings. Default: off line.
         std::function<int(CsApplication&)> startDialog;
         // The drive object for the chosen port.
-        std::function<std::unique_ptr<TQLT>()> createDrive;
+        std::function<std::unique_ptr<TQLT>(CsApplication&)> createDrive;
         // How the MDI client opens its document windows.
         CsMdiClient::Windows windows;
     };
 
-    CsApplication(rt::EventLoop& loop, rt::UserInteraction& services, Hooks hooks = {});
+    // Owns `settings` from here on. TheApplication and the other program globals point at this
+    // object and what it owns until it is destroyed (unless another application object already
+    // holds them).
+    CsApplication(rt::EventLoop& loop, rt::UserInteraction& services, Hooks hooks = {},
+                  TSystemSettings settings = {});
     virtual ~CsApplication();
     CsApplication(const CsApplication&) = delete;
     CsApplication& operator=(const CsApplication&) = delete;
@@ -86,6 +92,16 @@ class CsApplication {
     // The response table of the active document window, asked first.
     void SetActiveChildCommands(const ui::CommandTarget* commands) { activeChild_ = commands; }
 
+    TSystemSettings& Settings() { return *settings_; }
+    // The loaded language; null before BuildMainWindow and after TermInstance.
+    TSprache* Language() const { return language_.get(); }
+    // The drive object; null while off line.
+    TQLT* Drive() const { return drive_.get(); }
+    // Takes over `language` (null: none), the one BuildMainWindow loads or one made elsewhere.
+    TSprache* SetLanguage(std::unique_ptr<TSprache> language);
+    // Takes over `drive` (null: off line); the previous drive object is deleted unclosed.
+    TQLT* SetDrive(std::unique_ptr<TQLT> drive);
+
     rt::EventLoop& Loop() { return loop_; }
     rt::UserInteraction& Services() { return services_; }
 
@@ -103,6 +119,9 @@ class CsApplication {
     std::optional<int> Connect();
     void EndHelpMode();
     void HelpCommand(rt::HelpCommand command);
+    // The one place that sets the program globals: to this object and what it owns (`shared`),
+    // or to null.
+    void ShareGlobals(bool shared);
 
     rt::EventLoop& loop_;
     rt::UserInteraction& services_;
@@ -112,6 +131,9 @@ class CsApplication {
     const ui::CommandTarget* activeChild_ = nullptr;
     ui::CommandChain chain_;
     std::unique_ptr<MainFrame> frame_;
+    std::unique_ptr<TSystemSettings> settings_;
+    std::unique_ptr<TSprache> language_;
+    std::unique_ptr<TQLT> drive_;
     std::unique_ptr<CsMdiClient> mdiClient_;
     rt::TTimer idleTimer_;
 };

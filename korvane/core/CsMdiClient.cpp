@@ -22,21 +22,21 @@ constexpr int kPairMissingText = 13190;
 constexpr int kNotJoinedText = 13191;
 
 bool Series207x() {
-    return SystemSettings.DriveFamily == 1;
+    return SystemSettings->DriveFamily == 1;
 }
 
 bool OnLine() {
-    return SystemSettings.OfflineFlag == 0;
+    return SystemSettings->OfflineFlag == 0;
 }
 
 }  // namespace
 
 CsMdiClient::CsMdiClient(TSprache* language, Windows windows)
     : language_(language), windows_(std::move(windows)) {
-    SystemSettings.BlockFillValid = 0;
-    SystemSettings.BlockSelection = {};
-    SystemSettings.BlockFill = {};
-    SystemSettings.TotalFill = 0;
+    SystemSettings->BlockFillValid = 0;
+    SystemSettings->BlockSelection = {};
+    SystemSettings->BlockFill = {};
+    SystemSettings->TotalFill = 0;
 
     const auto editorsFree = [this] {
         const MdiWindowState& s = state_;
@@ -217,7 +217,7 @@ void CsMdiClient::SaveChildById() {
 }
 
 void CsMdiClient::RecomputeEditorFlag() {
-    SystemSettings.EditorFlag = state_.AnyOpen() ? 0 : 1;
+    SystemSettings->EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 }  // namespace korvane

@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMaxPolicyValue = 255;
 constexpr const char* kNoAutoParameterisation = "NO_AUTOPAR";
 
-// Indices of SystemSettings.FilePolicyFlags.
+// Indices of SystemSettings->FilePolicyFlags.
 constexpr std::size_t kReadOnlyCfg = 0;
 constexpr std::size_t kReadOnlyKom = 1;
 constexpr std::size_t kNoAutoParCfg = 2;
@@ -40,7 +40,7 @@ SplitName Split(const std::string& path) {
 }
 
 std::string Policy(const std::string& section, const std::string& key) {
-    return os::ReadProfileString(SystemSettings.DataFilePath, section, key, "")
+    return os::ReadProfileString(SystemSettings->DataFilePath, section, key, "")
         .substr(0, kMaxPolicyValue);
 }
 
@@ -90,7 +90,7 @@ int ApplyFilePolicy(const std::string& path, bool ask) {
     std::string value;
     if (section) {
         value = Policy(section, file.name);
-        auto& flags = SystemSettings.FilePolicyFlags;
+        auto& flags = SystemSettings->FilePolicyFlags;
         flags[isCfg ? kReadOnlyCfg : kReadOnlyKom] = value.empty() ? 0 : 1;
         flags[isCfg ? kNoAutoParCfg : kNoAutoParKom] =
             value.find(kNoAutoParameterisation) != std::string::npos ? 1 : 0;

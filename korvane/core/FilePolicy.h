@@ -19,7 +19,7 @@ inline constexpr int kPolicyLocked = 2;
 // its extension. Sets no flag.
 int CheckFilePolicy(const std::string& path, std::string* nameOut);
 
-// Sets SystemSettings.FilePolicyFlags for the file's type (the other type keeps its flags).
+// Sets SystemSettings->FilePolicyFlags for the file's type (the other type keeps its flags).
 // Returns 1 when the file is free or `ask` is 0; otherwise shows message 401 and returns its
 // answer (4 retry, 2 cancel). Callers go on only with 1.
 int ApplyFilePolicy(const std::string& path, bool ask);

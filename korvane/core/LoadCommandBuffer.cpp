@@ -92,7 +92,7 @@ void Load(TQLT& drive, const std::string& path, ProgressSink* progress) {
         if (highest >= blockCount)
             throw StepFailure{944, 0, 13181};
     }
-    SystemSettings.BlockFillValid = 0;
+    drive.Settings().BlockFillValid = 0;
     ClearListedBlocks(drive, programs, progress);
     const std::vector<std::string> lines = LinesOf(paramLines);
     SendVariableLines(drive, lines, !lines.empty(), progress);

@@ -33,8 +33,8 @@ bool RoundToRange(double x, long limit, long* out) {
     return true;
 }
 
-bool ConvertsVoltage() {
-    return SystemSettings.ModelNumber == 2082 || SystemSettings.ModelNumber == 2083;
+bool ConvertsVoltage(const TSystemSettings& settings) {
+    return settings.ModelNumber == 2082 || settings.ModelNumber == 2083;
 }
 
 int StepOf(int word, int lowest, int highest) {
@@ -101,7 +101,7 @@ int TQLT::ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& o
     using enum VariableRule;
     const std::uint16_t address =
         variable.perDataSet ? DataSetAddress(variable.address, dataSet) : variable.address;
-    const float ratedCurrent = SystemSettings.MotorData.RatedCurrent;
+    const float ratedCurrent = settings_.MotorData.RatedCurrent;
     int word = 0;
     const auto readWord = [&](std::uint16_t at) { return TQLT::Word(at, &word); };
     switch (variable.rule) {
@@ -111,7 +111,7 @@ int TQLT::ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& o
             if (ConfigCode < 0)
                 return kConfigNotRead;
             if (variable.rule == CopperMotor) {
-                out.byte = SystemSettings.ModelNumber == 2082 ? 0 : (ConfigCode >> 4) & 1;
+                out.byte = settings_.ModelNumber == 2082 ? 0 : (ConfigCode >> 4) & 1;
                 return 0;
             }
             int amperes = 0;
@@ -168,9 +168,9 @@ int TQLT::ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& o
             if (const int status = readWord(kConfigWord))
                 return status;
             const bool variant = (word & kVariantBit) != 0;
-            if (SystemSettings.ModelNumber == 2081) {
+            if (settings_.ModelNumber == 2081) {
                 out.integer = variant ? 0 : 1;
-            } else if (ConvertsVoltage()) {
+            } else if (ConvertsVoltage(settings_)) {
                 if (!variant) {
                     out.integer = 1;
                 } else {
@@ -244,9 +244,9 @@ int TQLT::ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& o
             break;
         case RatedVoltageTenth: {
             double volts = word * 0.1;
-            if (ConvertsVoltage() && SystemSettings.MotorData.RatedVoltage == 230)
+            if (ConvertsVoltage(settings_) && settings_.MotorData.RatedVoltage == 230)
                 volts = std::trunc(volts * 0.5773502690459181 * 10.0 + 0.5) / 10.0;
-            else if (ConvertsVoltage() && SystemSettings.MotorData.RatedVoltage == 440)
+            else if (ConvertsVoltage(settings_) && settings_.MotorData.RatedVoltage == 440)
                 volts *= 1.1;
             out.real = static_cast<float>(volts);
             break;
@@ -314,10 +314,10 @@ int TQLT::WriteRule(const LogicalVariable& variable, int dataSet, const LogicalV
         case Tenth:
         case RatedVoltageTenth: {
             double volts = in.real;
-            if (variable.rule == RatedVoltageTenth && ConvertsVoltage()) {
-                if (SystemSettings.MotorData.RatedVoltage == 230)
+            if (variable.rule == RatedVoltageTenth && ConvertsVoltage(settings_)) {
+                if (settings_.MotorData.RatedVoltage == 230)
                     volts *= 1.732050808;
-                else if (SystemSettings.MotorData.RatedVoltage == 440)
+                else if (settings_.MotorData.RatedVoltage == 440)
                     volts *= 0.9090909090909091;
             }
             if (!RoundToRange(volts * 10.0, 0xFFFF, &word))
@@ -345,9 +345,9 @@ int TQLT::WriteRule(const LogicalVariable& variable, int dataSet, const LogicalV
             if (const int status = TQLT::Word(kConfigWord, &config); status != 0)
                 return status;
             const bool variant = (config & kVariantBit) != 0;
-            if (SystemSettings.ModelNumber == 2081)
+            if (settings_.ModelNumber == 2081)
                 return value == (variant ? 0 : 1) ? 0 : kVariantRefused;
-            if (!ConvertsVoltage() || value < 0 || value > 2)
+            if (!ConvertsVoltage(settings_) || value < 0 || value > 2)
                 return 0;
             if (variant != (value != 1))
                 return kVariantRefused;
@@ -381,7 +381,7 @@ int TQLT::WriteRule(const LogicalVariable& variable, int dataSet, const LogicalV
             return 0;
         }
         case ByteField: {
-            const float ratedCurrent = SystemSettings.MotorData.RatedCurrent;
+            const float ratedCurrent = settings_.MotorData.RatedCurrent;
             if (variable.scale == 0 && !(ratedCurrent > 0.0f))
                 return kRatedCurrentUnknown;
             const double raw = variable.scale ? static_cast<double>(in.real) * variable.scale

@@ -129,8 +129,8 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
             } else if (type == 1) {
                 int value = static_cast<int>(row->value);
                 if (entry.address == nennspg) {
-                    if (SystemSettings.OfflineFlag)
-                        SystemSettings.MotorData.RatedVoltage = value;
+                    if (settings_->OfflineFlag)
+                        settings_->MotorData.RatedVoltage = value;
                     value = RatedVoltageIndex(value);
                 } else if (entry.address == pfreq) {
                     value = PulseFrequencyIndex(value);
@@ -143,10 +143,10 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
             continue;
         }
         if (entry.key == "nennstrom") {
-            entry.value = TypedNumber::Int(SystemSettings.MotorData.RatedCurrentCode);
+            entry.value = TypedNumber::Int(settings_->MotorData.RatedCurrentCode);
         } else if (entry.key == "dynstrom") {
             entry.type = 'f';
-            entry.value = TypedNumber::Float(SystemSettings.MotorData.RatedCurrent);
+            entry.value = TypedNumber::Float(settings_->MotorData.RatedCurrent);
         } else if (entry.address >= 92 && entry.address <= 99) {
             entry.value = TypedNumber::Int(0);
         } else if (TheLanguage) {
@@ -157,7 +157,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
                 rt::MB_OK | rt::MB_ICONEXCLAMATION);
         }
     }
-    const float code = static_cast<float>(SystemSettings.MotorData.RatedCurrentCode);
+    const float code = static_cast<float>(settings_->MotorData.RatedCurrentCode);
     for (CfgEntry& entry : entries) {
         if (entry.key == "ileer" || entry.key == "imax" || entry.key == "idig1" ||
             entry.key == "idig2" || entry.key == "inom")

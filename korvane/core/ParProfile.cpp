@@ -70,7 +70,7 @@ class NamedKeys {
 }  // namespace
 
 bool ParFileCarries(const CfgEntry& entry) {
-    if (SystemSettings.DriveFamily == 1)
+    if (SystemSettings->DriveFamily == 1)
         return true;
     // The two constants travel as "Inenn" and "Idyn". They are recognised by name, not by their
     // place at the head of the list, so a description without them loses no value.
@@ -80,12 +80,12 @@ bool ParFileCarries(const CfgEntry& entry) {
 bool TCfgInfo::ReadParFile(const std::string& path) {
     for (CfgEntry& entry : entries)
         entry.flags &= ~cfg::kFound;
-    return SystemSettings.DriveFamily == 1 ? ReadParCommands(path) : ReadParProfile(path);
+    return settings_->DriveFamily == 1 ? ReadParCommands(path) : ReadParProfile(path);
 }
 
 bool TCfgInfo::WriteParFile(const std::string& path, bool keepAsCommandFile) {
-    return SystemSettings.DriveFamily == 1 ? WriteParCommands(path, keepAsCommandFile)
-                                           : WriteParProfile(path);
+    return settings_->DriveFamily == 1 ? WriteParCommands(path, keepAsCommandFile)
+                                       : WriteParProfile(path);
 }
 
 bool TCfgInfo::WriteParProfile(const std::string& path) {
@@ -94,7 +94,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     std::string old;
     if (ReadFileBytes(path, old) && !CopyFileSafely(path, BackupPath(path)))
         return false;
-    const TSystemSettings& s = SystemSettings;
+    const TSystemSettings& s = *settings_;
     std::vector<std::string> lines = {
         "[Kopf]",
         "Umrichter=" + std::to_string(s.ModelNumber),
@@ -131,7 +131,7 @@ bool TCfgInfo::ReadParProfile(const std::string& path) {
     const int model = os::ReadProfileInt(path, "Kopf", "Umrichter", -1);
     if (model == -1)
         return ReadColumnForm(path);
-    TSystemSettings& s = SystemSettings;
+    TSystemSettings& s = *settings_;
     s.ModelNumber = model;
     s.MotorData.RatedVoltage = os::ReadProfileInt(path, "Kopf", "Unenn", -1);
     s.MotorData.RatedCurrentCode = os::ReadProfileInt(path, "Kopf", "Inenn", -1);

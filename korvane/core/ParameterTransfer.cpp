@@ -22,15 +22,15 @@ bool Used(const CfgEntry& entry) {
 }
 
 int WriteEntries(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
-    return SystemSettings.DriveFamily == 1 ? WriteParameterSet207x(drive, parent, which, set)
-                                           : WriteParameterSet208x(drive, parent, which, set);
+    return drive.Settings().DriveFamily == 1 ? WriteParameterSet207x(drive, parent, which, set)
+                                             : WriteParameterSet208x(drive, parent, which, set);
 }
 
 // The entries a write of the whole file would have sent that the file leaves out.
-int LeftOutByFile(const TCfgInfo& set) {
+int LeftOutByFile(const TSystemSettings& settings, const TCfgInfo& set) {
     int left = 0;
     for (const CfgEntry& entry : set.entries) {
-        const bool written = SystemSettings.DriveFamily == 1
+        const bool written = settings.DriveFamily == 1
                                  ? Used(entry)
                                  : entry.type == 'b' || entry.type == 'g' || entry.type == 'f';
         if (written && ParFileCarries(entry) && !(entry.flags & cfg::kFound))
@@ -54,8 +54,8 @@ bool SendsEntry(const CfgEntry& entry, WrittenEntries which) {
 }
 
 int ReadParameterSet(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
-    return SystemSettings.DriveFamily == 1 ? ReadParameterSet207x(drive, parent, set)
-                                           : ReadParameterSet208x(drive, parent, set);
+    return drive.Settings().DriveFamily == 1 ? ReadParameterSet207x(drive, parent, set)
+                                             : ReadParameterSet208x(drive, parent, set);
 }
 
 int WriteParameterSet(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& set) {
@@ -138,14 +138,14 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
 }
 
 bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path) {
-    TCfgInfo set;
-    bool written =
-        set.LoadCnf(SystemSettings.CnfPath, true) == 0 && ReadParameterSet(drive, parent, set) == 0;
+    TCfgInfo set(drive.Settings());
+    bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
+                   ReadParameterSet(drive, parent, set) == 0;
     if (written) {
         // Every value read replaces the file's: a rewrite of an existing file changes the values
         // of changed entries only.
         for (CfgEntry& entry : set.entries)
-            if (SystemSettings.DriveFamily != 1 || Used(entry))
+            if (drive.Settings().DriveFamily != 1 || Used(entry))
                 entry.flags |= cfg::kChanged;
         written = set.WriteParFile(path, false);
     }
@@ -158,8 +158,9 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 }
 
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
-    TCfgInfo set;
-    const bool written = set.LoadCnf(SystemSettings.CnfPath, true) == 0 && set.ReadParFile(path) &&
+    TCfgInfo set(drive.Settings());
+    const bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
+                         set.ReadParFile(path) &&
                          WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {
         ShowTransferMessage(drive.Host(), 13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
@@ -167,7 +168,7 @@ bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path
     }
     if (TheLanguage) {
         std::string text = TheLanguage->Text(13224);
-        if (const int left = LeftOutByFile(set); left > 0)
+        if (const int left = LeftOutByFile(drive.Settings(), set); left > 0)
             text += "\n" + TheLanguage->Format(13239, {left});
         ShowTransferMessage(drive.Host(), 13953, 938, text, rt::MB_OK | rt::MB_ICONINFORMATION);
     }

@@ -70,8 +70,7 @@ void WriteDefaults(const StartEnvironment& start) {
     write("SpezialInfo", "ProgramDate", start.buildDate);
 }
 
-void LoadSystemSettings(const std::string& iniPath) {
-    TSystemSettings& s = SystemSettings;
+void LoadSystemSettings(TSystemSettings& s, const std::string& iniPath) {
     s.IniPath = CutToField(iniPath);
     static const std::pair<std::string TSystemSettings::*, const char*> kFields[] = {
         {&TSystemSettings::DataFilePath, "Korvane.dat"},
@@ -100,7 +99,7 @@ void LoadSystemSettings(const std::string& iniPath) {
 }
 
 int ProgramMain(const StartEnvironment& start, rt::UserInteraction& services,
-                const std::function<int()>& runApplication) {
+                const std::function<int(TSystemSettings)>& runApplication) {
     if (!txt::CanOpenForReading(In(start, "Korvane.dat"))) {
         services.MessageBox("File 'Korvane.Dat' not found !", "Message No. 202",
                             rt::MB_OK | rt::MB_ICONERROR);
@@ -113,8 +112,9 @@ int ProgramMain(const StartEnvironment& start, rt::UserInteraction& services,
     } else {
         iniPath = os::ReadProfileString(LocalIni(start), "System", "Korvane.ini", "");
     }
-    LoadSystemSettings(iniPath);
-    return runApplication();
+    TSystemSettings settings;
+    LoadSystemSettings(settings, iniPath);
+    return runApplication(std::move(settings));
 }
 
 }  // namespace korvane

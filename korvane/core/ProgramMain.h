@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "korvane/core/SystemSettings.h"
+
 namespace rt {
 class UserInteraction;
 }
@@ -29,12 +31,12 @@ StartEnvironment CurrentStartEnvironment();
 bool DefaultsDue(const StartEnvironment& start);
 // Writes the defaults into the settings file of the working folder; other keys stay.
 void WriteDefaults(const StartEnvironment& start);
-// Fills the settings record from the settings file and sets its start values.
-void LoadSystemSettings(const std::string& iniPath);
+// Fills `settings` from the settings file and sets its start values.
+void LoadSystemSettings(TSystemSettings& settings, const std::string& iniPath);
 
 // Without Korvane.dat: message 202 and -1. Otherwise the defaults when due, the settings record,
-// and the result of `runApplication`.
+// and the result of `runApplication`, which is given the settings record.
 int ProgramMain(const StartEnvironment& start, rt::UserInteraction& services,
-                const std::function<int()>& runApplication);
+                const std::function<int(TSystemSettings)>& runApplication);
 
 }  // namespace korvane

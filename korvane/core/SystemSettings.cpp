@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-TSystemSettings SystemSettings;
+TSystemSettings* SystemSettings = nullptr;
 CsApplication* TheApplication = nullptr;
 TSprache* TheLanguage = nullptr;
 TQLT* TheDrive = nullptr;
@@ -19,7 +19,7 @@ void StoreFolder(std::string& folder, const std::string& path, const std::string
     const auto separator = path.find_last_of("\\/");
     folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
     folder = CutToField(folder);
-    os::WriteProfileString(SystemSettings.IniPath, "System", key, folder);
+    os::WriteProfileString(SystemSettings->IniPath, "System", key, folder);
 }
 
 std::string CutToField(std::string text) {

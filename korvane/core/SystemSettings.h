@@ -1,6 +1,7 @@
 #pragma once
 // The settings record that carries paths, folders, connection state, drive identity and
-// command-buffer state between all windows of the lift tool, and the program's globals.
+// command-buffer state between all windows of the lift tool, and the program's globals: plain
+// pointers to the objects the application object owns, set and cleared by it alone.
 // Texts are Windows-1252; a text read from a profile is cut to 259 characters, as the old
 // fields held.
 
@@ -82,13 +83,14 @@ struct TSystemSettings {
     TMotorData MotorData;
 };
 
-extern TSystemSettings SystemSettings;
-
 class CsApplication;
 class TSprache;
 class TQLT;
 
+// The application object's settings record; null while there is no application object.
+extern TSystemSettings* SystemSettings;
 extern CsApplication* TheApplication;
+// The loaded language; null before it is loaded and after the end.
 extern TSprache* TheLanguage;
 // The drive object; null while off line.
 extern TQLT* TheDrive;

@@ -188,7 +188,7 @@ std::string ParameterName(char letter, int index) {
 
 TAutoKom::TAutoKom(const DescriptionLoader& load) {
     if (load)
-        description_ = load(SystemSettings.CnfPath);
+        description_ = load(SystemSettings->CnfPath);
 }
 
 TAutoKom::~TAutoKom() = default;
@@ -383,9 +383,9 @@ std::string TAutoKom::VariableText(std::uint16_t address) const {
     }
     char key[8];
     std::snprintf(key, sizeof key, "%04x", address);
-    if (!SystemSettings.HelpVarPath.empty()) {
+    if (!SystemSettings->HelpVarPath.empty()) {
         const std::string value =
-            os::ReadProfileString(SystemSettings.HelpVarPath, "Variablen", key, "")
+            os::ReadProfileString(SystemSettings->HelpVarPath, "Variablen", key, "")
                 .substr(0, kMaxVariableText);
         const std::string name = value.substr(0, value.find(';'));
         if (!name.empty())

@@ -23,7 +23,7 @@ class TAutoKom {
     };
     static constexpr std::size_t kMaxLine = 255;
 
-    // Loads the current drive description (SystemSettings.CnfPath) with `load`; without one,
+    // Loads the current drive description (SystemSettings->CnfPath) with `load`; without one,
     // addresses are named from the variable-text file or in hexadecimal.
     explicit TAutoKom(const DescriptionLoader& load);
     virtual ~TAutoKom();

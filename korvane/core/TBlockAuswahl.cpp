@@ -36,18 +36,18 @@ TBlockAuswahl::TBlockAuswahl(ui::TForm* parent, TSprache& language, unsigned fla
 }
 
 TBlockAuswahl::~TBlockAuswahl() {
-    services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    services_.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 void TBlockAuswahl::Fill(bool filled, bool empty) {
     rows_.clear();
     std::vector<std::string> texts;
-    const int count = std::clamp(SystemSettings.BlockCount, 0, kMaxBlocks);
+    const int count = std::clamp(SystemSettings->BlockCount, 0, kMaxBlocks);
     for (int b = 0; b < count; ++b) {
         const auto i = static_cast<std::size_t>(b);
-        if (SystemSettings.BlockSelection[i] != 0)
+        if (SystemSettings->BlockSelection[i] != 0)
             continue;
-        const int fill = SystemSettings.BlockFill[i];
+        const int fill = SystemSettings->BlockFill[i];
         if ((fill == 0 && empty) || (fill > 0 && filled)) {
             rows_.push_back(b);
             texts.push_back(language_.Format(13821, {b, fill}));
@@ -82,9 +82,9 @@ void TBlockAuswahl::SetupWindow() {
             box->SetEnabled(flags_ & ShowFilter);
         }
     }
-    SetItemText(kBlockCountEdit, std::to_string(SystemSettings.BlockCount));
-    SetItemText(kTotalFillEdit, std::to_string(SystemSettings.TotalFill) + " / " +
-                                    std::to_string(SystemSettings.BufferCapacity));
+    SetItemText(kBlockCountEdit, std::to_string(SystemSettings->BlockCount));
+    SetItemText(kTotalFillEdit, std::to_string(SystemSettings->TotalFill) + " / " +
+                                    std::to_string(SystemSettings->BufferCapacity));
 }
 
 int TBlockAuswahl::SelectedBlock() const {
@@ -115,7 +115,7 @@ void TBlockAuswahl::ShowFill() {
         return;
     SetItemText(
         kBlockFillEdit,
-        std::to_string(SystemSettings.BlockFill[static_cast<std::size_t>(block)]) + " / 256");
+        std::to_string(SystemSettings->BlockFill[static_cast<std::size_t>(block)]) + " / 256");
 }
 
 void TBlockAuswahl::CmOk() {
@@ -131,8 +131,8 @@ void TBlockAuswahl::CmCancel() {
 }
 
 void TBlockAuswahl::CmHelp() {
-    services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
-    services_.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context, kBlockDialog);
+    services_.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    services_.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context, kBlockDialog);
 }
 
 }  // namespace korvane

@@ -13,9 +13,13 @@
 
 namespace korvane {
 
+struct TSystemSettings;
+
+// A drive description with its parameter set. It reads and writes `settings` (model series,
+// data file, motor values) as its files ask.
 class TCfgInfo {
   public:
-    TCfgInfo() = default;
+    explicit TCfgInfo(TSystemSettings& settings) : settings_(&settings) {}
     virtual ~TCfgInfo() = default;
 
     int Count() const { return static_cast<int>(entries.size()); }
@@ -68,6 +72,7 @@ class TCfgInfo {
     std::vector<CfgEntry> entries;
 
   private:
+    TSystemSettings* settings_;
     void Add(const CfgEntry& entry) { entries.push_back(entry); }
     void ResolveReferences();
     bool ReadColumnForm(const std::string& path);

@@ -79,33 +79,34 @@ std::string ModeConfirmation(std::string_view command) {
 
 }  // namespace
 
-TQLT::TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock, CoreHost* host)
-    : thread_(std::move(comThread)), clock_(&clock), host_(host) {
+TQLT::TQLT(TSystemSettings& settings, TSprache* language, std::unique_ptr<TComThread> comThread,
+           rt::EventLoop& clock, CoreHost* host)
+    : settings_(settings), thread_(std::move(comThread)), clock_(&clock), host_(host) {
     ComThread = thread_.get();
-    if (ComThread && ComThread->Open(SystemSettings.ComPortNumber)) {
-        SystemSettings.LinkBaudRate = ComThread->GetBaud();
+    if (ComThread && ComThread->Open(settings_.ComPortNumber)) {
+        settings_.LinkBaudRate = ComThread->GetBaud();
     } else {
-        SystemSettings.ComPortNumber = -1;
-        SystemSettings.LinkBaudRate = -1;
+        settings_.ComPortNumber = -1;
+        settings_.LinkBaudRate = -1;
     }
     for (auto& value : SpecialValues)
         value = 1;
     // The drive object's own progress display, on the main window, hidden until a command-buffer
     // load shows it.
-    if (host_ && TheLanguage) {
-        ownProgress_ = host_->OpenProgress(TheLanguage->Parent(), false);
+    if (host_ && language) {
+        ownProgress_ = host_->OpenProgress(language->Parent(), false);
         ProgressDialog = ownProgress_.get();
     }
 }
 
-TQLT::TQLT() = default;
+TQLT::TQLT(TSystemSettings& settings) : settings_(settings) {}
 
 TQLT::~TQLT() {
     Close();
 }
 
-std::unique_ptr<TComThread> TQLT::MakeComThread() {
-    if (SystemSettings.DriveFamily == 0)
+std::unique_ptr<TComThread> TQLT::MakeComThread(const TSystemSettings& settings) {
+    if (settings.DriveFamily == 0)
         return std::make_unique<TComThread208x>();
     return std::make_unique<TComThread207x>();
 }
@@ -147,7 +148,7 @@ int TQLT::FetchReceived(char* buffer, int size) {
 }
 
 void TQLT::SetDriveBaud(int baudRate) {
-    if (SystemSettings.DriveFamily != 1)
+    if (settings_.DriveFamily != 1)
         return;
     Exchange(Hex("b[%X\r", static_cast<unsigned>(baudRate)), kWait, 0);
     ComThread->SetBaud(baudRate);
@@ -289,7 +290,7 @@ bool TQLT::TestLink() {
 }
 
 bool TQLT::ReadErrorState() {
-    if (SystemSettings.DriveFamily == 0)
+    if (settings_.DriveFamily == 0)
         return false;
     if (!Holds(Exchange("\rB2\r", kWait, kShortReply), "(E00)"))
         Exchange("B2\r", kRetryWait, kShortReply);

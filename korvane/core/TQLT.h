@@ -1,6 +1,7 @@
 #pragma once
-// The drive object: the one link to the drive, with its communication thread. The program holds
-// it in TheDrive while on line; TermInstance closes and deletes it at the end.
+// The drive object: the one link to the drive, with its communication thread. The application
+// object holds it while on line; TermInstance closes and deletes it at the end. It reads and
+// writes the settings record it is given.
 //
 // Every operation that talks to the drive returns a status: 0 (or a positive count) for
 // success, a negative code for failure; CommErrorText gives the text of a code. All of them run
@@ -20,6 +21,8 @@ namespace korvane {
 
 class CoreHost;
 class ProgressSink;
+class TSprache;
+struct TSystemSettings;
 struct LogicalValue;
 struct LogicalVariable;
 
@@ -36,17 +39,22 @@ inline constexpr int kLogicalTextSize = 16;
 
 class TQLT {
   public:
-    // Opens `comThread` on SystemSettings.ComPortNumber; on success LinkBaudRate becomes the
+    // Opens `comThread` on `settings`.ComPortNumber; on success LinkBaudRate becomes the
     // thread's baud rate, else ComPortNumber and LinkBaudRate both become -1 and the object
     // stays (every later exchange fails with its own code). Waits sleep on `clock`; messages
-    // and progress go to `host` (none shown without one).
-    TQLT(std::unique_ptr<TComThread> comThread, rt::EventLoop& clock, CoreHost* host = nullptr);
+    // and progress go to `host` (none shown without one), the object's own progress display in
+    // `language`'s window.
+    TQLT(TSystemSettings& settings, TSprache* language, std::unique_ptr<TComThread> comThread,
+         rt::EventLoop& clock, CoreHost* host = nullptr);
     virtual ~TQLT();
     TQLT(const TQLT&) = delete;
     TQLT& operator=(const TQLT&) = delete;
 
-    // The communication thread for SystemSettings.DriveFamily: 208x for 0, 207x otherwise.
-    static std::unique_ptr<TComThread> MakeComThread();
+    // The communication thread for `settings`.DriveFamily: 208x for 0, 207x otherwise.
+    static std::unique_ptr<TComThread> MakeComThread(const TSystemSettings& settings);
+
+    // The settings record the drive object was given.
+    TSystemSettings& Settings() const { return settings_; }
 
     // Reads model, rated current and firmware of the drive into the settings: 0 or more on
     // success, a negative status code on failure (-34: no rated current for the drive's code in
@@ -118,10 +126,10 @@ class TQLT {
     int ReadVariable(VariableDesignator& designator, int* value);
     void ReadSpecialValues();
 
-    static int DecodeRatedCurrent(int configCode, int* amperes);
+    int DecodeRatedCurrent(int configCode, int* amperes) const;
     static std::uint16_t DataSetAddress(std::uint16_t base, int dataSet);
     static int CheckAccess(bool read, bool readOnly, bool typeMatches);
-    static int DecodeFrequency(std::uint32_t value, float* frequency);
+    int DecodeFrequency(std::uint32_t value, float* frequency) const;
     static int DecodeDirection(int word, int* direction);
 
     TComThread* ComThread = nullptr;
@@ -136,8 +144,8 @@ class TQLT {
     int ConfigCode = -1;
 
   protected:
-    // For stand-ins of the drive object: no thread, no clock.
-    TQLT();
+    // For stand-ins of the drive object: no thread, no clock, no language.
+    explicit TQLT(TSystemSettings& settings);
 
   private:
     void Sleep(int ms);
@@ -158,6 +166,7 @@ class TQLT {
     int RunWorker();
     int ReadVariable207x(VariableDesignator& designator, int* value);
 
+    TSystemSettings& settings_;
     std::unique_ptr<TComThread> thread_;
     rt::EventLoop* clock_ = nullptr;
     CoreHost* host_ = nullptr;

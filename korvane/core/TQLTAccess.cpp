@@ -29,8 +29,8 @@ constexpr int kCurveReplyEnough = 10;
 constexpr int kFailurePause = 10;
 constexpr const char* kSpecialAddresses[] = {"0x1ce", "0xe30", "0xe32", "0x1d0", "0x1d2"};
 
-bool Is208x() {
-    return SystemSettings.DriveFamily == 0;
+bool Is208x(const TSystemSettings& settings) {
+    return settings.DriveFamily == 0;
 }
 
 }  // namespace
@@ -53,17 +53,17 @@ int TQLT::ReadAddress(std::uint16_t address, int* value, bool is32Bit) {
         int first = 0;
         int second = 0;
         const int status = ReadAddress(address, &first, false);
-        if (Is208x() ? status != 0 : status != 1)
+        if (Is208x(settings_) ? status != 0 : status != 1)
             return status;
         const int last = ReadAddress(static_cast<std::uint16_t>(address + 2), &second, false);
-        if (Is208x() ? last != 0 : last != 1)
+        if (Is208x(settings_) ? last != 0 : last != 1)
             return last;
-        const std::uint32_t high = static_cast<std::uint32_t>(Is208x() ? first : second);
-        const std::uint32_t low = static_cast<std::uint32_t>(Is208x() ? second : first);
+        const std::uint32_t high = static_cast<std::uint32_t>(Is208x(settings_) ? first : second);
+        const std::uint32_t low = static_cast<std::uint32_t>(Is208x(settings_) ? second : first);
         *value = static_cast<int>((high << 16) | (low & 0xFFFF));
         return last;
     }
-    if (Is208x()) {
+    if (Is208x(settings_)) {
         ComThread->RequestOperation = 1;
         ComThread->RequestAddress = address;
         const int status = RunWorker();
@@ -85,7 +85,7 @@ int TQLT::ReadAddress(std::uint16_t address, int* value, bool is32Bit) {
 }
 
 int TQLT::WorkerWrite(std::uint16_t address, int value, bool is32Bit) {
-    if (!Is208x() || !ComThread)
+    if (!Is208x(settings_) || !ComThread)
         return kTextTooLongOrNoLink;
     if (is32Bit) {
         const int status = WorkerWrite(address, (value >> 16) & 0xFFFF, false);
@@ -102,7 +102,7 @@ int TQLT::WorkerWrite(std::uint16_t address, int value, bool is32Bit) {
 int TQLT::Word(std::uint16_t address, int* value) {
     int word = 0;
     const int status = ReadAddress(address, &word, false);
-    if (Is208x()) {
+    if (Is208x(settings_)) {
         if (status == 0)
             *value = word;
         return status;
@@ -115,7 +115,7 @@ int TQLT::Word(std::uint16_t address, int* value) {
 
 int TQLT::ReadVariable(VariableDesignator& designator, int* value) {
     int result = 0;
-    if (Is208x()) {
+    if (Is208x(settings_)) {
         if (designator.id < 0) {
             designator.id = FindVariableId(designator.text);
             if (designator.id >= 0)
@@ -177,11 +177,11 @@ void TQLT::ReadSpecialValues() {
     }
 }
 
-int TQLT::DecodeRatedCurrent(int configCode, int* amperes) {
+int TQLT::DecodeRatedCurrent(int configCode, int* amperes) const {
     static constexpr int kSeries[] = {2,  4,  8,  10,  13,  17,  23,  31,  43, 46,
                                       57, 71, 86, 110, 130, 150, 200, 227, 275};
     int result = -1;
-    switch (SystemSettings.ModelNumber) {
+    switch (settings_.ModelNumber) {
         case 2081:
             if ((configCode & 0x0F) < 15)
                 result = kSeries[configCode & 0x0F];
@@ -245,9 +245,9 @@ int TQLT::CheckAccess(bool read, bool readOnly, bool typeMatches) {
     return typeMatches ? kOk : kWrongType;
 }
 
-int TQLT::DecodeFrequency(std::uint32_t value, float* frequency) {
+int TQLT::DecodeFrequency(std::uint32_t value, float* frequency) const {
     int shift = 0;
-    switch (SystemSettings.MotorData.FrequencyScale) {
+    switch (settings_.MotorData.FrequencyScale) {
         case 2:
         case 3:
             shift = 9;

@@ -44,9 +44,9 @@ bool TQLT::CheckMemoryWritable() {
 }
 
 int TQLT::ReadDriveIdentity() {
-    if (SystemSettings.DriveFamily == 1)
+    if (settings_.DriveFamily == 1)
         return 0;
-    if (SystemSettings.LinkBaudRate < 0)
+    if (settings_.LinkBaudRate < 0)
         return kTextTooLongOrNoLink;
     int config = 0;
     if (const int status = ReadLogicalInt(kVariableConfig, 0, &config); status != 0)
@@ -54,26 +54,25 @@ int TQLT::ReadDriveIdentity() {
     int code = -1;
     if (const int status = ReadLogicalInt(kVariableRatedCurrent, 0, &code); status != 0)
         return status;
-    SystemSettings.MotorData.RatedCurrentCode = code;
+    settings_.MotorData.RatedCurrentCode = code;
     const std::string entry =
-        os::ReadProfileString(SystemSettings.DataFilePath,
-                              "QLT" + std::to_string(SystemSettings.ModelNumber),
+        os::ReadProfileString(settings_.DataFilePath, "QLT" + std::to_string(settings_.ModelNumber),
                               std::to_string(code), "-1.0")
             .substr(0, 80);
     const float current = std::strtof(entry.c_str(), nullptr);
     if (current == -1.0f)
         return kRatedCurrentUnknown;
-    SystemSettings.MotorData.RatedCurrent = current;
+    settings_.MotorData.RatedCurrent = current;
     int voltageIndex = -1;
     if (const int status = ReadLogicalInt(kVariableRatedVoltage, 0, &voltageIndex); status != 0)
         return status;
     if (voltageIndex < 0 || voltageIndex >= static_cast<int>(std::size(kRatedVoltages)))
         return kVariantRefused;
-    SystemSettings.MotorData.RatedVoltage = kRatedVoltages[voltageIndex];
+    settings_.MotorData.RatedVoltage = kRatedVoltages[voltageIndex];
     char firmware[kLogicalTextSize] = {};
     if (const int status = ReadLogicalText(kVariableFirmware, 0, firmware); status != 0)
         return status;
-    SystemSettings.FirmwareText = firmware;
+    settings_.FirmwareText = firmware;
     return 0;
 }
 

@@ -61,7 +61,7 @@ TSprachAuswahlDialog::TSprachAuswahlDialog(ui::TForm* parent)
 }
 
 void TSprachAuswahlDialog::SetupWindow() {
-    const std::string& data = SystemSettings.DataFilePath;
+    const std::string& data = SystemSettings->DataFilePath;
     const std::string folder = FolderWithSeparator(data);
     std::vector<std::string> keys = os::ReadProfileKeys(data, "Sprachen");
     if (keys.size() > kSlots)
@@ -103,9 +103,9 @@ void TSprachAuswahlDialog::CmOk() {
         return;
     }
     const std::string& key = keys_[static_cast<std::size_t>(chosen)];
-    const std::string& ini = SystemSettings.IniPath;
+    const std::string& ini = SystemSettings->IniPath;
     const std::string value =
-        os::ReadProfileString(SystemSettings.DataFilePath, "Sprachen", key, "").substr(0, 1999);
+        os::ReadProfileString(SystemSettings->DataFilePath, "Sprachen", key, "").substr(0, 1999);
     const std::string fileName = BeforeFirst(value, ';');
     const auto semicolon = value.find(';');
     const std::string startPage = semicolon == std::string::npos ? "" : value.substr(semicolon + 1);
@@ -117,12 +117,12 @@ void TSprachAuswahlDialog::CmOk() {
     os::WriteProfileString(ini, "System", "Sprache", BeforeFirst(fileName, '.'));
 
     const std::string base = folder + BeforeFirst(txt::BaseName(libraryPath), '.');
-    SystemSettings.HelpPath = CutToField(base + ".hlp");
-    SystemSettings.HelpVarPath = CutToField(base + ".var");
-    SystemSettings.HtmlStartPage = CutToField(folder + "Html/" + startPage);
-    os::WriteProfileString(ini, "System", "Korvane.Hlp", SystemSettings.HelpPath);
-    os::WriteProfileString(ini, "System", "Korvane.Var", SystemSettings.HelpVarPath);
-    os::WriteProfileString(ini, "System", "Korvane.Htm", SystemSettings.HtmlStartPage);
+    SystemSettings->HelpPath = CutToField(base + ".hlp");
+    SystemSettings->HelpVarPath = CutToField(base + ".var");
+    SystemSettings->HtmlStartPage = CutToField(folder + "Html/" + startPage);
+    os::WriteProfileString(ini, "System", "Korvane.Hlp", SystemSettings->HelpPath);
+    os::WriteProfileString(ini, "System", "Korvane.Var", SystemSettings->HelpVarPath);
+    os::WriteProfileString(ini, "System", "Korvane.Htm", SystemSettings->HtmlStartPage);
     CloseWindow(1);
 }
 

@@ -81,9 +81,9 @@ std::map<std::string, std::string> ProgramVersionStrings() {
 }
 
 TSprache::TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& services,
-                   LanguageChooser choose)
+                   const TSystemSettings& settings, LanguageChooser choose)
     : parent_(parent), loop_(loop), services_(services), programVersion_(ProgramVersionStrings()) {
-    const std::string& ini = SystemSettings.IniPath;
+    const std::string& ini = settings.IniPath;
     std::string path = CutToField(os::ReadProfileString(ini, "System", "SprachDll", ""));
     if (path.empty()) {
         const int chosen = choose ? choose() : kChoiceCancelled;

@@ -27,6 +27,7 @@ class TForm;
 namespace korvane {
 
 class TSprache;
+struct TSystemSettings;
 
 // Either a text id of the language file or a text itself.
 class TXResId {
@@ -70,14 +71,13 @@ class TSprache {
 
     static constexpr int kChoiceCancelled = 2;
 
-    // Reads [System] "SprachDll" of the settings file; when it is empty, asks `choose` (the
-    // language dialog in the program; without one the choice counts as cancelled) and reads it
-    // again. Loads that file; a file that cannot be loaded
-    // empties "SprachDll", so the next start asks again. Texts whose placeholders do not fit
-    // their use are formatted in a safe form (shown as they stand) and reported in one message
-    // box.
+    // Reads [System] "SprachDll" of the settings file (`settings`.IniPath); when it is empty,
+    // asks `choose` (the language dialog in the program; without one the choice counts as
+    // cancelled) and reads it again. Loads that file; a file that cannot be loaded empties
+    // "SprachDll", so the next start asks again. Texts whose placeholders do not fit their use
+    // are formatted in a safe form (shown as they stand) and reported in one message box.
     TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& services,
-             LanguageChooser choose = {});
+             const TSystemSettings& settings, LanguageChooser choose = {});
     virtual ~TSprache();
     TSprache(const TSprache&) = delete;
     TSprache& operator=(const TSprache&) = delete;

@@ -32,13 +32,13 @@ std::uint32_t ToInterval(double ms) {
 
 void ShowDialogHelp(TSprache& language, int context) {
     rt::UserInteraction& services = language.Services();
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context,
+    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context,
                       static_cast<unsigned long>(context));
 }
 
 void CloseDialogHelp(TSprache& language) {
-    language.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    language.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 TIKAnzDiagrDlg::TIKAnzDiagrDlg(ui::TForm* parent, TSprache& language, int* count, int templateId)

@@ -18,7 +18,7 @@ constexpr int kCurveFilter = 13406, kFileErrorText = 13110;
 rt::FileDialogOptions CurveFileDialog(TSprache& language) {
     rt::FileDialogOptions options;
     options.filter = language.Text(kCurveFilter);
-    options.initialDir = SystemSettings.IwkDir;
+    options.initialDir = SystemSettings->IwkDir;
     options.defaultExt = "IWK";
     options.overwritePrompt = true;
     return options;
@@ -37,7 +37,7 @@ void TIKFenster::SaveCurveFile() {
         language_.NumberedMessageBox(13100, 1203, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    StoreFolder(SystemSettings.IwkDir, path, "Selvik.IwkDir");
+    StoreFolder(SystemSettings->IwkDir, path, "Selvik.IwkDir");
     recordingSaved_ = true;
 }
 
@@ -53,7 +53,7 @@ void TIKFenster::LoadCurveFile() {
         language_.NumberedMessageBox(13100, 1202, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    StoreFolder(SystemSettings.IwkDir, path, "Selvik.IwkDir");
+    StoreFolder(SystemSettings->IwkDir, path, "Selvik.IwkDir");
     fileName_ = path;
     setup_.Diagrams = file->Diagrams;
     if (file->Messdauer)

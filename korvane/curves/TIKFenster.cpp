@@ -113,10 +113,10 @@ TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TQLT* drive, r
             int pfreq = 0;
             if (drive_->ReadLogicalInt(19, 0, &dataSet) == 0 &&
                 drive_->ReadLogicalInt(91, dataSet, &pfreq) == 0 && pfreq >= 0 && pfreq <= 2) {
-                SystemSettings.MotorData.FrequencyScale = 2 << pfreq;
-                if (SystemSettings.LinkBaudRate == 14400)
-                    SystemSettings.MotorData.FrequencyScale +=
-                        SystemSettings.MotorData.FrequencyScale / 2;
+                SystemSettings->MotorData.FrequencyScale = 2 << pfreq;
+                if (SystemSettings->LinkBaudRate == 14400)
+                    SystemSettings->MotorData.FrequencyScale +=
+                        SystemSettings->MotorData.FrequencyScale / 2;
             }
         }
     }
@@ -128,7 +128,7 @@ TIKFenster::~TIKFenster() {
 }
 
 bool TIKFenster::Series207x() const {
-    return SystemSettings.DriveFamily != 0;
+    return SystemSettings->DriveFamily != 0;
 }
 
 int TIKFenster::Ask(int number, int textId) {
@@ -223,14 +223,14 @@ void TIKFenster::PrepareDiagramDCs() {
 }
 
 void TIKFenster::LoadCurveSettings() {
-    korvane::LoadCurveSettings(setup_, CurveSection(Series207x()), SystemSettings.IniPath,
-                               SystemSettings.DataFilePath);
+    korvane::LoadCurveSettings(setup_, CurveSection(Series207x()), SystemSettings->IniPath,
+                               SystemSettings->DataFilePath);
     ArrangeDiagrams();
     PrepareDiagramDCs();
 }
 
 bool TIKFenster::SaveCurveSettings() {
-    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), SystemSettings.IniPath,
+    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), SystemSettings->IniPath,
                                       Series207x());
 }
 

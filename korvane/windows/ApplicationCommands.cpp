@@ -23,13 +23,13 @@ constexpr int kErrorCaption = 13100;
 constexpr int kProtected = 255;
 
 bool Series207x() {
-    return SystemSettings.DriveFamily == 1;
+    return SystemSettings->DriveFamily == 1;
 }
 bool OnLine() {
-    return SystemSettings.OfflineFlag == 0;
+    return SystemSettings->OfflineFlag == 0;
 }
 bool Free() {
-    return SystemSettings.EditorFlag == 1;
+    return SystemSettings->EditorFlag == 1;
 }
 
 // The commands that reach the drive and when they are offered.
@@ -72,13 +72,13 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
             bool on = (anySeries || Series207x()) && OnLine() && Free();
             // Automatic parameterisation also needs a configuration that allows it.
             if (id == 10016)
-                on = on && SystemSettings.FilePolicyFlags[2] == 0;
+                on = on && SystemSettings->FilePolicyFlags[2] == 0;
             e.Enable(on);
         });
     }
     commands.BindEnabler(10086, [](ui::TCommandEnabler& e) { e.Enable(Series207x()); });
     commands.BindEnabler(kCmDescriptionPage, [](ui::TCommandEnabler& e) {
-        e.Enable(!SystemSettings.CnfHtmlPath.empty());
+        e.Enable(!SystemSettings->CnfHtmlPath.empty());
     });
     for (int page : {10091, 10092, 10093})
         commands.BindEnabler(page, [](ui::TCommandEnabler& e) { e.Enable(false); });
@@ -99,18 +99,20 @@ void ApplicationCommands::ChooseCnfFile() {
         return;
     rt::FileDialogOptions options;
     options.filter = TheLanguage->Text(Series207x() ? 13400 : 13401);
-    options.fileName = SystemSettings.CnfPath;
-    options.initialDir = SystemSettings.CfgDir;
+    options.fileName = application_.Settings().CnfPath;
+    options.initialDir = application_.Settings().CfgDir;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
-    StoreFolder(SystemSettings.CnfDir, options.fileName, "Selvik.CnfDir");
-    SystemSettings.CnfPath = CutToField(options.fileName);
-    files_.ApplyFilePolicy(SystemSettings.CnfPath, false);
-    os::WriteProfileString(SystemSettings.IniPath, "System", "Cnf-Datei", SystemSettings.CnfPath);
-    SystemSettings.CnfHtmlPath = CutToField(PageBesideDescription(SystemSettings.CnfPath));
-    os::WriteProfileString(SystemSettings.IniPath, "System", "CNF-HTM-Datei",
-                           SystemSettings.CnfHtmlPath);
+    StoreFolder(application_.Settings().CnfDir, options.fileName, "Selvik.CnfDir");
+    application_.Settings().CnfPath = CutToField(options.fileName);
+    files_.ApplyFilePolicy(application_.Settings().CnfPath, false);
+    os::WriteProfileString(application_.Settings().IniPath, "System", "Cnf-Datei",
+                           application_.Settings().CnfPath);
+    application_.Settings().CnfHtmlPath =
+        CutToField(PageBesideDescription(application_.Settings().CnfPath));
+    os::WriteProfileString(application_.Settings().IniPath, "System", "CNF-HTM-Datei",
+                           application_.Settings().CnfHtmlPath);
 }
 
 void ApplicationCommands::OpenCfgEditor(const std::string& cfgPath) {
@@ -126,7 +128,7 @@ void ApplicationCommands::CmFaultMemory() {
     if (!TheLanguage)
         return;
     faultMemoryWindows_.push_back(
-        std::make_unique<TFSpeicher>(&application_.Frame(), *TheLanguage, TheDrive));
+        std::make_unique<TFSpeicher>(&application_.Frame(), *TheLanguage, application_.Drive()));
     faultMemoryWindows_.back()->Create();
 }
 
@@ -143,9 +145,9 @@ void ApplicationCommands::CmChooseLanguage() {
 
 void ApplicationCommands::ShowDocument(int command) {
     rt::UserInteraction& services = application_.Services();
-    if (command == kCmDescriptionPage && SystemSettings.CnfHtmlPath.empty()) {
+    if (command == kCmDescriptionPage && application_.Settings().CnfHtmlPath.empty()) {
         if (TheLanguage) {
-            std::string name = txt::BaseName(SystemSettings.CnfPath);
+            std::string name = txt::BaseName(application_.Settings().CnfPath);
             name = name.substr(0, name.find_last_of('.'));
             TheLanguage->NumberedMessageBox(kWarningCaption, 2614,
                                             TheLanguage->Format(13010, {name}),
@@ -153,9 +155,11 @@ void ApplicationCommands::ShowDocument(int command) {
         }
         return;
     }
-    const std::string document =
-        command == kCmDescriptionPage ? SystemSettings.CnfHtmlPath : SystemSettings.HtmlStartPage;
-    std::string browser = os::ReadProfileString(SystemSettings.IniPath, "System", "Browser", "");
+    const std::string document = command == kCmDescriptionPage
+                                     ? application_.Settings().CnfHtmlPath
+                                     : application_.Settings().HtmlStartPage;
+    std::string browser =
+        os::ReadProfileString(application_.Settings().IniPath, "System", "Browser", "");
     if (browser.empty()) {
         const auto viewer = services.FindDocumentViewer(document);
         if (!viewer) {
@@ -165,7 +169,7 @@ void ApplicationCommands::ShowDocument(int command) {
             return;
         }
         browser = *viewer;
-        os::WriteProfileString(SystemSettings.IniPath, "System", "Browser", browser);
+        os::WriteProfileString(application_.Settings().IniPath, "System", "Browser", browser);
     }
     // The document is one argument of its own; no shell sees it.
     services.StartProgram(browser, {document}, txt::FolderOf(browser));

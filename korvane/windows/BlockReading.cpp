@@ -39,16 +39,16 @@ bool ReadBlockFills(TQLT& drive, TSprache& language, int failMessage) {
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return false;
     }
-    SystemSettings.BlockCount = count;
-    SystemSettings.TotalFill = 0;
+    SystemSettings->BlockCount = count;
+    SystemSettings->TotalFill = 0;
     for (int block = 0; block < count; ++block) {
         progress.SetText(language.Format(13204, {block}));
         // A block that cannot be read counts as holding nothing.
         const int fill = std::max(0, drive.OpenCommandBlock(block, nullptr));
-        SystemSettings.BlockFill[static_cast<std::size_t>(block)] = fill;
-        SystemSettings.TotalFill += fill;
+        SystemSettings->BlockFill[static_cast<std::size_t>(block)] = fill;
+        SystemSettings->TotalFill += fill;
     }
-    SystemSettings.BlockFillValid = 1;
+    SystemSettings->BlockFillValid = 1;
     return true;
 }
 
@@ -60,14 +60,14 @@ void ReadBlocksIntoEditor(CsMdiClient& client, TQLT& drive, TSprache& language,
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    SystemSettings.BlockCount = count;
-    if (!SystemSettings.BlockFillValid && !ReadBlockFills(drive, language, 2405))
+    SystemSettings->BlockCount = count;
+    if (!SystemSettings->BlockFillValid && !ReadBlockFills(drive, language, 2405))
         return;
     int chosen = 0;
     TBlockAuswahl dialog(language.Parent(), language, TBlockAuswahl::OfferFilled, &chosen);
     if (runModal(dialog) != 1 || chosen < 0 || chosen >= count)
         return;
-    if (SystemSettings.BlockSelection[static_cast<std::size_t>(chosen)] == 1) {
+    if (SystemSettings->BlockSelection[static_cast<std::size_t>(chosen)] == 1) {
         language.NumberedMessageBox(kErrorCaption, 2406, kBlockOpenText,
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return;

@@ -19,7 +19,7 @@ constexpr int kCommandFileFilter = 13402, kParameterFileFilter = 13403;
 constexpr int kPolicyFree = 1, kPolicyCancelled = 2;
 
 bool Series207x() {
-    return SystemSettings.DriveFamily == 1;
+    return SystemSettings->DriveFamily == 1;
 }
 
 std::string Text(int id) {
@@ -73,52 +73,53 @@ std::string CommandFileCommands::ChooseCommandFile() {
     rt::FileDialogOptions options;
     options.defaultExt = "KOM;UPD";
     options.filter = Text(kCommandFileFilter);
-    options.fileName = SystemSettings.LastCommandFile;
-    options.initialDir = SystemSettings.KomDir;
+    options.fileName = application_.Settings().LastCommandFile;
+    options.initialDir = application_.Settings().KomDir;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return {};
-    StoreFolder(SystemSettings.KomDir, options.fileName, "Selvik.KomDir");
+    StoreFolder(application_.Settings().KomDir, options.fileName, "Selvik.KomDir");
     return options.fileName;
 }
 
 void CommandFileCommands::CmRunCommandFile(int command) {
-    if (!TheDrive || !CheckDriveWritable(application_))
+    if (!application_.Drive() || !CheckDriveWritable(application_))
         return;
     const std::string path = ChooseCommandFile();
     if (path.empty())
         return;
     if (command == kCmRunDirect)
-        SystemSettings.LastCommandFile = CutToField(path);
-    if (TheDrive->PrepareTransfer(nullptr) < 0)
+        application_.Settings().LastCommandFile = CutToField(path);
+    if (application_.Drive()->PrepareTransfer(nullptr) < 0)
         return;
     if (command != kCmRunDirect)
-        SystemSettings.LastCommandFile = CutToField(path);
-    RunCommandFile(*TheDrive, &application_.Frame(), RunModeOf(command, path), path, false, nullptr,
-                   services_);
+        application_.Settings().LastCommandFile = CutToField(path);
+    RunCommandFile(*application_.Drive(), &application_.Frame(), RunModeOf(command, path), path,
+                   false, nullptr, services_);
 }
 
 void CommandFileCommands::CmLoadCommandBuffer() {
-    if (!TheDrive || !CheckDriveWritable(application_))
+    if (!application_.Drive() || !CheckDriveWritable(application_))
         return;
     const std::string path = ChooseCommandFile();
     if (path.empty())
         return;
-    SystemSettings.LastCommandFile = CutToField(path);
-    if (TheDrive->PrepareTransfer(nullptr) < 0)
+    application_.Settings().LastCommandFile = CutToField(path);
+    if (application_.Drive()->PrepareTransfer(nullptr) < 0)
         return;
-    LoadCommandBuffer(*TheDrive, &application_.Frame(), path);
+    LoadCommandBuffer(*application_.Drive(), &application_.Frame(), path);
 }
 
 void CommandFileCommands::CmExportCommandFile(int command) {
-    if (!TheDrive || !CheckDriveWritable(application_))
+    if (!application_.Drive() || !CheckDriveWritable(application_))
         return;
     const bool parameterFile = command == kCmExportParameters && !Series207x();
     rt::FileDialogOptions options;
-    options.fileName = SystemSettings.LastCommandFile;
+    options.fileName = application_.Settings().LastCommandFile;
     options.defaultExt = command == kCmExportAll ? "*.KOM" : parameterFile ? "PAR" : "KOM;UPD";
     options.filter = Text(parameterFile ? kParameterFileFilter : kCommandFileFilter);
-    options.initialDir = parameterFile ? SystemSettings.ParDir : SystemSettings.KomDir;
+    options.initialDir =
+        parameterFile ? application_.Settings().ParDir : application_.Settings().KomDir;
     options.overwritePrompt = true;
     for (;;) {
         if (!application_.Services().FileDialog(rt::FileDialogKind::Save, options))
@@ -131,20 +132,21 @@ void CommandFileCommands::CmExportCommandFile(int command) {
     }
     const std::string& path = options.fileName;
     if (parameterFile)
-        StoreFolder(SystemSettings.ParDir, path, "Selvik.ParDir");
+        StoreFolder(application_.Settings().ParDir, path, "Selvik.ParDir");
     else
-        StoreFolder(SystemSettings.KomDir, path, "Selvik.KomDir");
+        StoreFolder(application_.Settings().KomDir, path, "Selvik.KomDir");
     if (command != kCmExportAll)
-        SystemSettings.LastCommandFile = CutToField(path);
-    ExportCommandFile(*TheDrive, &application_.Frame(), ExportModeOf(command), path, services_);
+        application_.Settings().LastCommandFile = CutToField(path);
+    ExportCommandFile(*application_.Drive(), &application_.Frame(), ExportModeOf(command), path,
+                      services_);
     if (command == kCmExportAll)
-        SystemSettings.LastCommandFile = CutToField(path);
+        application_.Settings().LastCommandFile = CutToField(path);
 }
 
 CommandFileServices ProgramCommandFileServices() {
     CommandFileServices services;
     services.loadDescription = [](const std::string& path) -> std::optional<DescriptionTexts> {
-        TCfgInfo description;
+        TCfgInfo description(*SystemSettings);
         if (description.LoadCnf(path, true) != 0)
             return std::nullopt;
         DescriptionTexts texts;

@@ -39,8 +39,8 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
         TheApplication ? TheApplication->FileData : rt::FileDialogOptions{};
     options.filter = language.Text(13402);
     options.defaultExt = "KOM;UPD";
-    options.initialDir = SystemSettings.KomDir;
-    options.fileName = SystemSettings.LastCommandFile;
+    options.initialDir = SystemSettings->KomDir;
+    options.fileName = SystemSettings->LastCommandFile;
     if (!language.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     const std::string path = options.fileName;
@@ -53,7 +53,7 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     } else {
         state.PolicyWarned = 0;
     }
-    SystemSettings.LastCommandFile = CutToField(path);
+    SystemSettings->LastCommandFile = CutToField(path);
     const std::string folder = txt::FolderOf(path);
     state.CommandFilePath = path;
     state.ParamPartPath = txt::JoinPath(folder, "tmp~para.tmp");

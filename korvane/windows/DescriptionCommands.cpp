@@ -52,18 +52,18 @@ void DescriptionCommands::OpenCfgEditor() {
     if (!TheLanguage)
         return;
     rt::FileDialogOptions options;
-    options.filter = TheLanguage->Text(SystemSettings.DriveFamily == 1 ? 13400 : 13401);
-    options.fileName = SystemSettings.CnfPath;
+    options.filter = TheLanguage->Text(application_.Settings().DriveFamily == 1 ? 13400 : 13401);
+    options.fileName = application_.Settings().CnfPath;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     const std::string path = options.fileName;
     files_.ApplyFilePolicy(path, false);
-    if (SystemSettings.FilePolicyFlags[0] != 0)
+    if (application_.Settings().FilePolicyFlags[0] != 0)
         TheLanguage->NumberedMessageBox(kWarningCaption, 2603,
                                         TheLanguage->Format(13871, {txt::BaseName(path)}),
                                         rt::MB_OK | rt::MB_ICONEXCLAMATION);
-    StoreFolder(SystemSettings.CfgDir, path, "Selvik.CfgDir");
+    StoreFolder(application_.Settings().CfgDir, path, "Selvik.CfgDir");
     // The extension is tested in any case, and the file is opened under its own name.
     std::string cfgPath = path;
     if (Lower(path).find(".cfg") == std::string::npos) {
@@ -79,7 +79,7 @@ void DescriptionCommands::ConvertCnfToCfg() {
     if (!TheLanguage)
         return;
     TSprache& language = *TheLanguage;
-    const std::string& dataFile = SystemSettings.DataFilePath;
+    const std::string& dataFile = application_.Settings().DataFilePath;
     if (!txt::CanOpenForReading(dataFile)) {
         language.NumberedMessageBox(kErrorCaption, 2606, 13101, rt::MB_OK | rt::MB_ICONSTOP);
         return;
@@ -87,28 +87,29 @@ void DescriptionCommands::ConvertCnfToCfg() {
     rt::FileDialogOptions options;
     options.defaultExt = "CFG";
     options.filter = language.Text(13401);
-    options.initialDir = SystemSettings.CfgDir;
+    options.initialDir = application_.Settings().CfgDir;
     options.overwritePrompt = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Save, options))
         return;
     const std::string path = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
     files_.ApplyFilePolicy(path, false);
-    if (SystemSettings.FilePolicyFlags[0] != 0) {
+    if (application_.Settings().FilePolicyFlags[0] != 0) {
         language.NumberedMessageBox(kWarningCaption, 2607,
                                     language.Format(13007, {txt::BaseName(path)}),
                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
         return;
     }
-    StoreFolder(SystemSettings.CfgDir, path, "Selvik.CfgDir");
+    StoreFolder(application_.Settings().CfgDir, path, "Selvik.CfgDir");
     std::error_code error;
     if (std::filesystem::exists(txt::FileSystemPath(path), error) &&
         language.NumberedMessageBox(kWarningCaption, 2608, 13008,
                                     rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
         return;
     const std::vector<ProfileSection> sections =
-        SystemSettings.DriveFamily == 1
+        application_.Settings().DriveFamily == 1
             ? ConfigurationFromTemplates207x(language, dataFile)
-            : ConfigurationFromTemplates208x(language, dataFile, SystemSettings.ModelNumber);
+            : ConfigurationFromTemplates208x(language, dataFile,
+                                             application_.Settings().ModelNumber);
     // The existing file is replaced only by the complete new one.
     if (!txt::WriteTextLines(path, ProfileLines(sections))) {
         language.NumberedMessageBox(kErrorCaption, 2608, language.Format(13013, {path}),
@@ -117,7 +118,7 @@ void DescriptionCommands::ConvertCnfToCfg() {
     }
     if (OpenEditor)
         OpenEditor(path);
-    SystemSettings.CnfPath = CutToField(path);
+    application_.Settings().CnfPath = CutToField(path);
 }
 
 bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::string& cfgPath) {
@@ -132,7 +133,7 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
                                         rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
         return false;
     // The description is read before anything on disk changes.
-    TCfgInfo description;
+    TCfgInfo description(application_.Settings());
     if (!description.ReadCnfImage(cnfPath, true))
         return false;
     // An entry whose limits cannot be written as whole numbers is left out, once the user has

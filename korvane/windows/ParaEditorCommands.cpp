@@ -33,7 +33,7 @@ void ConnectParameterEditors(CsMdiClient::Windows& windows, FileOperations files
         return MakeEditor(client, "", files, 0, 13863);
     };
     windows.openParFile = [files](CsMdiClient& client) {
-        if (SystemSettings.DriveFamily == 1) {
+        if (SystemSettings->DriveFamily == 1) {
             if (client.WindowFactory().openCommandFile)
                 client.WindowFactory().openCommandFile(client);
             return;
@@ -63,10 +63,10 @@ void OpenParFile208x(CsMdiClient& client, const FileOperations& files) {
     if (state.ParFileEditorOpen)
         return refuse(2419, 13109);
     rt::FileDialogOptions options;
-    options.fileName = SystemSettings.LastCommandFile;
+    options.fileName = SystemSettings->LastCommandFile;
     options.filter = TheLanguage->Text(13403);
     options.defaultExt = "PAR";
-    options.initialDir = SystemSettings.ParDir;
+    options.initialDir = SystemSettings->ParDir;
     options.overwritePrompt = true;
     options.fileMustExist = true;
     if (!TheApplication->Services().FileDialog(rt::FileDialogKind::Open, options))
@@ -80,7 +80,7 @@ void OpenParFile208x(CsMdiClient& client, const FileOperations& files) {
     } else {
         state.PolicyWarned = 0;
     }
-    SystemSettings.LastCommandFile = CutToField(options.fileName);
+    SystemSettings->LastCommandFile = CutToField(options.fileName);
     state.ParFileEditorOpen = 1;
     client.Adopt(MakeEditor(client, options.fileName, files, 0, 13864));
 }

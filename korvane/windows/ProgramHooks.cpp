@@ -15,13 +15,16 @@ namespace korvane {
 CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
     CsApplication::Hooks hooks;
     hooks.startDialog = [files](CsApplication& application) {
-        TStartMeldungDialog dialog(&application.Frame(), *TheLanguage, files);
+        TStartMeldungDialog dialog(&application.Frame(), *application.Language(),
+                                   application.Settings(), files);
         return dialog.Execute() == 1 ? 1 : 0;
     };
     // The drive object's messages and progress reach the screen through the dialog host.
     auto host = std::make_shared<DialogHost>();
-    hooks.createDrive = [&loop, host] {
-        return std::make_unique<TQLT>(TQLT::MakeComThread(), loop, host.get());
+    hooks.createDrive = [&loop, host](CsApplication& application) {
+        TSystemSettings& settings = application.Settings();
+        return std::make_unique<TQLT>(settings, application.Language(),
+                                      TQLT::MakeComThread(settings), loop, host.get());
     };
     hooks.windows.terminal = [](CsMdiClient& client) -> std::unique_ptr<MdiChildWindow> {
         return std::make_unique<TTerminalChild>(TheApplication->Frame(), *TheLanguage, TheDrive,

@@ -28,7 +28,7 @@ constexpr int kOddText = 13951;
 constexpr unsigned long kHelpContext = 10400;
 
 TMotorData& Motor() {
-    return SystemSettings.MotorData;
+    return SystemSettings->MotorData;
 }
 
 std::string Printed(const char* format, double value) {
@@ -76,7 +76,7 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, bool forPa
     Commands().Bind(2, [this] { CloseWindow(2); });
     Commands().Bind(1, [] {});  // Enter does not close the dialog
     Commands().Bind(kHelp, [this] {
-        language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context,
+        language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context,
                                       kHelpContext);
     });
     const std::pair<int, std::function<void()>> radios[] = {
@@ -103,17 +103,17 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, bool forPa
     RunMotorCommandFile = [this](TFortschrittDialog& progress) {
         if (!drive_)
             return;
-        const std::string path = SystemSettings.SystemDir + "/ASYNEU.KOM";
+        const std::string path = SystemSettings->SystemDir + "/ASYNEU.KOM";
         RunCommandFile(*drive_, this, 9, path, false, &progress, ProgramCommandFileServices());
     };
 }
 
 TAutoParDialog::~TAutoParDialog() {
-    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 void TAutoParDialog::SetupWindow() {
-    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
     if (auto* tabs = ItemAs<ui::TTabControl>(kTabs)) {
         std::vector<std::string> titles = {language_.Text(13830), language_.Text(13831)};
         if (!forParameterFile_)
@@ -125,10 +125,10 @@ void TAutoParDialog::SetupWindow() {
     ShowTabPage(0);
 
     TMotorData& m = Motor();
-    ReadMotorDefaults(m, SystemSettings.IniPath);
-    const std::string section = "QLT" + std::to_string(SystemSettings.ModelNumber);
-    if (SystemSettings.ModelNumber > 0) {
-        const std::string text = os::ReadProfileString(SystemSettings.DataFilePath, section,
+    ReadMotorDefaults(m, SystemSettings->IniPath);
+    const std::string section = "QLT" + std::to_string(SystemSettings->ModelNumber);
+    if (SystemSettings->ModelNumber > 0) {
+        const std::string text = os::ReadProfileString(SystemSettings->DataFilePath, section,
                                                        std::to_string(m.RatedCurrentCode), "-1;-1")
                                      .substr(0, 79);
         float current = -1.0f;
@@ -146,7 +146,7 @@ void TAutoParDialog::SetupWindow() {
     if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode)) {
         std::vector<std::string> items;
         const std::string list =
-            os::ReadProfileString(SystemSettings.DataFilePath, section, "Stroeme", "")
+            os::ReadProfileString(SystemSettings->DataFilePath, section, "Stroeme", "")
                 .substr(0, 79);
         std::size_t start = 0;
         while (start < list.size()) {
@@ -244,7 +244,7 @@ void TAutoParDialog::UpdateValues(int id) {
     };
     switch (id) {
         case kModel:
-            SetItemText(id, "QLT " + number(SystemSettings.ModelNumber));
+            SetItemText(id, "QLT " + number(SystemSettings->ModelNumber));
             return;
         case kRatedVoltage:
             SetItemText(id, number(m.RatedVoltage));
@@ -378,7 +378,7 @@ void TAutoParDialog::SelectRatedCurrent() {
     int code = 0;
     if (std::sscanf(text.c_str(), "%d", &code) == 1)
         Motor().RatedCurrentCode = code;
-    ReadRatedCurrentEntry(Motor(), SystemSettings.DataFilePath, SystemSettings.ModelNumber, text);
+    ReadRatedCurrentEntry(Motor(), SystemSettings->DataFilePath, SystemSettings->ModelNumber, text);
     UpdateValues(kRatedCurrentCode);
     UpdateValues(kCurrentScale);
     UpdateValues(kRatedCurrent);
@@ -392,7 +392,7 @@ int TAutoParDialog::ComputeMotorModel() {
 }
 
 void TAutoParDialog::SaveMotorDefaults() {
-    if (!korvane::SaveMotorDefaults(Motor(), SystemSettings.IniPath))
+    if (!korvane::SaveMotorDefaults(Motor(), SystemSettings->IniPath))
         language_.NumberedMessageBox(kErrorCaption, 303, 13216, rt::MB_OK | rt::MB_ICONSTOP);
 }
 

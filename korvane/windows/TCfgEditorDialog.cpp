@@ -58,14 +58,14 @@ TCfgEditorDialog::TCfgEditorDialog(ui::TForm* parent, TSprache& language, std::s
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
       path_(std::move(cfgPath)),
-      series207x_(SystemSettings.DriveFamily == 1) {
+      series207x_(SystemSettings->DriveFamily == 1) {
     Commands().Bind(1, [this] { CommitEdits(); });
     Commands().Bind(2, [this] { CloseWindow(2); });
     Commands().Bind(kSave, [this] { SaveCfgFile(); });
     Commands().Bind(kPrint, [this] { PrintCfg(); });
     Commands().Bind(kHelp, [this] {
-        language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
-        language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context,
+        language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+        language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context,
                                       kHelpContext);
     });
     for (int id = kFirstSection; id <= kLastSection; ++id)
@@ -118,7 +118,7 @@ TCfgEditorDialog::TCfgEditorDialog(ui::TForm* parent, TSprache& language, std::s
 }
 
 TCfgEditorDialog::~TCfgEditorDialog() {
-    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 int TCfgEditorDialog::SectionCount() const {
@@ -163,7 +163,7 @@ void TCfgEditorDialog::FillEntryList(int section) {
     const std::string remembered = box ? box->Text() : std::string();
     keys_ = series207x_
                 ? SectionKeys207x(section_)
-                : os::ReadProfileKeys(SystemSettings.DataFilePath, DataSection208x(section_));
+                : os::ReadProfileKeys(SystemSettings->DataFilePath, DataSection208x(section_));
     if (box) {
         showing_ = true;
         box->SetItems(keys_);
@@ -201,7 +201,7 @@ void TCfgEditorDialog::DisplayEntry() {
     else if (series207x_)
         current_ = ReadEntry207x(path_, section_, key);
     else
-        current_ = ReadEntry208x(path_, SystemSettings.DataFilePath, section_, key);
+        current_ = ReadEntry208x(path_, SystemSettings->DataFilePath, section_, key);
     ShowRecord();
 }
 

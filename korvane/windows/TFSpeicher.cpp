@@ -62,7 +62,7 @@ TFSpeicher::TFSpeicher(ui::TForm* parent, TSprache& language, TQLT* drive, int t
     for (int id : {kRefreshOn, kRefreshOff})
         if (auto* radio = ItemAs<ui::TRadioButton>(id))
             radio->OnClick = [this, id] { Command(id); };
-    if (drive_ && SystemSettings.DriveFamily == 1 && SystemSettings.OfflineFlag == 0)
+    if (drive_ && SystemSettings->DriveFamily == 1 && SystemSettings->OfflineFlag == 0)
         drive_->ReadErrorState();
 }
 

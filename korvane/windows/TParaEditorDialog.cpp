@@ -82,8 +82,9 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
       files_(std::move(files)),
       fileName_(CutToField(std::move(fileName))),
       tabStops_(Is207x() ? kTabStops207x : kTabStops208x),
-      layout_({kLaidOutIds.begin(), kLaidOutIds.end()}) {
-    SystemSettings.EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
+      layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
+      description_(*SystemSettings) {
+    SystemSettings->EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
     Commands().Bind(kTransfer, [this] {
         BringToFront();
         CmTransfer();
@@ -133,18 +134,18 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
 }
 
 TParaEditorDialog::~TParaEditorDialog() {
-    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
     if (state_) {
         if (HasFile())
             state_->ParFileEditorOpen = 0;
         else
             state_->DriveEditorOpen = 0;
-        SystemSettings.EditorFlag = state_->AnyOpen() ? 0 : 1;
+        SystemSettings->EditorFlag = state_->AnyOpen() ? 0 : 1;
     }
 }
 
 bool TParaEditorDialog::Is207x() const {
-    return SystemSettings.DriveFamily == 1;
+    return SystemSettings->DriveFamily == 1;
 }
 
 bool TParaEditorDialog::CommandFileMode() const {
@@ -163,7 +164,7 @@ void TParaEditorDialog::SetupWindow() {
     }
     noUnsavedChange_ = true;
     layout_.Forget();
-    SetItemText(kDescriptionLabel, NameAndExtension(SystemSettings.CnfPath));
+    SetItemText(kDescriptionLabel, NameAndExtension(SystemSettings->CnfPath));
     if (HasFile()) {
         SetItemText(kFileLabel, NameAndExtension(fileName_));
         if (state_)
@@ -196,7 +197,7 @@ void TParaEditorDialog::DisableEditing() {
 }
 
 bool TParaEditorDialog::Load() {
-    const int loaded = description_.LoadCnf(SystemSettings.CnfPath, false);
+    const int loaded = description_.LoadCnf(SystemSettings->CnfPath, false);
     if (loaded != 0) {
         SetItemText(kDescriptionLabel, language_.Text(loaded == 1 ? 13824 : 13825));
         Message(kErrorCaption, 1700, 13113, rt::MB_OK | rt::MB_ICONSTOP);
@@ -214,7 +215,7 @@ bool TParaEditorDialog::Load() {
         SetItemText(kFileLabel, "QLT");
         return true;
     }
-    if (!Is207x() && SystemSettings.MotorData.RatedCurrentCode == -1 &&
+    if (!Is207x() && SystemSettings->MotorData.RatedCurrentCode == -1 &&
         os::ReadProfileInt(fileName_, "Kopf", "Umrichter", -1) == -1)
         AskRatedCurrent();
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
@@ -230,15 +231,15 @@ bool TParaEditorDialog::Load() {
 }
 
 void TParaEditorDialog::AskRatedCurrent() {
-    const std::string section = "QLT" + std::to_string(SystemSettings.ModelNumber);
+    const std::string section = "QLT" + std::to_string(SystemSettings->ModelNumber);
     const std::string list =
-        os::ReadProfileString(SystemSettings.DataFilePath, section, "Stroeme", "").substr(0, 256);
+        os::ReadProfileString(SystemSettings->DataFilePath, section, "Stroeme", "").substr(0, 256);
     int chosen = -1;
     TAuswahlDialog dialog(language_, 13826, &chosen, list, -1, -1, this);
     const bool taken = RunChoice ? RunChoice(dialog) == 1 : dialog.Execute() == 1;
     const int code = taken && chosen > 0 ? chosen : 0;
-    SystemSettings.MotorData.RatedCurrentCode = code;
-    SystemSettings.MotorData.RatedCurrent = static_cast<float>(code) * 1.5f;
+    SystemSettings->MotorData.RatedCurrentCode = code;
+    SystemSettings->MotorData.RatedCurrent = static_cast<float>(code) * 1.5f;
 }
 
 std::string TParaEditorDialog::LineOf(const CfgEntry& entry, int failureMessage) {
@@ -275,9 +276,9 @@ void TParaEditorDialog::FillList() {
         SetItemText(kLabel3, language_.Text(13827));
         char identity[96];
         std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
-                      SystemSettings.MotorData.RatedCurrentCode,
-                      static_cast<double>(SystemSettings.MotorData.RatedCurrent),
-                      SystemSettings.MotorData.RatedVoltage);
+                      SystemSettings->MotorData.RatedCurrentCode,
+                      static_cast<double>(SystemSettings->MotorData.RatedCurrent),
+                      SystemSettings->MotorData.RatedVoltage);
         SetItemText(kFactor, identity);
     }
     ShowEntry(0);
@@ -501,7 +502,7 @@ bool TParaEditorDialog::SaveAs(const std::string& path) {
 void TParaEditorDialog::CmSavePar() {
     rt::FileDialogOptions options;
     options.filter = language_.Text(Is207x() ? 13402 : 13403);
-    options.initialDir = Is207x() ? SystemSettings.KomDir : SystemSettings.ParDir;
+    options.initialDir = Is207x() ? SystemSettings->KomDir : SystemSettings->ParDir;
     options.defaultExt = Is207x() ? "KOM;UPD" : "PAR";
     options.fileName = fileName_;
     options.overwritePrompt = true;
@@ -518,9 +519,9 @@ void TParaEditorDialog::CmSavePar() {
     }
     const std::string path = CutToField(options.fileName);
     if (Is207x())
-        StoreFolder(SystemSettings.KomDir, path, "Selvik.KomDir");
+        StoreFolder(SystemSettings->KomDir, path, "Selvik.KomDir");
     else
-        StoreFolder(SystemSettings.ParDir, path, "Selvik.ParDir");
+        StoreFolder(SystemSettings->ParDir, path, "Selvik.ParDir");
     if (!SaveAs(path)) {
         Message(kErrorCaption, 1709, 13216, rt::MB_OK | rt::MB_ICONSTOP);
         return;
@@ -538,7 +539,7 @@ void TParaEditorDialog::CmSavePar() {
         state_->ParamPartModified = 0;
     }
     noUnsavedChange_ = true;
-    SystemSettings.LastCommandFile = path;
+    SystemSettings->LastCommandFile = path;
     fileName_ = path;
     SetItemText(kFileLabel, NameAndExtension(path));
     if (RenameProgramPart)
@@ -560,7 +561,7 @@ void TParaEditorDialog::CmMotorData() {
     bool changed = false;
     auto* list = ItemAs<ui::TListBox>(kList);
     for (CfgEntry* e : entryMap_) {
-        const std::optional<int> value = MotorValueFor(e->key, SystemSettings.MotorData);
+        const std::optional<int> value = MotorValueFor(e->key, SystemSettings->MotorData);
         if (!value)
             continue;
         changed = TakeRawValue(*e, *value) || changed;
@@ -585,7 +586,7 @@ void TParaEditorDialog::CmMotorData() {
             }
         }
     }
-    if (changed && (HasFile() || SystemSettings.OfflineFlag == 0)) {
+    if (changed && (HasFile() || SystemSettings->OfflineFlag == 0)) {
         noUnsavedChange_ = false;
         if (HasFile() && state_)
             state_->ParamPartModified = 1;
@@ -608,8 +609,8 @@ void TParaEditorDialog::CmPrint() {
 
 void TParaEditorDialog::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 void TParaEditorDialog::CmClose() {
@@ -644,7 +645,7 @@ bool TParaEditorDialog::CanClose() {
         state_->ParFileEditorOpen = 0;
     }
     if (mayClose && !Is207x() && HasFile())
-        SystemSettings.MotorData.RatedCurrentCode = -1;
+        SystemSettings->MotorData.RatedCurrentCode = -1;
     return mayClose;
 }
 

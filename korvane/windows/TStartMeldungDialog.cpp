@@ -43,9 +43,11 @@ int GetOsClass() {
 }
 
 TStartMeldungDialog::TStartMeldungDialog(ui::TForm* parent, TSprache& language,
-                                         FileOperations files, int osClass, int templateId)
+                                         TSystemSettings& settings, FileOperations files,
+                                         int osClass, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
+      settings_(settings),
       files_(std::move(files)),
       osClass_(osClass),
       picture_(this, "StartBitmap") {
@@ -66,16 +68,16 @@ TStartMeldungDialog::TStartMeldungDialog(ui::TForm* parent, TSprache& language,
 }
 
 TStartMeldungDialog::~TStartMeldungDialog() {
-    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 std::string TStartMeldungDialog::Ini(const std::string& key, const std::string& fallback) const {
-    return os::ReadProfileString(SystemSettings.IniPath, "System", key, fallback);
+    return os::ReadProfileString(settings_.IniPath, "System", key, fallback);
 }
 
 std::string TStartMeldungDialog::ModelText(int model) const {
     std::string focus =
-        os::ReadProfileString(SystemSettings.DataFilePath, "FocusTable", std::to_string(model), "");
+        os::ReadProfileString(settings_.DataFilePath, "FocusTable", std::to_string(model), "");
     if (focus.size() > kFocusTextLength)
         focus.resize(kFocusTextLength);
     return "QLT " + std::to_string(model) + (focus.empty() ? "" : "/" + focus);
@@ -83,9 +85,9 @@ std::string TStartMeldungDialog::ModelText(int model) const {
 
 void TStartMeldungDialog::SetFamily(int model) {
     if (model >= 2080 && model <= 2088)
-        SystemSettings.DriveFamily = 0;
+        settings_.DriveFamily = 0;
     else if (model >= 2070 && model <= 2079)
-        SystemSettings.DriveFamily = 1;
+        settings_.DriveFamily = 1;
 }
 
 void TStartMeldungDialog::SetupWindow() {
@@ -98,8 +100,8 @@ void TStartMeldungDialog::SetupWindow() {
         picture_.SetPicture(std::move(*bitmap));
         picture_.SetVisible(true);
     }
-    portNumber_ = os::ReadProfileInt(SystemSettings.IniPath, "System", "ComPort", -1);
-    modelNumber_ = os::ReadProfileInt(SystemSettings.IniPath, "System", "Umrichter", -1);
+    portNumber_ = os::ReadProfileInt(settings_.IniPath, "System", "ComPort", -1);
+    modelNumber_ = os::ReadProfileInt(settings_.IniPath, "System", "Umrichter", -1);
     auto* model = ItemAs<ui::TComboBox>(kModel);
     if (model)
         model->Clear();
@@ -114,8 +116,8 @@ void TStartMeldungDialog::SetupWindow() {
     FillPortList();
     if (model)
         model->SetItemIndex(0);
-    SystemSettings.ComPortNumber = -1;
-    SystemSettings.ModelNumber = -1;
+    settings_.ComPortNumber = -1;
+    settings_.ModelNumber = -1;
     const char* program = language_.VersionText(13904);
     const std::string programText = program ? program : "";
     const char* library = language_.VersionText(13920);
@@ -123,15 +125,15 @@ void TStartMeldungDialog::SetupWindow() {
     std::string description = Ini("Cnf-Datei", "");
     if (!txt::CanOpenForReading(description))
         description.clear();
-    SystemSettings.CnfPath = description;
+    settings_.CnfPath = description;
     ShowDescription();
     SetItemText(kUpdateDate, os::ReadProfileString(txt::JoinPath(CurrentFolder(), "Update.ini"),
                                                    "ValdrexUpdate", "LastUpdateDate", ""));
 }
 
 void TStartMeldungDialog::ShowDescription() {
-    SetItemText(kDescription, SystemSettings.CnfPath.empty() ? language_.Text(kNoneText)
-                                                             : SystemSettings.CnfPath);
+    SetItemText(kDescription,
+                settings_.CnfPath.empty() ? language_.Text(kNoneText) : settings_.CnfPath);
 }
 
 void TStartMeldungDialog::FillModelList() {
@@ -139,7 +141,7 @@ void TStartMeldungDialog::FillModelList() {
     if (!model)
         return;
     model->Clear();
-    const std::string& data = SystemSettings.DataFilePath;
+    const std::string& data = settings_.DataFilePath;
     const int count = os::ReadProfileInt(data, "Umrichter", "Anzahl", -1);
     for (int i = 0; i < count; ++i) {
         const int number = os::ReadProfileInt(data, "Umrichter", "QLT" + std::to_string(i), -1);
@@ -163,7 +165,7 @@ void TStartMeldungDialog::ModelChanged() {
 void TStartMeldungDialog::FillPortList() {
     auto* port = ItemAs<ui::TComboBox>(kPort);
     ui::TStrings items{"Offline"};
-    if (SystemSettings.DriveFamily == 1) {
+    if (settings_.DriveFamily == 1) {
         for (int i = 1; i <= 6; ++i)
             items.push_back("COM " + std::to_string(i));
     } else if (osClass_ != kServerLineOld) {
@@ -184,7 +186,7 @@ void TStartMeldungDialog::PortChanged() {
 }
 
 void TStartMeldungDialog::CheckInterfaceDriver() {
-    if (SystemSettings.DriveFamily != 0 || osClass_ != kServerLineNew)
+    if (settings_.DriveFamily != 0 || osClass_ != kServerLineNew)
         return;
     CQlt2082Com* device = _GetQlt2082ComObject();
     int version = 0;
@@ -201,15 +203,15 @@ void TStartMeldungDialog::CheckInterfaceDriver() {
 
 void TStartMeldungDialog::ChooseDescription() {
     rt::FileDialogOptions options;
-    const bool series207x = SystemSettings.DriveFamily == 1;
+    const bool series207x = settings_.DriveFamily == 1;
     options.filter = language_.Text(series207x ? 13400 : 13401);
     options.defaultExt = series207x ? "CNF;CFG" : "CFG";
-    options.initialDir = SystemSettings.CnfDir;
+    options.initialDir = settings_.CnfDir;
     options.fileMustExist = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     if (files_.CheckCnfFile(options.fileName)) {
-        SystemSettings.CnfPath = CutToField(options.fileName);
+        settings_.CnfPath = CutToField(options.fileName);
         ShowDescription();
     } else {
         language_.NumberedMessageBox(kWarningCaption, kRejectedAtChoice, kDescriptionRejected,
@@ -218,49 +220,49 @@ void TStartMeldungDialog::ChooseDescription() {
 }
 
 void TStartMeldungDialog::CmOk() {
-    const bool described = files_.CheckCnfFile(SystemSettings.CnfPath);
+    const bool described = files_.CheckCnfFile(settings_.CnfPath);
     if (portNumber_ < 0 || !described || modelNumber_ <= 0) {
         if (!described)
             language_.NumberedMessageBox(kWarningCaption, kRejectedAtOk, kDescriptionRejected,
                                          rt::MB_OK | rt::MB_ICONEXCLAMATION);
         return;
     }
-    SystemSettings.OfflineFlag = portNumber_ == 0 ? 1 : 0;
-    if (SystemSettings.DriveFamily == 1) {
-        files_.ApplyFilePolicy(SystemSettings.CnfPath, false);
+    settings_.OfflineFlag = portNumber_ == 0 ? 1 : 0;
+    if (settings_.DriveFamily == 1) {
+        files_.ApplyFilePolicy(settings_.CnfPath, false);
         const std::string blocks = os::ReadProfileString(
-            SystemSettings.DataFilePath, "QLT" + std::to_string(modelNumber_), "Bloecke", "-1;-1");
+            settings_.DataFilePath, "QLT" + std::to_string(modelNumber_), "Bloecke", "-1;-1");
         int count = -1;
         int capacity = -1;
         std::sscanf(blocks.c_str(), "%d;%d", &count, &capacity);
-        SetBlockCount(SystemSettings, count);
-        SystemSettings.BufferCapacity = capacity;
+        SetBlockCount(settings_, count);
+        settings_.BufferCapacity = capacity;
     } else {
-        SystemSettings.FilePolicyFlags[1] = 1;
-        SystemSettings.FilePolicyFlags[3] = 1;
-        SetBlockCount(SystemSettings, -1);
-        SystemSettings.BufferCapacity = -1;
+        settings_.FilePolicyFlags[1] = 1;
+        settings_.FilePolicyFlags[3] = 1;
+        SetBlockCount(settings_, -1);
+        settings_.BufferCapacity = -1;
     }
-    StoreFolder(SystemSettings.CnfDir, SystemSettings.CnfPath, "Selvik.CnfDir");
+    StoreFolder(settings_.CnfDir, settings_.CnfPath, "Selvik.CnfDir");
     StoreStartChoices();
     CloseWindow(1);
 }
 
 void TStartMeldungDialog::StoreStartChoices() {
-    SystemSettings.ComPortNumber = portNumber_;
-    SystemSettings.ModelNumber = modelNumber_;
-    const std::string& ini = SystemSettings.IniPath;
+    settings_.ComPortNumber = portNumber_;
+    settings_.ModelNumber = modelNumber_;
+    const std::string& ini = settings_.IniPath;
     os::WriteProfileString(ini, "System", "ComPort", std::to_string(portNumber_));
     os::WriteProfileString(ini, "System", "Umrichter", std::to_string(modelNumber_));
-    os::WriteProfileString(ini, "System", "CNF-Datei", SystemSettings.CnfPath);
-    SystemSettings.CnfHtmlPath = CutToField(PageBesideDescription(SystemSettings.CnfPath));
-    os::WriteProfileString(ini, "System", "CNF-HTM-Datei", SystemSettings.CnfHtmlPath);
+    os::WriteProfileString(ini, "System", "CNF-Datei", settings_.CnfPath);
+    settings_.CnfHtmlPath = CutToField(PageBesideDescription(settings_.CnfPath));
+    os::WriteProfileString(ini, "System", "CNF-HTM-Datei", settings_.CnfHtmlPath);
 }
 
 void TStartMeldungDialog::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 bool TStartMeldungDialog::Start(const std::string& program, const std::vector<std::string>& args,

@@ -28,8 +28,10 @@ class TStartMeldungDialog : public ui::TDialog {
                          kChooseDescription = 10191, kUpdater = 10193, kCompanion = 10195;
     static constexpr int kPictureX = 12, kPictureY = 7;
 
-    TStartMeldungDialog(ui::TForm* parent, TSprache& language, FileOperations files,
-                        int osClass = GetOsClass(), int templateId = kStartDialog);
+    // The choices go into `settings` and the settings file it names.
+    TStartMeldungDialog(ui::TForm* parent, TSprache& language, TSystemSettings& settings,
+                        FileOperations files, int osClass = GetOsClass(),
+                        int templateId = kStartDialog);
     ~TStartMeldungDialog() override;
 
     void FillModelList();
@@ -61,6 +63,7 @@ class TStartMeldungDialog : public ui::TDialog {
     void StoreStartChoices();
 
     TSprache& language_;
+    TSystemSettings& settings_;
     FileOperations files_;
     int osClass_;
     int portNumber_ = -1;

@@ -38,7 +38,7 @@ constexpr std::array<int, 11> kLaidOutIds = {
     TTerminal::kSetpointLabel, TTerminal::kField, TTerminal::kSlider};
 
 int IniInt(const std::string& key, int fallback) {
-    return os::ReadProfileInt(SystemSettings.IniPath, "System", key, fallback);
+    return os::ReadProfileInt(SystemSettings->IniPath, "System", key, fallback);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void TTermSettings::SetupWindow() {
         const bool listed = copy_.Baud % kBaudStep == 0 && copy_.Baud / kBaudStep >= 1 &&
                             copy_.Baud / kBaudStep <= kBaudItems;
         baud->SetItemIndex(listed ? copy_.Baud / kBaudStep - 1 : -1);
-        baud->SetEnabled(SystemSettings.DriveFamily != 0);
+        baud->SetEnabled(SystemSettings->DriveFamily != 0);
     }
 }
 
@@ -119,7 +119,7 @@ void TTermSettings::CmOk() {
     CloseWindow(1);
     const int keptBaud = settings_->Baud;
     *settings_ = copy_;
-    const std::string& ini = SystemSettings.IniPath;
+    const std::string& ini = SystemSettings->IniPath;
     os::WriteProfileString(ini, "System", "Terminal.Max", std::to_string(copy_.Max));
     os::WriteProfileString(ini, "System", "Terminal.STimer", std::to_string(copy_.STimer));
     os::WriteProfileString(ini, "System", "Terminal.Timer", std::to_string(copy_.Timer));
@@ -183,7 +183,7 @@ TTerminal::~TTerminal() {
     setpointTimer_.SetEnabled(false);
     if (!ownerOpenFlag_)
         pollTimer_.SetEnabled(false);
-    language_.Services().ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 ui::TTrackBar* TTerminal::Slider() const {
@@ -285,13 +285,13 @@ void TTerminal::SendLine() {
 void TTerminal::CmSaveOutput() {
     rt::FileDialogOptions options;
     options.filter = language_.Text(kListFilter);
-    options.initialDir = SystemSettings.LstDir;
+    options.initialDir = SystemSettings->LstDir;
     options.defaultExt = "LST";
     // An existing list is only replaced when the user agrees.
     options.overwritePrompt = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Save, options))
         return;
-    StoreFolder(SystemSettings.LstDir, options.fileName, "Selvik.LstDir");
+    StoreFolder(SystemSettings->LstDir, options.fileName, "Selvik.LstDir");
     const auto* output = ItemAs<ui::TMemo>(kOutput);
     if (!txt::WriteTextLines(options.fileName, output ? output->Lines() : ui::TStrings{}))
         language_.Services().MessageBox("Kann Datei nicht oeffnen", "Dateifehler",
@@ -305,12 +305,12 @@ void TTerminal::CmClearOutput() {
 
 void TTerminal::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(SystemSettings.HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 void TTerminal::CmSettings() {
-    settings_.Baud = SystemSettings.LinkBaudRate;
+    settings_.Baud = SystemSettings->LinkBaudRate;
     {
         TTermSettings dialog(this, &settings_, language_);
         RunSettings(dialog);
@@ -325,10 +325,10 @@ void TTerminal::CmSettings() {
         pollTimer_.SetEnabled(true);
     }
     SetItemText(kMaxLabel, language_.Format(kValueText, {settings_.Max}));
-    if (settings_.Baud != SystemSettings.LinkBaudRate) {
+    if (settings_.Baud != SystemSettings->LinkBaudRate) {
         if (drive_)
             drive_->SetDriveBaud(settings_.Baud);
-        SystemSettings.LinkBaudRate = settings_.Baud;
+        SystemSettings->LinkBaudRate = settings_.Baud;
     }
 }
 

@@ -16,20 +16,17 @@ class ApplicationCommandsTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        language.reset();  // the application loads its own
-        app = std::make_unique<CsApplication>(loop, services);
+        DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
         commands = std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default());
-        SystemSettings.OfflineFlag = 0;
-        SystemSettings.DriveFamily = 1;
-        SystemSettings.EditorFlag = 1;
-        korvane::TheDrive = drive.get();
+        SystemSettings->OfflineFlag = 0;
+        SystemSettings->DriveFamily = 1;
+        SystemSettings->EditorFlag = 1;
+        app->SetDrive(std::move(drive));
     }
     void TearDown() override {
-        korvane::TheDrive = nullptr;
         commands.reset();
         app->TermInstance(0);
-        app.reset();
         WindowTest::TearDown();
     }
     bool Enabled(int id) {
@@ -38,7 +35,6 @@ class ApplicationCommandsTest : public WindowTest {
         return enabler.Enabled();
     }
 
-    std::unique_ptr<CsApplication> app;
     std::unique_ptr<ApplicationCommands> commands;
 };
 
@@ -65,22 +61,22 @@ TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor
         {"editor open", 1, 0, 0, {}, {10011, 10012, 10021, 10034}},
     };
     for (const auto& c : cases) {
-        SystemSettings.DriveFamily = static_cast<std::uint8_t>(c.family);
-        SystemSettings.OfflineFlag = static_cast<std::uint8_t>(c.offline);
-        SystemSettings.EditorFlag = static_cast<std::uint8_t>(c.free);
+        SystemSettings->DriveFamily = static_cast<std::uint8_t>(c.family);
+        SystemSettings->OfflineFlag = static_cast<std::uint8_t>(c.offline);
+        SystemSettings->EditorFlag = static_cast<std::uint8_t>(c.free);
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)
             EXPECT_FALSE(Enabled(id)) << c.what << " " << id;
     }
-    SystemSettings.DriveFamily = 1;
-    SystemSettings.OfflineFlag = 0;
-    SystemSettings.EditorFlag = 1;
-    SystemSettings.FilePolicyFlags[2] = 1;  // the configuration forbids it
+    SystemSettings->DriveFamily = 1;
+    SystemSettings->OfflineFlag = 0;
+    SystemSettings->EditorFlag = 1;
+    SystemSettings->FilePolicyFlags[2] = 1;  // the configuration forbids it
     EXPECT_FALSE(Enabled(10016));
-    SystemSettings.FilePolicyFlags[2] = 0;
+    SystemSettings->FilePolicyFlags[2] = 0;
     EXPECT_TRUE(Enabled(10016));
-    SystemSettings.CnfHtmlPath = Path("lift.htm");
+    SystemSettings->CnfHtmlPath = Path("lift.htm");
     EXPECT_TRUE(Enabled(10090));
 }
 
@@ -95,7 +91,7 @@ TEST_F(ApplicationCommandsTest, AProtectedDriveRefusesChangesWithAWarning) {
 }
 
 TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumentAsOneArgument) {
-    SystemSettings.HtmlStartPage = Path("start page.htm");
+    SystemSettings->HtmlStartPage = Path("start page.htm");
     services.SetDocumentViewer("/usr/bin/viewer");
     app->Command(ApplicationCommands::kCmStartPage);
     auto shown = services.Shown();
@@ -114,9 +110,9 @@ TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumen
     Write("lift.cnf", "description");
     services.AnswerFileDialog(Path("lift.cnf"));
     app->Command(ApplicationCommands::kCmChooseCnfFile);
-    EXPECT_EQ(SystemSettings.CnfPath, Path("lift.cnf"));
+    EXPECT_EQ(SystemSettings->CnfPath, Path("lift.cnf"));
     EXPECT_EQ(Ini("Cnf-Datei"), Path("lift.cnf"));
-    EXPECT_EQ(SystemSettings.CnfHtmlPath, "");
+    EXPECT_EQ(SystemSettings->CnfHtmlPath, "");
     services.Clear();
     commands->ShowDocument(ApplicationCommands::kCmDescriptionPage);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 2614");
@@ -183,14 +179,14 @@ TEST_F(ApplicationCommandsTest, ACreatedConfigurationOpensInTheConfigurationEdit
     services.AnswerFileDialog(Path("new.cfg"));
     std::string shown;
     commands->RunModal = [&](ui::TDialog& dialog) {
-        EXPECT_EQ(SystemSettings.CnfPath, "");  // set once the editor is closed
+        EXPECT_EQ(SystemSettings->CnfPath, "");  // set once the editor is closed
         dialog.Create();
         shown = dialog.ItemText(korvane::TCfgEditorDialog::kText);
         return 2;
     };
     app->Command(korvane::DescriptionCommands::kCmConvertCnfToCfg);
     EXPECT_EQ(shown, "F0");  // the entry's name from the language file
-    EXPECT_EQ(SystemSettings.CnfPath, Path("new.cfg"));
+    EXPECT_EQ(SystemSettings->CnfPath, Path("new.cfg"));
 }
 
 }  // namespace

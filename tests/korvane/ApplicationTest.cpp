@@ -21,7 +21,8 @@ struct DriveLog {
 
 class FakeDrive : public korvane::TQLT {
   public:
-    FakeDrive(DriveLog& log, int identity) : log_(log), identity_(identity) {}
+    FakeDrive(korvane::TSystemSettings& settings, DriveLog& log, int identity)
+        : TQLT(settings), log_(log), identity_(identity) {}
     ~FakeDrive() override { ++log_.deleted; }
     int ReadDriveIdentity() override { return identity_; }
     void Close() override { ++log_.closed; }
@@ -33,19 +34,20 @@ class FakeDrive : public korvane::TQLT {
 
 class ApplicationTest : public KorvaneTest {
   protected:
-    std::unique_ptr<CsApplication> MakeApplication(CsApplication::Hooks hooks = {}) {
-        return std::make_unique<CsApplication>(loop, services, std::move(hooks));
+    CsApplication* MakeApplication(CsApplication::Hooks hooks = {}) {
+        return &KorvaneTest::MakeApplication(std::move(hooks));
     }
     // A start dialog that chose COM1 and a drive that answers the identity read with `identity`.
     CsApplication::Hooks OnLine(int identity, int baudRate = 9600) {
         CsApplication::Hooks hooks;
         hooks.startDialog = [](CsApplication&) {
-            SystemSettings.ComPortNumber = 1;
+            SystemSettings->ComPortNumber = 1;
             return 1;
         };
-        hooks.createDrive = [this, identity, baudRate]() -> std::unique_ptr<korvane::TQLT> {
-            SystemSettings.LinkBaudRate = baudRate;
-            return std::make_unique<FakeDrive>(drive, identity);
+        hooks.createDrive = [this, identity, baudRate](
+                                CsApplication& application) -> std::unique_ptr<korvane::TQLT> {
+            SystemSettings->LinkBaudRate = baudRate;
+            return std::make_unique<FakeDrive>(application.Settings(), drive, identity);
         };
         return hooks;
     }
@@ -87,7 +89,7 @@ TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
         korvane::MainFrame& frame = app->Frame();
         EXPECT_EQ(frame.Caption(), "Korvane");
         EXPECT_EQ(frame.WindowState(), ui::TWindowState::Maximized);
-        EXPECT_EQ(SystemSettings.OfflineFlag, 1);
+        EXPECT_EQ(SystemSettings->OfflineFlag, 1);
         EXPECT_EQ(korvane::TheDrive, nullptr);
         ASSERT_NE(frame.Menu(), nullptr);
         EXPECT_EQ(frame.Menu()->Count(), 5);
@@ -111,7 +113,7 @@ TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
         frame.ShowHint(10057);
         EXPECT_EQ(frame.StatusBar()->Text(), c.hint);
         EXPECT_EQ(app->FileData.filter, korvane::TheLanguage->Text(13402));
-        EXPECT_EQ(app->FileData.initialDir, SystemSettings.KomDir);
+        EXPECT_EQ(app->FileData.initialDir, SystemSettings->KomDir);
         EXPECT_EQ(app->TermInstance(0), 0);
         EXPECT_EQ(korvane::TheLanguage, nullptr);
     }
@@ -249,8 +251,8 @@ class LanguageChoiceTest : public ApplicationTest {
         for (int i = 1; i <= 6; ++i)
             languages += "Extra" + std::to_string(i) + "=englisch.lng\r\n";
         Write("Korvane.dat", languages);
-        os::WriteProfileString(SystemSettings.IniPath, "System", "Korvane.ini",
-                               SystemSettings.IniPath);
+        os::WriteProfileString(SystemSettings->IniPath, "System", "Korvane.ini",
+                               SystemSettings->IniPath);
     }
 };
 
@@ -274,7 +276,7 @@ TEST_F(LanguageChoiceTest, DialogOffersEightKeysWithFilesAndStoresTheChoice) {
     EXPECT_EQ(Ini("Korvane.Hlp"), folder + "deutsch.hlp");
     EXPECT_EQ(Ini("Korvane.Var"), folder + "deutsch.var");
     EXPECT_EQ(Ini("Korvane.Htm"), folder + "Html/AutorD.htm");
-    EXPECT_EQ(SystemSettings.HelpPath, folder + "deutsch.hlp");
+    EXPECT_EQ(SystemSettings->HelpPath, folder + "deutsch.hlp");
 }
 
 TEST_F(LanguageChoiceTest, FirstStartUsesTheChoiceAndCancelEndsWithoutWindow) {
@@ -283,7 +285,7 @@ TEST_F(LanguageChoiceTest, FirstStartUsesTheChoiceAndCancelEndsWithoutWindow) {
         std::optional<int> built;
     } cases[] = {{2, 0}, {1, std::nullopt}};
     for (const Case& c : cases) {
-        os::WriteProfileString(SystemSettings.IniPath, "System", "SprachDll", std::nullopt);
+        os::WriteProfileString(SystemSettings->IniPath, "System", "SprachDll", std::nullopt);
         CsApplication::Hooks hooks;
         int asked = 0;
         hooks.chooseLanguage = [&] {

@@ -16,20 +16,16 @@ class AutoComment : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
-        korvane::TheLanguage = language_.get();
+        language_ = app->SetLanguage(
+            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
         Write("englisch.var", "[Variablen]\n01ce=Motor speed;shown in rpm\n0012=;\n");
-        korvane::SystemSettings.HelpVarPath = Path("englisch.var");
-        korvane::SystemSettings.CnfPath = "2075.cnf";
+        korvane::SystemSettings->HelpVarPath = Path("englisch.var");
+        korvane::SystemSettings->CnfPath = "2075.cnf";
         load_ = [](const std::string&) {
             return korvane::DescriptionTexts{{}, {{0x1A2B, "Floor"}, {0x0010, "Door"}}};
         };
     }
-    void TearDown() override {
-        korvane::TheLanguage = nullptr;
-        language_.reset();
-        KorvaneTest::TearDown();
-    }
+    void TearDown() override { KorvaneTest::TearDown(); }
     struct Pass {
         int mode;
         std::vector<std::string> lines;
@@ -48,7 +44,7 @@ class AutoComment : public KorvaneTest {
         }
     }
 
-    std::unique_ptr<korvane::TSprache> language_;
+    korvane::TSprache* language_ = nullptr;
     korvane::DescriptionLoader load_;
 };
 

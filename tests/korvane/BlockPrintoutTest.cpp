@@ -19,7 +19,7 @@ class BlockPrintoutTest : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
     }
     // Prints `text` on pages 600 pixels wide with room for `lines` lines.
     gfx::RecordingPrinter Print(const std::string& text, int lines) {

@@ -31,8 +31,8 @@ class CfgEditorOffscreenTest : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
-        korvane::SystemSettings.DriveFamily = 0;
+        language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
+        korvane::SystemSettings->DriveFamily = 0;
     }
 
     // Chooses `key` in the key box's list as the user does: a click into the box, then the

@@ -24,7 +24,7 @@ class CfgEditorTest : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         Write("lift.cfg",
               "[Parameter]\r\n"
               "F1=Speed;0x0;rpm;0;1000;0.1;0x00010000;g\r\n"
@@ -37,7 +37,7 @@ class CfgEditorTest : public KorvaneTest {
               "[Datensatz]\r\nvnenn=Rated speed;m/s;0001\r\nkennl=Curve;tab;0001\r\n");
     }
     std::unique_ptr<TCfgEditorDialog> Open(int family) {
-        korvane::SystemSettings.DriveFamily = family;
+        korvane::SystemSettings->DriveFamily = family;
         auto dialog = std::make_unique<TCfgEditorDialog>(nullptr, *language, Path("lift.cfg"));
         dialog->Create();
         return dialog;

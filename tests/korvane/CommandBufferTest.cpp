@@ -304,7 +304,7 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
 }
 
 TEST_F(CommandFileTest, The208xSeriesFallsBackToParameterSets) {
-    korvane::SystemSettings.DriveFamily = 0;
+    korvane::SystemSettings->DriveFamily = 0;
     std::vector<std::string> calls;
     files_.writeParFileToDrive = [&](ui::TForm*, const std::string& path) {
         calls.push_back("write " + path);

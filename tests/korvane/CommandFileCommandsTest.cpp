@@ -16,24 +16,21 @@ class CommandFileCommandsTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        language.reset();  // the application loads its own
-        app = std::make_unique<CsApplication>(loop, services);
+        DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        SystemSettings.EditorFlag = 1;
-        SystemSettings.KomDir = Path("");
-        SystemSettings.ParDir = Path("par");
-        korvane::TheDrive = drive.get();
+        SystemSettings->EditorFlag = 1;
+        SystemSettings->KomDir = Path("");
+        SystemSettings->ParDir = Path("par");
+        app->SetDrive(std::move(drive));
         // A 207x description naming one parameter and one word.
         Write("lift.cfg",
               "[Parameter]\nF3=Acceleration;0x0000;s;-100;100;1.000000;0x00000001;g\n"
               "[Variable]\n0B32=Floor count;0x0b32;[];-32767;32767;1.000000;0x00000001;g\n");
-        SystemSettings.CnfPath = Path("lift.cfg");
+        SystemSettings->CnfPath = Path("lift.cfg");
     }
     void TearDown() override {
-        korvane::TheDrive = nullptr;
         commands.reset();
         app->TermInstance(0);
-        app.reset();
         WindowTest::TearDown();
     }
     void Make(korvane::FileOperations files = korvane::FileOperations::Default(),
@@ -49,7 +46,6 @@ class CommandFileCommandsTest : public WindowTest {
         return count;
     }
 
-    std::unique_ptr<CsApplication> app;
     std::unique_ptr<CommandFileCommands> commands;
 };
 
@@ -74,7 +70,7 @@ TEST_F(CommandFileCommandsTest, AWrittenCommandFileRunsBackIntoTheDrive) {
     app->Command(CommandFileCommands::kCmExportNoBlocks);
     const std::string text = Read("saved.kom");
     EXPECT_NE(text.find("Acceleration"), std::string::npos);
-    EXPECT_EQ(SystemSettings.LastCommandFile, Path("saved.kom"));
+    EXPECT_EQ(SystemSettings->LastCommandFile, Path("saved.kom"));
 
     simulated.SetParameter("F3", 40);
     simulated.SetWord(0x0B32, 0);
@@ -89,7 +85,7 @@ TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheComman
     simulated.SetBlock(3, "X1\rY(2,3)\r");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmExportAll);
-    EXPECT_EQ(SystemSettings.LastCommandFile, Path("all.kom"));
+    EXPECT_EQ(SystemSettings->LastCommandFile, Path("all.kom"));
     simulated.SetBlock(3, "");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmLoadBuffer);
@@ -99,8 +95,9 @@ TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheComman
 TEST_F(CommandFileCommandsTest, TheDriveObjectsOwnProgressDialogShowsTheBufferLoad) {
     Make();
     // The drive object as the program makes it once the language is loaded.
-    korvane::TQLT connected(std::make_unique<SelectiveComThread>(simulated, loop), loop, &host);
-    korvane::TheDrive = &connected;
+    korvane::TQLT& connected = *app->SetDrive(std::make_unique<korvane::TQLT>(
+        Settings(), app->Language(), std::make_unique<SelectiveComThread>(simulated, loop), loop,
+        &host));
     auto* progress = dynamic_cast<korvane::TFortschrittDialog*>(connected.ProgressDialog);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->ParentWindow(), &app->Frame());
@@ -115,7 +112,6 @@ TEST_F(CommandFileCommandsTest, TheDriveObjectsOwnProgressDialogShowsTheBufferLo
     EXPECT_EQ(progress->Caption(), korvane::TheLanguage->Text(13227));
     EXPECT_GT(progress->StepCount(), 3);
     EXPECT_FALSE(progress->Visible());
-    korvane::TheDrive = drive.get();
 }
 
 TEST_F(CommandFileCommandsTest, AProtectedDriveAsksForNoFile) {
@@ -145,16 +141,16 @@ TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelE
     services.AnswerFileDialog(Path("free.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
     EXPECT_EQ(asked, (std::vector<std::string>{Path("locked.kom"), Path("free.kom")}));
-    EXPECT_EQ(SystemSettings.LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(SystemSettings->LastCommandFile, Path("free.kom"));
 
     answers = {2};
     services.AnswerFileDialog(Path("other.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
-    EXPECT_EQ(SystemSettings.LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(SystemSettings->LastCommandFile, Path("free.kom"));
 }
 
 TEST_F(CommandFileCommandsTest, On208xTheParameterSetGoesThroughParFiles) {
-    SystemSettings.DriveFamily = 0;
+    SystemSettings->DriveFamily = 0;
     std::vector<std::string> saved, written;
     korvane::CommandFileServices transfers;
     transfers.saveDriveParameters = [&](ui::TForm*, const std::string& path) {

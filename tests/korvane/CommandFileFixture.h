@@ -19,16 +19,17 @@ class CommandFileTest : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
-        korvane::TheLanguage = language_.get();
-        korvane::SystemSettings.DriveFamily = 1;
-        korvane::SystemSettings.ComPortNumber = 1;
-        korvane::SystemSettings.ModelNumber = 2075;
-        korvane::SystemSettings.CnfPath = "2075.cnf";
+        language_ = app->SetLanguage(
+            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
+        korvane::SystemSettings->DriveFamily = 1;
+        korvane::SystemSettings->ComPortNumber = 1;
+        korvane::SystemSettings->ModelNumber = 2075;
+        korvane::SystemSettings->CnfPath = "2075.cnf";
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         // Made once the language is loaded, as the program makes it: with its progress dialog.
-        qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop, &host_);
+        qlt_ = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread), loop,
+                                               &host_);
         progress_ = dynamic_cast<korvane::TFortschrittDialog*>(qlt_->ProgressDialog);
         files_.loadDescription = [this](const std::string& path) {
             descriptionLoads_.push_back(path);
@@ -38,8 +39,6 @@ class CommandFileTest : public KorvaneTest {
     }
     void TearDown() override {
         qlt_.reset();
-        korvane::TheLanguage = nullptr;
-        language_.reset();
         KorvaneTest::TearDown();
     }
     std::vector<std::string> Captions() const {
@@ -52,7 +51,7 @@ class CommandFileTest : public KorvaneTest {
     korvane::DialogHost host_;
     sim207x::Drive207x drive_;
     ModelComThread* thread_ = nullptr;
-    std::unique_ptr<korvane::TSprache> language_;
+    korvane::TSprache* language_ = nullptr;
     std::unique_ptr<korvane::TQLT> qlt_;
     korvane::TFortschrittDialog* progress_ = nullptr;
     korvane::CommandFileServices files_;

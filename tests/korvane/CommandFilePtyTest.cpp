@@ -18,10 +18,10 @@ namespace {
 
 TEST_F(KorvaneTest, CommandFileRunsOverAPseudoTerminal) {
     UseLanguage(ShippedLanguage("englisch.lng"));
-    korvane::TSprache language(nullptr, loop, services);
-    korvane::TheLanguage = &language;
-    korvane::SystemSettings.DriveFamily = 1;
-    korvane::SystemSettings.ComPortNumber = 1;
+    korvane::TSprache& language =
+        *app->SetLanguage(std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
+    korvane::SystemSettings->DriveFamily = 1;
+    korvane::SystemSettings->ComPortNumber = 1;
     Write("lift.kom", ";;; two blocks\r\n:3\r\nX1 go\r\nB0\r\n:5\r\nY(1; 2)\r\n");
 
     PtyPair pty;
@@ -29,7 +29,8 @@ TEST_F(KorvaneTest, CommandFileRunsOverAPseudoTerminal) {
     sim207x::PtyServer server(pty.Master(), drive);
     rt::ManualLoop realTime{rt::ManualLoop::Clock::Real};
     korvane::DialogHost host;
-    korvane::TQLT qlt(std::make_unique<korvane::TComThread207x>(
+    korvane::TQLT qlt(Settings(), app->Language(),
+                      std::make_unique<korvane::TComThread207x>(
                           [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),
                       realTime, &host);
     services.Clear();
@@ -50,7 +51,6 @@ TEST_F(KorvaneTest, CommandFileRunsOverAPseudoTerminal) {
         captions.push_back(shown.caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"Question - message no. 952",
                                                   "Information - message no. 953"}));
-    korvane::TheLanguage = nullptr;
 }
 
 }  // namespace

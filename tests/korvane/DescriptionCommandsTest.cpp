@@ -24,8 +24,7 @@ class DescriptionCommandsTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        language.reset();  // the application loads its own
-        app = std::make_unique<CsApplication>(loop, services);
+        DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
         commands = std::make_unique<DescriptionCommands>(*app, korvane::FileOperations::Default());
         commands->OpenEditor = [this](const std::string& path) { opened.push_back(path); };
@@ -43,7 +42,6 @@ class DescriptionCommandsTest : public WindowTest {
     void TearDown() override {
         commands.reset();
         app->TermInstance(0);
-        app.reset();
         WindowTest::TearDown();
     }
 
@@ -60,7 +58,6 @@ class DescriptionCommandsTest : public WindowTest {
         return numbers;
     }
 
-    std::unique_ptr<CsApplication> app;
     std::unique_ptr<DescriptionCommands> commands;
     std::vector<std::string> opened;
 };
@@ -116,7 +113,7 @@ TEST_F(DescriptionCommandsTest, TextsAreWrittenAsOneFieldAndUnwritableLimitsAreL
     EXPECT_EQ(os::ReadProfileKeys(Path("odd.cfg"), "Variable"), (std::vector<std::string>{"0B32"}));
 
     // Read back field by field: the separator and the line breaks became blanks.
-    korvane::TCfgInfo back;
+    korvane::TCfgInfo back(Settings());
     ASSERT_EQ(back.LoadCnf(Path("odd.cfg"), true), 0);
     ASSERT_EQ(back.Count(), 2);
     const korvane::CfgEntry& speed = back.entries[0];
@@ -178,13 +175,13 @@ class CfgCreationTest : public DescriptionCommandsTest {
 };
 
 TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMemoryWords) {
-    SystemSettings.OfflineFlag = 1;
+    SystemSettings->OfflineFlag = 1;
     EXPECT_TRUE(app->Chain().State(DescriptionCommands::kCmConvertCnfToCfg).Enabled());
     Write("Korvane.dat", ParameterTemplates());
     Create("new");  // the default extension is added
     EXPECT_TRUE(MessageNumbers().empty());
     EXPECT_EQ(opened, (std::vector<std::string>{Path("new.CFG")}));
-    EXPECT_EQ(SystemSettings.CnfPath, Path("new.CFG"));
+    EXPECT_EQ(SystemSettings->CnfPath, Path("new.CFG"));
     EXPECT_EQ(Ini("Cnf-Datei"), "<none>");  // the settings file keeps its description
     EXPECT_EQ(Ini("Selvik.CfgDir"), dir_.string() + "/");
 
@@ -205,7 +202,7 @@ TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMe
 
     // The description reader takes the file: every entry, or the shown ones.
     EXPECT_TRUE(korvane::CheckCnfFile(Path(file).c_str()));
-    korvane::TCfgInfo all, shown;
+    korvane::TCfgInfo all(Settings()), shown(Settings());
     ASSERT_EQ(all.LoadCnf(Path(file), true), 0);
     EXPECT_EQ(all.Count(), 37 + 360 + 56);
     ASSERT_EQ(shown.LoadCnf(Path(file), false), 0);
@@ -230,8 +227,8 @@ TEST_F(CfgCreationTest, A207xTemplateThatIsMissingOrIncompleteIsLeftOut) {
 }
 
 TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTemplates) {
-    SystemSettings.DriveFamily = 0;
-    SystemSettings.ModelNumber = 2082;
+    SystemSettings->DriveFamily = 0;
+    SystemSettings->ModelNumber = 2082;
     Write("Korvane.dat",
           "[Konstanten]\nnennstrom=Rated current;A;10;0;100\n"
           "[Grenzwerte]\n"
@@ -269,7 +266,7 @@ TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTe
     EXPECT_EQ(opened, (std::vector<std::string>{Path(file)}));
 
     EXPECT_TRUE(korvane::CheckCnfFile(Path(file).c_str()));
-    korvane::TCfgInfo description;
+    korvane::TCfgInfo description(Settings());
     ASSERT_EQ(description.LoadCnf(Path(file), false), 0);
     std::vector<std::string> keys;
     for (const korvane::CfgEntry& entry : description.entries)
@@ -310,7 +307,7 @@ TEST_F(CfgCreationTest, RefusalsAndFailuresLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(Read("lift.cfg"), "old");
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(SystemSettings.CnfPath, "");
+    EXPECT_EQ(SystemSettings->CnfPath, "");
 
     // A cancelled dialog ends the command; an accepted question replaces the file whole.
     services.Clear();

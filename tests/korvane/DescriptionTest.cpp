@@ -51,7 +51,7 @@ TEST(RealToFloat, TurnsSixByteRealsIntoFloats) {
 class Descriptions : public KorvaneTest {
   protected:
     TCfgInfo Load(const std::string& name, bool takeAll, int expected = 0) {
-        TCfgInfo info;
+        TCfgInfo info(Settings());
         EXPECT_EQ(info.LoadCnf(Path(name), takeAll), expected) << name;
         return info;
     }
@@ -122,7 +122,7 @@ TEST_F(Descriptions, BinaryImageRecords) {
 }
 
 TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
-    SystemSettings.DriveFamily = 1;
+    SystemSettings->DriveFamily = 1;
     std::string text =
         "[Parameter]\n"
         "F0=Sollwert;0x1a0;Hz;-5;50;0.100000;0x00010000;f\n"
@@ -172,7 +172,7 @@ TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
     written.min = korvane::TypedNumber::Float(-5.75f);  // limits are written as integers
     const std::string value = korvane::FormatCnfFields(written).value_or("");
     EXPECT_EQ(value, "Sollwert;0x01a0;Hz;-5;50;0.100000;0x00010000;f");
-    TCfgInfo back;
+    TCfgInfo back(Settings());
     back.ParseCnfFields(value, "F0", false);
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(back.entries[0].min.AsFloat(), -5.0f);
@@ -200,7 +200,7 @@ TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
         const std::optional<std::string> formatted = korvane::FormatCnfFields(limited);
         ASSERT_EQ(formatted.has_value(), c.readBack.has_value()) << c.limit;
         if (formatted) {
-            TCfgInfo read;
+            TCfgInfo read(Settings());
             read.ParseCnfFields(*formatted, "F0", true);
             EXPECT_EQ(read.entries[0].min.AsFloat(), static_cast<float>(*c.readBack)) << c.limit;
         }
@@ -217,7 +217,7 @@ class Descriptions208x : public Descriptions {
   protected:
     void SetUp() override {
         Descriptions::SetUp();
-        SystemSettings.DriveFamily = 0;
+        SystemSettings->DriveFamily = 0;
         Write("Korvane.dat",
               "[Konstanten]\n"
               "nennstrom=Nennstrom;A;10;0;100\n"
@@ -430,13 +430,13 @@ TEST_F(Descriptions, CheckCnfFileByModelSeries) {
     Write("good.cfg", "[Parameter]\nF0=x;1;;0;1;1;0;g\n");
     Write("bad.cfg", "[Parameter]\nF1=x\n");
     Write("a208x.cfg", "[Auswahl]\nfmaxabs=1\n");
-    SystemSettings.DriveFamily = 1;
+    SystemSettings->DriveFamily = 1;
     EXPECT_FALSE(korvane::CheckCnfFile(nullptr));
     EXPECT_TRUE(korvane::CheckCnfFile(Path("good.cfg").c_str()));
     EXPECT_FALSE(korvane::CheckCnfFile(Path("bad.cfg").c_str()));
     EXPECT_TRUE(korvane::CheckCnfFile(Path("any.cnf").c_str()));  // not ".CFG": no look inside
     EXPECT_FALSE(korvane::CheckCnfFile(Path("BAD.CFG").c_str()));
-    SystemSettings.DriveFamily = 0;
+    SystemSettings->DriveFamily = 0;
     EXPECT_TRUE(korvane::CheckCnfFile(Path("a208x.cfg").c_str()));
     EXPECT_FALSE(korvane::CheckCnfFile(Path("good.cfg").c_str()));
 }

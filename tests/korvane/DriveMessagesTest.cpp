@@ -15,24 +15,23 @@ class DriveMessages : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
-        korvane::TheLanguage = language_.get();
-        korvane::SystemSettings.DriveFamily = 1;
-        korvane::SystemSettings.ComPortNumber = 1;
-        qlt_ = std::make_unique<korvane::TQLT>(std::make_unique<ModelComThread>(drive_, loop), loop,
+        language_ = app->SetLanguage(
+            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
+        korvane::SystemSettings->DriveFamily = 1;
+        korvane::SystemSettings->ComPortNumber = 1;
+        qlt_ = std::make_unique<korvane::TQLT>(Settings(), app->Language(),
+                                               std::make_unique<ModelComThread>(drive_, loop), loop,
                                                &host_);
         services.Clear();
     }
     void TearDown() override {
         qlt_.reset();
-        korvane::TheLanguage = nullptr;
-        language_.reset();
         KorvaneTest::TearDown();
     }
 
     korvane::DialogHost host_;
     sim207x::Drive207x drive_;
-    std::unique_ptr<korvane::TSprache> language_;
+    korvane::TSprache* language_ = nullptr;
     std::unique_ptr<korvane::TQLT> qlt_;
 };
 

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "ModelComThread.h"
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
 #include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
 
 namespace {
 
@@ -20,17 +22,20 @@ using Texts = std::vector<std::string>;
 class DriveProtocol : public ::testing::Test {
   protected:
     void SetUp() override {
-        SystemSettings = {};
-        SystemSettings.DriveFamily = 1;
-        SystemSettings.ComPortNumber = 1;
+        SystemSettings->DriveFamily = 1;
+        SystemSettings->ComPortNumber = 1;
         drive_ = sim207x::Drive207x{};
         auto thread = std::make_unique<ModelComThread>(drive_, loop_);
         link_ = thread.get();
-        qlt_ = std::make_unique<TQLT>(std::move(thread), loop_);
+        qlt_ = std::make_unique<TQLT>(Settings(), app->Language(), std::move(thread), loop_);
     }
-    void TearDown() override { SystemSettings = {}; }
 
     rt::ManualLoop loop_;
+    rt::ScriptedInteraction services_;
+    // The application object owns the settings record the drive object is given.
+    std::unique_ptr<korvane::CsApplication> app =
+        std::make_unique<korvane::CsApplication>(loop_, services_);
+    korvane::TSystemSettings& Settings() { return app->Settings(); }
     sim207x::Drive207x drive_;
     ModelComThread* link_ = nullptr;
     std::unique_ptr<TQLT> qlt_;
@@ -392,7 +397,7 @@ TEST_F(DriveProtocol, DriveBaudRateIsSetOnBothSides) {
 }
 
 TEST_F(DriveProtocol, PrimitivesOfThe207xSeriesSendNothingTo208xDrives) {
-    SystemSettings.DriveFamily = 0;
+    SystemSettings->DriveFamily = 0;
     EXPECT_FALSE(qlt_->ReadErrorState());
     qlt_->SetDriveBaud(19200);
     // No worker behind this link: a read fails and leaves the caller's value alone.
@@ -400,24 +405,24 @@ TEST_F(DriveProtocol, PrimitivesOfThe207xSeriesSendNothingTo208xDrives) {
     EXPECT_EQ(qlt_->ReadAddress(0x10, &value, false), -29);
     EXPECT_EQ(value, 77);
     EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -29);
-    SystemSettings.DriveFamily = 1;
+    SystemSettings->DriveFamily = 1;
     EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -1);
     EXPECT_TRUE(link_->Sent().empty());
 }
 
 TEST_F(DriveProtocol, IdentityOfA207xDriveIsNotRead) {
-    SystemSettings.ModelNumber = 2071;
+    SystemSettings->ModelNumber = 2071;
     EXPECT_EQ(qlt_->ReadDriveIdentity(), 0);
     EXPECT_TRUE(link_->Sent().empty());
-    EXPECT_EQ(SystemSettings.MotorData.RatedCurrent, -1.0f);
+    EXPECT_EQ(SystemSettings->MotorData.RatedCurrent, -1.0f);
 }
 
 TEST_F(DriveProtocol, PortThatDoesNotOpenLeavesNoLink) {
     auto thread = std::make_unique<ModelComThread>(drive_, loop_);
     thread->SetOpenable(false);
-    TQLT offline(std::move(thread), loop_);
-    EXPECT_EQ(SystemSettings.ComPortNumber, -1);
-    EXPECT_EQ(SystemSettings.LinkBaudRate, -1);
+    TQLT offline(Settings(), app->Language(), std::move(thread), loop_);
+    EXPECT_EQ(SystemSettings->ComPortNumber, -1);
+    EXPECT_EQ(SystemSettings->LinkBaudRate, -1);
 }
 
 }  // namespace

@@ -20,18 +20,14 @@ class CommandFileParts : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
-        korvane::TheLanguage = language_.get();
+        language_ = app->SetLanguage(
+            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
         services.Clear();
     }
-    void TearDown() override {
-        korvane::TheLanguage = nullptr;
-        language_.reset();
-        KorvaneTest::TearDown();
-    }
+    void TearDown() override { KorvaneTest::TearDown(); }
     std::string Marker() { return language_->Text(13051); }
 
-    std::unique_ptr<korvane::TSprache> language_;
+    korvane::TSprache* language_ = nullptr;
 };
 
 TEST_F(CommandFileParts, PolicyTable) {
@@ -57,26 +53,26 @@ TEST_F(CommandFileParts, PolicyTable) {
         EXPECT_EQ(korvane::CheckFilePolicy(c.path, &name), c.check) << c.path;
         EXPECT_EQ(name, c.name);
     }
-    EXPECT_EQ(SystemSettings.FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
 
-    SystemSettings.FilePolicyFlags = {0, 0, 0, 0};
+    SystemSettings->FilePolicyFlags = {0, 0, 0, 0};
     services.AnswerMessageBox(rt::IDRETRY);
     EXPECT_EQ(korvane::ApplyFilePolicy("/x/lift.kom", true), rt::IDRETRY);
-    EXPECT_EQ(SystemSettings.FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 1}));
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].caption, "Information - message no. 401");
     EXPECT_EQ(services.Shown()[0].text, "The file /x/lift.kom is write-protected. Use it anyway?");
 
     services.Clear();
     EXPECT_EQ(korvane::ApplyFilePolicy("plain.KOM", false), 1);  // no question without ask
-    EXPECT_EQ(SystemSettings.FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
     EXPECT_EQ(korvane::ApplyFilePolicy("auto.cnf", false), 1);
-    EXPECT_EQ(SystemSettings.FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 0}));
     // Locked only by [SystemDateien]: the read-only sections do not name it.
     EXPECT_EQ(korvane::ApplyFilePolicy("sys.cfg", true), 1);
-    EXPECT_EQ(SystemSettings.FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
     EXPECT_EQ(korvane::ApplyFilePolicy("note.txt", true), 1);  // sets nothing
-    EXPECT_EQ(SystemSettings.FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
     EXPECT_TRUE(services.Shown().empty());
 }
 

@@ -29,7 +29,7 @@ TEST_F(FrameOffscreenTest, FrameWithMenuToolBarAndStatusBarInBothLanguages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         UseLanguage(ShippedLanguage(c.file));
-        korvane::CsApplication app(loop, services);
+        korvane::CsApplication& app = MakeApplication();
         qtp::QtBinding binding;
         binding.Attach(app.Frame());
         ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
@@ -54,15 +54,15 @@ TEST_F(FrameOffscreenTest, FrameWithMenuToolBarAndStatusBarInBothLanguages) {
 
 TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     UseLanguage(ShippedLanguage("deutsch.lng"));
-    korvane::CsApplication app(loop, services);
+    korvane::CsApplication& app = MakeApplication();
     qtp::QtBinding binding;
     binding.Attach(app.Frame());
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     app.Frame().Show();
 
-    korvane::SetBlockCount(SystemSettings, 4);
-    SystemSettings.BlockFill = {};
-    SystemSettings.BlockFill[2] = 33;
+    korvane::SetBlockCount(*SystemSettings, 4);
+    SystemSettings->BlockFill = {};
+    SystemSettings->BlockFill[2] = 33;
     int block = -5;
     {
         korvane::TBlockAuswahl dialog(&app.Frame(), *korvane::TheLanguage,
@@ -77,7 +77,7 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     EXPECT_EQ(block, 2);
 
     // With no filled block the dialog answers with message 400 from the scripted services.
-    SystemSettings.BlockFill = {};
+    SystemSettings->BlockFill = {};
     {
         korvane::TBlockAuswahl empty(&app.Frame(), *korvane::TheLanguage,
                                      korvane::TBlockAuswahl::OfferFilled, &block);
@@ -94,7 +94,7 @@ TEST_F(FrameOffscreenTest, TheRatedCurrentChoiceShowsItsCaptionWholeInBothLangua
     for (const char* file : {"englisch.lng", "deutsch.lng"}) {
         SCOPED_TRACE(file);
         UseLanguage(ShippedLanguage(file));
-        korvane::TSprache language(nullptr, loop, services);
+        korvane::TSprache language(nullptr, loop, services, Settings());
         ASSERT_NE(language.Library(), nullptr);
         int code = 16;
         korvane::TAuswahlDialog dialog(language, 13826, &code, "5;10;16;20", -1, -1, nullptr);
@@ -115,7 +115,7 @@ TEST_F(FrameOffscreenTest, LanguageDialogOfTheFirstStartShowsTheLanguagesWithThe
     Write("Korvane.dat",
           "[Sprachen]\r\nEnglisch=englisch.lng;AutorE.htm\r\n"
           "Deutsch=deutsch.lng;AutorD.htm\r\n");
-    korvane::CsApplication app(loop, services);
+    korvane::CsApplication& app = MakeApplication();
     qtp::QtBinding binding;
     binding.Attach(app.Frame());
     korvane::TSprachAuswahlDialog dialog(&app.Frame());

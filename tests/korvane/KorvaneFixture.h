@@ -1,15 +1,18 @@
 #pragma once
-// A program folder in a temporary directory with the settings record pointing into it, a manual
-// loop and scripted dialogs. The shipped language files are used from the source tree.
+// A program folder in a temporary directory, a manual loop, scripted dialogs and one application
+// object whose settings record points into the folder. The shipped language files are used from
+// the source tree.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/ErrorGuard.h"
@@ -18,24 +21,41 @@
 
 class KorvaneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
+    // The application object is there before the fixtures' members are made, so that they can
+    // be given its settings record.
+    KorvaneTest()
+        : dir_(std::filesystem::temp_directory_path() /
                ("korvane-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        korvane::TSystemSettings settings;
+        settings.IniPath = Path("Korvane.ini");
+        settings.DataFilePath = Path("Korvane.dat");
+        settings.HelpPath = Path("englisch.hlp");
+        app = std::make_unique<korvane::CsApplication>(loop, services,
+                                                       korvane::CsApplication::Hooks{}, settings);
+    }
+    void SetUp() override {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         rt::SetApplication(&loop);
         rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
-        korvane::SystemSettings = korvane::TSystemSettings{};
-        korvane::SystemSettings.IniPath = Path("Korvane.ini");
-        korvane::SystemSettings.DataFilePath = Path("Korvane.dat");
-        korvane::SystemSettings.HelpPath = Path("englisch.hlp");
     }
     void TearDown() override {
+        app.reset();
         rt::SetErrorReporter(nullptr);
         rt::SetApplication(nullptr);
         std::filesystem::remove_all(dir_);
     }
+
+    // A new application object with `hooks` in place of the current one; it takes over the
+    // current settings record.
+    korvane::CsApplication& MakeApplication(korvane::CsApplication::Hooks hooks = {}) {
+        korvane::TSystemSettings settings = app->Settings();
+        app.reset();
+        app = std::make_unique<korvane::CsApplication>(loop, services, std::move(hooks), settings);
+        return *app;
+    }
+    korvane::TSystemSettings& Settings() { return app->Settings(); }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     void Write(const std::string& name, const std::string& content) const {
@@ -53,14 +73,15 @@ class KorvaneTest : public ::testing::Test {
     }
     // Names a language file in the settings, as a chosen language is stored.
     void UseLanguage(const std::string& path) const {
-        os::WriteProfileString(korvane::SystemSettings.IniPath, "System", "SprachDll", path);
+        os::WriteProfileString(app->Settings().IniPath, "System", "SprachDll", path);
     }
     std::string Ini(const std::string& key) const {
-        return os::ReadProfileString(korvane::SystemSettings.IniPath, "System", key, "<none>");
+        return os::ReadProfileString(korvane::SystemSettings->IniPath, "System", key, "<none>");
     }
 
     std::filesystem::path dir_;
     rt::ManualLoop loop;
     rt::ScriptedInteraction services;
     std::vector<std::string> reported;
+    std::unique_ptr<korvane::CsApplication> app;
 };

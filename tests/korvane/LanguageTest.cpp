@@ -23,7 +23,7 @@ class LanguageTest : public KorvaneTest {
     }
     std::unique_ptr<TSprache> Open(const std::string& path) {
         UseLanguage(path);
-        return std::make_unique<TSprache>(nullptr, loop, services);
+        return std::make_unique<TSprache>(nullptr, loop, services, Settings());
     }
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TQLT.h"
@@ -17,6 +18,7 @@
 #include "platform/os/PortNames.h"
 #include "platform/os/Registry.h"
 #include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/qltsim/LineServer.h"
 #include "tools/sim207x/PtyServer.h"
@@ -107,20 +109,23 @@ TEST(ReceiveThread, PortThatCannotBeOpened) {
 class PtyDrive : public ::testing::Test {
   protected:
     void SetUp() override {
-        SystemSettings = {};
-        SystemSettings.DriveFamily = 1;
-        SystemSettings.ComPortNumber = 1;
+        SystemSettings->DriveFamily = 1;
+        SystemSettings->ComPortNumber = 1;
     }
-    void TearDown() override { SystemSettings = {}; }
     rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
+    rt::ScriptedInteraction services_;
+    // The application object owns the settings record the drive object is given.
+    std::unique_ptr<korvane::CsApplication> app =
+        std::make_unique<korvane::CsApplication>(loop_, services_);
+    korvane::TSystemSettings& Settings() { return app->Settings(); }
 };
 
 TEST_F(PtyDrive, PrimitivesAgainstTheSimulatedDrive) {
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
-    TQLT qlt(std::make_unique<TComThread207x>(OpenerOf(pty)), loop_);
-    EXPECT_EQ(SystemSettings.LinkBaudRate, 9600);
+    TQLT qlt(Settings(), app->Language(), std::make_unique<TComThread207x>(OpenerOf(pty)), loop_);
+    EXPECT_EQ(SystemSettings->LinkBaudRate, 9600);
     EXPECT_TRUE(qlt.TestLink());
     int value = 0;
     EXPECT_EQ(qlt.QueryValue("F3", &value), 0);
@@ -158,11 +163,11 @@ TEST_F(PtyDrive, Drive208xThroughTheLibraryAndTheInterfaceDevice) {
     device.SetRegister(0xFE40, 0x2001);
     qltsim::LineServer server(pty.Master(), device);
 
-    SystemSettings.DriveFamily = 0;
-    SystemSettings.ModelNumber = 2082;
+    SystemSettings->DriveFamily = 0;
+    SystemSettings->ModelNumber = 2082;
     {
-        TQLT qlt(TQLT::MakeComThread(), loop_);
-        ASSERT_EQ(SystemSettings.LinkBaudRate, 9600);
+        TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_);
+        ASSERT_EQ(SystemSettings->LinkBaudRate, 9600);
         float frequency = 0.0f;
         EXPECT_EQ(qlt.ReadLogicalFloat(korvane::FindVariableId("fmaxabs"), 0, &frequency), 0);
         EXPECT_FLOAT_EQ(frequency, 50.0f);

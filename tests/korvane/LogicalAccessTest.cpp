@@ -11,12 +11,14 @@
 #include <memory>
 
 #include "RegisterDevice.h"
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/LogicalVariables.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread208x.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/VariableNames.h"
 #include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/ScriptedInteraction.h"
 
 namespace {
 
@@ -28,25 +30,29 @@ using Writes = std::vector<std::pair<int, int>>;
 class LogicalAccess : public ::testing::Test {
   protected:
     void SetUp() override { Connect(); }
-    void TearDown() override { SystemSettings = {}; }
-
     void Connect() {
         qlt_.reset();
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xB610] = 0;
-        SystemSettings = {};
-        SystemSettings.DriveFamily = 0;
-        SystemSettings.ComPortNumber = 1;
-        SystemSettings.ModelNumber = 2082;
-        SystemSettings.MotorData.RatedCurrent = 40.0f;
-        SystemSettings.MotorData.RatedVoltage = 400;
-        SystemSettings.MotorData.FrequencyScale = 4;
+        Settings() = {};
+        SystemSettings->DriveFamily = 0;
+        SystemSettings->ComPortNumber = 1;
+        SystemSettings->ModelNumber = 2082;
+        SystemSettings->MotorData.RatedCurrent = 40.0f;
+        SystemSettings->MotorData.RatedVoltage = 400;
+        SystemSettings->MotorData.FrequencyScale = 4;
         korvane::DeviceObjectSource source{[this] { return device_.get(); }, [](CQlt2082Com*) {}};
-        qlt_ = std::make_unique<TQLT>(std::make_unique<korvane::TComThread208x>(source), loop_);
+        qlt_ = std::make_unique<TQLT>(Settings(), app->Language(),
+                                      std::make_unique<korvane::TComThread208x>(source), loop_);
         device_->reads.clear();
     }
 
     rt::ManualLoop loop_;
+    rt::ScriptedInteraction services_;
+    // The application object owns the settings record the drive object is given.
+    std::unique_ptr<korvane::CsApplication> app =
+        std::make_unique<korvane::CsApplication>(loop_, services_);
+    korvane::TSystemSettings& Settings() { return app->Settings(); }
     std::unique_ptr<RegisterDevice> device_;
     std::unique_ptr<TQLT> qlt_;
 };
@@ -185,13 +191,13 @@ TEST_F(LogicalAccess, WritesChangeOnlyTheirFields) {
 }
 
 TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {
-    SystemSettings.MotorData.RatedVoltage = 230;
+    SystemSettings->MotorData.RatedVoltage = 230;
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom"), 0, 230.0f), 0);
     EXPECT_EQ(device_->writes, (Writes{{0xB672, 3984}, {0xB68A, 3984}}));
     float volts = 0.0f;
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom1"), 0, &volts), 0);
     EXPECT_NEAR(volts, 230.0f, 1e-3);
-    SystemSettings.ModelNumber = 2081;
+    SystemSettings->ModelNumber = 2081;
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom2"), 0, &volts), 0);
     EXPECT_NEAR(volts, 398.4f, 1e-3);
 }
@@ -204,14 +210,14 @@ TEST_F(LogicalAccess, RefusalsComeBeforeAnyDeviceRequest) {
     EXPECT_EQ(qlt_->WriteLogicalInt(Id("status"), 0, 1), -36);
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("status"), 0, &real), -31);
     EXPECT_EQ(qlt_->WriteLogicalText(Id("firmware"), 0, "x"), -36);
-    SystemSettings.MotorData.RatedCurrent = 0.0f;
+    SystemSettings->MotorData.RatedCurrent = 0.0f;
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("imax"), 0, 10.0f), -34);
     EXPECT_TRUE(device_->reads.empty());
     EXPECT_TRUE(device_->writes.empty());
 }
 
 TEST_F(LogicalAccess, RatedCurrentFollowsTheConfigWord) {
-    SystemSettings.ModelNumber = 2081;
+    SystemSettings->ModelNumber = 2081;
     device_->registers[0xFE00] = 0x1208;
     int value = 0;
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), -43);
@@ -222,7 +228,7 @@ TEST_F(LogicalAccess, RatedCurrentFollowsTheConfigWord) {
     float peak = 0.0f;
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("dynstrom"), 0, &peak), 0);
     EXPECT_FLOAT_EQ(peak, 53.75f);
-    SystemSettings.ModelNumber = 2083;
+    SystemSettings->ModelNumber = 2083;
     device_->registers[0xFE00] = 0x1209;
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("config"), 0, &value), 0);
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), -38);
@@ -310,7 +316,7 @@ class DriveIdentity : public LogicalAccess {
         const auto path = std::filesystem::path(SUITE_BINARY_DIR) /
                           (std::string("korvane_identity_") + info->name() + ".dat");
         std::ofstream(path) << content;
-        SystemSettings.DataFilePath = path.string();
+        SystemSettings->DataFilePath = path.string();
     }
     void Drive(std::uint16_t config, std::uint16_t variantWord) {
         device_->registers[0xFE00] = config;
@@ -326,10 +332,10 @@ TEST_F(DriveIdentity, ReadsRatedCurrentVoltageAndFirmware) {
     WriteDataFile("[QLT2082]\n43=42.5\n");
     Drive(0x0048, 0);
     EXPECT_EQ(qlt_->ReadDriveIdentity(), 0);
-    EXPECT_EQ(SystemSettings.MotorData.RatedCurrentCode, 43);
-    EXPECT_FLOAT_EQ(SystemSettings.MotorData.RatedCurrent, 42.5f);
-    EXPECT_EQ(SystemSettings.MotorData.RatedVoltage, 230);
-    EXPECT_EQ(SystemSettings.FirmwareText, "V2.31 0815");
+    EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, 43);
+    EXPECT_FLOAT_EQ(SystemSettings->MotorData.RatedCurrent, 42.5f);
+    EXPECT_EQ(SystemSettings->MotorData.RatedVoltage, 230);
+    EXPECT_EQ(SystemSettings->FirmwareText, "V2.31 0815");
 }
 
 TEST_F(DriveIdentity, FailuresEndTheRead) {
@@ -341,14 +347,14 @@ TEST_F(DriveIdentity, FailuresEndTheRead) {
     Connect();
     WriteDataFile("[QLT2082]\n43=42.5\n");
     Drive(0x0048, 5);
-    SystemSettings.MotorData.RatedVoltage = 0;
+    SystemSettings->MotorData.RatedVoltage = 0;
     EXPECT_EQ(qlt_->ReadDriveIdentity(), -37);
-    EXPECT_EQ(SystemSettings.MotorData.RatedVoltage, 0);
+    EXPECT_EQ(SystemSettings->MotorData.RatedVoltage, 0);
 
     Connect();
     device_->failing = {0xFE00};
     EXPECT_EQ(qlt_->ReadDriveIdentity(), -29);
-    SystemSettings.LinkBaudRate = -1;
+    SystemSettings->LinkBaudRate = -1;
     EXPECT_EQ(qlt_->ReadDriveIdentity(), -1);
 }
 

@@ -32,7 +32,7 @@ class MdiClientTest : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         client = std::make_unique<CsMdiClient>(language.get());
         client->WindowFactory().joinCommandFile = [this](const MdiWindowState&) { ++joins; };
     }
@@ -126,8 +126,8 @@ TEST_F(MdiClientTest, EnablersFollowTheWindowRecordAndTheConnection) {
     for (const auto& c : cases) {
         client->State() = MdiWindowState{};
         c.set(client->State());
-        SystemSettings.DriveFamily = static_cast<std::uint8_t>(c.family);
-        SystemSettings.OfflineFlag = static_cast<std::uint8_t>(c.offline);
+        SystemSettings->DriveFamily = static_cast<std::uint8_t>(c.family);
+        SystemSettings->OfflineFlag = static_cast<std::uint8_t>(c.offline);
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)

@@ -26,14 +26,14 @@ class MdiOffscreenTest : public KorvaneTest {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
         rt::SetUserInteraction(&services);
-        SystemSettings.DriveFamily = 1;
+        SystemSettings->DriveFamily = 1;
         Write("drive.cfg",
               "[Parameter]\r\nF0=Demo parameter;0x0;[];0;100;1.000000;0x00010000;g\r\n");
-        SystemSettings.CnfPath = Path("drive.cfg");
+        SystemSettings->CnfPath = Path("drive.cfg");
         Write("lift.kom", "P=\r\nF0\tDemo parameter\r\n12\r\n;\r\nU1\r\n=P\r\n; program\r\nX1\r\n");
         auto hooks = korvane::ProgramHooks(loop, korvane::FileOperations::Default());
         hooks.startDialog = nullptr;  // off line
-        app = std::make_unique<korvane::CsApplication>(loop, services, hooks);
+        MakeApplication(hooks);
         binding = std::make_unique<qtp::QtBinding>();
         binding->Attach(app->Frame());
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
@@ -99,7 +99,6 @@ class MdiOffscreenTest : public KorvaneTest {
     }
     qttest::WindowDriver user() const { return qttest::WindowDriver(*binding); }
 
-    std::unique_ptr<korvane::CsApplication> app;
     std::unique_ptr<qtp::QtBinding> binding;
 };
 

@@ -35,18 +35,17 @@ class ParaEditor208xTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        korvane::TheLanguage = language.get();
-        SystemSettings.DriveFamily = 0;
-        SystemSettings.ModelNumber = 2082;
-        SystemSettings.MotorData.RatedCurrentCode = -1;
+        ShareLanguage();
+        SystemSettings->DriveFamily = 0;
+        SystemSettings->ModelNumber = 2082;
+        SystemSettings->MotorData.RatedCurrentCode = -1;
         Write("Korvane.dat", kDataFile);
         Write("anlage.cfg", kDescription);
-        SystemSettings.CnfPath = Path("anlage.cfg");
-        SystemSettings.ParDir = dir_.string() + "/";
+        SystemSettings->CnfPath = Path("anlage.cfg");
+        SystemSettings->ParDir = dir_.string() + "/";
     }
     void TearDown() override {
         editor.reset();
-        korvane::TheLanguage = nullptr;
         WindowTest::TearDown();
     }
     // Opens `fileName` in a file-mode editor; the rated-current question, when it comes, is
@@ -168,7 +167,7 @@ TEST_F(ParaEditor208xTest, ValuesAreEditedWithinLimitsThatFollowTheOtherEntriesA
     services.Clear();
     EXPECT_TRUE(editor->CanClose());
     EXPECT_TRUE(services.MessageTexts().empty());
-    EXPECT_EQ(SystemSettings.MotorData.RatedCurrentCode, -1);
+    EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, -1);
 }
 
 TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile) {
@@ -192,7 +191,7 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
     EXPECT_EQ(shown[1].file.initialDir, dir_.string() + "/");
     EXPECT_EQ(editor->FileName(), Path("sets/lift2.par"));
     EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), "lift2.par");
-    EXPECT_EQ(SystemSettings.ParDir, Path("sets") + "/");
+    EXPECT_EQ(SystemSettings->ParDir, Path("sets") + "/");
     EXPECT_EQ(state.PolicyWarned, 0);
     EXPECT_TRUE(editor->NoUnsavedChange());
     const std::string saved = Read("sets/lift2.par");
@@ -262,8 +261,8 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
           "[Datensatz]\r\nimax=Max. Strom;%;8;0;200\r\n"
           "[QLT2082]\r\nStroeme=12;20;35\r\n");
     Write("imax.cfg", "[Auswahl]\r\nimax=1\r\n");
-    SystemSettings.CnfPath = Path("imax.cfg");
-    SystemSettings.MotorData.RatedVoltage = 400;
+    SystemSettings->CnfPath = Path("imax.cfg");
+    SystemSettings->MotorData.RatedVoltage = 400;
     Write("old.par", kColumnFile);
     const struct {
         const char* name;
@@ -284,13 +283,13 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
         EXPECT_EQ(editor->Lines(), std::vector<std::string>{answer.imax});
         // Closing the editor forgets the answer: the next such file asks again.
         EXPECT_TRUE(editor->CanClose());
-        EXPECT_EQ(SystemSettings.MotorData.RatedCurrentCode, -1);
+        EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, -1);
         editor.reset();
     }
 
     // A rated current already known is not asked for.
-    SystemSettings.MotorData.RatedCurrentCode = 12;
-    SystemSettings.MotorData.RatedCurrent = 18.0f;
+    SystemSettings->MotorData.RatedCurrentCode = 12;
+    SystemSettings->MotorData.RatedCurrent = 18.0f;
     choices.clear();
     Open(Path("old.par"), 0);
     EXPECT_TRUE(choices.empty());

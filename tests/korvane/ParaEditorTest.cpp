@@ -26,14 +26,13 @@ class ParaEditorTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        korvane::TheLanguage = language.get();
+        ShareLanguage();
         Write("anlage.cfg", kDescription);
-        SystemSettings.CnfPath = Path("anlage.cfg");
-        SystemSettings.KomDir = dir_.string() + "/";
+        SystemSettings->CnfPath = Path("anlage.cfg");
+        SystemSettings->KomDir = dir_.string() + "/";
     }
     void TearDown() override {
         editor.reset();
-        korvane::TheLanguage = nullptr;
         WindowTest::TearDown();
     }
     void Open(const std::string& fileName) {
@@ -186,8 +185,8 @@ TEST_F(ParaEditorTest, AFailedSaveIsReportedAndTheChangeStaysPending) {
 
 TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
-    SystemSettings.ModelNumber = 2075;
-    os::WriteProfileString(SystemSettings.IniPath, "Vorgaben", "Geber_Striche", "500");
+    SystemSettings->ModelNumber = 2075;
+    os::WriteProfileString(SystemSettings->IniPath, "Vorgaben", "Geber_Striche", "500");
     simulated.SetParameter("F1", 500);
     Open("");
     ASSERT_TRUE(editor->Item(TParaEditorDialog::kMotor)->Enabled());
@@ -230,23 +229,24 @@ TEST_F(ParaEditorTest, ControlsFollowTheWindowSizeFromTheFirstRecordedLayout) {
 
 TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     editor.reset();
-    korvane::TheLanguage = nullptr;
-    language.reset();  // the application loads its own
+    drive.reset();
     korvane::CsApplication::Hooks hooks;
     korvane::ConnectParameterEditors(hooks.windows, korvane::FileOperations{});
-    korvane::CsApplication app(loop, services, hooks);
+    korvane::CsApplication& app = MakeApplication(hooks);  // it loads its own language
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     korvane::ApplicationCommands commands(app, korvane::FileOperations{});
-    SystemSettings.OfflineFlag = 0;
-    SystemSettings.DriveFamily = 1;
-    korvane::TheDrive = drive.get();
+    SystemSettings->OfflineFlag = 0;
+    SystemSettings->DriveFamily = 1;
+    // The drive object on the simulated drive, as the fixture made it.
+    app.SetDrive(std::make_unique<korvane::TQLT>(
+        Settings(), nullptr, std::make_unique<SelectiveComThread>(simulated, loop), loop));
     EXPECT_TRUE(app.Commands().Handles(10016));
 
     korvane::CsMdiClient& client = *app.MdiClient();
     ASSERT_TRUE(client.Commands().Execute(korvane::CsMdiClient::kCmNewParaEditor));
     ASSERT_EQ(client.Children().size(), 1u);
     EXPECT_EQ(client.State().DriveEditorOpen, 1);
-    EXPECT_EQ(SystemSettings.EditorFlag, 0);
+    EXPECT_EQ(SystemSettings->EditorFlag, 0);
     auto* child = dynamic_cast<korvane::TParaEditorChild*>(client.Children()[0].get());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->Editor().Lines().size(), 2u);
@@ -256,8 +256,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     loop.Advance(0);
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().DriveEditorOpen, 0);
-    EXPECT_EQ(SystemSettings.EditorFlag, 1);
-    korvane::TheDrive = nullptr;
+    EXPECT_EQ(SystemSettings->EditorFlag, 1);
     app.TermInstance(0);
 }
 

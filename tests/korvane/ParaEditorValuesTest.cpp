@@ -65,8 +65,8 @@ TEST(ParaEditorValues, TypedValuesOf207xEntriesAreScaledToRawAndChecked) {
 
 // A 208x set: "LIM" (an int 50), "SPD" whose lower limit is the value of "LIM", a float and a
 // flag.
-TCfgInfo Set208x() {
-    TCfgInfo set;
+TCfgInfo Set208x(korvane::TSystemSettings& settings) {
+    TCfgInfo set(settings);
     CfgEntry lim;
     lim.key = "LIM";
     lim.type = 'g';
@@ -113,12 +113,14 @@ TEST(ParaEditorValues, TypedValuesOf208xEntriesFollowTheirTypedLimits) {
         {"flag zero", 3, "0", "0"},
     };
     for (const auto& c : cases) {
-        TCfgInfo set = Set208x();
+        korvane::TSystemSettings settings;  // the set loads no file
+        TCfgInfo set = Set208x(settings);
         EXPECT_EQ(korvane::CommitEntry208x(set, c.index, c.typed), c.shown) << c.name;
     }
 
     // The lower limit follows the current value of "LIM".
-    TCfgInfo set = Set208x();
+    korvane::TSystemSettings settings;  // the set loads no file
+    TCfgInfo set = Set208x(settings);
     set.entries[0].value = TypedNumber::Int(30);
     EXPECT_EQ(korvane::CommitEntry208x(set, 1, "40"), "40");
     EXPECT_EQ(set.entries[1].value.AsInt(), 40);
@@ -140,7 +142,9 @@ TEST(ParaEditorValues, LinesAndDetailsShowTheEntryInItsColumns) {
     EXPECT_EQ(details.range, "0.000 .. 100.000");
     EXPECT_EQ(korvane::DescribeEntry207x(Entry207x('g', 2, 1, 9)).range, "2 .. 18");
 
-    TCfgInfo set = Set208x();
+    korvane::TSystemSettings settings;  // the set loads no file
+
+    TCfgInfo set = Set208x(settings);
     set.entries[2].unit = "%";
     set.entries[2].flags = cfg::kDataSet2;
     std::string line;

@@ -16,11 +16,11 @@ class ParaPrintoutPdfTest : public KorvaneTest {};
 TEST_F(ParaPrintoutPdfTest, TheListAndItsHeaderReachThePaper) {
     qtp::EnsureApplication();
     UseLanguage(ShippedLanguage("englisch.lng"));
-    korvane::TSprache language(nullptr, loop, services);
+    korvane::TSprache language(nullptr, loop, services, Settings());
     ASSERT_NE(language.Library(), nullptr);
-    korvane::SystemSettings.DriveFamily = 1;
-    korvane::SystemSettings.CnfPath = "anlage.cfg";
-    korvane::SystemSettings.ModelNumber = 2075;
+    korvane::SystemSettings->DriveFamily = 1;
+    korvane::SystemSettings->CnfPath = "anlage.cfg";
+    korvane::SystemSettings->ModelNumber = 2075;
 
     korvane::ParaPrintout source;
     source.lines = {"F1\tSpeed\t500\trpm", "F3\tRamp\t6.000\ts"};

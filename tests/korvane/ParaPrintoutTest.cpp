@@ -74,8 +74,8 @@ TEST_F(ParaPrintoutTest, TabStopsMapToThePageWithTheLastAtTheRightEdge) {
 }
 
 TEST_F(ParaPrintoutTest, FirstPageHasHeaderIdentityAndGroupsOfFive) {
-    SystemSettings.CnfPath = "anlage.cfg";
-    SystemSettings.ModelNumber = 2075;
+    SystemSettings->CnfPath = "anlage.cfg";
+    SystemSettings->ModelNumber = 2075;
     gfx::RecordingPrinter printer(1000, 20 * kRow);  // 20 rows a page
     TParaPrintout printout(*language, Source(12, true), When());
     ASSERT_EQ(printout.Print(printer), 2);
@@ -110,7 +110,7 @@ TEST_F(ParaPrintoutTest, FirstPageHasHeaderIdentityAndGroupsOfFive) {
 }
 
 TEST_F(ParaPrintoutTest, The208xListHasNoGapsAndLinesWithoutTabsPrintTheirKeyOnly) {
-    SystemSettings.DriveFamily = 0;
+    SystemSettings->DriveFamily = 0;
     ParaPrintout source = Source(3, false);
     source.lines[1] = "Kalone";
     source.fileName.clear();

@@ -34,18 +34,14 @@ class ParameterFiles : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
-        korvane::TheLanguage = language_.get();
-        SystemSettings.DriveFamily = 1;
+        language_ = app->SetLanguage(
+            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
+        SystemSettings->DriveFamily = 1;
         set_.entries = {Entry("F3", cfg::kShown), Entry("I", cfg::kShown),
                         Entry("0E30", cfg::kShown, 0.5f), Entry("0E32", cfg::kShown)};
         services.Clear();
     }
-    void TearDown() override {
-        korvane::TheLanguage = nullptr;
-        language_.reset();
-        KorvaneTest::TearDown();
-    }
+    void TearDown() override { KorvaneTest::TearDown(); }
     int Raw(const TCfgInfo& set, const std::string& key) {
         return static_cast<std::int16_t>(
             set.entries.at(static_cast<std::size_t>(set.FindEntryByName(nullptr, key))).raw);
@@ -56,8 +52,8 @@ class ParameterFiles : public KorvaneTest {
         e.flags |= cfg::kChanged;
     }
 
-    std::unique_ptr<korvane::TSprache> language_;
-    TCfgInfo set_;
+    korvane::TSprache* language_ = nullptr;
+    TCfgInfo set_{Settings()};
 };
 
 TEST(ParseRawValueLine, ValueLines) {
@@ -145,7 +141,7 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(Path("new.bak")));
     EXPECT_EQ(set_.entries[0].flags & cfg::kChanged, 0u);
 
-    TCfgInfo back;
+    TCfgInfo back(Settings());
     back.entries = set_.entries;
     for (CfgEntry& e : back.entries)
         e.raw = 0;
@@ -223,7 +219,7 @@ TEST_F(ParameterFiles, AValueInTheCommandLineIsRewrittenInItsOwnLine) {
         ASSERT_TRUE(set_.WriteParCommands(Path("set.par"), false));
         EXPECT_EQ(Read("set.par"), c.rewritten);
         // Korvane reads its own file back.
-        TCfgInfo back;
+        TCfgInfo back(Settings());
         back.entries = set_.entries;
         ASSERT_TRUE(back.ReadParCommands(Path("set.par")));
         EXPECT_EQ(Raw(back, "K"), c.k);
@@ -274,7 +270,7 @@ class ParameterProfiles : public ParameterFiles {
   protected:
     void SetUp() override {
         ParameterFiles::SetUp();
-        SystemSettings.DriveFamily = 0;
+        SystemSettings->DriveFamily = 0;
         const auto entry = [](const char* key, std::uint32_t group, char type, TypedNumber v) {
             CfgEntry e;
             e.key = key;
@@ -295,13 +291,13 @@ class ParameterProfiles : public ParameterFiles {
             entry("haltzeit", cfg::kDataSet4, 'f', TypedNumber::Float(-2.125f)),
             entry("pfreq", cfg::kDataSet4, 'g', TypedNumber::Int(-3)),
         };
-        SystemSettings.ModelNumber = 2082;
-        SystemSettings.MotorData.RatedVoltage = 400;
-        SystemSettings.MotorData.RatedCurrentCode = 12;
-        SystemSettings.MotorData.RatedCurrent = 40.5f;
-        SystemSettings.LinkBaudRate = 9600;
-        SystemSettings.FirmwareText = "V2.10";
-        SystemSettings.CnfPath = "anlage.cfg";
+        SystemSettings->ModelNumber = 2082;
+        SystemSettings->MotorData.RatedVoltage = 400;
+        SystemSettings->MotorData.RatedCurrentCode = 12;
+        SystemSettings->MotorData.RatedCurrent = 40.5f;
+        SystemSettings->LinkBaudRate = 9600;
+        SystemSettings->FirmwareText = "V2.10";
+        SystemSettings->CnfPath = "anlage.cfg";
     }
 };
 
@@ -316,23 +312,23 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
                   "[Grenzwerte]\r\nfmaxabs=120.250\r\nnennspg=1\r\n"
                   "[Datensatz1]\r\ndreh=1\r\nhaltzeit=1.500\r\n"
                   "[Datensatz4]\r\nhaltzeit=-2.125\r\npfreq=-3\r\n");
-    TCfgInfo back;
+    TCfgInfo back(Settings());
     back.entries = set_.entries;
     for (CfgEntry& e : back.entries)
         e.value = TypedNumber::Int(99);
-    SystemSettings = {};
+    Settings() = {};
     ASSERT_TRUE(back.ReadParProfile(Path("set.par")));
     for (std::size_t i = 2; i < back.entries.size(); ++i)
         EXPECT_EQ(back.entries[i].value, set_.entries[i].value) << back.entries[i].key;
     EXPECT_EQ(back.entries[0].value.AsInt(), 0);  // travels as Inenn, not as a value
-    EXPECT_EQ(SystemSettings.ModelNumber, 2082);
-    EXPECT_EQ(SystemSettings.MotorData.RatedCurrentCode, 12);
-    EXPECT_EQ(SystemSettings.MotorData.RatedCurrent, 40.5f);
-    EXPECT_EQ(SystemSettings.FirmwareText, "V2.10");
+    EXPECT_EQ(SystemSettings->ModelNumber, 2082);
+    EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, 12);
+    EXPECT_EQ(SystemSettings->MotorData.RatedCurrent, 40.5f);
+    EXPECT_EQ(SystemSettings->FirmwareText, "V2.10");
     EXPECT_FALSE(set_.WriteParProfile(""));
     // A second write keeps the first file as the backup.
     const std::string first = Read("set.par");
-    SystemSettings.CnfPath = "other.cfg";
+    SystemSettings->CnfPath = "other.cfg";
     ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));
     EXPECT_EQ(Read("set.bak"), first);
     EXPECT_NE(Read("set.par").find("Applikation=other.cfg\r\n"), std::string::npos);

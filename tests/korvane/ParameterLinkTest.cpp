@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/ParameterTransfer.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
@@ -37,22 +38,18 @@ class ParameterLink : public ::testing::Test {
                   ("korvane_parameter_link-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        SystemSettings = {};
-        SystemSettings.ComPortNumber = 1;
-        SystemSettings.DataFilePath = Path("Korvane.dat");
-        SystemSettings.IniPath = Path("Korvane.ini");
+        SystemSettings->ComPortNumber = 1;
+        SystemSettings->DataFilePath = Path("Korvane.dat");
+        SystemSettings->IniPath = Path("Korvane.ini");
         // The language gives the fixed lines of a parameter block and the messages.
-        os::WriteProfileString(SystemSettings.IniPath, "System", "SprachDll",
+        os::WriteProfileString(SystemSettings->IniPath, "System", "SprachDll",
                                std::string(KORVANE_LANGUAGES) + "/englisch.lng");
         rt::SetApplication(&loop_);
-        language_ = std::make_unique<korvane::TSprache>(nullptr, loop_, services_);
-        korvane::TheLanguage = language_.get();
+        language_ = app->SetLanguage(
+            std::make_unique<korvane::TSprache>(nullptr, loop_, services_, Settings()));
     }
     void TearDown() override {
-        korvane::TheLanguage = nullptr;
-        language_.reset();
         rt::SetApplication(nullptr);
-        SystemSettings = {};
         std::filesystem::remove_all(folder_);
     }
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
@@ -76,11 +73,15 @@ class ParameterLink : public ::testing::Test {
     std::filesystem::path folder_;
     rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
     rt::ScriptedInteraction services_;
-    std::unique_ptr<korvane::TSprache> language_;
+    // The application object owns the settings record the drive object is given.
+    std::unique_ptr<korvane::CsApplication> app =
+        std::make_unique<korvane::CsApplication>(loop_, services_);
+    korvane::TSystemSettings& Settings() { return app->Settings(); }
+    korvane::TSprache* language_ = nullptr;
 };
 
 TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
-    SystemSettings.DriveFamily = 1;
+    SystemSettings->DriveFamily = 1;
     Write("drive.cfg",
           "[Parameter]\n"
           "F3=Beschleunigung;0x1a0;ms;-100;1000;1.000000;0x00210000;g\n"
@@ -88,12 +89,13 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
           "[Variable]\n"
           "0E30=Drehzahl;0x0e30;1/min;0;5000;0.500000;0x00010000;f\n"
           "0E32=Versatz;0x0e32;;-100;100;1.000000;0x00010000;g\n");
-    SystemSettings.CnfPath = Path("drive.cfg");
+    SystemSettings->CnfPath = Path("drive.cfg");
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
     korvane::DialogHost host;
-    TQLT qlt(std::make_unique<korvane::TComThread207x>(
+    TQLT qlt(Settings(), app->Language(),
+             std::make_unique<korvane::TComThread207x>(
                  [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),
              loop_, &host);
     ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
@@ -104,8 +106,8 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
     Edit("set.par", "F3      ;Beschleunigung\r\n12\r\n", "F3      ;Beschleunigung\r\n8n\r\n");
     Edit("set.par", "m3120\r\n", "m1500\r\n");
     {
-        korvane::TCfgInfo set;
-        ASSERT_EQ(set.LoadCnf(SystemSettings.CnfPath, true), 0);
+        korvane::TCfgInfo set(Settings());
+        ASSERT_EQ(set.LoadCnf(SystemSettings->CnfPath, true), 0);
         ASSERT_TRUE(set.ReadParFile(Path("set.par"))) << Read("set.par");
         ASSERT_EQ(korvane::WriteParameterSet(qlt, nullptr, true, set), 0);
     }
@@ -139,8 +141,8 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     device.SetRegister(0xB650, 300);          // fmax of data set 4: 30.0
     qltsim::LineServer server(pty.Master(), device);
 
-    SystemSettings.DriveFamily = 0;
-    SystemSettings.ModelNumber = 2082;
+    SystemSettings->DriveFamily = 0;
+    SystemSettings->ModelNumber = 2082;
     Write("Korvane.dat",
           "[Grenzwerte]\n"
           "fmaxabs=Max. Frequenz;Hz;10;0;200\n"
@@ -149,11 +151,11 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
           "[Datensatz]\n"
           "fmax=Max;Hz;9;0;fmaxabs\n");
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\nfmax=1\n");
-    SystemSettings.CnfPath = Path("anlage.cfg");
+    SystemSettings->CnfPath = Path("anlage.cfg");
     {
         korvane::DialogHost host;
-        TQLT qlt(TQLT::MakeComThread(), loop_, &host);
-        ASSERT_EQ(SystemSettings.LinkBaudRate, 9600);
+        TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
+        ASSERT_EQ(SystemSettings->LinkBaudRate, 9600);
         ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
         const std::string saved = Read("set.par");
         EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=50.000\r\nakt_ds=3\r\nds_ex=0\r\n"),

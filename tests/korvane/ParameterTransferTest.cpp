@@ -28,16 +28,12 @@ class TransferTest : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = std::make_unique<korvane::TSprache>(nullptr, loop, services);
-        korvane::TheLanguage = language_.get();
-        SystemSettings.ComPortNumber = 1;
+        language_ = app->SetLanguage(
+            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
+        SystemSettings->ComPortNumber = 1;
         services.Clear();
     }
-    void TearDown() override {
-        korvane::TheLanguage = nullptr;
-        language_.reset();
-        KorvaneTest::TearDown();
-    }
+    void TearDown() override { KorvaneTest::TearDown(); }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
         for (const auto& shown : services.Shown())
@@ -46,17 +42,18 @@ class TransferTest : public KorvaneTest {
     }
 
     korvane::DialogHost host_;
-    std::unique_ptr<korvane::TSprache> language_;
+    korvane::TSprache* language_ = nullptr;
 };
 
 class Transfer207x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        SystemSettings.DriveFamily = 1;
+        SystemSettings->DriveFamily = 1;
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
-        qlt_ = std::make_unique<korvane::TQLT>(std::move(thread), loop, &host_);
+        qlt_ = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread), loop,
+                                               &host_);
         drive_.SetWord(0x01A0, 77);
         const auto entry = [](const char* key, std::uint16_t address, std::uint32_t flags,
                               float factor) {
@@ -101,13 +98,13 @@ class Transfer207x : public TransferTest {
               "[Variable]\r\n"
               "0E30=Speed;0x0e30;1/min;1;5000;1.000000;0x00010000;g\r\n"
               "0E32=Offset;0x0e32;;-100;100;1.000000;0x00010000;g\r\n");
-        SystemSettings.CnfPath = Path("drive.cfg");
+        SystemSettings->CnfPath = Path("drive.cfg");
     }
 
     sim207x::Drive207x drive_;
     ModelComThread* thread_ = nullptr;
     std::unique_ptr<korvane::TQLT> qlt_;
-    TCfgInfo set_;
+    TCfgInfo set_{Settings()};
 };
 
 TEST_F(Transfer207x, ReadTakesUsedEntriesByNameOrAddress) {
@@ -240,15 +237,16 @@ class Transfer208x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        SystemSettings.DriveFamily = 0;
-        SystemSettings.ModelNumber = 2082;
-        SystemSettings.MotorData.RatedCurrent = 40.0f;
+        SystemSettings->DriveFamily = 0;
+        SystemSettings->ModelNumber = 2082;
+        SystemSettings->MotorData.RatedCurrent = 40.0f;
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xFE40] = 0x1000;  // released for writing
         device_->registers[0xB616] = 0x0800;  // data set 2 active (4 - 2), switch off
         device_->registers[0xB650] = 500;     // fmax of data set 4: 50.0
         korvane::DeviceObjectSource source{[this] { return device_.get(); }, [](CQlt2082Com*) {}};
-        qlt_ = std::make_unique<korvane::TQLT>(std::make_unique<korvane::TComThread208x>(source),
+        qlt_ = std::make_unique<korvane::TQLT>(Settings(), app->Language(),
+                                               std::make_unique<korvane::TComThread208x>(source),
                                                loop, &host_);
         const auto entry = [](const char* key, std::uint32_t group, char type) {
             CfgEntry e;
@@ -280,7 +278,7 @@ class Transfer208x : public TransferTest {
 
     std::unique_ptr<RegisterDevice> device_;
     std::unique_ptr<korvane::TQLT> qlt_;
-    TCfgInfo set_;
+    TCfgInfo set_{Settings()};
 };
 
 TEST_F(Transfer208x, ReadFindsTheTypeOfAnUntypedEntry) {
@@ -351,7 +349,7 @@ TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHold
           "akt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;9;0;fmaxabs\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nakt_ds=1\r\nds_ex=1\r\nfmax=1\r\n");
-    SystemSettings.CnfPath = Path("anlage.cfg");
+    SystemSettings->CnfPath = Path("anlage.cfg");
     // Neither the limit, the data set, the switch nor data set 1.
     Write("set.par", "[Kopf]\r\nUmrichter=2082\r\n[Datensatz4]\r\nfmax=42.500\r\n");
     device_->registers[0xB60E] = 500;          // fmaxabs 50.0

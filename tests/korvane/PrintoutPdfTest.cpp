@@ -27,7 +27,7 @@ class PrintoutPdfTest : public KorvaneTest {
         KorvaneTest::SetUp();
         qtp::EnsureApplication();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
     }
     rt::PrintSetup Pdf(const std::string& name) {
         rt::PrintSetup setup{"PDF", Path(name)};
@@ -58,7 +58,7 @@ TEST_F(PrintoutPdfTest, ACommandBlockPrintsNumberedLines) {
 
 TEST_F(PrintoutPdfTest, AConfigurationOf207xPrintsAcrossThePage) {
     Write("lift.cfg", "[Parameter]\r\nF1=Speed;0x0;rpm;0;1000;0.1;0x00010000;g\r\n");
-    korvane::SystemSettings.DriveFamily = 1;
+    korvane::SystemSettings->DriveFamily = 1;
     korvane::TCfgEditorDialog editor(nullptr, *language, Path("lift.cfg"));
     editor.Create();
     qtp::QtPrinter printer(Pdf("cfg.pdf"));
@@ -109,7 +109,7 @@ TEST_F(PrintoutPdfTest, TheCurvePrintoutsFooterEndsOnTheLandscapePage) {
 TEST_F(PrintoutPdfTest, AConfigurationPrintedWhereNoPrinterIsSetUpGoesThroughThePrintDialog) {
     Write("Korvane.dat", "[Freigabe]\r\nbremse=1;Brake\r\n");
     Write("lift.cfg", "[Auswahl]\r\nbremse=1\r\n");
-    korvane::SystemSettings.DriveFamily = 0;  // portrait: printed without asking first
+    korvane::SystemSettings->DriveFamily = 0;  // portrait: printed without asking first
     rt::SetUserInteraction(&services);
     qtp::InstallQtPrinter();
     rt::PrintSetup kept;

@@ -20,7 +20,10 @@ class ProgramMainTest : public KorvaneTest {
     }
     int Run(const StartEnvironment& start) {
         runs_ = 0;
-        return ProgramMain(start, services, [this] { return ++runs_ == 1 ? 0 : 99; });
+        return ProgramMain(start, services, [this](korvane::TSystemSettings settings) {
+            Settings() = std::move(settings);  // the application object takes the record
+            return ++runs_ == 1 ? 0 : 99;
+        });
     }
     std::string W(const std::string& name) const { return dir_.string() + "/" + name; }
     int runs_ = 0;
@@ -100,13 +103,13 @@ TEST_F(ProgramMainTest, FirstStartWritesTheDefaultsInOrderAndLoadsThem) {
                   "User=tech\r\n"
                   "Init=1307190600\r\n"
                   "ProgramDate=Jun  4 2011\r\n");
-    EXPECT_EQ(SystemSettings.IniPath, W("Korvane.ini"));
-    EXPECT_EQ(SystemSettings.DataFilePath, W("Korvane.dat"));
-    EXPECT_EQ(SystemSettings.KomDir, data);
-    EXPECT_EQ(SystemSettings.HtmlStartPage, W("Html/AutorE.htm"));
-    EXPECT_EQ(SystemSettings.ModelNumber, -1);
-    EXPECT_EQ(SystemSettings.MotorData.RatedCurrent, -1.0f);
-    EXPECT_EQ(SystemSettings.EditorFlag, 1);
+    EXPECT_EQ(SystemSettings->IniPath, W("Korvane.ini"));
+    EXPECT_EQ(SystemSettings->DataFilePath, W("Korvane.dat"));
+    EXPECT_EQ(SystemSettings->KomDir, data);
+    EXPECT_EQ(SystemSettings->HtmlStartPage, W("Html/AutorE.htm"));
+    EXPECT_EQ(SystemSettings->ModelNumber, -1);
+    EXPECT_EQ(SystemSettings->MotorData.RatedCurrent, -1.0f);
+    EXPECT_EQ(SystemSettings->EditorFlag, 1);
 }
 
 TEST_F(ProgramMainTest, SameBuildWritesNothingAnotherBuildKeepsTheUsersKeys) {
@@ -120,7 +123,7 @@ TEST_F(ProgramMainTest, SameBuildWritesNothingAnotherBuildKeepsTheUsersKeys) {
 
     Run(Start());
     EXPECT_EQ(Read("Korvane.ini"), before);
-    EXPECT_EQ(SystemSettings.KomDir, "/elsewhere/");
+    EXPECT_EQ(SystemSettings->KomDir, "/elsewhere/");
 
     Run(Start("Jun 4 2011"));  // one blank less: another build
     EXPECT_EQ(Ini("Selvik.KomDir"), W("Daten") + "/");
@@ -136,15 +139,15 @@ TEST_F(ProgramMainTest, AnotherSettingsFileTakesAllLaterReads) {
     Write("other.ini", "[System]\r\nKorvane.Hlp=/help/deutsch.hlp\r\nSelvik.ParDir=/par/\r\n");
     os::WriteProfileString(Path("Korvane.ini"), "System", "Korvane.ini", Path("other.ini"));
     Run(Start());
-    EXPECT_EQ(SystemSettings.IniPath, Path("other.ini"));
-    EXPECT_EQ(SystemSettings.HelpPath, "/help/deutsch.hlp");
-    EXPECT_EQ(SystemSettings.ParDir, "/par/");
-    EXPECT_EQ(SystemSettings.DataFilePath, "");
+    EXPECT_EQ(SystemSettings->IniPath, Path("other.ini"));
+    EXPECT_EQ(SystemSettings->HelpPath, "/help/deutsch.hlp");
+    EXPECT_EQ(SystemSettings->ParDir, "/par/");
+    EXPECT_EQ(SystemSettings->DataFilePath, "");
 
     // A value longer than the field is cut to 259 characters.
     os::WriteProfileString(Path("other.ini"), "System", "Selvik.ParDir", std::string(300, 'p'));
     Run(Start());
-    EXPECT_EQ(SystemSettings.ParDir, std::string(259, 'p'));
+    EXPECT_EQ(SystemSettings->ParDir, std::string(259, 'p'));
 }
 
 }  // namespace
@@ -163,8 +166,8 @@ TEST_F(StoreFolderTest, KeepsDriveAndFolderInTheFieldAndTheSettingsFile) {
         {"Lift.kom", ""},
     };
     for (const Case& c : cases) {
-        korvane::StoreFolder(SystemSettings.KomDir, c.path, "Selvik.KomDir");
-        EXPECT_EQ(SystemSettings.KomDir, c.folder) << c.path;
+        korvane::StoreFolder(SystemSettings->KomDir, c.path, "Selvik.KomDir");
+        EXPECT_EQ(SystemSettings->KomDir, c.folder) << c.path;
         EXPECT_EQ(Ini("Selvik.KomDir"), c.folder) << c.path;
     }
 }

@@ -44,20 +44,20 @@ class SharedDialogsTest : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         ASSERT_NE(language->Library(), nullptr);
     }
     // Blocks 0 to 5: fills 10, 0, 0, 120, -1, 0; block 2 is open in an editor.
     void SixBlocks() {
-        korvane::SetBlockCount(SystemSettings, 6);
-        SystemSettings.BlockFill = {};
+        korvane::SetBlockCount(*SystemSettings, 6);
+        SystemSettings->BlockFill = {};
         const int fills[] = {10, 0, 0, 120, -1, 0};
         for (int b = 0; b < 6; ++b)
-            SystemSettings.BlockFill[static_cast<std::size_t>(b)] = fills[b];
-        SystemSettings.BlockSelection = {};
-        SystemSettings.BlockSelection[2] = 1;
-        SystemSettings.TotalFill = 130;
-        SystemSettings.BufferCapacity = 8192;
+            SystemSettings->BlockFill[static_cast<std::size_t>(b)] = fills[b];
+        SystemSettings->BlockSelection = {};
+        SystemSettings->BlockSelection[2] = 1;
+        SystemSettings->TotalFill = 130;
+        SystemSettings->BufferCapacity = 8192;
     }
     std::unique_ptr<korvane::TSprache> language;
 };
@@ -146,9 +146,9 @@ TEST_F(SharedDialogsTest, BlockChoiceFilterRowsFillAndCancel) {
 
 TEST_F(SharedDialogsTest, NoFilledBlockShowsMessage400AndEndsWithoutTheList) {
     SixBlocks();
-    SystemSettings.BlockFill = {};
-    korvane::SetBlockCount(SystemSettings, 200);  // bounded to the arrays
-    EXPECT_EQ(SystemSettings.BlockCount, korvane::kMaxBlocks);
+    SystemSettings->BlockFill = {};
+    korvane::SetBlockCount(*SystemSettings, 200);  // bounded to the arrays
+    EXPECT_EQ(SystemSettings->BlockCount, korvane::kMaxBlocks);
     int result = 5;
     TBlockAuswahl dialog(nullptr, *language, TBlockAuswahl::OfferFilled, &result);
     EXPECT_EQ(dialog.Execute(), 2);

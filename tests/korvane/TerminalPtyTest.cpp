@@ -20,15 +20,16 @@ using korvane::TTerminal;
 
 TEST_F(KorvaneTest, TerminalTalksToTheSimulatedDriveOverAPty) {
     UseLanguage(ShippedLanguage("englisch.lng"));
-    korvane::TSprache language(nullptr, loop, services);
+    korvane::TSprache language(nullptr, loop, services, Settings());
     ASSERT_NE(language.Library(), nullptr);
-    korvane::SystemSettings.DriveFamily = 1;
-    korvane::SystemSettings.ComPortNumber = 1;
+    korvane::SystemSettings->DriveFamily = 1;
+    korvane::SystemSettings->ComPortNumber = 1;
     PtyPair pty;
     sim207x::Drive207x simulated;
     sim207x::PtyServer server(pty.Master(), simulated);
     rt::ManualLoop realClock{rt::ManualLoop::Clock::Real};
-    korvane::TQLT drive(std::make_unique<korvane::TComThread207x>(
+    korvane::TQLT drive(Settings(), app->Language(),
+                        std::make_unique<korvane::TComThread207x>(
                             [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),
                         realClock);
     TTerminal terminal(nullptr, language, &drive, nullptr);

@@ -31,24 +31,35 @@ class WindowTest : public KorvaneTest {
     void SetUp() override {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
-        language = std::make_unique<korvane::TSprache>(nullptr, loop, services);
+        ownLanguage_ = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
+        language = ownLanguage_.get();
         ASSERT_NE(language->Library(), nullptr);
-        korvane::SystemSettings.DriveFamily = 1;
-        korvane::SystemSettings.ComPortNumber = 1;
-        korvane::SystemSettings.OfflineFlag = 0;
+        korvane::SystemSettings->DriveFamily = 1;
+        korvane::SystemSettings->ComPortNumber = 1;
+        korvane::SystemSettings->OfflineFlag = 0;
         auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
         link = thread.get();
-        drive = std::make_unique<korvane::TQLT>(std::move(thread), loop, &host);
+        drive = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread), loop,
+                                                &host);
     }
     void TearDown() override {
         drive.reset();
-        language.reset();
+        app.reset();
+        ownLanguage_.reset();
         KorvaneTest::TearDown();
+    }
+    // Hands the language to the application object, where the program's code finds it.
+    void ShareLanguage() { language = app->SetLanguage(std::move(ownLanguage_)); }
+    // Drops the language, for an application object that loads its own.
+    void DropLanguage() {
+        ownLanguage_.reset();
+        language = nullptr;
     }
 
     korvane::DialogHost host;
     sim207x::Drive207x simulated;
     SelectiveComThread* link = nullptr;
     std::unique_ptr<korvane::TQLT> drive;
-    std::unique_ptr<korvane::TSprache> language;
+    korvane::TSprache* language = nullptr;
+    std::unique_ptr<korvane::TSprache> ownLanguage_;
 };

@@ -59,7 +59,7 @@ class WindowsOffscreenTest : public WindowTest {
 };
 
 TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack) {
-    SystemSettings.LinkBaudRate = 9600;
+    SystemSettings->LinkBaudRate = 9600;
     ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
     frame.SetBounds(0, 0, 900, 700);
     binding.Attach(frame);
@@ -111,7 +111,7 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
     Pump();
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().TerminalOpen, 0);
-    EXPECT_EQ(SystemSettings.EditorFlag, 1);
+    EXPECT_EQ(SystemSettings->EditorFlag, 1);
     EXPECT_TRUE(reported.empty());
 }
 
@@ -119,7 +119,7 @@ TEST_F(WindowsOffscreenTest, TheTimeBaseLimitsAreShownWholeInBothLanguages) {
     for (const char* file : {"englisch.lng", "deutsch.lng"}) {
         SCOPED_TRACE(file);
         UseLanguage(ShippedLanguage(file));
-        korvane::TSprache shown(nullptr, loop, services);
+        korvane::TSprache shown(nullptr, loop, services, Settings());
         float duration = 1.0f;
         std::uint32_t interval = 100;
         korvane::TIKTimeDlg dialog(nullptr, shown, 1270, 4, &duration, &interval);
@@ -139,8 +139,8 @@ TEST_F(WindowsOffscreenTest, TheTimeBaseLimitsAreShownWholeInBothLanguages) {
 }
 
 TEST_F(WindowsOffscreenTest, EscapeClosesTheAboutBox) {
-    language.reset();  // the application loads its own
-    korvane::CsApplication app(loop, services);
+    DropLanguage();  // the application loads its own
+    korvane::CsApplication& app = *this->app;
     binding.Attach(app.Frame());
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     app.Frame().Show();

@@ -41,9 +41,11 @@ TEST_F(FrameOffscreenTest, FrameWithMenuToolBarAndStatusBarInBothLanguages) {
         EXPECT_EQ(qtp::WindowTitle(binding, frame), "Korvane");
         for (const auto& [item, command] : frame.TemplateMenu()->Commands())
             EXPECT_NE(binding.ActionOf(*item), nullptr) << command;
-        for (const auto& gadget : frame.ToolBar()->Gadgets())
-            if (gadget.button)
+        for (const auto& gadget : frame.ToolBar()->Gadgets()) {
+            if (gadget.button) {
                 EXPECT_NE(binding.WidgetOf(*gadget.button), nullptr) << gadget.command;
+            }
+        }
         EXPECT_NE(binding.WidgetOf(*frame.StatusBar()), nullptr);
         EXPECT_TRUE(
             qtp::SaveWindowPicture(binding, frame, SUITE_BINARY_DIR + std::string(c.picture)));

@@ -9,21 +9,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
+#include "bench/korvane/Drive208xOnCom1.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/curves/RecordingPass.h"
-#include "platform/os/PortNames.h"
-#include "platform/os/Registry.h"
 #include "platform/os/ThreadPriority.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "tests/pultrix/comm/PtyPair.h"
-#include "tools/qltsim/LineServer.h"
 #include "tools/sim207x/PtyServer.h"
 
 namespace {
@@ -90,29 +87,11 @@ void Bench207x(rt::EventLoop& loop, int durationMs) {
 }
 
 void Bench208x(rt::EventLoop& loop, int durationMs) {
-    const auto folder = std::filesystem::temp_directory_path() / "korvane_curve_bench";
-    std::filesystem::create_directories(folder);
-    setenv("SUITE_REGISTRY_DIR", folder.c_str(), 1);
-    PtyPair pty;
-    {
-        os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
-        registry.OpenKey(os::kPortTableKey, true);
-        registry.WriteString("Com1", pty.DevicePath());
-    }
-    qltsim::InterfaceDevice device;
-    qltsim::LineServer server(pty.Master(), device);
-    rt::ScriptedInteraction services;
-    korvane::CsApplication application(loop, services);
-    application.Settings().DriveFamily = 0;
-    application.Settings().ComPortNumber = 1;
-    korvane::TQLT qlt(application.Settings(), nullptr,
-                      korvane::TQLT::MakeComThread(application.Settings()), loop);
+    Drive208xOnCom1 link(loop, "korvane_curve_bench");
     // "fmaxabs", a float variable of one word the interface device answers for.
-    device.SetRegister(0xB60E, 500);
+    link.device.SetRegister(0xB60E, 500);
     for (std::uint32_t interval : {60u, 100u, 200u})
-        Measure("208x", qlt, loop, "fmaxabs", interval, durationMs);
-    qlt.Close();
-    std::filesystem::remove_all(folder);
+        Measure("208x", *link.qlt, loop, "fmaxabs", interval, durationMs);
 }
 
 }  // namespace

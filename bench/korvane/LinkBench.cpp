@@ -10,18 +10,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
+#include "bench/korvane/Drive208xOnCom1.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TQLT.h"
-#include "platform/os/PortNames.h"
-#include "platform/os/Registry.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "tests/pultrix/comm/PtyPair.h"
-#include "tools/qltsim/LineServer.h"
 #include "tools/sim207x/PtyServer.h"
 
 namespace {
@@ -70,36 +67,18 @@ void Bench207x(rt::EventLoop& loop) {
 }
 
 void Bench208x(rt::EventLoop& loop, int reads) {
-    const auto folder = std::filesystem::temp_directory_path() / "korvane_link_bench";
-    std::filesystem::create_directories(folder);
-    setenv("SUITE_REGISTRY_DIR", folder.c_str(), 1);
-    PtyPair pty;
-    {
-        os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
-        registry.OpenKey(os::kPortTableKey, true);
-        registry.WriteString("Com1", pty.DevicePath());
-    }
-    qltsim::InterfaceDevice device;
-    device.SetRegister(0xB60E, 500);
-    qltsim::LineServer server(pty.Master(), device);
-    rt::ScriptedInteraction services;
-    korvane::CsApplication application(loop, services);
-    application.Settings().DriveFamily = 0;
-    application.Settings().ComPortNumber = 1;
-    korvane::TQLT qlt(application.Settings(), nullptr,
-                      korvane::TQLT::MakeComThread(application.Settings()), loop);
-    int failures = application.Settings().LinkBaudRate < 0 ? reads : 0;
+    Drive208xOnCom1 link(loop, "korvane_link_bench");
+    link.device.SetRegister(0xB60E, 500);
+    const int baud = link.application.Settings().LinkBaudRate;
+    int failures = baud < 0 ? reads : 0;
     const auto start = Clock::now();
     for (int i = 0; i < reads && failures == 0; ++i) {
         int value = 0;
-        failures += qlt.ReadAddress(0xB60E, &value, false) != 0 || value != 500;
+        failures += link.qlt->ReadAddress(0xB60E, &value, false) != 0 || value != 500;
     }
     const double wall = MsSince(start);
-    std::printf("208x: %d word reads at %d baud, %d failures\n", reads,
-                application.Settings().LinkBaudRate, failures);
+    std::printf("208x: %d word reads at %d baud, %d failures\n", reads, baud, failures);
     std::printf("  %.2f ms per word (the worker's prescribed first wait is 50 ms)\n", wall / reads);
-    qlt.Close();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
         CsMdiClient::Windows windows;
         windows.terminal = [&application](CsMdiClient& client) -> std::unique_ptr<MdiChildWindow> {
             return std::make_unique<TTerminalChild>(application.Frame(), *application.Language(),
-                                                    application.Drive(), &client);
+                                                    application.Settings(), application.Drive(),
+                                                    &client);
         };
         windows.joinCommandFile = [](const MdiWindowState& state) {
             JoinCommandFile(state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);

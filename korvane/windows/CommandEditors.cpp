@@ -15,6 +15,7 @@ CommandEditorContext ProgramEditorContext(CsMdiClient& client, CsApplication& ap
     CommandEditorContext context;
     context.language = application.Language();
     context.settings = &application.Settings();
+    context.fileData = &application.FileData;
     context.frame = &application.Frame();
     context.drive = application.Drive();
     context.client = &client;

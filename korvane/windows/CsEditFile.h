@@ -29,7 +29,9 @@ struct TSystemSettings;
 // tests answer in place of the user.
 struct CommandEditorContext {
     TSprache* language = nullptr;
-    TSystemSettings* settings = nullptr;
+    TSystemSettings* settings = nullptr;  // the program's settings record
+    // The application's file dialog data the editor's save dialogs start from; null: none.
+    const rt::FileDialogOptions* fileData = nullptr;
     ui::TForm* frame = nullptr;  // the MDI frame
     TQLT* drive = nullptr;
     CsMdiClient* client = nullptr;

@@ -114,8 +114,8 @@ TSprache::LanguageChooser CsApplication::LanguageChooser() {
 }
 
 std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
-    TSprache& language = *SetLanguage(std::make_unique<TSprache>(
-        frame_.get(), loop_, services_, *settings_, LanguageChooser()));
+    TSprache& language = *SetLanguage(
+        std::make_unique<TSprache>(frame_.get(), loop_, services_, *settings_, LanguageChooser()));
     if (!language.Library()) {
         const std::string error = language.LoadError();
         SetLanguage(nullptr);
@@ -128,7 +128,8 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
     // A program started minimised stays so; every other start opens the frame maximised.
     frame_->SetWindowState(startState == ui::TWindowState::Minimized ? ui::TWindowState::Minimized
                                                                      : ui::TWindowState::Maximized);
-    mdiClient_ = std::make_unique<CsMdiClient>(&language, hooks_.windows);
+    mdiClient_ = std::make_unique<CsMdiClient>(
+        &language, hooks_.windows ? hooks_.windows(*this) : CsMdiClient::Windows{});
     frame_->Decorate(language);
 
     auto start = hooks_.startDialog ? hooks_.startDialog : OffLineStart;

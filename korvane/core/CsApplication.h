@@ -10,8 +10,8 @@
 
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/MainFrame.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/core/SystemSettings.h"
+#include "korvane/core/TSprache.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/CommandRouting.h"
@@ -52,8 +52,9 @@ class CsApplication {
         std::function<int(CsApplication&)> startDialog;
         // The drive object for the chosen port.
         std::function<std::unique_ptr<TQLT>(CsApplication&)> createDrive;
-        // How the MDI client opens its document windows.
-        CsMdiClient::Windows windows;
+        // How the MDI client opens its document windows; they belong to the given application
+        // object. Default: the client opens none.
+        std::function<CsMdiClient::Windows(CsApplication&)> windows;
     };
 
     // Owns `settings` from here on. TheApplication and the other program globals point at this

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kCurveFilter = 13406, kFileErrorText = 13110;
 
-rt::FileDialogOptions CurveFileDialog(TSprache& language) {
+rt::FileDialogOptions CurveFileDialog(TSprache& language, const std::string& folder) {
     rt::FileDialogOptions options;
     options.filter = language.Text(kCurveFilter);
-    options.initialDir = SystemSettings->IwkDir;
+    options.initialDir = folder;
     options.defaultExt = "IWK";
     options.overwritePrompt = true;
     return options;
@@ -27,7 +27,7 @@ rt::FileDialogOptions CurveFileDialog(TSprache& language) {
 }  // namespace
 
 void TIKFenster::SaveCurveFile() {
-    rt::FileDialogOptions options = CurveFileDialog(language_);
+    rt::FileDialogOptions options = CurveFileDialog(language_, settings_.IwkDir);
     if (!language_.Services().FileDialog(rt::FileDialogKind::Save, options))
         return;
     const std::string path = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
@@ -37,12 +37,12 @@ void TIKFenster::SaveCurveFile() {
         language_.NumberedMessageBox(13100, 1203, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    StoreFolder(SystemSettings->IwkDir, path, "Selvik.IwkDir");
+    StoreFolder(settings_.IwkDir, path, "Selvik.IwkDir");
     recordingSaved_ = true;
 }
 
 void TIKFenster::LoadCurveFile() {
-    rt::FileDialogOptions options = CurveFileDialog(language_);
+    rt::FileDialogOptions options = CurveFileDialog(language_, settings_.IwkDir);
     options.overwritePrompt = false;
     options.fileMustExist = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Open, options))
@@ -53,7 +53,7 @@ void TIKFenster::LoadCurveFile() {
         language_.NumberedMessageBox(13100, 1202, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    StoreFolder(SystemSettings->IwkDir, path, "Selvik.IwkDir");
+    StoreFolder(settings_.IwkDir, path, "Selvik.IwkDir");
     fileName_ = path;
     setup_.Diagrams = file->Diagrams;
     if (file->Messdauer)

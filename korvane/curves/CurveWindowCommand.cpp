@@ -18,7 +18,8 @@ TIKFenster& CurveWindowCommand::OpenCurveWindow() {
     std::erase_if(windows_, [](const std::unique_ptr<TIKFenster>& window) {
         return !window->Visible() && !window->Recording();
     });
-    windows_.push_back(std::make_unique<TIKFenster>(&application_.Frame(), *TheLanguage, TheDrive,
+    windows_.push_back(std::make_unique<TIKFenster>(&application_.Frame(), *application_.Language(),
+                                                    application_.Settings(), application_.Drive(),
                                                     application_.Loop()));
     TIKFenster& window = *windows_.back();
     window.Show();

@@ -25,9 +25,11 @@ constexpr int kStatusId = 101;
 TIKDiagramm::TIKDiagramm(ui::TControl* frame, int index)
     : ui::TImage(frame, "Diagram" + std::to_string(index + 1)) {}
 
-TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TQLT* drive, rt::EventLoop& clock)
+TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TSystemSettings& settings,
+                       TQLT* drive, rt::EventLoop& clock)
     : ui::TForm("TIKFenster"),
       language_(language),
+      settings_(settings),
       drive_(drive),
       clock_(clock),
       record_(this, "Record"),
@@ -113,10 +115,9 @@ TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TQLT* drive, r
             int pfreq = 0;
             if (drive_->ReadLogicalInt(19, 0, &dataSet) == 0 &&
                 drive_->ReadLogicalInt(91, dataSet, &pfreq) == 0 && pfreq >= 0 && pfreq <= 2) {
-                SystemSettings->MotorData.FrequencyScale = 2 << pfreq;
-                if (SystemSettings->LinkBaudRate == 14400)
-                    SystemSettings->MotorData.FrequencyScale +=
-                        SystemSettings->MotorData.FrequencyScale / 2;
+                settings_.MotorData.FrequencyScale = 2 << pfreq;
+                if (settings_.LinkBaudRate == 14400)
+                    settings_.MotorData.FrequencyScale += settings_.MotorData.FrequencyScale / 2;
             }
         }
     }
@@ -128,7 +129,7 @@ TIKFenster::~TIKFenster() {
 }
 
 bool TIKFenster::Series207x() const {
-    return SystemSettings->DriveFamily != 0;
+    return settings_.DriveFamily != 0;
 }
 
 int TIKFenster::Ask(int number, int textId) {
@@ -223,14 +224,14 @@ void TIKFenster::PrepareDiagramDCs() {
 }
 
 void TIKFenster::LoadCurveSettings() {
-    korvane::LoadCurveSettings(setup_, CurveSection(Series207x()), SystemSettings->IniPath,
-                               SystemSettings->DataFilePath);
+    korvane::LoadCurveSettings(setup_, CurveSection(Series207x()), settings_.IniPath,
+                               settings_.DataFilePath);
     ArrangeDiagrams();
     PrepareDiagramDCs();
 }
 
 bool TIKFenster::SaveCurveSettings() {
-    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), SystemSettings->IniPath,
+    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), settings_.IniPath,
                                       Series207x());
 }
 
@@ -296,7 +297,7 @@ void TIKFenster::ToggleIoStatus() {
 void TIKFenster::OpenTerminal() {
     if (terminalOpen_)
         return;
-    terminal_ = std::make_unique<TTerminal>(this, language_, drive_, &terminalOpen_);
+    terminal_ = std::make_unique<TTerminal>(this, language_, settings_, drive_, &terminalOpen_);
     terminal_->Create();
     terminalOpen_ = 1;
 }

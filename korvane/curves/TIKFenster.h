@@ -34,6 +34,7 @@ namespace korvane {
 
 class TQLT;
 class TSprache;
+struct TSystemSettings;
 class TTerminal;
 
 inline constexpr int kCurveMenu = 10200;
@@ -52,7 +53,9 @@ class TIKFenster : public ui::TForm {
                          kCmRepeat = 10299, kCmTrigger = 10298, kCmIoStatus = 11843;
 
     // `drive` null: off line. The window takes `mainWindow`'s position and size.
-    TIKFenster(ui::TForm* mainWindow, TSprache& language, TQLT* drive, rt::EventLoop& clock);
+    // The curve settings are kept in the file `settings` names.
+    TIKFenster(ui::TForm* mainWindow, TSprache& language, TSystemSettings& settings, TQLT* drive,
+               rt::EventLoop& clock);
     ~TIKFenster() override;
 
     // Lays out the window for its client size, reads the curve settings and builds the
@@ -135,6 +138,7 @@ class TIKFenster : public ui::TForm {
     void AskToSaveOnClose(bool& canClose);
 
     TSprache& language_;
+    TSystemSettings& settings_;
     TQLT* drive_;
     rt::EventLoop& clock_;
     std::unique_ptr<ui::TemplateMenu> menu_;

@@ -22,14 +22,14 @@ constexpr int kWarningCaption = 13000;
 constexpr int kErrorCaption = 13100;
 constexpr int kProtected = 255;
 
-bool Series207x() {
-    return SystemSettings->DriveFamily == 1;
+bool Series207x(const TSystemSettings& settings) {
+    return settings.DriveFamily == 1;
 }
-bool OnLine() {
-    return SystemSettings->OfflineFlag == 0;
+bool OnLine(const TSystemSettings& settings) {
+    return settings.OfflineFlag == 0;
 }
-bool Free() {
-    return SystemSettings->EditorFlag == 1;
+bool Free(const TSystemSettings& settings) {
+    return settings.EditorFlag == 1;
 }
 
 // The commands that reach the drive and when they are offered.
@@ -46,15 +46,16 @@ constexpr DriveCommand kDriveCommands[] = {
 
 bool CheckDriveWritable(CsApplication& application) {
     int value = 0;
-    if (TheDrive) {
-        if (TheDrive->ProbeLink())
-            TheDrive->QueryAfterEquals("l[F2", &value);
+    if (TQLT* drive = application.Drive()) {
+        if (drive->ProbeLink())
+            drive->QueryAfterEquals("l[F2", &value);
         else
-            TheDrive->QueryNumber("l=00F2", &value);
+            drive->QueryNumber("l=00F2", &value);
     }
     if (value != kProtected)
         return true;
-    const std::string text = TheLanguage ? TheLanguage->Text(13012) : std::string();
+    TSprache* language = application.Language();
+    const std::string text = language ? language->Text(13012) : std::string();
     application.Services().MessageBox(text, "Warnung", rt::MB_OK);
     return false;
 }
@@ -68,17 +69,19 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
     for (const DriveCommand& command : kDriveCommands) {
         const bool anySeries = command.anySeries;
         const int id = command.id;
-        commands.BindEnabler(id, [anySeries, id](ui::TCommandEnabler& e) {
-            bool on = (anySeries || Series207x()) && OnLine() && Free();
+        commands.BindEnabler(id, [this, anySeries, id](ui::TCommandEnabler& e) {
+            const TSystemSettings& settings = application_.Settings();
+            bool on = (anySeries || Series207x(settings)) && OnLine(settings) && Free(settings);
             // Automatic parameterisation also needs a configuration that allows it.
             if (id == 10016)
-                on = on && SystemSettings->FilePolicyFlags[2] == 0;
+                on = on && settings.FilePolicyFlags[2] == 0;
             e.Enable(on);
         });
     }
-    commands.BindEnabler(10086, [](ui::TCommandEnabler& e) { e.Enable(Series207x()); });
-    commands.BindEnabler(kCmDescriptionPage, [](ui::TCommandEnabler& e) {
-        e.Enable(!SystemSettings->CnfHtmlPath.empty());
+    commands.BindEnabler(
+        10086, [this](ui::TCommandEnabler& e) { e.Enable(Series207x(application_.Settings())); });
+    commands.BindEnabler(kCmDescriptionPage, [this](ui::TCommandEnabler& e) {
+        e.Enable(!application_.Settings().CnfHtmlPath.empty());
     });
     for (int page : {10091, 10092, 10093})
         commands.BindEnabler(page, [](ui::TCommandEnabler& e) { e.Enable(false); });
@@ -95,10 +98,11 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
 ApplicationCommands::~ApplicationCommands() = default;
 
 void ApplicationCommands::ChooseCnfFile() {
-    if (!TheLanguage)
+    TSprache* language = application_.Language();
+    if (!language)
         return;
     rt::FileDialogOptions options;
-    options.filter = TheLanguage->Text(Series207x() ? 13400 : 13401);
+    options.filter = language->Text(Series207x(application_.Settings()) ? 13400 : 13401);
     options.fileName = application_.Settings().CnfPath;
     options.initialDir = application_.Settings().CfgDir;
     options.fileMustExist = true;
@@ -116,19 +120,21 @@ void ApplicationCommands::ChooseCnfFile() {
 }
 
 void ApplicationCommands::OpenCfgEditor(const std::string& cfgPath) {
-    if (!TheLanguage)
+    TSprache* language = application_.Language();
+    if (!language)
         return;
-    TCfgEditorDialog editor(&application_.Frame(), *TheLanguage, cfgPath);
+    TCfgEditorDialog editor(&application_.Frame(), *language, cfgPath);
     editor.printerSetup = &application_.PrinterSetup;
     editor.openPrinter = [](rt::PrintSetup& setup) { return ui::OpenPrinter(setup); };
     RunModal(editor);
 }
 
 void ApplicationCommands::CmFaultMemory() {
-    if (!TheLanguage)
+    TSprache* language = application_.Language();
+    if (!language)
         return;
     faultMemoryWindows_.push_back(
-        std::make_unique<TFSpeicher>(&application_.Frame(), *TheLanguage, application_.Drive()));
+        std::make_unique<TFSpeicher>(&application_.Frame(), *language, application_.Drive()));
     faultMemoryWindows_.back()->Create();
 }
 
@@ -136,9 +142,9 @@ void ApplicationCommands::CmChooseLanguage() {
     TSprachAuswahlDialog dialog(&application_.Frame());
     if (RunModal(dialog) != 1)
         return;
-    if (TheLanguage)
-        TheLanguage->NumberedMessageBox(kWarningCaption, 2613, 13009,
-                                        rt::MB_OK | rt::MB_ICONEXCLAMATION);
+    if (TSprache* language = application_.Language())
+        language->NumberedMessageBox(kWarningCaption, 2613, 13009,
+                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
     // The normal close: every window with unsaved changes still asks.
     application_.Frame().Close();
 }
@@ -146,12 +152,11 @@ void ApplicationCommands::CmChooseLanguage() {
 void ApplicationCommands::ShowDocument(int command) {
     rt::UserInteraction& services = application_.Services();
     if (command == kCmDescriptionPage && application_.Settings().CnfHtmlPath.empty()) {
-        if (TheLanguage) {
+        if (TSprache* language = application_.Language()) {
             std::string name = txt::BaseName(application_.Settings().CnfPath);
             name = name.substr(0, name.find_last_of('.'));
-            TheLanguage->NumberedMessageBox(kWarningCaption, 2614,
-                                            TheLanguage->Format(13010, {name}),
-                                            rt::MB_OK | rt::MB_ICONEXCLAMATION);
+            language->NumberedMessageBox(kWarningCaption, 2614, language->Format(13010, {name}),
+                                         rt::MB_OK | rt::MB_ICONEXCLAMATION);
         }
         return;
     }
@@ -163,9 +168,9 @@ void ApplicationCommands::ShowDocument(int command) {
     if (browser.empty()) {
         const auto viewer = services.FindDocumentViewer(document);
         if (!viewer) {
-            if (TheLanguage)
-                TheLanguage->NumberedMessageBox(kErrorCaption, 2616, 13103,
-                                                rt::MB_OK | rt::MB_ICONSTOP);
+            if (TSprache* language = application_.Language())
+                language->NumberedMessageBox(kErrorCaption, 2616, 13103,
+                                             rt::MB_OK | rt::MB_ICONSTOP);
             return;
         }
         browser = *viewer;
@@ -176,13 +181,14 @@ void ApplicationCommands::ShowDocument(int command) {
 }
 
 void ApplicationCommands::CmAbout() {
-    if (!TheLanguage)
+    TSprache* language = application_.Language();
+    if (!language)
         return;
-    ui::TDialog dialog(&application_.Frame(), LanguageDialog(*TheLanguage, kAboutDialog));
+    ui::TDialog dialog(&application_.Frame(), LanguageDialog(*language, kAboutDialog));
     const std::pair<int, int> fields[] = {{10601, 13906}, {10602, 13902}, {10603, 13903},
                                           {10604, 13913}, {10605, 13912}, {10606, 13916}};
     for (const auto& [control, text] : fields) {
-        const char* value = TheLanguage->VersionText(text);
+        const char* value = language->VersionText(text);
         dialog.SetItemText(control, value ? value : "");
     }
     RunModal(dialog);

@@ -83,8 +83,9 @@ void CsEditFile::SendTextToDrive() {
     }
     // The fills follow the drive: changed only once the block holds the text.
     const auto index = static_cast<std::size_t>(block_);
-    SystemSettings->TotalFill += static_cast<int>(text.size()) - SystemSettings->BlockFill[index];
-    SystemSettings->BlockFill[index] = static_cast<int>(text.size());
+    context_.settings->TotalFill +=
+        static_cast<int>(text.size()) - context_.settings->BlockFill[index];
+    context_.settings->BlockFill[index] = static_cast<int>(text.size());
     if (context_.drive->StoreCommandBuffer() < 0) {
         language.NumberedMessageBox(kErrorCaption, 2703, kStoreFailedText,
                                     rt::MB_OK | rt::MB_ICONSTOP);
@@ -102,23 +103,23 @@ void CsEditFile::SendToChosenBlock() {
     if (!context_.drive || !context_.language)
         return;
     TSprache& language = *context_.language;
-    if (!SystemSettings->BlockFillValid && !ReadBlockFills(*context_.drive, language, 2705))
+    if (!context_.settings->BlockFillValid && !ReadBlockFills(*context_.drive, language, 2705))
         return;
     int chosen = block_ >= 0 ? block_ : 0;
     TBlockAuswahl dialog(&frame_, language, TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter,
                          &chosen);
     if (context_.runModal(dialog) != 1 || chosen < 0 ||
-        chosen >= static_cast<int>(SystemSettings->BlockSelection.size()))
+        chosen >= static_cast<int>(context_.settings->BlockSelection.size()))
         return;
     const auto index = static_cast<std::size_t>(chosen);
-    if (SystemSettings->BlockSelection[index] == 1) {
+    if (context_.settings->BlockSelection[index] == 1) {
         language.NumberedMessageBox(kErrorCaption, 2706, language.Format(kBlockOpenText, {chosen}),
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    SystemSettings->BlockSelection[index] = 1;
+    context_.settings->BlockSelection[index] = 1;
     if (block_ >= 0)
-        SystemSettings->BlockSelection[static_cast<std::size_t>(block_)] = 0;
+        context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 0;
     block_ = chosen;
     // A moved text is the user's own: nothing of a failed read remains in it.
     readFailed_ = false;

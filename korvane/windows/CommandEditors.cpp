@@ -11,35 +11,38 @@
 
 namespace korvane {
 
-CommandEditorContext ProgramEditorContext(CsMdiClient& client) {
+CommandEditorContext ProgramEditorContext(CsMdiClient& client, CsApplication& application) {
     CommandEditorContext context;
-    context.language = TheLanguage;
-    context.frame = TheApplication ? &TheApplication->Frame() : nullptr;
-    context.drive = TheDrive;
+    context.language = application.Language();
+    context.settings = &application.Settings();
+    context.fileData = &application.FileData;
+    context.frame = &application.Frame();
+    context.drive = application.Drive();
     context.client = &client;
-    context.checkDriveWritable = [] {
-        return TheApplication && CheckDriveWritable(*TheApplication);
-    };
+    context.checkDriveWritable = [&application] { return CheckDriveWritable(application); };
     context.loadDescription = ProgramCommandFileServices().loadDescription;
     context.choosePrinter = [] { return ui::ChoosePrinter(); };
-    context.activate = [](const ui::CommandTarget* commands) {
-        if (TheApplication)
-            TheApplication->SetActiveChildCommands(commands);
+    context.activate = [&application](const ui::CommandTarget* commands) {
+        application.SetActiveChildCommands(commands);
     };
     return context;
 }
 
-void ConnectCommandEditors(CsMdiClient::Windows& windows) {
-    windows.commandEditor = [](CsMdiClient& client, int block) -> std::unique_ptr<MdiChildWindow> {
-        return std::make_unique<CsMdiChild>(block, client.State(), ProgramEditorContext(client));
+void ConnectCommandEditors(CsMdiClient::Windows& windows, CsApplication& application) {
+    windows.commandEditor = [&application](CsMdiClient& client,
+                                           int block) -> std::unique_ptr<MdiChildWindow> {
+        return std::make_unique<CsMdiChild>(block, client.State(),
+                                            ProgramEditorContext(client, application));
     };
-    windows.openCommandFile = [](CsMdiClient& client) {
-        OpenCommandFile(client, ProgramEditorContext(client),
+    windows.openCommandFile = [&application](CsMdiClient& client) {
+        OpenCommandFile(client, ProgramEditorContext(client, application),
                         client.WindowFactory().paramPartEditor);
     };
-    windows.readBlocks = [](CsMdiClient& client) {
-        if (TheDrive && TheLanguage)
-            ReadBlocksIntoEditor(client, *TheDrive, *TheLanguage,
+    windows.readBlocks = [&application](CsMdiClient& client) {
+        TQLT* drive = application.Drive();
+        TSprache* language = application.Language();
+        if (drive && language)
+            ReadBlocksIntoEditor(client, *drive, *language,
                                  [](ui::TDialog& dialog) { return dialog.Execute(); });
     };
 }

@@ -4,14 +4,15 @@
 // (command 10057, once a parameter editor for the pair is connected), each with the program's
 // language, drive, write guard, description and printer.
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/windows/CsEditFile.h"
 
 namespace korvane {
 
 // The editors' view of the running program.
-CommandEditorContext ProgramEditorContext(CsMdiClient& client);
+CommandEditorContext ProgramEditorContext(CsMdiClient& client, CsApplication& application);
 
-void ConnectCommandEditors(CsMdiClient::Windows& windows);
+void ConnectCommandEditors(CsMdiClient::Windows& windows, CsApplication& application);
 
 }  // namespace korvane

@@ -35,12 +35,11 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     if (readOnly)
         language.NumberedMessageBox(kInformationCaption, 2413, 13845,
                                     rt::MB_OK | rt::MB_ICONINFORMATION);
-    rt::FileDialogOptions options =
-        TheApplication ? TheApplication->FileData : rt::FileDialogOptions{};
+    rt::FileDialogOptions options = context.fileData ? *context.fileData : rt::FileDialogOptions{};
     options.filter = language.Text(13402);
     options.defaultExt = "KOM;UPD";
-    options.initialDir = SystemSettings->KomDir;
-    options.fileName = SystemSettings->LastCommandFile;
+    options.initialDir = context.settings->KomDir;
+    options.fileName = context.settings->LastCommandFile;
     if (!language.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     const std::string path = options.fileName;
@@ -53,7 +52,7 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     } else {
         state.PolicyWarned = 0;
     }
-    SystemSettings->LastCommandFile = CutToField(path);
+    context.settings->LastCommandFile = CutToField(path);
     const std::string folder = txt::FolderOf(path);
     state.CommandFilePath = path;
     state.ParamPartPath = txt::JoinPath(folder, "tmp~para.tmp");

@@ -100,11 +100,11 @@ CsEditFile::~CsEditFile() {
     if (block_ == kProgramPart) {
         state_.CommandFileOpen = 0;
     } else if (counted_) {
-        if (block_ >= 0 && block_ < static_cast<int>(SystemSettings->BlockSelection.size()))
-            SystemSettings->BlockSelection[static_cast<std::size_t>(block_)] = 0;
+        if (block_ >= 0 && block_ < static_cast<int>(context_.settings->BlockSelection.size()))
+            context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 0;
         state_.CommandEditorCount -= 1;
     }
-    SystemSettings->EditorFlag = state_.AnyOpen() ? 0 : 1;
+    context_.settings->EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 void CsEditFile::BindCommands() {
@@ -148,8 +148,8 @@ void CsEditFile::ShowBlockTitle() {
 }
 
 void CsEditFile::SetupWindow() {
-    if (TheApplication)
-        fileData_ = TheApplication->FileData;
+    if (context_.fileData)
+        fileData_ = *context_.fileData;
     if (block_ == kProgramPart) {
         frame_.SetCaption(fileName_);
         ReadTextFile();
@@ -176,7 +176,7 @@ void CsEditFile::SetupWindow() {
         RecommentText(TAutoKom::kAddMissing);
         control_.SetModified(false);
         recommented_ = false;
-        SystemSettings->BlockSelection[static_cast<std::size_t>(block_)] = 1;
+        context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 1;
         state_.CommandEditorCount += 1;
         counted_ = true;
         ShowBlockTitle();
@@ -212,7 +212,7 @@ void CsEditFile::SetupWindow() {
     font.Style = 0;
     control_.SetFont(font);
     control_.SetTextLimit(kTextLimit);
-    SystemSettings->EditorFlag = state_.AnyOpen() ? 0 : 1;
+    context_.settings->EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 bool CsEditFile::ReadTextFile(const std::string& name) {
@@ -293,8 +293,8 @@ bool CsEditFile::SaveProgramPart(bool saveAs, int message) {
     if (context_.language)
         fileData_.filter = context_.language->Text(kCommandFilter);
     fileData_.defaultExt = "KOM;UPD";
-    fileData_.initialDir = SystemSettings->KomDir;
-    fileData_.fileName = SystemSettings->LastCommandFile;
+    fileData_.initialDir = context_.settings->KomDir;
+    fileData_.fileName = context_.settings->LastCommandFile;
     if (!(saveAs ? SaveTextAs() : SaveText()))
         return false;
     control_.SetModified(false);
@@ -303,7 +303,7 @@ bool CsEditFile::SaveProgramPart(bool saveAs, int message) {
     if (context_.language)
         context_.language->NumberedMessageBox(kInformationCaption, message, kSavedText,
                                               rt::MB_OK | rt::MB_ICONINFORMATION);
-    SystemSettings->LastCommandFile = CutToField(fileData_.fileName);
+    context_.settings->LastCommandFile = CutToField(fileData_.fileName);
     if (saveAs)
         state_.CommandFilePath = fileData_.fileName;
     return true;

@@ -23,11 +23,15 @@ namespace korvane {
 
 class TQLT;
 class TSprache;
+struct TSystemSettings;
 
 // What a command editor reaches outside itself; the program fills it from its globals, the
 // tests answer in place of the user.
 struct CommandEditorContext {
     TSprache* language = nullptr;
+    TSystemSettings* settings = nullptr;  // the program's settings record
+    // The application's file dialog data the editor's save dialogs start from; null: none.
+    const rt::FileDialogOptions* fileData = nullptr;
     ui::TForm* frame = nullptr;  // the MDI frame
     TQLT* drive = nullptr;
     CsMdiClient* client = nullptr;

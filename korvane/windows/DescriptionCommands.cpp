@@ -49,10 +49,11 @@ DescriptionCommands::DescriptionCommands(CsApplication& application, FileOperati
 }
 
 void DescriptionCommands::OpenCfgEditor() {
-    if (!TheLanguage)
+    TSprache* language = application_.Language();
+    if (!language)
         return;
     rt::FileDialogOptions options;
-    options.filter = TheLanguage->Text(application_.Settings().DriveFamily == 1 ? 13400 : 13401);
+    options.filter = language->Text(application_.Settings().DriveFamily == 1 ? 13400 : 13401);
     options.fileName = application_.Settings().CnfPath;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
@@ -60,9 +61,9 @@ void DescriptionCommands::OpenCfgEditor() {
     const std::string path = options.fileName;
     files_.ApplyFilePolicy(path, false);
     if (application_.Settings().FilePolicyFlags[0] != 0)
-        TheLanguage->NumberedMessageBox(kWarningCaption, 2603,
-                                        TheLanguage->Format(13871, {txt::BaseName(path)}),
-                                        rt::MB_OK | rt::MB_ICONEXCLAMATION);
+        language->NumberedMessageBox(kWarningCaption, 2603,
+                                     language->Format(13871, {txt::BaseName(path)}),
+                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
     StoreFolder(application_.Settings().CfgDir, path, "Selvik.CfgDir");
     // The extension is tested in any case, and the file is opened under its own name.
     std::string cfgPath = path;
@@ -76,9 +77,9 @@ void DescriptionCommands::OpenCfgEditor() {
 }
 
 void DescriptionCommands::ConvertCnfToCfg() {
-    if (!TheLanguage)
+    if (!application_.Language())
         return;
-    TSprache& language = *TheLanguage;
+    TSprache& language = *application_.Language();
     const std::string& dataFile = application_.Settings().DataFilePath;
     if (!txt::CanOpenForReading(dataFile)) {
         language.NumberedMessageBox(kErrorCaption, 2606, 13101, rt::MB_OK | rt::MB_ICONSTOP);
@@ -122,15 +123,17 @@ void DescriptionCommands::ConvertCnfToCfg() {
 }
 
 bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::string& cfgPath) {
-    if (TheLanguage->NumberedMessageBox(kWarningCaption, 2604, 13005,
-                                        rt::MB_YESNO | rt::MB_ICONEXCLAMATION) != kIdYes)
+    // Asked from the editor command, with the language loaded.
+    TSprache& language = *application_.Language();
+    if (language.NumberedMessageBox(kWarningCaption, 2604, 13005,
+                                    rt::MB_YESNO | rt::MB_ICONEXCLAMATION) != kIdYes)
         return false;
     std::error_code error;
     const auto target = txt::FileSystemPath(cfgPath);
     const bool targetExists = std::filesystem::exists(target, error);
     if (targetExists &&
-        TheLanguage->NumberedMessageBox(kWarningCaption, 2605, 13006,
-                                        rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
+        language.NumberedMessageBox(kWarningCaption, 2605, 13006,
+                                    rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
         return false;
     // The description is read before anything on disk changes.
     TCfgInfo description(application_.Settings());
@@ -146,9 +149,9 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
         else
             leftOut += (leftOut.empty() ? "" : ", ") + entry.key + " (" + entry.text + ")";
     }
-    if (!leftOut.empty() && TheLanguage->NumberedMessageBox(
-                                kWarningCaption, 2619, TheLanguage->Format(13014, {leftOut}),
-                                rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
+    if (!leftOut.empty() &&
+        language.NumberedMessageBox(kWarningCaption, 2619, language.Format(13014, {leftOut}),
+                                    rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
         return false;
     // Written beside the target first; the old file becomes the backup only once the new one
     // is complete.
@@ -172,8 +175,8 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
     }
     if (!ok) {
         std::filesystem::remove(txt::FileSystemPath(written), error);
-        TheLanguage->NumberedMessageBox(kErrorCaption, 2605, TheLanguage->Format(13013, {cfgPath}),
-                                        rt::MB_OK | rt::MB_ICONSTOP);
+        language.NumberedMessageBox(kErrorCaption, 2605, language.Format(13013, {cfgPath}),
+                                    rt::MB_OK | rt::MB_ICONSTOP);
     }
     return ok;
 }

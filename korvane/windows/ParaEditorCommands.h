@@ -11,16 +11,17 @@
 
 namespace korvane {
 
-// Connects the parameter editors to the client's window seam.
-void ConnectParameterEditors(CsMdiClient::Windows& windows, FileOperations files);
+// Connects the parameter editors of `application` to the client's window seam.
+void ConnectParameterEditors(CsMdiClient::Windows& windows, CsApplication& application,
+                             FileOperations files);
 
 // The parameter editor of a command file's pair (child id 10902) on `commandFile`.
-std::unique_ptr<MdiChildWindow> MakeParamPartEditor(CsMdiClient& client,
+std::unique_ptr<MdiChildWindow> MakeParamPartEditor(CsMdiClient& client, CsApplication& application,
                                                     const std::string& commandFile,
                                                     FileOperations files);
 
 // Opens a 208x parameter-set file in a parameter editor after the file choice and policy.
-void OpenParFile208x(CsMdiClient& client, const FileOperations& files);
+void OpenParFile208x(CsMdiClient& client, CsApplication& application, const FileOperations& files);
 
 // Runs the motor data dialog on the connected drive (command 10016).
 void CmAutoPar(CsApplication& application);

@@ -26,18 +26,24 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
         return std::make_unique<TQLT>(settings, application.Language(),
                                       TQLT::MakeComThread(settings), loop, host.get());
     };
-    hooks.windows.terminal = [](CsMdiClient& client) -> std::unique_ptr<MdiChildWindow> {
-        return std::make_unique<TTerminalChild>(TheApplication->Frame(), *TheLanguage, TheDrive,
-                                                &client);
-    };
-    hooks.windows.joinCommandFile = [](const MdiWindowState& state) {
-        JoinCommandFile(state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
-    };
-    hooks.windows.checkDriveWritable = [] { return CheckDriveWritable(*TheApplication); };
-    ConnectParameterEditors(hooks.windows, files);
-    ConnectCommandEditors(hooks.windows);
-    hooks.windows.paramPartEditor = [files](CsMdiClient& client, const std::string& commandFile) {
-        return MakeParamPartEditor(client, commandFile, files);
+    hooks.windows = [files](CsApplication& application) {
+        CsMdiClient::Windows windows;
+        windows.terminal = [&application](CsMdiClient& client) -> std::unique_ptr<MdiChildWindow> {
+            return std::make_unique<TTerminalChild>(application.Frame(), *application.Language(),
+                                                    application.Settings(), application.Drive(),
+                                                    &client);
+        };
+        windows.joinCommandFile = [](const MdiWindowState& state) {
+            JoinCommandFile(state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
+        };
+        windows.checkDriveWritable = [&application] { return CheckDriveWritable(application); };
+        ConnectParameterEditors(windows, application, files);
+        ConnectCommandEditors(windows, application);
+        windows.paramPartEditor = [&application, files](CsMdiClient& client,
+                                                        const std::string& commandFile) {
+            return MakeParamPartEditor(client, application, commandFile, files);
+        };
+        return windows;
     };
     return hooks;
 }

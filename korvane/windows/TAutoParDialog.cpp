@@ -27,10 +27,6 @@ constexpr int kNoneText = 13950;
 constexpr int kOddText = 13951;
 constexpr unsigned long kHelpContext = 10400;
 
-TMotorData& Motor() {
-    return SystemSettings->MotorData;
-}
-
 std::string Printed(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -45,8 +41,7 @@ struct EntryField {
     double low, high;
 };
 
-std::vector<EntryField> EntryFields() {
-    TMotorData& m = Motor();
+std::vector<EntryField> EntryFields(TMotorData& m) {
     return {
         {TAutoParDialog::kRatedVoltage, &m.RatedVoltage, nullptr, 0, 1000},
         {TAutoParDialog::kMotorCurrent, nullptr, &m.Motor_Inenn, 0.001f, 100.0f},
@@ -65,10 +60,11 @@ std::vector<EntryField> EntryFields() {
 
 }  // namespace
 
-TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, bool forParameterFile,
-                               TQLT* drive, int templateId)
+TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSettings& settings,
+                               bool forParameterFile, TQLT* drive, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
+      settings_(settings),
       forParameterFile_(forParameterFile),
       drive_(drive) {
     Commands().Bind(kWrite, [this] { WriteMotorDataToDrive(); });
@@ -76,24 +72,23 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, bool forPa
     Commands().Bind(2, [this] { CloseWindow(2); });
     Commands().Bind(1, [] {});  // Enter does not close the dialog
     Commands().Bind(kHelp, [this] {
-        language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context,
-                                      kHelpContext);
+        language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
     });
     const std::pair<int, std::function<void()>> radios[] = {
-        {kNewMotor, [] { Motor().Motor_Neu = 1; }},
-        {kOldMotor, [] { Motor().Motor_Neu = 0; }},
-        {kMode2, [] { Motor().Appli_DialogModus = 2; }},
-        {kMode3, [] { Motor().Appli_DialogModus = 3; }},
-        {kMode5, [] { Motor().Appli_DialogModus = 5; }},
-        {kAnalog, [] { Motor().Appli_Analog = 1; }},
-        {kDigital, [] { Motor().Appli_Analog = 0; }},
-        {kExternalReference, [] { Motor().Appli_ExRefPunkt = 1; }},
-        {kNoExternalReference, [] { Motor().Appli_ExRefPunkt = 0; }},
+        {kNewMotor, [this] { Motor().Motor_Neu = 1; }},
+        {kOldMotor, [this] { Motor().Motor_Neu = 0; }},
+        {kMode2, [this] { Motor().Appli_DialogModus = 2; }},
+        {kMode3, [this] { Motor().Appli_DialogModus = 3; }},
+        {kMode5, [this] { Motor().Appli_DialogModus = 5; }},
+        {kAnalog, [this] { Motor().Appli_Analog = 1; }},
+        {kDigital, [this] { Motor().Appli_Analog = 0; }},
+        {kExternalReference, [this] { Motor().Appli_ExRefPunkt = 1; }},
+        {kNoExternalReference, [this] { Motor().Appli_ExRefPunkt = 0; }},
     };
     for (const auto& [id, action] : radios)
         if (auto* radio = ItemAs<ui::TRadioButton>(id))
             radio->OnClick = action;
-    for (const EntryField& field : EntryFields())
+    for (const EntryField& field : EntryFields(Motor()))
         if (auto* edit = Item(field.id))
             edit->OnExit = [this, id = field.id] { CheckEntry(id); };
     if (auto* tabs = ItemAs<ui::TTabControl>(kTabs))
@@ -103,17 +98,17 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, bool forPa
     RunMotorCommandFile = [this](TFortschrittDialog& progress) {
         if (!drive_)
             return;
-        const std::string path = SystemSettings->SystemDir + "/ASYNEU.KOM";
+        const std::string path = settings_.SystemDir + "/ASYNEU.KOM";
         RunCommandFile(*drive_, this, 9, path, false, &progress, ProgramCommandFileServices());
     };
 }
 
 TAutoParDialog::~TAutoParDialog() {
-    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 void TAutoParDialog::SetupWindow() {
-    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
     if (auto* tabs = ItemAs<ui::TTabControl>(kTabs)) {
         std::vector<std::string> titles = {language_.Text(13830), language_.Text(13831)};
         if (!forParameterFile_)
@@ -125,10 +120,10 @@ void TAutoParDialog::SetupWindow() {
     ShowTabPage(0);
 
     TMotorData& m = Motor();
-    ReadMotorDefaults(m, SystemSettings->IniPath);
-    const std::string section = "QLT" + std::to_string(SystemSettings->ModelNumber);
-    if (SystemSettings->ModelNumber > 0) {
-        const std::string text = os::ReadProfileString(SystemSettings->DataFilePath, section,
+    ReadMotorDefaults(m, settings_.IniPath);
+    const std::string section = "QLT" + std::to_string(settings_.ModelNumber);
+    if (settings_.ModelNumber > 0) {
+        const std::string text = os::ReadProfileString(settings_.DataFilePath, section,
                                                        std::to_string(m.RatedCurrentCode), "-1;-1")
                                      .substr(0, 79);
         float current = -1.0f;
@@ -146,8 +141,7 @@ void TAutoParDialog::SetupWindow() {
     if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode)) {
         std::vector<std::string> items;
         const std::string list =
-            os::ReadProfileString(SystemSettings->DataFilePath, section, "Stroeme", "")
-                .substr(0, 79);
+            os::ReadProfileString(settings_.DataFilePath, section, "Stroeme", "").substr(0, 79);
         std::size_t start = 0;
         while (start < list.size()) {
             const std::size_t end = list.find(';', start);
@@ -244,7 +238,7 @@ void TAutoParDialog::UpdateValues(int id) {
     };
     switch (id) {
         case kModel:
-            SetItemText(id, "QLT " + number(SystemSettings->ModelNumber));
+            SetItemText(id, "QLT " + number(settings_.ModelNumber));
             return;
         case kRatedVoltage:
             SetItemText(id, number(m.RatedVoltage));
@@ -332,7 +326,7 @@ void TAutoParDialog::UpdateValues(int id) {
 }
 
 void TAutoParDialog::CheckEntry(int id) {
-    for (const EntryField& field : EntryFields()) {
+    for (const EntryField& field : EntryFields(Motor())) {
         if (field.id != id)
             continue;
         std::string text = ItemText(id).substr(0, 39);
@@ -378,7 +372,7 @@ void TAutoParDialog::SelectRatedCurrent() {
     int code = 0;
     if (std::sscanf(text.c_str(), "%d", &code) == 1)
         Motor().RatedCurrentCode = code;
-    ReadRatedCurrentEntry(Motor(), SystemSettings->DataFilePath, SystemSettings->ModelNumber, text);
+    ReadRatedCurrentEntry(Motor(), settings_.DataFilePath, settings_.ModelNumber, text);
     UpdateValues(kRatedCurrentCode);
     UpdateValues(kCurrentScale);
     UpdateValues(kRatedCurrent);
@@ -392,7 +386,7 @@ int TAutoParDialog::ComputeMotorModel() {
 }
 
 void TAutoParDialog::SaveMotorDefaults() {
-    if (!korvane::SaveMotorDefaults(Motor(), SystemSettings->IniPath))
+    if (!korvane::SaveMotorDefaults(Motor(), settings_.IniPath))
         language_.NumberedMessageBox(kErrorCaption, 303, 13216, rt::MB_OK | rt::MB_ICONSTOP);
 }
 

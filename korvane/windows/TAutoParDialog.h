@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "platform/ui/Dialog.h"
 
@@ -31,8 +32,9 @@ class TAutoParDialog : public ui::TDialog {
                          kMode5 = 10455, kAnalog = 10457, kDigital = 10458,
                          kNoExternalReference = 10460, kExternalReference = 10461;
 
-    TAutoParDialog(ui::TForm* parent, TSprache& language, bool forParameterFile, TQLT* drive,
-                   int templateId = kAutoParDialog);
+    // The dialog edits the motor data of `settings` and reads its ratings through it.
+    TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSettings& settings,
+                   bool forParameterFile, TQLT* drive, int templateId = kAutoParDialog);
     ~TAutoParDialog() override;
 
     bool ForParameterFile() const { return forParameterFile_; }
@@ -55,8 +57,10 @@ class TAutoParDialog : public ui::TDialog {
   private:
     void SetRadio(std::initializer_list<int> group, int checked);
     void ShowRange(int from, int to, bool on);
+    TMotorData& Motor() { return settings_.MotorData; }
 
     TSprache& language_;
+    TSystemSettings& settings_;
     bool forParameterFile_;
     TQLT* drive_;
 };

@@ -73,18 +73,20 @@ std::string NameAndExtension(const std::string& path) {
 }  // namespace
 
 TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
-                                     MdiWindowState* clientState, std::string fileName, TQLT* drive,
-                                     FileOperations files, ui::TForm* mdiParent, int templateId)
+                                     TSystemSettings& settings, MdiWindowState* clientState,
+                                     std::string fileName, TQLT* drive, FileOperations files,
+                                     ui::TForm* mdiParent, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId), mdiParent),
       language_(language),
+      settings_(settings),
       state_(clientState),
       drive_(drive),
       files_(std::move(files)),
       fileName_(CutToField(std::move(fileName))),
       tabStops_(Is207x() ? kTabStops207x : kTabStops208x),
       layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
-      description_(*SystemSettings) {
-    SystemSettings->EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
+      description_(settings_) {
+    settings_.EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
     Commands().Bind(kTransfer, [this] {
         BringToFront();
         CmTransfer();
@@ -134,18 +136,18 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
 }
 
 TParaEditorDialog::~TParaEditorDialog() {
-    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
     if (state_) {
         if (HasFile())
             state_->ParFileEditorOpen = 0;
         else
             state_->DriveEditorOpen = 0;
-        SystemSettings->EditorFlag = state_->AnyOpen() ? 0 : 1;
+        settings_.EditorFlag = state_->AnyOpen() ? 0 : 1;
     }
 }
 
 bool TParaEditorDialog::Is207x() const {
-    return SystemSettings->DriveFamily == 1;
+    return settings_.DriveFamily == 1;
 }
 
 bool TParaEditorDialog::CommandFileMode() const {
@@ -164,7 +166,7 @@ void TParaEditorDialog::SetupWindow() {
     }
     noUnsavedChange_ = true;
     layout_.Forget();
-    SetItemText(kDescriptionLabel, NameAndExtension(SystemSettings->CnfPath));
+    SetItemText(kDescriptionLabel, NameAndExtension(settings_.CnfPath));
     if (HasFile()) {
         SetItemText(kFileLabel, NameAndExtension(fileName_));
         if (state_)
@@ -197,7 +199,7 @@ void TParaEditorDialog::DisableEditing() {
 }
 
 bool TParaEditorDialog::Load() {
-    const int loaded = description_.LoadCnf(SystemSettings->CnfPath, false);
+    const int loaded = description_.LoadCnf(settings_.CnfPath, false);
     if (loaded != 0) {
         SetItemText(kDescriptionLabel, language_.Text(loaded == 1 ? 13824 : 13825));
         Message(kErrorCaption, 1700, 13113, rt::MB_OK | rt::MB_ICONSTOP);
@@ -215,7 +217,7 @@ bool TParaEditorDialog::Load() {
         SetItemText(kFileLabel, "QLT");
         return true;
     }
-    if (!Is207x() && SystemSettings->MotorData.RatedCurrentCode == -1 &&
+    if (!Is207x() && settings_.MotorData.RatedCurrentCode == -1 &&
         os::ReadProfileInt(fileName_, "Kopf", "Umrichter", -1) == -1)
         AskRatedCurrent();
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
@@ -231,15 +233,15 @@ bool TParaEditorDialog::Load() {
 }
 
 void TParaEditorDialog::AskRatedCurrent() {
-    const std::string section = "QLT" + std::to_string(SystemSettings->ModelNumber);
+    const std::string section = "QLT" + std::to_string(settings_.ModelNumber);
     const std::string list =
-        os::ReadProfileString(SystemSettings->DataFilePath, section, "Stroeme", "").substr(0, 256);
+        os::ReadProfileString(settings_.DataFilePath, section, "Stroeme", "").substr(0, 256);
     int chosen = -1;
     TAuswahlDialog dialog(language_, 13826, &chosen, list, -1, -1, this);
     const bool taken = RunChoice ? RunChoice(dialog) == 1 : dialog.Execute() == 1;
     const int code = taken && chosen > 0 ? chosen : 0;
-    SystemSettings->MotorData.RatedCurrentCode = code;
-    SystemSettings->MotorData.RatedCurrent = static_cast<float>(code) * 1.5f;
+    settings_.MotorData.RatedCurrentCode = code;
+    settings_.MotorData.RatedCurrent = static_cast<float>(code) * 1.5f;
 }
 
 std::string TParaEditorDialog::LineOf(const CfgEntry& entry, int failureMessage) {
@@ -276,9 +278,9 @@ void TParaEditorDialog::FillList() {
         SetItemText(kLabel3, language_.Text(13827));
         char identity[96];
         std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
-                      SystemSettings->MotorData.RatedCurrentCode,
-                      static_cast<double>(SystemSettings->MotorData.RatedCurrent),
-                      SystemSettings->MotorData.RatedVoltage);
+                      settings_.MotorData.RatedCurrentCode,
+                      static_cast<double>(settings_.MotorData.RatedCurrent),
+                      settings_.MotorData.RatedVoltage);
         SetItemText(kFactor, identity);
     }
     ShowEntry(0);
@@ -443,7 +445,7 @@ void TParaEditorDialog::CmTransfer() {
     if (valueModified_)
         CommitValue();
     if (!HasFile()) {
-        if (TheApplication && !CheckDriveWritable(*TheApplication))
+        if (DriveWritable && !DriveWritable())
             return;
         TransferSetToDrive();
         return;
@@ -502,7 +504,7 @@ bool TParaEditorDialog::SaveAs(const std::string& path) {
 void TParaEditorDialog::CmSavePar() {
     rt::FileDialogOptions options;
     options.filter = language_.Text(Is207x() ? 13402 : 13403);
-    options.initialDir = Is207x() ? SystemSettings->KomDir : SystemSettings->ParDir;
+    options.initialDir = Is207x() ? settings_.KomDir : settings_.ParDir;
     options.defaultExt = Is207x() ? "KOM;UPD" : "PAR";
     options.fileName = fileName_;
     options.overwritePrompt = true;
@@ -519,9 +521,9 @@ void TParaEditorDialog::CmSavePar() {
     }
     const std::string path = CutToField(options.fileName);
     if (Is207x())
-        StoreFolder(SystemSettings->KomDir, path, "Selvik.KomDir");
+        StoreFolder(settings_.KomDir, path, "Selvik.KomDir");
     else
-        StoreFolder(SystemSettings->ParDir, path, "Selvik.ParDir");
+        StoreFolder(settings_.ParDir, path, "Selvik.ParDir");
     if (!SaveAs(path)) {
         Message(kErrorCaption, 1709, 13216, rt::MB_OK | rt::MB_ICONSTOP);
         return;
@@ -539,7 +541,7 @@ void TParaEditorDialog::CmSavePar() {
         state_->ParamPartModified = 0;
     }
     noUnsavedChange_ = true;
-    SystemSettings->LastCommandFile = path;
+    settings_.LastCommandFile = path;
     fileName_ = path;
     SetItemText(kFileLabel, NameAndExtension(path));
     if (RenameProgramPart)
@@ -549,7 +551,7 @@ void TParaEditorDialog::CmSavePar() {
 }
 
 void TParaEditorDialog::CmMotorData() {
-    TAutoParDialog dialog(this, language_, true, drive_);
+    TAutoParDialog dialog(this, language_, settings_, true, drive_);
     const int result = RunMotorDialog ? RunMotorDialog(dialog) : dialog.Execute();
     if (result != 1)
         return;
@@ -561,7 +563,7 @@ void TParaEditorDialog::CmMotorData() {
     bool changed = false;
     auto* list = ItemAs<ui::TListBox>(kList);
     for (CfgEntry* e : entryMap_) {
-        const std::optional<int> value = MotorValueFor(e->key, SystemSettings->MotorData);
+        const std::optional<int> value = MotorValueFor(e->key, settings_.MotorData);
         if (!value)
             continue;
         changed = TakeRawValue(*e, *value) || changed;
@@ -586,7 +588,7 @@ void TParaEditorDialog::CmMotorData() {
             }
         }
     }
-    if (changed && (HasFile() || SystemSettings->OfflineFlag == 0)) {
+    if (changed && (HasFile() || settings_.OfflineFlag == 0)) {
         noUnsavedChange_ = false;
         if (HasFile() && state_)
             state_->ParamPartModified = 1;
@@ -609,8 +611,8 @@ void TParaEditorDialog::CmPrint() {
 
 void TParaEditorDialog::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 void TParaEditorDialog::CmClose() {
@@ -645,7 +647,7 @@ bool TParaEditorDialog::CanClose() {
         state_->ParFileEditorOpen = 0;
     }
     if (mayClose && !Is207x() && HasFile())
-        SystemSettings->MotorData.RatedCurrentCode = -1;
+        settings_.MotorData.RatedCurrentCode = -1;
     return mayClose;
 }
 
@@ -662,13 +664,13 @@ void TParaEditorDialog::LayoutControls() {
 
 // ---- MDI child ----
 
-TParaEditorChild::TParaEditorChild(ui::TForm& frame, TSprache& language, CsMdiClient* client,
-                                   std::string fileName, TQLT* drive, FileOperations files,
-                                   int childId)
+TParaEditorChild::TParaEditorChild(ui::TForm& frame, TSprache& language, TSystemSettings& settings,
+                                   CsMdiClient* client, std::string fileName, TQLT* drive,
+                                   FileOperations files, int childId)
     : client_(client),
       childId_(childId),
-      editor_(&frame, language, client ? &client->State() : nullptr, std::move(fileName), drive,
-              std::move(files), &frame) {
+      editor_(&frame, language, settings, client ? &client->State() : nullptr, std::move(fileName),
+              drive, std::move(files), &frame) {
     editor_.OnClose = [this](ui::TCloseAction& action) {
         action = ui::TCloseAction::Free;
         // Given back after the close has returned: the window must not end inside it.

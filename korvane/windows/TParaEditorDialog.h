@@ -39,9 +39,12 @@ class TParaEditorDialog : public ui::TDialog {
 
     // Without `fileName` the editor works on the drive's values (drive mode). `clientState` is
     // the MDI client's record (not owned).
-    TParaEditorDialog(ui::TForm* parent, TSprache& language, MdiWindowState* clientState,
-                      std::string fileName, TQLT* drive, FileOperations files,
-                      ui::TForm* mdiParent = nullptr, int templateId = kParaEditorDialog);
+    // The editor reads the description, folders and motor data of `settings` and marks its
+    // EditorFlag.
+    TParaEditorDialog(ui::TForm* parent, TSprache& language, TSystemSettings& settings,
+                      MdiWindowState* clientState, std::string fileName, TQLT* drive,
+                      FileOperations files, ui::TForm* mdiParent = nullptr,
+                      int templateId = kParaEditorDialog);
     ~TParaEditorDialog() override;
 
     bool CanClose();
@@ -78,6 +81,8 @@ class TParaEditorDialog : public ui::TDialog {
     std::function<void()> PostPairClose;
     // Gives the program-part editor of the pair its new caption after a save-as.
     std::function<void(const std::string& caption)> RenameProgramPart;
+    // Whether the drive accepts changes now, asked before a transfer to it; unset: it does.
+    std::function<bool()> DriveWritable;
 
   protected:
     void SetupWindow() override;
@@ -99,6 +104,7 @@ class TParaEditorDialog : public ui::TDialog {
     void Message(int caption, int number, int text, unsigned style);
 
     TSprache& language_;
+    TSystemSettings& settings_;
     MdiWindowState* state_;
     TQLT* drive_;
     FileOperations files_;
@@ -117,8 +123,9 @@ class TParaEditorDialog : public ui::TDialog {
 class TParaEditorChild : public MdiChildWindow {
   public:
     // `childId` 10902 for the parameter part of a command file, else 0.
-    TParaEditorChild(ui::TForm& frame, TSprache& language, CsMdiClient* client,
-                     std::string fileName, TQLT* drive, FileOperations files, int childId = 0);
+    TParaEditorChild(ui::TForm& frame, TSprache& language, TSystemSettings& settings,
+                     CsMdiClient* client, std::string fileName, TQLT* drive, FileOperations files,
+                     int childId = 0);
     ~TParaEditorChild() override;
     int ChildId() const override { return childId_; }
     bool CanClose() override { return editor_.CanClose(); }

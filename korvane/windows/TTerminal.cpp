@@ -37,8 +37,8 @@ constexpr std::array<int, 11> kLaidOutIds = {
     TTerminal::kSemicolon,     TTerminal::kStart, TTerminal::kMaxLabel, TTerminal::kSign,
     TTerminal::kSetpointLabel, TTerminal::kField, TTerminal::kSlider};
 
-int IniInt(const std::string& key, int fallback) {
-    return os::ReadProfileInt(SystemSettings->IniPath, "System", key, fallback);
+int IniInt(const std::string& iniPath, const std::string& key, int fallback) {
+    return os::ReadProfileInt(iniPath, "System", key, fallback);
 }
 
 }  // namespace
@@ -46,9 +46,10 @@ int IniInt(const std::string& key, int fallback) {
 // ---- settings dialog ----
 
 TTermSettings::TTermSettings(ui::TForm* parent, TerminalSettings* settings, TSprache& language,
-                             int templateId)
+                             const TSystemSettings& systemSettings, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       settings_(settings),
+      systemSettings_(systemSettings),
       copy_(*settings) {
     Commands().Bind(kOk, [this] { CmOk(); });
     Commands().Bind(kCancel, [this] { CloseWindow(2); });
@@ -76,7 +77,7 @@ void TTermSettings::SetupWindow() {
         const bool listed = copy_.Baud % kBaudStep == 0 && copy_.Baud / kBaudStep >= 1 &&
                             copy_.Baud / kBaudStep <= kBaudItems;
         baud->SetItemIndex(listed ? copy_.Baud / kBaudStep - 1 : -1);
-        baud->SetEnabled(SystemSettings->DriveFamily != 0);
+        baud->SetEnabled(systemSettings_.DriveFamily != 0);
     }
 }
 
@@ -119,7 +120,7 @@ void TTermSettings::CmOk() {
     CloseWindow(1);
     const int keptBaud = settings_->Baud;
     *settings_ = copy_;
-    const std::string& ini = SystemSettings->IniPath;
+    const std::string& ini = systemSettings_.IniPath;
     os::WriteProfileString(ini, "System", "Terminal.Max", std::to_string(copy_.Max));
     os::WriteProfileString(ini, "System", "Terminal.STimer", std::to_string(copy_.STimer));
     os::WriteProfileString(ini, "System", "Terminal.Timer", std::to_string(copy_.Timer));
@@ -131,10 +132,11 @@ void TTermSettings::CmOk() {
 
 // ---- terminal ----
 
-TTerminal::TTerminal(ui::TForm* parent, TSprache& language, TQLT* drive,
-                     std::uint8_t* ownerOpenFlag, ui::TForm* mdiParent, int templateId)
+TTerminal::TTerminal(ui::TForm* parent, TSprache& language, TSystemSettings& systemSettings,
+                     TQLT* drive, std::uint8_t* ownerOpenFlag, ui::TForm* mdiParent, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId), mdiParent),
       language_(language),
+      systemSettings_(systemSettings),
       drive_(drive),
       ownerOpenFlag_(ownerOpenFlag),
       layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
@@ -183,7 +185,7 @@ TTerminal::~TTerminal() {
     setpointTimer_.SetEnabled(false);
     if (!ownerOpenFlag_)
         pollTimer_.SetEnabled(false);
-    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(systemSettings_.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 ui::TTrackBar* TTerminal::Slider() const {
@@ -198,10 +200,10 @@ void TTerminal::SetRuler() {
 }
 
 void TTerminal::SetupWindow() {
-    settings_.Max = IniInt("Terminal.Max", 1000);
-    settings_.STimer = IniInt("Terminal.STimer", 1000);
-    settings_.Timer = IniInt("Terminal.Timer", 1);
-    settings_.Echo = IniInt("Terminal.Echo", 0) == 1 ? 1 : 0;
+    settings_.Max = IniInt(systemSettings_.IniPath, "Terminal.Max", 1000);
+    settings_.STimer = IniInt(systemSettings_.IniPath, "Terminal.STimer", 1000);
+    settings_.Timer = IniInt(systemSettings_.IniPath, "Terminal.Timer", 1);
+    settings_.Echo = IniInt(systemSettings_.IniPath, "Terminal.Echo", 0) == 1 ? 1 : 0;
     SetRuler();
     if (auto* slider = Slider())
         slider->SetPosition(settings_.Max);
@@ -285,13 +287,13 @@ void TTerminal::SendLine() {
 void TTerminal::CmSaveOutput() {
     rt::FileDialogOptions options;
     options.filter = language_.Text(kListFilter);
-    options.initialDir = SystemSettings->LstDir;
+    options.initialDir = systemSettings_.LstDir;
     options.defaultExt = "LST";
     // An existing list is only replaced when the user agrees.
     options.overwritePrompt = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Save, options))
         return;
-    StoreFolder(SystemSettings->LstDir, options.fileName, "Selvik.LstDir");
+    StoreFolder(systemSettings_.LstDir, options.fileName, "Selvik.LstDir");
     const auto* output = ItemAs<ui::TMemo>(kOutput);
     if (!txt::WriteTextLines(options.fileName, output ? output->Lines() : ui::TStrings{}))
         language_.Services().MessageBox("Kann Datei nicht oeffnen", "Dateifehler",
@@ -305,14 +307,14 @@ void TTerminal::CmClearOutput() {
 
 void TTerminal::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(systemSettings_.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(systemSettings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 void TTerminal::CmSettings() {
-    settings_.Baud = SystemSettings->LinkBaudRate;
+    settings_.Baud = systemSettings_.LinkBaudRate;
     {
-        TTermSettings dialog(this, &settings_, language_);
+        TTermSettings dialog(this, &settings_, language_, systemSettings_);
         RunSettings(dialog);
     }
     SetRuler();
@@ -325,10 +327,10 @@ void TTerminal::CmSettings() {
         pollTimer_.SetEnabled(true);
     }
     SetItemText(kMaxLabel, language_.Format(kValueText, {settings_.Max}));
-    if (settings_.Baud != SystemSettings->LinkBaudRate) {
+    if (settings_.Baud != systemSettings_.LinkBaudRate) {
         if (drive_)
             drive_->SetDriveBaud(settings_.Baud);
-        SystemSettings->LinkBaudRate = settings_.Baud;
+        systemSettings_.LinkBaudRate = settings_.Baud;
     }
 }
 
@@ -377,9 +379,9 @@ void TTerminal::EvClose() {
 
 // ---- MDI child ----
 
-TTerminalChild::TTerminalChild(ui::TForm& frame, TSprache& language, TQLT* drive,
-                               CsMdiClient* client)
-    : client_(client), terminal_(&frame, language, drive, nullptr, &frame) {
+TTerminalChild::TTerminalChild(ui::TForm& frame, TSprache& language,
+                               TSystemSettings& systemSettings, TQLT* drive, CsMdiClient* client)
+    : client_(client), terminal_(&frame, language, systemSettings, drive, nullptr, &frame) {
     terminal_.OnClose = [this](ui::TCloseAction& action) {
         terminal_.EvClose();
         action = ui::TCloseAction::Free;

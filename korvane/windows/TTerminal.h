@@ -22,6 +22,7 @@ namespace korvane {
 
 class TQLT;
 class CsMdiClient;
+struct TSystemSettings;
 
 inline constexpr int kTerminalDialog = 10322;
 inline constexpr int kTerminalSettingsDialog = 10340;
@@ -39,8 +40,9 @@ class TTermSettings : public ui::TDialog {
     static constexpr int kMax = 10342, kEcho = 10343, kOk = 10344, kCancel = 10345, kUnused = 10346,
                          kTimer = 10347, kSTimer = 10348, kBaud = 102;
 
+    // `systemSettings`: the program's settings, whose file keeps the terminal's values.
     TTermSettings(ui::TForm* parent, TerminalSettings* settings, TSprache& language,
-                  int templateId = kTerminalSettingsDialog);
+                  const TSystemSettings& systemSettings, int templateId = kTerminalSettingsDialog);
 
     void CommitMax();
     void CommitTimer();
@@ -57,6 +59,7 @@ class TTermSettings : public ui::TDialog {
     void Commit(int id, int& field);
 
     TerminalSettings* settings_;
+    const TSystemSettings& systemSettings_;
     TerminalSettings copy_;
 };
 
@@ -71,8 +74,10 @@ class TTerminal : public ui::TDialog {
 
     // `ownerOpenFlag`: the byte of a curve window that is cleared when the terminal closes; a
     // terminal with one polls nothing. With `mdiParent` the terminal is an MDI child of it.
-    TTerminal(ui::TForm* parent, TSprache& language, TQLT* drive, std::uint8_t* ownerOpenFlag,
-              ui::TForm* mdiParent = nullptr, int templateId = kTerminalDialog);
+    // `systemSettings`: the program's settings, with the link's baud rate the terminal changes.
+    TTerminal(ui::TForm* parent, TSprache& language, TSystemSettings& systemSettings, TQLT* drive,
+              std::uint8_t* ownerOpenFlag, ui::TForm* mdiParent = nullptr,
+              int templateId = kTerminalDialog);
     ~TTerminal() override;
 
     void SendLine();
@@ -103,6 +108,7 @@ class TTerminal : public ui::TDialog {
     ui::TTrackBar* Slider() const;
 
     TSprache& language_;
+    TSystemSettings& systemSettings_;
     TQLT* drive_;
     std::uint8_t* ownerOpenFlag_;
     TerminalSettings settings_;
@@ -117,7 +123,8 @@ class TTerminal : public ui::TDialog {
 // the client, and its end clears TerminalOpen of the client's record.
 class TTerminalChild : public MdiChildWindow {
   public:
-    TTerminalChild(ui::TForm& frame, TSprache& language, TQLT* drive, CsMdiClient* client);
+    TTerminalChild(ui::TForm& frame, TSprache& language, TSystemSettings& systemSettings,
+                   TQLT* drive, CsMdiClient* client);
     ~TTerminalChild() override;
     TTerminal& Terminal() { return terminal_; }
 

@@ -57,6 +57,7 @@ class CommandEditorTest : public WindowTest {
     korvane::CommandEditorContext Context() {
         korvane::CommandEditorContext context;
         context.language = language;
+        context.settings = &Settings();
         context.frame = &frame;
         context.drive = drive.get();
         context.client = client.get();

@@ -43,7 +43,7 @@ class CurveWindow : public WindowTest {
         WindowTest::TearDown();
     }
     void Open(korvane::TQLT* qlt) {
-        window = std::make_unique<TIKFenster>(nullptr, *language, qlt, loop);
+        window = std::make_unique<TIKFenster>(nullptr, *language, Settings(), qlt, loop);
         window->CanvasOf = [this](int d) -> gfx::TCanvas& {
             return canvases[static_cast<std::size_t>(d + 1)];
         };

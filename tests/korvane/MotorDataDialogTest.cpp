@@ -27,8 +27,8 @@ class MotorDataDialogTest : public WindowTest {
         WindowTest::TearDown();
     }
     void Open(bool forParameterFile) {
-        dialog =
-            std::make_unique<TAutoParDialog>(nullptr, *language, forParameterFile, drive.get());
+        dialog = std::make_unique<TAutoParDialog>(nullptr, *language, Settings(), forParameterFile,
+                                                  drive.get());
         dialog->RunMotorCommandFile = [this](korvane::TFortschrittDialog&) { commandFileRuns++; };
         dialog->Create();
     }

@@ -52,8 +52,8 @@ class ParaEditor208xTest : public WindowTest {
     // answered with list entry `choice` (-1: cancelled).
     void Open(const std::string& fileName, int choice = -1) {
         state.ParFileEditorOpen = 1;
-        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, &state, fileName, nullptr,
-                                                     korvane::FileOperations{});
+        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state,
+                                                     fileName, nullptr, korvane::FileOperations{});
         editor->RunChoice = [this, choice](korvane::TAuswahlDialog& dialog) {
             dialog.Create();
             auto* combo = dialog.ItemAs<ui::TComboBox>(korvane::TAuswahlDialog::kCombo);

@@ -36,8 +36,9 @@ class ParaEditorTest : public WindowTest {
         WindowTest::TearDown();
     }
     void Open(const std::string& fileName) {
-        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, &state, fileName,
-                                                     drive.get(), korvane::FileOperations{});
+        editor =
+            std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state, fileName,
+                                                drive.get(), korvane::FileOperations{});
         editor->Create();
         services.Clear();
     }
@@ -231,7 +232,11 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     editor.reset();
     drive.reset();
     korvane::CsApplication::Hooks hooks;
-    korvane::ConnectParameterEditors(hooks.windows, korvane::FileOperations{});
+    hooks.windows = [](korvane::CsApplication& application) {
+        korvane::CsMdiClient::Windows windows;
+        korvane::ConnectParameterEditors(windows, application, korvane::FileOperations{});
+        return windows;
+    };
     korvane::CsApplication& app = MakeApplication(hooks);  // it loads its own language
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     korvane::ApplicationCommands commands(app, korvane::FileOperations{});

@@ -32,7 +32,7 @@ TEST_F(KorvaneTest, TerminalTalksToTheSimulatedDriveOverAPty) {
                         std::make_unique<korvane::TComThread207x>(
                             [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),
                         realClock);
-    TTerminal terminal(nullptr, language, &drive, nullptr);
+    TTerminal terminal(nullptr, language, Settings(), &drive, nullptr);
     terminal.Create();
 
     terminal.SetItemText(TTerminal::kInput, "U1");

@@ -20,7 +20,8 @@ class TerminalTest : public WindowTest {
         WindowTest::SetUp();
         SystemSettings->LinkBaudRate = 9600;
         SystemSettings->LstDir = dir_.string() + "/";
-        terminal = std::make_unique<TTerminal>(nullptr, *language, drive.get(), nullptr);
+        terminal =
+            std::make_unique<TTerminal>(nullptr, *language, app->Settings(), drive.get(), nullptr);
         terminal->Create();
     }
     void TearDown() override {
@@ -177,7 +178,8 @@ TEST_F(TerminalTest, TheChildClearsTheClientsMarkAndAnOwnedTerminalItsOwnersByte
     ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
     korvane::CsMdiClient client;
     client.WindowFactory().terminal = [&](korvane::CsMdiClient& c) {
-        return std::make_unique<korvane::TTerminalChild>(frame, *language, drive.get(), &c);
+        return std::make_unique<korvane::TTerminalChild>(frame, *language, app->Settings(),
+                                                         drive.get(), &c);
     };
     client.Commands().Execute(korvane::CsMdiClient::kCmNewTerminal);
     ASSERT_EQ(client.Children().size(), 1u);
@@ -193,7 +195,7 @@ TEST_F(TerminalTest, TheChildClearsTheClientsMarkAndAnOwnedTerminalItsOwnersByte
     EXPECT_EQ(SystemSettings->EditorFlag, 1);
 
     std::uint8_t open = 1;
-    TTerminal owned(nullptr, *language, drive.get(), &open);
+    TTerminal owned(nullptr, *language, app->Settings(), drive.get(), &open);
     owned.Create();
     EXPECT_FALSE(owned.PollTimer().Enabled());
     owned.Close();

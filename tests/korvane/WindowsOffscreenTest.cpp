@@ -66,7 +66,8 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
     frame.Show();
     korvane::CsMdiClient client;
     client.WindowFactory().terminal = [&](korvane::CsMdiClient& c) {
-        return std::make_unique<korvane::TTerminalChild>(frame, *language, drive.get(), &c);
+        return std::make_unique<korvane::TTerminalChild>(frame, *language, Settings(), drive.get(),
+                                                         &c);
     };
     client.Commands().Execute(korvane::CsMdiClient::kCmNewTerminal);
     ASSERT_EQ(client.Children().size(), 1u);

@@ -128,7 +128,7 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverThe
 TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWindow) {
     pultrix::TFormMain& main = program->FormMain;
     for (int n = 1; n <= 5; ++n)
-        main.Sequencer.Log.Add("Line " + std::to_string(n));
+        main.Sequencer.AddLogLine("Line " + std::to_string(n));
     main.RefreshCommView();
     for (bool resized : {false, true}) {
         if (resized) {

@@ -1,8 +1,9 @@
 // Pultrix's windows as a user meets them, through the Qt binding offscreen: an interval typed into
 // the test panel, the test panel in front of the main window, the setup window's fields named by
 // their headings with "Activate" over the ticks, and the communication log and the frame fields
-// beside the work windows instead of over them.
+// beside the work windows instead of over them; "Clear" empties the log.
 
+#include <QListWidget>
 #include <memory>
 #include <string>
 
@@ -162,6 +163,31 @@ TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWind
     EXPECT_FALSE(qttest::WindowDriver(*binding).Shown(main.Main_ED_Transmit));
     area = qttest::MdiArea(*binding, par);
     EXPECT_EQ(area.top(), 0);
+}
+
+TEST_F(WindowsQtTest, ClearEmptiesTheShownLogAndLaterLinesAreNumberedAfresh) {
+    pultrix::TFormMain& main = program->FormMain;
+    main.Sequencer.AddLogLine("Port open.");
+    main.Sequencer.AddAndSelectLogLine("Import finished, 0 errors");
+    main.RefreshCommView();
+    qtp::ProcessPendingEvents();
+    auto* shown = qobject_cast<QListWidget*>(&qttest::Widget(*binding, main.Main_LB_Status));
+    ASSERT_NE(shown, nullptr);
+    QListWidget& list = *shown;
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.currentRow(), 1);
+
+    qttest::WindowDriver(*binding).Click(main.Main_BT_Clear);
+    qtp::ProcessPendingEvents();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(main.Sequencer.Log().SelectedLine(), -1);
+
+    main.Sequencer.AddAndSelectLogLine("Export finished, 0 errors");
+    main.RefreshCommView();
+    qtp::ProcessPendingEvents();
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_TRUE(list.item(0)->text().startsWith("0     "));
+    EXPECT_EQ(list.currentRow(), 0);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // their headings with "Activate" over the ticks, and the communication log and the frame fields
 // beside the work windows instead of over them; "Clear" empties the log.
 
-#include <QListWidget>
 #include <memory>
 #include <string>
 
@@ -167,27 +166,26 @@ TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWind
 
 TEST_F(WindowsQtTest, ClearEmptiesTheShownLogAndLaterLinesAreNumberedAfresh) {
     pultrix::TFormMain& main = program->FormMain;
+    const ui::TControl& log = main.Main_LB_Status;
     main.Sequencer.AddLogLine("Port open.");
     main.Sequencer.AddAndSelectLogLine("Import finished, 0 errors");
     main.RefreshCommView();
     qtp::ProcessPendingEvents();
-    auto* shown = qobject_cast<QListWidget*>(&qttest::Widget(*binding, main.Main_LB_Status));
-    ASSERT_NE(shown, nullptr);
-    QListWidget& list = *shown;
-    ASSERT_EQ(list.count(), 2);
-    EXPECT_EQ(list.currentRow(), 1);
+    ASSERT_EQ(qttest::ListRows(*binding, log).size(), 2);
+    EXPECT_EQ(qttest::ListCurrentRow(*binding, log), 1);
 
     qttest::WindowDriver(*binding).Click(main.Main_BT_Clear);
     qtp::ProcessPendingEvents();
-    EXPECT_EQ(list.count(), 0);
+    EXPECT_TRUE(qttest::ListRows(*binding, log).isEmpty());
     EXPECT_EQ(main.Sequencer.Log().SelectedLine(), -1);
 
     main.Sequencer.AddAndSelectLogLine("Export finished, 0 errors");
     main.RefreshCommView();
     qtp::ProcessPendingEvents();
-    ASSERT_EQ(list.count(), 1);
-    EXPECT_TRUE(list.item(0)->text().startsWith("0     "));
-    EXPECT_EQ(list.currentRow(), 0);
+    const QStringList rows = qttest::ListRows(*binding, log);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].startsWith("0     ")) << rows[0].toStdString();
+    EXPECT_EQ(qttest::ListCurrentRow(*binding, log), 0);
 }
 
 }  // namespace

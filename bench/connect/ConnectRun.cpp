@@ -32,9 +32,9 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 std::string CheckConnected(const FakeSequencerHost& host, const comm::Sequencer& sequencer) {
     if (!host.messages.empty())
         return "message: " + host.messages.front();
-    if (!sequencer.Log.Lines().empty())
-        return "log: " + sequencer.Log.Lines().front();
-    const comm::UnitIdentity& unit = sequencer.Units[1];
+    if (!sequencer.Log().Lines().empty())
+        return "log: " + sequencer.Log().Lines().front();
+    const comm::UnitIdentity& unit = sequencer.Units()[1];
     if (unit.DeviceName != "QTR" || unit.VersionText != "V4.10" || unit.TypeText.empty())
         return "unit not identified (device \"" + unit.DeviceName + "\", version \"" +
                unit.VersionText + "\", type \"" + unit.TypeText + "\")";

@@ -105,7 +105,7 @@ Figures ImportOnce(Link kind, int delayMs) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         const int seen = static_cast<int>(server.RequestsSeen() - before);
-        const auto& lines = sequencer.Log.Lines();
+        const auto& lines = sequencer.Log().Lines();
         if (!ended)
             f.failure = "import did not end";
         else if (lines.empty() ||

@@ -70,7 +70,9 @@ PeriodResult MeasurePeriod(bool tcp, int blocks, int sampleTime, int samples) {
     }
     server.Start();
 
-    sequencer.Units[1].TypeText = "T";
+    comm::UnitIdentity unit = sequencer.Units()[1];
+    unit.TypeText = "T";
+    sequencer.RecordUnit(1, unit);
     auto& table = host.records.Values(1);
     table.SetRowCount(blocks + 1);
     for (int b = 1; b <= blocks; ++b) {

@@ -26,7 +26,7 @@ class Handshake::Lookup : public pultrix::LookupContext {
     }
     std::string DeviceFile(int channel) const override { return Unit(channel).DeviceFile; }
     void SetDeviceFile(int channel, const std::string& path) override {
-        s_.Units.at(static_cast<std::size_t>(channel)).DeviceFile = path;
+        s_.SetDeviceFile(channel, path);
         host_.ShowDeviceFile(channel, path);
     }
     std::string FirstManualDeviceFile(int channel) const override {
@@ -43,7 +43,7 @@ class Handshake::Lookup : public pultrix::LookupContext {
 
   private:
     const UnitIdentity& Unit(int channel) const {
-        return s_.Units.at(static_cast<std::size_t>(channel));
+        return s_.Units().at(static_cast<std::size_t>(channel));
     }
     Sequencer& s_;
     ConnectHost& host_;
@@ -71,7 +71,7 @@ bool Handshake::Handles(int code) const {
 }
 
 UnitIdentity& Handshake::Unit(int channel) {
-    return s_.Units.at(static_cast<std::size_t>(channel));
+    return s_.Units(StateKey{}).at(static_cast<std::size_t>(channel));
 }
 
 pultrix::LookupResult Handshake::General(char digit, int key, int n) {
@@ -83,8 +83,7 @@ pultrix::LookupResult Handshake::Device(char digit, std::string_view key, int n)
 }
 
 void Handshake::Note(int channel, const std::string& message) {
-    s_.Log.Add("Channel " + std::to_string(channel) + ": " + message);
-    s_.Log.SelectLast();
+    s_.AddAndSelectLogLine("Channel " + std::to_string(channel) + ": " + message);
 }
 
 void Handshake::Reopen(int channel) {
@@ -257,7 +256,7 @@ void Handshake::SizeFailed(int code) {
 }
 
 void Handshake::ReadPanel(int channel) {
-    PanelMap& map = s_.Panels.at(static_cast<std::size_t>(channel));
+    PanelMap& map = s_.Panels(StateKey{}).at(static_cast<std::size_t>(channel));
     const bool read = ReadPanelMap(
         [this](std::string_view key, int n) { return Device('8', key, n).Text(); }, map);
     if (read)

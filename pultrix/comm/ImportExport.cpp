@@ -80,7 +80,7 @@ bool ImportExport::StartExport() {
 std::int32_t ImportExport::CurrentSetOffset() const {
     const char letter = s_.State().ParameterSetLetter;
     const int sets = letter >= 'B' && letter <= 'D' ? letter - 'A' : 0;
-    return sets == 0 ? 0 : sets * pultrix::NumberFromText(s_.Units[1].SetIncrement);
+    return sets == 0 ? 0 : sets * pultrix::NumberFromText(s_.Units()[1].SetIncrement);
 }
 
 bool ImportExport::SendRequest(int code) {
@@ -116,7 +116,7 @@ bool ImportExport::SendImport() {
         PrepareLink(true);
     const std::optional<TransferStep> request =
         host_.NextRequest('R', state.RequestRow, state.ParameterSetLetter,
-                          pultrix::NumberFromText(s_.Units[1].SetIncrement));
+                          pultrix::NumberFromText(s_.Units()[1].SetIncrement));
     if (!request) {
         // An empty list: nothing to read.
         if (running_)
@@ -197,9 +197,8 @@ void ImportExport::Finish(int messageEntry) {
     SequencerHost& host = s_.Host();
     host_.ShowProgress(0);
     host_.ShowStatusText("");
-    s_.Log.Add(host.MessageText(messageEntry) + std::to_string(s_.State().SkippedCount) +
-               host.MessageText(kMsgErrors));
-    s_.Log.SelectLast();
+    s_.AddAndSelectLogLine(host.MessageText(messageEntry) +
+                           std::to_string(s_.State().SkippedCount) + host.MessageText(kMsgErrors));
     running_ = false;
 }
 
@@ -225,7 +224,7 @@ bool ImportExport::SendExport() {
     }
     const std::optional<TransferStep> request =
         host_.NextRequest('W', state.RequestRow, state.ParameterSetLetter,
-                          pultrix::NumberFromText(s_.Units[1].SetIncrement));
+                          pultrix::NumberFromText(s_.Units()[1].SetIncrement));
     if (!request) {
         Advance(kExport);  // only unwritten rows were left
         return false;

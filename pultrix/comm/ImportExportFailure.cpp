@@ -66,8 +66,9 @@ void ImportExportFailure::FailSingle() {
     if (counted) {
         SequencerHost& host = s_.Host();
         const std::string gap = CommLog::kGap;
-        s_.Log.Add(host.MessageText(kMsgErrorWriteMenu) + menu + gap + host.MessageText(kMsgData) +
-                   value + " " + unit + gap + host.MessageText(kMsgParameterSet) + letter);
+        s_.AddLogLine(host.MessageText(kMsgErrorWriteMenu) + menu + gap +
+                      host.MessageText(kMsgData) + value + " " + unit + gap +
+                      host.MessageText(kMsgParameterSet) + letter);
     }
 }
 

@@ -44,7 +44,7 @@ bool PanelCommands::Handles(int code) const {
 }
 
 std::string PanelCommands::AddressText(int code) const {
-    const PanelMap& map = s_.Panels[static_cast<std::size_t>(PanelUnit(code))];
+    const PanelMap& map = s_.Panels()[static_cast<std::size_t>(PanelUnit(code))];
     switch (Step(code)) {
         case kForward:
             return map.ForwardAddress;
@@ -90,7 +90,7 @@ bool PanelCommands::Refuse(int unit, const std::string& why) {
 }
 
 bool PanelCommands::SendRunData(int unit, int step) {
-    const PanelMap& map = s_.Panels[static_cast<std::size_t>(unit)];
+    const PanelMap& map = s_.Panels()[static_cast<std::size_t>(unit)];
     const std::string& address = AddressText(Code(unit, step));
     const std::string& data = step == kForward   ? map.ForwardData
                               : step == kReverse ? map.ReverseData
@@ -136,7 +136,7 @@ bool PanelCommands::SendReferenceSource(int unit) {
 }
 
 bool PanelCommands::SendRunSource(int unit) {
-    const PanelMap& map = s_.Panels[static_cast<std::size_t>(unit)];
+    const PanelMap& map = s_.Panels()[static_cast<std::size_t>(unit)];
     const auto reference = Integer(map.RunSourceAddress);
     if (!reference)
         return Refuse(unit, "the run source address \"" + map.RunSourceAddress + "\" is no number");
@@ -162,7 +162,7 @@ bool PanelCommands::SendRunSource(int unit) {
 }
 
 bool PanelCommands::SendReference(int unit) {
-    const PanelMap& map = s_.Panels[static_cast<std::size_t>(unit)];
+    const PanelMap& map = s_.Panels()[static_cast<std::size_t>(unit)];
     const auto reference = Integer(map.ReferenceAddress);
     if (!reference)
         return Refuse(unit, "the reference address \"" + map.ReferenceAddress + "\" is no number");
@@ -182,7 +182,7 @@ bool PanelCommands::SendReference(int unit) {
 }
 
 bool PanelCommands::SendReadBack(int unit) {
-    const PanelMap& map = s_.Panels[static_cast<std::size_t>(unit)];
+    const PanelMap& map = s_.Panels()[static_cast<std::size_t>(unit)];
     const auto reference = Integer(map.ReferenceAddress);
     if (!reference)
         return Refuse(unit, "the reference address \"" + map.ReferenceAddress + "\" is no number");
@@ -198,7 +198,7 @@ void PanelCommands::HandleReply(int code, const ResultValues& values) {
         s_.Steering(StateKey{}).PendingCommand = static_cast<CommandCode>(Code(unit, kReadBack));
         s_.Rearm();
     } else if (step == kReadBack) {
-        const PanelMap& map = s_.Panels[static_cast<std::size_t>(unit)];
+        const PanelMap& map = s_.Panels()[static_cast<std::size_t>(unit)];
         const auto maximum = Integer(map.ReferenceMaximum);
         if (!maximum || *maximum <= 0) {
             s_.LogFailure("Unit " + std::to_string(unit) + ": the reference maximum \"" +

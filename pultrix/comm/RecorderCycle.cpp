@@ -85,7 +85,7 @@ bool RecorderCycle::Handles(int code) const {
 
 int RecorderCycle::FirstUnitColumn(int none) const {
     for (int unit = 1; unit <= pultrix::kUnitCount; ++unit)
-        if (!s_.Units[static_cast<std::size_t>(unit)].TypeText.empty())
+        if (!s_.Units()[static_cast<std::size_t>(unit)].TypeText.empty())
             return pultrix::RecordBlockTable::AddressColumn(unit);
     return none;
 }
@@ -318,7 +318,7 @@ std::vector<std::string> RecorderCycle::SampleLines(const std::string& timeStamp
     pultrix::RecordTables& tables = host_.RecordTables();
     std::vector<std::string> lines;
     for (int unit = 1; unit <= pultrix::kUnitCount; ++unit) {
-        if (s_.Units[static_cast<std::size_t>(unit)].TypeText.empty())
+        if (s_.Units()[static_cast<std::size_t>(unit)].TypeText.empty())
             continue;
         const pultrix::RecordValueTable& table = tables.Values(unit);
         std::string line = timeStamp + ";" + std::to_string(unit) + ";";

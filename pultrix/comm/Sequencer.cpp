@@ -50,7 +50,7 @@ std::string ValueText(std::int32_t value, const std::string& format) {
 
 Sequencer::Sequencer(SequencerHost& host, ConnectHost& connect, SerialPort& port, TcpLink& link,
                      ModbusMaster& master, rt::EventLoop& loop)
-    : Log([&loop] { return rt::ToLocalDateTime(loop.WallClockMs()); }),
+    : log_([&loop] { return rt::ToLocalDateTime(loop.WallClockMs()); }),
       timerSend_(&loop, kDesignInterval, false),
       host_(host),
       port_(port),
@@ -208,8 +208,7 @@ bool Sequencer::SendFor(int code) {
     for (CommandFamily* family : families_)
         if (family->Handles(code))
             return family->SendRequest(code);
-    Log.Add("Command " + std::to_string(code) + " is not available in this version");
-    Log.SelectLast();
+    AddAndSelectLogLine("Command " + std::to_string(code) + " is not available in this version");
     return false;
 }
 
@@ -261,9 +260,37 @@ void Sequencer::MarkSkip() {
 }
 
 void Sequencer::LogFailure(const std::string& message) {
-    Log.ClearWhenFull(host_.MessageText(kMsgListFull));
-    Log.Add(message);
-    Log.SelectLast();
+    log_.ClearWhenFull(host_.MessageText(kMsgListFull));
+    AddAndSelectLogLine(message);
+}
+
+void Sequencer::AddLogLine(const std::string& message) {
+    log_.Add(message);
+}
+
+void Sequencer::AddAndSelectLogLine(const std::string& message) {
+    log_.Add(message);
+    log_.SelectLast();
+}
+
+void Sequencer::ClearLog() {
+    log_.Clear();
+}
+
+void Sequencer::ToggleMonitor() {
+    monitor_.Toggle();
+}
+
+void Sequencer::SetDeviceFile(int channel, const std::string& path) {
+    units_.at(static_cast<std::size_t>(channel)).DeviceFile = path;
+}
+
+void Sequencer::RecordUnit(int channel, const UnitIdentity& unit) {
+    units_.at(static_cast<std::size_t>(channel)) = unit;
+}
+
+void Sequencer::RecordPanelMap(int unit, const PanelMap& map) {
+    panels_.at(static_cast<std::size_t>(unit)) = map;
 }
 
 void Sequencer::GiveUp(int code) {
@@ -281,7 +308,7 @@ void Sequencer::ForgetUnit(char channel) {
     SetRetryCount(0);
     if (channel < '1' || channel > '4')
         return;
-    UnitIdentity& unit = Units[static_cast<std::size_t>(channel - '0')];
+    UnitIdentity& unit = units_[static_cast<std::size_t>(channel - '0')];
     unit.DeviceName.clear();
     unit.TypeText.clear();
     unit.VersionText.clear();
@@ -317,7 +344,7 @@ bool Sequencer::WaitForReply(std::string* edit, int count, bool show) {
         loop_.PumpUntil([this] { return master_.Done() || master_.TimedOut(); }, bound);
     }
     if (!master_.Done() || !master_.Ok()) {
-        Monitor.Failed = true;
+        monitor_.Failed = true;
         if (show && edit)
             *edit = master_.TimedOut() ? "Time Out" : "Command Failed!";
         return false;
@@ -344,11 +371,11 @@ bool Sequencer::WaitForReply(std::string* edit, int count, bool show) {
 }
 
 void Sequencer::ShowFrames() {
-    Monitor.Failed = false;
-    Monitor.TransmitMessage =
+    monitor_.Failed = false;
+    monitor_.TransmitMessage =
         HexBytes(port_.TransmitArea.data(),
                  std::min<std::size_t>(port_.BytesWritten, SerialPort::kAreaSize));
-    Monitor.ReceivedMessage = HexBytes(
+    monitor_.ReceivedMessage = HexBytes(
         port_.ReceiveArea.data(), std::min<std::size_t>(port_.ReceiveCount, SerialPort::kAreaSize));
 }
 
@@ -364,7 +391,7 @@ void Sequencer::OpenChannelPort(char channel) {
     master_.Attach(&port_);
     if (settings.Link == LinkKind::Serial) {
         if (!port_.Open(settings.PortName, definition)) {
-            Monitor.ReceivedMessage = "Could not open Comport!";
+            monitor_.ReceivedMessage = "Could not open Comport!";
             port_.Close();
             openChannel_ = 0;
             return;
@@ -377,7 +404,7 @@ void Sequencer::OpenChannelPort(char channel) {
         master_.SetTcpMode(true, &link_);
     }
     openChannel_ = channel - '0';
-    Monitor.ReceivedMessage = "Port open.";
+    monitor_.ReceivedMessage = "Port open.";
     host_.LinkOpened();
 }
 
@@ -385,7 +412,7 @@ void Sequencer::ClosePort() {
     port_.Close();
     link_.Close();
     openChannel_ = 0;
-    Monitor.ReceivedMessage = "Port closed.";
+    monitor_.ReceivedMessage = "Port closed.";
     host_.LinkClosed();
 }
 

@@ -4,8 +4,10 @@
 // request for the command, waits for it while the window thread's loop keeps running, and then
 // hands the reply to the command's reply side or runs the failure handling (retries with a slower
 // clock, skipping and logging, or giving up with a reset of the channel). A job ends when nobody
-// re-arms the timer. Windows start a job with StartJob and read the steering data and the timer
-// through read-only views; only the command families advance the steering data. Everything runs
+// re-arms the timer. Windows start a job with StartJob and read the steering data, the timer, the
+// log, the frame fields and the units through read-only views; they change the log, the frame
+// fields' visibility and a unit's device file through named calls. Only the command families
+// advance the steering data and fill in the units and panel maps. Everything runs
 // on the window thread.
 
 #include <array>
@@ -69,11 +71,28 @@ class Sequencer {
     Sequencer& operator=(const Sequencer&) = delete;
 
     // The log, the frame fields and what the handshake learned, per channel and unit 1 to 4
-    // (index 0 unused).
-    CommLog Log;
-    FrameMonitor Monitor;
-    std::array<UnitIdentity, 5> Units;
-    std::array<PanelMap, 5> Panels;
+    // (index 0 unused), read-only.
+    const CommLog& Log() const { return log_; }
+    const FrameMonitor& Monitor() const { return monitor_; }
+    const std::array<UnitIdentity, 5>& Units() const { return units_; }
+    const std::array<PanelMap, 5>& Panels() const { return panels_; }
+    // The units and panel maps as the command families fill them in.
+    std::array<UnitIdentity, 5>& Units(StateKey) { return units_; }
+    std::array<PanelMap, 5>& Panels(StateKey) { return panels_; }
+
+    // Adds a line to the log; AddAndSelectLogLine also selects it, which scrolls it into view.
+    void AddLogLine(const std::string& message);
+    void AddAndSelectLogLine(const std::string& message);
+    // The log's "Clear" button.
+    void ClearLog();
+    // Shows or hides the frame fields (the parameter window's "Communication" button).
+    void ToggleMonitor();
+    // Sets the device description file of channel 1 to 4.
+    void SetDeviceFile(int channel, const std::string& path);
+    // Records what is known about the unit on channel 1 to 4, and its panel map, as the connect
+    // handshake does; for a unit set up without one.
+    void RecordUnit(int channel, const UnitIdentity& unit);
+    void RecordPanelMap(int unit, const PanelMap& map);
 
     // The steering data and the send timer, read-only.
     const SequencerState& State() const { return state_; }
@@ -159,6 +178,10 @@ class Sequencer {
     void SetRetryCount(int count);
     bool ChannelSerial(int channel) const;
 
+    CommLog log_;
+    FrameMonitor monitor_;
+    std::array<UnitIdentity, 5> units_;
+    std::array<PanelMap, 5> panels_;
     SequencerState state_;
     rt::TTimer timerSend_;
     std::function<void(unsigned)> tickObserver_;

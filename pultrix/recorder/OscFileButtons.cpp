@@ -111,7 +111,7 @@ void TFormOsc::BTLoadClick() {
             continue;
         }
         anyUnit = true;
-        const comm::UnitIdentity& connected = sequencer_.Units[static_cast<std::size_t>(k)];
+        const comm::UnitIdentity& connected = sequencer_.Units()[static_cast<std::size_t>(k)];
         if (unit.deviceName == connected.DeviceName && unit.typeText == connected.TypeText &&
             unit.versionText == connected.VersionText)
             continue;

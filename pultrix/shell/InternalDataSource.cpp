@@ -40,7 +40,7 @@ InternalData GatherInternalData(const PultrixProgram& program) {
     const FileIdentity& file = program.Parameters.fileIdentity;
     FillSource(program.Parameters.connected, data.connected);
     FillSource(program.Parameters.file, data.file);
-    const comm::UnitIdentity& unit = sequencer.Units[1];
+    const comm::UnitIdentity& unit = sequencer.Units()[1];
     data.connected.deviceFile = unit.DeviceFile;
     data.connected.printSets = unit.PrintSets;
     data.connected.ratedCurrent = unit.RatedCurrent;
@@ -53,10 +53,10 @@ InternalData GatherInternalData(const PultrixProgram& program) {
     data.addressIncrement = unit.SetIncrement;
     for (int channel = 1; channel <= 4; ++channel)
         data.deviceCodes[static_cast<std::size_t>(channel - 1)] =
-            sequencer.Units[channel].DeviceCode;
+            sequencer.Units()[channel].DeviceCode;
     for (int channel = 2; channel <= 4; ++channel)
         data.otherRatedCurrents[static_cast<std::size_t>(channel - 2)] =
-            sequencer.Units[channel].RatedCurrent;
+            sequencer.Units()[channel].RatedCurrent;
     data.onlineWrite = OnlineWriteFields(program.OnlineWrites);
     data.singleSend = SingleSendFields(program.Transfers.Single);
     for (int entry = 0; entry < MessageTable::kCount; ++entry)

@@ -15,16 +15,16 @@ SourceRatings ParameterEditing::Ratings(ParameterSource source) const {
         return {file.ratedCurrent, file.ratedPower, file.referenceMaximum};
     }
     const comm::Sequencer& sequencer = program_.FormMain.Sequencer;
-    return {sequencer.Units[1].RatedCurrent, sequencer.Units[1].RatedPower,
-            sequencer.Panels[1].ReferenceMaximum};
+    return {sequencer.Units()[1].RatedCurrent, sequencer.Units()[1].RatedPower,
+            sequencer.Panels()[1].ReferenceMaximum};
 }
 
 std::int32_t ParameterEditing::SetIncrement() const {
-    return txt::TryStrToInt(program_.FormMain.Sequencer.Units[1].SetIncrement).value_or(0);
+    return txt::TryStrToInt(program_.FormMain.Sequencer.Units()[1].SetIncrement).value_or(0);
 }
 
 std::string ParameterEditing::PanelType() const {
-    return program_.FormMain.Sequencer.Panels[1].PanelType;
+    return program_.FormMain.Sequencer.Panels()[1].PanelType;
 }
 
 bool ParameterEditing::OnlineWriteAllowed() {
@@ -49,9 +49,7 @@ void ParameterEditing::StartOnlineWrite(const CommittedWrite& write,
 }
 
 void ParameterEditing::LogLine(const std::string& text) {
-    comm::CommLog& log = program_.FormMain.Sequencer.Log;
-    log.Add(text);
-    log.SelectLast();
+    program_.FormMain.Sequencer.AddAndSelectLogLine(text);
 }
 
 void ParameterEditing::ShowProgress(int percent) {

@@ -75,7 +75,7 @@ std::optional<ParameterFileSource> ParameterFiles::CheckedSource() const {
         source.printSetCount = file.printSetCount;
         return source;
     }
-    const comm::UnitIdentity& unit = program_.FormMain.Sequencer.Units[1];
+    const comm::UnitIdentity& unit = program_.FormMain.Sequencer.Units()[1];
     const PultrixHost& host = program_.Host;
     source.deviceType = unit.TypeText;
     source.softwareVersion = unit.VersionText;
@@ -172,7 +172,7 @@ void ParameterFiles::OfferFileSource() {
     par.PAR_RB_File.SetChecked(true);
     main.MenuSaveFile.SetEnabled(true);
     main.MenuPrintFile.SetEnabled(true);
-    if (!main.Sequencer.Units[1].TypeText.empty())
+    if (!main.Sequencer.Units()[1].TypeText.empty())
         main.MenuExportFile.SetEnabled(true);
     ShowSourceGrid(par);
 }

@@ -44,7 +44,7 @@ void PrintParameterSource(PultrixProgram& program) {
 
     ParameterPrintout printout;
     printout.header = HeaderTexts(program.FormData);
-    const comm::UnitIdentity& unit = program.FormMain.Sequencer.Units[1];
+    const comm::UnitIdentity& unit = program.FormMain.Sequencer.Units()[1];
     const FileIdentity& fileIdentity = program.Parameters.fileIdentity;
     printout.header.typeText = file ? fileIdentity.deviceType : unit.TypeText;
     printout.header.softwareVersion = file ? fileIdentity.softwareVersion : unit.VersionText;

@@ -28,13 +28,13 @@ void PultrixProgram::ConnectTransfers() {
 
 void PultrixProgram::BuildParameterTable(ParameterSource source, bool build) {
     const bool connected = source == ParameterSource::Connected;
-    const comm::UnitIdentity& unit = FormMain.Sequencer.Units[1];
+    const comm::UnitIdentity& unit = FormMain.Sequencer.Units()[1];
     const FileIdentity& file = Parameters.fileIdentity;
     GridBuildInputs inputs;
     inputs.standardLevel = FormPas.UserLevel == 0;
     inputs.ratedCurrent = connected ? unit.RatedCurrent : file.ratedCurrent;
     inputs.ratedPower = connected ? unit.RatedPower : file.ratedPower;
-    inputs.panelType = FormMain.Sequencer.Panels[1].PanelType;
+    inputs.panelType = FormMain.Sequencer.Panels()[1].PanelType;
     inputs.fileDeviceType = file.deviceType;
     inputs.fileSoftwareVersion = file.softwareVersion;
     inputs.tripTexts = connected ? &Records.trips.Unit(1) : &FileTrips.file;
@@ -65,7 +65,7 @@ void PultrixProgram::ExportParameters() {
     }
     if (FormPar.PAR_RB_File.Checked()) {
         // Writing another device's register map into a drive would scramble its parameters.
-        const comm::UnitIdentity& unit = FormMain.Sequencer.Units[1];
+        const comm::UnitIdentity& unit = FormMain.Sequencer.Units()[1];
         const FileIdentity& file = Parameters.fileIdentity;
         const bool sameDevice = file.deviceType.substr(0, 3) == unit.DeviceName.substr(0, 3) &&
                                 file.softwareVersion == unit.VersionText;

@@ -46,9 +46,9 @@ void ParameterTransfer::StoreImportedBlock(std::span<const std::int32_t> registe
     const ConnectedUnitData unit{connected.descriptions,
                                  trips_.Unit(1),
                                  connected.statusTexts,
-                                 sequencer_.Panels[1].PanelType,
-                                 sequencer_.Panels[1].ReferenceMaximum,
-                                 sequencer_.Units[1].VersionText};
+                                 sequencer_.Panels()[1].PanelType,
+                                 sequencer_.Panels()[1].ReferenceMaximum,
+                                 sequencer_.Units()[1].VersionText};
     DecodeParameterBlock(registers, ParameterBlockRequest{menu, setLetter}, unit, connected.table,
                          blockHost_);
     view_.ShowTable(ParameterSource::Connected, connected.table);

@@ -106,7 +106,7 @@ int PultrixHost::LoadConnectedDataFile() {
 void PultrixHost::LogLanguageFallback(const LanguageFallback& fallback) {
     const std::string line = LanguageFallbackLogLine(fallback);
     if (!line.empty())
-        program_.FormMain.Sequencer.Log.Add(line);
+        program_.FormMain.Sequencer.AddLogLine(line);
 }
 
 void PultrixHost::BuildConnectedParameterGrid() {
@@ -144,7 +144,7 @@ void PultrixHost::ShowParameterWindow() {
 void PultrixHost::OfferConnectedUnit(const std::string& typeText) {
     TFormPar& par = program_.FormPar;
     par.PAR_ST_Conn.SetCaption(typeText);
-    par.PAR_ST_SWC.SetCaption(program_.FormMain.Sequencer.Units[1].VersionText);
+    par.PAR_ST_SWC.SetCaption(program_.FormMain.Sequencer.Units()[1].VersionText);
     par.PAR_RB_Conn.SetEnabled(true);
     par.PAR_RB_Conn.SetChecked(true);
     TFormMain& main = program_.FormMain;
@@ -170,7 +170,7 @@ void PultrixHost::ShowUnitType(int unit, const std::string& typeText) {
         return;
     program_.FormSet.Channel(unit).TypeText.SetCaption(typeText);
     program_.FormSet.Channel(unit).VersionText.SetCaption(
-        program_.FormMain.Sequencer.Units[static_cast<std::size_t>(unit)].VersionText);
+        program_.FormMain.Sequencer.Units()[static_cast<std::size_t>(unit)].VersionText);
     ui::TPanel& label = program_.FormPanel.Unit(unit).Panel;
     label.SetCaption(std::to_string(unit) + ":" + typeText);
     label.SetVisible(true);
@@ -188,13 +188,13 @@ int PultrixHost::PendingCommand() const {
 std::string PultrixHost::DeviceFile(int channel) const {
     if (!ValidChannel(channel))
         return {};
-    return program_.FormMain.Sequencer.Units[static_cast<std::size_t>(channel)].DeviceFile;
+    return program_.FormMain.Sequencer.Units()[static_cast<std::size_t>(channel)].DeviceFile;
 }
 
 void PultrixHost::SetDeviceFile(int channel, const std::string& path) {
     if (!ValidChannel(channel))
         return;
-    program_.FormMain.Sequencer.Units[static_cast<std::size_t>(channel)].DeviceFile = path;
+    program_.FormMain.Sequencer.SetDeviceFile(channel, path);
     ShowDeviceFile(channel, path);
 }
 

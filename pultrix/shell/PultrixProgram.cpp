@@ -32,7 +32,7 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
     };
     FormOsc.OnPrintValues = [this] { PrintRecordedValues(*this, FormOsc.SelectedUnit()); };
     FormPar.OnToggleFrameMonitor = [this] {
-        FormMain.Sequencer.Monitor.Toggle();
+        FormMain.Sequencer.ToggleMonitor();
         FormMain.RefreshCommView();
     };
     ConnectTransfers();

@@ -59,7 +59,7 @@ void PultrixHost::ShowReference(int unit, const std::string& text) {
 
 RecordingUnit PultrixHost::HeaderUnit(int unit) const {
     const comm::UnitIdentity& identity =
-        program_.FormMain.Sequencer.Units[static_cast<std::size_t>(unit)];
+        program_.FormMain.Sequencer.Units()[static_cast<std::size_t>(unit)];
     RecordingUnit recorded{identity.DeviceName, identity.TypeText, identity.VersionText,
                            identity.DeviceFile};
     if (Selection(unit) == DeviceFileSelection::Manual)

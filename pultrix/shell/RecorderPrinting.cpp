@@ -70,7 +70,7 @@ void PrintRecordedValues(PultrixProgram& program, int shownUnit) {
         printout.units[Index(unit)] = {window.Info.deviceNames[Index(unit)],
                                        window.Info.types[Index(unit)]};
     printout.shownUnit = shownUnit;
-    printout.unit1IdentityType = program.FormMain.Sequencer.Units[1].TypeText;
+    printout.unit1IdentityType = program.FormMain.Sequencer.Units()[1].TypeText;
     printout.brandKey = program.FormMain.Company.BrandKey;
     const RecordValueTable& unit1 = program.Records.Values(1);
     for (int row = 1; row < unit1.RowCount(); ++row)

@@ -205,17 +205,17 @@ void TFormMain::DockCommLog() {
 }
 
 void TFormMain::Main_BT_ClearClick() {
-    Sequencer.Log.Clear();
+    Sequencer.ClearLog();
     RefreshCommView();
 }
 
 void TFormMain::RefreshCommView() {
-    const auto& lines = Sequencer.Log.Lines();
+    const auto& lines = Sequencer.Log().Lines();
     if (Main_LB_Status.Items() != lines)
         Main_LB_Status.SetItems(lines);
-    if (Sequencer.Log.SelectedLine() != Main_LB_Status.ItemIndex())
-        Main_LB_Status.SetItemIndex(Sequencer.Log.SelectedLine());
-    const comm::FrameMonitor& monitor = Sequencer.Monitor;
+    if (Sequencer.Log().SelectedLine() != Main_LB_Status.ItemIndex())
+        Main_LB_Status.SetItemIndex(Sequencer.Log().SelectedLine());
+    const comm::FrameMonitor& monitor = Sequencer.Monitor();
     const gfx::TColor colour = monitor.Failed ? gfx::clRed : gfx::clWhite;
     for (ui::TEdit* field : {&Main_ED_Transmit, &Main_ED_Received}) {
         field->SetVisible(monitor.Visible);
@@ -235,8 +235,7 @@ void TFormMain::LogNotAvailable(const std::string& caption) {
     for (char c : caption)
         if (c != '&')
             name += c;
-    Sequencer.Log.Add("\"" + name + "\" is not available in this version");
-    Sequencer.Log.SelectLast();
+    Sequencer.AddAndSelectLogLine("\"" + name + "\" is not available in this version");
     RefreshCommView();
 }
 

@@ -98,6 +98,19 @@ inline int RowsShown(const qtp::QtBinding& binding, const ui::TControl& list) {
     return widget->viewport()->height() / widget->sizeHintForRow(0);
 }
 
+// The texts of a list's rows, and the row it has selected (-1 for none).
+inline QStringList ListRows(const qtp::QtBinding& binding, const ui::TControl& list) {
+    QStringList rows;
+    if (auto* widget = qobject_cast<QListWidget*>(&Widget(binding, list)))
+        for (int r = 0; r < widget->count(); ++r)
+            rows << widget->item(r)->text();
+    return rows;
+}
+inline int ListCurrentRow(const qtp::QtBinding& binding, const ui::TControl& list) {
+    auto* widget = qobject_cast<QListWidget*>(&Widget(binding, list));
+    return widget ? widget->currentRow() : -1;
+}
+
 // The MDI area of the frame that `child` lies in, in the frame's client area.
 inline QRect MdiArea(const qtp::QtBinding& binding, const ui::TForm& child) {
     auto* sub = qobject_cast<QMdiSubWindow*>(&Widget(binding, child));

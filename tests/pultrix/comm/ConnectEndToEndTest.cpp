@@ -63,7 +63,7 @@ class ConnectEndToEnd : public ::testing::TestWithParam<Link> {
 TEST_P(ConnectEndToEnd, ChannelsOneAndTwoIdentifyTheDrive) {
     host.Activate(1);
     Settle();
-    const comm::UnitIdentity& unit = sequencer.Units[1];
+    const comm::UnitIdentity& unit = sequencer.Units()[1];
     EXPECT_EQ(unit.DeviceCode, "17");
     EXPECT_EQ(unit.DeviceName, "QTR");
     EXPECT_EQ(unit.VersionText, "V4.10");
@@ -74,19 +74,19 @@ TEST_P(ConnectEndToEnd, ChannelsOneAndTwoIdentifyTheDrive) {
     // The last reply: one input register of unit 1, whole with its CRC over RTU, after its
     // transaction identifier over TCP.
     if (GetParam() == Link::Rtu)
-        EXPECT_EQ(sequencer.Monitor.ReceivedMessage, "010402000178F0");
+        EXPECT_EQ(sequencer.Monitor().ReceivedMessage, "010402000178F0");
     else
-        EXPECT_EQ(sequencer.Monitor.ReceivedMessage.substr(4), "000000050104020001");
-    EXPECT_TRUE(sequencer.Log.Lines().empty());
+        EXPECT_EQ(sequencer.Monitor().ReceivedMessage.substr(4), "000000050104020001");
+    EXPECT_TRUE(sequencer.Log().Lines().empty());
     EXPECT_TRUE(host.messages.empty());
 
     // Channel 2 on the same line and unit.
     host.Activate(2);
     Settle();
-    EXPECT_EQ(sequencer.Units[2].DeviceName, "QTR");
-    EXPECT_EQ(sequencer.Units[2].VersionText, "V4.10");
-    EXPECT_EQ(sequencer.Units[2].RatedCurrent, "0045");
-    EXPECT_EQ(sequencer.Units[2].TypeText, "QTR-0022");
+    EXPECT_EQ(sequencer.Units()[2].DeviceName, "QTR");
+    EXPECT_EQ(sequencer.Units()[2].VersionText, "V4.10");
+    EXPECT_EQ(sequencer.Units()[2].RatedCurrent, "0045");
+    EXPECT_EQ(sequencer.Units()[2].TypeText, "QTR-0022");
     EXPECT_EQ(host.records.blocks.BlockCount(2), 2);
     EXPECT_TRUE(host.messages.empty());
 }

@@ -103,14 +103,14 @@ class FakeSequencerHost : public comm::SequencerHost,
     // does and reports a file it cannot find.
     int LoadConnectedDataFile() override {
         ++dataFileLoads;
-        comm::UnitIdentity& unit = sequencer->Units[1];
-        const std::string resolved = pultrix::ResolveDeviceFile(unit.DeviceFile, programDirectory);
+        const std::string& file = sequencer->Units()[1].DeviceFile;
+        const std::string resolved = pultrix::ResolveDeviceFile(file, programDirectory);
         if (resolved.empty()) {
-            ShowMessage(MessageText(0) + " " + unit.DeviceFile);
+            ShowMessage(MessageText(0) + " " + file);
             ResetChannel('1');
             return 0;
         }
-        unit.DeviceFile = resolved;
+        sequencer->SetDeviceFile(1, resolved);
         return 1;
     }
     void BuildConnectedParameterGrid() override { ++parameterGridBuilds; }

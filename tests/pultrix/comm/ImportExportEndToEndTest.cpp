@@ -56,7 +56,7 @@ class ImportExportEndToEnd : public ::testing::Test {
     }
     std::vector<std::string> LogLinesWith(const std::string& text) const {
         std::vector<std::string> found;
-        for (const auto& line : sequencer.Log.Lines())
+        for (const auto& line : sequencer.Log().Lines())
             if (line.find(text) != std::string::npos)
                 found.push_back(line);
         return found;
@@ -79,7 +79,8 @@ class ImportExportEndToEnd : public ::testing::Test {
 
 TEST_F(ImportExportEndToEnd, ConnectImportsEveryParameterOfEverySet) {
     ConnectWithImport();
-    ASSERT_EQ(LogLinesWith("Import finished, 0 errors").size(), 1u) << sequencer.Log.Lines().back();
+    ASSERT_EQ(LogLinesWith("Import finished, 0 errors").size(), 1u)
+        << sequencer.Log().Lines().back();
     // 1.01: gain 10 and one decimal (no type: read as "N" is); each set its own register.
     for (int set = 0; set < 4; ++set) {
         const std::uint16_t raw = Holding(40101 + 250 * set);
@@ -109,7 +110,8 @@ TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
     ASSERT_TRUE(transfer.family.StartExport());
     EXPECT_FALSE(transfer.family.StartExport());  // refused while it runs
     Settle();
-    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 1u) << sequencer.Log.Lines().back();
+    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 1u)
+        << sequencer.Log().Lines().back();
     EXPECT_EQ(Holding(40101 + 250), 77);
     EXPECT_EQ(Holding(40103), 1234);
     EXPECT_EQ(Holding(40103 + 750), 4321);
@@ -153,7 +155,8 @@ TEST_F(ImportExportEndToEnd, ARegisterRefusedInTheMiddleOfABlockLosesNoOther) {
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find("Error write menu: 1.02"), std::string::npos);
     EXPECT_NE(failed[0].find("Parameter set: A"), std::string::npos);
-    EXPECT_EQ(LogLinesWith("Export finished, 1 errors").size(), 1u) << sequencer.Log.Lines().back();
+    EXPECT_EQ(LogLinesWith("Export finished, 1 errors").size(), 1u)
+        << sequencer.Log().Lines().back();
 }
 
 TEST_F(ImportExportEndToEnd, TheBlockExportLeavesOutEachFactoryParameterAndWritesTheRest) {
@@ -168,7 +171,8 @@ TEST_F(ImportExportEndToEnd, TheBlockExportLeavesOutEachFactoryParameterAndWrite
     EXPECT_EQ(Holding(40101), 61);
     EXPECT_EQ(Holding(40102), 2);
     EXPECT_NE(Holding(40103), 999);
-    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 1u) << sequencer.Log.Lines().back();
+    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 1u)
+        << sequencer.Log().Lines().back();
 
     // Now the block begins with a factory parameter: 1.01 is one, 1.03 is not.
     auto& lines = transfer.data.connected.descriptions.lines;
@@ -193,7 +197,8 @@ TEST_F(ImportExportEndToEnd, TheBlockExportLeavesOutEachFactoryParameterAndWrite
     EXPECT_EQ(Holding(40101), 61);
     EXPECT_EQ(Holding(40102), 1);
     EXPECT_EQ(Holding(40103), 999);
-    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 2u) << sequencer.Log.Lines().back();
+    EXPECT_EQ(LogLinesWith("Export finished, 0 errors").size(), 2u)
+        << sequencer.Log().Lines().back();
 }
 
 TEST_F(ImportExportEndToEnd, OneByOneTheExportPassesFactoryRowsUnlessAsked) {

@@ -95,7 +95,7 @@ class OnlineWriteEndToEnd : public ::testing::Test {
     }
     std::vector<std::string> ErrorLines() const {
         std::vector<std::string> found;
-        for (const auto& line : sequencer.Log.Lines())
+        for (const auto& line : sequencer.Log().Lines())
             if (line.find("Error write menu: ") != std::string::npos)
                 found.push_back(line);
         return found;
@@ -140,7 +140,7 @@ TEST_F(OnlineWriteEndToEnd, RefusedOrUnansweredWriteRestoresTheCellAndLogs) {
     };
     for (const Case& c : {Case{"refused", false}, Case{"silent", true}}) {
         SCOPED_TRACE(c.name);
-        sequencer.Log.Clear();
+        sequencer.ClearLog();
         view = {};
         const std::uint16_t before = Holding(40351);
         server.WithMap(

@@ -11,7 +11,7 @@ class PanelCommandsTest : public RecorderFixture {
     void SetUp() override {
         RecorderFixture::SetUp();
         for (int k = 1; k <= 4; ++k) {
-            comm::PanelMap& map = sequencer.Panels[static_cast<std::size_t>(k)];
+            comm::PanelMap map = sequencer.Panels()[static_cast<std::size_t>(k)];
             map.ForwardAddress = "100";
             map.ForwardData = "0011";
             map.ReverseAddress = "100";
@@ -23,8 +23,15 @@ class PanelCommandsTest : public RecorderFixture {
             map.RunSourceOffset = " ";
             map.ReferenceAddress = "40002";
             map.ReferenceMaximum = "5000";
+            sequencer.RecordPanelMap(k, map);
             drive.units[k];
         }
+    }
+    // Changes one field of unit `unit`'s panel map.
+    void SetPanelField(int unit, std::string comm::PanelMap::*field, const std::string& value) {
+        comm::PanelMap map = sequencer.Panels()[static_cast<std::size_t>(unit)];
+        map.*field = value;
+        sequencer.RecordPanelMap(unit, map);
     }
     void Send(int code) {
         sequencer.StartJob({.command = static_cast<comm::CommandCode>(code)});
@@ -50,7 +57,7 @@ TEST_F(PanelCommandsTest, RunDataDigitsBecomeFourCoilsLastDigitFirst) {
 TEST_F(PanelCommandsTest, RunDataThatAreNotOneToFourDigitsAreRefused) {
     for (const char* data : {"", "10011", "1a", "-1"}) {
         SCOPED_TRACE(data);
-        sequencer.Panels[2].ForwardData = data;
+        SetPanelField(2, &comm::PanelMap::ForwardData, data);
         host.messages.clear();
         Send(207);
         EXPECT_TRUE(drive.requests.empty());
@@ -72,11 +79,11 @@ TEST_F(PanelCommandsTest, ReferenceIsScaledByItsMaximumAndReadBack) {
 
 TEST_F(PanelCommandsTest, ReferenceMaximumThatIsNoDivisorIsNeverDividedBy) {
     host.referenceFields[1] = "37";
-    sequencer.Panels[1].ReferenceMaximum = "0";
+    SetPanelField(1, &comm::PanelMap::ReferenceMaximum, "0");
     Send(13);
     EXPECT_EQ(host.referenceFields[1], "37");
     EXPECT_TRUE(LogHas("Unit 1: the reference maximum \"0\" is no divisor"));
-    sequencer.Panels[1].ReferenceMaximum = "-";
+    SetPanelField(1, &comm::PanelMap::ReferenceMaximum, "-");
     drive.requests.clear();
     Send(12);
     EXPECT_TRUE(drive.requests.empty());
@@ -100,7 +107,7 @@ TEST_F(PanelCommandsTest, RunSourceSwapsOneAndTwoWithoutAReferenceSourceGroup) {
     EXPECT_EQ(drive.writes,
               (std::vector<std::string>{"unit 1 holding 102 2", "unit 1 holding 103 2"}));
     drive.writes.clear();
-    sequencer.Panels[1].ReferenceSourceAddress = " ";
+    SetPanelField(1, &comm::PanelMap::ReferenceSourceAddress, " ");
     Send(11);
     EXPECT_EQ(drive.writes,
               (std::vector<std::string>{"unit 1 holding 102 1", "unit 1 holding 103 1"}));

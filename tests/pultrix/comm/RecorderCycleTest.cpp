@@ -121,7 +121,7 @@ TEST_F(RecorderCycleTest, GainThatIsNoDivisorLeavesTheValueAndIsLoggedOnce) {
     cycle.DecodeUnitBlock(1, 30001, 2, values);
     EXPECT_EQ(table.Cell(kRecValue, 1), "7");
     EXPECT_EQ(table.Cell(kRecValue, 2), "");
-    EXPECT_EQ(sequencer.Log.Lines().size(), 2u);
+    EXPECT_EQ(sequencer.Log().Lines().size(), 2u);
     EXPECT_TRUE(LogHas("Unit 1, address 30001: the gain \"0\" is no divisor"));
 }
 
@@ -228,7 +228,7 @@ TEST_F(RecorderCycleTest, SilentUnitIsLoggedAndReadAgainUntilItAnswers) {
     // sample was written before, and no value was given to the other unit.
     EXPECT_EQ(unit2Requests, 5);
     int failures = 0;
-    for (const auto& l : sequencer.Log.Lines())
+    for (const auto& l : sequencer.Log().Lines())
         failures += l.find("Error read oscilloscope, address:  30001") != std::string::npos;
     EXPECT_EQ(failures, 4);
     const auto lines = FileLines();

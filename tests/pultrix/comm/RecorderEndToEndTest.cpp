@@ -40,9 +40,10 @@ class RecorderEndToEnd : public ::testing::TestWithParam<Link> {
             channel.LineFormat = "N,8,1";
             channel.IpAddress = "127.0.0.1";
             channel.Link = GetParam() == Link::Rtu ? comm::LinkKind::Serial : comm::LinkKind::TcpIp;
-            comm::PanelMap& map = sequencer.Panels[static_cast<std::size_t>(k)];
+            comm::PanelMap map = sequencer.Panels()[static_cast<std::size_t>(k)];
             map.ForwardAddress = "100";
             map.ForwardData = "0011";
+            sequencer.RecordPanelMap(k, map);
         }
         server.AddUnit(2, UnitMap(222, 333));
         drivesim::ChangingValues ramp;
@@ -79,7 +80,9 @@ class RecorderEndToEnd : public ::testing::TestWithParam<Link> {
 
     void Identify(int unit) {
         host.channels[unit].Active = true;
-        sequencer.Units[static_cast<std::size_t>(unit)].TypeText = "T" + std::to_string(unit);
+        comm::UnitIdentity identity = sequencer.Units()[static_cast<std::size_t>(unit)];
+        identity.TypeText = "T" + std::to_string(unit);
+        sequencer.RecordUnit(unit, identity);
         auto& table = host.records.Values(unit);
         table.SetRowCount(3);
         for (int r = 1; r <= 2; ++r) {
@@ -151,7 +154,7 @@ TEST_P(RecorderEndToEnd, EachUnitsValuesLandInItsOwnLine) {
         EXPECT_EQ(lines[i].substr(lines[i].find(';', 2)), ";111;\r");
         EXPECT_EQ(lines[i + 1], "2;222;333;\r");
     }
-    EXPECT_TRUE(sequencer.Log.Lines().empty());
+    EXPECT_TRUE(sequencer.Log().Lines().empty());
 }
 
 TEST_P(RecorderEndToEnd, PanelStartForUnitTwoReachesUnitTwoOnly) {
@@ -164,16 +167,16 @@ TEST_P(RecorderEndToEnd, PanelStartForUnitTwoReachesUnitTwoOnly) {
     const std::vector<std::string> expected = {"unit 2 coil 99 1", "unit 2 coil 100 1",
                                                "unit 2 coil 101 0", "unit 2 coil 102 0"};
     EXPECT_EQ(Writes(), expected);
-    EXPECT_TRUE(sequencer.Log.Lines().empty());
+    EXPECT_TRUE(sequencer.Log().Lines().empty());
 }
 
 TEST_P(RecorderEndToEnd, SilentUnitIsLoggedAndNoSampleIsWrittenWithoutIt) {
     Identify(1);
     Identify(3);  // no drive answers unit 3
     StartRecording();
-    ASSERT_TRUE(loop.PumpUntil([&] { return sequencer.Log.Lines().size() >= 2; }, 20'000));
+    ASSERT_TRUE(loop.PumpUntil([&] { return sequencer.Log().Lines().size() >= 2; }, 20'000));
     StopAndSettle();
-    EXPECT_NE(sequencer.Log.Lines()[0].find("Error read oscilloscope, address:  30001"),
+    EXPECT_NE(sequencer.Log().Lines()[0].find("Error read oscilloscope, address:  30001"),
               std::string::npos);
     EXPECT_TRUE(DataLines().empty());
     EXPECT_EQ(host.records.Values(3).Cell(pultrix::kRecValue, 1), "");

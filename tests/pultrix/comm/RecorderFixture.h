@@ -49,7 +49,9 @@ class RecorderFixture : public ::testing::Test {
     // Unit `unit` identified with the channel rows (address, gain) and one block over them.
     void Identify(int unit, const std::vector<std::pair<std::string, std::string>>& rows,
                   const std::string& blockAddress, const std::string& blockLength) {
-        sequencer.Units[static_cast<std::size_t>(unit)].TypeText = "T" + std::to_string(unit);
+        comm::UnitIdentity identity = sequencer.Units()[static_cast<std::size_t>(unit)];
+        identity.TypeText = "T" + std::to_string(unit);
+        sequencer.RecordUnit(unit, identity);
         auto& table = host.records.Values(unit);
         table.SetRowCount(static_cast<int>(rows.size()) + 1);
         for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
@@ -96,7 +98,7 @@ class RecorderFixture : public ::testing::Test {
         return lines;
     }
     bool LogHas(const std::string& text) const {
-        for (const auto& l : sequencer.Log.Lines())
+        for (const auto& l : sequencer.Log().Lines())
             if (l.find(text) != std::string::npos)
                 return true;
         return false;

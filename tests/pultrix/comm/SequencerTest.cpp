@@ -75,7 +75,7 @@ class SequencerTest : public ::testing::Test {
                        600'000);
     }
     bool LogHas(const std::string& text) const {
-        for (const auto& line : sequencer.Log.Lines())
+        for (const auto& line : sequencer.Log().Lines())
             if (line.find(text) != std::string::npos)
                 return true;
         return false;
@@ -94,7 +94,7 @@ class SequencerTest : public ::testing::Test {
 TEST_F(SequencerTest, ConnectOfChannelOneIdentifiesTheDriveAndHandsOverToTheImport) {
     host.Activate(1);
     Settle();
-    const comm::UnitIdentity& unit = sequencer.Units[1];
+    const comm::UnitIdentity& unit = sequencer.Units()[1];
     EXPECT_EQ(unit.DeviceCode, "17");
     EXPECT_EQ(unit.DeviceName, "QTR");
     EXPECT_EQ(unit.SetIncrement, "250");
@@ -105,8 +105,8 @@ TEST_F(SequencerTest, ConnectOfChannelOneIdentifiesTheDriveAndHandsOverToTheImpo
     EXPECT_EQ(unit.RatedCurrent, "5,6");
     EXPECT_EQ(unit.RatedPower, "2,2");
     EXPECT_EQ(unit.PrintSets, "2");
-    EXPECT_EQ(sequencer.Panels[1].PanelType, "INV");
-    EXPECT_EQ(sequencer.Panels[1].ReferenceMaximum, "5000");
+    EXPECT_EQ(sequencer.Panels()[1].PanelType, "INV");
+    EXPECT_EQ(sequencer.Panels()[1].ReferenceMaximum, "5000");
     EXPECT_EQ(host.records.blocks.BlockCount(1), 2);
     EXPECT_EQ(host.shownTypes[1], "QTR-0022");
     // Device code, version, current, size; the import is not part of this build yet.
@@ -121,7 +121,7 @@ TEST_F(SequencerTest, WithoutImportTheHandshakeEndsAfterTheSizeStep) {
     host.Activate(1);
     Settle();
     EXPECT_EQ(sequencer.State().PendingCommand, 3);
-    EXPECT_TRUE(sequencer.Log.Lines().empty());
+    EXPECT_TRUE(sequencer.Log().Lines().empty());
 }
 
 TEST_F(SequencerTest, GenericSizeCodeBuildsTheTypeTextAndPower) {
@@ -129,8 +129,8 @@ TEST_F(SequencerTest, GenericSizeCodeBuildsTheTypeTextAndPower) {
     drive.inputs[30020] = 0x0F41;
     host.Activate(1);
     Settle();
-    EXPECT_EQ(sequencer.Units[1].TypeText, "48-0045-G2");
-    EXPECT_EQ(sequencer.Units[1].RatedPower, "27217");
+    EXPECT_EQ(sequencer.Units()[1].TypeText, "48-0045-G2");
+    EXPECT_EQ(sequencer.Units()[1].RatedPower, "27217");
 }
 
 TEST_F(SequencerTest, ConnectOfChannelTwoShowsTheResolvedDeviceFile) {
@@ -138,7 +138,7 @@ TEST_F(SequencerTest, ConnectOfChannelTwoShowsTheResolvedDeviceFile) {
     host.Activate(2);
     Settle();
     const std::string resolved = host.programDirectory + "/QTRV4.10.csv";
-    EXPECT_EQ(sequencer.Units[2].DeviceFile, resolved);
+    EXPECT_EQ(sequencer.Units()[2].DeviceFile, resolved);
     EXPECT_EQ(host.shownDeviceFiles[2], resolved);
     EXPECT_EQ(host.shownTypes[2], "QTR-0022");
 }
@@ -175,7 +175,7 @@ TEST_F(SequencerTest, CorruptedReplyCountsAsNoAnswer) {
     host.Activate(1);
     Settle();
     EXPECT_EQ(drive.requests, 1);
-    EXPECT_EQ(sequencer.Units[1].DeviceName, "");
+    EXPECT_EQ(sequencer.Units()[1].DeviceName, "");
     EXPECT_EQ(host.messages, std::vector<std::string>{"No connection!"});
 }
 
@@ -183,7 +183,7 @@ TEST_F(SequencerTest, UnknownDeviceCodeStopsWithALogLine) {
     drive.inputs[30001] = 99;
     host.Activate(1);
     Settle();
-    EXPECT_EQ(sequencer.Units[1].DeviceName, " ");
+    EXPECT_EQ(sequencer.Units()[1].DeviceName, " ");
     EXPECT_EQ(drive.requests, 1);
     EXPECT_TRUE(LogHas("no register for the version of device code 99"));
 }
@@ -197,10 +197,10 @@ TEST_F(SequencerTest, FailedVersionReadRetriesAtTheCodeThreeHigher) {
     host.options.ImportWhenConnect = false;
     host.Activate(1);
     Settle();
-    EXPECT_EQ(sequencer.Units[1].DeviceCode, "5");
-    EXPECT_EQ(sequencer.Units[1].DeviceName, "QTR");
-    EXPECT_EQ(sequencer.Units[1].VersionText, "V4.10");
-    EXPECT_EQ(sequencer.Units[1].TypeText, "QTR-0022");
+    EXPECT_EQ(sequencer.Units()[1].DeviceCode, "5");
+    EXPECT_EQ(sequencer.Units()[1].DeviceName, "QTR");
+    EXPECT_EQ(sequencer.Units()[1].VersionText, "V4.10");
+    EXPECT_EQ(sequencer.Units()[1].TypeText, "QTR-0022");
 }
 
 TEST_F(SequencerTest, SecondFailedVersionReadEndsTheHandshakeQuietly) {
@@ -210,7 +210,7 @@ TEST_F(SequencerTest, SecondFailedVersionReadEndsTheHandshakeQuietly) {
     };
     host.Activate(1);
     Settle();
-    EXPECT_EQ(sequencer.Units[1].DeviceCode, "5");
+    EXPECT_EQ(sequencer.Units()[1].DeviceCode, "5");
     EXPECT_EQ(drive.requests, 3);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(host.channels[1].Active);
@@ -222,9 +222,9 @@ TEST_F(SequencerTest, MissingDeviceFileTakesTheNearestVersionAndSaysSo) {
     drive.inputs[30002] = 0x040B;  // V4.11: only V4.10 exists
     host.Activate(1);
     Settle();
-    EXPECT_EQ(txt::BaseName(sequencer.Units[1].DeviceFile), "QTRV4.10.csv");
+    EXPECT_EQ(txt::BaseName(sequencer.Units()[1].DeviceFile), "QTRV4.10.csv");
     EXPECT_TRUE(LogHas("device file QTRV4.11.csv not found, using QTRV4.10.csv"));
-    EXPECT_EQ(sequencer.Units[1].TypeText, "QTR-0022");
+    EXPECT_EQ(sequencer.Units()[1].TypeText, "QTR-0022");
 }
 
 TEST_F(SequencerTest, MissingDeviceFileWithoutNearerVersionResetsTheChannel) {
@@ -296,8 +296,8 @@ TEST_F(SequencerTest, CommandReplacedDuringTheWaitIsNotFedTheOldReply) {
     host.Activate(2);
     Settle();
     // Channel 2's reply was dropped; channel 1's handshake ran on its own requests.
-    EXPECT_EQ(sequencer.Units[2].DeviceName, "");
-    EXPECT_EQ(sequencer.Units[1].TypeText, "QTR-0022");
+    EXPECT_EQ(sequencer.Units()[2].DeviceName, "");
+    EXPECT_EQ(sequencer.Units()[1].TypeText, "QTR-0022");
     EXPECT_EQ(drive.requests, 5);
 }
 
@@ -308,8 +308,8 @@ TEST_F(SequencerTest, RequestThatSendsNothingDecodesNoEarlierValues) {
     host.Activate(1);
     Settle();
     // The current was read; the size step sent nothing and decoded nothing.
-    EXPECT_EQ(sequencer.Units[1].RatedCurrent, "0045");
-    EXPECT_EQ(sequencer.Units[1].TypeText, "");
+    EXPECT_EQ(sequencer.Units()[1].RatedCurrent, "0045");
+    EXPECT_EQ(sequencer.Units()[1].TypeText, "");
     EXPECT_EQ(drive.requests, 3);
     EXPECT_TRUE(LogHas("no register for the size code"));
 }
@@ -334,7 +334,7 @@ TEST_F(SequencerTest, FailedImportRequestsSlowDownSkipAndLog) {
     EXPECT_EQ(sequencer.State().SkippedCount, 2);
     EXPECT_TRUE(LogHas("Error read menu: 1.01     Number of registers:  1     Parameter set: A"));
     // The skip of the last row ends the import: its finished line comes before its error line.
-    const auto& lines = sequencer.Log.Lines();
+    const auto& lines = sequencer.Log().Lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_NE(lines[lines.size() - 2].find("entry 10"
                                            "2"
@@ -374,7 +374,7 @@ TEST_F(SequencerTest, ImportRowOfNoRegisterKindIsCountedAndLoggedNotDecoded) {
 TEST_F(SequencerTest, OpeningAndClosingTheLinkIsReported) {
     host.channels[2].PortName = "Com2";
     sequencer.OpenChannelPort('2');
-    EXPECT_EQ(sequencer.Monitor.ReceivedMessage, "Port open.");
+    EXPECT_EQ(sequencer.Monitor().ReceivedMessage, "Port open.");
     sequencer.ClosePort();
     EXPECT_EQ(host.linkEvents, (std::vector<std::string>{"port Com2", "open", "closed"}));
 }
@@ -383,7 +383,7 @@ TEST_F(SequencerTest, ASerialPortThatDoesNotOpenLocksNothing) {
     host.channels[2].PortName = "Com7";
     port.SetDeviceOpener([](const std::string&) { return nullptr; });
     sequencer.OpenChannelPort('2');
-    EXPECT_EQ(sequencer.Monitor.ReceivedMessage, "Could not open Comport!");
+    EXPECT_EQ(sequencer.Monitor().ReceivedMessage, "Could not open Comport!");
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(host.linkEvents, std::vector<std::string>{"port Com7"});
 }
@@ -392,8 +392,8 @@ TEST_F(SequencerTest, FrameMonitorShowsTheLastExchange) {
     host.options.ImportWhenConnect = false;
     host.Activate(1);
     Settle();
-    EXPECT_EQ(sequencer.Monitor.TransmitMessage.substr(0, 12), "010400130001");
-    EXPECT_EQ(sequencer.Monitor.ReceivedMessage.substr(0, 10), "0104020001");
+    EXPECT_EQ(sequencer.Monitor().TransmitMessage.substr(0, 12), "010400130001");
+    EXPECT_EQ(sequencer.Monitor().ReceivedMessage.substr(0, 10), "0104020001");
 }
 
 TEST(CommLogTest, LinesAreNumberedAndAFullLogRestarts) {

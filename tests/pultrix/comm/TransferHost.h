@@ -20,7 +20,7 @@ class TransferHost : public FakeSequencerHost {
         if (!FakeSequencerHost::LoadConnectedDataFile())
             return 0;
         context.programDirectory = programDirectory;
-        context.deviceFile[1] = sequencer->Units[1].DeviceFile;
+        context.deviceFile[1] = sequencer->Units()[1].DeviceFile;
         return pultrix::LoadDataFile(pultrix::ParameterSource::Connected, context, transfer->data,
                                      transfer->trips)
                    ? 1

@@ -261,7 +261,9 @@ TEST_F(OscRecordingFilesTest, ALoadedRecordingIsPlottedAndTheViewControlsMoveIt)
 TEST_F(OscRecordingFilesTest, LoadAndSaveWaitForTheRecordingToStop) {
     Start();
     Identify(2);
-    program->FormMain.Sequencer.Units[2].VersionText = "V4.10";
+    comm::UnitIdentity unit = program->FormMain.Sequencer.Units()[2];
+    unit.VersionText = "V4.10";
+    program->FormMain.Sequencer.RecordUnit(2, unit);
     Osc().BTStartRec.SetEnabled(true);
     Osc().BTStartRec.UserClick();
     ASSERT_TRUE(Osc().RecordingRunning());

@@ -72,7 +72,7 @@ TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
     ASSERT_TRUE(StartAndActivate(1));
     ASSERT_EQ(Row(1).Port.Items(), (std::vector<std::string>{"Com1", "Com2"}));
     const comm::Sequencer& sequencer = program->FormMain.Sequencer;
-    EXPECT_EQ(sequencer.Units[1].DeviceName, "QTR");
+    EXPECT_EQ(sequencer.Units()[1].DeviceName, "QTR");
     EXPECT_EQ(Row(1).TypeText.Caption(), "QTR-0022");
     EXPECT_EQ(Row(1).VersionText.Caption(), "V4.10");
     EXPECT_EQ(program->FormPanel.Unit(1).Panel.Caption(), "1:QTR-0022");
@@ -88,8 +88,8 @@ TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
 TEST_F(ActivateEndToEnd, TickingChannel1WithImportShowsTheDrivesParameters) {
     ASSERT_TRUE(StartAndActivate(1, true));
     const comm::Sequencer& sequencer = program->FormMain.Sequencer;
-    ASSERT_FALSE(sequencer.Log.Lines().empty());
-    EXPECT_NE(sequencer.Log.Lines().back().find("Import finished, 0 errors"), std::string::npos);
+    ASSERT_FALSE(sequencer.Log().Lines().empty());
+    EXPECT_NE(sequencer.Log().Lines().back().find("Import finished, 0 errors"), std::string::npos);
     const ui::TStringGrid& grid = program->FormPar.PAR_SG2;
     std::uint16_t speed = 0;
     server->WithMap([&](drivesim::RegisterMap& map) {
@@ -112,14 +112,14 @@ TEST_F(ActivateEndToEnd, TickingChannel1WithImportShowsTheDrivesParameters) {
     EXPECT_EQ(program->FormPar.StaticText1.Caption(), "Transfer running");
     ASSERT_TRUE(realLoop.PumpUntil(
         [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000));
-    EXPECT_NE(sequencer.Log.Lines().back().find("Import finished, 0 errors"), std::string::npos);
+    EXPECT_NE(sequencer.Log().Lines().back().find("Import finished, 0 errors"), std::string::npos);
 
     // "Export" writes the table back; the drive keeps what it holds.
     program->FormPar.PAR_BT_Export.UserClick();
     ASSERT_TRUE(realLoop.PumpUntil(
         [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000));
     // The time of 1.04, two registers held as one number, is written as its two registers.
-    const auto& lines = sequencer.Log.Lines();
+    const auto& lines = sequencer.Log().Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("Export finished, 0 errors") != std::string::npos;
     }));
@@ -165,7 +165,7 @@ TEST_F(ActivateEndToEnd, OnLineEditWritesTheDrivesRegister) {
     EXPECT_EQ(holding(350), 123);
     EXPECT_EQ(par.PAR_SG2.Cell(5, row), "12,3");
     EXPECT_EQ(par.PAR_SG2.Cell(9, row), "123");
-    const auto& lines = sequencer.Log.Lines();
+    const auto& lines = sequencer.Log().Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("Error write menu: 1.01     Data: 400     Parameter set: B") !=
                std::string::npos;
@@ -197,7 +197,7 @@ TEST_F(PowerModulesEndToEnd, ConnectedModulesAreShownPlannedAndRecorded) {
     });
     ASSERT_TRUE(StartAndActivate(1, true, 1));
     pultrix::PultrixProgram& p = *program;
-    EXPECT_NE(p.FormMain.Sequencer.Log.Lines().back().find("Import finished, 0 errors"),
+    EXPECT_NE(p.FormMain.Sequencer.Log().Lines().back().find("Import finished, 0 errors"),
               std::string::npos);
 
     Main().PEBBanalyzer1.UserClick();

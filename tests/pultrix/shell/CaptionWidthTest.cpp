@@ -71,7 +71,7 @@ class CaptionWidthTest : public shelltest::ShellFixture {
         ASSERT_GT(p.Records.Values(1).RowCount(), 10);
         p.FormOsc.ShowChannelTables();
         for (const char* line : {"Port open.", "Import finished, 0 errors"})
-            p.FormMain.Sequencer.Log.Add(line);
+            p.FormMain.Sequencer.AddLogLine(line);
         p.FormMain.RefreshCommView();
     }
 };

@@ -209,7 +209,7 @@ TEST_F(ChannelActivationTest, ResetOfChannel1ClearsTheConnectedUnit) {
     EXPECT_TRUE(Row(1).BTAdd.Enabled());
     EXPECT_TRUE(Row(1).BTClear.Enabled());
     EXPECT_TRUE(Row(1).FileNameAuto.Caption().empty());
-    EXPECT_TRUE(p.FormMain.Sequencer.Units[1].TypeText.empty());
+    EXPECT_TRUE(p.FormMain.Sequencer.Units()[1].TypeText.empty());
 
     // The other channels keep their data-file buttons as they were.
     p.Host.ResetChannel('2');

@@ -35,7 +35,9 @@ class ChannelSetupFixture : public ShellFixture {
         Row(k).TypeText.SetCaption("QTR 4 400");
         Row(k).VersionText.SetCaption("V4.10");
         Row(k).FileNameAuto.SetCaption("QTRV4.10.csv");
-        p.FormMain.Sequencer.Units[static_cast<std::size_t>(k)].TypeText = "QTR 4 400";
+        comm::UnitIdentity unit = p.FormMain.Sequencer.Units()[static_cast<std::size_t>(k)];
+        unit.TypeText = "QTR 4 400";
+        p.FormMain.Sequencer.RecordUnit(k, unit);
         auto& values = p.Records.Values(k);
         values.SetRowCount(3);
         values.SetCell(pultrix::kRecColor, 1, "255");

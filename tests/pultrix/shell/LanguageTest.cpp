@@ -95,7 +95,7 @@ namespace {
 TEST_F(LanguageTest, SwitchRefreshesTheShownParameterTable) {
     WriteFile("QTRV4.10.csv", shelltest::ReadConnectFixture("QTRV4.10.csv"));
     auto& p = *program;
-    p.FormMain.Sequencer.Units[1].DeviceFile = Path("QTRV4.10.csv");
+    p.FormMain.Sequencer.SetDeviceFile(1, Path("QTRV4.10.csv"));
     ASSERT_TRUE(pultrix::LoadDataFile(pultrix::ParameterSource::Connected, p.Host, p.Parameters,
                                       p.Records.trips));
     p.BuildParameterTable(pultrix::ParameterSource::Connected, true);

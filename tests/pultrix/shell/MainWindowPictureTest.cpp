@@ -25,7 +25,7 @@ TEST_F(MainWindowPictureTest, MainWindowAfterStartUpIsNotBlank) {
         binding.Attach(p.AboutBox);
         p.FormMain.Show();
         p.Host.ShowUnitType(1, "QTR 5,5kW");
-        p.FormMain.Sequencer.Log.Add("Import finished, 0 errors");
+        p.FormMain.Sequencer.AddLogLine("Import finished, 0 errors");
         p.FormMain.RefreshCommView();
         qtp::ProcessPendingEvents();
         ASSERT_NE(binding.WidgetOf(p.FormSet), nullptr);

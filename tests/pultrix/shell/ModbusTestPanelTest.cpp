@@ -160,7 +160,7 @@ TEST_F(ModbusTestPanelDrive, EveryRequestKindReachesTheDrive) {
     EXPECT_EQ(Value(drivesim::Table::Coils, 5), 0);
     EXPECT_EQ(Value(drivesim::Table::Coils, 6), 1);
     // Function 15, address 4, three coils, one data byte 0x05, after the TCP header.
-    EXPECT_EQ(sequencer.Monitor.TransmitMessage.substr(14),
+    EXPECT_EQ(sequencer.Monitor().TransmitMessage.substr(14),
               "0F00040003010"
               "5");
 

@@ -87,7 +87,9 @@ TEST_F(ParameterFilesTest, SaveAndOpenThroughTheMenuCarryTheCustomerData) {
 
     p.FormData.EditCompanyName.SetText("changed");
     p.Parameters.file.table.SetCell(4, 2, "9,9");
-    p.FormMain.Sequencer.Units[1].TypeText = "QTR-0022";
+    comm::UnitIdentity unit = p.FormMain.Sequencer.Units()[1];
+    unit.TypeText = "QTR-0022";
+    p.FormMain.Sequencer.RecordUnit(1, unit);
     dialogs.AnswerFileDialog(Path("drive.dat"));
     Main().MenuOpenPar.Click();
     EXPECT_EQ(p.FormData.EditCompanyName.Text(), "Lift Ltd; Works 2");

@@ -74,8 +74,10 @@ class ParameterPrintingTest : public shelltest::ShellFixture {
         p.Parameters.file.descriptions = file.descriptions;
         p.Parameters.fileIdentity.deviceType = "FILE-TYPE";
         p.Parameters.fileIdentity.softwareVersion = "9,99";
-        p.FormMain.Sequencer.Units[1].TypeText = "UNIT-TYPE";
-        p.FormMain.Sequencer.Units[1].VersionText = "1,23";
+        comm::UnitIdentity unit = p.FormMain.Sequencer.Units()[1];
+        unit.TypeText = "UNIT-TYPE";
+        unit.VersionText = "1,23";
+        p.FormMain.Sequencer.RecordUnit(1, unit);
         p.FormData.EditCompanyName.SetText("Lift Ltd");
         p.FormData.EditSerialNumber.SetText("SN-4711");
     }

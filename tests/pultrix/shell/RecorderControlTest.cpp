@@ -41,9 +41,11 @@ TEST_F(RecorderControlTest, StartWritesTheHeaderAndHandsTheCycleToTheSequencer) 
     Start();
     Osc().BTStartRec.SetEnabled(true);
     Identify(2);
-    Sequencer().Units[2].DeviceName = "QTR";
-    Sequencer().Units[2].VersionText = "V4.10";
-    Sequencer().Units[2].DeviceFile = Path("QTRV4.10.csv");
+    comm::UnitIdentity unit = Sequencer().Units()[2];
+    unit.DeviceName = "QTR";
+    unit.VersionText = "V4.10";
+    unit.DeviceFile = Path("QTRV4.10.csv");
+    Sequencer().RecordUnit(2, unit);
     Osc().Info.path = "old.rec";
     Osc().EditSampleRate.SetText("100");
     Osc().BTStartRec.UserClick();

@@ -245,9 +245,9 @@ TEST_F(StartUpTest, UnbuiltControlsSayTheyAreNotAvailable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const std::size_t before = Main().Sequencer.Log.Lines().size();
+        const std::size_t before = Main().Sequencer.Log().Lines().size();
         c.click();
-        ASSERT_EQ(Main().Sequencer.Log.Lines().size(), before + 1);
+        ASSERT_EQ(Main().Sequencer.Log().Lines().size(), before + 1);
         // The log numbers and stamps its lines; the text follows.
         const std::string shown = Main().Main_LB_Status.Items().back();
         EXPECT_TRUE(shown.ends_with(std::string("     ") + c.line)) << shown;

@@ -1,7 +1,7 @@
 // Pultrix's windows as a user meets them, through the Qt binding offscreen: an interval typed into
 // the test panel, the test panel in front of the main window, the setup window's fields named by
 // their headings with "Activate" over the ticks, and the communication log and the frame fields
-// beside the work windows instead of over them.
+// beside the work windows instead of over them; "Clear" empties the log.
 
 #include <memory>
 #include <string>
@@ -128,7 +128,7 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverThe
 TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWindow) {
     pultrix::TFormMain& main = program->FormMain;
     for (int n = 1; n <= 5; ++n)
-        main.Sequencer.Log.Add("Line " + std::to_string(n));
+        main.Sequencer.AddLogLine("Line " + std::to_string(n));
     main.RefreshCommView();
     for (bool resized : {false, true}) {
         if (resized) {
@@ -162,6 +162,30 @@ TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWind
     EXPECT_FALSE(qttest::WindowDriver(*binding).Shown(main.Main_ED_Transmit));
     area = qttest::MdiArea(*binding, par);
     EXPECT_EQ(area.top(), 0);
+}
+
+TEST_F(WindowsQtTest, ClearEmptiesTheShownLogAndLaterLinesAreNumberedAfresh) {
+    pultrix::TFormMain& main = program->FormMain;
+    const ui::TControl& log = main.Main_LB_Status;
+    main.Sequencer.AddLogLine("Port open.");
+    main.Sequencer.AddAndSelectLogLine("Import finished, 0 errors");
+    main.RefreshCommView();
+    qtp::ProcessPendingEvents();
+    ASSERT_EQ(qttest::ListRows(*binding, log).size(), 2);
+    EXPECT_EQ(qttest::ListCurrentRow(*binding, log), 1);
+
+    qttest::WindowDriver(*binding).Click(main.Main_BT_Clear);
+    qtp::ProcessPendingEvents();
+    EXPECT_TRUE(qttest::ListRows(*binding, log).isEmpty());
+    EXPECT_EQ(main.Sequencer.Log().SelectedLine(), -1);
+
+    main.Sequencer.AddAndSelectLogLine("Export finished, 0 errors");
+    main.RefreshCommView();
+    qtp::ProcessPendingEvents();
+    const QStringList rows = qttest::ListRows(*binding, log);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].startsWith("0     ")) << rows[0].toStdString();
+    EXPECT_EQ(qttest::ListCurrentRow(*binding, log), 0);
 }
 
 }  // namespace

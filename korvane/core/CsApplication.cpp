@@ -93,6 +93,8 @@ void CsApplication::ShareGlobals(bool shared) {
 }
 
 TSprache* CsApplication::SetLanguage(std::unique_ptr<TSprache> language) {
+    if (language && !language->Host())
+        language->SetHost(Host());
     // The globals leave the old object before it is deleted.
     auto old = std::exchange(language_, std::move(language));
     ShareGlobals(true);
@@ -115,7 +117,7 @@ TSprache::LanguageChooser CsApplication::LanguageChooser() {
 
 std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
     TSprache& language = *SetLanguage(std::make_unique<TSprache>(
-        frame_.get(), loop_, services_, *settings_, LanguageChooser()));
+        frame_.get(), loop_, services_, *settings_, LanguageChooser(), Host()));
     if (!language.Library()) {
         const std::string error = language.LoadError();
         SetLanguage(nullptr);

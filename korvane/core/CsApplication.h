@@ -10,8 +10,8 @@
 
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/MainFrame.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/core/SystemSettings.h"
+#include "korvane/core/TSprache.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/CommandRouting.h"
@@ -22,6 +22,7 @@ class EventLoop;
 
 namespace korvane {
 
+class CoreHost;
 class TQLT;
 class TSprache;
 
@@ -54,6 +55,9 @@ class CsApplication {
         std::function<std::unique_ptr<TQLT>(CsApplication&)> createDrive;
         // How the MDI client opens its document windows.
         CsMdiClient::Windows windows;
+        // Where the drive, file and text code reports (the program's message boxes and
+        // progress dialogs); none: nothing is shown.
+        std::shared_ptr<CoreHost> host;
     };
 
     // Owns `settings` from here on. TheApplication and the other program globals point at this
@@ -97,7 +101,10 @@ class CsApplication {
     TSprache* Language() const { return language_.get(); }
     // The drive object; null while off line.
     TQLT* Drive() const { return drive_.get(); }
-    // Takes over `language` (null: none), the one BuildMainWindow loads or one made elsewhere.
+    // Where the drive, file and text code reports; null when there is nowhere.
+    CoreHost* Host() const { return hooks_.host.get(); }
+    // Takes over `language` (null: none), the one BuildMainWindow loads or one made elsewhere;
+    // a language without a host reports to the application's host.
     TSprache* SetLanguage(std::unique_ptr<TSprache> language);
     // Takes over `drive` (null: off line); the previous drive object is deleted unclosed.
     TQLT* SetDrive(std::unique_ptr<TQLT> drive);

@@ -13,13 +13,16 @@
 
 namespace korvane {
 
+class CoreHost;
 struct TSystemSettings;
 
 // A drive description with its parameter set. It reads and writes `settings` (model series,
-// data file, motor values) as its files ask.
+// data file, motor values) as its files ask, and reports what a file lacks to `host` (nothing
+// is reported without one).
 class TCfgInfo {
   public:
-    explicit TCfgInfo(TSystemSettings& settings) : settings_(&settings) {}
+    explicit TCfgInfo(TSystemSettings& settings, CoreHost* host = nullptr)
+        : settings_(&settings), host_(host) {}
     virtual ~TCfgInfo() = default;
 
     int Count() const { return static_cast<int>(entries.size()); }
@@ -73,6 +76,7 @@ class TCfgInfo {
 
   private:
     TSystemSettings* settings_;
+    CoreHost* host_;
     void Add(const CfgEntry& entry) { entries.push_back(entry); }
     void ResolveReferences();
     bool ReadColumnForm(const std::string& path);

@@ -72,7 +72,7 @@ void OpenParFile208x(CsMdiClient& client, const FileOperations& files) {
     if (!TheApplication->Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     std::string policyName;
-    if (CheckFilePolicy(options.fileName, &policyName) != 0) {
+    if (CheckFilePolicy(SystemSettings->DataFilePath, options.fileName, &policyName) != 0) {
         state.PolicyWarned = 1;
         TheLanguage->NumberedMessageBox(kInformationCaption, 2420,
                                         TheLanguage->Format(13846, {policyName}),

@@ -83,7 +83,7 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
       fileName_(CutToField(std::move(fileName))),
       tabStops_(Is207x() ? kTabStops207x : kTabStops208x),
       layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
-      description_(*SystemSettings) {
+      description_(*SystemSettings, TheApplication->Host()) {
     SystemSettings->EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
     Commands().Bind(kTransfer, [this] {
         BringToFront();

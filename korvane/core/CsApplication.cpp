@@ -112,7 +112,7 @@ TQLT* CsApplication::SetDrive(std::unique_ptr<TQLT> drive) {
 TSprache::LanguageChooser CsApplication::LanguageChooser() {
     if (hooks_.chooseLanguage)
         return hooks_.chooseLanguage;
-    return [this] { return TSprachAuswahlDialog(frame_.get()).Execute(); };
+    return [this] { return TSprachAuswahlDialog(frame_.get(), *settings_).Execute(); };
 }
 
 std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
@@ -130,7 +130,8 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
     // A program started minimised stays so; every other start opens the frame maximised.
     frame_->SetWindowState(startState == ui::TWindowState::Minimized ? ui::TWindowState::Minimized
                                                                      : ui::TWindowState::Maximized);
-    mdiClient_ = std::make_unique<CsMdiClient>(&language, hooks_.windows);
+    mdiClient_ = std::make_unique<CsMdiClient>(
+        *settings_, [this] { return drive_.get(); }, &language, hooks_.windows);
     frame_->Decorate(language);
 
     auto start = hooks_.startDialog ? hooks_.startDialog : OffLineStart;

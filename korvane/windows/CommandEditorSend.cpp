@@ -105,8 +105,8 @@ void CsEditFile::SendToChosenBlock() {
     if (!SystemSettings->BlockFillValid && !ReadBlockFills(*context_.drive, language, 2705))
         return;
     int chosen = block_ >= 0 ? block_ : 0;
-    TBlockAuswahl dialog(&frame_, language, TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter,
-                         &chosen);
+    TBlockAuswahl dialog(&frame_, language, context_.drive->Settings(),
+                         TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter, &chosen);
     if (context_.runModal(dialog) != 1 || chosen < 0 ||
         chosen >= static_cast<int>(SystemSettings->BlockSelection.size()))
         return;

@@ -33,7 +33,7 @@ int LeftOutByFile(const TSystemSettings& settings, const TCfgInfo& set) {
         const bool written = settings.DriveFamily == 1
                                  ? Used(entry)
                                  : entry.type == 'b' || entry.type == 'g' || entry.type == 'f';
-        if (written && ParFileCarries(entry) && !(entry.flags & cfg::kFound))
+        if (written && ParFileCarries(settings, entry) && !(entry.flags & cfg::kFound))
             ++left;
     }
     return left;

@@ -95,10 +95,10 @@ class TCfgInfo {
 // limit is not a number inside the int range (it could not be read back).
 std::optional<std::string> FormatCnfFields(const CfgEntry& entry);
 
-// Whether the parameter-set file of the model series in the settings holds a value for `entry`:
+// Whether the parameter-set file of the model series in `settings` holds a value for `entry`:
 // every 207x entry; a 208x entry of a value section, except the two constants that travel in
 // the header.
-bool ParFileCarries(const CfgEntry& entry);
+bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry);
 
 // The keys of [Parameter] of a 207x configuration in file order: "F0" to "F31", then "I", "K",
 // "T", "Y0", "Y1".

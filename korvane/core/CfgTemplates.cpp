@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/TCfgInfo.h"
 #include "korvane/core/TSprache.h"
 #include "korvane/core/VariableNames.h"
@@ -14,7 +15,7 @@ namespace korvane {
 
 namespace {
 
-constexpr int kErrorCaption = 13100;
+constexpr int kNoEntryText = 13180;
 constexpr int kFirstParameterName = 13611;
 constexpr int kFirstVariableName = 13650;
 constexpr int kFirstDataSetName = 13748;
@@ -62,8 +63,9 @@ bool ReadFlagWord(const std::string& value, unsigned long& flags) {
 
 // Every entry of a Korvane.dat section into [Auswahl]: shown when its flag word has 0x8000,
 // labelled with the language's name of the variable.
-void SelectEntries(TSprache& language, const std::string& dataFile, const std::string& section,
-                   int emptyMessage, int unreadableMessage, ProfileSection& selection) {
+void SelectEntries(TSprache& language, CoreHost* host, const std::string& dataFile,
+                   const std::string& section, int emptyMessage, int unreadableMessage,
+                   ProfileSection& selection) {
     for (const std::string& key : os::ReadProfileKeys(dataFile, section)) {
         const std::string value = Template(dataFile, section, key);
         unsigned long flags = 0;
@@ -71,9 +73,10 @@ void SelectEntries(TSprache& language, const std::string& dataFile, const std::s
                             : !ReadFlagWord(value, flags) ? unreadableMessage
                                                           : 0;
         if (message != 0) {
-            language.NumberedMessageBox(kErrorCaption, message,
-                                        language.Text(13180) + "\n" + section + "\n" + key,
-                                        rt::MB_OK | rt::MB_ICONSTOP);
+            CoreMessage report = CoreMessage::Text(kErrorCaptionText, message, kNoEntryText,
+                                                   rt::MB_OK | rt::MB_ICONSTOP);
+            report.detail = section + "\n" + key;
+            Report(host, report);
             continue;
         }
         const int id = FindVariableId(key);
@@ -132,7 +135,7 @@ std::vector<ProfileSection> ConfigurationFromTemplates207x(TSprache& language,
     return {parameters, variables};
 }
 
-std::vector<ProfileSection> ConfigurationFromTemplates208x(TSprache& language,
+std::vector<ProfileSection> ConfigurationFromTemplates208x(TSprache& language, CoreHost* host,
                                                            const std::string& dataFile,
                                                            int modelNumber) {
     ProfileSection info{"Info", {}};
@@ -143,8 +146,8 @@ std::vector<ProfileSection> ConfigurationFromTemplates208x(TSprache& language,
     for (int set = 0; set < 4; ++set)
         selection.Write("dsatz" + std::to_string(set + 1),
                         "1;" + language.Text(kFirstDataSetName + set));
-    SelectEntries(language, dataFile, "Grenzwerte", 2609, 2610, selection);
-    SelectEntries(language, dataFile, "Datensatz", 2611, 2612, selection);
+    SelectEntries(language, host, dataFile, "Grenzwerte", 2609, 2610, selection);
+    SelectEntries(language, host, dataFile, "Datensatz", 2611, 2612, selection);
     ProfileSection lists{"tab", {}};
     for (const std::string& key : os::ReadProfileKeys(dataFile, "tab")) {
         const std::string value = Template(dataFile, "tab", key);

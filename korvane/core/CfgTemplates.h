@@ -2,13 +2,15 @@
 // A new configuration file built from the templates of the data file. 207x: the entries of
 // [Parameter] under the language's names, and the drive's memory words in [Variable]. 208x: the
 // drive's identity in [Info], the selection of the data sets and of every limit and data-set
-// entry in [Auswahl], and the selection lists in [tab].
+// entry in [Auswahl], and the selection lists in [tab]. What a template lacks is reported to the
+// host.
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace korvane {
 
+class CoreHost;
 class TSprache;
 
 // One section of a profile text being composed: keys in the order first written; a key written
@@ -30,8 +32,9 @@ std::vector<ProfileSection> ConfigurationFromTemplates207x(TSprache& language,
 
 // The 208x configuration for `modelNumber` from [Grenzwerte], [Datensatz] and [tab] of
 // `dataFile`. A limit or data-set template that is empty or has no hexadecimal flag word is
-// reported (messages 2609 to 2612) and left out; so is, silently, a key that names no variable.
-std::vector<ProfileSection> ConfigurationFromTemplates208x(TSprache& language,
+// reported to `host` (messages 2609 to 2612) and left out; so is, silently, a key that names no
+// variable.
+std::vector<ProfileSection> ConfigurationFromTemplates208x(TSprache& language, CoreHost* host,
                                                            const std::string& dataFile,
                                                            int modelNumber);
 

@@ -15,6 +15,7 @@ namespace korvane {
 
 class TQLT;
 class ProgressSink;
+class TSprache;
 
 // Export modes (bits).
 inline constexpr int kExportBlocks = 0x01;
@@ -46,7 +47,8 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
                           const CommandFileServices& services);
 
 // Loads the variable part and the blocks of the command file `path` into the drive in one
-// protected run, showing the drive's ProgressDialog; failures are reported by message.
-void LoadCommandBuffer(TQLT& drive, ui::TForm* parent, const std::string& path);
+// protected run, showing the drive's ProgressDialog with texts of `language`; failures are
+// reported by message. Nothing happens without a language.
+void LoadCommandBuffer(TQLT& drive, TSprache* language, ui::TForm* parent, const std::string& path);
 
 }  // namespace korvane

@@ -93,6 +93,8 @@ void CsApplication::ShareGlobals(bool shared) {
 }
 
 TSprache* CsApplication::SetLanguage(std::unique_ptr<TSprache> language) {
+    if (language && !language->Host())
+        language->SetHost(Host());
     // The globals leave the old object before it is deleted.
     auto old = std::exchange(language_, std::move(language));
     ShareGlobals(true);
@@ -110,12 +112,12 @@ TQLT* CsApplication::SetDrive(std::unique_ptr<TQLT> drive) {
 TSprache::LanguageChooser CsApplication::LanguageChooser() {
     if (hooks_.chooseLanguage)
         return hooks_.chooseLanguage;
-    return [this] { return TSprachAuswahlDialog(frame_.get()).Execute(); };
+    return [this] { return TSprachAuswahlDialog(frame_.get(), *settings_).Execute(); };
 }
 
 std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
-    TSprache& language = *SetLanguage(
-        std::make_unique<TSprache>(frame_.get(), loop_, services_, *settings_, LanguageChooser()));
+    TSprache& language = *SetLanguage(std::make_unique<TSprache>(
+        frame_.get(), loop_, services_, *settings_, LanguageChooser(), Host()));
     if (!language.Library()) {
         const std::string error = language.LoadError();
         SetLanguage(nullptr);
@@ -129,7 +131,8 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
     frame_->SetWindowState(startState == ui::TWindowState::Minimized ? ui::TWindowState::Minimized
                                                                      : ui::TWindowState::Maximized);
     mdiClient_ = std::make_unique<CsMdiClient>(
-        &language, hooks_.windows ? hooks_.windows(*this) : CsMdiClient::Windows{});
+        *settings_, [this] { return drive_.get(); }, &language,
+        hooks_.windows ? hooks_.windows(*this) : CsMdiClient::Windows{});
     frame_->Decorate(language);
 
     auto start = hooks_.startDialog ? hooks_.startDialog : OffLineStart;

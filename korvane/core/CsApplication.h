@@ -22,6 +22,7 @@ class EventLoop;
 
 namespace korvane {
 
+class CoreHost;
 class TQLT;
 class TSprache;
 
@@ -55,6 +56,9 @@ class CsApplication {
         // How the MDI client opens its document windows; they belong to the given application
         // object. Default: the client opens none.
         std::function<CsMdiClient::Windows(CsApplication&)> windows;
+        // Where the drive, file and text code reports (the program's message boxes and
+        // progress dialogs); none: nothing is shown.
+        std::shared_ptr<CoreHost> host;
     };
 
     // Owns `settings` from here on. TheApplication and the other program globals point at this
@@ -98,7 +102,10 @@ class CsApplication {
     TSprache* Language() const { return language_.get(); }
     // The drive object; null while off line.
     TQLT* Drive() const { return drive_.get(); }
-    // Takes over `language` (null: none), the one BuildMainWindow loads or one made elsewhere.
+    // Where the drive, file and text code reports; null when there is nowhere.
+    CoreHost* Host() const { return hooks_.host.get(); }
+    // Takes over `language` (null: none), the one BuildMainWindow loads or one made elsewhere;
+    // a language without a host reports to the application's host.
     TSprache* SetLanguage(std::unique_ptr<TSprache> language);
     // Takes over `drive` (null: off line); the previous drive object is deleted unclosed.
     TQLT* SetDrive(std::unique_ptr<TQLT> drive);

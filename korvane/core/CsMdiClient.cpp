@@ -21,27 +21,31 @@ constexpr int kFileEditorOpenText = 13844;
 constexpr int kPairMissingText = 13190;
 constexpr int kNotJoinedText = 13191;
 
-bool Series207x() {
-    return SystemSettings->DriveFamily == 1;
+bool Series207x(const TSystemSettings& settings) {
+    return settings.DriveFamily == 1;
 }
 
-bool OnLine() {
-    return SystemSettings->OfflineFlag == 0;
+bool OnLine(const TSystemSettings& settings) {
+    return settings.OfflineFlag == 0;
 }
 
 }  // namespace
 
-CsMdiClient::CsMdiClient(TSprache* language, Windows windows)
-    : language_(language), windows_(std::move(windows)) {
-    SystemSettings->BlockFillValid = 0;
-    SystemSettings->BlockSelection = {};
-    SystemSettings->BlockFill = {};
-    SystemSettings->TotalFill = 0;
+CsMdiClient::CsMdiClient(TSystemSettings& settings, DriveAccess drive, TSprache* language,
+                         Windows windows)
+    : settings_(settings),
+      drive_(std::move(drive)),
+      language_(language),
+      windows_(std::move(windows)) {
+    settings_.BlockFillValid = 0;
+    settings_.BlockSelection = {};
+    settings_.BlockFill = {};
+    settings_.TotalFill = 0;
 
     const auto editorsFree = [this] {
         const MdiWindowState& s = state_;
-        return s.CommandEditorCount < kMaxCommandEditors && OnLine() && Series207x() &&
-               !s.TerminalOpen &&
+        return s.CommandEditorCount < kMaxCommandEditors && OnLine(settings_) &&
+               Series207x(settings_) && !s.TerminalOpen &&
                (!(s.CommandFileOpen || s.ParFileEditorOpen) || s.ParFileReadOnly);
     };
     const auto bind = [this](int id, std::function<void()> handler, std::function<bool()> on) {
@@ -58,14 +62,14 @@ CsMdiClient::CsMdiClient(TSprache* language, Windows windows)
             if (windows_.openCommandFile)
                 windows_.openCommandFile(*this);
         },
-        [this] { return !state_.CommandFileOpen && Series207x(); });
+        [this] { return !state_.CommandFileOpen && Series207x(settings_); });
     bind(
         kCmCloseAll, [this] { CmCloseAll(); }, [this] { return state_.AnyOpen(); });
     bind(
         kCmNewParaEditor, [this] { CmNewParaEditor(); },
         [this] {
             return !state_.DriveEditorOpen && !state_.ParFileEditorOpen && !state_.TerminalOpen &&
-                   OnLine();
+                   OnLine(settings_);
         });
     bind(
         kCmOpenParFile,
@@ -76,7 +80,7 @@ CsMdiClient::CsMdiClient(TSprache* language, Windows windows)
         [this] { return !state_.ParFileEditorOpen && !state_.TerminalOpen; });
     bind(
         kCmNewTerminal, [this] { CmNewTerminal(); },
-        [this] { return !state_.TerminalOpen && Series207x() && OnLine(); });
+        [this] { return !state_.TerminalOpen && Series207x(settings_) && OnLine(settings_); });
     commands_.Bind(kCmSaveChildById, [this] { SaveChildById(); });
 }
 
@@ -97,7 +101,7 @@ bool CsMdiClient::EditorRefused(int terminal, int count, int pair, int link) {
         Refuse(count, kTooManyEditorsText);
     } else if ((state_.CommandFileOpen || state_.ParFileEditorOpen) && !state_.ParFileReadOnly) {
         Refuse(pair, kPairOpenText);
-    } else if (!TheDrive || !TheDrive->TestLink()) {
+    } else if (TQLT* drive = drive_ ? drive_() : nullptr; !drive || !drive->TestLink()) {
         Refuse(link, kLinkFailedText);
     } else {
         return false;
@@ -217,7 +221,7 @@ void CsMdiClient::SaveChildById() {
 }
 
 void CsMdiClient::RecomputeEditorFlag() {
-    SystemSettings->EditorFlag = state_.AnyOpen() ? 0 : 1;
+    settings_.EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 }  // namespace korvane

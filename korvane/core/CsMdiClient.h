@@ -15,7 +15,9 @@
 
 namespace korvane {
 
+class TQLT;
 class TSprache;
+struct TSystemSettings;
 
 // A document window as the client sees it.
 class MdiChildWindow {
@@ -56,8 +58,14 @@ class CsMdiClient {
         std::function<bool()> checkDriveWritable;
     };
 
-    // `language` shows the refusals; without one they are silent.
-    explicit CsMdiClient(TSprache* language = nullptr, Windows windows = {});
+    // The drive object of the moment; null while off line.
+    using DriveAccess = std::function<TQLT*()>;
+
+    // `settings` holds the model series, the link state and the block fills the client resets;
+    // `drive` is asked for the link when an editor opens. `language` shows the refusals;
+    // without one they are silent.
+    CsMdiClient(TSystemSettings& settings, DriveAccess drive, TSprache* language = nullptr,
+                Windows windows = {});
     virtual ~CsMdiClient();
     CsMdiClient(const CsMdiClient&) = delete;
     CsMdiClient& operator=(const CsMdiClient&) = delete;
@@ -87,6 +95,8 @@ class CsMdiClient {
     bool EditorRefused(int terminal, int count, int pair, int link);
     MdiChildWindow* Find(int childId) const;
 
+    TSystemSettings& settings_;
+    DriveAccess drive_;
     TSprache* language_;
     Windows windows_;
     MdiWindowState state_;

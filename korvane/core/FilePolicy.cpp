@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
@@ -14,8 +14,11 @@ namespace {
 
 constexpr std::size_t kMaxPolicyValue = 255;
 constexpr const char* kNoAutoParameterisation = "NO_AUTOPAR";
+constexpr int kInformationCaptionText = 13953;
+constexpr int kReadOnlyMessage = 401;
+constexpr int kReadOnlyText = 13837;
 
-// Indices of SystemSettings->FilePolicyFlags.
+// Indices of TSystemSettings::FilePolicyFlags.
 constexpr std::size_t kReadOnlyCfg = 0;
 constexpr std::size_t kReadOnlyKom = 1;
 constexpr std::size_t kNoAutoParCfg = 2;
@@ -39,13 +42,9 @@ SplitName Split(const std::string& path) {
     return split;
 }
 
-std::string Policy(const std::string& section, const std::string& key) {
-    return os::ReadProfileString(SystemSettings->DataFilePath, section, key, "")
-        .substr(0, kMaxPolicyValue);
-}
-
-bool Listed(const std::string& section, const std::string& key) {
-    return !Policy(section, key).empty();
+std::string Policy(const std::string& dataFile, const std::string& section,
+                   const std::string& key) {
+    return os::ReadProfileString(dataFile, section, key, "").substr(0, kMaxPolicyValue);
 }
 
 bool IsOneOf(const std::string& extension, std::initializer_list<const char*> extensions) {
@@ -58,20 +57,23 @@ bool IsOneOf(const std::string& extension, std::initializer_list<const char*> ex
 
 }  // namespace
 
-int CheckFilePolicy(const std::string& path, std::string* nameOut) {
+int CheckFilePolicy(const std::string& dataFile, const std::string& path, std::string* nameOut) {
+    const auto listed = [&dataFile](const char* section, const std::string& key) {
+        return !Policy(dataFile, section, key).empty();
+    };
     const SplitName file = Split(path);
     if (nameOut)
         *nameOut = file.full;
     const std::string& ext = file.extension;
-    if (IsOneOf(ext, {".KOM", ".UPD"}) && Listed("ReadOnlyKOM", file.name))
+    if (IsOneOf(ext, {".KOM", ".UPD"}) && listed("ReadOnlyKOM", file.name))
         return kPolicyWarn;
-    if (IsOneOf(ext, {".CFG", ".CNF"}) && Listed("ReadOnlyCFG", file.name))
+    if (IsOneOf(ext, {".CFG", ".CNF"}) && listed("ReadOnlyCFG", file.name))
         return kPolicyLocked;
-    if (IsOneOf(ext, {".HTM", ".TXT"}) && Listed("ReadOnlyCFG", file.name))
+    if (IsOneOf(ext, {".HTM", ".TXT"}) && listed("ReadOnlyCFG", file.name))
         return kPolicyWarn;
-    if (ext == ".PAR" && Listed("ReadOnlyPAR", file.name))
+    if (ext == ".PAR" && listed("ReadOnlyPAR", file.name))
         return kPolicyWarn;
-    const std::string system = Policy("SystemDateien", file.full);
+    const std::string system = Policy(dataFile, "SystemDateien", file.full);
     if (system == "WARNUNG")
         return kPolicyWarn;
     if (system == "GESPERRT")
@@ -79,7 +81,7 @@ int CheckFilePolicy(const std::string& path, std::string* nameOut) {
     return kPolicyFree;
 }
 
-int ApplyFilePolicy(const std::string& path, bool ask) {
+int ApplyFilePolicy(TSystemSettings& settings, CoreHost* host, const std::string& path, bool ask) {
     const SplitName file = Split(path);
     const std::string& ext = file.extension;
     const bool isCfg = IsOneOf(ext, {".CNF", ".CFG"});
@@ -89,16 +91,18 @@ int ApplyFilePolicy(const std::string& path, bool ask) {
                                                          : nullptr;
     std::string value;
     if (section) {
-        value = Policy(section, file.name);
-        auto& flags = SystemSettings->FilePolicyFlags;
+        value = Policy(settings.DataFilePath, section, file.name);
+        auto& flags = settings.FilePolicyFlags;
         flags[isCfg ? kReadOnlyCfg : kReadOnlyKom] = value.empty() ? 0 : 1;
         flags[isCfg ? kNoAutoParCfg : kNoAutoParKom] =
             value.find(kNoAutoParameterisation) != std::string::npos ? 1 : 0;
     }
-    if (!ask || value.empty() || !TheLanguage)
+    if (!ask || value.empty())
         return rt::IDOK;
-    return TheLanguage->NumberedMessageBox(13953, 401, TheLanguage->Format(13837, {path}),
-                                           rt::MB_RETRYCANCEL | rt::MB_ICONSTOP);
+    CoreMessage message = CoreMessage::Text(kInformationCaptionText, kReadOnlyMessage,
+                                            kReadOnlyText, rt::MB_RETRYCANCEL | rt::MB_ICONSTOP);
+    message.args = {path};
+    return Report(host, message, rt::IDOK);
 }
 
 }  // namespace korvane

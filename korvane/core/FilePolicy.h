@@ -11,17 +11,21 @@
 
 namespace korvane {
 
+class CoreHost;
+struct TSystemSettings;
+
 inline constexpr int kPolicyFree = 0;
 inline constexpr int kPolicyWarn = 1;
 inline constexpr int kPolicyLocked = 2;
 
-// 0 the file is free, 1 warn, 2 locked. `nameOut` (may be null) receives the file's name with
-// its extension. Sets no flag.
-int CheckFilePolicy(const std::string& path, std::string* nameOut);
+// The policy of `path` by the data file `dataFile`: 0 the file is free, 1 warn, 2 locked.
+// `nameOut` (may be null) receives the file's name with its extension. Sets no flag.
+int CheckFilePolicy(const std::string& dataFile, const std::string& path, std::string* nameOut);
 
-// Sets SystemSettings->FilePolicyFlags for the file's type (the other type keeps its flags).
-// Returns 1 when the file is free or `ask` is 0; otherwise shows message 401 and returns its
-// answer (4 retry, 2 cancel). Callers go on only with 1.
-int ApplyFilePolicy(const std::string& path, bool ask);
+// Sets the FilePolicyFlags of `settings` for the file's type (the other type keeps its flags),
+// by the policy of its data file. Returns 1 when the file is free or `ask` is 0; otherwise
+// reports message 401 to `host` and returns its answer (4 retry, 2 cancel; 1 without a host).
+// Callers go on only with 1.
+int ApplyFilePolicy(TSystemSettings& settings, CoreHost* host, const std::string& path, bool ask);
 
 }  // namespace korvane

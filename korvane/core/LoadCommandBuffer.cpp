@@ -24,35 +24,35 @@ constexpr int kTriggerValue = 300;
 constexpr int kTriggerWait = 10000;
 
 // Refuses, before any drive traffic, a block over 255 characters or a load over 6892.
-void CheckCommandBlocks(const std::vector<std::string>& programs, ProgressSink* progress) {
+void CheckCommandBlocks(TSprache& language, const std::vector<std::string>& programs,
+                        ProgressSink* progress) {
     ShowProgress(progress, 13346);
     std::size_t total = 0;
     for (const std::string& text : programs) {
         const std::size_t length = text.size() - 1;
         if (length > kMaxLoadProgram)
-            throw StepFailure{
-                0, 0, 0, FormatText("%s: Block %d", {TheLanguage->Text(13118), BlockOf(text)})};
+            throw StepFailure{0, 0, 0,
+                              FormatText("%s: Block %d", {language.Text(13118), BlockOf(text)})};
         total += length;
     }
     if (total > kMaxLoadTotal)
         throw StepFailure{
-            0, 0, 0,
-            FormatText("%s (%d)", {TheLanguage->Text(13812), static_cast<long long>(total)})};
+            0, 0, 0, FormatText("%s (%d)", {language.Text(13812), static_cast<long long>(total)})};
 }
 
-void ClearListedBlocks(TQLT& drive, const std::vector<std::string>& programs,
+void ClearListedBlocks(TSprache& language, TQLT& drive, const std::vector<std::string>& programs,
                        ProgressSink* progress) {
     for (const std::string& text : programs) {
-        ShowProgress(progress, TheLanguage->Format(13338, {BlockOf(text)}));
+        ShowProgress(progress, language.Format(13338, {BlockOf(text)}));
         if (const int status = drive.ClearCommandBlock(BlockOf(text)); status != 0)
             throw StepFailure{945, status};
     }
 }
 
-void WriteFileBlocks(TQLT& drive, const std::vector<std::string>& programs,
+void WriteFileBlocks(TSprache& language, TQLT& drive, const std::vector<std::string>& programs,
                      ProgressSink* progress) {
     for (const std::string& text : programs) {
-        ShowProgress(progress, TheLanguage->Format(13339, {BlockOf(text)}));
+        ShowProgress(progress, language.Format(13339, {BlockOf(text)}));
         if (const int status = drive.WriteBlockLine(BlockOf(text), text.substr(1)); status != 0)
             throw StepFailure{950, status};
     }
@@ -69,13 +69,13 @@ void OfferTriggerWrite(TQLT& drive, ProgressSink* progress) {
     drive.Wait(kTriggerWait);
 }
 
-void Load(TQLT& drive, const std::string& path, ProgressSink* progress) {
+void Load(TSprache& language, TQLT& drive, const std::string& path, ProgressSink* progress) {
     TArrayString paramLines;
     std::vector<std::string> programs;
     const int highest = ReadCommandSection(path, paramLines, programs, kMaxBlocks, false);
     if (highest < -1)
         throw StepFailure{943, highest};
-    CheckCommandBlocks(programs, progress);
+    CheckCommandBlocks(language, programs, progress);
     ShowProgress(progress, 13235);
     if (!drive.CheckMemoryWritable())
         throw StepFailure{940, status::kConfirmationDiffers};  // the test word read back differs
@@ -93,10 +93,10 @@ void Load(TQLT& drive, const std::string& path, ProgressSink* progress) {
             throw StepFailure{944, 0, 13181};
     }
     drive.Settings().BlockFillValid = 0;
-    ClearListedBlocks(drive, programs, progress);
+    ClearListedBlocks(language, drive, programs, progress);
     const std::vector<std::string> lines = LinesOf(paramLines);
     SendVariableLines(drive, lines, !lines.empty(), progress);
-    WriteFileBlocks(drive, programs, progress);
+    WriteFileBlocks(language, drive, programs, progress);
     ShowProgress(progress, "U4");
     if (const int status = drive.StoreCommandBuffer(); status != 0)
         throw StepFailure{951, status};
@@ -108,9 +108,10 @@ void Load(TQLT& drive, const std::string& path, ProgressSink* progress) {
 
 }  // namespace
 
-void LoadCommandBuffer(TQLT& drive, ui::TForm* parent, const std::string& path) {
+void LoadCommandBuffer(TQLT& drive, TSprache* language, ui::TForm* parent,
+                       const std::string& path) {
     (void)parent;
-    if (!TheLanguage)
+    if (!language)
         return;
     ProgressSink* progress = drive.ProgressDialog;
     if (progress) {
@@ -118,7 +119,7 @@ void LoadCommandBuffer(TQLT& drive, ui::TForm* parent, const std::string& path) 
         progress->SetCaption(13227);
     }
     try {
-        Load(drive, path, progress);
+        Load(*language, drive, path, progress);
     } catch (const StepFailure& failure) {
         ReportStepFailure(drive.Host(), failure);
     }

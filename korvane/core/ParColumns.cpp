@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/core/VariableLocation.h"
 #include "korvane/core/VariableNames.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -15,6 +15,10 @@
 namespace korvane {
 
 namespace {
+
+// A variable the file has no row for.
+constexpr int kNoRowMessage = 400;
+constexpr int kNoEntryText = 13180;
 
 struct ColumnRow {
     std::uint16_t address = 0;
@@ -149,12 +153,14 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
             entry.value = TypedNumber::Float(settings_->MotorData.RatedCurrent);
         } else if (entry.address >= 92 && entry.address <= 99) {
             entry.value = TypedNumber::Int(0);
-        } else if (TheLanguage) {
+        } else {
             char location[40];
             std::snprintf(location, sizeof location, "0x%04x .. 0x%04x", address, mask);
-            TheLanguage->NumberedMessageBox(
-                13000, 400, TheLanguage->Text(13180) + "\n" + location + "\n" + entry.key,
-                rt::MB_OK | rt::MB_ICONEXCLAMATION);
+            CoreMessage message =
+                CoreMessage::Text(kWarningCaptionText, kNoRowMessage, kNoEntryText,
+                                  rt::MB_OK | rt::MB_ICONEXCLAMATION);
+            message.detail = std::string(location) + "\n" + entry.key;
+            Report(host_, message);
         }
     }
     const float code = static_cast<float>(settings_->MotorData.RatedCurrentCode);

@@ -69,8 +69,8 @@ class NamedKeys {
 
 }  // namespace
 
-bool ParFileCarries(const CfgEntry& entry) {
-    if (SystemSettings->DriveFamily == 1)
+bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
+    if (settings.DriveFamily == 1)
         return true;
     // The two constants travel as "Inenn" and "Idyn". They are recognised by name, not by their
     // place at the head of the list, so a description without them loses no value.
@@ -109,7 +109,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     // Sections in the order of their first entry, keys in list order.
     std::vector<std::pair<std::string, std::vector<std::string>>> sections;
     for (CfgEntry& entry : entries) {
-        if (!ParFileCarries(entry))
+        if (!ParFileCarries(*settings_, entry))
             continue;
         const std::string section = ValueSection(entry);
         auto at = sections.begin();
@@ -145,7 +145,7 @@ bool TCfgInfo::ReadParProfile(const std::string& path) {
         const std::string section = ValueSection(entry);
         const std::string text =
             section.empty() ? std::string() : os::ReadProfileString(path, section, entry.key, "");
-        if (ParFileCarries(entry) && named.Names(section, entry.key))
+        if (ParFileCarries(*settings_, entry) && named.Names(section, entry.key))
             entry.flags |= cfg::kFound;
         if (entry.type == 'b') {
             int number = 0;

@@ -33,7 +33,7 @@ int LeftOutByFile(const TSystemSettings& settings, const TCfgInfo& set) {
         const bool written = settings.DriveFamily == 1
                                  ? Used(entry)
                                  : entry.type == 'b' || entry.type == 'g' || entry.type == 'f';
-        if (written && ParFileCarries(entry) && !(entry.flags & cfg::kFound))
+        if (written && ParFileCarries(settings, entry) && !(entry.flags & cfg::kFound))
             ++left;
     }
     return left;
@@ -138,7 +138,7 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
 }
 
 bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path) {
-    TCfgInfo set(drive.Settings());
+    TCfgInfo set(drive.Settings(), drive.Host());
     bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
                    ReadParameterSet(drive, parent, set) == 0;
     if (written) {
@@ -158,7 +158,7 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 }
 
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
-    TCfgInfo set(drive.Settings());
+    TCfgInfo set(drive.Settings(), drive.Host());
     const bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
                          set.ReadParFile(path) &&
                          WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;

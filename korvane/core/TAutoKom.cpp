@@ -18,12 +18,13 @@ constexpr int kNoText = 14000;
 constexpr int kUnknownCommand = 14001;
 constexpr int kNoDoubleWord = 14002;
 
-std::string Text(int id, bool report = true) {
-    return TheLanguage ? TheLanguage->Text(id, report) : std::string();
+// The text `id` of `language`; empty without one.
+std::string Text(TSprache* language, int id, bool report = true) {
+    return language ? language->Text(id, report) : std::string();
 }
 
-std::string Format(int id, std::initializer_list<TextArg> args) {
-    return TheLanguage ? TheLanguage->Format(id, args) : std::string();
+std::string Format(TSprache* language, int id, std::initializer_list<TextArg> args) {
+    return language ? language->Format(id, args) : std::string();
 }
 
 std::string ToUpper(std::string text) {
@@ -161,7 +162,7 @@ int CommandTextId(char c, int sub) {
     }
 }
 
-std::string ParameterName(char letter, int index) {
+std::string ParameterName(TSprache* language, char letter, int index = 0) {
     int id = 0;
     switch (letter) {
         case 'F':
@@ -180,15 +181,17 @@ std::string ParameterName(char letter, int index) {
             id = 12046 + index;
             break;
         default:
-            return Text(kNoText);
+            return Text(language, kNoText);
     }
-    const std::string name = Text(id, false);
-    return name.empty() ? Text(id + 1600) : name;
+    const std::string name = Text(language, id, false);
+    return name.empty() ? Text(language, id + 1600) : name;
 }
 
-TAutoKom::TAutoKom(const DescriptionLoader& load) {
+TAutoKom::TAutoKom(const TSystemSettings& settings, TSprache* language,
+                   const DescriptionLoader& load)
+    : settings_(settings), language_(language) {
     if (load)
-        description_ = load(SystemSettings->CnfPath);
+        description_ = load(settings.CnfPath);
 }
 
 TAutoKom::~TAutoKom() = default;
@@ -268,7 +271,7 @@ void TAutoKom::SplitComment(const std::string& line, std::string& command, std::
 std::string TAutoKom::CommentCommand(const std::string& command, int width,
                                      const std::string& existing) {
     if (command.empty())
-        return existing.empty() ? "^M        ; " + Text(14497) : existing;
+        return existing.empty() ? "^M        ; " + Text(language_, 14497) : existing;
     std::string generated = Generate(ToUpper(command), command);
     std::string padded = command;
     if (padded.size() < kCommandColumn)
@@ -304,12 +307,12 @@ std::string TAutoKom::Generate(const std::string& upper, const std::string& orig
             state_ = 0;
             return FirstCharacter(letter + upper, letter + original);
         default:
-            return Text(kNoText);
+            return Text(language_, kNoText);
     }
 }
 
 std::string TAutoKom::Unknown(const std::string& original) const {
-    return Format(kUnknownCommand, {original});
+    return Format(language_, kUnknownCommand, {original});
 }
 
 TAutoKom::Operand TAutoKom::Parse(const std::string& text, bool hexadecimal) {
@@ -383,10 +386,9 @@ std::string TAutoKom::VariableText(std::uint16_t address) const {
     }
     char key[8];
     std::snprintf(key, sizeof key, "%04x", address);
-    if (!SystemSettings->HelpVarPath.empty()) {
-        const std::string value =
-            os::ReadProfileString(SystemSettings->HelpVarPath, "Variablen", key, "")
-                .substr(0, kMaxVariableText);
+    if (!settings_.HelpVarPath.empty()) {
+        const std::string value = os::ReadProfileString(settings_.HelpVarPath, "Variablen", key, "")
+                                      .substr(0, kMaxVariableText);
         const std::string name = value.substr(0, value.find(';'));
         if (!name.empty())
             return name;
@@ -412,19 +414,20 @@ std::string TAutoKom::FirstCharacter(const std::string& upper, const std::string
     const char c = upper.empty() ? '\0' : upper[0];
     const std::string operand = upper.empty() ? "" : upper.substr(1);
     if (c == '(' || c == ')')
-        return Text(14490);
+        return Text(language_, 14490);
     if (c == ':') {
         const Operand number = Parse(operand, false);
-        return number.form == Operand::Number ? Format(14003, {number.value}) : Unknown(original);
+        return number.form == Operand::Number ? Format(language_, 14003, {number.value})
+                                              : Unknown(original);
     }
     if (IsOneOf(c, "^=N")) {
         const char second = upper.size() > 1 ? upper[1] : '\0';
         if (second == 'F')
-            return Text(14495);
+            return Text(language_, 14495);
         if (second == 'G')
-            return Text(14496);
+            return Text(language_, 14496);
         if (second == 'M')
-            return Text(14497);
+            return Text(language_, 14497);
         return Unknown(original);
     }
     if (IsOneOf(c, "IKTFY"))
@@ -438,7 +441,8 @@ std::string TAutoKom::FirstCharacter(const std::string& upper, const std::string
     if (IsOneOf(c, "%.AEJPV")) {
         if (!operand.empty())
             return Unknown(original);
-        return c == '.' ? Format(14470, {queryOperand_}) : Text(CommandTextId(c, 0));
+        return c == '.' ? Format(language_, 14470, {queryOperand_})
+                        : Text(language_, CommandTextId(c, 0));
     }
     if (IsOneOf(c, "BQRU\\"))
         return RangedRule(c, operand, original);
@@ -461,7 +465,7 @@ std::string TAutoKom::FormRule(char letter, const std::string& text, const std::
                 state_ = 6;
                 savedLetter_ = letter;
             }
-            return Text(base);
+            return Text(language_, base);
         case Operand::NotParsed:
             return "";
         case Operand::Invalid:
@@ -472,13 +476,13 @@ std::string TAutoKom::FormRule(char letter, const std::string& text, const std::
     if (operand.IsNumber()) {
         const std::int16_t value = operand.Signed();
         if (letter != '$')
-            return Format(base + 1, {value});
+            return Format(language_, base + 1, {value});
         const auto bits = static_cast<std::uint16_t>(value);
-        return bits == 0 ? Text(14324) : Format(base + 1, {BitList(bits)});
+        return bits == 0 ? Text(language_, 14324) : Format(language_, base + 1, {BitList(bits)});
     }
     if (operand.doubleWord && !doubleWords)
-        return Text(kNoDoubleWord);
-    return Format(base + (operand.IsNegated() ? 3 : 2), {AddressName(operand)});
+        return Text(language_, kNoDoubleWord);
+    return Format(language_, base + (operand.IsNegated() ? 3 : 2), {AddressName(operand)});
 }
 
 std::string TAutoKom::QueryRule(char letter, const std::string& text, const std::string& original) {
@@ -488,8 +492,8 @@ std::string TAutoKom::QueryRule(char letter, const std::string& text, const std:
         return Unknown(original);
     if (letter == 'M') {
         if (operand.IsNumber())
-            return Format(14100, {operand.Signed()});
-        return Format(operand.IsNegated() ? 14102 : 14101, {AddressName(operand)});
+            return Format(language_, 14100, {operand.Signed()});
+        return Format(language_, operand.IsNegated() ? 14102 : 14101, {AddressName(operand)});
     }
     if (isLoad) {
         const int base = letter == 'L' ? 14090 : 14460;
@@ -497,12 +501,12 @@ std::string TAutoKom::QueryRule(char letter, const std::string& text, const std:
             const std::string name = VariableText(static_cast<std::uint16_t>(operand.Signed()));
             if (letter == '?')
                 queryOperand_ = name;
-            return Format(base, {name});
+            return Format(language_, base, {name});
         }
         const std::string name = AddressName(operand);
         if (letter == '?')
             queryOperand_ = (operand.IsNegated() ? "-[" : "[") + name + "]";
-        return Format(base + (operand.IsNegated() ? 2 : 1), {name});
+        return Format(language_, base + (operand.IsNegated() ? 2 : 1), {name});
     }
     // '!' and W: a number, an address or a negated address; no negative forms.
     const int base = letter == 'W' ? 14190 : 14450;
@@ -511,13 +515,13 @@ std::string TAutoKom::QueryRule(char letter, const std::string& text, const std:
         return Unknown(original);
     if (operand.IsNumber()) {
         if (letter == 'W')
-            return Format(base, {operand.Signed()});
-        return Format(base, {operand.Signed(), queryOperand_});
+            return Format(language_, base, {operand.Signed()});
+        return Format(language_, base, {operand.Signed(), queryOperand_});
     }
     const int id = base + (operand.IsNegated() ? 2 : 1);
     if (letter == 'W')
-        return Format(id, {AddressName(operand)});
-    return Format(id, {AddressName(operand), queryOperand_});
+        return Format(language_, id, {AddressName(operand)});
+    return Format(language_, id, {AddressName(operand), queryOperand_});
 }
 
 std::string TAutoKom::ParameterRule(char letter, const std::string& text,
@@ -528,21 +532,22 @@ std::string TAutoKom::ParameterRule(char letter, const std::string& text,
         if (indexed) {
             state_ = 2;
             savedLetter_ = letter;
-            return Text(letter == 'F' ? 14480 : 14485);
+            return Text(language_, letter == 'F' ? 14480 : 14485);
         }
-        savedName_ = ParameterName(letter);
+        savedName_ = ParameterName(language_, letter);
         state_ = 3;
         return savedName_;
     }
     if (operand.IsNumber()) {
         if (!indexed) {
             state_ = 0;
-            return ParameterName(letter) + " = '" + std::to_string(operand.Signed()) + "'";
+            return ParameterName(language_, letter) + " = '" + std::to_string(operand.Signed()) +
+                   "'";
         }
         const int highest = letter == 'F' ? 31 : 1;
         if (operand.form != Operand::Number || operand.value > highest)
             return Unknown(original);
-        savedName_ = ParameterName(letter, operand.value);
+        savedName_ = ParameterName(language_, letter, operand.value);
         state_ = 3;
         return savedName_;
     }
@@ -552,11 +557,11 @@ std::string TAutoKom::ParameterRule(char letter, const std::string& text,
     const char* minus = operand.IsNegated() ? "-" : "";
     if (!indexed) {
         state_ = 0;
-        return ParameterName(letter) + " = '" + minus + "[" + name + "]'";
+        return ParameterName(language_, letter) + " = '" + minus + "[" + name + "]'";
     }
     savedName_ = std::string(1, letter) + minus + "['" + name + "']";
     state_ = 3;
-    return Format(operand.IsNegated() ? 14482 : 14481, {name});
+    return Format(language_, operand.IsNegated() ? 14482 : 14481, {name});
 }
 
 std::string TAutoKom::ValueRule(const std::string& text, const std::string& original) {
@@ -581,7 +586,7 @@ std::string TAutoKom::ExtendedRule(char letter, const std::string& text,
         const bool inRange = letter == 'X' ? (n >= 1 && n <= 6) : n <= 5;
         if (!inRange)
             return Unknown(original);
-        savedName_ = Text(CommandTextId(letter, 5 * n));
+        savedName_ = Text(language_, CommandTextId(letter, 5 * n));
         state_ = (letter == 'X' && n <= 2) ? 1 : 4;
         return savedName_;
     }
@@ -595,7 +600,7 @@ std::string TAutoKom::ExtendedRule(char letter, const std::string& text,
     savedName_ =
         std::string(1, letter) + std::to_string(number) + (plain ? "['" : "-['") + name + "']";
     state_ = 4;
-    return Format(operand.form == Operand::NegatedAddress ? 14253 : 14252, {name});
+    return Format(language_, operand.form == Operand::NegatedAddress ? 14253 : 14252, {name});
 }
 
 std::string TAutoKom::RangedRule(char letter, const std::string& text,
@@ -607,7 +612,7 @@ std::string TAutoKom::RangedRule(char letter, const std::string& text,
         } else {
             state_ = 5;
             savedLetter_ = letter;
-            return Text(letter == 'B' ? 14028 : letter == 'U' ? 14182 : 14426);
+            return Text(language_, letter == 'B' ? 14028 : letter == 'U' ? 14182 : 14426);
         }
     }
     if (operand.form == Operand::Number) {
@@ -622,12 +627,12 @@ std::string TAutoKom::RangedRule(char letter, const std::string& text,
         const int n = operand.value;
         if (n < low || n > high)
             return Unknown(original);
-        return Text(CommandTextId(letter, n + 2));
+        return Text(language_, CommandTextId(letter, n + 2));
     }
     if (operand.IsAddress()) {
         if (operand.doubleWord)
-            return Text(kNoDoubleWord);
-        return Format(CommandTextId(letter, operand.IsNegated() ? 1 : 0),
+            return Text(language_, kNoDoubleWord);
+        return Format(language_, CommandTextId(letter, operand.IsNegated() ? 1 : 0),
                       {VariableText(operand.Target())});
     }
     return Unknown(original);
@@ -638,13 +643,13 @@ std::string TAutoKom::AssignmentRule(const std::string& text, const std::string&
     if (operand.IsNumber()) {
         assignmentOperand_ = std::to_string(operand.Signed());
         state_ = 1;
-        return Format(14431, {operand.Signed()});
+        return Format(language_, 14431, {operand.Signed()});
     }
     if (operand.IsAddress()) {
         const std::string name = AddressName(operand);
         assignmentOperand_ = (operand.IsNegated() ? "-[" : "[") + name + "]";
         state_ = 1;
-        return Format(operand.IsNegated() ? 14433 : 14432, {name});
+        return Format(language_, operand.IsNegated() ? 14433 : 14432, {name});
     }
     state_ = 0;
     return Unknown(original);
@@ -663,7 +668,7 @@ std::string TAutoKom::AssignmentTarget(const std::string& line, const std::strin
     const auto target = operand.form == Operand::NegativeNumber
                             ? static_cast<std::uint16_t>(-operand.value)
                             : operand.Target();
-    return Format(id, {VariableText(target), assignmentOperand_});
+    return Format(language_, id, {VariableText(target), assignmentOperand_});
 }
 
 }  // namespace korvane

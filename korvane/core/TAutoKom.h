@@ -13,6 +13,9 @@
 
 namespace korvane {
 
+class TSprache;
+struct TSystemSettings;
+
 class TAutoKom {
   public:
     enum Mode : int {
@@ -23,9 +26,10 @@ class TAutoKom {
     };
     static constexpr std::size_t kMaxLine = 255;
 
-    // Loads the current drive description (SystemSettings->CnfPath) with `load`; without one,
-    // addresses are named from the variable-text file or in hexadecimal.
-    explicit TAutoKom(const DescriptionLoader& load);
+    // Loads the current drive description (the CnfPath of `settings`) with `load`; without
+    // one, addresses are named from the variable-text file of `settings` or in hexadecimal. The
+    // comments are texts of `language` (none without one).
+    TAutoKom(const TSystemSettings& settings, TSprache* language, const DescriptionLoader& load);
     virtual ~TAutoKom();
 
     // Rewrites `text` (one line, optionally ending in CR LF) for `mode` within `width`
@@ -52,6 +56,8 @@ class TAutoKom {
     std::string VariableText(std::uint16_t address) const;
     std::string AddressName(const Operand& operand) const;
 
+    const TSystemSettings& settings_;
+    TSprache* language_;
     int state_ = 0;
     std::string queryOperand_;
     std::string savedName_;

@@ -13,13 +13,16 @@
 
 namespace korvane {
 
+class CoreHost;
 struct TSystemSettings;
 
 // A drive description with its parameter set. It reads and writes `settings` (model series,
-// data file, motor values) as its files ask.
+// data file, motor values) as its files ask, and reports what a file lacks to `host` (nothing
+// is reported without one).
 class TCfgInfo {
   public:
-    explicit TCfgInfo(TSystemSettings& settings) : settings_(&settings) {}
+    explicit TCfgInfo(TSystemSettings& settings, CoreHost* host = nullptr)
+        : settings_(&settings), host_(host) {}
     virtual ~TCfgInfo() = default;
 
     int Count() const { return static_cast<int>(entries.size()); }
@@ -73,6 +76,7 @@ class TCfgInfo {
 
   private:
     TSystemSettings* settings_;
+    CoreHost* host_;
     void Add(const CfgEntry& entry) { entries.push_back(entry); }
     void ResolveReferences();
     bool ReadColumnForm(const std::string& path);
@@ -91,10 +95,10 @@ class TCfgInfo {
 // limit is not a number inside the int range (it could not be read back).
 std::optional<std::string> FormatCnfFields(const CfgEntry& entry);
 
-// Whether the parameter-set file of the model series in the settings holds a value for `entry`:
+// Whether the parameter-set file of the model series in `settings` holds a value for `entry`:
 // every 207x entry; a 208x entry of a value section, except the two constants that travel in
 // the header.
-bool ParFileCarries(const CfgEntry& entry);
+bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry);
 
 // The keys of [Parameter] of a 207x configuration in file order: "F0" to "F31", then "I", "K",
 // "T", "Y0", "Y1".

@@ -55,13 +55,13 @@ const ui::DialogTemplate& LanguageDialogTemplate() {
     return dialog;
 }
 
-TSprachAuswahlDialog::TSprachAuswahlDialog(ui::TForm* parent)
-    : ui::TDialog(parent, LanguageDialogTemplate()) {
+TSprachAuswahlDialog::TSprachAuswahlDialog(ui::TForm* parent, TSystemSettings& settings)
+    : ui::TDialog(parent, LanguageDialogTemplate()), settings_(settings) {
     Commands().Bind(1, [this] { CmOk(); });
 }
 
 void TSprachAuswahlDialog::SetupWindow() {
-    const std::string& data = SystemSettings->DataFilePath;
+    const std::string& data = settings_.DataFilePath;
     const std::string folder = FolderWithSeparator(data);
     std::vector<std::string> keys = os::ReadProfileKeys(data, "Sprachen");
     if (keys.size() > kSlots)
@@ -103,9 +103,9 @@ void TSprachAuswahlDialog::CmOk() {
         return;
     }
     const std::string& key = keys_[static_cast<std::size_t>(chosen)];
-    const std::string& ini = SystemSettings->IniPath;
+    const std::string& ini = settings_.IniPath;
     const std::string value =
-        os::ReadProfileString(SystemSettings->DataFilePath, "Sprachen", key, "").substr(0, 1999);
+        os::ReadProfileString(settings_.DataFilePath, "Sprachen", key, "").substr(0, 1999);
     const std::string fileName = BeforeFirst(value, ';');
     const auto semicolon = value.find(';');
     const std::string startPage = semicolon == std::string::npos ? "" : value.substr(semicolon + 1);
@@ -117,12 +117,12 @@ void TSprachAuswahlDialog::CmOk() {
     os::WriteProfileString(ini, "System", "Sprache", BeforeFirst(fileName, '.'));
 
     const std::string base = folder + BeforeFirst(txt::BaseName(libraryPath), '.');
-    SystemSettings->HelpPath = CutToField(base + ".hlp");
-    SystemSettings->HelpVarPath = CutToField(base + ".var");
-    SystemSettings->HtmlStartPage = CutToField(folder + "Html/" + startPage);
-    os::WriteProfileString(ini, "System", "Korvane.Hlp", SystemSettings->HelpPath);
-    os::WriteProfileString(ini, "System", "Korvane.Var", SystemSettings->HelpVarPath);
-    os::WriteProfileString(ini, "System", "Korvane.Htm", SystemSettings->HtmlStartPage);
+    settings_.HelpPath = CutToField(base + ".hlp");
+    settings_.HelpVarPath = CutToField(base + ".var");
+    settings_.HtmlStartPage = CutToField(folder + "Html/" + startPage);
+    os::WriteProfileString(ini, "System", "Korvane.Hlp", settings_.HelpPath);
+    os::WriteProfileString(ini, "System", "Korvane.Var", settings_.HelpVarPath);
+    os::WriteProfileString(ini, "System", "Korvane.Htm", settings_.HtmlStartPage);
     CloseWindow(1);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The language choice: up to eight languages of [Sprachen] in the data file, each with the
 // icon of its language file. OK stores the chosen file and its help, variable-text and start
-// page paths in the settings file and closes with 1; Cancel closes with 2. Its template is the
-// program's own (10650), the one dialog that does not come from a language file.
+// page paths in the settings record and the settings file and closes with 1; Cancel closes with 2.
+// Its template is the program's own (10650), the one dialog that does not come from a language
+// file.
 
 #include <array>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/ui/Dialog.h"
 
 namespace korvane {
+
+struct TSystemSettings;
 
 inline constexpr int kLanguageDialog = 10650;
 
@@ -20,7 +23,7 @@ class TSprachAuswahlDialog : public ui::TDialog {
   public:
     static constexpr int kSlots = 8;
 
-    explicit TSprachAuswahlDialog(ui::TForm* parent);
+    TSprachAuswahlDialog(ui::TForm* parent, TSystemSettings& settings);
 
     // The key shown in each slot; empty for an unused slot.
     const std::array<std::string, kSlots>& Keys() const { return keys_; }
@@ -31,6 +34,7 @@ class TSprachAuswahlDialog : public ui::TDialog {
   private:
     void CmOk();
 
+    TSystemSettings& settings_;
     std::array<std::string, kSlots> keys_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "korvane/core/CoreHost.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TextIds.h"
 #include "platform/os/ProfileFile.h"
@@ -81,8 +82,12 @@ std::map<std::string, std::string> ProgramVersionStrings() {
 }
 
 TSprache::TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& services,
-                   const TSystemSettings& settings, LanguageChooser choose)
-    : parent_(parent), loop_(loop), services_(services), programVersion_(ProgramVersionStrings()) {
+                   const TSystemSettings& settings, LanguageChooser choose, CoreHost* host)
+    : parent_(parent),
+      host_(host),
+      loop_(loop),
+      services_(services),
+      programVersion_(ProgramVersionStrings()) {
     const std::string& ini = settings.IniPath;
     std::string path = CutToField(os::ReadProfileString(ini, "System", "SprachDll", ""));
     if (path.empty()) {
@@ -100,12 +105,13 @@ TSprache::TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& 
         std::string ids;
         for (int id : replaced_)
             ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-        NumberedMessageBox(kWarningCaption, kReplacedTextsMessage,
-                           "The language file \"" + libraryPath_ +
-                               "\" has texts whose placeholders do not fit their use; they are "
-                               "shown without their values: " +
-                               ids,
-                           rt::MB_OK | rt::MB_ICONEXCLAMATION);
+        Report(host_, *this,
+               CoreMessage::Text(kWarningCaption, kReplacedTextsMessage,
+                                 "The language file \"" + libraryPath_ +
+                                     "\" has texts whose placeholders do not fit their use; they "
+                                     "are shown without their values: " +
+                                     ids,
+                                 rt::MB_OK | rt::MB_ICONEXCLAMATION));
     }
 }
 
@@ -199,8 +205,9 @@ std::string TSprache::Missing(int id, bool report) {
     std::string format = FormatOf(kMissingText, false);
     if (format.empty())
         format = kFallbackMissingText;
-    NumberedMessageBox(kErrorCaption, kMissingTextMessage, FormatText(format, {id}),
-                       rt::MB_OK | rt::MB_ICONSTOP);
+    Report(host_, *this,
+           CoreMessage::Text(kErrorCaption, kMissingTextMessage, FormatText(format, {id}),
+                             rt::MB_OK | rt::MB_ICONSTOP));
     reporting_ = false;
     return "-";
 }
@@ -241,6 +248,10 @@ std::string TSprache::FormatOf(int id, bool report) {
 }
 
 std::string TSprache::Format(int id, std::initializer_list<TextArg> args) {
+    return FormatText(FormatOf(id, true), args);
+}
+
+std::string TSprache::Format(int id, const std::vector<TextArg>& args) {
     return FormatText(FormatOf(id, true), args);
 }
 

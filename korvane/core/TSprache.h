@@ -26,6 +26,7 @@ class TForm;
 
 namespace korvane {
 
+class CoreHost;
 class TSprache;
 struct TSystemSettings;
 
@@ -75,9 +76,11 @@ class TSprache {
     // asks `choose` (the language dialog in the program; without one the choice counts as
     // cancelled) and reads it again. Loads that file; a file that cannot be loaded empties
     // "SprachDll", so the next start asks again. Texts whose placeholders do not fit their use
-    // are formatted in a safe form (shown as they stand) and reported in one message box.
+    // are formatted in a safe form (shown as they stand) and reported in one message to `host`,
+    // which also hears of every missing text (nothing is reported without a host).
     TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& services,
-             const TSystemSettings& settings, LanguageChooser choose = {});
+             const TSystemSettings& settings, LanguageChooser choose = {},
+             CoreHost* host = nullptr);
     virtual ~TSprache();
     TSprache(const TSprache&) = delete;
     TSprache& operator=(const TSprache&) = delete;
@@ -92,6 +95,9 @@ class TSprache {
     rt::UserInteraction& Services() { return services_; }
     ui::TForm* Parent() const { return parent_; }
     void SetParent(ui::TForm* parent) { parent_ = parent; }
+    // Where the language reports its missing texts; null: nowhere.
+    CoreHost* Host() const { return host_; }
+    void SetHost(CoreHost* host) { host_ = host; }
 
     // The text of `id`. With `buffer` the text is copied there and `buffer` returned; a buffer
     // too small gets the empty text. Without, the next ring buffer receives it and stays valid
@@ -102,6 +108,7 @@ class TSprache {
     std::string Text(int id, bool report = true) { return LoadText(id, nullptr, 0, report); }
     // The text of `id` filled with `args` by the checked formatter.
     std::string Format(int id, std::initializer_list<TextArg> args);
+    std::string Format(int id, const std::vector<TextArg>& args);
 
     // Text 13100 with `code`, two line feeds, and text 13117 - code for codes -54 to 0, else
     // text 13082; in a ring buffer.
@@ -132,6 +139,7 @@ class TSprache {
     const char* Deliver(const std::string& text, char* buffer, std::size_t size);
 
     ui::TForm* parent_;
+    CoreHost* host_;
     rt::EventLoop& loop_;
     rt::UserInteraction& services_;
     std::unique_ptr<LanguageData> library_;

@@ -6,7 +6,7 @@
 namespace korvane {
 
 TransferProgress::TransferProgress(CoreHost* host, ui::TForm* parent, int caption, int text) {
-    if (!TheLanguage || !host)
+    if (!host)
         return;
     sink_ = host->OpenProgress(parent, true);
     if (!sink_)

@@ -10,8 +10,8 @@ namespace korvane {
 
 class TransferProgress {
   public:
-    // Opens and shows a progress display with `caption` and the first `text` (nothing without a
-    // host or a language); it is closed with this object on every path out.
+    // Opens and shows a progress display with `caption` and the first `text` (nothing when the
+    // host has none to give); it is closed with this object on every path out.
     TransferProgress(CoreHost* host, ui::TForm* parent, int caption, int text);
     ~TransferProgress();
     TransferProgress(const TransferProgress&) = delete;

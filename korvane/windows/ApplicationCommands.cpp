@@ -139,7 +139,7 @@ void ApplicationCommands::CmFaultMemory() {
 }
 
 void ApplicationCommands::CmChooseLanguage() {
-    TSprachAuswahlDialog dialog(&application_.Frame());
+    TSprachAuswahlDialog dialog(&application_.Frame(), application_.Settings());
     if (RunModal(dialog) != 1)
         return;
     if (TSprache* language = application_.Language())

@@ -64,7 +64,8 @@ void ReadBlocksIntoEditor(CsMdiClient& client, TQLT& drive, TSprache& language,
     if (!SystemSettings->BlockFillValid && !ReadBlockFills(drive, language, 2405))
         return;
     int chosen = 0;
-    TBlockAuswahl dialog(language.Parent(), language, TBlockAuswahl::OfferFilled, &chosen);
+    TBlockAuswahl dialog(language.Parent(), language, drive.Settings(), TBlockAuswahl::OfferFilled,
+                         &chosen);
     if (runModal(dialog) != 1 || chosen < 0 || chosen >= count)
         return;
     if (SystemSettings->BlockSelection[static_cast<std::size_t>(chosen)] == 1) {

@@ -44,7 +44,7 @@ void FinishBlockText(std::string& text) {
 
 std::string CsEditFile::BlockText() {
     std::string text;
-    TAutoKom comments(context_.loadDescription);
+    TAutoKom comments(*SystemSettings, context_.language, context_.loadDescription);
     for (int i = 0; i < control_.LineCount(); ++i) {
         std::string line = control_.Line(i);
         const std::size_t written = line.size();
@@ -106,8 +106,8 @@ void CsEditFile::SendToChosenBlock() {
     if (!context_.settings->BlockFillValid && !ReadBlockFills(*context_.drive, language, 2705))
         return;
     int chosen = block_ >= 0 ? block_ : 0;
-    TBlockAuswahl dialog(&frame_, language, TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter,
-                         &chosen);
+    TBlockAuswahl dialog(&frame_, language, context_.drive->Settings(),
+                         TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter, &chosen);
     if (context_.runModal(dialog) != 1 || chosen < 0 ||
         chosen >= static_cast<int>(context_.settings->BlockSelection.size()))
         return;
@@ -128,7 +128,7 @@ void CsEditFile::SendToChosenBlock() {
 }
 
 void CsEditFile::RecommentText(int mode) {
-    TAutoKom comments(context_.loadDescription);
+    TAutoKom comments(*SystemSettings, context_.language, context_.loadDescription);
     std::string text;
     const int count = control_.LineCount();
     for (int i = 0; i < count; ++i) {

@@ -107,7 +107,7 @@ void CommandFileCommands::CmLoadCommandBuffer() {
     application_.Settings().LastCommandFile = CutToField(path);
     if (application_.Drive()->PrepareTransfer(nullptr) < 0)
         return;
-    LoadCommandBuffer(*application_.Drive(), &application_.Frame(), path);
+    LoadCommandBuffer(*application_.Drive(), application_.Language(), &application_.Frame(), path);
 }
 
 void CommandFileCommands::CmExportCommandFile(int command) {

@@ -109,7 +109,7 @@ void DescriptionCommands::ConvertCnfToCfg() {
     const std::vector<ProfileSection> sections =
         application_.Settings().DriveFamily == 1
             ? ConfigurationFromTemplates207x(language, dataFile)
-            : ConfigurationFromTemplates208x(language, dataFile,
+            : ConfigurationFromTemplates208x(language, application_.Host(), dataFile,
                                              application_.Settings().ModelNumber);
     // The existing file is replaced only by the complete new one.
     if (!txt::WriteTextLines(path, ProfileLines(sections))) {

@@ -6,16 +6,39 @@
 
 namespace korvane {
 
+namespace {
+
+// The text of `message` in `language`: its text filled with its values, or the status text of
+// its code, with its detail under it.
+std::string Text(TSprache& language, const CoreMessage& message) {
+    std::string text;
+    if (!message.text)
+        text = language.CommErrorText(message.code);
+    else if (!message.args.empty() && message.text->Id() >= 0)
+        text = language.Format(message.text->Id(), message.args);
+    else
+        text = message.text->Text(language);
+    if (!message.detail.empty())
+        text += "\n" + message.detail;
+    return text;
+}
+
+}  // namespace
+
 int DialogHost::Report(const CoreMessage& message) {
     if (!TheLanguage)
         return rt::IDOK;
+    return Report(*TheLanguage, message);
+}
+
+int DialogHost::Report(TSprache& language, const CoreMessage& message) {
     if (message.caption == 0)
-        return TheLanguage->Services().MessageBox(
-            message.text ? message.text->Text(*TheLanguage) : "", "", message.style);
-    const TXResId text = message.text
+        return language.Services().MessageBox(Text(language, message), "", message.style);
+    // A text id alone is looked up by the message box itself, after its caption.
+    const TXResId text = message.text && message.args.empty() && message.detail.empty()
                              ? *message.text
-                             : TXResId(std::string(TheLanguage->CommErrorText(message.code)));
-    return TheLanguage->NumberedMessageBox(message.caption, message.number, text, message.style);
+                             : TXResId(Text(language, message));
+    return language.NumberedMessageBox(message.caption, message.number, text, message.style);
 }
 
 std::unique_ptr<ProgressSink> DialogHost::OpenProgress(ui::TForm* parent, bool shown) {

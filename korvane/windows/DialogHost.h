@@ -10,6 +10,7 @@ class DialogHost : public CoreHost {
     // Without a loaded language nothing is shown: a message answers rt::IDOK, a progress
     // display is null.
     int Report(const CoreMessage& message) override;
+    int Report(TSprache& language, const CoreMessage& message) override;
     std::unique_ptr<ProgressSink> OpenProgress(ui::TForm* parent, bool shown) override;
 };
 

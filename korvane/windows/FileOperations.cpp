@@ -2,6 +2,8 @@
 
 #include "korvane/core/DescriptionText.h"
 #include "korvane/core/FilePolicy.h"
+#include "korvane/core/SystemSettings.h"
+#include "korvane/windows/DialogHost.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -25,7 +27,8 @@ FileOperations FileOperations::Default() {
         return !path.empty() && txt::CanOpenForReading(path) && korvane::CheckCnfFile(path.c_str());
     };
     operations.ApplyFilePolicy = [](const std::string& path, bool ask) {
-        return korvane::ApplyFilePolicy(path, ask);
+        DialogHost host;
+        return korvane::ApplyFilePolicy(*SystemSettings, &host, path, ask);
     };
     return operations;
 }

@@ -21,6 +21,7 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
     };
     // The drive object's messages and progress reach the screen through the dialog host.
     auto host = std::make_shared<DialogHost>();
+    hooks.host = host;
     hooks.createDrive = [&loop, host](CsApplication& application) {
         TSystemSettings& settings = application.Settings();
         return std::make_unique<TQLT>(settings, application.Language(),

@@ -85,7 +85,7 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
       fileName_(CutToField(std::move(fileName))),
       tabStops_(Is207x() ? kTabStops207x : kTabStops208x),
       layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
-      description_(settings_) {
+      description_(settings_, language_.Host()) {
     settings_.EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
     Commands().Bind(kTransfer, [this] {
         BringToFront();

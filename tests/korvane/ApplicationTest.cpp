@@ -257,7 +257,7 @@ class LanguageChoiceTest : public ApplicationTest {
 };
 
 TEST_F(LanguageChoiceTest, DialogOffersEightKeysWithFilesAndStoresTheChoice) {
-    korvane::TSprachAuswahlDialog dialog(nullptr);
+    korvane::TSprachAuswahlDialog dialog(nullptr, Settings());
     loop.Post([&] {
         EXPECT_EQ(dialog.Keys(),
                   (std::array<std::string, 8>{"Englisch", "Deutsch", "Extra1", "Extra2", "Extra3",

@@ -34,7 +34,7 @@ class AutoComment : public KorvaneTest {
     };
     void Check(const std::vector<Pass>& passes) {
         for (const Pass& pass : passes) {
-            TAutoKom comments(load_);
+            TAutoKom comments(Settings(), app->Language(), load_);
             for (std::size_t i = 0; i < pass.lines.size(); ++i) {
                 std::string text = pass.lines[i];
                 const int length = comments.CommentLine(text, pass.width, pass.mode);
@@ -63,7 +63,7 @@ TEST_F(AutoComment, LineModes) {
         {3, {"C5", "C5"}, {"C5        ; comm", "C5        ; comm"}, 18},
         {3, {"C5"}, {"C5        ; "}, -40},
     });
-    TAutoKom comments(load_);
+    TAutoKom comments(Settings(), app->Language(), load_);
     std::string text = "C5 " + std::string(300, 'x') + "\r\n";
     EXPECT_EQ(comments.CommentLine(text, 80, 2), 255);
     EXPECT_EQ(text.substr(253), "\r\n");

@@ -246,7 +246,7 @@ TEST_F(CommandFileTest, LoadWritesListedBlocksAndOffersTheTrigger) {
     drive_.SetBlock(2, "KEEP\r");
     Write("load.kom", Lines({"P=", "F3", "U1", "=P", ":5", "X1", ":6", "Y1"}));
     services.AnswerMessageBox(rt::IDYES);
-    korvane::LoadCommandBuffer(*qlt_, nullptr, Path("load.kom"));
+    korvane::LoadCommandBuffer(*qlt_, app->Language(), nullptr, Path("load.kom"));
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Question - message no. 952",
                                                     "Information - message no. 953"}));
     EXPECT_EQ(drive_.StoredBlock(5), "X1\r");
@@ -286,7 +286,7 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
         drive_.SetBlock(1, "KEEP\r");
         Write("refused.kom", c.file);
         const std::size_t linesBefore = drive_.Lines().size();
-        korvane::LoadCommandBuffer(*qlt_, nullptr, Path("refused.kom"));
+        korvane::LoadCommandBuffer(*qlt_, app->Language(), nullptr, Path("refused.kom"));
         ASSERT_EQ(Captions(), (std::vector<std::string>{c.caption})) << c.what;
         if (c.text) {
             EXPECT_EQ(services.Shown()[0].text, c.text) << c.what;
@@ -298,7 +298,7 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
     services.Clear();
     drive_.SetFault(sim207x::Fault::Silent);
     Write("refused.kom", ":1\r\nX1\r\n");
-    korvane::LoadCommandBuffer(*qlt_, nullptr, Path("refused.kom"));
+    korvane::LoadCommandBuffer(*qlt_, app->Language(), nullptr, Path("refused.kom"));
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Warning - message no. 940"}));
     EXPECT_EQ(drive_.Block(1), "KEEP\r");
 }

@@ -41,7 +41,8 @@ class CommandEditorTest : public WindowTest {
         WindowTest::SetUp();
         SystemSettings->BlockCount = 32;
         ShareLanguage();
-        client = std::make_unique<CsMdiClient>(language);
+        client = std::make_unique<CsMdiClient>(
+            Settings(), [this] { return app->Drive(); }, language);
         client->WindowFactory().commandEditor = [this](CsMdiClient& c, int block) {
             return std::make_unique<CsMdiChild>(block, c.State(), Context());
         };

@@ -67,7 +67,7 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     SystemSettings->BlockFill[2] = 33;
     int block = -5;
     {
-        korvane::TBlockAuswahl dialog(&app.Frame(), *korvane::TheLanguage,
+        korvane::TBlockAuswahl dialog(&app.Frame(), *korvane::TheLanguage, app.Settings(),
                                       korvane::TBlockAuswahl::OfferFilled, &block);
         loop.Post([&] {
             EXPECT_NE(binding.WidgetOf(dialog), nullptr);
@@ -81,7 +81,7 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     // With no filled block the dialog answers with message 400 from the scripted services.
     SystemSettings->BlockFill = {};
     {
-        korvane::TBlockAuswahl empty(&app.Frame(), *korvane::TheLanguage,
+        korvane::TBlockAuswahl empty(&app.Frame(), *korvane::TheLanguage, app.Settings(),
                                      korvane::TBlockAuswahl::OfferFilled, &block);
         EXPECT_EQ(empty.Execute(), 2);
     }
@@ -120,7 +120,7 @@ TEST_F(FrameOffscreenTest, LanguageDialogOfTheFirstStartShowsTheLanguagesWithThe
     korvane::CsApplication& app = MakeApplication();
     qtp::QtBinding binding;
     binding.Attach(app.Frame());
-    korvane::TSprachAuswahlDialog dialog(&app.Frame());
+    korvane::TSprachAuswahlDialog dialog(&app.Frame(), app.Settings());
     loop.Post([&] {
         qtp::ProcessPendingEvents();
         EXPECT_EQ(qtp::WindowTitle(binding, dialog), "Select Language");

@@ -14,6 +14,7 @@
 
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
+#include "korvane/windows/DialogHost.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/ManualLoop.h"
@@ -31,8 +32,7 @@ class KorvaneTest : public ::testing::Test {
         settings.IniPath = Path("Korvane.ini");
         settings.DataFilePath = Path("Korvane.dat");
         settings.HelpPath = Path("englisch.hlp");
-        app = std::make_unique<korvane::CsApplication>(loop, services,
-                                                       korvane::CsApplication::Hooks{}, settings);
+        app = std::make_unique<korvane::CsApplication>(loop, services, WithHost({}), settings);
     }
     void SetUp() override {
         std::filesystem::remove_all(dir_);
@@ -52,8 +52,15 @@ class KorvaneTest : public ::testing::Test {
     korvane::CsApplication& MakeApplication(korvane::CsApplication::Hooks hooks = {}) {
         korvane::TSystemSettings settings = app->Settings();
         app.reset();
-        app = std::make_unique<korvane::CsApplication>(loop, services, std::move(hooks), settings);
+        app = std::make_unique<korvane::CsApplication>(loop, services, WithHost(std::move(hooks)),
+                                                       settings);
         return *app;
+    }
+    // `hooks` reporting through the program's dialog host unless they name a host.
+    static korvane::CsApplication::Hooks WithHost(korvane::CsApplication::Hooks hooks) {
+        if (!hooks.host)
+            hooks.host = std::make_shared<korvane::DialogHost>();
+        return hooks;
     }
     korvane::TSystemSettings& Settings() { return app->Settings(); }
 

@@ -23,7 +23,8 @@ class LanguageTest : public KorvaneTest {
     }
     std::unique_ptr<TSprache> Open(const std::string& path) {
         UseLanguage(path);
-        return std::make_unique<TSprache>(nullptr, loop, services, Settings());
+        return std::make_unique<TSprache>(nullptr, loop, services, Settings(),
+                                          TSprache::LanguageChooser(), app->Host());
     }
 };
 

@@ -33,7 +33,8 @@ class MdiClientTest : public KorvaneTest {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
         language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
-        client = std::make_unique<CsMdiClient>(language.get());
+        client = std::make_unique<CsMdiClient>(
+            Settings(), [this] { return app->Drive(); }, language.get());
         client->WindowFactory().joinCommandFile = [this](const MdiWindowState&) { ++joins; };
     }
     bool Enabled(int id) {
@@ -183,7 +184,8 @@ TEST_F(MdiClientTest, CancelKeepsThePairAndAMissingWindowChangesNothing) {
     EXPECT_EQ(client->State().ParamEditorClosed, 0);
     EXPECT_EQ(client->State().PairClosing, 0);
 
-    client = std::make_unique<CsMdiClient>(language.get());
+    client = std::make_unique<CsMdiClient>(
+        Settings(), [this] { return app->Drive(); }, language.get());
     client->Adopt(std::make_unique<PairWindow>(korvane::kParamPartChild, true, asked));
     asked.clear();
     client->SaveChildById();

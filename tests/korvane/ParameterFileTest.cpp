@@ -53,7 +53,7 @@ class ParameterFiles : public KorvaneTest {
     }
 
     korvane::TSprache* language_ = nullptr;
-    TCfgInfo set_{Settings()};
+    TCfgInfo set_{Settings(), app->Host()};
 };
 
 TEST(ParseRawValueLine, ValueLines) {

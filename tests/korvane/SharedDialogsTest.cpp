@@ -107,7 +107,7 @@ TEST_F(SharedDialogsTest, BlockChoiceOffersBlocksByFlagsAndFilters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         int result = 77;
-        TBlockAuswahl dialog(nullptr, *language, c.flags, &result);
+        TBlockAuswahl dialog(nullptr, *language, Settings(), c.flags, &result);
         loop.Post([&] { dialog.Command(1); });
         EXPECT_EQ(dialog.Execute(), 1);
         EXPECT_EQ(dialog.RowBlocks(), c.rows);
@@ -126,8 +126,8 @@ TEST_F(SharedDialogsTest, BlockChoiceOffersBlocksByFlagsAndFilters) {
 TEST_F(SharedDialogsTest, BlockChoiceFilterRowsFillAndCancel) {
     SixBlocks();
     int result = 0;
-    TBlockAuswahl dialog(nullptr, *language, TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter,
-                         &result);
+    TBlockAuswahl dialog(nullptr, *language, Settings(),
+                         TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter, &result);
     loop.Post([&] {
         auto* list = dialog.ItemAs<ui::TListBox>(TBlockAuswahl::kList);
         list->UserSelect(1);  // block 5
@@ -150,7 +150,7 @@ TEST_F(SharedDialogsTest, NoFilledBlockShowsMessage400AndEndsWithoutTheList) {
     korvane::SetBlockCount(*SystemSettings, 200);  // bounded to the arrays
     EXPECT_EQ(SystemSettings->BlockCount, korvane::kMaxBlocks);
     int result = 5;
-    TBlockAuswahl dialog(nullptr, *language, TBlockAuswahl::OfferFilled, &result);
+    TBlockAuswahl dialog(nullptr, *language, Settings(), TBlockAuswahl::OfferFilled, &result);
     EXPECT_EQ(dialog.Execute(), 2);
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(dialog.Visible());

@@ -176,7 +176,7 @@ TEST_F(TerminalTest, ControlsFollowTheWindowSizeFromTheFirstRecordedLayout) {
 
 TEST_F(TerminalTest, TheChildClearsTheClientsMarkAndAnOwnedTerminalItsOwnersByte) {
     ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
-    korvane::CsMdiClient client;
+    korvane::CsMdiClient client(*SystemSettings, [this] { return app->Drive(); });
     client.WindowFactory().terminal = [&](korvane::CsMdiClient& c) {
         return std::make_unique<korvane::TTerminalChild>(frame, *language, app->Settings(),
                                                          drive.get(), &c);

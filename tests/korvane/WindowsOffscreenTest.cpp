@@ -64,7 +64,7 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
     frame.SetBounds(0, 0, 900, 700);
     binding.Attach(frame);
     frame.Show();
-    korvane::CsMdiClient client;
+    korvane::CsMdiClient client(Settings(), [this] { return app->Drive(); });
     client.WindowFactory().terminal = [&](korvane::CsMdiClient& c) {
         return std::make_unique<korvane::TTerminalChild>(frame, *language, Settings(), drive.get(),
                                                          &c);

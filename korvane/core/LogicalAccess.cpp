@@ -8,7 +8,6 @@
 #include "korvane/core/LogicalVariableAccess.h"
 #include "korvane/core/LogicalVariables.h"
 #include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
 
 namespace korvane {
 

@@ -10,7 +10,6 @@
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread.h"
-#include "korvane/core/TQLT.h"
 #include "korvane/core/TextExchange.h"
 #include "korvane/core/VariableNames.h"
 #include "platform/runtime/EventLoop.h"

@@ -3,6 +3,7 @@
 // thread, the 207x by its fast read), the curve recorder's single-value read, and the logical
 // variables of a 208x drive read and written through it with their decoders.
 #include <cstdint>
+#include <string>
 
 #include "korvane/core/DriveStatus.h"
 
@@ -17,7 +18,17 @@ class TextExchange;
 struct TSystemSettings;
 struct LogicalValue;
 struct LogicalVariable;
-struct VariableDesignator;
+
+// A variable designator of the curve recorder: a variable name (208x) or an address text such
+// as "0x1ce" (207x). A 208x name is looked up once; the id is then kept and the name cleared.
+struct VariableDesignator {
+    std::string text;
+    int id = -1;
+};
+
+// Value types of the logical access.
+enum LogicalType : int { kTypeByte = 0, kTypeInt = 1, kTypeFloat = 2, kTypeText = 3 };
+inline constexpr int kLogicalTextSize = 16;
 
 class LogicalVariableAccess {
   public:

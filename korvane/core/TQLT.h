@@ -29,17 +29,6 @@ class ProgressSink;
 class TSprache;
 struct TSystemSettings;
 
-// A variable designator of the curve recorder: a variable name (208x) or an address text such
-// as "0x1ce" (207x). A 208x name is looked up once; the id is then kept and the name cleared.
-struct VariableDesignator {
-    std::string text;
-    int id = -1;
-};
-
-// Value types of the logical access.
-enum LogicalType : int { kTypeByte = 0, kTypeInt = 1, kTypeFloat = 2, kTypeText = 3 };
-inline constexpr int kLogicalTextSize = 16;
-
 class TQLT {
   public:
     // Opens `comThread` on `settings`.ComPortNumber; on success LinkBaudRate becomes the
@@ -190,6 +179,8 @@ class TQLT {
         return LogicalVariableAccess::DecodeDirection(word, direction);
     }
 
+    // The communication thread; the drive object's parts were given the same one at
+    // construction.
     TComThread* ComThread = nullptr;
     // The object's own progress display (made by the host), shown by the command-buffer load;
     // a caller may point it at another one.

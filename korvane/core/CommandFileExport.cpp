@@ -109,15 +109,15 @@ class ExportWriter {
     }
 
     bool Blocks() {
-        const int count = drive_.SelectCommandBlock();
+        const DriveResult count = drive_.SelectCommandBlock();
         if (count <= 0)
-            return Fail(935, count < 0 ? count : status::kUnparsable);
-        for (int block = 0; block < count; ++block) {
+            return Fail(935, count < 0 ? count.Status() : status::kUnparsable);
+        for (int block = 0; block < count.value; ++block) {
             progress_.SetText(TheLanguage->Format(13502, {block}));
             std::string listing;
-            const int length = drive_.OpenCommandBlock(block, &listing);
-            if (length < 0)
-                return Fail(936, length);
+            const DriveResult length = drive_.OpenCommandBlock(block, &listing);
+            if (!length.Ok())
+                return Fail(936, length.Status());
             if (length == 0)
                 continue;
             lines.push_back(TheLanguage->Format(13854, {block}));

@@ -106,11 +106,12 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
     int blockCount = 0;
     if (mode & kRunBlocks) {
         progress->SetText(13236);
-        blockCount = drive.SelectCommandBlock();
-        if (blockCount < 0) {
-            Report(host, CoreMessage::Status(941, blockCount));
+        const DriveResult selected = drive.SelectCommandBlock();
+        if (!selected.Ok()) {
+            Report(host, CoreMessage::Status(941, selected.Status()));
             return RunFailure::Failed;
         }
+        blockCount = selected.value;
     }
     progress->SetText(13203);
     if (const int status = drive.PrepareTransfer(progress); status != 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
 #include "korvane/core/TSprachAuswahlDialog.h"
@@ -164,10 +165,10 @@ std::optional<int> CsApplication::Connect() {
     SetDrive(std::move(drive));
     int text = 0;
     if (drive_) {
-        const int identity = drive_->ReadDriveIdentity();
-        if (identity == -34)
+        const DriveResult identity = drive_->ReadDriveIdentity();
+        if (identity == status::kRatedCurrentUnknown)
             text = 13002;
-        else if (identity == -38)
+        else if (identity == status::kRatedCurrentCodeUnknown)
             text = 13155;
     }
     const int message = text != 0 ? 2600 : settings_->LinkBaudRate == -1 ? 2601 : 0;

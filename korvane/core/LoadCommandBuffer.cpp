@@ -86,10 +86,10 @@ void Load(TSprache& language, TQLT& drive, const std::string& path, ProgressSink
                                                         : status::kNotConfirmed};
     // A block the drive does not have is refused before anything changes.
     if (highest >= 0) {
-        const int blockCount = drive.SelectCommandBlock();
-        if (blockCount < 0)
-            throw StepFailure{941, blockCount};
-        if (highest >= blockCount)
+        const DriveResult blockCount = drive.SelectCommandBlock();
+        if (!blockCount.Ok())
+            throw StepFailure{941, blockCount.Status()};
+        if (highest >= blockCount.value)
             throw StepFailure{944, 0, 13181};
     }
     drive.Settings().BlockFillValid = 0;

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "korvane/core/DriveStatus.h"
+#include "korvane/core/LogicalVariableAccess.h"
 #include "korvane/core/LogicalVariables.h"
 #include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
 
 namespace korvane {
 
@@ -44,14 +44,15 @@ int StepOf(int word, int lowest, int highest) {
 }  // namespace
 
 template <typename Change>
-int TQLT::ModifyWord(std::uint16_t address, Change change) {
+DriveStatus LogicalVariableAccess::ModifyWord(std::uint16_t address, Change change) {
     int word = 0;
-    if (const int status = TQLT::Word(address, &word); status != 0)
+    if (const DriveStatus status = LogicalVariableAccess::Word(address, &word); status != 0)
         return status;
     return WorkerWrite(address, change(word) & 0xFFFF, false);
 }
 
-int TQLT::AccessValue(int id, int dataSet, int type, void* value, bool read) {
+DriveStatus LogicalVariableAccess::AccessValue(int id, int dataSet, int type, void* value,
+                                               bool read) {
     LogicalValue given;
     if (!read && value) {
         switch (type) {
@@ -71,14 +72,15 @@ int TQLT::AccessValue(int id, int dataSet, int type, void* value, bool read) {
     if (id < 0 || id >= kVariableCount)
         return kUnknownVariable;
     const LogicalVariable& variable = LogicalVariables[static_cast<std::size_t>(id)];
-    if (const int status = CheckAccess(read, variable.readOnly, type == variable.type); status != 0)
+    if (const DriveStatus status = CheckAccess(read, variable.readOnly, type == variable.type);
+        status != 0)
         return status;
     if (variable.dataSetOneOnly && dataSet != 1)
         return kDataSetOneOnly;
     if (!read)
         return WriteRule(variable, dataSet, given);
     LogicalValue result;
-    if (const int status = ReadRule(variable, dataSet, result); status != 0)
+    if (const DriveStatus status = ReadRule(variable, dataSet, result); status != 0)
         return status;
     switch (type) {
         case kTypeByte:
@@ -94,67 +96,69 @@ int TQLT::AccessValue(int id, int dataSet, int type, void* value, bool read) {
             std::memcpy(value, result.text, sizeof result.text);
             break;
     }
-    return 0;
+    return kOk;
 }
 
-int TQLT::ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& out) {
+DriveStatus LogicalVariableAccess::ReadRule(const LogicalVariable& variable, int dataSet,
+                                            LogicalValue& out) {
     using enum VariableRule;
     const std::uint16_t address =
         variable.perDataSet ? DataSetAddress(variable.address, dataSet) : variable.address;
     const float ratedCurrent = settings_.MotorData.RatedCurrent;
     int word = 0;
-    const auto readWord = [&](std::uint16_t at) { return TQLT::Word(at, &word); };
+    const auto readWord = [&](std::uint16_t at) { return LogicalVariableAccess::Word(at, &word); };
     switch (variable.rule) {
         case RatedCurrent:
         case PeakCurrent:
         case CopperMotor: {
-            if (ConfigCode < 0)
+            if (configCode_ < 0)
                 return kConfigNotRead;
             if (variable.rule == CopperMotor) {
-                out.byte = settings_.ModelNumber == 2082 ? 0 : (ConfigCode >> 4) & 1;
-                return 0;
+                out.byte = settings_.ModelNumber == 2082 ? 0 : (configCode_ >> 4) & 1;
+                return kOk;
             }
             int amperes = 0;
-            if (const int status = DecodeRatedCurrent(ConfigCode, &amperes); status != 0)
+            if (const DriveStatus status = DecodeRatedCurrent(configCode_, &amperes); status != 0)
                 return status;
             out.integer = amperes;
             out.real = static_cast<float>(amperes) * (amperes == 43 ? 1.25f : 1.5f);
-            return 0;
+            return kOk;
         }
         case Firmware: {
             char characters[10];
             for (int i = 0; i < 5; ++i) {
-                if (const int status = readWord(static_cast<std::uint16_t>(address + 2 * i)))
+                if (const DriveStatus status =
+                        readWord(static_cast<std::uint16_t>(address + 2 * i)))
                     return status;
                 characters[2 * i] = static_cast<char>(word >> 8);
                 characters[2 * i + 1] = static_cast<char>(word & 0xFF);
             }
             const bool full = std::isalnum(static_cast<unsigned char>(characters[0])) != 0;
             std::memcpy(out.text, full ? characters : characters + 6, full ? 10 : 4);
-            return 0;
+            return kOk;
         }
         case Frequency: {
             int value = 0;
-            if (const int status = ReadAddress(address, &value, true); status != 0)
+            if (const DriveStatus status = Long(address, &value); status != kOk)
                 return status;
             return DecodeFrequency(static_cast<std::uint32_t>(value), &out.real);
         }
         case MotorVoltage:
         case MotorCurrent: {
             int direction = 0;
-            if (const int status = readWord(kActualDirectionWord))
+            if (const DriveStatus status = readWord(kActualDirectionWord))
                 return status;
-            if (const int status = DecodeDirection(word, &direction))
+            if (const DriveStatus status = DecodeDirection(word, &direction))
                 return status;
             if (direction == 0)
-                return 0;
+                return kOk;
             break;
         }
         case FaultText: {
             int pair = 0;
-            if (const int status = ReadAddress(address, &pair, true); status != 0)
+            if (const DriveStatus status = Long(address, &pair); status != kOk)
                 return status;
-            if (const int status = readWord(static_cast<std::uint16_t>(address + 4)))
+            if (const DriveStatus status = readWord(static_cast<std::uint16_t>(address + 4)))
                 return status;
             const int k = (word >> 8) & 0xFF;
             const auto bits = static_cast<std::uint32_t>(pair);
@@ -162,10 +166,10 @@ int TQLT::ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& o
                                static_cast<char>(bits >> 24), static_cast<char>(bits >> 16)};
             for (int j = 0; j < 4; ++j)
                 out.text[((4 - k + j) % 4 + 4) % 4] = c[j];
-            return 0;
+            return kOk;
         }
         case RatedVoltage: {
-            if (const int status = readWord(kConfigWord))
+            if (const DriveStatus status = readWord(kConfigWord))
                 return status;
             const bool variant = (word & kVariantBit) != 0;
             if (settings_.ModelNumber == 2081) {
@@ -174,43 +178,43 @@ int TQLT::ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& o
                 if (!variant) {
                     out.integer = 1;
                 } else {
-                    if (const int status = readWord(address))
+                    if (const DriveStatus status = readWord(address))
                         return status;
                     out.integer = word == 0 || word == 2 ? word : -1;
                 }
             } else {
                 out.integer = -1;
             }
-            return 0;
+            return kOk;
         }
         case SoftwareType: {
-            if (const int status = readWord(address))
+            if (const DriveStatus status = readWord(address))
                 return status;
             const int v = word;
-            if (const int status = readWord(static_cast<std::uint16_t>(address + 2)))
+            if (const DriveStatus status = readWord(static_cast<std::uint16_t>(address + 2)))
                 return status;
             out.integer = word != 0 ? 2 : (v & 0x100) ? 0 : 1;
-            return 0;
+            return kOk;
         }
         case DigitalSetPoint: {
-            if (const int status = readWord(kControlWord))
+            if (const DriveStatus status = readWord(kControlWord))
                 return status;
             const bool negative = (word & 0x200) != 0;
-            if (const int status = readWord(address))
+            if (const DriveStatus status = readWord(address))
                 return status;
             out.real = static_cast<float>(word * 0.1) * (negative ? -1.0f : 1.0f);
-            return 0;
+            return kOk;
         }
         default:
             break;
     }
-    if (const int status = readWord(address))
+    if (const DriveStatus status = readWord(address))
         return status;
     const int high = (word >> 8) & 0xFF;
     const int low = word & 0xFF;
     switch (variable.rule) {
         case Config:
-            ConfigCode = low;
+            configCode_ = low;
             out.integer = low;
             break;
         case Word:
@@ -289,10 +293,11 @@ int TQLT::ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& o
         default:
             break;
     }
-    return 0;
+    return kOk;
 }
 
-int TQLT::WriteRule(const LogicalVariable& variable, int dataSet, const LogicalValue& in) {
+DriveStatus LogicalVariableAccess::WriteRule(const LogicalVariable& variable, int dataSet,
+                                             const LogicalValue& in) {
     using enum VariableRule;
     const std::uint16_t address =
         variable.perDataSet ? DataSetAddress(variable.address, dataSet) : variable.address;
@@ -322,7 +327,8 @@ int TQLT::WriteRule(const LogicalVariable& variable, int dataSet, const LogicalV
             }
             if (!RoundToRange(volts * 10.0, 0xFFFF, &word))
                 return kOutOfRange;
-            if (const int status = write(address, word); status != 0 || variable.second == 0)
+            if (const DriveStatus status = write(address, word);
+                status != 0 || variable.second == 0)
                 return status;
             return write(DataSetAddress(variable.second, dataSet), word);
         }
@@ -342,16 +348,17 @@ int TQLT::WriteRule(const LogicalVariable& variable, int dataSet, const LogicalV
             return write(address, value << 11);
         case RatedVoltage: {
             int config = 0;
-            if (const int status = TQLT::Word(kConfigWord, &config); status != 0)
+            if (const DriveStatus status = LogicalVariableAccess::Word(kConfigWord, &config);
+                status != 0)
                 return status;
             const bool variant = (config & kVariantBit) != 0;
             if (settings_.ModelNumber == 2081)
-                return value == (variant ? 0 : 1) ? 0 : kVariantRefused;
+                return value == (variant ? 0 : 1) ? kOk : kVariantRefused;
             if (!ConvertsVoltage(settings_) || value < 0 || value > 2)
-                return 0;
+                return kOk;
             if (variant != (value != 1))
                 return kVariantRefused;
-            return value == 1 ? 0 : write(address, value);
+            return value == 1 ? kOk : write(address, value);
         }
         case OptionBit:
             return ModifyWord(address, setBit(variable.bit));
@@ -363,22 +370,24 @@ int TQLT::WriteRule(const LogicalVariable& variable, int dataSet, const LogicalV
             return ModifyWord(kControlWord, [value](int w) { return (w & ~3) | value; });
         case SoftwareType: {
             int v = 0;
-            if (const int status = TQLT::Word(address, &v); status != 0)
+            if (const DriveStatus status = LogicalVariableAccess::Word(address, &v); status != 0)
                 return status;
             v &= 0x02FF;
             if (value == 0 || value == 1) {
-                if (const int status = write(kSoftwareTypeWord, 0); status != 0)
+                if (const DriveStatus status = write(kSoftwareTypeWord, 0); status != 0)
                     return status;
-                if (const int status = write(kControlWord, value == 0 ? v | 0x100 : v); status != 0)
+                if (const DriveStatus status = write(kControlWord, value == 0 ? v | 0x100 : v);
+                    status != 0)
                     return status;
             } else if (value == 2) {
-                if (const int status = write(kSoftwareTypeWord, kSoftwareTypeTwoCode); status != 0)
+                if (const DriveStatus status = write(kSoftwareTypeWord, kSoftwareTypeTwoCode);
+                    status != 0)
                     return status;
             } else {
-                return 0;
+                return kOk;
             }
             Sleep(kSoftwareTypeSettle);
-            return 0;
+            return kOk;
         }
         case ByteField: {
             const float ratedCurrent = settings_.MotorData.RatedCurrent;

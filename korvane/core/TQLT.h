@@ -3,15 +3,20 @@
 // object holds it while on line; TermInstance closes and deletes it at the end. It reads and
 // writes the settings record it is given.
 //
-// Every operation that talks to the drive returns a status: 0 (or a positive count) for
-// success, a negative code for failure; CommErrorText gives the text of a code. All of them run
+// Every operation that talks to the drive returns a status (DriveStatus), or a count that is a
+// status when negative (DriveResult); CommErrorText gives the text of a code. The drive object
+// delegates to its text exchange, its command buffer and its logical access. All of them run
 // on the window thread and wait on the clock given at construction, in fixed steps, while the
 // drive answers.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "korvane/core/CommandBufferBlocks.h"
+#include "korvane/core/DriveStatus.h"
+#include "korvane/core/LogicalVariableAccess.h"
 #include "korvane/core/TComThread.h"
+#include "korvane/core/TextExchange.h"
 
 namespace rt {
 class EventLoop;
@@ -23,19 +28,6 @@ class CoreHost;
 class ProgressSink;
 class TSprache;
 struct TSystemSettings;
-struct LogicalValue;
-struct LogicalVariable;
-
-// A variable designator of the curve recorder: a variable name (208x) or an address text such
-// as "0x1ce" (207x). A 208x name is looked up once; the id is then kept and the name cleared.
-struct VariableDesignator {
-    std::string text;
-    int id = -1;
-};
-
-// Value types of the logical access.
-enum LogicalType : int { kTypeByte = 0, kTypeInt = 1, kTypeFloat = 2, kTypeText = 3 };
-inline constexpr int kLogicalTextSize = 16;
 
 class TQLT {
   public:
@@ -59,33 +51,47 @@ class TQLT {
     // Reads model, rated current and firmware of the drive into the settings: 0 or more on
     // success, a negative status code on failure (-34: no rated current for the drive's code in
     // the data file, -38: the code is not known for the model).
-    virtual int ReadDriveIdentity();
+    virtual DriveResult ReadDriveIdentity();
     // Ends the communication thread and closes the port.
     virtual void Close();
 
-    // 207x text protocol.
-    int SendRaw(const char* bytes, int length);
+    // 207x text protocol (TextExchange).
+    DriveResult SendRaw(const char* bytes, int length) { return exchange_.SendRaw(bytes, length); }
     // Copies at most `size` characters of the receive text into `buffer` (size + 1 characters),
     // then empties it. Returns the length of the whole receive text.
-    int FetchReceived(char* buffer, int size);
-    void SetDriveBaud(int baudRate);
-    int QueryValue(const char* name, int* value);
-    int ReadWord(std::uint16_t address, int* value);
-    int ReadLong(std::uint16_t address, int* value);
-    bool QueryAfterEquals(const char* text, int* value);
-    bool QueryNumber(const char* text, int* value);
-    int SendModeCommand(const char* command);
-    int StoreVariables();
-    int SendValue(const char* name, int value, bool verify);
-    int WriteMemoryWord(std::uint16_t address, int value, bool verify);
-    bool ProbeLink();
-    bool TestLink();
-    bool ReadErrorState();
-    bool CheckMemoryWritable();
+    DriveResult FetchReceived(char* buffer, int size) {
+        return exchange_.FetchReceived(buffer, size);
+    }
+    void SetDriveBaud(int baudRate) { exchange_.SetDriveBaud(baudRate); }
+    DriveStatus QueryValue(const char* name, int* value) {
+        return exchange_.QueryValue(name, value);
+    }
+    DriveStatus ReadWord(std::uint16_t address, int* value) {
+        return exchange_.ReadWord(address, value);
+    }
+    DriveStatus ReadLong(std::uint16_t address, int* value) {
+        return exchange_.ReadLong(address, value);
+    }
+    bool QueryAfterEquals(const char* text, int* value) {
+        return exchange_.QueryAfterEquals(text, value);
+    }
+    bool QueryNumber(const char* text, int* value) { return exchange_.QueryNumber(text, value); }
+    DriveStatus SendModeCommand(const char* command) { return exchange_.SendModeCommand(command); }
+    DriveStatus StoreVariables() { return exchange_.StoreVariables(); }
+    DriveStatus SendValue(const char* name, int value, bool verify) {
+        return exchange_.SendValue(name, value, verify);
+    }
+    DriveStatus WriteMemoryWord(std::uint16_t address, int value, bool verify) {
+        return exchange_.WriteMemoryWord(address, value, verify);
+    }
+    bool ProbeLink() { return exchange_.ProbeLink(); }
+    bool TestLink() { return exchange_.TestLink(); }
+    bool ReadErrorState() { return exchange_.ReadErrorState(); }
+    bool CheckMemoryWritable() { return exchange_.CheckMemoryWritable(); }
     // Sleeps on the drive object's clock (a fixed wait of a drive operation).
-    void Wait(int ms) { Sleep(ms); }
+    void Wait(int ms) { exchange_.Sleep(ms); }
     // Link test, digital mode, control off; each failure shown (messages 901 to 903).
-    int PrepareTransfer(ProgressSink* progress);
+    DriveStatus PrepareTransfer(ProgressSink* progress);
     // The step of a transfer's preparation that failed, named by its message number.
     enum class PrepareFailure : int {
         None = 0,
@@ -97,41 +103,84 @@ class TQLT {
     // `showProgress`; nothing is shown on failure, the failed step is returned.
     PrepareFailure PrepareBlockTransfer(bool showProgress);
 
-    // Command buffer (207x). The number of blocks (32 or 64), or a status.
-    int SelectCommandBlock();
+    // Command buffer (207x, CommandBufferBlocks). The number of blocks (32 or 64), or a status.
+    DriveResult SelectCommandBlock() { return commandBuffer_.SelectCommandBlock(); }
     // The length of block `block`'s listing (0: empty), or a status; `listing` (may be null)
     // receives it.
-    int OpenCommandBlock(int block, std::string* listing);
+    DriveResult OpenCommandBlock(int block, std::string* listing) {
+        return commandBuffer_.OpenCommandBlock(block, listing);
+    }
     // Writes `program` (lines ended by CR, at most 256 characters) into block `block`.
-    int WriteBlockLine(int block, const std::string& program);
-    int ClearCommandBlock(int block);
-    int StoreCommandBuffer();
+    DriveStatus WriteBlockLine(int block, const std::string& program) {
+        return commandBuffer_.WriteBlockLine(block, program);
+    }
+    DriveStatus ClearCommandBlock(int block) { return commandBuffer_.ClearCommandBlock(block); }
+    DriveStatus StoreCommandBuffer() { return commandBuffer_.StoreCommandBuffer(); }
     // Polls every `pollMs`, up to `polls` times, for `expected` within the first `size`
     // characters of the reply: 0, else -3.
-    int AwaitText(const std::string& expected, int polls, int pollMs, int size);
+    DriveStatus AwaitText(const std::string& expected, int polls, int pollMs, int size) {
+        return commandBuffer_.AwaitText(expected, polls, pollMs, size);
+    }
 
-    // Address and logical variable access.
-    int ReadAddress(std::uint16_t address, int* value, bool is32Bit);
-    int WorkerWrite(std::uint16_t address, int value, bool is32Bit);
-    int AccessValue(int id, int dataSet, int type, void* value, bool read);
-    int ReadLogicalBool(int id, int dataSet, std::uint8_t* value);
-    int ReadLogicalInt(int id, int dataSet, int* value);
-    int ReadLogicalFloat(int id, int dataSet, float* value);
-    int ReadLogicalText(int id, int dataSet, char* text);  // 16 characters
-    int WriteLogicalBool(int id, int dataSet, std::uint8_t value);
-    int WriteLogicalInt(int id, int dataSet, int value);
-    int WriteLogicalFloat(int id, int dataSet, float value);
-    int WriteLogicalText(int id, int dataSet, const char* text);
+    // Address and logical variable access (LogicalVariableAccess).
+    DriveResult ReadAddress(std::uint16_t address, int* value, bool is32Bit) {
+        return access_.ReadAddress(address, value, is32Bit);
+    }
+    DriveStatus WorkerWrite(std::uint16_t address, int value, bool is32Bit) {
+        return access_.WorkerWrite(address, value, is32Bit);
+    }
+    DriveStatus AccessValue(int id, int dataSet, int type, void* value, bool read) {
+        return access_.AccessValue(id, dataSet, type, value, read);
+    }
+    DriveStatus ReadLogicalBool(int id, int dataSet, std::uint8_t* value) {
+        return access_.ReadLogicalBool(id, dataSet, value);
+    }
+    DriveStatus ReadLogicalInt(int id, int dataSet, int* value) {
+        return access_.ReadLogicalInt(id, dataSet, value);
+    }
+    DriveStatus ReadLogicalFloat(int id, int dataSet, float* value) {
+        return access_.ReadLogicalFloat(id, dataSet, value);
+    }
+    // 16 characters.
+    DriveStatus ReadLogicalText(int id, int dataSet, char* text) {
+        return access_.ReadLogicalText(id, dataSet, text);
+    }
+    DriveStatus WriteLogicalBool(int id, int dataSet, std::uint8_t value) {
+        return access_.WriteLogicalBool(id, dataSet, value);
+    }
+    DriveStatus WriteLogicalInt(int id, int dataSet, int value) {
+        return access_.WriteLogicalInt(id, dataSet, value);
+    }
+    DriveStatus WriteLogicalFloat(int id, int dataSet, float value) {
+        return access_.WriteLogicalFloat(id, dataSet, value);
+    }
+    DriveStatus WriteLogicalText(int id, int dataSet, const char* text) {
+        return access_.WriteLogicalText(id, dataSet, text);
+    }
     // 2 with the value on success, 0 on failure.
-    int ReadVariable(VariableDesignator& designator, int* value);
-    void ReadSpecialValues();
+    DriveResult ReadVariable(VariableDesignator& designator, int* value) {
+        return access_.ReadVariable(designator, value);
+    }
+    void ReadSpecialValues() { access_.ReadSpecialValues(SpecialValues); }
 
-    int DecodeRatedCurrent(int configCode, int* amperes) const;
-    static std::uint16_t DataSetAddress(std::uint16_t base, int dataSet);
-    static int CheckAccess(bool read, bool readOnly, bool typeMatches);
-    int DecodeFrequency(std::uint32_t value, float* frequency) const;
-    static int DecodeDirection(int word, int* direction);
+    DriveStatus DecodeRatedCurrent(int configCode, int* amperes) const {
+        return access_.DecodeRatedCurrent(configCode, amperes);
+    }
+    static std::uint16_t DataSetAddress(std::uint16_t base, int dataSet) {
+        return LogicalVariableAccess::DataSetAddress(base, dataSet);
+    }
+    static DriveStatus CheckAccess(bool read, bool readOnly, bool typeMatches) {
+        return LogicalVariableAccess::CheckAccess(read, readOnly, typeMatches);
+    }
+    DriveStatus DecodeFrequency(std::uint32_t value, float* frequency) const {
+        return access_.DecodeFrequency(value, frequency);
+    }
+    static DriveStatus DecodeDirection(int word, int* direction) {
+        return LogicalVariableAccess::DecodeDirection(word, direction);
+    }
 
+    // The communication thread; the drive object's parts were given the same one at
+    // construction.
     TComThread* ComThread = nullptr;
     // The object's own progress display (made by the host), shown by the command-buffer load;
     // a caller may point it at another one.
@@ -148,29 +197,15 @@ class TQLT {
     explicit TQLT(TSystemSettings& settings);
 
   private:
-    void Sleep(int ms);
-    // Sends `text`, sleeps `waitMs` and reads at most `size` characters of the reply.
-    std::string Exchange(const std::string& text, int waitMs, int size);
-    // Sends a command and reads the number after `marker` in the drive's reply.
-    int AskNumber(const std::string& command, char marker, int noMarkerStatus, int* value);
-    int SendEchoed(const std::string& text);
-    int SendConfirmed(const std::string& text, int value);
-    std::string Reply(int size);
-    // One 16-bit word for the logical access: 0 on success, else the device status.
-    int Word(std::uint16_t address, int* value);
-    int ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& value);
-    int WriteRule(const LogicalVariable& variable, int dataSet, const LogicalValue& value);
-    // Reads the word at `address`, hands it to `change` and writes the result back.
-    template <typename Change>
-    int ModifyWord(std::uint16_t address, Change change);
-    int RunWorker();
-    int ReadVariable207x(VariableDesignator& designator, int* value);
-
     TSystemSettings& settings_;
     std::unique_ptr<TComThread> thread_;
     rt::EventLoop* clock_ = nullptr;
     CoreHost* host_ = nullptr;
     std::unique_ptr<ProgressSink> ownProgress_;
+    // The three parts the drive object's operations are delegated to.
+    TextExchange exchange_;
+    CommandBufferBlocks commandBuffer_;
+    LogicalVariableAccess access_;
 };
 
 }  // namespace korvane

@@ -1,5 +1,5 @@
-// The drive object's composite operations: the memory write test, the identity read at
-// connection and the preparation of transfers.
+// The drive object's composite operations: the identity read at connection and the
+// preparation of transfers.
 #include <cstdlib>
 #include <string>
 
@@ -15,7 +15,6 @@ namespace korvane {
 
 namespace {
 
-constexpr std::uint16_t kDriveTypeAddress = 0x8000;
 constexpr int kVariableConfig = 0;
 constexpr int kVariableRatedCurrent = 1;
 constexpr int kVariableFirmware = 4;
@@ -25,34 +24,16 @@ using namespace status;
 
 }  // namespace
 
-bool TQLT::CheckMemoryWritable() {
-    TestLink();
-    int driveType = 0;
-    ReadWord(kDriveTypeAddress, &driveType);
-    const std::uint16_t testAddress = (driveType & 0xFF) == 0x2B ? 0x9FFF : 0x8FFE;
-    int original = 0;
-    ReadWord(testAddress, &original);
-    const int v = original & 0xFF;
-    const int inverted = ~v & 0xFF;
-    WriteMemoryWord(testAddress, inverted, true);
-    int readBack = ~inverted;  // a failed read must not pass for the written value
-    ReadWord(testAddress, &readBack);
-    if ((readBack & 0xFF) != inverted)
-        return false;
-    WriteMemoryWord(testAddress, v, true);
-    return true;
-}
-
-int TQLT::ReadDriveIdentity() {
+DriveResult TQLT::ReadDriveIdentity() {
     if (settings_.DriveFamily == 1)
-        return 0;
+        return kOk;
     if (settings_.LinkBaudRate < 0)
         return kTextTooLongOrNoLink;
     int config = 0;
-    if (const int status = ReadLogicalInt(kVariableConfig, 0, &config); status != 0)
+    if (const DriveStatus status = ReadLogicalInt(kVariableConfig, 0, &config); status != 0)
         return status;
     int code = -1;
-    if (const int status = ReadLogicalInt(kVariableRatedCurrent, 0, &code); status != 0)
+    if (const DriveStatus status = ReadLogicalInt(kVariableRatedCurrent, 0, &code); status != 0)
         return status;
     settings_.MotorData.RatedCurrentCode = code;
     const std::string entry =
@@ -64,24 +45,25 @@ int TQLT::ReadDriveIdentity() {
         return kRatedCurrentUnknown;
     settings_.MotorData.RatedCurrent = current;
     int voltageIndex = -1;
-    if (const int status = ReadLogicalInt(kVariableRatedVoltage, 0, &voltageIndex); status != 0)
+    if (const DriveStatus status = ReadLogicalInt(kVariableRatedVoltage, 0, &voltageIndex);
+        status != 0)
         return status;
     if (voltageIndex < 0 || voltageIndex >= static_cast<int>(std::size(kRatedVoltages)))
         return kVariantRefused;
     settings_.MotorData.RatedVoltage = kRatedVoltages[voltageIndex];
     char firmware[kLogicalTextSize] = {};
-    if (const int status = ReadLogicalText(kVariableFirmware, 0, firmware); status != 0)
+    if (const DriveStatus status = ReadLogicalText(kVariableFirmware, 0, firmware); status != 0)
         return status;
     settings_.FirmwareText = firmware;
-    return 0;
+    return kOk;
 }
 
-int TQLT::PrepareTransfer(ProgressSink* progress) {
+DriveStatus TQLT::PrepareTransfer(ProgressSink* progress) {
     const auto step = [progress](int text) {
         if (progress)
             progress->SetText(text);
     };
-    const auto fail = [this](PrepareFailure failed, int code) {
+    const auto fail = [this](PrepareFailure failed, DriveStatus code) {
         Report(host_, CoreMessage::Status(static_cast<int>(failed), code));
         return code;
     };
@@ -89,12 +71,12 @@ int TQLT::PrepareTransfer(ProgressSink* progress) {
     if (!TestLink())
         return fail(PrepareFailure::LinkTest, kLinkTestFailed);
     step(13207);
-    if (const int status = SendModeCommand("B0"); status != 0)
+    if (const DriveStatus status = SendModeCommand("B0"); status != 0)
         return fail(PrepareFailure::DigitalMode, status);
     step(13208);
-    if (const int status = SendModeCommand("A"); status != 0)
+    if (const DriveStatus status = SendModeCommand("A"); status != 0)
         return fail(PrepareFailure::ControlOff, status);
-    return 0;
+    return kOk;
 }
 
 TQLT::PrepareFailure TQLT::PrepareBlockTransfer(bool showProgress) {
@@ -107,11 +89,11 @@ TQLT::PrepareFailure TQLT::PrepareBlockTransfer(bool showProgress) {
         return PrepareFailure::LinkTest;
     if (progress)
         progress->SetText(13207);
-    if (SendModeCommand("B0") != 0)
+    if (SendModeCommand("B0") != kOk)
         return PrepareFailure::DigitalMode;
     if (progress)
         progress->SetText(13208);
-    if (SendModeCommand("A") != 0)
+    if (SendModeCommand("A") != kOk)
         return PrepareFailure::ControlOff;
     return PrepareFailure::None;
 }

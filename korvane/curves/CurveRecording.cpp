@@ -66,7 +66,7 @@ bool TIKFenster::ReadCurve(int k, std::int32_t* value) {
         const ScalingWords scaling{w[0], w[1], w[2], w[3], w[4]};
         const CurveReader read = [this](const std::string& address, std::int32_t* word) {
             VariableDesignator designator{address};
-            return drive_->ReadVariable(designator, word);
+            return drive_->ReadVariable(designator, word).value;
         };
         return ComputeDerivedQuantities(*curve, Series207x(), scaling, read, value) > 0;
     }
@@ -78,7 +78,7 @@ void TIKFenster::ShowIoStatus() {
         return;
     const std::string text = ReadIoStatus([this](const std::string& address, std::int32_t* word) {
         VariableDesignator designator{address};
-        return drive_->ReadVariable(designator, word);
+        return drive_->ReadVariable(designator, word).value;
     });
     if (!text.empty())
         ioStatus_.SetCaption(text);

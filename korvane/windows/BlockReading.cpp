@@ -33,7 +33,7 @@ bool ReadBlockFills(TQLT& drive, TSprache& language, int failMessage) {
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return false;
     }
-    const int count = drive.SelectCommandBlock();
+    const int count = drive.SelectCommandBlock().value;
     if (!KnownBlockCount(count)) {
         language.NumberedMessageBox(kErrorCaption, failMessage, kBadBlockCountText,
                                     rt::MB_OK | rt::MB_ICONSTOP);
@@ -44,7 +44,7 @@ bool ReadBlockFills(TQLT& drive, TSprache& language, int failMessage) {
     for (int block = 0; block < count; ++block) {
         progress.SetText(language.Format(13204, {block}));
         // A block that cannot be read counts as holding nothing.
-        const int fill = std::max(0, drive.OpenCommandBlock(block, nullptr));
+        const int fill = std::max(0, drive.OpenCommandBlock(block, nullptr).value);
         SystemSettings->BlockFill[static_cast<std::size_t>(block)] = fill;
         SystemSettings->TotalFill += fill;
     }
@@ -54,7 +54,7 @@ bool ReadBlockFills(TQLT& drive, TSprache& language, int failMessage) {
 
 void ReadBlocksIntoEditor(CsMdiClient& client, TQLT& drive, TSprache& language,
                           const std::function<int(ui::TDialog&)>& runModal) {
-    const int count = drive.SelectCommandBlock();
+    const int count = drive.SelectCommandBlock().value;
     if (!KnownBlockCount(count)) {
         language.NumberedMessageBox(kErrorCaption, 2404, kBadBlockCountText,
                                     rt::MB_OK | rt::MB_ICONSTOP);

@@ -156,19 +156,19 @@ void CsEditFile::SetupWindow() {
     }
     if (block_ >= 0) {
         std::string listing;
-        int status = -1;
+        DriveResult opened = status::kTextTooLongOrNoLink;
         if (context_.drive) {
             context_.drive->TestLink();
-            status = context_.drive->OpenCommandBlock(block_, &listing);
+            opened = context_.drive->OpenCommandBlock(block_, &listing);
         }
-        if (status < 0) {
+        if (!opened.Ok()) {
             // An empty editor must not overwrite the block it could not show.
             listing.clear();
             readFailed_ = true;
             if (context_.language)
-                context_.language->NumberedMessageBox(kErrorCaption, 2700,
-                                                      context_.language->CommErrorText(status),
-                                                      rt::MB_OK | rt::MB_ICONSTOP);
+                context_.language->NumberedMessageBox(
+                    kErrorCaption, 2700, context_.language->CommErrorText(opened.Status()),
+                    rt::MB_OK | rt::MB_ICONSTOP);
         }
         ReplaceText(listing, kTextLimit, "\r", "\r\n");
         ConvertCaretNotation(listing, kTextLimit, false);

@@ -258,7 +258,7 @@ void TTerminal::PollReceived() {
     if (!drive_)
         return;
     char buffer[kPollBuffer + 1];  // the fetch may end the text with a zero behind `size`
-    const int length = drive_->FetchReceived(buffer, kPollBuffer);
+    const int length = drive_->FetchReceived(buffer, kPollBuffer).value;
     if (length <= 0)
         return;
     if (auto* output = ItemAs<ui::TMemo>(kOutput); output && output->Text().size() > kMaxOutput)
@@ -270,7 +270,7 @@ void TTerminal::SendLine() {
     std::string text = ItemText(kInput).substr(0, kInputLength);
     if (drive_) {
         char buffer[kLineBuffer + 1];
-        const int length = drive_->FetchReceived(buffer, kLineBuffer);
+        const int length = drive_->FetchReceived(buffer, kLineBuffer).value;
         if (length > 0)
             Insert(std::string(buffer, static_cast<std::size_t>(length)), kLineReplaceLimit);
     }

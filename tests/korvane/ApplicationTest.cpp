@@ -24,7 +24,7 @@ class FakeDrive : public korvane::TQLT {
     FakeDrive(korvane::TSystemSettings& settings, DriveLog& log, int identity)
         : TQLT(settings), log_(log), identity_(identity) {}
     ~FakeDrive() override { ++log_.deleted; }
-    int ReadDriveIdentity() override { return identity_; }
+    korvane::DriveResult ReadDriveIdentity() override { return identity_; }
     void Close() override { ++log_.closed; }
 
   private:

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "ModelComThread.h"
+#include "korvane/core/CommandBufferBlocks.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TQLT.h"
+#include "korvane/core/TextExchange.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 
@@ -278,7 +280,7 @@ TEST_F(DriveProtocol, PrimitivesSendTheirTextsWaitAndParseTheReplies) {
          100},
         {"fast read of an address",
          kNoSetup,
-         [](TQLT& q, int& v) { return q.ReadAddress(0x01CE, &v, false); },
+         [](TQLT& q, int& v) { return q.ReadAddress(0x01CE, &v, false).value; },
          1,
          120,
          {"l=01ce\r"},
@@ -423,6 +425,35 @@ TEST_F(DriveProtocol, PortThatDoesNotOpenLeavesNoLink) {
     TQLT offline(Settings(), app->Language(), std::move(thread), loop_);
     EXPECT_EQ(SystemSettings->ComPortNumber, -1);
     EXPECT_EQ(SystemSettings->LinkBaudRate, -1);
+}
+
+TEST_F(DriveProtocol, CommandBufferOnATextExchangeOfItsOwnTellsCountsFromFailures) {
+    // The command buffer needs nothing of the drive object but a text exchange on its link.
+    korvane::TextExchange exchange(Settings(), link_, &loop_, nullptr);
+    korvane::CommandBufferBlocks blocks(exchange);
+    using namespace korvane::status;
+    const struct {
+        Fault fault;
+        korvane::DriveResult select;
+        korvane::DriveStatus selectStatus;
+        korvane::DriveResult open;
+        korvane::DriveStatus openStatus;
+    } cases[] = {
+        {Fault::None, 32, kOk, 0, kOk},  // an empty block: a length of 0, no failure
+        {Fault::Silent, kNoReply, kNoReply, kNoReply, kNoReply},
+        {Fault::Garbage, kUnparsable, kUnparsable, kBlockNotEchoed, kBlockNotEchoed},
+    };
+    for (const auto& c : cases) {
+        drive_.SetFault(c.fault);
+        const korvane::DriveResult select = blocks.SelectCommandBlock();
+        EXPECT_EQ(select, c.select.value);
+        EXPECT_EQ(select.Ok(), c.selectStatus == kOk);
+        EXPECT_EQ(select.Status(), c.selectStatus);
+        const korvane::DriveResult open = blocks.OpenCommandBlock(1, nullptr);
+        EXPECT_EQ(open, c.open.value);
+        EXPECT_EQ(open.Ok(), c.openStatus == kOk);
+        EXPECT_EQ(open.Status(), c.openStatus);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Address access for both drive series, the curve recorder's single-value read and the
 // decoders of the logical variables.
+#include "korvane/core/LogicalVariableAccess.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,8 @@
 
 #include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
+#include "korvane/core/TComThread.h"
+#include "korvane/core/TextExchange.h"
 #include "korvane/core/VariableNames.h"
 #include "platform/runtime/EventLoop.h"
 
@@ -35,27 +38,41 @@ bool Is208x(const TSystemSettings& settings) {
 
 }  // namespace
 
-int TQLT::RunWorker() {
-    ComThread->RequestResult = kRequestFailed;  // only a worker that carried it out clears it
-    ComThread->Start();
-    Sleep(kWorkerStartWait);
-    for (int waited = 0; ComThread->IsRunning() && waited < kWorkerPollLimit;
-         waited += kWorkerPollWait)
-        Sleep(kWorkerPollWait);
-    ComThread->WaitFor();
-    return ComThread->RequestResult;
+LogicalVariableAccess::LogicalVariableAccess(const TSystemSettings& settings, TComThread* thread,
+                                             rt::EventLoop* clock, TextExchange& exchange,
+                                             int& configCode)
+    : settings_(settings),
+      thread_(thread),
+      clock_(clock),
+      exchange_(exchange),
+      configCode_(configCode) {}
+
+void LogicalVariableAccess::Sleep(int ms) {
+    exchange_.Sleep(ms);
 }
 
-int TQLT::ReadAddress(std::uint16_t address, int* value, bool is32Bit) {
-    if (!ComThread)
+DriveStatus LogicalVariableAccess::RunWorker() {
+    thread_->RequestResult = kRequestFailed;  // only a worker that carried it out clears it
+    thread_->Start();
+    Sleep(kWorkerStartWait);
+    for (int waited = 0; thread_->IsRunning() && waited < kWorkerPollLimit;
+         waited += kWorkerPollWait)
+        Sleep(kWorkerPollWait);
+    thread_->WaitFor();
+    return static_cast<DriveStatus>(thread_->RequestResult);
+}
+
+DriveResult LogicalVariableAccess::ReadAddress(std::uint16_t address, int* value, bool is32Bit) {
+    if (!thread_)
         return kRequestFailed;
     if (is32Bit) {
         int first = 0;
         int second = 0;
-        const int status = ReadAddress(address, &first, false);
+        const DriveResult status = ReadAddress(address, &first, false);
         if (Is208x(settings_) ? status != 0 : status != 1)
             return status;
-        const int last = ReadAddress(static_cast<std::uint16_t>(address + 2), &second, false);
+        const DriveResult last =
+            ReadAddress(static_cast<std::uint16_t>(address + 2), &second, false);
         if (Is208x(settings_) ? last != 0 : last != 1)
             return last;
         const std::uint32_t high = static_cast<std::uint32_t>(Is208x(settings_) ? first : second);
@@ -64,19 +81,19 @@ int TQLT::ReadAddress(std::uint16_t address, int* value, bool is32Bit) {
         return last;
     }
     if (Is208x(settings_)) {
-        ComThread->RequestOperation = 1;
-        ComThread->RequestAddress = address;
-        const int status = RunWorker();
-        if (status == 0)
-            *value = ComThread->RequestValue;
-        return status == 0 ? 0 : kRequestFailed;
+        thread_->RequestOperation = 1;
+        thread_->RequestAddress = address;
+        const DriveStatus status = RunWorker();
+        if (status == kOk)
+            *value = thread_->RequestValue;
+        return status == kOk ? kOk : kRequestFailed;
     }
     char command[16];
     std::snprintf(command, sizeof command, "l=%04x\r", address);
-    SendRaw(command, static_cast<int>(std::strlen(command)));
+    exchange_.SendRaw(command, static_cast<int>(std::strlen(command)));
     Sleep(kReadWait);
     char reply[20] = {};
-    ComThread->GetReceived(reply, sizeof reply);
+    thread_->GetReceived(reply, sizeof reply);
     int parsed = 0;
     const int fields = std::sscanf(reply, "(l:%d)", &parsed);
     if (fields == 1)
@@ -84,36 +101,43 @@ int TQLT::ReadAddress(std::uint16_t address, int* value, bool is32Bit) {
     return fields;
 }
 
-int TQLT::WorkerWrite(std::uint16_t address, int value, bool is32Bit) {
-    if (!Is208x(settings_) || !ComThread)
+DriveStatus LogicalVariableAccess::WorkerWrite(std::uint16_t address, int value, bool is32Bit) {
+    if (!Is208x(settings_) || !thread_)
         return kTextTooLongOrNoLink;
     if (is32Bit) {
-        const int status = WorkerWrite(address, (value >> 16) & 0xFFFF, false);
-        if (status != 0)
+        const DriveStatus status = WorkerWrite(address, (value >> 16) & 0xFFFF, false);
+        if (status != kOk)
             return status;
         return WorkerWrite(static_cast<std::uint16_t>(address + 2), value & 0xFFFF, false);
     }
-    ComThread->RequestOperation = 0;
-    ComThread->RequestAddress = address;
-    ComThread->RequestValue = value & 0xFFFF;
-    return RunWorker() == 0 ? 0 : kRequestFailed;
+    thread_->RequestOperation = 0;
+    thread_->RequestAddress = address;
+    thread_->RequestValue = value & 0xFFFF;
+    return RunWorker() == kOk ? kOk : kRequestFailed;
 }
 
-int TQLT::Word(std::uint16_t address, int* value) {
+DriveStatus LogicalVariableAccess::Word(std::uint16_t address, int* value) {
     int word = 0;
-    const int status = ReadAddress(address, &word, false);
+    const DriveResult status = ReadAddress(address, &word, false);
     if (Is208x(settings_)) {
-        if (status == 0)
+        if (status == kOk)
             *value = word;
-        return status;
+        return status.Status();
     }
     if (status != 1)
         return kNoReply;
     *value = word & 0xFFFF;
-    return 0;
+    return kOk;
 }
 
-int TQLT::ReadVariable(VariableDesignator& designator, int* value) {
+DriveStatus LogicalVariableAccess::Long(std::uint16_t address, int* value) {
+    const DriveResult read = ReadAddress(address, value, true);
+    if (Is208x(settings_))
+        return read.Status();
+    return read == 1 ? kOk : kNoReply;
+}
+
+DriveResult LogicalVariableAccess::ReadVariable(VariableDesignator& designator, int* value) {
     int result = 0;
     if (Is208x(settings_)) {
         if (designator.id < 0) {
@@ -122,62 +146,62 @@ int TQLT::ReadVariable(VariableDesignator& designator, int* value) {
                 designator.text.clear();
         }
         float read = 0.0f;
-        if (designator.id >= 0 && AccessValue(designator.id, 0, kTypeFloat, &read, true) == 0) {
+        if (designator.id >= 0 && AccessValue(designator.id, 0, kTypeFloat, &read, true) == kOk) {
             std::memcpy(value, &read, sizeof read);
             result = 2;
         }
     } else {
-        result = ReadVariable207x(designator, value);
+        result = ReadVariable207x(designator, value) ? 2 : 0;
     }
     if (result != 2)
         Sleep(kFailurePause);
-    if (ComThread)
-        ComThread->ClearReceive();
+    if (thread_)
+        thread_->ClearReceive();
     return result;
 }
 
-int TQLT::ReadVariable207x(VariableDesignator& designator, int* value) {
-    if (!ComThread || !clock_)
-        return 0;
+bool LogicalVariableAccess::ReadVariable207x(VariableDesignator& designator, int* value) {
+    if (!thread_ || !clock_)
+        return false;
     const std::string& text = designator.text;
     const bool is32Bit = text.size() > 5 && (text[5] == 'l' || text[5] == 'L');
     const unsigned address = static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 16));
     char command[16];
     std::snprintf(command, sizeof command, is32Bit ? "l=%04xL\r" : "l=%04x\r", address & 0xFFFF);
     const rt::Millis sent = clock_->Now();
-    SendRaw(command, static_cast<int>(std::strlen(command)));
+    exchange_.SendRaw(command, static_cast<int>(std::strlen(command)));
     Sleep(kCurveFirstWait);
     char reply[21] = {};
     // Polled in steps of 1 ms on the clock: the wait stays bounded on any clock.
-    while (ComThread->GetReceived(reply, sizeof reply) < kCurveReplyEnough &&
+    while (thread_->GetReceived(reply, sizeof reply) < kCurveReplyEnough &&
            clock_->Now() - sent < kCurveReplyWindow)
         Sleep(1);
     reply[19] = '\0';
     const char* start = std::strstr(reply, "(l:");
     if (!start)
-        return 0;
+        return false;
     for (int i = 4; i < 9; ++i) {
         if (!std::isdigit(static_cast<unsigned char>(start[i])))
-            return 0;
+            return false;
     }
     char sign = 0;
     long long parsed = 0;
     if (std::sscanf(start, is32Bit ? "(l:%c%10lld)" : "(l:%c%5lld)", &sign, &parsed) != 2)
-        return 0;
+        return false;
     *value = static_cast<int>(sign == '-' ? -parsed : parsed);
-    return 2;
+    return true;
 }
 
-void TQLT::ReadSpecialValues() {
-    for (auto& value : SpecialValues)
+void LogicalVariableAccess::ReadSpecialValues(std::int32_t (&values)[5]) {
+    for (auto& value : values)
         value = 1;
     for (int i = 0; i < 5; ++i) {
         VariableDesignator designator{kSpecialAddresses[i]};
-        ReadVariable(designator, &SpecialValues[i]);
+        ReadVariable(designator, &values[i]);
     }
 }
 
-int TQLT::DecodeRatedCurrent(int configCode, int* amperes) const {
+DriveStatus LogicalVariableAccess::DecodeRatedCurrent(int configCode, int* amperes) const {
     static constexpr int kSeries[] = {2,  4,  8,  10,  13,  17,  23,  31,  43, 46,
                                       57, 71, 86, 110, 130, 150, 200, 227, 275};
     int result = -1;
@@ -223,10 +247,10 @@ int TQLT::DecodeRatedCurrent(int configCode, int* amperes) const {
     if (result < 0)
         return kRatedCurrentCodeUnknown;
     *amperes = result;
-    return 0;
+    return kOk;
 }
 
-std::uint16_t TQLT::DataSetAddress(std::uint16_t base, int dataSet) {
+std::uint16_t LogicalVariableAccess::DataSetAddress(std::uint16_t base, int dataSet) {
     switch (dataSet) {
         case 1:
             return static_cast<std::uint16_t>(base + 0x150);
@@ -239,13 +263,13 @@ std::uint16_t TQLT::DataSetAddress(std::uint16_t base, int dataSet) {
     }
 }
 
-int TQLT::CheckAccess(bool read, bool readOnly, bool typeMatches) {
+DriveStatus LogicalVariableAccess::CheckAccess(bool read, bool readOnly, bool typeMatches) {
     if (!read && readOnly)
         return kReadOnly;
     return typeMatches ? kOk : kWrongType;
 }
 
-int TQLT::DecodeFrequency(std::uint32_t value, float* frequency) const {
+DriveStatus LogicalVariableAccess::DecodeFrequency(std::uint32_t value, float* frequency) const {
     int shift = 0;
     switch (settings_.MotorData.FrequencyScale) {
         case 2:
@@ -263,60 +287,53 @@ int TQLT::DecodeFrequency(std::uint32_t value, float* frequency) const {
         default:
             return kFrequencyCode;
     }
+    // The low byte is the direction, coded as the direction word's.
+    int direction = 0;
+    if (DecodeDirection(static_cast<int>(value & 0xFF), &direction) != kOk)
+        return kFrequencyCode;
     const float magnitude = static_cast<float>(value >> shift) / 3120.0f;
-    switch (value & 0xFF) {
-        case 0:
-            *frequency = 0.0f;
-            return 0;
-        case 1:
-            *frequency = -magnitude;
-            return 0;
-        case 0xFF:
-            *frequency = magnitude;
-            return 0;
-        default:
-            return kFrequencyCode;
-    }
+    *frequency = direction == 0 ? 0.0f : static_cast<float>(direction) * magnitude;
+    return kOk;
 }
 
-int TQLT::DecodeDirection(int word, int* direction) {
+DriveStatus LogicalVariableAccess::DecodeDirection(int word, int* direction) {
     switch (word & 0xFF) {
         case 0:
             *direction = 0;
-            return 0;
+            return kOk;
         case 1:
             *direction = -1;
-            return 0;
+            return kOk;
         case 0xFF:
             *direction = 1;
-            return 0;
+            return kOk;
         default:
             return kDirectionCode;
     }
 }
 
-int TQLT::ReadLogicalBool(int id, int dataSet, std::uint8_t* value) {
+DriveStatus LogicalVariableAccess::ReadLogicalBool(int id, int dataSet, std::uint8_t* value) {
     return AccessValue(id, dataSet, kTypeByte, value, true);
 }
-int TQLT::ReadLogicalInt(int id, int dataSet, int* value) {
+DriveStatus LogicalVariableAccess::ReadLogicalInt(int id, int dataSet, int* value) {
     return AccessValue(id, dataSet, kTypeInt, value, true);
 }
-int TQLT::ReadLogicalFloat(int id, int dataSet, float* value) {
+DriveStatus LogicalVariableAccess::ReadLogicalFloat(int id, int dataSet, float* value) {
     return AccessValue(id, dataSet, kTypeFloat, value, true);
 }
-int TQLT::ReadLogicalText(int id, int dataSet, char* text) {
+DriveStatus LogicalVariableAccess::ReadLogicalText(int id, int dataSet, char* text) {
     return AccessValue(id, dataSet, kTypeText, text, true);
 }
-int TQLT::WriteLogicalBool(int id, int dataSet, std::uint8_t value) {
+DriveStatus LogicalVariableAccess::WriteLogicalBool(int id, int dataSet, std::uint8_t value) {
     return AccessValue(id, dataSet, kTypeByte, &value, false);
 }
-int TQLT::WriteLogicalInt(int id, int dataSet, int value) {
+DriveStatus LogicalVariableAccess::WriteLogicalInt(int id, int dataSet, int value) {
     return AccessValue(id, dataSet, kTypeInt, &value, false);
 }
-int TQLT::WriteLogicalFloat(int id, int dataSet, float value) {
+DriveStatus LogicalVariableAccess::WriteLogicalFloat(int id, int dataSet, float value) {
     return AccessValue(id, dataSet, kTypeFloat, &value, false);
 }
-int TQLT::WriteLogicalText(int id, int dataSet, const char* text) {
+DriveStatus LogicalVariableAccess::WriteLogicalText(int id, int dataSet, const char* text) {
     return AccessValue(id, dataSet, kTypeText, const_cast<char*>(text), false);
 }
 

@@ -1,7 +1,8 @@
-// The drive object's command-buffer primitives: count, open, write and clear blocks and store
-// the buffer in the drive's EEPROM.
-#include "korvane/core/DriveStatus.h"
-#include "korvane/core/TQLT.h"
+// The command-buffer blocks: count, open, write and clear blocks and store the buffer in the
+// drive's EEPROM.
+#include "korvane/core/CommandBufferBlocks.h"
+
+#include "korvane/core/TextExchange.h"
 
 namespace korvane {
 
@@ -22,17 +23,19 @@ constexpr const char* kBufferStored = "U4\r>4:Kom.Buf->EEPROM\r>EEPROM fertig\r"
 
 }  // namespace
 
-int TQLT::AwaitText(const std::string& expected, int polls, int pollMs, int size) {
+DriveStatus CommandBufferBlocks::AwaitText(const std::string& expected, int polls, int pollMs,
+                                           int size) {
     for (int poll = 0; poll < polls; ++poll) {
-        Sleep(pollMs);
-        if (Reply(size).find(expected) != std::string::npos)
+        exchange_.Sleep(pollMs);
+        if (exchange_.Reply(size).find(expected) != std::string::npos)
             return kOk;
     }
     return kNotConfirmed;
 }
 
-int TQLT::SelectCommandBlock() {
-    const std::string reply = Exchange(std::string(1, kSoh) + "\r", kBlockWait, kBlockReply);
+DriveResult CommandBufferBlocks::SelectCommandBlock() {
+    const std::string reply =
+        exchange_.Exchange(std::string(1, kSoh) + "\r", kBlockWait, kBlockReply);
     int count = kUnparsable;
     if (reply.empty())
         count = kNoReply;
@@ -40,16 +43,16 @@ int TQLT::SelectCommandBlock() {
         count = 32;
     else if (reply.find("gib 0 bis 63") != std::string::npos)
         count = 64;
-    Exchange(std::string(1, kEot) + "\r", kBlockWait, 0);
+    exchange_.Exchange(std::string(1, kEot) + "\r", kBlockWait, 0);
     return count;
 }
 
-int TQLT::OpenCommandBlock(int block, std::string* listing) {
+DriveResult CommandBufferBlocks::OpenCommandBlock(int block, std::string* listing) {
     const std::string sent = std::string(1, kSoh) + std::to_string(block) + "\r";
-    SendRaw(sent.data(), static_cast<int>(sent.size()));
+    exchange_.SendRaw(sent.data(), static_cast<int>(sent.size()));
     for (int poll = 0; poll < kBlockPolls; ++poll) {
-        Sleep(kBlockWait);
-        const std::string reply = Reply(kBlockReply);
+        exchange_.Sleep(kBlockWait);
+        const std::string reply = exchange_.Reply(kBlockReply);
         if (reply.empty())
             return kNoReply;
         const auto echo = reply.find(sent);
@@ -66,28 +69,28 @@ int TQLT::OpenCommandBlock(int block, std::string* listing) {
     return kBlockWithoutEnd;
 }
 
-int TQLT::WriteBlockLine(int block, const std::string& program) {
+DriveStatus CommandBufferBlocks::WriteBlockLine(int block, const std::string& program) {
     if (program.size() > 256)
         return kTextTooLongOrNoLink;
     if (program.empty() || program.back() != '\r')
         return kLineWithoutCr;
-    if (const int status = OpenCommandBlock(block, nullptr); status < 0)
-        return status;
+    if (const DriveResult opened = OpenCommandBlock(block, nullptr); !opened.Ok())
+        return opened.Status();
     const std::string text = ":" + program + kEot + "\r";
-    SendRaw(text.data(), static_cast<int>(text.size()));
+    exchange_.SendRaw(text.data(), static_cast<int>(text.size()));
     return AwaitText(kBlockClosed, kBlockPolls, kBlockWait, kWriteReply);
 }
 
-int TQLT::ClearCommandBlock(int block) {
-    if (const int status = OpenCommandBlock(block, nullptr); status < 0)
-        return status;
+DriveStatus CommandBufferBlocks::ClearCommandBlock(int block) {
+    if (const DriveResult opened = OpenCommandBlock(block, nullptr); !opened.Ok())
+        return opened.Status();
     const std::string text = std::string(":") + kEot + "\r";
-    SendRaw(text.data(), static_cast<int>(text.size()));
+    exchange_.SendRaw(text.data(), static_cast<int>(text.size()));
     return AwaitText(kBlockClosed, kBlockPolls, kBlockWait, kBlockReply);
 }
 
-int TQLT::StoreCommandBuffer() {
-    SendRaw("U4\r", 3);
+DriveStatus CommandBufferBlocks::StoreCommandBuffer() {
+    exchange_.SendRaw("U4\r", 3);
     return AwaitText(kBufferStored, kStorePolls, kStoreWait, kBlockReply);
 }
 

@@ -19,9 +19,12 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
                                    application.Settings(), files);
         return dialog.Execute() == 1 ? 1 : 0;
     };
-    // The drive object's messages and progress reach the screen through the dialog host.
-    auto host = std::make_shared<DialogHost>();
-    hooks.createDrive = [&loop, host](CsApplication& application) {
+    // The drive object's messages and progress reach the screen through the dialog host, made
+    // with the first drive object and showing them in the application's current language.
+    hooks.createDrive = [&loop,
+                         host = std::shared_ptr<DialogHost>()](CsApplication& application) mutable {
+        if (!host)
+            host = std::make_shared<DialogHost>([&application] { return application.Language(); });
         TSystemSettings& settings = application.Settings();
         return std::make_unique<TQLT>(settings, application.Language(),
                                       TQLT::MakeComThread(settings), loop, host.get());

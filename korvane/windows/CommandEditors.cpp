@@ -42,7 +42,7 @@ void ConnectCommandEditors(CsMdiClient::Windows& windows, CsApplication& applica
         TQLT* drive = application.Drive();
         TSprache* language = application.Language();
         if (drive && language)
-            ReadBlocksIntoEditor(client, *drive, *language,
+            ReadBlocksIntoEditor(client, *drive, *language, application.Settings(),
                                  [](ui::TDialog& dialog) { return dialog.Execute(); });
     };
 }

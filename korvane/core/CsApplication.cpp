@@ -42,6 +42,8 @@ CsApplication::CsApplication(rt::EventLoop& loop, rt::UserInteraction& services,
       frame_(std::make_unique<MainFrame>([this](int id) { Command(id); })),
       settings_(std::make_unique<TSystemSettings>(std::move(settings))),
       idleTimer_(&loop, kIdleIntervalMs, false) {
+    if (hooks_.host)
+        host_ = hooks_.host(*this);
     ShareGlobals(true);
     idleTimer_.OnTimer = [this] { IdleAction(); };
     frameCommands_.Bind(kCmExit, [this] { frame_->Close(); });

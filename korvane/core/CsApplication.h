@@ -57,8 +57,8 @@ class CsApplication {
         // object. Default: the client opens none.
         std::function<CsMdiClient::Windows(CsApplication&)> windows;
         // Where the drive, file and text code reports (the program's message boxes and
-        // progress dialogs); none: nothing is shown.
-        std::shared_ptr<CoreHost> host;
+        // progress dialogs), made for the given application object; none: nothing is shown.
+        std::function<std::shared_ptr<CoreHost>(CsApplication&)> host;
     };
 
     // Owns `settings` from here on. TheApplication and the other program globals point at this
@@ -103,7 +103,7 @@ class CsApplication {
     // The drive object; null while off line.
     TQLT* Drive() const { return drive_.get(); }
     // Where the drive, file and text code reports; null when there is nowhere.
-    CoreHost* Host() const { return hooks_.host.get(); }
+    CoreHost* Host() const { return host_.get(); }
     // Takes over `language` (null: none), the one BuildMainWindow loads or one made elsewhere;
     // a language without a host reports to the application's host.
     TSprache* SetLanguage(std::unique_ptr<TSprache> language);
@@ -140,6 +140,8 @@ class CsApplication {
     ui::CommandChain chain_;
     std::unique_ptr<MainFrame> frame_;
     std::unique_ptr<TSystemSettings> settings_;
+    // Made by the host hook; it outlives the language and the drive, which report to it.
+    std::shared_ptr<CoreHost> host_;
     std::unique_ptr<TSprache> language_;
     std::unique_ptr<TQLT> drive_;
     std::unique_ptr<CsMdiClient> mdiClient_;

@@ -30,8 +30,8 @@ void TIKFenster::EditTimeBase() {
     const std::uint32_t interval = setup_.Messintervall;
     int result = 0;
     {
-        TIKTimeDlg dialog(this, language_, plotWidth_, setup_.CurveCount(), &setup_.Messdauer,
-                          &setup_.Messintervall);
+        TIKTimeDlg dialog(this, language_, settings_, plotWidth_, setup_.CurveCount(),
+                          &setup_.Messdauer, &setup_.Messintervall);
         result = RunModal(dialog);
     }
     if (result == 1 && (duration != setup_.Messdauer || interval != setup_.Messintervall))
@@ -49,7 +49,7 @@ void TIKFenster::EditDiagramCurves(int d) {
     int result = 0;
     bool reloaded = false;
     {
-        TIKEinstDlg dialog(this, language_, caption, setup_, d, inUse, recordingSaved_);
+        TIKEinstDlg dialog(this, language_, settings_, caption, setup_, d, inUse, recordingSaved_);
         dialog.ResetSettings = [this] {
             RemoveIniSection(settings_.IniPath, CurveSection(Series207x()));
         };

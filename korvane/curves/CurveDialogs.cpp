@@ -30,15 +30,14 @@ std::uint32_t ToInterval(double ms) {
 
 }  // namespace
 
-void ShowDialogHelp(TSprache& language, int context) {
+void ShowDialogHelp(TSprache& language, const std::string& helpPath, int context) {
     rt::UserInteraction& services = language.Services();
-    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context,
-                      static_cast<unsigned long>(context));
+    services.ShowHelp(helpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(helpPath, rt::HelpCommand::Context, static_cast<unsigned long>(context));
 }
 
-void CloseDialogHelp(TSprache& language) {
-    language.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+void CloseDialogHelp(TSprache& language, const std::string& helpPath) {
+    language.Services().ShowHelp(helpPath, rt::HelpCommand::Quit, 0);
 }
 
 TIKAnzDiagrDlg::TIKAnzDiagrDlg(ui::TForm* parent, TSprache& language, int* count, int templateId)
@@ -91,10 +90,12 @@ void TimeBase::IntervalChanged(TSprache& language) {
     DurationLimits = Format("(%.3f ... %.3f) s", I * 0.01, I * 0.001 * p);
 }
 
-TIKTimeDlg::TIKTimeDlg(ui::TForm* parent, TSprache& language, int plotWidth, int curveCount,
-                       float* messdauer, std::uint32_t* messintervall, int templateId)
+TIKTimeDlg::TIKTimeDlg(ui::TForm* parent, TSprache& language, const TSystemSettings& settings,
+                       int plotWidth, int curveCount, float* messdauer,
+                       std::uint32_t* messintervall, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
+      settings_(settings),
       messdauer_(messdauer),
       messintervall_(messintervall) {
     base_.D = *messdauer;
@@ -102,14 +103,14 @@ TIKTimeDlg::TIKTimeDlg(ui::TForm* parent, TSprache& language, int plotWidth, int
     base_.P = plotWidth;
     base_.M = static_cast<std::uint32_t>(25 * std::max(curveCount, 0));
     Commands().Bind(1, [this] { CmOk(); });
-    Commands().Bind(9, [this] { ShowDialogHelp(language_, kHelpTimeBase); });
+    Commands().Bind(9, [this] { ShowDialogHelp(language_, settings_.HelpPath, kHelpTimeBase); });
     for (int id : {kDuration, kInterval})
         if (auto* edit = ItemAs<ui::TEdit>(id))
             edit->OnExit = [this] { CheckTimeBase(); };
 }
 
 TIKTimeDlg::~TIKTimeDlg() {
-    CloseDialogHelp(language_);
+    CloseDialogHelp(language_, settings_.HelpPath);
 }
 
 void TIKTimeDlg::SetupWindow() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "platform/ui/Dialog.h"
 
@@ -13,10 +14,11 @@ namespace korvane {
 inline constexpr int kDiagramCountDialog = 10266;
 inline constexpr int kTimeBaseDialog = 10272;
 
-// A settings dialog's help button: closes the help shown before and opens topic `context`.
-void ShowDialogHelp(TSprache& language, int context);
+// A settings dialog's help button: closes the help shown before and opens topic `context` of
+// the help file `helpPath`.
+void ShowDialogHelp(TSprache& language, const std::string& helpPath, int context);
 // Closes the help a settings dialog opened; its destructor runs it.
-void CloseDialogHelp(TSprache& language);
+void CloseDialogHelp(TSprache& language, const std::string& helpPath);
 
 // The number of diagrams, 1 to 5 ("%i": 05 is 5, 0x3 is 3).
 class TIKAnzDiagrDlg : public ui::TDialog {
@@ -53,8 +55,9 @@ class TIKTimeDlg : public ui::TDialog {
   public:
     static constexpr int kInterval = 10267, kDurationLimits = 10268, kIntervalLimits = 10270,
                          kDuration = 10271;
-    TIKTimeDlg(ui::TForm* parent, TSprache& language, int plotWidth, int curveCount,
-               float* messdauer, std::uint32_t* messintervall, int templateId = kTimeBaseDialog);
+    TIKTimeDlg(ui::TForm* parent, TSprache& language, const TSystemSettings& settings,
+               int plotWidth, int curveCount, float* messdauer, std::uint32_t* messintervall,
+               int templateId = kTimeBaseDialog);
     ~TIKTimeDlg() override;
 
     void CheckTimeBase();
@@ -67,6 +70,7 @@ class TIKTimeDlg : public ui::TDialog {
     void CmOk();
     void Show();
     TSprache& language_;
+    const TSystemSettings& settings_;
     float* messdauer_;
     std::uint32_t* messintervall_;
     TimeBase base_;

@@ -26,12 +26,14 @@ std::string NormaliseAddressText(const std::string& text) {
     return std::string(normal) + (!cut.empty() && cut.back() == 'l' ? "l" : "");
 }
 
-TIKBezeichnerNeuDlg::TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, CurveSetup& setup,
+TIKBezeichnerNeuDlg::TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language,
+                                         const TSystemSettings& settings, CurveSetup& setup,
                                          std::vector<std::string> inUse, Tini_struct* scratch,
                                          bool editExisting, std::function<void()> reset,
                                          bool* settingsReloaded, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
+      settings_(settings),
       setup_(setup),
       inUse_(std::move(inUse)),
       scratch_(scratch),
@@ -41,7 +43,7 @@ TIKBezeichnerNeuDlg::TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, 
     Commands().Bind(kStore, [this] { StoreQuantity(); });
     Commands().Bind(kDelete, [this] { DeleteQuantity(); });
     Commands().Bind(kReset, [this] { ResetCurveSettings(); });
-    Commands().Bind(9, [this] { ShowDialogHelp(language_, kHelpQuantities); });
+    Commands().Bind(9, [this] { ShowDialogHelp(language_, settings_.HelpPath, kHelpQuantities); });
     Commands().Bind(1, [this] {
         NormaliseAddress();
         if (StoreQuantity())
@@ -54,7 +56,7 @@ TIKBezeichnerNeuDlg::TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, 
 }
 
 TIKBezeichnerNeuDlg::~TIKBezeichnerNeuDlg() {
-    CloseDialogHelp(language_);
+    CloseDialogHelp(language_, settings_.HelpPath);
 }
 
 void TIKBezeichnerNeuDlg::SetupWindow() {

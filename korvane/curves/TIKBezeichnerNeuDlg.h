@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "korvane/curves/CurveData.h"
 #include "platform/ui/Dialog.h"
@@ -29,9 +30,9 @@ class TIKBezeichnerNeuDlg : public ui::TDialog {
     // last. `editExisting`: the definitions are edited; otherwise the scratch's designator is
     // defined, and only OK, Cancel and help are offered. `reset` removes the settings section;
     // `settingsReloaded` is set after it.
-    TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, CurveSetup& setup,
-                        std::vector<std::string> inUse, Tini_struct* scratch, bool editExisting,
-                        std::function<void()> reset, bool* settingsReloaded,
+    TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language, const TSystemSettings& settings,
+                        CurveSetup& setup, std::vector<std::string> inUse, Tini_struct* scratch,
+                        bool editExisting, std::function<void()> reset, bool* settingsReloaded,
                         int templateId = kQuantityDialog);
     ~TIKBezeichnerNeuDlg() override;
 
@@ -50,6 +51,7 @@ class TIKBezeichnerNeuDlg : public ui::TDialog {
     int Error(int number, int text, int focus);
 
     TSprache& language_;
+    const TSystemSettings& settings_;
     CurveSetup& setup_;
     std::vector<std::string> inUse_;
     Tini_struct* scratch_;

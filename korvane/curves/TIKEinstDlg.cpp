@@ -16,11 +16,12 @@ namespace {
 constexpr int kHelpCurves = 10214;
 }  // namespace
 
-TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, std::string caption,
-                         CurveSetup& setup, int diagram, std::vector<std::string> inUse,
-                         bool recordingSaved, int templateId)
+TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, const TSystemSettings& settings,
+                         std::string caption, CurveSetup& setup, int diagram,
+                         std::vector<std::string> inUse, bool recordingSaved, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
+      settings_(settings),
       setup_(setup),
       diagram_(diagram),
       inUse_(std::move(inUse)),
@@ -32,7 +33,7 @@ TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, std::string capt
     });
     Commands().Bind(kDefinitions, [this] { EditQuantityDefinition(true); });
     Commands().Bind(kDetails, [this] { ToggleDetails(); });
-    Commands().Bind(9, [this] { ShowDialogHelp(language_, kHelpCurves); });
+    Commands().Bind(9, [this] { ShowDialogHelp(language_, settings_.HelpPath, kHelpCurves); });
     for (int row = 0; row < kMaxCurves; ++row) {
         if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row)) {
             combo->OnChange = [this, row] { TakeQuantity(row); };
@@ -42,13 +43,13 @@ TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, std::string capt
 }
 
 TIKEinstDlg::~TIKEinstDlg() {
-    CloseDialogHelp(language_);
+    CloseDialogHelp(language_, settings_.HelpPath);
 }
 
 void TIKEinstDlg::SetupWindow() {
     const DiagramCurves& diagram = setup_.Diagrams.at(static_cast<std::size_t>(diagram_));
     // The address column of a 208x drive shows the variable names: it stays hidden there.
-    if (SystemSettings->DriveFamily == 0)
+    if (settings_.DriveFamily == 0)
         if (ui::TControl* details = Item(kDetails)) {
             details->Hide();
             details->SetEnabled(false);
@@ -199,8 +200,8 @@ void TIKEinstDlg::EditQuantityDefinition(bool existing) {
         existing ? rows_[static_cast<std::size_t>(row)] : leftRows_[static_cast<std::size_t>(row)];
     int result = 0;
     {
-        TIKBezeichnerNeuDlg dialog(this, language_, setup_, inUse_, &scratchDefinition_, existing,
-                                   ResetSettings, &SettingsReloaded);
+        TIKBezeichnerNeuDlg dialog(this, language_, settings_, setup_, inUse_, &scratchDefinition_,
+                                   existing, ResetSettings, &SettingsReloaded);
         result = RunModal(dialog);
     }
     if (SettingsReloaded) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "korvane/curves/CurveData.h"
 #include "platform/ui/Dialog.h"
@@ -26,9 +27,9 @@ class TIKEinstDlg : public ui::TDialog {
 
     // `inUse`: the designators of every curve of every diagram. `recordingSaved`: whether the
     // window holds no unsaved recording (OK asks before discarding one).
-    TIKEinstDlg(ui::TForm* parent, TSprache& language, std::string caption, CurveSetup& setup,
-                int diagram, std::vector<std::string> inUse, bool recordingSaved,
-                int templateId = kCurveSettingsDialog);
+    TIKEinstDlg(ui::TForm* parent, TSprache& language, const TSystemSettings& settings,
+                std::string caption, CurveSetup& setup, int diagram, std::vector<std::string> inUse,
+                bool recordingSaved, int templateId = kCurveSettingsDialog);
     ~TIKEinstDlg() override;
 
     void TakeQuantity(int row);
@@ -70,6 +71,7 @@ class TIKEinstDlg : public ui::TDialog {
     bool RowOpen(int row) const;
 
     TSprache& language_;
+    const TSystemSettings& settings_;
     CurveSetup& setup_;
     int diagram_;
     std::vector<std::string> inUse_;

@@ -63,7 +63,7 @@ bool CheckDriveWritable(CsApplication& application) {
 ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperations files)
     : application_(application),
       files_(std::move(files)),
-      commandFiles_(application, files_, ProgramCommandFileServices()),
+      commandFiles_(application, files_, ProgramCommandFileServices(application)),
       descriptions_(application, files_) {
     ui::CommandTarget& commands = application_.Commands();
     for (const DriveCommand& command : kDriveCommands) {
@@ -123,7 +123,7 @@ void ApplicationCommands::OpenCfgEditor(const std::string& cfgPath) {
     TSprache* language = application_.Language();
     if (!language)
         return;
-    TCfgEditorDialog editor(&application_.Frame(), *language, cfgPath);
+    TCfgEditorDialog editor(&application_.Frame(), *language, application_.Settings(), cfgPath);
     editor.printerSetup = &application_.PrinterSetup;
     editor.openPrinter = [](rt::PrintSetup& setup) { return ui::OpenPrinter(setup); };
     RunModal(editor);
@@ -133,8 +133,8 @@ void ApplicationCommands::CmFaultMemory() {
     TSprache* language = application_.Language();
     if (!language)
         return;
-    faultMemoryWindows_.push_back(
-        std::make_unique<TFSpeicher>(&application_.Frame(), *language, application_.Drive()));
+    faultMemoryWindows_.push_back(std::make_unique<TFSpeicher>(
+        &application_.Frame(), *language, application_.Settings(), application_.Drive()));
     faultMemoryWindows_.back()->Create();
 }
 

@@ -22,7 +22,7 @@ bool KnownBlockCount(int count) {
 
 }  // namespace
 
-bool ReadBlockFills(TQLT& drive, TSprache& language, int failMessage) {
+bool ReadBlockFills(TQLT& drive, TSprache& language, TSystemSettings& settings, int failMessage) {
     TFortschrittDialog progress(language.Parent(), kProgressDialog, language);
     progress.Create();
     progress.SetCaption(13202);
@@ -39,20 +39,21 @@ bool ReadBlockFills(TQLT& drive, TSprache& language, int failMessage) {
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return false;
     }
-    SystemSettings->BlockCount = count;
-    SystemSettings->TotalFill = 0;
+    settings.BlockCount = count;
+    settings.TotalFill = 0;
     for (int block = 0; block < count; ++block) {
         progress.SetText(language.Format(13204, {block}));
         // A block that cannot be read counts as holding nothing.
         const int fill = std::max(0, drive.OpenCommandBlock(block, nullptr).value);
-        SystemSettings->BlockFill[static_cast<std::size_t>(block)] = fill;
-        SystemSettings->TotalFill += fill;
+        settings.BlockFill[static_cast<std::size_t>(block)] = fill;
+        settings.TotalFill += fill;
     }
-    SystemSettings->BlockFillValid = 1;
+    settings.BlockFillValid = 1;
     return true;
 }
 
 void ReadBlocksIntoEditor(CsMdiClient& client, TQLT& drive, TSprache& language,
+                          TSystemSettings& settings,
                           const std::function<int(ui::TDialog&)>& runModal) {
     const int count = drive.SelectCommandBlock().value;
     if (!KnownBlockCount(count)) {
@@ -60,15 +61,15 @@ void ReadBlocksIntoEditor(CsMdiClient& client, TQLT& drive, TSprache& language,
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    SystemSettings->BlockCount = count;
-    if (!SystemSettings->BlockFillValid && !ReadBlockFills(drive, language, 2405))
+    settings.BlockCount = count;
+    if (!settings.BlockFillValid && !ReadBlockFills(drive, language, settings, 2405))
         return;
     int chosen = 0;
     TBlockAuswahl dialog(language.Parent(), language, drive.Settings(), TBlockAuswahl::OfferFilled,
                          &chosen);
     if (runModal(dialog) != 1 || chosen < 0 || chosen >= count)
         return;
-    if (SystemSettings->BlockSelection[static_cast<std::size_t>(chosen)] == 1) {
+    if (settings.BlockSelection[static_cast<std::size_t>(chosen)] == 1) {
         language.NumberedMessageBox(kErrorCaption, 2406, kBlockOpenText,
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return;

@@ -103,7 +103,8 @@ void CsEditFile::SendToChosenBlock() {
     if (!context_.drive || !context_.language)
         return;
     TSprache& language = *context_.language;
-    if (!context_.settings->BlockFillValid && !ReadBlockFills(*context_.drive, language, 2705))
+    if (!context_.settings->BlockFillValid &&
+        !ReadBlockFills(*context_.drive, language, *context_.settings, 2705))
         return;
     int chosen = block_ >= 0 ? block_ : 0;
     TBlockAuswahl dialog(&frame_, language, context_.drive->Settings(),

@@ -20,7 +20,7 @@ CommandEditorContext ProgramEditorContext(CsMdiClient& client, CsApplication& ap
     context.drive = application.Drive();
     context.client = &client;
     context.checkDriveWritable = [&application] { return CheckDriveWritable(application); };
-    context.loadDescription = ProgramCommandFileServices().loadDescription;
+    context.loadDescription = ProgramCommandFileServices(application).loadDescription;
     context.choosePrinter = [] { return ui::ChoosePrinter(); };
     context.activate = [&application](const ui::CommandTarget* commands) {
         application.SetActiveChildCommands(commands);
@@ -42,7 +42,7 @@ void ConnectCommandEditors(CsMdiClient::Windows& windows, CsApplication& applica
         TQLT* drive = application.Drive();
         TSprache* language = application.Language();
         if (drive && language)
-            ReadBlocksIntoEditor(client, *drive, *language,
+            ReadBlocksIntoEditor(client, *drive, *language, application.Settings(),
                                  [](ui::TDialog& dialog) { return dialog.Execute(); });
     };
 }

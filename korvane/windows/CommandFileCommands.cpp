@@ -18,14 +18,6 @@ namespace {
 constexpr int kCommandFileFilter = 13402, kParameterFileFilter = 13403;
 constexpr int kPolicyFree = 1, kPolicyCancelled = 2;
 
-bool Series207x() {
-    return SystemSettings->DriveFamily == 1;
-}
-
-std::string Text(int id) {
-    return TheLanguage ? TheLanguage->Text(id) : std::string();
-}
-
 bool EndsWithUpd(const std::string& path) {
     if (path.size() <= 4)
         return false;
@@ -67,6 +59,11 @@ CommandFileCommands::CommandFileCommands(CsApplication& application, FileOperati
     commands.Bind(kCmLoadBuffer, [this] { CmLoadCommandBuffer(); });
     for (int id : {kCmExportAll, kCmExportNoBlocks, kCmExportBlocks, kCmExportParameters})
         commands.Bind(id, [this, id] { CmExportCommandFile(id); });
+}
+
+std::string CommandFileCommands::Text(int id) const {
+    TSprache* language = application_.Language();
+    return language ? language->Text(id) : std::string();
 }
 
 std::string CommandFileCommands::ChooseCommandFile() {
@@ -113,7 +110,8 @@ void CommandFileCommands::CmLoadCommandBuffer() {
 void CommandFileCommands::CmExportCommandFile(int command) {
     if (!application_.Drive() || !CheckDriveWritable(application_))
         return;
-    const bool parameterFile = command == kCmExportParameters && !Series207x();
+    const bool parameterFile =
+        command == kCmExportParameters && application_.Settings().DriveFamily != 1;
     rt::FileDialogOptions options;
     options.fileName = application_.Settings().LastCommandFile;
     options.defaultExt = command == kCmExportAll ? "*.KOM" : parameterFile ? "PAR" : "KOM;UPD";
@@ -143,10 +141,12 @@ void CommandFileCommands::CmExportCommandFile(int command) {
         application_.Settings().LastCommandFile = CutToField(path);
 }
 
-CommandFileServices ProgramCommandFileServices() {
+CommandFileServices ProgramCommandFileServices(TSystemSettings& settings,
+                                               std::function<TQLT*()> drive) {
     CommandFileServices services;
-    services.loadDescription = [](const std::string& path) -> std::optional<DescriptionTexts> {
-        TCfgInfo description(*SystemSettings);
+    services.loadDescription =
+        [&settings](const std::string& path) -> std::optional<DescriptionTexts> {
+        TCfgInfo description(settings);
         if (description.LoadCnf(path, true) != 0)
             return std::nullopt;
         DescriptionTexts texts;
@@ -156,14 +156,21 @@ CommandFileServices ProgramCommandFileServices() {
         }
         return texts;
     };
-    services.saveDriveParameters = [](ui::TForm* parent, const std::string& path) {
-        return TheDrive && SaveDriveParameters(*TheDrive, parent, path);
+    services.saveDriveParameters = [drive](ui::TForm* parent, const std::string& path) {
+        TQLT* current = drive ? drive() : nullptr;
+        return current && SaveDriveParameters(*current, parent, path);
     };
     // The run reports true after a failure.
-    services.writeParFileToDrive = [](ui::TForm* parent, const std::string& path) {
-        return !TheDrive || !WriteParFileToDrive(*TheDrive, parent, path);
+    services.writeParFileToDrive = [drive](ui::TForm* parent, const std::string& path) {
+        TQLT* current = drive ? drive() : nullptr;
+        return !current || !WriteParFileToDrive(*current, parent, path);
     };
     return services;
+}
+
+CommandFileServices ProgramCommandFileServices(CsApplication& application) {
+    return ProgramCommandFileServices(application.Settings(),
+                                      [&application] { return application.Drive(); });
 }
 
 }  // namespace korvane

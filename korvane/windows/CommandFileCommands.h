@@ -2,6 +2,8 @@
 // The menu commands that run, load and write command files, and on a 208x drive transfer the
 // parameter set through a file: each asks the write guard first, then the file dialog.
 
+#include <functional>
+
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/DescriptionTexts.h"
 #include "korvane/windows/FileOperations.h"
@@ -26,6 +28,8 @@ class CommandFileCommands {
   private:
     // The open dialog for a command file in KomDir; the chosen path, or empty on Cancel.
     std::string ChooseCommandFile();
+    // Text `id` of the loaded language; empty without one.
+    std::string Text(int id) const;
 
     CsApplication& application_;
     FileOperations files_;
@@ -36,7 +40,11 @@ class CommandFileCommands {
 std::uint16_t RunModeOf(int command, const std::string& path);
 
 // The services the command files use in the program: descriptions loaded with all their
-// entries, and the 208x fall-backs to the parameter-set transfers of the current drive.
-CommandFileServices ProgramCommandFileServices();
+// entries under `settings`, and the 208x fall-backs to the parameter-set transfers of the drive
+// `drive` answers when they run (none: they fail).
+CommandFileServices ProgramCommandFileServices(TSystemSettings& settings,
+                                               std::function<TQLT*()> drive);
+// The same for the application's settings record and its current drive.
+CommandFileServices ProgramCommandFileServices(CsApplication& application);
 
 }  // namespace korvane

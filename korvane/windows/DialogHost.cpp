@@ -1,7 +1,7 @@
 #include "korvane/windows/DialogHost.h"
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/core/TSprache.h"
 #include "platform/runtime/UserInteraction.h"
 
 namespace korvane {
@@ -25,10 +25,13 @@ std::string Text(TSprache& language, const CoreMessage& message) {
 
 }  // namespace
 
+DialogHost::DialogHost(std::function<TSprache*()> language) : language_(std::move(language)) {}
+
 int DialogHost::Report(const CoreMessage& message) {
-    if (!TheLanguage)
+    TSprache* language = language_ ? language_() : nullptr;
+    if (!language)
         return rt::IDOK;
-    return Report(*TheLanguage, message);
+    return Report(*language, message);
 }
 
 int DialogHost::Report(TSprache& language, const CoreMessage& message) {
@@ -42,9 +45,10 @@ int DialogHost::Report(TSprache& language, const CoreMessage& message) {
 }
 
 std::unique_ptr<ProgressSink> DialogHost::OpenProgress(ui::TForm* parent, bool shown) {
-    if (!TheLanguage)
+    TSprache* language = language_ ? language_() : nullptr;
+    if (!language)
         return nullptr;
-    auto dialog = std::make_unique<TFortschrittDialog>(parent, kProgressDialog, *TheLanguage);
+    auto dialog = std::make_unique<TFortschrittDialog>(parent, kProgressDialog, *language);
     if (shown)
         dialog->Create();
     else

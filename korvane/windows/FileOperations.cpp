@@ -27,7 +27,9 @@ FileOperations FileOperations::Default() {
         return !path.empty() && txt::CanOpenForReading(path) && korvane::CheckCnfFile(path.c_str());
     };
     operations.ApplyFilePolicy = [](const std::string& path, bool ask) {
-        DialogHost host;
+        // The default operations are made before the application object; they ask the
+        // program's language when they run.
+        DialogHost host([] { return TheLanguage; });
         return korvane::ApplyFilePolicy(*SystemSettings, &host, path, ask);
     };
     return operations;

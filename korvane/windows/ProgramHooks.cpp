@@ -19,13 +19,15 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
                                    application.Settings(), files);
         return dialog.Execute() == 1 ? 1 : 0;
     };
-    // The drive object's messages and progress reach the screen through the dialog host.
-    auto host = std::make_shared<DialogHost>();
-    hooks.host = host;
-    hooks.createDrive = [&loop, host](CsApplication& application) {
+    // The core's messages and progress reach the screen through the dialog host, in the
+    // application's current language.
+    hooks.host = [](CsApplication& application) -> std::shared_ptr<CoreHost> {
+        return std::make_shared<DialogHost>([&application] { return application.Language(); });
+    };
+    hooks.createDrive = [&loop](CsApplication& application) {
         TSystemSettings& settings = application.Settings();
         return std::make_unique<TQLT>(settings, application.Language(),
-                                      TQLT::MakeComThread(settings), loop, host.get());
+                                      TQLT::MakeComThread(settings), loop, application.Host());
     };
     hooks.windows = [files](CsApplication& application) {
         CsMdiClient::Windows windows;

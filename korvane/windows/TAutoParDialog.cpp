@@ -99,7 +99,8 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSet
         if (!drive_)
             return;
         const std::string path = settings_.SystemDir + "/ASYNEU.KOM";
-        RunCommandFile(*drive_, this, 9, path, false, &progress, ProgramCommandFileServices());
+        RunCommandFile(*drive_, this, 9, path, false, &progress,
+                       ProgramCommandFileServices(settings_, [this] { return drive_; }));
     };
 }
 

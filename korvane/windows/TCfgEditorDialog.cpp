@@ -53,20 +53,21 @@ std::string Printf(const std::string& format, double value) {
 
 }  // namespace
 
-TCfgEditorDialog::TCfgEditorDialog(ui::TForm* parent, TSprache& language, std::string cfgPath,
+TCfgEditorDialog::TCfgEditorDialog(ui::TForm* parent, TSprache& language,
+                                   const TSystemSettings& settings, std::string cfgPath,
                                    int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
+      settings_(settings),
       path_(std::move(cfgPath)),
-      series207x_(SystemSettings->DriveFamily == 1) {
+      series207x_(settings.DriveFamily == 1) {
     Commands().Bind(1, [this] { CommitEdits(); });
     Commands().Bind(2, [this] { CloseWindow(2); });
     Commands().Bind(kSave, [this] { SaveCfgFile(); });
     Commands().Bind(kPrint, [this] { PrintCfg(); });
     Commands().Bind(kHelp, [this] {
-        language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
-        language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Context,
-                                      kHelpContext);
+        language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+        language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
     });
     for (int id = kFirstSection; id <= kLastSection; ++id)
         if (auto* button = ItemAs<ui::TRadioButton>(id))
@@ -118,7 +119,7 @@ TCfgEditorDialog::TCfgEditorDialog(ui::TForm* parent, TSprache& language, std::s
 }
 
 TCfgEditorDialog::~TCfgEditorDialog() {
-    language_.Services().ShowHelp(SystemSettings->HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 int TCfgEditorDialog::SectionCount() const {
@@ -161,9 +162,8 @@ void TCfgEditorDialog::FillEntryList(int section) {
     }
     auto* box = ItemAs<ui::TComboBox>(kKey);
     const std::string remembered = box ? box->Text() : std::string();
-    keys_ = series207x_
-                ? SectionKeys207x(section_)
-                : os::ReadProfileKeys(SystemSettings->DataFilePath, DataSection208x(section_));
+    keys_ = series207x_ ? SectionKeys207x(section_)
+                        : os::ReadProfileKeys(settings_.DataFilePath, DataSection208x(section_));
     if (box) {
         showing_ = true;
         box->SetItems(keys_);
@@ -201,7 +201,7 @@ void TCfgEditorDialog::DisplayEntry() {
     else if (series207x_)
         current_ = ReadEntry207x(path_, section_, key);
     else
-        current_ = ReadEntry208x(path_, SystemSettings->DataFilePath, section_, key);
+        current_ = ReadEntry208x(path_, settings_.DataFilePath, section_, key);
     ShowRecord();
 }
 

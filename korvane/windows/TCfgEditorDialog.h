@@ -19,6 +19,7 @@
 namespace korvane {
 
 class TSprache;
+struct TSystemSettings;
 
 inline constexpr int kCfgEditorDialog = 10350;
 
@@ -31,8 +32,8 @@ class TCfgEditorDialog : public ui::TDialog {
                          kFormatF = 10370, kFormatB = 10371, kSave = 10372, kFormatGroup = 10374,
                          kUnit = 10376, kPrint = 10377, kHelp = 9;
 
-    TCfgEditorDialog(ui::TForm* parent, TSprache& language, std::string cfgPath,
-                     int templateId = kCfgEditorDialog);
+    TCfgEditorDialog(ui::TForm* parent, TSprache& language, const TSystemSettings& settings,
+                     std::string cfgPath, int templateId = kCfgEditorDialog);
     ~TCfgEditorDialog() override;
 
     // The sections of the series: 5 for the 207x series, 3 for the 208x series.
@@ -83,6 +84,7 @@ class TCfgEditorDialog : public ui::TDialog {
     void EnableEdit(int id, bool writable);
 
     TSprache& language_;
+    const TSystemSettings& settings_;
     std::string path_;
     bool series207x_;
     int section_ = 1;

@@ -47,7 +47,8 @@ bool InRing(int address) {
 
 }  // namespace
 
-TFSpeicher::TFSpeicher(ui::TForm* parent, TSprache& language, TQLT* drive, int templateId)
+TFSpeicher::TFSpeicher(ui::TForm* parent, TSprache& language, const TSystemSettings& settings,
+                       TQLT* drive, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       language_(language),
       drive_(drive),
@@ -62,7 +63,7 @@ TFSpeicher::TFSpeicher(ui::TForm* parent, TSprache& language, TQLT* drive, int t
     for (int id : {kRefreshOn, kRefreshOff})
         if (auto* radio = ItemAs<ui::TRadioButton>(id))
             radio->OnClick = [this, id] { Command(id); };
-    if (drive_ && SystemSettings->DriveFamily == 1 && SystemSettings->OfflineFlag == 0)
+    if (drive_ && settings.DriveFamily == 1 && settings.OfflineFlag == 0)
         drive_->ReadErrorState();
 }
 

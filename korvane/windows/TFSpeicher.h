@@ -15,6 +15,7 @@
 namespace korvane {
 
 class TQLT;
+struct TSystemSettings;
 
 inline constexpr int kFaultMemoryDialog = 10900;
 
@@ -33,9 +34,9 @@ class TFSpeicher : public ui::TDialog {
     static constexpr int kReadAttempts = 6;
     static constexpr unsigned kRefreshMs = 2000;
 
-    // `drive` may be null (off line): then nothing is read. A connected 207x drive is asked
-    // for its error state once.
-    TFSpeicher(ui::TForm* parent, TSprache& language, TQLT* drive,
+    // `drive` may be null (off line): then nothing is read. A connected 207x drive (by
+    // `settings`) is asked for its error state once.
+    TFSpeicher(ui::TForm* parent, TSprache& language, const TSystemSettings& settings, TQLT* drive,
                int templateId = kFaultMemoryDialog);
     ~TFSpeicher() override;
 

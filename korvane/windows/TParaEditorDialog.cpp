@@ -606,7 +606,7 @@ void TParaEditorDialog::CmPrint() {
     printout.tabStops = tabStops_;
     printout.lineGroups = Is207x();
     printout.fileName = fileName_;
-    PrintParaPrintout(*printer, printout, language_);
+    PrintParaPrintout(*printer, printout, language_, settings_);
 }
 
 void TParaEditorDialog::CmHelp() {

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "korvane/core/SystemSettings.h"
-
 namespace korvane {
 
 namespace {
@@ -28,8 +26,9 @@ gfx::TFont PrintFont(bool bold) {
 
 }  // namespace
 
-TParaPrintout::TParaPrintout(TSprache& language, ParaPrintout source, rt::LocalDateTime printed)
-    : language_(language), source_(std::move(source)), printed_(printed) {}
+TParaPrintout::TParaPrintout(TSprache& language, const TSystemSettings& settings,
+                             ParaPrintout source, rt::LocalDateTime printed)
+    : language_(language), settings_(settings), source_(std::move(source)), printed_(printed) {}
 
 std::vector<int> TParaPrintout::TabPositions(const std::array<int, 10>& tabStops, int width) {
     std::size_t n = 0;
@@ -90,13 +89,13 @@ void TParaPrintout::PrintOnePage(gfx::TCanvas& canvas, int page, int width) {
     y += 2;
 
     if (page == 1) {
-        const bool is207x = SystemSettings->DriveFamily == 1;
+        const bool is207x = settings_.DriveFamily == 1;
         const std::string file =
             source_.fileName.empty() ? language_.Text(kNoFileText) : source_.fileName;
-        Row(canvas, y++, left, language_.Format(13865, {SystemSettings->CnfPath}), false);
+        Row(canvas, y++, left, language_.Format(13865, {settings_.CnfPath}), false);
         Row(canvas, y++, left, language_.Format(is207x ? 13866 : 13867, {file}), false);
         Row(canvas, y++, left,
-            language_.Format(13868, {static_cast<long long>(SystemSettings->ModelNumber)}), false);
+            language_.Format(13868, {static_cast<long long>(settings_.ModelNumber)}), false);
         ++y;
     }
 
@@ -156,8 +155,9 @@ int TParaPrintout::Print(gfx::TPrinter& printer) {
     return page;
 }
 
-void PrintParaPrintout(gfx::TPrinter& printer, const ParaPrintout& source, TSprache& language) {
-    TParaPrintout printout(language, source, rt::Now());
+void PrintParaPrintout(gfx::TPrinter& printer, const ParaPrintout& source, TSprache& language,
+                       const TSystemSettings& settings) {
+    TParaPrintout printout(language, settings, source, rt::Now());
     printout.Print(printer);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "platform/gfx/Printer.h"
 #include "platform/runtime/LocalTime.h"
@@ -28,7 +29,8 @@ class TParaPrintout {
     // A page cap that ends a runaway job.
     static constexpr int kMaxPages = 2000;
 
-    TParaPrintout(TSprache& language, ParaPrintout source, rt::LocalDateTime printed);
+    TParaPrintout(TSprache& language, const TSystemSettings& settings, ParaPrintout source,
+                  rt::LocalDateTime printed);
 
     // Prints every page into one document; an empty list prints nothing. The number of pages.
     int Print(gfx::TPrinter& printer);
@@ -44,6 +46,7 @@ class TParaPrintout {
                     const std::vector<int>& tabs);
 
     TSprache& language_;
+    const TSystemSettings& settings_;
     ParaPrintout source_;
     rt::LocalDateTime printed_;
     int lineHeight_ = 10;
@@ -52,6 +55,7 @@ class TParaPrintout {
 };
 
 // Prints the list for the editor's print command.
-void PrintParaPrintout(gfx::TPrinter& printer, const ParaPrintout& source, TSprache& language);
+void PrintParaPrintout(gfx::TPrinter& printer, const ParaPrintout& source, TSprache& language,
+                       const TSystemSettings& settings);
 
 }  // namespace korvane

@@ -56,7 +56,7 @@ TEST_F(CfgEditorOffscreenTest, EditsOf208xKeysThatAreNotTheFirstReachTheirOwnEnt
           "[Grenzwerte]\r\nfmin=Minimum frequency;Hz;8001\r\nfmax=Maximum frequency;Hz;8001\r\n"
           "[Datensatz]\r\nvnenn=Rated speed;m/s;0001\r\n");
     Write("lift.cfg", "[Auswahl]\r\nhrampe1=0;Richtung\r\nre_li=1\r\nfmin=1\r\nfmax=0\r\n");
-    E editor(nullptr, *language, Path("lift.cfg"));
+    E editor(nullptr, *language, Settings(), Path("lift.cfg"));
     editor.Create();
     ASSERT_NE(binding.Attach(editor), nullptr);
     qtp::ProcessPendingEvents();

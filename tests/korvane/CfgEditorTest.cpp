@@ -38,7 +38,8 @@ class CfgEditorTest : public KorvaneTest {
     }
     std::unique_ptr<TCfgEditorDialog> Open(int family) {
         korvane::SystemSettings->DriveFamily = family;
-        auto dialog = std::make_unique<TCfgEditorDialog>(nullptr, *language, Path("lift.cfg"));
+        auto dialog =
+            std::make_unique<TCfgEditorDialog>(nullptr, *language, Settings(), Path("lift.cfg"));
         dialog->Create();
         return dialog;
     }

@@ -352,7 +352,7 @@ TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {
     simulated.SetBlock(2, "X1\r");
     simulated.SetBlock(5, "A2\rB0\r");
     chosenBlock = 5;
-    korvane::ReadBlocksIntoEditor(*client, *drive, *language, Context().runModal);
+    korvane::ReadBlocksIntoEditor(*client, *drive, *language, Settings(), Context().runModal);
     ASSERT_EQ(client->Children().size(), 1u);
     EXPECT_EQ(SystemSettings->BlockFill[5], 6);
     EXPECT_EQ(SystemSettings->TotalFill, 9);
@@ -360,7 +360,7 @@ TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {
 
     simulated.SetFault(sim207x::Fault::Garbage);  // an unknown block prompt: nothing is read
     services.Clear();
-    korvane::ReadBlocksIntoEditor(*client, *drive, *language, Context().runModal);
+    korvane::ReadBlocksIntoEditor(*client, *drive, *language, Settings(), Context().runModal);
     EXPECT_EQ(Messages(), std::vector<int>{2404});
     EXPECT_EQ(client->Children().size(), 1u);
 }

@@ -1,6 +1,8 @@
 // The menu commands on command files: the run modes, the write guard, the save dialog asked
 // again after Retry, the 208x parameter-set files, and a command file written from the
 // simulated drive and run back into it.
+#include <optional>
+
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/TFortschrittDialog.h"
@@ -33,10 +35,12 @@ class CommandFileCommandsTest : public WindowTest {
         app->TermInstance(0);
         WindowTest::TearDown();
     }
+    // Without `fileServices`: the program's services for the test's application object.
     void Make(korvane::FileOperations files = korvane::FileOperations::Default(),
-              korvane::CommandFileServices fileServices = korvane::ProgramCommandFileServices()) {
-        commands =
-            std::make_unique<CommandFileCommands>(*app, std::move(files), std::move(fileServices));
+              std::optional<korvane::CommandFileServices> fileServices = std::nullopt) {
+        commands = std::make_unique<CommandFileCommands>(
+            *app, std::move(files),
+            fileServices ? std::move(*fileServices) : korvane::ProgramCommandFileServices(*app));
     }
     int FileDialogs() const {
         int count = 0;

@@ -48,7 +48,7 @@ class CommandFileTest : public KorvaneTest {
         return captions;
     }
 
-    korvane::DialogHost host_;
+    korvane::DialogHost host_{[this] { return app ? app->Language() : nullptr; }};
     sim207x::Drive207x drive_;
     ModelComThread* thread_ = nullptr;
     korvane::TSprache* language_ = nullptr;

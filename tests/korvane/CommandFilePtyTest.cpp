@@ -27,7 +27,7 @@ TEST_F(KorvaneTest, CommandFileRunsOverAPseudoTerminal) {
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
     rt::ManualLoop realTime{rt::ManualLoop::Clock::Real};
-    korvane::DialogHost host;
+    korvane::DialogHost host([this] { return app->Language(); });
     korvane::TQLT qlt(Settings(), app->Language(),
                       std::make_unique<korvane::TComThread207x>(
                           [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),

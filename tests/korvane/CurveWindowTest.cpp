@@ -400,7 +400,7 @@ TEST_F(CurveWindow, EditedDefinitionGoesToTheRowChangedLastWithinTheSixCurveTota
         return definition.Result();
     };
     {
-        E dialog(nullptr, *language, "Curves", setup, 0, {"A", "B"}, true);
+        E dialog(nullptr, *language, Settings(), "Curves", setup, 0, {"A", "B"}, true);
         dialog.RunModal = defineC;
         dialog.Create();
         dialog.Command(E::kDefinitions);
@@ -422,7 +422,8 @@ TEST_F(CurveWindow, EditedDefinitionGoesToTheRowChangedLastWithinTheSixCurveTota
 
     // A diagram without a free place: the stored definition does not become a seventh curve.
     setup.Diagrams.resize(3);
-    E full(nullptr, *language, "Curves", setup, 2, {"A", "B", "X", "Y", "Z", "W"}, true);
+    E full(nullptr, *language, Settings(), "Curves", setup, 2, {"A", "B", "X", "Y", "Z", "W"},
+           true);
     full.RunModal = defineC;
     full.Create();
     full.Command(E::kDefinitions);
@@ -437,7 +438,7 @@ TEST_F(CurveWindow, AddressColumnIsShownOnRequestAndNeverOn208x) {
     using E = korvane::TIKEinstDlg;
     auto& setup = window->Setup();
     {
-        E dialog(nullptr, *language, "Curves", setup, 0, {"A", "B"}, true);
+        E dialog(nullptr, *language, Settings(), "Curves", setup, 0, {"A", "B"}, true);
         const int full = dialog.ClientWidth();
         dialog.Create();
         // Narrowed, the address column lies outside and the other columns and buttons inside.
@@ -457,7 +458,7 @@ TEST_F(CurveWindow, AddressColumnIsShownOnRequestAndNeverOn208x) {
         EXPECT_EQ(dialog.ClientWidth(), narrow);
     }
     korvane::SystemSettings->DriveFamily = 0;
-    E dialog(nullptr, *language, "Curves", setup, 0, {"A", "B"}, true);
+    E dialog(nullptr, *language, Settings(), "Curves", setup, 0, {"A", "B"}, true);
     dialog.Create();
     EXPECT_FALSE(dialog.Item(E::kDetails)->Visible());
     EXPECT_FALSE(dialog.Item(E::kDetails)->Enabled());
@@ -475,19 +476,20 @@ TEST_F(CurveWindow, SettingsDialogsShowTheirHelpTopicAndCloseItWhenTheyEnd) {
         unsigned long context;
     } cases[] = {
         {[&] {
-             return std::make_unique<korvane::TIKEinstDlg>(nullptr, *language, "Curves", setup, 0,
-                                                           std::vector<std::string>{"A"}, true);
+             return std::make_unique<korvane::TIKEinstDlg>(nullptr, *language, Settings(), "Curves",
+                                                           setup, 0, std::vector<std::string>{"A"},
+                                                           true);
          },
          10214},
         {[&] {
              return std::make_unique<korvane::TIKBezeichnerNeuDlg>(
-                 nullptr, *language, setup, std::vector<std::string>{"A"}, &scratch, true,
-                 std::function<void()>{}, &reloaded);
+                 nullptr, *language, Settings(), setup, std::vector<std::string>{"A"}, &scratch,
+                 true, std::function<void()>{}, &reloaded);
          },
          10263},
         {[&] {
-             return std::make_unique<korvane::TIKTimeDlg>(nullptr, *language, 500, 2, &duration,
-                                                          &interval);
+             return std::make_unique<korvane::TIKTimeDlg>(nullptr, *language, Settings(), 500, 2,
+                                                          &duration, &interval);
          },
          10212},
     };
@@ -525,7 +527,8 @@ TEST_F(CurveWindow, QuantityDefinitionsAreCheckedStoredDeletedAndReset) {
     bool removed = false;
     korvane::Tini_struct scratch;
     Q dialog(
-        nullptr, *language, setup, {"A"}, &scratch, true, [&] { removed = true; }, &reloaded);
+        nullptr, *language, Settings(), setup, {"A"}, &scratch, true, [&] { removed = true; },
+        &reloaded);
     dialog.Create();
     auto store = [&](const char* name, const char* address, bool refused) {
         dialog.SetItemText(Q::kDesignator, name);
@@ -647,7 +650,7 @@ TEST_F(CurveWindow, DiagramCountIsReadAsAnIntegerFromOneToFive) {
 TEST_F(CurveWindow, TimeBaseKeepsDurationAndIntervalWithinTheirLimits) {
     float duration = 0.5f;
     std::uint32_t interval = 10;
-    korvane::TIKTimeDlg dialog(nullptr, *language, 500, 4, &duration, &interval);
+    korvane::TIKTimeDlg dialog(nullptr, *language, Settings(), 500, 4, &duration, &interval);
     dialog.Create();
     using D = korvane::TIKTimeDlg;
     EXPECT_EQ(dialog.ItemText(D::kDuration), "1.000");

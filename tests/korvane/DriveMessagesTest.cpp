@@ -29,7 +29,7 @@ class DriveMessages : public KorvaneTest {
         KorvaneTest::TearDown();
     }
 
-    korvane::DialogHost host_;
+    korvane::DialogHost host_{[this] { return app ? app->Language() : nullptr; }};
     sim207x::Drive207x drive_;
     korvane::TSprache* language_ = nullptr;
     std::unique_ptr<korvane::TQLT> qlt_;

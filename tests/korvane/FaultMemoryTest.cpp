@@ -17,7 +17,7 @@ class FaultMemoryTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         simulated.SetWord(0x0F06, 0);
-        window = std::make_unique<TFSpeicher>(nullptr, *language, drive.get());
+        window = std::make_unique<TFSpeicher>(nullptr, *language, Settings(), drive.get());
         window->Create();
     }
     void TearDown() override {
@@ -80,7 +80,7 @@ TEST_F(FaultMemoryTest, TheDriveWordShowsInRadioButtonsAndTheLinesInSevenColumns
     } cases[] = {{0, true}, {5, false}};
     for (const auto& c : cases) {
         simulated.SetWord(0x0F06, c.word);
-        TFSpeicher shown(nullptr, *language, drive.get());
+        TFSpeicher shown(nullptr, *language, Settings(), drive.get());
         shown.Create();
         auto* zero = shown.ItemAs<ui::TRadioButton>(TFSpeicher::kWordZero);
         auto* set = shown.ItemAs<ui::TRadioButton>(TFSpeicher::kWordSet);
@@ -125,7 +125,7 @@ TEST_F(FaultMemoryTest, AGarbledRingStateNeverReadsOutsideTheRing) {
         {0x7002, 30000, 1020},  // more than the ring holds: the ring once
     };
     for (const auto& c : cases) {
-        window = std::make_unique<TFSpeicher>(nullptr, *language, drive.get());
+        window = std::make_unique<TFSpeicher>(nullptr, *language, Settings(), drive.get());
         window->Create();
         EntryReads();
         Ring(c.newest, c.count);

@@ -59,7 +59,10 @@ class KorvaneTest : public ::testing::Test {
     // `hooks` reporting through the program's dialog host unless they name a host.
     static korvane::CsApplication::Hooks WithHost(korvane::CsApplication::Hooks hooks) {
         if (!hooks.host)
-            hooks.host = std::make_shared<korvane::DialogHost>();
+            hooks.host = [](korvane::CsApplication& application) {
+                return std::make_shared<korvane::DialogHost>(
+                    [&application] { return application.Language(); });
+            };
         return hooks;
     }
     korvane::TSystemSettings& Settings() { return app->Settings(); }

@@ -31,7 +31,7 @@ TEST_F(ParaPrintoutPdfTest, TheListAndItsHeaderReachThePaper) {
     rt::PrintSetup setup{"PDF", path};
     setup.paperSize = "A4";
     qtp::QtPrinter printer(setup);
-    korvane::TParaPrintout printout(language, source, rt::Now());
+    korvane::TParaPrintout printout(language, Settings(), source, rt::Now());
     ASSERT_EQ(printout.Print(printer), 1);
 
     ASSERT_EQ(pdf_read_back::PageCount(path), 1);

@@ -77,7 +77,7 @@ TEST_F(ParaPrintoutTest, FirstPageHasHeaderIdentityAndGroupsOfFive) {
     SystemSettings->CnfPath = "anlage.cfg";
     SystemSettings->ModelNumber = 2075;
     gfx::RecordingPrinter printer(1000, 20 * kRow);  // 20 rows a page
-    TParaPrintout printout(*language, Source(12, true), When());
+    TParaPrintout printout(*language, Settings(), Source(12, true), When());
     ASSERT_EQ(printout.Print(printer), 2);
     ASSERT_EQ(printer.PageCount(), 2);
 
@@ -115,7 +115,7 @@ TEST_F(ParaPrintoutTest, The208xListHasNoGapsAndLinesWithoutTabsPrintTheirKeyOnl
     source.lines[1] = "Kalone";
     source.fileName.clear();
     gfx::RecordingPrinter printer(1000, 20 * kRow);
-    TParaPrintout printout(*language, source, When());
+    TParaPrintout printout(*language, Settings(), source, When());
     ASSERT_EQ(printout.Print(printer), 1);
     const std::vector<Text> texts = Texts(printer.Page(0));
     EXPECT_EQ(ListRows(texts), (std::vector<int>{6, 7, 8}));
@@ -128,16 +128,16 @@ TEST_F(ParaPrintoutTest, The208xListHasNoGapsAndLinesWithoutTabsPrintTheirKeyOnl
 
 TEST_F(ParaPrintoutTest, EmptyListsAndShortPagesCannotRunAway) {
     gfx::RecordingPrinter printer(1000, 20 * kRow);
-    TParaPrintout empty(*language, Source(0, true), When());
+    TParaPrintout empty(*language, Settings(), Source(0, true), When());
     EXPECT_EQ(empty.Print(printer), 0);
     EXPECT_EQ(printer.DocumentsEnded(), 0);
 
     // A page of four rows has no room for the body: each page still takes one line.
     gfx::RecordingPrinter tiny(1000, 4 * kRow);
-    TParaPrintout three(*language, Source(3, true), When());
+    TParaPrintout three(*language, Settings(), Source(3, true), When());
     EXPECT_EQ(three.Print(tiny), 3);
 
-    TParaPrintout many(*language, Source(TParaPrintout::kMaxPages + 5, false), When());
+    TParaPrintout many(*language, Settings(), Source(TParaPrintout::kMaxPages + 5, false), When());
     EXPECT_EQ(many.Print(tiny), TParaPrintout::kMaxPages);
     EXPECT_EQ(tiny.DocumentsEnded(), 2);
 }

@@ -93,7 +93,7 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
-    korvane::DialogHost host;
+    korvane::DialogHost host([this] { return app->Language(); });
     TQLT qlt(Settings(), app->Language(),
              std::make_unique<korvane::TComThread207x>(
                  [path = pty.DevicePath()](int) { return os::OpenTermiosDevice(path); }),
@@ -153,7 +153,7 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\nfmax=1\n");
     SystemSettings->CnfPath = Path("anlage.cfg");
     {
-        korvane::DialogHost host;
+        korvane::DialogHost host([this] { return app->Language(); });
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
         ASSERT_EQ(SystemSettings->LinkBaudRate, 9600);
         ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));

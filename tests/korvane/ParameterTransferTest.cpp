@@ -41,7 +41,7 @@ class TransferTest : public KorvaneTest {
         return captions;
     }
 
-    korvane::DialogHost host_;
+    korvane::DialogHost host_{[this] { return app ? app->Language() : nullptr; }};
     korvane::TSprache* language_ = nullptr;
 };
 

@@ -59,7 +59,7 @@ TEST_F(PrintoutPdfTest, ACommandBlockPrintsNumberedLines) {
 TEST_F(PrintoutPdfTest, AConfigurationOf207xPrintsAcrossThePage) {
     Write("lift.cfg", "[Parameter]\r\nF1=Speed;0x0;rpm;0;1000;0.1;0x00010000;g\r\n");
     korvane::SystemSettings->DriveFamily = 1;
-    korvane::TCfgEditorDialog editor(nullptr, *language, Path("lift.cfg"));
+    korvane::TCfgEditorDialog editor(nullptr, *language, Settings(), Path("lift.cfg"));
     editor.Create();
     qtp::QtPrinter printer(Pdf("cfg.pdf"));
     printer.SetOrientation(gfx::TPrinterOrientation::Landscape);
@@ -115,7 +115,7 @@ TEST_F(PrintoutPdfTest, AConfigurationPrintedWhereNoPrinterIsSetUpGoesThroughThe
     rt::PrintSetup kept;
     kept.printerName = "no-such-printer-here";  // the printer the program knows is gone
     {
-        korvane::TCfgEditorDialog editor(nullptr, *language, Path("lift.cfg"));
+        korvane::TCfgEditorDialog editor(nullptr, *language, Settings(), Path("lift.cfg"));
         editor.printerSetup = &kept;
         editor.openPrinter = [](rt::PrintSetup& setup) { return ui::OpenPrinter(setup); };
         editor.Create();

@@ -39,8 +39,8 @@ class WindowTest : public KorvaneTest {
         korvane::SystemSettings->OfflineFlag = 0;
         auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
         link = thread.get();
-        drive = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread), loop,
-                                                &host);
+        drive = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread),
+                                                loop, &host);
     }
     void TearDown() override {
         drive.reset();
@@ -56,7 +56,7 @@ class WindowTest : public KorvaneTest {
         language = nullptr;
     }
 
-    korvane::DialogHost host;
+    korvane::DialogHost host{[this] { return app ? app->Language() : nullptr; }};
     sim207x::Drive207x simulated;
     SelectiveComThread* link = nullptr;
     std::unique_ptr<korvane::TQLT> drive;

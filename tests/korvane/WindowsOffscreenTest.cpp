@@ -123,7 +123,7 @@ TEST_F(WindowsOffscreenTest, TheTimeBaseLimitsAreShownWholeInBothLanguages) {
         korvane::TSprache shown(nullptr, loop, services, Settings());
         float duration = 1.0f;
         std::uint32_t interval = 100;
-        korvane::TIKTimeDlg dialog(nullptr, shown, 1270, 4, &duration, &interval);
+        korvane::TIKTimeDlg dialog(nullptr, shown, Settings(), 1270, 4, &duration, &interval);
         binding.Attach(dialog);
         dialog.Create();
         Pump();

@@ -72,8 +72,9 @@ std::string ValueText(int value) {
 // The lines of the export, ended by the footer whether or not the drive failed on the way.
 class ExportWriter {
   public:
-    ExportWriter(TQLT& drive, ProgressSink& progress, const DescriptionTexts& texts)
-        : drive_(drive), progress_(progress), texts_(texts) {}
+    ExportWriter(TQLT& drive, TSprache& language, ProgressSink& progress,
+                 const DescriptionTexts& texts)
+        : drive_(drive), language_(language), progress_(progress), texts_(texts) {}
 
     std::vector<std::string> lines;
 
@@ -113,14 +114,14 @@ class ExportWriter {
         if (count <= 0)
             return Fail(935, count < 0 ? count.Status() : status::kUnparsable);
         for (int block = 0; block < count.value; ++block) {
-            progress_.SetText(TheLanguage->Format(13502, {block}));
+            progress_.SetText(language_.Format(13502, {block}));
             std::string listing;
             const DriveResult length = drive_.OpenCommandBlock(block, &listing);
             if (!length.Ok())
                 return Fail(936, length.Status());
             if (length == 0)
                 continue;
-            lines.push_back(TheLanguage->Format(13854, {block}));
+            lines.push_back(language_.Format(13854, {block}));
             lines.push_back(":" + std::to_string(block));
             AddListing(listing);
         }
@@ -145,13 +146,13 @@ class ExportWriter {
     }
 
     TQLT& drive_;
+    TSprache& language_;
     ProgressSink& progress_;
     const DescriptionTexts& texts_;
 };
 
-void WriteHeader(std::vector<std::string>& lines, const TSystemSettings& settings,
-                 const std::string& path) {
-    TSprache& language = *TheLanguage;
+void WriteHeader(std::vector<std::string>& lines, TSprache& language,
+                 const TSystemSettings& settings, const std::string& path) {
     const std::string ruler(kRulerLength, ';');
     const char* internalName = language.VersionText(13904);
     const std::string name = internalName ? internalName : "";
@@ -188,7 +189,8 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
                        const CommandFileServices& services) {
     if (drive.Settings().DriveFamily == 0)
         return services.saveDriveParameters && services.saveDriveParameters(parent, path);
-    if (!TheLanguage || !services.loadDescription)
+    TSprache* language = drive.Language();
+    if (!language || !services.loadDescription)
         return false;
     const std::optional<DescriptionTexts> texts =
         services.loadDescription(drive.Settings().CnfPath);
@@ -213,8 +215,8 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
         Report(host, CoreMessage::Status(kFileNotWritable, status::kCommandFileNotOpened));
         return false;
     }
-    ExportWriter writer(drive, progress, *texts);
-    WriteHeader(writer.lines, drive.Settings(), path);
+    ExportWriter writer(drive, *language, progress, *texts);
+    WriteHeader(writer.lines, *language, drive.Settings(), path);
     bool ok = true;
     if (mode & (kExportWords | kExportUpperWords | kExportParameters)) {
         writer.lines.push_back("P=");
@@ -233,7 +235,7 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
         ok = writer.Blocks();
     if (ok)
         Report(host, CoreMessage::Text(13953, 937, 13215, rt::MB_OK | rt::MB_ICONINFORMATION));
-    writer.lines.push_back(TheLanguage->Text(13051));
+    writer.lines.push_back(language->Text(13051));
     if (drive.ComThread)
         drive.ComThread->ClearReceive();
     if (!WriteExport(path, writer.lines, existed)) {

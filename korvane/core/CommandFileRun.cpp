@@ -49,12 +49,13 @@ std::vector<std::string> LinesToSend(TArrayString& paramLines) {
 }
 
 // The work after the drive is prepared; throws a StepFailure.
-void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& paramLines,
-              const std::vector<std::string>& programs, ProgressSink& progress) {
+void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCount,
+              TArrayString& paramLines, const std::vector<std::string>& programs,
+              ProgressSink& progress) {
     if ((mode & kRunBlocks) && (mode & kRunClearAll)) {
         drive.Settings().BlockFillValid = 0;
         for (int block = 0; block < blockCount; ++block) {
-            progress.SetText(TheLanguage->Format(13338, {block}));
+            progress.SetText(language.Format(13338, {block}));
             if (const int status = drive.ClearCommandBlock(block); status != 0)
                 throw StepFailure{945, status};
         }
@@ -67,7 +68,7 @@ void RunSteps(TQLT& drive, std::uint16_t mode, int blockCount, TArrayString& par
             const int block = BlockOf(text);
             if (block >= blockCount)
                 continue;
-            progress.SetText(TheLanguage->Format(13339, {block}));
+            progress.SetText(language.Format(13339, {block}));
             if (const int status = drive.WriteBlockLine(block, text.substr(1)); status != 0)
                 throw StepFailure{950, status};
         }
@@ -87,7 +88,8 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
             !services.writeParFileToDrive || services.writeParFileToDrive(parent, path);
         return failed ? RunFailure::Failed : RunFailure::NotFailed;
     }
-    if (!TheLanguage)
+    TSprache* language = drive.Language();
+    if (!language)
         return RunFailure::Failed;
     CoreHost* host = drive.Host();
     std::unique_ptr<ProgressSink> own;
@@ -128,7 +130,7 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
             throw StepFailure{943, highest};
         if ((mode & kRunBlocks) && highest >= blockCount)
             throw StepFailure{944, 0, 13181};
-        RunSteps(drive, mode, blockCount, paramLines, programs, *progress);
+        RunSteps(drive, *language, mode, blockCount, paramLines, programs, *progress);
         if (!own) {
             // the caller's dialog: the caller asks its own questions
         } else if (Report(host, CoreMessage::Text(13952, 952, 13232,

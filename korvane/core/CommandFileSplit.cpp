@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "korvane/core/CodePage850.h"
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
@@ -29,12 +28,16 @@ bool StartsWithNoCase(const std::string& line, const char* prefix) {
     return true;
 }
 
-std::string MarkerText() {
-    return TheLanguage ? TheLanguage->Text(13050) : std::string();
+std::string LanguageText(TSprache* language, int id) {
+    return language ? language->Text(id) : std::string();
 }
 
-std::string MarkerLine() {
-    return TheLanguage ? TheLanguage->Text(13051) : std::string();
+std::string MarkerText(TSprache* language) {
+    return LanguageText(language, 13050);
+}
+
+std::string MarkerLine(TSprache* language) {
+    return LanguageText(language, 13051);
 }
 
 bool IsMarker(const std::string& line, const std::string& marker) {
@@ -108,12 +111,12 @@ CommandPartPaths PartPathsFor(const std::string& commandPath) {
             txt::JoinPath(folder, "tmp~prog." + instance + ".tmp")};
 }
 
-bool SplitCommandFile(const std::string& commandPath, const std::string& paraPath,
-                      const std::string& progPath) {
+bool SplitCommandFile(TSprache* language, const std::string& commandPath,
+                      const std::string& paraPath, const std::string& progPath) {
     std::vector<std::string> lines;
     if (!txt::ReadTextLines(commandPath, lines))
         return false;
-    const std::string marker = MarkerText();
+    const std::string marker = MarkerText(language);
     bool marked = false;
     bool hasStart = false;
     bool hasEnd = false;
@@ -134,7 +137,7 @@ bool SplitCommandFile(const std::string& commandPath, const std::string& paraPat
     std::vector<std::string> para;
     std::vector<std::string> prog;
     if (!hasStart || !hasEnd || !hasStore) {
-        const auto text = [](int id) { return TheLanguage ? TheLanguage->Text(id) : ""; };
+        const auto text = [language](int id) { return LanguageText(language, id); };
         para = {text(13855), ";", ";", text(13856), ";", text(13857), ";"};
         prog = lines;
     } else {
@@ -147,7 +150,7 @@ bool SplitCommandFile(const std::string& commandPath, const std::string& paraPat
         prog.assign(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
     }
     if (!marked)
-        prog.push_back(MarkerLine());
+        prog.push_back(MarkerLine(language));
     RemoveFile(paraPath);
     RemoveFile(progPath);
     if (CreateWithLines(paraPath, para) && CreateWithLines(progPath, prog))
@@ -157,24 +160,24 @@ bool SplitCommandFile(const std::string& commandPath, const std::string& paraPat
     return false;
 }
 
-bool JoinCommandFile(const std::string& commandPath, const std::string& paraPath,
-                     const std::string& progPath) {
+bool JoinCommandFile(TSprache* language, const std::string& commandPath,
+                     const std::string& paraPath, const std::string& progPath) {
     std::vector<std::string> para;
     std::vector<std::string> prog;
     if (!txt::ReadTextLines(paraPath, para) || !txt::ReadTextLines(progPath, prog))
         return false;
     std::vector<std::string> lines = para;
-    const std::string marker = MarkerText();
+    const std::string marker = MarkerText(language);
     bool renewed = false;
     for (std::string& line : prog) {
         if (!renewed && IsMarker(line, marker)) {
-            line = MarkerLine();
+            line = MarkerLine(language);
             renewed = true;
         }
         lines.push_back(line);
     }
     if (!renewed)
-        lines.push_back(MarkerLine());
+        lines.push_back(MarkerLine(language));
     if (txt::CanOpenForReading(commandPath) && !CopyFileWhole(commandPath, BackupPath(commandPath)))
         return false;
     if (!txt::WriteTextLines(commandPath, lines))

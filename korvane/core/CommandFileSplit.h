@@ -4,10 +4,13 @@
 // "=P"; a file without a complete parameter block ("P=", "=P" and "U1") gets an empty block
 // and keeps all its lines in the program part. A file counts as marked when a line begins with
 // text 13050; Korvane's own files end with the text 13051 line, which begins with it. Lines of
-// an unmarked file are converted from code page 850 on the way.
+// an unmarked file are converted from code page 850 on the way. The marker and the texts of the
+// empty block are `language`'s (empty without one).
 #include <string>
 
 namespace korvane {
+
+class TSprache;
 
 struct CommandPartPaths {
     std::string para;
@@ -21,14 +24,14 @@ CommandPartPaths PartPathsFor(const std::string& commandPath);
 // Writes the two parts. Part files left from earlier are removed first; the parts are created
 // new, never through a symbolic link. False when a file cannot be read or written: no part
 // file is then left, and the command file is unchanged.
-bool SplitCommandFile(const std::string& commandPath, const std::string& paraPath,
-                      const std::string& progPath);
+bool SplitCommandFile(TSprache* language, const std::string& commandPath,
+                      const std::string& paraPath, const std::string& progPath);
 
 // Writes the command file anew from its parts, its previous content kept under the extension
 // ".bak"; the marker line is renewed. The new file replaces the old one only once it is
 // complete, and the parts (and their ".bak" files) are deleted only then. False when a part
 // cannot be read or the file cannot be written: the command file is then as it was.
-bool JoinCommandFile(const std::string& commandPath, const std::string& paraPath,
-                     const std::string& progPath);
+bool JoinCommandFile(TSprache* language, const std::string& commandPath,
+                     const std::string& paraPath, const std::string& progPath);
 
 }  // namespace korvane

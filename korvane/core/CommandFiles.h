@@ -32,6 +32,7 @@ inline constexpr std::uint16_t kRunClearAll = 0x10;  // with kRunBlocks: clear e
 // Writes the command file `path` from the drive's values. False when the drive description
 // cannot be loaded or the file cannot be written (after a message); true otherwise, failures of
 // the drive being reported by message and the file then ending where the failure occurred.
+// The file's texts are in the drive's language; without one nothing is written.
 bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::string& path,
                        const CommandFileServices& services);
 
@@ -41,7 +42,8 @@ enum class RunFailure : bool { NotFailed = false, Failed = true };
 
 // Executes the command file `path` (with `fromText`, `path` holds the file's text, lines
 // separated by CR) on the drive. `progress` is the caller's dialog, or null for one of the run's
-// own; with the caller's dialog the closing questions are not asked.
+// own; with the caller's dialog the closing questions are not asked. Its progress texts are in
+// the drive's language; a 207x run fails without one.
 RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
                           const std::string& path, bool fromText, ProgressSink* progress,
                           const CommandFileServices& services);

@@ -107,12 +107,14 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
             if (pass == 1 && (entry.flags & cfg::kByName)) {
                 // A parameter the drive refuses is not passed over: the set stays changed.
                 if (const int status = drive.SendValue(entry.key.c_str(), value, true); status != 0)
-                    return ShowTransferStop(drive.Host(), 921, status, entry.key, sent);
+                    return ShowTransferStop(drive.Host(), drive.Language(), 921, status, entry.key,
+                                            sent);
                 storeParameters = storeParameters || changed;
             } else {
                 if (const int status = drive.WriteMemoryWord(entry.address, value, true);
                     status != 0)
-                    return ShowTransferStop(drive.Host(), 922, status, entry.key, sent);
+                    return ShowTransferStop(drive.Host(), drive.Language(), 922, status, entry.key,
+                                            sent);
                 storeVariables = storeVariables || changed;
             }
             sent = true;
@@ -166,10 +168,10 @@ bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path
         ShowTransferMessage(drive.Host(), 13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
         return false;
     }
-    if (TheLanguage) {
-        std::string text = TheLanguage->Text(13224);
+    if (TSprache* language = drive.Language()) {
+        std::string text = language->Text(13224);
         if (const int left = LeftOutByFile(drive.Settings(), set); left > 0)
-            text += "\n" + TheLanguage->Format(13239, {left});
+            text += "\n" + language->Format(13239, {left});
         ShowTransferMessage(drive.Host(), 13953, 938, text, rt::MB_OK | rt::MB_ICONINFORMATION);
     }
     return true;

@@ -12,6 +12,7 @@ namespace korvane {
 TQLT::TQLT(TSystemSettings& settings, TSprache* language, std::unique_ptr<TComThread> comThread,
            rt::EventLoop& clock, CoreHost* host)
     : settings_(settings),
+      language_(language),
       thread_(std::move(comThread)),
       clock_(&clock),
       host_(host),

@@ -47,6 +47,9 @@ class TQLT {
 
     // The settings record the drive object was given.
     TSystemSettings& Settings() const { return settings_; }
+    // The language the drive object was given (null for stand-ins and without one): the texts
+    // of the messages the transfers build from several language texts.
+    TSprache* Language() const { return language_; }
 
     // Reads model, rated current and firmware of the drive into the settings: 0 or more on
     // success, a negative status code on failure (-34: no rated current for the drive's code in
@@ -198,6 +201,7 @@ class TQLT {
 
   private:
     TSystemSettings& settings_;
+    TSprache* language_ = nullptr;
     std::unique_ptr<TComThread> thread_;
     rt::EventLoop* clock_ = nullptr;
     CoreHost* host_ = nullptr;

@@ -1,6 +1,5 @@
 #include "korvane/core/TransferProgress.h"
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TSprache.h"
 
 namespace korvane {
@@ -31,13 +30,13 @@ int ShowTransferError(CoreHost* host, int number, int code) {
     return code;
 }
 
-int ShowTransferStop(CoreHost* host, int number, int code, const std::string& key,
-                     bool sentBefore) {
-    if (TheLanguage) {
-        std::string text = std::string(TheLanguage->CommErrorText(code)) + "\n" +
-                           TheLanguage->Format(13237, {key});
+int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
+                     const std::string& key, bool sentBefore) {
+    if (language) {
+        std::string text =
+            std::string(language->CommErrorText(code)) + "\n" + language->Format(13237, {key});
         if (sentBefore)
-            text += " " + TheLanguage->Text(13238);
+            text += " " + language->Text(13238);
         Report(host,
                CoreMessage::Text(kErrorCaptionText, number, text, rt::MB_OK | rt::MB_ICONSTOP));
     }

@@ -8,6 +8,8 @@
 
 namespace korvane {
 
+class TSprache;
+
 class TransferProgress {
   public:
     // Opens and shows a progress display with `caption` and the first `text` (nothing when the
@@ -30,8 +32,9 @@ class TransferProgress {
 int ShowTransferError(CoreHost* host, int number, int code);
 // As ShowTransferError for a write that the parameter `key` stopped: the message names it and,
 // when values went out before it, says that they are in the drive's working memory without
-// having been stored.
-int ShowTransferStop(CoreHost* host, int number, int code, const std::string& key, bool sentBefore);
+// having been stored. The texts are `language`'s; nothing is shown without one.
+int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
+                     const std::string& key, bool sentBefore);
 // Shows message `number` with `text` under caption `caption`; returns the button (rt::IDOK
 // when nothing can be shown).
 int ShowTransferMessage(CoreHost* host, int caption, int number, const TXResId& text,

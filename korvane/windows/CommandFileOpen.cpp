@@ -63,7 +63,7 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     state.ProgramEditorAnswered = 0;
     state.ParamEditorClosed = 0;
     state.PairClosing = 0;
-    SplitCommandFile(state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
+    SplitCommandFile(&language, state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
 
     state.CommandFileOpen = 1;
     client.Adopt(std::make_unique<CsMdiChild>(CsEditFile::kProgramPart, state, context, path));

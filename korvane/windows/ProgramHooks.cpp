@@ -36,8 +36,9 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
                                                     application.Settings(), application.Drive(),
                                                     &client);
         };
-        windows.joinCommandFile = [](const MdiWindowState& state) {
-            JoinCommandFile(state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
+        windows.joinCommandFile = [&application](const MdiWindowState& state) {
+            JoinCommandFile(application.Language(), state.CommandFilePath, state.ParamPartPath,
+                            state.ProgramPartPath);
         };
         windows.checkDriveWritable = [&application] { return CheckDriveWritable(application); };
         ConnectParameterEditors(windows, application, files);

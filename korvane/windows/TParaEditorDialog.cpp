@@ -529,8 +529,10 @@ void TParaEditorDialog::CmSavePar() {
         return;
     }
     if (CommandFileMode()) {
-        JoinCommandFile(state_->CommandFilePath, state_->ParamPartPath, state_->ProgramPartPath);
-        SplitCommandFile(state_->CommandFilePath, state_->ParamPartPath, state_->ProgramPartPath);
+        JoinCommandFile(&language_, state_->CommandFilePath, state_->ParamPartPath,
+                        state_->ProgramPartPath);
+        SplitCommandFile(&language_, state_->CommandFilePath, state_->ParamPartPath,
+                         state_->ProgramPartPath);
     }
     if (state_) {
         state_->ParamEditorAnswered = 0;

@@ -23,7 +23,12 @@ class CommandFileCommandsTest : public WindowTest {
         SystemSettings->EditorFlag = 1;
         SystemSettings->KomDir = Path("");
         SystemSettings->ParDir = Path("par");
-        app->SetDrive(std::move(drive));
+        // The drive object as the program makes it once the language is loaded.
+        auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
+        link = thread.get();
+        app->SetDrive(std::make_unique<korvane::TQLT>(Settings(), app->Language(),
+                                                      std::move(thread), loop, &host));
+        drive.reset();
         // A 207x description naming one parameter and one word.
         Write("lift.cfg",
               "[Parameter]\nF3=Acceleration;0x0000;s;-100;100;1.000000;0x00000001;g\n"

@@ -88,13 +88,15 @@ TEST_F(CommandFileParts, SplitAndJoinKeepTheFileAndRenewTheMarker) {
     EXPECT_EQ(std::filesystem::path(parts.para).parent_path(), dir_);
     EXPECT_NE(parts.para, parts.prog);
     Write(std::filesystem::path(parts.para).filename().string(), "stale");
-    ASSERT_TRUE(korvane::SplitCommandFile(Path("lift.kom"), parts.para, parts.prog));
+    ASSERT_TRUE(
+        korvane::SplitCommandFile(app->Language(), Path("lift.kom"), parts.para, parts.prog));
     EXPECT_EQ(Read(std::filesystem::path(parts.para).filename().string()),
               ";header \xFC\r\nP=\r\nF3\r\n5\r\nU1\r\n=P\r\n");
     EXPECT_EQ(Read(std::filesystem::path(parts.prog).filename().string()),
               ":1\r\nX1 ; go\r\n" + Marker() + "\r\n");
 
-    ASSERT_TRUE(korvane::JoinCommandFile(Path("lift.kom"), parts.para, parts.prog));
+    ASSERT_TRUE(
+        korvane::JoinCommandFile(app->Language(), Path("lift.kom"), parts.para, parts.prog));
     const std::string joined = Read("lift.kom");
     EXPECT_EQ(joined,
               ";header \xFC\r\nP=\r\nF3\r\n5\r\nU1\r\n=P\r\n:1\r\nX1 ; go\r\n" + Marker() + "\r\n");
@@ -103,15 +105,18 @@ TEST_F(CommandFileParts, SplitAndJoinKeepTheFileAndRenewTheMarker) {
     EXPECT_FALSE(std::filesystem::exists(parts.prog));
 
     // Marked now: a second split converts nothing and adds no second marker.
-    ASSERT_TRUE(korvane::SplitCommandFile(Path("lift.kom"), parts.para, parts.prog));
-    ASSERT_TRUE(korvane::JoinCommandFile(Path("lift.kom"), parts.para, parts.prog));
+    ASSERT_TRUE(
+        korvane::SplitCommandFile(app->Language(), Path("lift.kom"), parts.para, parts.prog));
+    ASSERT_TRUE(
+        korvane::JoinCommandFile(app->Language(), Path("lift.kom"), parts.para, parts.prog));
     EXPECT_EQ(Read("lift.kom"), joined);
 }
 
 TEST_F(CommandFileParts, AFileWithoutParameterBlockGoesWholeToTheProgramPart) {
     Write("prog.kom", "P=\r\nF3\r\n=P\r\n:2\r\nB0\r\n");  // no "U1"
     const auto parts = korvane::PartPathsFor(Path("prog.kom"));
-    ASSERT_TRUE(korvane::SplitCommandFile(Path("prog.kom"), parts.para, parts.prog));
+    ASSERT_TRUE(
+        korvane::SplitCommandFile(app->Language(), Path("prog.kom"), parts.para, parts.prog));
     EXPECT_EQ(Read(std::filesystem::path(parts.para).filename().string()),
               "P=\r\n;\r\n;\r\nU1\r\n;\r\n=P\r\n;\r\n");
     EXPECT_EQ(Read(std::filesystem::path(parts.prog).filename().string()),
@@ -120,26 +125,29 @@ TEST_F(CommandFileParts, AFileWithoutParameterBlockGoesWholeToTheProgramPart) {
 
 TEST_F(CommandFileParts, FailuresLeaveTheCommandFileAsItWas) {
     const auto parts = korvane::PartPathsFor(Path("x.kom"));
-    EXPECT_FALSE(korvane::SplitCommandFile(Path("missing.kom"), parts.para, parts.prog));
+    EXPECT_FALSE(
+        korvane::SplitCommandFile(app->Language(), Path("missing.kom"), parts.para, parts.prog));
     EXPECT_FALSE(std::filesystem::exists(parts.para));
 
     // A part path taken by a folder with content cannot be created: no part is left.
     Write("x.kom", ":1\r\nX1\r\n");
     std::filesystem::create_directory(parts.para);
     std::ofstream(std::filesystem::path(parts.para) / "inside") << "x";
-    EXPECT_FALSE(korvane::SplitCommandFile(Path("x.kom"), parts.para, parts.prog));
+    EXPECT_FALSE(korvane::SplitCommandFile(app->Language(), Path("x.kom"), parts.para, parts.prog));
     EXPECT_FALSE(std::filesystem::exists(parts.prog));
     std::filesystem::remove_all(parts.para);
 
     Write("p.tmp", "P=\r\n");
-    EXPECT_FALSE(korvane::JoinCommandFile(Path("x.kom"), Path("p.tmp"), Path("none.tmp")));
+    EXPECT_FALSE(
+        korvane::JoinCommandFile(app->Language(), Path("x.kom"), Path("p.tmp"), Path("none.tmp")));
     EXPECT_EQ(Read("x.kom"), ":1\r\nX1\r\n");
     EXPECT_FALSE(std::filesystem::exists(Path("x.bak")));
     EXPECT_TRUE(std::filesystem::exists(Path("p.tmp")));
 
     // The folder of the command file cannot take the new file: the old one stays.
     Write("q.tmp", ":1\r\n");
-    EXPECT_FALSE(korvane::JoinCommandFile(Path("no/such/x.kom"), Path("p.tmp"), Path("q.tmp")));
+    EXPECT_FALSE(korvane::JoinCommandFile(app->Language(), Path("no/such/x.kom"), Path("p.tmp"),
+                                          Path("q.tmp")));
     EXPECT_TRUE(std::filesystem::exists(Path("q.tmp")));
 }
 
@@ -149,7 +157,7 @@ TEST_F(CommandFileParts, SplitDoesNotFollowASymbolicLink) {
     const std::string link = Path("link.tmp");
     std::filesystem::create_symlink(Path("target.txt"), link);
     // A stale part file that is a link is removed, not written through.
-    ASSERT_TRUE(korvane::SplitCommandFile(Path("x.kom"), link, Path("prog.tmp")));
+    ASSERT_TRUE(korvane::SplitCommandFile(app->Language(), Path("x.kom"), link, Path("prog.tmp")));
     EXPECT_EQ(Read("target.txt"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(link));
 }

@@ -44,7 +44,7 @@ void FinishBlockText(std::string& text) {
 
 std::string CsEditFile::BlockText() {
     std::string text;
-    TAutoKom comments(*SystemSettings, context_.language, context_.loadDescription);
+    TAutoKom comments(*context_.settings, context_.language, context_.loadDescription);
     for (int i = 0; i < control_.LineCount(); ++i) {
         std::string line = control_.Line(i);
         const std::size_t written = line.size();
@@ -129,7 +129,7 @@ void CsEditFile::SendToChosenBlock() {
 }
 
 void CsEditFile::RecommentText(int mode) {
-    TAutoKom comments(*SystemSettings, context_.language, context_.loadDescription);
+    TAutoKom comments(*context_.settings, context_.language, context_.loadDescription);
     std::string text;
     const int count = control_.LineCount();
     for (int i = 0; i < count; ++i) {

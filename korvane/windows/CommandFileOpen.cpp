@@ -45,7 +45,7 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     const std::string path = options.fileName;
     state.ParFileReadOnly = readOnly ? 1 : 0;
     std::string name;
-    if (CheckFilePolicy(SystemSettings->DataFilePath, path, &name) != 0) {
+    if (CheckFilePolicy(context.settings->DataFilePath, path, &name) != 0) {
         state.PolicyWarned = 1;
         language.NumberedMessageBox(kInformationCaption, 2414, language.Format(13846, {name}),
                                     rt::MB_OK | rt::MB_ICONINFORMATION);

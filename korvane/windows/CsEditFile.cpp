@@ -271,7 +271,7 @@ bool CsEditFile::SaveTextAs() {
         if (!language.Services().FileDialog(rt::FileDialogKind::Save, fileData_))
             return false;
         std::string name;
-        if (CheckFilePolicy(SystemSettings->DataFilePath, fileData_.fileName, &name) == 0)
+        if (CheckFilePolicy(context_.settings->DataFilePath, fileData_.fileName, &name) == 0)
             break;
         const int answer =
             language.NumberedMessageBox(kErrorCaption, 2721, language.Format(kPolicyText, {name}),

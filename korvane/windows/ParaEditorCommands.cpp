@@ -82,7 +82,7 @@ void OpenParFile208x(CsMdiClient& client, CsApplication& application, const File
     if (!application.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     std::string policyName;
-    if (CheckFilePolicy(SystemSettings->DataFilePath, options.fileName, &policyName) != 0) {
+    if (CheckFilePolicy(settings.DataFilePath, options.fileName, &policyName) != 0) {
         state.PolicyWarned = 1;
         language->NumberedMessageBox(kInformationCaption, 2420,
                                      language->Format(13846, {policyName}),

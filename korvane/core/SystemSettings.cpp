@@ -15,11 +15,12 @@ void SetBlockCount(TSystemSettings& settings, int count) {
     settings.BlockCount = std::min(count, kMaxBlocks);
 }
 
-void StoreFolder(std::string& folder, const std::string& path, const std::string& key) {
+void StoreFolder(const TSystemSettings& settings, std::string& folder, const std::string& path,
+                 const std::string& key) {
     const auto separator = path.find_last_of("\\/");
     folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
     folder = CutToField(folder);
-    os::WriteProfileString(SystemSettings->IniPath, "System", key, folder);
+    os::WriteProfileString(settings.IniPath, "System", key, folder);
 }
 
 std::string CutToField(std::string text) {

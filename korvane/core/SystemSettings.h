@@ -99,8 +99,9 @@ extern TQLT* TheDrive;
 void SetBlockCount(TSystemSettings& settings, int count);
 
 // Stores the drive and folder of `path` (with its trailing separator) into `folder` and writes
-// the same text to [System] `key` of the settings file.
-void StoreFolder(std::string& folder, const std::string& path, const std::string& key);
+// the same text to [System] `key` of the settings file `settings` names.
+void StoreFolder(const TSystemSettings& settings, std::string& folder, const std::string& path,
+                 const std::string& key);
 
 // `text` cut to kMaxPathText characters.
 std::string CutToField(std::string text);

@@ -108,7 +108,8 @@ void ApplicationCommands::ChooseCnfFile() {
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
-    StoreFolder(application_.Settings().CnfDir, options.fileName, "Selvik.CnfDir");
+    StoreFolder(application_.Settings(), application_.Settings().CnfDir, options.fileName,
+                "Selvik.CnfDir");
     application_.Settings().CnfPath = CutToField(options.fileName);
     files_.ApplyFilePolicy(application_.Settings().CnfPath, false);
     os::WriteProfileString(application_.Settings().IniPath, "System", "Cnf-Datei",

@@ -75,7 +75,8 @@ std::string CommandFileCommands::ChooseCommandFile() {
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return {};
-    StoreFolder(application_.Settings().KomDir, options.fileName, "Selvik.KomDir");
+    StoreFolder(application_.Settings(), application_.Settings().KomDir, options.fileName,
+                "Selvik.KomDir");
     return options.fileName;
 }
 
@@ -130,9 +131,9 @@ void CommandFileCommands::CmExportCommandFile(int command) {
     }
     const std::string& path = options.fileName;
     if (parameterFile)
-        StoreFolder(application_.Settings().ParDir, path, "Selvik.ParDir");
+        StoreFolder(application_.Settings(), application_.Settings().ParDir, path, "Selvik.ParDir");
     else
-        StoreFolder(application_.Settings().KomDir, path, "Selvik.KomDir");
+        StoreFolder(application_.Settings(), application_.Settings().KomDir, path, "Selvik.KomDir");
     if (command != kCmExportAll)
         application_.Settings().LastCommandFile = CutToField(path);
     ExportCommandFile(*application_.Drive(), &application_.Frame(), ExportModeOf(command), path,

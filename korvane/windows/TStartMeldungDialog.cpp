@@ -243,7 +243,7 @@ void TStartMeldungDialog::CmOk() {
         SetBlockCount(settings_, -1);
         settings_.BufferCapacity = -1;
     }
-    StoreFolder(settings_.CnfDir, settings_.CnfPath, "Selvik.CnfDir");
+    StoreFolder(settings_, settings_.CnfDir, settings_.CnfPath, "Selvik.CnfDir");
     StoreStartChoices();
     CloseWindow(1);
 }

@@ -166,7 +166,7 @@ TEST_F(StoreFolderTest, KeepsDriveAndFolderInTheFieldAndTheSettingsFile) {
         {"Lift.kom", ""},
     };
     for (const Case& c : cases) {
-        korvane::StoreFolder(SystemSettings->KomDir, c.path, "Selvik.KomDir");
+        korvane::StoreFolder(*SystemSettings, SystemSettings->KomDir, c.path, "Selvik.KomDir");
         EXPECT_EQ(SystemSettings->KomDir, c.folder) << c.path;
         EXPECT_EQ(Ini("Selvik.KomDir"), c.folder) << c.path;
     }

@@ -1,0 +1,49 @@
+#pragma once
+// Decimal numbers held exactly, for the places where a typed value meets a gain or a factor.
+// A binary float cannot hold 0,53 or 0,1, so 0,53 x 100 or 5 / 0,1 computed in floating point
+// lands just below the step and truncates one step toward zero. Here the text's own digits are
+// multiplied or divided, and only what lies between two steps is truncated toward zero.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace txt {
+
+// The value digits x 10^-scale. Trailing zeros of the digits are dropped, so 1,50 and 1,5 are
+// the same; zero has scale 0.
+struct ExactDecimal {
+    std::int64_t digits = 0;
+    int scale = 0;
+
+    bool operator==(const ExactDecimal&) const = default;
+};
+
+// A decimal text: optional blanks, an optional sign, digits with at most one `separator` (at
+// least one digit in all), an optional exponent ('E' or 'e', optional sign, digits), optional
+// trailing blanks. Nothing for any other text, and for a value beyond reach: more than 18
+// significant digits (trailing zeros do not count) or an exponent beyond 100000.
+std::optional<ExactDecimal> ParseExactDecimal(std::string_view text, char separator = ',');
+
+// An integer as an exact decimal.
+ExactDecimal ExactDecimalOf(std::int64_t value);
+
+// value x factor, truncated toward zero; nothing when the result leaves the 64-bit range.
+std::optional<std::int64_t> TruncatedProduct(const ExactDecimal& value, const ExactDecimal& factor);
+
+// value / divisor, truncated toward zero; nothing for a divisor 0 or a result outside the
+// 64-bit range.
+std::optional<std::int64_t> TruncatedQuotient(const ExactDecimal& value,
+                                              const ExactDecimal& divisor);
+
+// A text's value times a factor's, both decimal texts with the same separator, truncated toward
+// zero: the one call for "typed value x gain". Nothing when either is no number or the result
+// leaves the 64-bit range.
+std::optional<std::int64_t> TruncatedProduct(std::string_view valueText,
+                                             std::string_view factorText, char separator = ',');
+
+// A text's value divided by a factor's, truncated toward zero; as above.
+std::optional<std::int64_t> TruncatedQuotient(std::string_view valueText,
+                                              std::string_view divisorText, char separator = ',');
+
+}  // namespace txt

@@ -1,15 +1,14 @@
 #include "pultrix/parameters/ValueCommit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/text/ExactDecimal.h"
 #include "platform/text/NumberText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/VdxIntCodec.h"
-#include "pultrix/parameters/ExtendedNumber.h"
 #include "pultrix/parameters/HexValue.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/StoreGridValue.h"
@@ -54,10 +53,16 @@ std::int32_t IntegerField(const std::string& line, int n, std::int32_t blank, co
     return *value;
 }
 
-std::int64_t Truncated(long double value) {
-    if (!std::isfinite(static_cast<double>(value)) || std::fabs(value) > 9.2e18L)
+// value x factor from their decimal digits, truncated toward zero only between two steps.
+std::int64_t RawProduct(const txt::ExactDecimal& value, const txt::ExactDecimal& factor) {
+    const std::optional<std::int64_t> product = txt::TruncatedProduct(value, factor);
+    if (!product)
         throw Refusal{"The value is out of range"};
-    return static_cast<std::int64_t>(value);
+    return *product;
+}
+
+std::int64_t RawProduct(std::int64_t value, const txt::ExactDecimal& factor) {
+    return RawProduct(txt::ExactDecimalOf(value), factor);
 }
 
 void CheckRegisterRange(std::int64_t raw, const std::string& menu) {
@@ -127,12 +132,14 @@ double NumberOf(const std::string& text, const char* what) {
     return *value;
 }
 
-// A decimal text read straight into extended precision, so that a value times its gain
-// truncates to what the text says (3,3 x 10 is 33).
-long double ExtendedOf(const std::string& text, const char* what) {
-    const std::optional<long double> value = ExtendedNumber(text);
+// A decimal text held as its digits, so that a value times its gain truncates to what the text
+// says (0,53 x 100 is 53).
+txt::ExactDecimal ExactOf(const std::string& text, const char* what) {
+    NumberOf(text, what);
+    const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
     if (!value)
-        throw Refusal{std::string("The ") + what + " \"" + text + "\" is no number"};
+        throw Refusal{std::string("The ") + what + " \"" + text +
+                      "\" has more digits than a value can hold"};
     return *value;
 }
 
@@ -143,20 +150,22 @@ struct ChainOffer {
     std::int64_t raw = 0;
 };
 
-std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const std::string& line,
-                                    long double shown, std::int64_t raw) {
+std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const std::string& line, double shown,
+                                    std::int64_t raw) {
     std::vector<ChainOffer> offers;
     const std::string key = Field(line, kChainName);
     if (IsBlankField(key))
         return offers;
     const std::int32_t start = IntegerField(line, kChainPosition, 0, "chain position");
     const ParameterDescriptions& descriptions = in.data->descriptions;
-    long double k = 1;
-    long double v = shown;
+    // The factor as written for the raw values, as a number for the shown ones.
+    txt::ExactDecimal k = txt::ExactDecimalOf(1);
+    double kNumber = 1;
+    double v = shown;
     std::int64_t w = raw;
     for (int n = 1;; ++n) {
-        v = v * k;
-        w = Truncated(k * w);
+        v = v * kNumber;
+        w = RawProduct(w, k);
         bool found = false;
         for (int row = 1; row <= descriptions.ParameterCount(); ++row) {
             const std::string& member = descriptions.DataLine(row);
@@ -164,9 +173,10 @@ std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const std::string& l
                 txt::TryStrToInt(Field(member, kChainPosition)) != start + n)
                 continue;
             found = true;
-            k = static_cast<float>(NumberOf(Field(member, kChainFactor), "chain factor"));
-            ChainOffer offer{Field(member, pf::kMenu), static_cast<double>(v * k),
-                             Truncated(w * k)};
+            const std::string factor = Field(member, kChainFactor);
+            k = ExactOf(factor, "chain factor");
+            kNumber = NumberOf(factor, "chain factor");
+            ChainOffer offer{Field(member, pf::kMenu), v * kNumber, RawProduct(w, k)};
             CheckRegisterRange(offer.raw, Field(member, pf::kMenu));
             offers.push_back(offer);
         }
@@ -218,11 +228,12 @@ std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
     return PoleUpdate{polesCell, poles};
 }
 
-// The register form of the raw value: each rule the inverse of how the import shows the
-// register, so that a value shown and committed unchanged gives back the register it was read
-// from.
+// The register form of the raw value `raw` = value x `gain`: each rule the inverse of how the
+// import shows the register, so that a value shown and committed unchanged gives back the
+// register it was read from.
 std::int64_t AdjustedRaw(const CommitInputs& in, const std::string& line, std::int64_t raw,
-                         long double shown) {
+                         std::int32_t gain, double shown) {
+    const std::int64_t onStep = raw;
     const std::string type = Field(line, pf::kFormat);
     // Signed registers hold a negative value in two's complement, as the import reads them:
     // "S_Int", and "N" or a row without a type when it has a gain.
@@ -236,23 +247,25 @@ std::int64_t AdjustedRaw(const CommitInputs& in, const std::string& line, std::i
         if (in.panelType == "SLQ")
             raw += 32768;
         else if (raw > 32768)
-            raw = raw / 100 + 32768;
+            raw = raw / 100 + 32768;  // x 0,01, truncated toward zero
     }
     if (Field(line, pf::kTypeName) == "Ref%") {
-        const std::optional<long double> maximum = ExtendedNumber(in.referenceMaximum);
-        if (!maximum || *maximum == 0)
+        const std::optional<txt::ExactDecimal> maximum =
+            txt::ParseExactDecimal(in.referenceMaximum);
+        if (!maximum || maximum->digits == 0)
             throw Refusal{"The reference maximum is not known yet"};
-        // The percentage of the maximum, the inverse of the import's register x 100 / maximum.
-        raw = Truncated(*maximum * shown / 100);
+        // The percentage of the maximum, the inverse of the import's register x 100 / maximum:
+        // maximum x (raw / gain) x 0,01. Truncating maximum x raw first and then its whole-number
+        // division by 100 x gain gives the same as truncating the exact quotient once.
+        raw = RawProduct(*maximum, txt::ExactDecimalOf(onStep)) / (std::int64_t{100} * gain);
     }
     if (type == "E") {
         try {
             // Numbers that need no scaling come back above 65535: the register takes the low
             // 16 bits.
-            raw = FloatToRegister(static_cast<double>(shown)) & 0xFFFF;
+            raw = FloatToRegister(shown) & 0xFFFF;
         } catch (const std::out_of_range&) {
-            throw Refusal{"The value " + txt::FloatToStr(static_cast<double>(shown)) +
-                          " has no exponent form"};
+            throw Refusal{"The value " + txt::FloatToStr(shown) + " has no exponent form"};
         }
     }
     return raw;
@@ -268,37 +281,45 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
     const bool hex = ShowsHexValue(t.line);
     const bool wide = HoldsWideValue(t.line);
     CommitResult result;
-    long double value = 0;
+    // The entry as its digits (for the raw value) and as a number (for the range and the shown
+    // value).
+    txt::ExactDecimal value;
+    double number = 0;
     if (hex) {
         // The table shows this register in hexadecimal: it is read back so, unscaled.
-        const std::optional<std::int32_t> number = HexRegisterValue(entry);
-        if (!number)
+        const std::optional<std::int32_t> hexNumber = HexRegisterValue(entry);
+        if (!hexNumber)
             throw Refusal{"\"" + entry + "\" is no hexadecimal register value"};
         result.editorText = entry;
-        value = *number;
+        value = txt::ExactDecimalOf(*hexNumber);
+        number = *hexNumber;
     } else {
         try {
             result.editorText = FixedDecimalText(entry, static_cast<std::int16_t>(decimals));
         } catch (const txt::EConvertError&) {
             throw Refusal{"\"" + entry + "\" is no number"};
         }
-        value = ExtendedOf(result.editorText, "entry");
+        number = NumberOf(result.editorText, "entry");
+        value = ExactOf(result.editorText, "entry");
     }
-    const long double minimum = ExtendedOf(minText, "minimum");
-    const long double maximum = ExtendedOf(maxText, "maximum");
-    if (value < minimum || value > maximum) {
+    const double minimum = NumberOf(minText, "minimum");
+    const double maximum = NumberOf(maxText, "maximum");
+    if (number < minimum || number > maximum) {
         result.status = CommitStatus::Dropped;
         return result;
     }
     const std::string menu = Field(t.line, pf::kMenu);
     std::int64_t raw = 0;
-    long double shown = value;
+    double shown = number;
+    std::int32_t stepGain = 1;
     if (hex || Field(t.line, pf::kFormat) == "E") {
-        raw = Truncated(value);
+        raw = RawProduct(value, txt::ExactDecimalOf(1));
     } else {
-        // The product in extended precision, truncated toward zero.
-        raw = Truncated(static_cast<long double>(gain) * value);
-        shown = static_cast<long double>(raw) / gain;
+        // A value on the gain's step gives exactly that step; only what lies between two steps
+        // is truncated toward zero.
+        raw = RawProduct(value, txt::ExactDecimalOf(gain));
+        shown = static_cast<double>(raw) / gain;
+        stepGain = gain;
     }
     if (wide)
         CheckWideRange(raw, menu);
@@ -307,13 +328,12 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
     const std::vector<ChainOffer> offers = ChainOffers(in, t.line, shown, raw);
     // A number of two registers and a hexadecimal register are held as they are.
     if (!wide && !hex) {
-        raw = AdjustedRaw(in, t.line, raw, shown);
+        raw = AdjustedRaw(in, t.line, raw, stepGain, shown);
         CheckRegisterRange(raw, menu);
     }
     const std::string shownText =
         hex ? HexRegisterText(static_cast<std::int32_t>(raw))
-            : FixedDecimalText(txt::FloatToStr(static_cast<double>(shown)),
-                               static_cast<std::int16_t>(decimals));
+            : FixedDecimalText(txt::FloatToStr(shown), static_cast<std::int16_t>(decimals));
     std::optional<PoleUpdate> poles;
     const std::string kind = Field(t.line, pf::kTypeName);
     if (kind == "Gen_Poles_Freq" || kind == "Gen_Poles_Speed")

@@ -9,6 +9,7 @@
 #include "pultrix/description/VdxIntCodec.h"
 #include "pultrix/parameters/ValueCommit.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
+#include "tests/pultrix/parameters/StepText.h"
 
 namespace pultrix {
 namespace {
@@ -98,6 +99,39 @@ TEST_F(ValueCommitTest, OffsetFormFollowsThePanelType) {
     in.panelType = "SLQ";
     ASSERT_EQ(CommitNumberValue(in, "50", "0", "100").status, CommitStatus::Committed);
     EXPECT_EQ(Cell(8, row), "37768");
+}
+
+// A reference in per cent of the maximum: maximum x shown x 0,01 from the digits, truncated
+// toward zero, for every step of 0 to 100 per cent.
+TEST_F(ValueCommitTest, ReferencePercentIsAnExactShareOfTheMaximum) {
+    const struct {
+        const char* maximum;
+        std::int64_t steps, perUnit;  // the maximum in steps of its last place
+    } maxima[] = {{"1000", 1000, 1},
+                  {"3000", 3000, 1},
+                  {"5000", 5000, 1},
+                  {"16384", 16384, 1},
+                  {"1234,5", 12345, 10}};
+    const struct {
+        const char* gain;
+        int decimals;
+        std::int64_t perUnit;
+    } gains[] = {{"1", 0, 1}, {"10", 1, 10}, {"100", 2, 100}};
+    for (const auto& m : maxima) {
+        for (const auto& g : gains) {
+            SCOPED_TRACE(std::string("maximum ") + m.maximum + ", gain " + g.gain);
+            data = {};
+            const int row = AddRow({{12, g.gain}, {21, std::to_string(g.decimals)}, {19, "Ref%"}});
+            CommitInputs in = At(row);
+            in.referenceMaximum = m.maximum;
+            for (std::int64_t n = 0; n <= 100 * g.perUnit; ++n) {
+                const std::string text = testing::StepText(n, g.decimals);
+                ASSERT_EQ(CommitNumberValue(in, text, "0", "100").status, CommitStatus::Committed);
+                ASSERT_EQ(Cell(8, row), std::to_string(m.steps * n / (100 * g.perUnit * m.perUnit)))
+                    << text;
+            }
+        }
+    }
 }
 
 TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
@@ -191,6 +225,32 @@ TEST_F(ValueCommitTest, ChainOffersLowerValuesToItsMembers) {
     CommitNumberValue(At(gapStart), "1", "0", "100");
     EXPECT_EQ(Cell(4, gapped), "1");
     EXPECT_EQ(Cell(4, gapped + 1), "100");
+}
+
+// A decimal factor meets the value from its digits: every step of the edited value offers the
+// members exactly value x factor and (raw x factor) truncated toward zero.
+TEST_F(ValueCommitTest, ChainFactorsMultiplyEveryStepExactly) {
+    const struct {
+        const char* factor;
+        std::int64_t steps;  // the factor in steps of its last place
+        int places;
+        std::int64_t perUnit;  // steps in 1
+    } factors[] = {{"0,7", 7, 1, 10}, {"0,1", 1, 1, 10}, {"0,03", 3, 2, 100}, {"2", 2, 0, 1}};
+    for (const auto& f : factors) {
+        SCOPED_TRACE(std::string("factor ") + f.factor);
+        data = {};
+        // Gain 10, one decimal: the raw value of n tenths is n.
+        const int edited = AddRow({{12, "10"}, {21, "1"}, {27, "Lim"}, {28, "1"}});
+        const int member = AddRow({{27, "Lim"}, {28, "2"}, {29, f.factor}});
+        for (std::int64_t n = -10000; n <= 10000; ++n) {
+            data.table.SetCell(4, member, "100000");
+            const std::string text = testing::StepText(n, 1);
+            ASSERT_EQ(CommitNumberValue(At(edited), text, "-1000", "1000").status,
+                      CommitStatus::Committed);
+            ASSERT_EQ(Cell(4, member), testing::ShortStepText(n * f.steps, 1 + f.places)) << text;
+            ASSERT_EQ(Cell(8, member), std::to_string(n * f.steps / f.perUnit)) << text;
+        }
+    }
 }
 
 TEST_F(ValueCommitTest, ChainMemberOutsideTheRegisterRangeRefusesTheCommit) {

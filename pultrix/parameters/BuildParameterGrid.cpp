@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/text/ExactDecimal.h"
 #include "platform/text/NumberText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/description/VdxIntCodec.h"
-#include "pultrix/parameters/ExtendedNumber.h"
 
 namespace pultrix {
 
@@ -30,24 +30,31 @@ bool IsEmptyOrBlank(const std::string& text) {
 }
 
 // The register text of a default: its exponent word for format "E", else the default times the
-// gain, truncated toward zero. Empty for a default that is no number or cannot be encoded.
+// gain from the default's digits, truncated toward zero only between two steps. Empty for a
+// default that is no number or cannot be encoded; `number` gets the register value.
 std::string RegisterTextOfDefault(const std::string& value, bool exponent, std::int32_t gain,
-                                  long double* number) {
-    const std::optional<long double> x = ExtendedNumber(value);
-    if (!x)
-        return "";
+                                  std::int64_t* number) {
     if (exponent) {
+        const std::optional<double> x = txt::TryStrToFloat(value);
+        if (!x)
+            return "";
         try {
-            const std::int32_t word = FloatToRegister(static_cast<double>(*x));
+            const std::int32_t word = FloatToRegister(*x);
             *number = word;
             return std::to_string(word);
         } catch (const std::out_of_range&) {
             return "";
         }
     }
-    const long double product = std::trunc(*x * gain);
-    *number = product;
-    return std::to_string(static_cast<long long>(product));
+    const std::optional<txt::ExactDecimal> x = txt::ParseExactDecimal(value);
+    if (!x)
+        return "";
+    const std::optional<std::int64_t> product =
+        txt::TruncatedProduct(*x, txt::ExactDecimalOf(gain));
+    if (!product)
+        return "";
+    *number = *product;
+    return txt::IntToStr(*product);
 }
 
 std::string ZeroValues(int registers) {
@@ -190,14 +197,13 @@ class GridBuilder {
         Set(4, Cell(3));
         const bool offset = L(line, field::kOffset) == "Y";
         if (defaultFlag_ && registers_ == 1 && !IsEmptyOrBlank(Cell(3))) {
-            long double number = 0;
+            std::int64_t number = 0;
             std::string text = RegisterTextOfDefault(Cell(3), format_ == "E", gain_, &number);
             if (!text.empty() && offset) {
                 if (connected_ && in_.panelType == "SLQ")
-                    text = std::to_string(static_cast<long long>(number) + 32768);
+                    text = txt::IntToStr(number + 32768);
                 else if (!connected_ && number > 30000)
-                    text =
-                        std::to_string(static_cast<long long>(std::trunc(number * 0.01L)) + 32768);
+                    text = txt::IntToStr(number / 100 + 32768);  // x 0,01, truncated toward zero
             }
             Set(8, text);
         }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/BuildParameterGrid.h"
+#include "tests/pultrix/parameters/StepText.h"
 
 namespace pultrix {
 namespace {
@@ -80,7 +82,7 @@ TEST(BuildParameterGridTest, NumbersTakeTheirDefaultsTimesTheGain) {
     ASSERT_EQ(grid.data.table.RowCount(), 6);
     EXPECT_EQ(grid.Row(1, 0, 11),
               " 1.01|Frequency|Hz|12,50|12,50|12,50|12,50|12,50|125|125|125|125|");
-    // Extended precision: 4,35 x 100 is 435; one value for all sets fills only set A.
+    // From the digits: 4,35 x 100 is 435; one value for all sets fills only set A.
     EXPECT_EQ(grid.Row(2, 3, 11), "4,35|4,35||||435||||");
     EXPECT_EQ(grid.Row(3, 3, 8), "||||||");
     EXPECT_EQ(grid.Cell(8, 4), "0:0:0");
@@ -177,6 +179,71 @@ TEST(BuildParameterGridTest, AnEmptyDescriptionGivesTheTitleRowAlone) {
     grid.Build();
     EXPECT_EQ(grid.data.table.RowCount(), 1);
 }
+
+// A new table's register values: every default on the gain's step gives exactly that step and
+// one with a place more than the gain takes is truncated toward zero; the file's high range
+// takes x 0,01 + 32768 above 30000, an "SLQ" panel + 32768.
+struct DefaultSweep {
+    const char* gain;
+    int decimals;
+    std::int64_t stepsPerRaw;  // 10 when the default has a place more than the gain takes
+    std::int64_t first, last;
+    ParameterSource source;
+    const char* highRangePanel;  // the panel type of a row with the high range, else nullptr
+};
+
+class DefaultStepsTest : public ::testing::TestWithParam<DefaultSweep> {};
+
+TEST_P(DefaultStepsTest, EveryDefaultStepGivesItsRegisterValue) {
+    const DefaultSweep& s = GetParam();
+    const bool file = s.source == ParameterSource::File;
+    std::vector<std::string> lines;
+    for (std::int64_t n = s.first; n <= s.last; ++n) {
+        lines.push_back(DataLine({{field::kMenu, "1." + std::to_string(n - s.first)},
+                                  {field::kDefault, testing::StepText(n, s.decimals)},
+                                  {field::kGain, s.gain},
+                                  {field::kDecimals, std::to_string(s.decimals)},
+                                  {field::kOffset, s.highRangePanel ? "Y" : "N"}}));
+        lines.push_back("*English;Value");
+    }
+    Grid grid(std::move(lines));
+    if (s.highRangePanel)
+        grid.inputs.panelType = s.highRangePanel;
+    grid.Build(s.source);
+    for (std::int64_t n = s.first; n <= s.last; ++n) {
+        const int row = static_cast<int>(n - s.first) + 1;
+        std::int64_t raw = n / s.stepsPerRaw;  // truncated toward zero
+        if (s.highRangePanel && !file && std::string(s.highRangePanel) == "SLQ")
+            raw += 32768;
+        if (s.highRangePanel && file && raw > 30000)
+            raw = raw / 100 + 32768;
+        ASSERT_EQ(grid.Cell(3, row), testing::StepText(n, s.decimals));
+        ASSERT_EQ(grid.Cell(8, row), std::to_string(raw)) << grid.Cell(3, row);
+        ASSERT_EQ(grid.Cell(11, row), std::to_string(raw)) << grid.Cell(3, row);
+    }
+}
+
+constexpr ParameterSource kConnected = ParameterSource::Connected;
+constexpr ParameterSource kFile = ParameterSource::File;
+
+INSTANTIATE_TEST_SUITE_P(
+    GainsAndSources, DefaultStepsTest,
+    ::testing::Values(DefaultSweep{"1", 0, 1, -10000, 10000, kConnected, nullptr},
+                      DefaultSweep{"10", 1, 1, -10000, 10000, kConnected, nullptr},
+                      DefaultSweep{"100", 2, 1, -10000, 10000, kConnected, nullptr},
+                      DefaultSweep{"1000", 3, 1, -10000, 10000, kConnected, nullptr},
+                      DefaultSweep{"10", 2, 10, -10000, 10000, kConnected, nullptr},
+                      DefaultSweep{"100", 3, 10, -10000, 10000, kConnected, nullptr},
+                      DefaultSweep{"100", 2, 1, -10000, 10000, kFile, nullptr},
+                      DefaultSweep{"100", 3, 10, -10000, 10000, kFile, nullptr},
+                      DefaultSweep{"100", 2, 1, 0, 10000, kConnected, "SLQ"},
+                      DefaultSweep{"100", 2, 1, 29000, 65535, kFile, "INV"}),
+    [](const ::testing::TestParamInfo<DefaultSweep>& info) {
+        const DefaultSweep& s = info.param;
+        return std::string(s.source == kFile ? "File" : "Connected") + "Gain" + s.gain +
+               "Decimals" + std::to_string(s.decimals) +
+               (s.highRangePanel ? std::string("HighRange") + s.highRangePanel : "");
+    });
 
 }  // namespace
 }  // namespace pultrix

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/ExactDecimal.h"
 #include "platform/text/NumberText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
@@ -27,25 +28,42 @@ std::int32_t NumberOr(const std::string& text, std::int32_t fallback) {
     }
 }
 
-// The limit a chain gives (name, position and factor in fields `nameField` to `nameField` + 2);
-// nothing when the chain gives none.
-std::optional<double> ChainLimit(const RangeInputs& in, int nameField, bool ratedKeys) {
+// `value` x `factor` (decimal texts) cut toward zero to `decimals` places, from the texts'
+// digits, as a decimal text; nothing when either is no number.
+std::optional<std::string> CutProduct(const std::string& value, const std::string& factor,
+                                      std::int32_t decimals) {
+    const std::optional<txt::ExactDecimal> x = txt::ParseExactDecimal(value);
+    std::optional<txt::ExactDecimal> f = txt::ParseExactDecimal(factor);
+    if (!x || !f)
+        return std::nullopt;
+    const int places = std::clamp(decimals, 0, 18);
+    f->scale -= places;  // steps of 10^-places
+    const std::optional<std::int64_t> steps = txt::TruncatedProduct(*x, *f);
+    if (!steps)
+        return std::nullopt;
+    std::string digits = txt::IntToStr(*steps < 0 ? -*steps : *steps);
+    if (places > 0) {
+        if (static_cast<int>(digits.size()) <= places)
+            digits.insert(0, static_cast<std::size_t>(places + 1) - digits.size(), '0');
+        digits.insert(digits.size() - static_cast<std::size_t>(places), 1, ',');
+    }
+    return (*steps < 0 ? "-" : "") + digits;
+}
+
+// The limit a chain gives (name, position and factor in fields `nameField` to `nameField` + 2),
+// cut to `decimals` places; nothing when the chain gives none.
+std::optional<std::string> ChainLimit(const RangeInputs& in, int nameField, bool ratedKeys,
+                                      std::int32_t decimals) {
     const std::string name = DescriptionField(in.line, nameField);
     if (IsBlankField(name))
         return std::nullopt;
     const std::optional<std::int32_t> position =
         txt::TryStrToInt(DescriptionField(in.line, nameField + 1));
-    const std::optional<double> factorText =
-        txt::TryStrToFloat(DescriptionField(in.line, nameField + 2));
-    if (!position || !factorText)
+    const std::string factor = DescriptionField(in.line, nameField + 2);
+    if (!position || !txt::TryStrToFloat(factor))
         return std::nullopt;
-    // The factor is held in single precision.
-    const double factor = static_cast<float>(*factorText);
-    if (ratedKeys && *position == 1 && (name == "Inom" || name == "Pnom")) {
-        const std::optional<double> rated =
-            txt::TryStrToFloat(name == "Inom" ? in.ratedCurrent : in.ratedPower);
-        return rated ? std::optional<double>(*rated * factor) : std::nullopt;
-    }
+    if (ratedKeys && *position == 1 && (name == "Inom" || name == "Pnom"))
+        return CutProduct(name == "Inom" ? in.ratedCurrent : in.ratedPower, factor, decimals);
     const ParameterDescriptions& descriptions = in.data->descriptions;
     for (int row = 1; row <= descriptions.ParameterCount(); ++row) {
         const std::string& member = descriptions.DataLine(row);
@@ -57,9 +75,7 @@ std::optional<double> ChainLimit(const RangeInputs& in, int nameField, bool rate
             return std::nullopt;
         const int column =
             DescriptionField(member, pf::kOneValueForAllSets) == "Y" ? 4 : in.setColumn;
-        const std::optional<double> value =
-            txt::TryStrToFloat(in.data->table.Cell(column, tableRow));
-        return value ? std::optional<double>(*value * factor) : std::nullopt;
+        return CutProduct(in.data->table.Cell(column, tableRow), factor, decimals);
     }
     return std::nullopt;
 }
@@ -186,10 +202,10 @@ ParameterRange ShowParameterRange(const RangeInputs& in) {
                          DescriptionField(in.line, pf::kMaximum)};
     const std::int32_t decimals = NumberOr(DescriptionField(in.line, pf::kDecimals), 0);
     if (in.data) {
-        if (const std::optional<double> maximum = ChainLimit(in, kMaxChainName, true))
-            range.maximum = txt::FloatToStr(*maximum);
-        if (const std::optional<double> minimum = ChainLimit(in, kMinChainName, false))
-            range.minimum = txt::FloatToStr(*minimum);
+        if (std::optional<std::string> maximum = ChainLimit(in, kMaxChainName, true, decimals))
+            range.maximum = std::move(*maximum);
+        if (std::optional<std::string> minimum = ChainLimit(in, kMinChainName, false, decimals))
+            range.minimum = std::move(*minimum);
     }
     range.minimum = Decimals(range.minimum, decimals);
     range.maximum = Decimals(range.maximum, decimals);

@@ -8,6 +8,7 @@
 #include "pultrix/parameters/CellEditors.h"
 #include "pultrix/parameters/HexValue.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
+#include "tests/pultrix/parameters/StepText.h"
 
 namespace pultrix {
 namespace {
@@ -133,6 +134,36 @@ TEST_F(RangeTest, LimitsFollowTheirChains) {
         EXPECT_EQ(range.maximum, c.maximum) << c.row << " " << c.setColumn;
     }
     (void)head;
+}
+
+// A limit that a decimal factor gives is the exact product cut to the row's decimals, for every
+// step of the rated current and of the preceding member's value.
+TEST_F(RangeTest, ChainedLimitsAreExactProductsOfEveryStep) {
+    const struct {
+        const char* factor;
+        std::int64_t steps, perUnit;  // the factor in steps of its last place
+    } factors[] = {{"0,7", 7, 10}, {"0,03", 3, 100}, {"2", 2, 1}};
+    for (const auto& f : factors) {
+        SCOPED_TRACE(std::string("factor ") + f.factor);
+        data = {};
+        const int rated =
+            AddRow({{7, "9"}, {21, "1"}, {27, "Inom"}, {28, "1"}, {29, f.factor}}, "");
+        const int head = AddRow({{31, "Lo"}, {32, "1"}}, "");
+        const int member = AddRow({{6, "0"}, {21, "1"}, {31, "Lo"}, {32, "2"}, {33, f.factor}}, "");
+        for (std::int64_t n = -10000; n <= 10000; ++n) {
+            const std::string text = testing::StepText(n, 1);
+            // n tenths x the factor, cut toward zero to one decimal.
+            const std::string limit = testing::StepText(n * f.steps / f.perUnit, 1);
+            RangeInputs in;
+            in.data = &data;
+            in.line = data.descriptions.DataLine(rated);
+            in.setColumn = 4;
+            in.ratedCurrent = text;
+            ASSERT_EQ(ShowParameterRange(in).maximum, limit) << text;
+            data.table.SetCell(4, head, text);
+            ASSERT_EQ(Range(member).minimum, limit) << text;
+        }
+    }
 }
 
 TEST_F(RangeTest, GroupToggleShowsDirectMembersAndExpandedSubgroups) {

@@ -29,7 +29,8 @@ class ParameterWindowQtTest : public ::testing::Test {
         rt::SetApplication(&loop);
         rt::SetUserInteraction(&dialogs);
         rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
-        // 1.01: gain 10, one decimal, as the imported table shows it ("2,6" for the raw 26).
+        // 1.01: gain 10, one decimal, as the imported table shows it ("2,6" for the raw 26);
+        // 1.02: gain 100, two decimals, signed.
         auto& lines = host.data.connected.descriptions.lines;
         lines = {"[PARAMETER SETS]",
                  DescriptionLine({{1, "40101"},
@@ -41,20 +42,43 @@ class ParameterWindowQtTest : public ::testing::Test {
                                   {12, "10"},
                                   {20, "N"},
                                   {21, "1"}}),
-                 "*English;Motor rated current;A"};
+                 "*English;Motor rated current;A",
+                 DescriptionLine({{1, "40102"},
+                                  {2, "1.02"},
+                                  {3, "0"},
+                                  {4, "1"},
+                                  {6, "-327,68"},
+                                  {7, "327,67"},
+                                  {12, "100"},
+                                  {20, "N"},
+                                  {21, "2"}}),
+                 "*English;Speed correction;%"};
         ParameterTable& table = host.data.connected.table;
-        table.SetRowCount(2);
+        table.SetRowCount(3);
         table.SetCell(0, 1, " 1.01");
         table.SetCell(1, 1, "Motor rated current");
+        table.SetCell(0, 2, " 1.02");
+        table.SetCell(1, 2, "Speed correction");
         for (int set = 0; set < 4; ++set) {
             table.SetCell(4 + set, 1, "2,6");
             table.SetCell(8 + set, 1, "26");
+            table.SetCell(4 + set, 2, "0,00");
+            table.SetCell(8 + set, 2, "0");
         }
         window.ShowTable(ParameterSource::Connected, table);
         window.PAR_RB_Conn.SetEnabled(true);
         window.PAR_RB_Conn.SetChecked(true);
         ShowSourceGrid(window);
         window.SetWindowState(ui::TWindowState::Normal);
+        // Counts the table's cell paints that reach the window's handler.
+        window.PAR_SG2.OnDrawCell = [this, draw = window.PAR_SG2.OnDrawCell](
+                                        int col, int row, ui::TRect rect, bool selected) {
+            ++cellPaints;
+            draw(col, row, rect, selected);
+        };
+        // The program's main window size: a window of no size is never exposed on the screen,
+        // and nothing in it would be painted.
+        main.SetBounds(0, 0, 1004, 728);
         binding.Attach(main);
         main.Show();
         window.Show();
@@ -75,11 +99,14 @@ class ParameterWindowQtTest : public ::testing::Test {
             loop.ProcessMessages();
         }
     }
-    // A left click on cell (column, row) of the connected unit's table.
+    // A left click on cell (column, row) of the connected unit's table, and the repaint of the
+    // table that follows it on the screen.
     void ClickCell(int column, int row) {
         const ui::TRect cell = window.PAR_SG2.CellRect(column, row);
+        const int paintsBefore = cellPaints;
         driver.Click(window.PAR_SG2, cell.Left + 5, cell.Top + 5);
         Settle();
+        EXPECT_GT(cellPaints, paintsBefore) << "the table was not repainted after the click";
     }
     // The focus goes elsewhere: a click on the "Communication" button, which does nothing here.
     void ClickElsewhere() {
@@ -91,6 +118,7 @@ class ParameterWindowQtTest : public ::testing::Test {
     rt::ManualLoop loop;
     rt::ScriptedInteraction dialogs;
     std::vector<std::string> reported;
+    int cellPaints = 0;
     ui::TForm main{"FormMain", ui::TFormStyle::MdiForm};
     testing::FakeEditorHost host;
     TFormPar window{main, host};
@@ -125,6 +153,33 @@ TEST_F(ParameterWindowQtTest, AClickWritesNothingAndEnterWritesTheTypedValueOnce
     EXPECT_FALSE(EditorShown());
     ClickElsewhere();
     EXPECT_EQ(host.writes.size(), 1u);
+    EXPECT_TRUE(reported.empty());
+}
+
+// Typed values of a gain-100 parameter reach the drive as exactly their step; a digit beyond
+// the two decimals is cut, and a negative register is sent in two's complement.
+TEST_F(ParameterWindowQtTest, TypedStepsOfAGainOf100ReachTheDriveExactly) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* value;
+    } cases[] = {{"0,53", "0,53", "53"},        {"1,05", "1,05", "105"},
+                 {"-80,02", "-80,02", "57534"}, {"0,537", "0,53", "53"},
+                 {"-0,537", "-0,53", "65483"},  {"327,67", "327,67", "32767"}};
+    std::size_t writes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClickCell(4, 2);
+        ASSERT_TRUE(EditorShown());
+        driver.Retype(window.PAR_ED1, c.typed);
+        driver.Key(window.PAR_ED1, Qt::Key_Return);
+        Settle();
+        ASSERT_EQ(host.writes.size(), ++writes);
+        EXPECT_EQ(host.writes.back().reference, 40102);
+        EXPECT_EQ(host.writes.back().value, c.value);
+        EXPECT_EQ(host.data.connected.table.Cell(8, 2), c.value);
+        EXPECT_EQ(window.PAR_SG2.Cell(4, 2), c.shown);
+    }
     EXPECT_TRUE(reported.empty());
 }
 

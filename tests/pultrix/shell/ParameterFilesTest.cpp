@@ -1,6 +1,7 @@
 // The parameter window's file work through its buttons and the main menu: the new-file wizard,
 // saving and opening a parameter file with the customer data, and the source buttons.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +134,44 @@ TEST_F(ParameterFilesTest, AReferenceInPerCentOfAFileIsAShareOfItsReferenceMaxim
     par.PAR_ED1.UserKeyDown(ui::keys::Return);
     EXPECT_EQ(p.Parameters.file.table.Cell(5, row), "12");
     EXPECT_EQ(p.Parameters.file.table.Cell(9, row), "600");  // 12 % of 5000
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
+// A gain of 100 on the file's table: the new file's default and the values typed into sets B to
+// D reach the saved file as exactly their steps.
+TEST_F(ParameterFilesTest, DefaultAndTypedStepsOfAGainOf100ReachTheFileExactly) {
+    WriteFile("general.csv", ReadFixture("general.csv"));
+    std::ifstream in(SUITE_FIXTURES "/records/QTRV4.10.csv", std::ios::binary);
+    std::ostringstream description;
+    description << in.rdbuf();
+    WriteFile(
+        "QTRV4.10.csv",
+        shelltest::Replace(description.str(), "[PARAMETER SETS]END",
+                           "40107;1.07;1;0;1;1;-327,68;327,67;0,53;;;;100;%;;;;;;N;2;;;;1;N\r\n"
+                           "*English;Speed correction;%\r\n*German;Drehzahlkorrektur;%\r\n"
+                           "[PARAMETER SETS]END"));
+    auto& p = Start();
+    NewFile(p);
+    ClickSize(p, 1);
+    p.FormPar.BTNew_OK.Click();
+    pultrix::TFormPar& par = p.FormPar;
+    const int row = p.Parameters.file.table.FindMenuRow("1.07");
+    ASSERT_GT(row, 0);
+    for (const auto& [column, typed] :
+         std::vector<std::pair<int, std::string>>{{5, "1,05"}, {6, "-80,02"}, {7, "0,537"}}) {
+        const gfx::TRect cell = par.PAR_SG4.CellRect(column, row);
+        par.PAR_SG4.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
+        ASSERT_TRUE(par.PAR_ED1.Visible());
+        par.PAR_ED1.UserSetText(typed);
+        par.PAR_ED1.UserKeyDown(ui::keys::Return);
+    }
+    dialogs.AnswerFileDialog(Path("drive.dat"));
+    Main().MenuSaveFile.Click();
+    const auto lines = FileLines("drive.dat");
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.starts_with(" 1.07;"); });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(*line, " 1.07;Speed correction;0,53;1,05;-80,02;0,53;53;105;57534;53");
     EXPECT_TRUE(dialogs.MessageTexts().empty());
 }
 

@@ -14,13 +14,26 @@ using shelltest::ReadFixture;
 
 class ParameterFilesTest : public shelltest::ShellFixture {
   protected:
-    pultrix::PultrixProgram& StartWithDescription() {
+    // Starts with the device file of the fixtures, `extraLines` (each ended by CR LF) added to
+    // the end of its parameter sets.
+    pultrix::PultrixProgram& StartWithDescription(const std::string& extraLines = "") {
         WriteFile("general.csv", ReadFixture("general.csv"));
         std::ifstream in(SUITE_FIXTURES "/records/QTRV4.10.csv", std::ios::binary);
         std::ostringstream description;
         description << in.rdbuf();
-        WriteFile("QTRV4.10.csv", description.str());
+        WriteFile("QTRV4.10.csv", shelltest::Replace(description.str(), "[PARAMETER SETS]END",
+                                                     extraLines + "[PARAMETER SETS]END"));
         return Start();
+    }
+    // Types `text` into the file table's cell (column, row) as the user does, and Enter.
+    void TypeIntoFileCell(pultrix::PultrixProgram& p, int column, int row,
+                          const std::string& text) {
+        pultrix::TFormPar& par = p.FormPar;
+        const gfx::TRect cell = par.PAR_SG4.CellRect(column, row);
+        par.PAR_SG4.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
+        ASSERT_TRUE(par.PAR_ED1.Visible());
+        par.PAR_ED1.UserSetText(text);
+        par.PAR_ED1.UserKeyDown(ui::keys::Return);
     }
     // Clicks a row of the wizard's size list as the user does.
     void ClickSize(pultrix::PultrixProgram& p, int row) {
@@ -30,6 +43,12 @@ class ParameterFilesTest : public shelltest::ShellFixture {
     void NewFile(pultrix::PultrixProgram& p) {
         dialogs.AnswerFileDialog(Path("QTRV4.10.csv"));
         p.FormPar.PAR_BT_New.Click();
+    }
+    // "New", the first size, "OK": a new file from the device file.
+    void CreateNewFile(pultrix::PultrixProgram& p) {
+        NewFile(p);
+        ClickSize(p, 1);
+        p.FormPar.BTNew_OK.Click();
     }
 };
 
@@ -72,9 +91,7 @@ TEST_F(ParameterFilesTest, WizardChangesTheFileSourceOnlyOnOk) {
 
 TEST_F(ParameterFilesTest, SaveAndOpenThroughTheMenuCarryTheCustomerData) {
     auto& p = StartWithDescription();
-    NewFile(p);
-    ClickSize(p, 1);
-    p.FormPar.BTNew_OK.Click();
+    CreateNewFile(p);
     p.Parameters.file.table.SetCell(4, 2, "3,0");
     p.FormData.EditCompanyName.SetText("Lift Ltd; Works 2");
     p.FormData.EditSerialNumber.SetText("SN-4711");
@@ -105,33 +122,19 @@ TEST_F(ParameterFilesTest, SaveAndOpenThroughTheMenuCarryTheCustomerData) {
 // gives ("REF_ADDRESS_MAXVALUE;40002;5000"), as the connected unit's is, not the register
 // address beside it.
 TEST_F(ParameterFilesTest, AReferenceInPerCentOfAFileIsAShareOfItsReferenceMaximum) {
-    WriteFile("general.csv", ReadFixture("general.csv"));
-    std::ifstream in(SUITE_FIXTURES "/records/QTRV4.10.csv", std::ios::binary);
-    std::ostringstream description;
-    description << in.rdbuf();
-    WriteFile("QTRV4.10.csv",
-              shelltest::Replace(description.str(), "[PARAMETER SETS]END",
-                                 "40106;1.06;1;0;1;1;0;100;50;;;;1;;;;;;Ref%;;0;;;;1;N\r\n"
-                                 "*English;Reference;%\r\n*German;Sollwert;%\r\n"
-                                 "[PARAMETER SETS]END"));
-    auto& p = Start();
-    NewFile(p);
-    ClickSize(p, 1);
-    p.FormPar.BTNew_OK.Click();
+    auto& p = StartWithDescription(
+        "40106;1.06;1;0;1;1;0;100;50;;;;1;;;;;;Ref%;;0;;;;1;N\r\n"
+        "*English;Reference;%\r\n*German;Sollwert;%\r\n");
+    CreateNewFile(p);
     dialogs.AnswerFileDialog(Path("drive.dat"));
     Main().MenuSaveFile.Click();
     dialogs.AnswerFileDialog(Path("drive.dat"));
     Main().MenuOpenPar.Click();
     EXPECT_EQ(p.Parameters.fileIdentity.referenceMaximum, "5000");
 
-    pultrix::TFormPar& par = p.FormPar;
     const int row = p.Parameters.file.table.FindMenuRow("1.06");
     ASSERT_GT(row, 0);
-    const gfx::TRect cell = par.PAR_SG4.CellRect(5, row);
-    par.PAR_SG4.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
-    ASSERT_TRUE(par.PAR_ED1.Visible());
-    par.PAR_ED1.UserSetText("12");
-    par.PAR_ED1.UserKeyDown(ui::keys::Return);
+    TypeIntoFileCell(p, 5, row, "12");
     EXPECT_EQ(p.Parameters.file.table.Cell(5, row), "12");
     EXPECT_EQ(p.Parameters.file.table.Cell(9, row), "600");  // 12 % of 5000
     EXPECT_TRUE(dialogs.MessageTexts().empty());
@@ -140,31 +143,15 @@ TEST_F(ParameterFilesTest, AReferenceInPerCentOfAFileIsAShareOfItsReferenceMaxim
 // A gain of 100 on the file's table: the new file's default and the values typed into sets B to
 // D reach the saved file as exactly their steps.
 TEST_F(ParameterFilesTest, DefaultAndTypedStepsOfAGainOf100ReachTheFileExactly) {
-    WriteFile("general.csv", ReadFixture("general.csv"));
-    std::ifstream in(SUITE_FIXTURES "/records/QTRV4.10.csv", std::ios::binary);
-    std::ostringstream description;
-    description << in.rdbuf();
-    WriteFile(
-        "QTRV4.10.csv",
-        shelltest::Replace(description.str(), "[PARAMETER SETS]END",
-                           "40107;1.07;1;0;1;1;-327,68;327,67;0,53;;;;100;%;;;;;;N;2;;;;1;N\r\n"
-                           "*English;Speed correction;%\r\n*German;Drehzahlkorrektur;%\r\n"
-                           "[PARAMETER SETS]END"));
-    auto& p = Start();
-    NewFile(p);
-    ClickSize(p, 1);
-    p.FormPar.BTNew_OK.Click();
-    pultrix::TFormPar& par = p.FormPar;
+    auto& p = StartWithDescription(
+        "40107;1.07;1;0;1;1;-327,68;327,67;0,53;;;;100;%;;;;;;N;2;;;;1;N\r\n"
+        "*English;Speed correction;%\r\n*German;Drehzahlkorrektur;%\r\n");
+    CreateNewFile(p);
     const int row = p.Parameters.file.table.FindMenuRow("1.07");
     ASSERT_GT(row, 0);
-    for (const auto& [column, typed] :
-         std::vector<std::pair<int, std::string>>{{5, "1,05"}, {6, "-80,02"}, {7, "0,537"}}) {
-        const gfx::TRect cell = par.PAR_SG4.CellRect(column, row);
-        par.PAR_SG4.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
-        ASSERT_TRUE(par.PAR_ED1.Visible());
-        par.PAR_ED1.UserSetText(typed);
-        par.PAR_ED1.UserKeyDown(ui::keys::Return);
-    }
+    TypeIntoFileCell(p, 5, row, "1,05");
+    TypeIntoFileCell(p, 6, row, "-80,02");
+    TypeIntoFileCell(p, 7, row, "0,537");
     dialogs.AnswerFileDialog(Path("drive.dat"));
     Main().MenuSaveFile.Click();
     const auto lines = FileLines("drive.dat");
@@ -177,9 +164,7 @@ TEST_F(ParameterFilesTest, DefaultAndTypedStepsOfAGainOf100ReachTheFileExactly) 
 
 TEST_F(ParameterFilesTest, SourceButtonsShowTheirTable) {
     auto& p = StartWithDescription();
-    NewFile(p);
-    ClickSize(p, 1);
-    p.FormPar.BTNew_OK.Click();
+    CreateNewFile(p);
     pultrix::TFormPar& par = p.FormPar;
     par.PAR_RB_Conn.SetEnabled(true);
     par.PAR_RB_Conn.UserClick();

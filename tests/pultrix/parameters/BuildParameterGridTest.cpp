@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,10 @@ struct DefaultSweep {
     ParameterSource source;
     const char* highRangePanel;  // the panel type of a row with the high range, else nullptr
 };
+
+void PrintTo(const DefaultSweep& s, std::ostream* out) {
+    *out << "gain " << s.gain << ", " << s.decimals << " decimals";
+}
 
 class DefaultStepsTest : public ::testing::TestWithParam<DefaultSweep> {};
 

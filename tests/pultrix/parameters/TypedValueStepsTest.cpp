@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct SweepCase {
     ParameterSource source;
     std::size_t row;  // into kRows
 };
+
+void PrintTo(const SweepCase& c, std::ostream* out) {
+    *out << "gain " << kRows[c.row].gain << ", " << kRows[c.row].decimals << " decimals";
+}
 
 class TypedValueStepsTest : public ::testing::TestWithParam<SweepCase> {
   protected:

@@ -1,6 +1,7 @@
 // Parameter-set files: the 207x parameter block read and rewritten in place, the 208x profile
 // and column forms, and the text form of entry values.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "KorvaneFixture.h"
@@ -155,6 +156,45 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     ASSERT_TRUE(back.WriteParCommands(Path("new.par"), false));
     EXPECT_EQ(Read("new.par"), before);
     EXPECT_EQ(Read("new.bak"), before);
+}
+
+// A raw 0 outside the limits is written as the lower limit over the factor (inverse: the factor
+// over it), on the factor's decimal: every lower limit of the range gives the step its digits
+// say.
+TEST_F(ParameterFiles, ALowerLimitOverItsFactorIsWrittenOnTheFactorsDigits) {
+    const struct {
+        const char* factor;
+        bool inverse;
+        int lowest;
+        int highest;
+        std::function<int(int)> written;  // for the lower limit, in whole numbers
+    } factors[] = {
+        {"0.100000", false, 1, 3276, [](int min) { return min * 10; }},
+        {"0.010000", false, 1, 327, [](int min) { return min * 100; }},
+        {"0.300000", false, 1, 9830, [](int min) { return min * 10 / 3; }},
+        {"1000.000000", true, 1, 32767, [](int min) { return 1000 / min; }},
+    };
+    for (const auto& f : factors) {
+        SCOPED_TRACE(f.factor);
+        set_.entries.clear();
+        for (int min = f.lowest; min <= f.highest; ++min) {
+            CfgEntry e =
+                Entry("K" + std::to_string(min), cfg::kShown, std::strtof(f.factor, nullptr));
+            e.factorDecimal = txt::ParseExactDecimal(f.factor, '.');
+            if (f.inverse)
+                e.flags |= cfg::kInverse;
+            e.min = TypedNumber::Float(static_cast<float>(min));
+            e.max = TypedNumber::Float(static_cast<float>(min + 10));
+            set_.entries.push_back(e);
+        }
+        std::vector<std::string> lines;
+        set_.WriteKomLines(lines);
+        for (int min = f.lowest; min <= f.highest; ++min) {
+            const std::size_t at = 2 + 2 * static_cast<std::size_t>(min - f.lowest);
+            ASSERT_EQ(lines.at(at).substr(0, lines.at(at).find(' ')), "K" + std::to_string(min));
+            ASSERT_EQ(lines.at(at + 1), std::to_string(f.written(min))) << min;
+        }
+    }
 }
 
 TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {

@@ -434,6 +434,60 @@ TEST_F(ParameterProfiles, ColumnForm) {
     EXPECT_NE(shown[1].text.find("fmin"), std::string::npos) << shown[1].text;
 }
 
+// The current values of the column form stand in percent of the rated current code: each
+// becomes the float nearest to code x percent / 100, taken on the row's digits, for every tenth
+// of a percent from 0 to 255.
+TEST_F(ParameterProfiles, ColumnFormCurrentsAreScaledOnTheRowsDigits) {
+    // The word of each current and whether the column form names its high byte (address + 1).
+    const struct {
+        const char* key;
+        int word;
+        bool highByte;
+    } currents[] = {{"ileer", 0xB67E, false},
+                    {"imax", 0xB67C, false},
+                    {"idig1", 0xB686, true},
+                    {"idig2", 0xB686, false},
+                    {"inom", 0xB682, false}};
+    const int setOffsets[] = {0x150, 0xE0, 0x70, 0};  // data sets 1 to 4
+    set_.entries.clear();
+    std::vector<int> addresses;
+    for (const auto& current : currents) {
+        for (int set = 1; set <= 4; ++set) {
+            CfgEntry e;
+            e.key = current.key;
+            e.address = static_cast<std::uint16_t>(korvane::FindVariableId(current.key));
+            e.flags = 1u << (set - 1);
+            e.type = 'f';
+            set_.entries.push_back(e);
+            addresses.push_back(current.word + setOffsets[set - 1] + (current.highByte ? 1 : 0));
+        }
+    }
+    const auto tenths = [](int n) { return std::to_string(n / 10) + "." + std::to_string(n % 10); };
+    for (const int code : {4, 12, 35}) {
+        SystemSettings->MotorData.RatedCurrentCode = code;
+        for (int first = 0; first <= 2550; first += static_cast<int>(addresses.size())) {
+            std::string rows;
+            for (std::size_t i = 0; i < addresses.size(); ++i) {
+                char row[40];
+                std::snprintf(row, sizeof row, "%06X %-11s 0\r\n", addresses[i],
+                              tenths(first + static_cast<int>(i)).c_str());
+                rows += row;
+            }
+            Write("old.par", rows);
+            ASSERT_TRUE(set_.ReadParProfile(Path("old.par")));
+            ASSERT_TRUE(services.Shown().empty());
+            for (std::size_t i = 0; i < addresses.size(); ++i) {
+                const int hundredths = code * (first + static_cast<int>(i));  // of 1/10 percent
+                char exact[32];
+                std::snprintf(exact, sizeof exact, "%d.%03d", hundredths / 1000, hundredths % 1000);
+                ASSERT_EQ(set_.entries[i].value.AsFloat(), std::strtof(exact, nullptr))
+                    << set_.entries[i].key << " " << tenths(first + static_cast<int>(i)) << " % of "
+                    << code;
+            }
+        }
+    }
+}
+
 TEST(FormatEntryValue, ListsAndTypedValues) {
     CfgEntry listed;
     listed.flags = cfg::kHasList;

@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "platform/text/ExactDecimal.h"
 
 namespace korvane {
 
@@ -74,6 +77,9 @@ struct CfgEntry {
     TypedNumber min;
     TypedNumber max;
     float factor = 0.0f;
+    // The factor as the description writes it ("0.100000" is exactly 0.1, which the float only
+    // comes near); unset where the description gave no decimal (EntryScaling).
+    std::optional<txt::ExactDecimal> factorDecimal;
     // The selection list, "count;item;item...", for an entry with cfg::kHasList.
     std::string list;
     std::uint16_t raw = 0;

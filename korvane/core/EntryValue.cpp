@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "korvane/core/CfgEntry.h"
+#include "korvane/core/EntryScaling.h"
 #include "korvane/core/TCfgInfo.h"
 
 namespace korvane {
@@ -98,10 +99,7 @@ int FormatEntryValue(const CfgEntry& entry, bool withUnit, std::string* textOut,
 void TCfgInfo::SetEntryRaw(int index, int raw) {
     CfgEntry& entry = entries.at(static_cast<std::size_t>(index));
     entry.raw = static_cast<std::uint16_t>(raw);
-    if (entry.flags & cfg::kInverse)
-        entry.value = TypedNumber::Float(raw != 0 ? entry.factor / static_cast<float>(raw) : 0.0f);
-    else
-        entry.value = TypedNumber::Float(static_cast<float>(raw) * entry.factor);
+    entry.value = TypedNumber::Float(PhysicalValueOfRaw(entry, raw));
 }
 
 bool TCfgInfo::SetEntryRawByKey(const std::string& key, int raw) {

@@ -10,6 +10,7 @@
 #include "korvane/core/CoreHost.h"
 #include "korvane/core/TQLT.h"
 #include "platform/os/ProfileFile.h"
+#include "platform/text/ExactDecimal.h"
 
 namespace korvane {
 
@@ -48,6 +49,29 @@ std::optional<int> Narrow(long long value) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(value);
+}
+
+std::optional<int> Narrow(std::optional<std::int64_t> value) {
+    return value ? Narrow(static_cast<long long>(*value)) : std::nullopt;
+}
+
+// A nameplate value as the decimal it was typed and stored as ("0.7", not the float just below
+// it), so that a value on a step of a gain gives exactly that step.
+std::optional<txt::ExactDecimal> Typed(float field) {
+    return txt::ShortestDecimalOf(field);
+}
+
+// trunc(field x gain) and trunc(numerator / field) on the field's decimal; nothing when the field
+// is no finite number, a divisor is 0 or the result leaves the int range.
+std::optional<int> TruncTimes(float field, std::int64_t gain) {
+    const std::optional<txt::ExactDecimal> value = Typed(field);
+    return value ? Narrow(txt::TruncatedProduct(*value, txt::ExactDecimalOf(gain))) : std::nullopt;
+}
+
+std::optional<int> TruncOver(std::int64_t numerator, float field) {
+    const std::optional<txt::ExactDecimal> value = Typed(field);
+    return value ? Narrow(txt::TruncatedQuotient(txt::ExactDecimalOf(numerator), *value))
+                 : std::nullopt;
 }
 
 std::string Printed(const char* format, double value) {
@@ -125,7 +149,11 @@ int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
     std::optional<int> f0;
     std::optional<int> timeConstant;
     if (forParameterFile) {
-        f0 = Trunc(m.Motor_Inenn / static_cast<double>(m.RatedCurrentCode) * 800.0);
+        // current / code x 800: the whole part of current x 800 divided by the code truncates
+        // the same.
+        f0 = TruncTimes(m.Motor_Inenn, 800);
+        if (f0)
+            f0 = *f0 / m.RatedCurrentCode;
         timeConstant = Trunc(power * (m.Motor_Neu ? 17.0 : 12.0) / t);
         if (timeConstant)
             timeConstant = Narrow(static_cast<long long>(*timeConstant) + 20);
@@ -204,8 +232,8 @@ int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
         m.ParamF[3] = (*y1 - 16) / 20 + 20;
     }
 
-    const std::optional<int> k = Trunc(40.0 * power);
-    const std::optional<int> i = Trunc(8.0 / power);
+    const std::optional<int> k = TruncTimes(m.Motor_Pnenn, 40);
+    const std::optional<int> i = TruncOver(8, m.Motor_Pnenn);
     if (!k || !i || !Narrow(static_cast<long long>(*k) + 200) ||
         !Narrow((static_cast<long long>(*i) + 8) * 2))
         return kResultNotFinite;
@@ -225,8 +253,13 @@ int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
     m.ParamF[12] = x / 10;
     m.ParamF[5] = x >> 1;
     const std::optional<int> f9 = Trunc(top * r * 0.125);
-    const std::optional<int> currentWord =
-        Trunc(m.DriveWord7A * static_cast<double>(m.Motor_Inenn) / m.RatedCurrent);
+    std::optional<int> currentWord;
+    const std::optional<txt::ExactDecimal> current = Typed(m.Motor_Inenn);
+    const std::optional<txt::ExactDecimal> rated = Typed(m.RatedCurrent);
+    if (current && rated)
+        if (const std::optional<txt::ExactDecimal> word =
+                txt::ExactProduct(*current, txt::ExactDecimalOf(m.DriveWord7A)))
+            currentWord = Narrow(txt::TruncatedQuotient(*word, *rated));
     if (!f9 || !currentWord)
         return kResultNotFinite;
     m.ParamF[9] = *f9;

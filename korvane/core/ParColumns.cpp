@@ -1,10 +1,14 @@
 // The older 208x parameter-set file: one row per line, the address in characters 1 to 6, the
 // value in 8 to 18 and a bit mask in 20 to 28, all taken by the 208x location of each entry.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "korvane/core/CoreHost.h"
+#include "korvane/core/EntryScaling.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
 #include "korvane/core/VariableLocation.h"
@@ -22,7 +26,7 @@ constexpr int kNoEntryText = 13180;
 
 struct ColumnRow {
     std::uint16_t address = 0;
-    double value = 0.0;
+    txt::ExactDecimal value;  // as the row writes it
     std::uint16_t mask = 0;
 };
 
@@ -34,23 +38,40 @@ bool ReadHex(const std::string& text, unsigned& value) {
     return std::sscanf(text.c_str(), "%x", &value) == 1;
 }
 
+// The value of a row: a real with '.', hexadecimal with 'x', otherwise a decimal integer.
+// Nothing when it cannot be read, or when its whole part leaves the int range, which no drive
+// word holds.
+std::optional<txt::ExactDecimal> ReadValue(const std::string& text) {
+    std::optional<txt::ExactDecimal> value;
+    if (text.find('.') != std::string::npos) {
+        value = LeadingDecimal(text);
+    } else if (text.find('x') != std::string::npos) {
+        unsigned hex = 0;
+        if (std::sscanf(text.c_str(), "%x", &hex) == 1)
+            value = txt::ExactDecimalOf(hex);
+    } else {
+        const char* start = text.c_str();
+        char* end = nullptr;
+        errno = 0;
+        const long long number = std::strtoll(start, &end, 10);
+        if (end != start && errno != ERANGE)
+            value = txt::ExactDecimalOf(number);
+    }
+    if (!value)
+        return std::nullopt;
+    const std::optional<std::int64_t> whole = txt::TruncatedProduct(*value, txt::ExactDecimalOf(1));
+    if (!whole || *whole < INT_MIN || *whole > INT_MAX)
+        return std::nullopt;
+    return value;
+}
+
 ColumnRow ReadRow(const std::string& line) {
     ColumnRow row;
     unsigned address = 0;
-    const std::string valueText = Column(line, 7, 11);
-    bool valueRead = false;
-    if (valueText.find('.') != std::string::npos) {
-        valueRead = std::sscanf(valueText.c_str(), "%lf", &row.value) == 1;
-    } else if (valueText.find('x') != std::string::npos) {
-        unsigned hex = 0;
-        valueRead = std::sscanf(valueText.c_str(), "%x", &hex) == 1;
-        row.value = hex;
-    } else {
-        int number = 0;
-        valueRead = std::sscanf(valueText.c_str(), "%d", &number) == 1;
-        row.value = number;
-    }
-    if (ReadHex(Column(line, 0, 6), address) && valueRead)
+    const std::optional<txt::ExactDecimal> value = ReadValue(Column(line, 7, 11));
+    if (value)
+        row.value = *value;
+    if (ReadHex(Column(line, 0, 6), address) && value)
         row.address = static_cast<std::uint16_t>(address);
     unsigned mask = 0;
     if (ReadHex(Column(line, 19, 9), mask))
@@ -106,9 +127,13 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
         rows.push_back(ReadRow(line));
     const int nennspg = FindVariableId("nennspg");
     const int pfreq = FindVariableId("pfreq");
-    for (CfgEntry& entry : entries) {
+    // The row values the entries took, for the conversion from percent.
+    std::vector<std::optional<txt::ExactDecimal>> taken(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        CfgEntry& entry = entries[index];
+        // Zero in every type. An entry the file leaves out keeps the type of its description,
+        // by which its limits are read.
         entry.value = TypedNumber::Int(0);
-        entry.type = 'g';
         std::uint16_t address = 0;
         std::uint16_t mask = 0;
         int type = 0;
@@ -127,11 +152,15 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
         const ColumnRow* row = address != 0 ? FindRow(rows, address, mask) : nullptr;
         if (row) {
             entry.flags |= cfg::kFound;  // named by the file
+            taken[index] = row->value;
             if (type == 0) {
                 entry.type = 'b';
-                entry.value = TypedNumber::Byte(row->value != 0.0 ? 1 : 0);
+                entry.value = TypedNumber::Byte(row->value.digits != 0 ? 1 : 0);
             } else if (type == 1) {
-                int value = static_cast<int>(row->value);
+                entry.type = 'g';
+                // Read into the int range with the row.
+                int value = static_cast<int>(
+                    txt::TruncatedProduct(row->value, txt::ExactDecimalOf(1)).value_or(0));
                 if (entry.address == nennspg) {
                     if (settings_->OfflineFlag)
                         settings_->MotorData.RatedVoltage = value;
@@ -142,16 +171,18 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
                 entry.value = TypedNumber::Int(value);
             } else {
                 entry.type = 'f';
-                entry.value = TypedNumber::Float(static_cast<float>(row->value));
+                entry.value = TypedNumber::Float(txt::NearestFloat(row->value));
             }
             continue;
         }
         if (entry.key == "nennstrom") {
+            entry.type = 'g';
             entry.value = TypedNumber::Int(settings_->MotorData.RatedCurrentCode);
         } else if (entry.key == "dynstrom") {
             entry.type = 'f';
             entry.value = TypedNumber::Float(settings_->MotorData.RatedCurrent);
         } else if (entry.address >= 92 && entry.address <= 99) {
+            entry.type = 'g';
             entry.value = TypedNumber::Int(0);
         } else {
             char location[40];
@@ -163,11 +194,21 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
             Report(host_, message);
         }
     }
-    const float code = static_cast<float>(settings_->MotorData.RatedCurrentCode);
-    for (CfgEntry& entry : entries) {
+    // value = 0.01 x code x value, on the row's own digits.
+    const txt::ExactDecimal hundredthsOfCode{settings_->MotorData.RatedCurrentCode, 2};
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        CfgEntry& entry = entries[index];
         if (entry.key == "ileer" || entry.key == "imax" || entry.key == "idig1" ||
-            entry.key == "idig2" || entry.key == "inom")
-            entry.value = TypedNumber::Float(0.01f * code * entry.value.AsFloat());
+            entry.key == "idig2" || entry.key == "inom") {
+            const std::optional<txt::ExactDecimal> percent =
+                taken[index] ? taken[index] : TypedDecimal(entry.value, 'f');
+            const std::optional<txt::ExactDecimal> product =
+                percent ? txt::ExactProduct(*percent, hundredthsOfCode) : std::nullopt;
+            entry.value = TypedNumber::Float(
+                product ? txt::NearestFloat(*product)
+                        : 0.01f * static_cast<float>(settings_->MotorData.RatedCurrentCode) *
+                              entry.value.AsFloat());
+        }
     }
     return true;
 }

@@ -2,11 +2,13 @@
 // command line and one value line per entry. A rewrite keeps the text around the block and every
 // line of the block, changing only the value lines of changed entries.
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "korvane/core/CodePage850.h"
+#include "korvane/core/EntryScaling.h"
 #include "korvane/core/ParameterFiles.h"
 #include "korvane/core/TCfgInfo.h"
 #include "platform/text/TextFile.h"
@@ -166,6 +168,10 @@ int TCfgInfo::FileValue(const CfgEntry& entry) const {
     const float max = entry.max.AsFloat();
     if (raw != 0 || (min <= 0.0f && 0.0f <= max))
         return raw;
+    if (const std::optional<txt::ExactDecimal> low = TypedDecimal(entry.min, 'f'))
+        if (const std::optional<std::int64_t> scaled = RawOfPhysical(entry, *low);
+            scaled && *scaled >= INT_MIN && *scaled <= INT_MAX)
+            return static_cast<int>(*scaled);
     if (entry.flags & cfg::kInverse)
         return min != 0.0f ? static_cast<int>(entry.factor / min) : 0;
     return entry.factor != 0.0f ? static_cast<int>(min / entry.factor) : 0;

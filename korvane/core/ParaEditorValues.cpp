@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "korvane/core/EntryScaling.h"
+
 namespace korvane {
 
 namespace {
@@ -62,12 +64,8 @@ EntryDetails DescribeEntry207x(const CfgEntry& entry) {
     EntryDetails details;
     details.address = PrintedInt("%04llx", entry.address);
     details.factor = Printed("%.3f", entry.factor);
-    const double factor = entry.factor;
-    const double min = entry.min.AsFloat();
-    const double max = entry.max.AsFloat();
-    const bool inverse = (entry.flags & cfg::kInverse) != 0;
-    const double low = inverse ? factor / min : factor * min;
-    const double high = inverse ? factor / max : factor * max;
+    const double low = PhysicalOfRaw(entry, entry.min.AsFloat());
+    const double high = PhysicalOfRaw(entry, entry.max.AsFloat());
     const bool real = entry.type == 'f';
     details.range = real ? Printed("%.3f", low) + " .. " + Printed("%.3f", high)
                          : Printed("%.0f", low) + " .. " + Printed("%.0f", high);
@@ -103,33 +101,38 @@ EntryDetails DescribeEntry208x(const TCfgInfo& set, int index) {
 }
 
 std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text) {
-    std::optional<float> typed = LeadingFloat(text);
-    if (!typed)
+    std::optional<txt::ExactDecimal> v = LeadingDecimal(text);
+    if (!v)
         return std::nullopt;
-    double v = *typed;
-    double raw = 0.0;
+    std::int64_t raw = 0;
     if (entry.type == 'b') {
-        v = v != 0.0 ? 255.0 : 0.0;
-        raw = v;
+        raw = v->digits != 0 ? 255 : 0;
+        v = txt::ExactDecimalOf(raw);
     } else if (entry.type == 'g' || entry.type == 'f') {
-        if (entry.type == 'g')
-            v = std::trunc(v);
-        const double factor = entry.factor;
-        const bool inverse = (entry.flags & cfg::kInverse) != 0;
-        if (factor == 0.0 || (inverse && v == 0.0))
+        if (entry.type == 'g') {
+            const std::optional<std::int64_t> whole =
+                txt::TruncatedProduct(*v, txt::ExactDecimalOf(1));
+            if (!whole)
+                return std::nullopt;
+            v = txt::ExactDecimalOf(*whole);
+        }
+        const std::optional<std::int64_t> quotient = RawOfPhysical(entry, *v);
+        if (!quotient)
             return std::nullopt;
-        raw = std::trunc(inverse ? factor / v : v / factor);
+        raw = *quotient;
         const double min = entry.min.AsFloat();
         const double max = entry.max.AsFloat();
-        const bool inside = inverse ? (max <= raw && raw <= min) : (min <= raw && raw <= max);
+        const auto value = static_cast<double>(raw);
+        const bool inside = (entry.flags & cfg::kInverse) ? (max <= value && value <= min)
+                                                          : (min <= value && value <= max);
         // A raw value must fit the drive's 16-bit word as well as the limits.
-        if (!std::isfinite(raw) || !inside || raw < -32768.0 || raw > 65535.0)
+        if (!inside || raw < -32768 || raw > 65535)
             return std::nullopt;
     } else {
         return std::nullopt;
     }
-    entry.raw = static_cast<std::uint16_t>(static_cast<std::int32_t>(raw));
-    const std::string shown = Printed(entry.type == 'f' ? "%.3f" : "%.0f", v);
+    entry.raw = static_cast<std::uint16_t>(raw);
+    const std::string shown = Printed(entry.type == 'f' ? "%.3f" : "%.0f", txt::NearestDouble(*v));
     entry.value = TypedNumber::Float(LeadingFloat(shown).value_or(0.0f));
     return shown;
 }
@@ -155,11 +158,20 @@ std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::
             return std::to_string(*n);
         }
         case 'f': {
-            const std::optional<float> v = LeadingFloat(text);
-            if (!v || !set.GetLimits(index, low, high) || *v < low || *v > high)
+            // The typed decimal against the limits as the description writes them.
+            const std::optional<txt::ExactDecimal> v = LeadingDecimal(text);
+            TCfgInfo::TypedLimit lowest;
+            TCfgInfo::TypedLimit highest;
+            if (!v || !set.TypedLimits(index, lowest, highest))
                 return std::nullopt;
-            entry.value = TypedNumber::Float(*v);
-            return Printed("%.3f", *v);
+            const std::optional<txt::ExactDecimal> bottom =
+                TypedDecimal(lowest.number, lowest.type);
+            const std::optional<txt::ExactDecimal> top = TypedDecimal(highest.number, highest.type);
+            if (!bottom || !top || txt::Compare(*v, *bottom) < 0 || txt::Compare(*v, *top) > 0)
+                return std::nullopt;
+            const float stored = txt::NearestFloat(*v);
+            entry.value = TypedNumber::Float(stored);
+            return Printed("%.3f", stored);
         }
         default:
             return std::nullopt;
@@ -183,10 +195,8 @@ bool TakeRawValue(CfgEntry& entry, int raw) {
         return false;
     entry.raw = word;
     entry.flags |= cfg::kChanged;
-    if (!(entry.flags & cfg::kInverse))
-        entry.value = TypedNumber::Float(static_cast<float>(raw) * entry.factor);
-    else if (raw != 0 && entry.value.AsFloat() != 0.0f)
-        entry.value = TypedNumber::Float(entry.factor / static_cast<float>(raw));
+    if (!(entry.flags & cfg::kInverse) || (raw != 0 && entry.value.AsFloat() != 0.0f))
+        entry.value = TypedNumber::Float(PhysicalValueOfRaw(entry, raw));
     return true;
 }
 

@@ -46,9 +46,16 @@ class TCfgInfo {
     int FindEntryByAddress(std::string* textOut, std::uint16_t address) const;
     int FindEntryByName(std::string* textOut, const std::string& key) const;
 
-    // The limits of 208x entry `index` read by its type. A limit that names a variable is the value
-    // of the entry it was resolved to, read by that entry's type; false while the reference is
-    // unresolved (the limits are then not known).
+    // A limit: its four bytes and the type letter they are read by.
+    struct TypedLimit {
+        TypedNumber number;
+        char type = 0;
+    };
+    // The limits of 208x entry `index`, typed by its type. A limit that names a variable is the
+    // value of the entry it was resolved to, typed by that entry's type; false while the reference
+    // is unresolved (the limits are then not known).
+    bool TypedLimits(int index, TypedLimit& low, TypedLimit& high) const;
+    // The same limits read as numbers.
     bool GetLimits(int index, double& low, double& high) const;
 
     // Parameter-set files: the form of the model series in the settings. Reading marks the
@@ -107,5 +114,8 @@ const std::vector<std::string>& ParameterKeys207x();
 // 6-byte real to float: exponent byte biased by 129 (0: the value 0), mantissa bytes 1 to 5 least
 // significant first, sign in the top bit of byte 5. Magnitudes below the float range give 0.
 float RealToFloat(const std::uint8_t* bytes);
+// The decimal a 6-byte real was made from: the shortest within one unit of its last mantissa bit
+// (0 where RealToFloat gives 0).
+std::optional<txt::ExactDecimal> RealToDecimal(const std::uint8_t* bytes);
 
 }  // namespace korvane

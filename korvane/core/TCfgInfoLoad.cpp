@@ -1,6 +1,7 @@
 // Loading a description: the binary image, the 207x configuration file, the entry searches.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "korvane/core/CodePage850.h"
+#include "korvane/core/EntryScaling.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TCfgInfo.h"
 #include "platform/os/ProfileFile.h"
@@ -91,6 +93,32 @@ float RealToFloat(const std::uint8_t* bytes) {
     return value;
 }
 
+std::optional<txt::ExactDecimal> RealToDecimal(const std::uint8_t* bytes) {
+    if (bytes[0] < 3)
+        return txt::ExactDecimal{};  // as RealToFloat: 0, or below the float range
+    const std::uint64_t mantissa = (std::uint64_t{1} << 39) |
+                                   (static_cast<std::uint64_t>(bytes[5] & 0x7F) << 32) |
+                                   (static_cast<std::uint64_t>(bytes[4]) << 24) |
+                                   (static_cast<std::uint64_t>(bytes[3]) << 16) |
+                                   (static_cast<std::uint64_t>(bytes[2]) << 8) | bytes[1];
+    const int exponent = bytes[0] - 129 - 39;
+    const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent);
+    const double value = (bytes[5] & 0x80) ? -magnitude : magnitude;
+    // The real is the decimal its maker meant, rounded or cut to 39 bits: the shortest decimal
+    // within one unit of its last bit.
+    const double unit = std::ldexp(1.0, exponent);
+    char text[48];
+    for (int places = 0; places <= 16; ++places) {
+        const std::to_chars_result written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, places);
+        const std::optional<txt::ExactDecimal> decimal = txt::ParseExactDecimal(
+            std::string_view(text, static_cast<std::size_t>(written.ptr - text)), '.');
+        if (decimal && std::fabs(txt::NearestDouble(*decimal) - value) <= unit)
+            return decimal;
+    }
+    return std::nullopt;
+}
+
 const std::vector<std::string>& ParameterKeys207x() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> names;
@@ -129,6 +157,7 @@ void TCfgInfo::ParseCnfFields(const std::string& valueText, const std::string& k
     entry.min = TypedNumber::Float(static_cast<float>(Scan<int>(Field(fields, 3), "%i")));
     entry.max = TypedNumber::Float(static_cast<float>(Scan<int>(Field(fields, 4), "%i")));
     entry.factor = Scan<float>(Field(fields, 5), "%f");
+    entry.factorDecimal = LeadingDecimal(Field(fields, 5));
     entry.flags = static_cast<std::uint32_t>(Scan<unsigned long>(Field(fields, 6), "%lx"));
     const std::string type = Field(fields, 7);
     entry.type = type.empty() ? '\0' : type[0];
@@ -167,6 +196,7 @@ bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
         const float min = RealToFloat(record + 55);
         const float max = RealToFloat(record + 61);
         entry.factor = RealToFloat(record + 67);
+        entry.factorDecimal = RealToDecimal(record + 67);
         entry.address =
             Scan<unsigned short>(CopyCountedText(chars + 9, record[8], kAddressWidth), "%hx");
         entry.type = min == 0.0f && max == 255.0f ? 'b' : entry.factor == 1.0f ? 'g' : 'f';
@@ -176,13 +206,21 @@ bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
             entry.flags |= cfg::kByName;
         entry.text = CopyCountedText(chars + 16, record[15], kTextWidth);
         entry.unit = CopyCountedText(chars + 43, record[42], kUnitWidth);
-        const auto toRaw = [&](float limit) {
+        // The limits in raw units, from the decimals of the reals; a factor or limit that has
+        // none (or a factor of 0) is divided as the floats are kept.
+        const auto toRaw = [&](float limit, const std::uint8_t* real) {
+            if ((entry.flags & cfg::kInverse) && limit == 0.0f)
+                return limit;
+            const std::optional<txt::ExactDecimal> decimal = RealToDecimal(real);
+            if (decimal)
+                if (const std::optional<std::int64_t> raw = RawOfPhysical(entry, *decimal))
+                    return static_cast<float>(*raw);
             if (entry.flags & cfg::kInverse)
-                return limit != 0.0f ? std::trunc(entry.factor / limit) : limit;
+                return std::trunc(entry.factor / limit);
             return std::trunc(limit / entry.factor);
         };
-        entry.min = TypedNumber::Float(toRaw(min));
-        entry.max = TypedNumber::Float(toRaw(max));
+        entry.min = TypedNumber::Float(toRaw(min, record + 55));
+        entry.max = TypedNumber::Float(toRaw(max, record + 61));
         Add(entry);
     }
     return true;
@@ -210,25 +248,35 @@ int TCfgInfo::FindEntryByName(std::string* textOut, const std::string& key) cons
     return -1;
 }
 
-bool TCfgInfo::GetLimits(int index, double& low, double& high) const {
+bool TCfgInfo::TypedLimits(int index, TypedLimit& low, TypedLimit& high) const {
     if (index < 0 || index >= Count())
         return false;
     const CfgEntry& entry = entries[static_cast<std::size_t>(index)];
     const auto limit = [&](const TypedNumber& number, std::uint32_t namesVariable, bool resolved,
-                           double& out) {
+                           TypedLimit& out) {
         if (!(entry.flags & namesVariable)) {
-            out = number.Read(entry.type);
+            out = {number, entry.type};
             return true;
         }
         const int target = number.AsInt();
         if (!resolved || target < 0 || target >= Count())
             return false;
         const CfgEntry& referenced = entries[static_cast<std::size_t>(target)];
-        out = referenced.value.Read(referenced.type);
+        out = {referenced.value, referenced.type};
         return true;
     };
     return limit(entry.min, cfg::kMinNamesVariable, entry.minResolved, low) &&
            limit(entry.max, cfg::kMaxNamesVariable, entry.maxResolved, high);
+}
+
+bool TCfgInfo::GetLimits(int index, double& low, double& high) const {
+    TypedLimit typedLow;
+    TypedLimit typedHigh;
+    if (!TypedLimits(index, typedLow, typedHigh))
+        return false;
+    low = typedLow.number.Read(typedLow.type);
+    high = typedHigh.number.Read(typedHigh.type);
+    return true;
 }
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "korvane/core/EntryScaling.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/core/TSprache.h"
@@ -349,24 +350,24 @@ void TCfgEditorDialog::TakeLimit(bool upper) {
     if (!series207x_ || current_.type == 'b' || !EditChanged(id))
         return;
     const std::string text = ItemText(id);
-    double value = 0;
-    if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) ||
-        std::sscanf(text.c_str(), "%lf", &value) != 1 || !std::isfinite(value)) {
+    std::optional<txt::ExactDecimal> value = LeadingDecimal(text);
+    if (value && current_.type == 'g') {
+        const std::optional<std::int64_t> whole =
+            txt::TruncatedProduct(*value, txt::ExactDecimalOf(1));
+        value = whole ? std::optional(txt::ExactDecimalOf(*whole)) : std::nullopt;
+    }
+    const std::optional<txt::ExactDecimal> factor = txt::ShortestDecimalOf(current_.factor);
+    if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) || !value || !factor) {
         ShowLimits();  // undone
         return;
     }
-    if (current_.type == 'g')
-        value = std::trunc(value);
     const bool inverse = (current_.flags & kCfgInverse) != 0;
-    // In single precision, as the factor is kept: 50 / 0.1 gives 500.
-    float raw = 0;
-    if (!inverse)
-        raw = static_cast<float>(value) / current_.factor;
-    else if (value != 0)
-        raw = current_.factor / static_cast<float>(value);
-    raw = std::trunc(raw);
-    if (std::isfinite(raw) && raw > -kLimit && raw < kLimit) {
-        (upper ? current_.max : current_.min) = static_cast<int>(raw);
+    // On the digits of the typed limit and of the factor as the file writes it: with factor 0.1,
+    // 50 gives 500.
+    const std::optional<std::int64_t> raw =
+        inverse && value->digits == 0 ? 0 : ScaledToRaw(*value, *factor, inverse);
+    if (raw && *raw > -kLimit && *raw < kLimit) {
+        (upper ? current_.max : current_.min) = static_cast<int>(*raw);
         modified_ = true;
     }
     ShowLimits();

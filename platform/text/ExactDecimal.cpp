@@ -1,6 +1,11 @@
 #include "platform/text/ExactDecimal.h"
 
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace txt {
 
@@ -40,6 +45,27 @@ ExactDecimal Normalised(std::int64_t digits, long long scale) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+int DigitCount(Magnitude magnitude) {
+    int count = 0;
+    for (; magnitude != 0; magnitude /= 10)
+        ++count;
+    return count;
+}
+
+Magnitude PowerOfTen(int exponent) {
+    Magnitude power = 1;
+    for (; exponent > 0; --exponent)
+        power *= 10;
+    return power;
+}
+
+// "<digits>e<exponent>": a text that the C readers take the same way in every locale, as it
+// holds no decimal separator.
+std::string ScientificText(const ExactDecimal& value) {
+    return std::to_string(value.digits) + "e" +
+           std::to_string(-static_cast<long long>(value.scale));
 }
 
 }  // namespace
@@ -175,6 +201,64 @@ std::optional<std::int64_t> TruncatedQuotient(std::string_view valueText,
     if (!value || !divisor)
         return std::nullopt;
     return TruncatedQuotient(*value, *divisor);
+}
+
+std::optional<ExactDecimal> ExactProduct(const ExactDecimal& a, const ExactDecimal& b) {
+    Magnitude product = MagnitudeOf(a.digits) * MagnitudeOf(b.digits);
+    long long scale = static_cast<long long>(a.scale) + b.scale;
+    if (product == 0)
+        return ExactDecimal{};
+    for (; product % 10 == 0; product /= 10)
+        --scale;
+    if (scale < INT_MIN || scale > INT_MAX)
+        return std::nullopt;
+    const std::optional<std::int64_t> digits = Signed(product, Negative(a, b));
+    if (!digits)
+        return std::nullopt;
+    return ExactDecimal{*digits, static_cast<int>(scale)};
+}
+
+int Compare(const ExactDecimal& a, const ExactDecimal& b) {
+    const int signA = (a.digits > 0) - (a.digits < 0);
+    const int signB = (b.digits > 0) - (b.digits < 0);
+    if (signA != signB)
+        return signA < signB ? -1 : 1;
+    if (signA == 0)
+        return 0;
+    Magnitude magnitudeA = MagnitudeOf(a.digits);
+    Magnitude magnitudeB = MagnitudeOf(b.digits);
+    // The place of the leading digit decides first; at the same place the digits, aligned.
+    const long long leadA = static_cast<long long>(DigitCount(magnitudeA)) - a.scale;
+    const long long leadB = static_cast<long long>(DigitCount(magnitudeB)) - b.scale;
+    int order = 0;
+    if (leadA != leadB) {
+        order = leadA < leadB ? -1 : 1;
+    } else {
+        // Same leading place: the scales differ by no more than the digit counts do (19 at most).
+        if (a.scale < b.scale)
+            magnitudeA *= PowerOfTen(b.scale - a.scale);
+        else
+            magnitudeB *= PowerOfTen(a.scale - b.scale);
+        order = (magnitudeA > magnitudeB) - (magnitudeA < magnitudeB);
+    }
+    return signA * order;
+}
+
+std::optional<ExactDecimal> ShortestDecimalOf(float value) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return ParseExactDecimal(std::string_view(text, static_cast<std::size_t>(written.ptr - text)),
+                             '.');
+}
+
+float NearestFloat(const ExactDecimal& value) {
+    return std::strtof(ScientificText(value).c_str(), nullptr);
+}
+
+double NearestDouble(const ExactDecimal& value) {
+    return std::strtod(ScientificText(value).c_str(), nullptr);
 }
 
 }  // namespace txt

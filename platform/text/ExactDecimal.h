@@ -46,4 +46,18 @@ std::optional<std::int64_t> TruncatedProduct(std::string_view valueText,
 std::optional<std::int64_t> TruncatedQuotient(std::string_view valueText,
                                               std::string_view divisorText, char separator = ',');
 
+// a x b exactly; nothing when the digits leave the 64-bit range.
+std::optional<ExactDecimal> ExactProduct(const ExactDecimal& a, const ExactDecimal& b);
+
+// -1, 0 or 1 as a is below, equal to or above b.
+int Compare(const ExactDecimal& a, const ExactDecimal& b);
+
+// The shortest decimal that reads back as `value`: a float made from a text of up to six
+// significant digits gives that text's value back. Nothing for infinity or NaN.
+std::optional<ExactDecimal> ShortestDecimalOf(float value);
+
+// The float and the double nearest to a decimal; infinity beyond their range.
+float NearestFloat(const ExactDecimal& value);
+double NearestDouble(const ExactDecimal& value);
+
 }  // namespace txt

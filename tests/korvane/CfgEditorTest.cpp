@@ -116,6 +116,26 @@ TEST_F(CfgEditorTest, EntriesOf207xAreShownAndEditedThroughTheirScaling) {
     EXPECT_EQ(d->Changes().Find("F1")->text, "Lift speed");
 }
 
+// A typed limit on a step of the factor (0.1 as the file writes it) gives exactly that raw
+// limit, for every step of the range the editor stores, and the saved file carries it.
+TEST_F(CfgEditorTest, TypedLimitsOnTheFactorsStepsGiveExactlyTheirRawLimits) {
+    auto d = Open(1);
+    Choose(*d, "F1");
+    d->ChooseFormat('f');
+    for (int raw = -32766; raw <= 32766; ++raw) {
+        const int magnitude = std::abs(raw);
+        const std::string typed = (raw < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." +
+                                  std::to_string(magnitude % 10);
+        Type(*d, E::kHigh, typed);
+        d->TakeLimit(true);
+        ASSERT_EQ(d->Current().max, raw) << typed;
+    }
+    Type(*d, E::kLow, "-0.3");
+    d->TakeLimit(false);
+    d->Command(E::kSave);
+    EXPECT_EQ(Cfg("Parameter", "F1"), "Speed;0x00f1;rpm;-3;32766;0.100000;0x00010000;f");
+}
+
 TEST_F(CfgEditorTest, SavingWritesTheChangesAfterABackup) {
     const std::string original = Read("lift.cfg");
     auto d = Open(1);

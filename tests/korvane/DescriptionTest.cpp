@@ -121,6 +121,44 @@ TEST_F(Descriptions, BinaryImageRecords) {
     EXPECT_EQ(Load("x.CNF.cfg", false).entries.at(0).key, "0010");
 }
 
+// The physical limits of an image become raw limits on the decimals the reals were made from:
+// a limit on a step of its factor gives exactly that step, for every step of the 16-bit range.
+TEST_F(Descriptions, BinaryImageLimitsOnTheStepsOfTheirFactors) {
+    const struct {
+        const char* factor;
+        int places;  // of the limits: a step is 10^-places x steps
+        int steps;
+    } factors[] = {{"0.1", 1, 1}, {"0.01", 2, 1}, {"0.3", 1, 3}};
+    for (const auto& f : factors) {
+        SCOPED_TRACE(f.factor);
+        const auto limit = [&](int raw) {
+            const int units = raw * f.steps;
+            std::string digits = std::to_string(std::abs(units));
+            digits.insert(0,
+                          static_cast<std::size_t>(
+                              std::max(0, f.places + 1 - static_cast<int>(digits.size()))),
+                          '0');
+            digits.insert(digits.size() - static_cast<std::size_t>(f.places), 1, '.');
+            return std::strtod(((units < 0 ? "-" : "") + digits).c_str(), nullptr);
+        };
+        std::vector<CnfRecord> records;
+        for (int raw = 0; raw <= 32767; ++raw)
+            records.push_back({.address = "100",
+                               .min = limit(-raw),
+                               .max = limit(raw),
+                               .factor = std::strtod(f.factor, nullptr)});
+        Write("steps.cnf", CnfImage(records));
+        const TCfgInfo image = Load("steps.cnf", false);
+        ASSERT_EQ(image.Count(), 32768);
+        EXPECT_EQ(image.entries[0].factorDecimal, txt::ParseExactDecimal(f.factor, '.'));
+        for (int raw = 0; raw <= 32767; ++raw) {
+            const CfgEntry& e = image.entries[static_cast<std::size_t>(raw)];
+            ASSERT_EQ(e.min.AsFloat(), static_cast<float>(-raw)) << raw;
+            ASSERT_EQ(e.max.AsFloat(), static_cast<float>(raw)) << raw;
+        }
+    }
+}
+
 TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
     SystemSettings->DriveFamily = 1;
     std::string text =

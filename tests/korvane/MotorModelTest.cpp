@@ -1,9 +1,13 @@
 // The motor model against values worked out separately from its formulas, the ratio search, the
 // defaults in the settings file and the write into the simulated 207x drive.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "WindowFixture.h"
 #include "korvane/core/MotorModel.h"
@@ -108,6 +112,55 @@ TEST(MotorModel, ResultsMatchTheFormulasInBothModes) {
         const auto results = Results(m);
         for (const auto& [key, value] : c.expected)
             EXPECT_EQ(results.at(key), value) << key;
+    }
+}
+
+// The nameplate values are taken as the decimals they were typed as: every value of three
+// places in the range of its entry field gives the result its digits say ("0.7" kW gives K 228,
+// not 227 from the float just below 0.7).
+TEST(MotorModel, NameplateValuesMeetTheirGainsOnTheirDigits) {
+    using Result = int (*)(const TMotorData&);
+    using Expected = int (*)(std::int64_t k);
+    const struct {
+        const char* name;
+        float TMotorData::*field;
+        int last;  // the field's range in thousandths k: 0.001 to last / 1000
+        bool forFile;
+        // The results the thousandths k give, in whole-number arithmetic.
+        std::vector<std::tuple<const char*, Result, Expected>> results;
+    } sweeps[] = {
+        {"rated current, file",
+         &TMotorData::Motor_Inenn,
+         100000,
+         true,
+         {// current / code 4 x 800
+          {"F0", [](const TMotorData& m) { return m.ParamF[0]; },
+           [](std::int64_t k) { return static_cast<int>(k * 800 / (1000 * 4)); }},
+          // drive word 1000 x current / 6 A
+          {"E66", [](const TMotorData& m) { return m.WordE66Current; },
+           [](std::int64_t k) { return static_cast<int>(k / 6); }}}},
+        {"rated power, drive",
+         &TMotorData::Motor_Pnenn,
+         200000,
+         false,
+         {{"K", [](const TMotorData& m) { return m.ParamK; },
+           [](std::int64_t k) { return static_cast<int>(k * 40 / 1000 + 200); }},
+          {"I", [](const TMotorData& m) { return m.ParamI; },
+           [](std::int64_t k) { return static_cast<int>(8000 / k + 8); }}}},
+    };
+    for (const auto& sweep : sweeps) {
+        SCOPED_TRACE(sweep.name);
+        TMotorData m = Defaults();
+        for (std::int64_t k = 1; k <= sweep.last; ++k) {
+            // As the entry field reads the text.
+            char text[32];
+            std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(k / 1000),
+                          static_cast<long long>(k % 1000));
+            m.*sweep.field = std::strtof(text, nullptr);
+            ASSERT_EQ(ComputeMotorModel(m, sweep.forFile), 0) << text;
+            for (const auto& [key, result, expected] : sweep.results)
+                ASSERT_EQ(result(m), expected(k)) << key << " of " << text;
+        }
     }
 }
 

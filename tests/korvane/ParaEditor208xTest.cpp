@@ -297,4 +297,45 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
     EXPECT_EQ(editor->Lines(), std::vector<std::string>{"imax\t(4)\tMax. Strom\t6.000\t%"});
 }
 
+// A column-form file without a row for "fmaxabs": the entry keeps the type and limits of its
+// description, so its range and its refusals are those of any entry, and only accepted values
+// are saved.
+TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
+    Write("Korvane.dat",
+          "[Grenzwerte]\r\nfmaxabs=Max. Frequenz;Hz;10;0;400\r\n"
+          "[Datensatz]\r\nfmax=Max;Hz;8;0;fmaxabs\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nfmax=1\r\n");
+    SystemSettings->MotorData.RatedCurrentCode = 12;
+    SystemSettings->MotorData.RatedCurrent = 18.0f;
+    // Only "fmax" of data set 4.
+    Write("old.par", "00B650 50.5        0\r\n");
+    Open(Path("old.par"));
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_NE(services.MessageTexts()[0].find("fmaxabs"), std::string::npos);
+    EXPECT_EQ(editor->Lines(), (std::vector<std::string>{
+                                   "fmaxabs\t(G)\tMax. Frequenz\t0.000\tHz",
+                                   "fmax\t(4)\tMax\t50.500\tHz",
+                               }));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } steps[] = {
+        {"5000", "0.000"},       // above the limit: taken back
+        {"400.00001", "0.000"},  // above it by less than the float can tell
+        {"-0.001", "0.000"},    {"400", "400.000"}, {"300", "300.000"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        Type("fmaxabs", step.typed);
+        EXPECT_EQ(Text(TParaEditorDialog::kRange), "0.000 .. 400.000");
+        EXPECT_EQ(Text(TParaEditorDialog::kValue), step.shown);
+    }
+    services.Clear();
+    services.AnswerMessageBox(6);  // closing: save
+    EXPECT_TRUE(editor->CanClose());
+    const std::string saved = Read("old.par");
+    EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=300.000\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[Datensatz4]\r\nfmax=50.500\r\n"), std::string::npos) << saved;
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 // The parameter editor on the simulated 207x drive and on 207x command files: the list read from
 // the drive, typed values committed or taken back, the transfer, save-as onto the open file and
 // onto a new one, and the close check with its answers.
+#include <cstdio>
+#include <map>
+#include <sstream>
+
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/CsMdiClient.h"
@@ -182,6 +186,142 @@ TEST_F(ParaEditorTest, AFailedSaveIsReportedAndTheChangeStaysPending) {
     EXPECT_FALSE(editor->NoUnsavedChange());
     ASSERT_EQ(services.MessageTexts().size(), 1u);
     EXPECT_EQ(services.MessageTexts()[0], language->Text(13216));
+}
+
+// k units of 10^-places as text: 5 at 2 places is "0.05", -1 at 1 place is "-0.1".
+std::string Decimal(std::int64_t k, int places) {
+    std::string digits = std::to_string(k < 0 ? -k : k);
+    if (places > 0) {
+        if (static_cast<int>(digits.size()) <= places)
+            digits.insert(0, static_cast<std::size_t>(places + 1) - digits.size(), '0');
+        digits.insert(digits.size() - static_cast<std::size_t>(places), 1, '.');
+    }
+    return (k < 0 ? "-" : "") + digits;
+}
+
+std::int64_t PowerOfTen(int exponent) {
+    std::int64_t power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+// The raw values that the value lines of a saved parameter block give the addresses selected
+// by "L[" lines ("m7n" is -7).
+std::map<std::string, int> SavedValues(const std::string& file) {
+    std::map<std::string, int> values;
+    std::istringstream lines(file);
+    std::string key;
+    for (std::string line; std::getline(lines, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (!key.empty()) {
+            const int magnitude = std::atoi(line.c_str() + 1);
+            values[key] = !line.empty() && line.back() == 'n' ? -magnitude : magnitude;
+            key.clear();
+        } else if (line.rfind("L[", 0) == 0) {
+            key = line.substr(2);
+        }
+    }
+    return values;
+}
+
+// Every typed value goes in through the value edit and out through the saved file. A value on a
+// step of its factor (as the description writes it: "0.100000" is exactly 0.1) gives exactly
+// that step, what lies between two steps is truncated toward zero, and the limits hold.
+TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
+    const struct {
+        const char* factor;  // = units x 10^-unitPlaces
+        std::int64_t units;
+        int unitPlaces;
+        char type;
+        int rawMin;  // with inverse scaling the larger limit
+        int rawMax;
+        bool inverse;
+        int places;  // of the typed values, k x 10^-places for k = from .. to
+        std::int64_t from;
+        std::int64_t to;
+    } rows[] = {
+        // The motor current of the demo's description: whole amperes, typed with a fraction too.
+        {"0.100000", 1, 1, 'g', 0, 1000, false, 1, -11, 1019},
+        {"0.100000", 1, 1, 'f', -1000, 1000, false, 1, -1001, 1001},
+        {"0.010000", 1, 2, 'f', 0, 10000, false, 2, -1, 10001},
+        {"0.001000", 1, 3, 'f', -2000, 2000, false, 3, -2001, 2001},
+        {"0.500000", 5, 1, 'f', 0, 200, false, 1, -11, 1006},
+        {"100.000000", 100, 0, 'f', 999, 1, true, 1, 0, 1001},
+    };
+    // A hundred variable addresses, all with the factor of the row.
+    std::vector<std::string> keys;
+    for (int address = 0x0B30; address < 0x0B30 + 200; address += 2) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%04X", address);
+        keys.push_back(key);
+    }
+    const auto entries = static_cast<std::int64_t>(keys.size());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.factor) + " " + row.type + (row.inverse ? " inverse" : ""));
+        editor.reset();
+        std::string description = "[Variable]\r\n";
+        std::string block = "P=\r\n";
+        for (const std::string& key : keys) {
+            description += key + "=Sweep;0x" + key + ";u;" + std::to_string(row.rawMin) + ";" +
+                           std::to_string(row.rawMax) + ";" + row.factor +
+                           (row.inverse ? ";0x00050000;" : ";0x00010000;") + row.type + "\r\n";
+            block += "L[" + key + "\r\nm0\r\n";
+        }
+        Write("anlage.cfg", description);
+        Write("sweep.kom", block + "U\r\n=\r\n");
+        state = {};
+        state.ParFileEditorOpen = 1;
+        Open(Path("sweep.kom"));
+        const auto* list = editor->ItemAs<ui::TListBox>(TParaEditorDialog::kList);
+        ASSERT_EQ(list->Count(), entries);
+
+        std::map<std::string, int> expected;  // what the file holds after the next save
+        for (const std::string& key : keys)
+            expected[key] = 0;
+        const auto save = [&] {
+            services.Clear();
+            services.AnswerMessageBox(1);
+            editor->Command(TParaEditorDialog::kTransfer);
+            ASSERT_EQ(SavedValues(Read("sweep.kom")), expected);
+        };
+        for (std::int64_t k = row.from; k <= row.to; ++k) {
+            const int line = static_cast<int>((k - row.from) % entries);
+            const std::string& key = keys[static_cast<std::size_t>(line)];
+            const std::string typed = Decimal(k, row.places);
+            // The oracle in whole numbers: the typed value, whole for 'g', against the factor.
+            std::int64_t v = k;
+            int places = row.places;
+            if (row.type == 'g') {
+                v = k / PowerOfTen(places);
+                places = 0;
+            }
+            std::optional<std::int64_t> raw;
+            if (!row.inverse)
+                raw = v * PowerOfTen(row.unitPlaces) / (row.units * PowerOfTen(places));
+            else if (v != 0)
+                raw = row.units * PowerOfTen(places) / (v * PowerOfTen(row.unitPlaces));
+            const int low = std::min(row.rawMin, row.rawMax);
+            const int high = std::max(row.rawMin, row.rawMax);
+            const bool accepted = raw && *raw >= low && *raw <= high;
+
+            const std::string before = list->Item(line);
+            Type(line, typed);
+            if (!accepted) {
+                ASSERT_EQ(list->Item(line), before) << typed;
+            } else {
+                const std::string shown =
+                    row.type == 'g' ? std::to_string(v) : Decimal(v * PowerOfTen(3 - places), 3);
+                ASSERT_EQ(Value(), shown) << typed;
+                ASSERT_EQ(list->Item(line), key + "\tSweep\t" + shown + "\tu") << typed;
+                expected[key] = static_cast<int>(*raw);
+            }
+            if (line == entries - 1)
+                save();
+        }
+        save();
+    }
 }
 
 TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {

@@ -2,6 +2,8 @@
 // model series, the list lines, the detail fields and the motor model's take-over.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "korvane/core/ParaEditorValues.h"
@@ -42,6 +44,9 @@ TEST(ParaEditorValues, TypedValuesOf207xEntriesAreScaledToRawAndChecked) {
         {"scaled, above", Entry207x('f', 0.5f, 0, 200), "150", std::nullopt, 7},
         {"scaled, not a number", Entry207x('f', 0.5f, 0, 200), "x1", std::nullopt, 7},
         {"scaled, infinite", Entry207x('f', 0.5f, 0, 200), "inf", std::nullopt, 7},
+        // The reader's hexadecimal form is no decimal value: refused, not read as 16.
+        {"scaled, hexadecimal", Entry207x('f', 0.5f, 0, 200), "0x10", std::nullopt, 7},
+        {"scaled, leading number", Entry207x('f', 0.5f, 0, 200), " 1.23e1s", "12.300", 24},
         {"factor 0", Entry207x('f', 0.0f, 0, 200), "1", std::nullopt, 7},
         {"inverse, inside", Entry207x('f', 1000, 200, 20, cfg::kInverse), "10", "10.000", 100},
         {"inverse, outside", Entry207x('f', 1000, 200, 20, cfg::kInverse), "2", std::nullopt, 7},
@@ -187,6 +192,39 @@ TEST(ParaEditorValues, MotorValuesAreTakenForTheirKeysOnly) {
     EXPECT_FLOAT_EQ(inverse.value.AsFloat(), 3.5f);
     EXPECT_TRUE(korvane::TakeRawValue(inverse, 100));
     EXPECT_FLOAT_EQ(inverse.value.AsFloat(), 10.0f);
+}
+
+// A raw value's physical value is the float nearest to raw x factor, the factor as its
+// description writes it, for every value of a 16-bit word: when the value is read from a drive or
+// file (SetEntryRaw) and when it is taken from the motor model.
+TEST(ParaEditorValues, RawValuesBecomeTheFloatNearestToTheirExactValue) {
+    const struct {
+        const char* factor;  // = units x 10^-places
+        int units;
+        int places;
+    } factors[] = {{"0.100000", 1, 1}, {"0.010000", 1, 2}, {"0.300000", 3, 1}};
+    for (const auto& f : factors) {
+        SCOPED_TRACE(f.factor);
+        korvane::TSystemSettings settings;
+        TCfgInfo set(settings);
+        CfgEntry entry = Entry207x('f', std::strtof(f.factor, nullptr), -32768, 65535);
+        entry.factorDecimal = txt::ParseExactDecimal(f.factor, '.');
+        set.entries = {entry};
+        for (int raw = -32768; raw <= 65535; ++raw) {
+            const long long units = static_cast<long long>(raw) * f.units;
+            const long long scale = f.places == 1 ? 10 : 100;
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%lld.%0*lld", units < 0 ? "-" : "",
+                          std::llabs(units) / scale, f.places, std::llabs(units) % scale);
+            const float expected = std::strtof(text, nullptr);
+            set.SetEntryRaw(0, raw);
+            ASSERT_EQ(set.entries[0].value.AsFloat(), expected) << text;
+            CfgEntry taken = entry;
+            taken.raw = static_cast<std::uint16_t>(raw + 1);
+            ASSERT_TRUE(korvane::TakeRawValue(taken, raw));
+            ASSERT_EQ(taken.value.AsFloat(), expected) << text;
+        }
+    }
 }
 
 }  // namespace

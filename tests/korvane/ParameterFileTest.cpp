@@ -1,6 +1,7 @@
 // Parameter-set files: the 207x parameter block read and rewritten in place, the 208x profile
 // and column forms, and the text form of entry values.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "KorvaneFixture.h"
@@ -155,6 +156,45 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     ASSERT_TRUE(back.WriteParCommands(Path("new.par"), false));
     EXPECT_EQ(Read("new.par"), before);
     EXPECT_EQ(Read("new.bak"), before);
+}
+
+// A raw 0 outside the limits is written as the lower limit over the factor (inverse: the factor
+// over it), on the factor's decimal: every lower limit of the range gives the step its digits
+// say.
+TEST_F(ParameterFiles, ALowerLimitOverItsFactorIsWrittenOnTheFactorsDigits) {
+    const struct {
+        const char* factor;
+        bool inverse;
+        int lowest;
+        int highest;
+        std::function<int(int)> written;  // for the lower limit, in whole numbers
+    } factors[] = {
+        {"0.100000", false, 1, 3276, [](int min) { return min * 10; }},
+        {"0.010000", false, 1, 327, [](int min) { return min * 100; }},
+        {"0.300000", false, 1, 9830, [](int min) { return min * 10 / 3; }},
+        {"1000.000000", true, 1, 32767, [](int min) { return 1000 / min; }},
+    };
+    for (const auto& f : factors) {
+        SCOPED_TRACE(f.factor);
+        set_.entries.clear();
+        for (int min = f.lowest; min <= f.highest; ++min) {
+            CfgEntry e =
+                Entry("K" + std::to_string(min), cfg::kShown, std::strtof(f.factor, nullptr));
+            e.factorDecimal = txt::ParseExactDecimal(f.factor, '.');
+            if (f.inverse)
+                e.flags |= cfg::kInverse;
+            e.min = TypedNumber::Float(static_cast<float>(min));
+            e.max = TypedNumber::Float(static_cast<float>(min + 10));
+            set_.entries.push_back(e);
+        }
+        std::vector<std::string> lines;
+        set_.WriteKomLines(lines);
+        for (int min = f.lowest; min <= f.highest; ++min) {
+            const std::size_t at = 2 + 2 * static_cast<std::size_t>(min - f.lowest);
+            ASSERT_EQ(lines.at(at).substr(0, lines.at(at).find(' ')), "K" + std::to_string(min));
+            ASSERT_EQ(lines.at(at + 1), std::to_string(f.written(min))) << min;
+        }
+    }
 }
 
 TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {
@@ -392,6 +432,60 @@ TEST_F(ParameterProfiles, ColumnForm) {
     EXPECT_EQ(shown[0].caption, "Warning - message no. 400");
     EXPECT_NE(shown[0].text.find("0xb792 .. 0x0200"), std::string::npos) << shown[0].text;
     EXPECT_NE(shown[1].text.find("fmin"), std::string::npos) << shown[1].text;
+}
+
+// The current values of the column form stand in percent of the rated current code: each
+// becomes the float nearest to code x percent / 100, taken on the row's digits, for every tenth
+// of a percent from 0 to 255.
+TEST_F(ParameterProfiles, ColumnFormCurrentsAreScaledOnTheRowsDigits) {
+    // The word of each current and whether the column form names its high byte (address + 1).
+    const struct {
+        const char* key;
+        int word;
+        bool highByte;
+    } currents[] = {{"ileer", 0xB67E, false},
+                    {"imax", 0xB67C, false},
+                    {"idig1", 0xB686, true},
+                    {"idig2", 0xB686, false},
+                    {"inom", 0xB682, false}};
+    const int setOffsets[] = {0x150, 0xE0, 0x70, 0};  // data sets 1 to 4
+    set_.entries.clear();
+    std::vector<int> addresses;
+    for (const auto& current : currents) {
+        for (int set = 1; set <= 4; ++set) {
+            CfgEntry e;
+            e.key = current.key;
+            e.address = static_cast<std::uint16_t>(korvane::FindVariableId(current.key));
+            e.flags = 1u << (set - 1);
+            e.type = 'f';
+            set_.entries.push_back(e);
+            addresses.push_back(current.word + setOffsets[set - 1] + (current.highByte ? 1 : 0));
+        }
+    }
+    const auto tenths = [](int n) { return std::to_string(n / 10) + "." + std::to_string(n % 10); };
+    for (const int code : {4, 12, 35}) {
+        SystemSettings->MotorData.RatedCurrentCode = code;
+        for (int first = 0; first <= 2550; first += static_cast<int>(addresses.size())) {
+            std::string rows;
+            for (std::size_t i = 0; i < addresses.size(); ++i) {
+                char row[40];
+                std::snprintf(row, sizeof row, "%06X %-11s 0\r\n", addresses[i],
+                              tenths(first + static_cast<int>(i)).c_str());
+                rows += row;
+            }
+            Write("old.par", rows);
+            ASSERT_TRUE(set_.ReadParProfile(Path("old.par")));
+            ASSERT_TRUE(services.Shown().empty());
+            for (std::size_t i = 0; i < addresses.size(); ++i) {
+                const int hundredths = code * (first + static_cast<int>(i));  // of 1/10 percent
+                char exact[32];
+                std::snprintf(exact, sizeof exact, "%d.%03d", hundredths / 1000, hundredths % 1000);
+                ASSERT_EQ(set_.entries[i].value.AsFloat(), std::strtof(exact, nullptr))
+                    << set_.entries[i].key << " " << tenths(first + static_cast<int>(i)) << " % of "
+                    << code;
+            }
+        }
+    }
 }
 
 TEST(FormatEntryValue, ListsAndTypedValues) {

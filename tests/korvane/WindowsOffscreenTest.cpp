@@ -9,6 +9,7 @@
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/curves/CurveDialogs.h"
 #include "korvane/windows/ApplicationCommands.h"
+#include "korvane/windows/TParaEditorDialog.h"
 #include "korvane/windows/TTerminal.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using korvane::SystemSettings;
+using korvane::TParaEditorDialog;
 using korvane::TTerminal;
 using korvane::TTermSettings;
 
@@ -113,6 +115,43 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().TerminalOpen, 0);
     EXPECT_EQ(SystemSettings->EditorFlag, 1);
+    EXPECT_TRUE(reported.empty());
+}
+
+// The motor current of the demo's 207x description, factor 0.100000 and whole amperes (sent by
+// its name), typed by the user into the parameter editor and transferred: the drive gets exactly
+// the typed steps.
+TEST_F(WindowsOffscreenTest, TypedMotorCurrentsReachTheDriveAsTheirSteps) {
+    Write("Demo2075.cfg",
+          "[Parameter]\r\nF0=Motor current;0x0000;A;0;1000;0.100000;0x00210000;g\r\n");
+    SystemSettings->CnfPath = Path("Demo2075.cfg");
+    simulated.SetParameter("F0", 0);
+    korvane::MdiWindowState state;
+    state.DriveEditorOpen = 1;
+    TParaEditorDialog editor(nullptr, *language, Settings(), &state, "", drive.get(),
+                             korvane::FileOperations{});
+    editor.Create();
+    binding.Attach(editor);
+    editor.Show();
+    Pump();
+    const struct {
+        const char* typed;
+        int raw;  // in the drive afterwards
+    } steps[] = {{"5", 50}, {"37", 370}, {"100", 1000}, {"12.9", 120}, {"101", 120}, {"0", 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        // The line of the list, Enter to its value, the value typed and taken with Enter.
+        driver.Click(*editor.Item(TParaEditorDialog::kList));
+        Press(editor, TParaEditorDialog::kList, Qt::Key_Return);
+        Pump();
+        ASSERT_TRUE(driver.HasFocus(*editor.Item(TParaEditorDialog::kValue)));
+        Type(editor, TParaEditorDialog::kValue, step.typed);
+        Press(editor, TParaEditorDialog::kValue, Qt::Key_Return);
+        Pump();
+        Click(editor, TParaEditorDialog::kTransfer);
+        Pump();
+        EXPECT_EQ(simulated.Parameter("F0"), step.raw);
+    }
     EXPECT_TRUE(reported.empty());
 }
 

@@ -122,4 +122,62 @@ TEST(ExactDecimal, ReadsTheDigitsAsWritten) {
     EXPECT_EQ(ParseExactDecimal("1,5", '.'), std::nullopt);
 }
 
+TEST(ExactDecimal, ProductsAndOrderAreExact) {
+    const struct {
+        const char* a;
+        const char* b;
+        std::optional<ExactDecimal> product;
+        int order;  // of a against b
+    } cases[] = {
+        {"0,1", "49", ExactDecimal{49, 1}, -1},
+        {"0,01", "4", ExactDecimal{4, 2}, -1},
+        {"2,5", "4", ExactDecimal{1, -1}, -1},
+        {"-1,5", "0,2", ExactDecimal{-3, 1}, -1},
+        {"0,1", "0,100000", ExactDecimal{1, 2}, 0},
+        {"400", "400,00001", ExactDecimal{160000004, 3}, -1},
+        {"1,23", "1,2", ExactDecimal{1476, 3}, 1},
+        {"-1,23", "-1,2", ExactDecimal{1476, 3}, -1},
+        {"0", "-5", ExactDecimal{}, 1},
+        {"0", "0", ExactDecimal{}, 0},
+        {"999999999999999999", "999999999999999999E-18", std::nullopt, 1},
+        {"123456789012345678", "1E-40", ExactDecimal{123456789012345678, 40}, 1},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ExactDecimal> a = ParseExactDecimal(c.a);
+        const std::optional<ExactDecimal> b = ParseExactDecimal(c.b);
+        ASSERT_TRUE(a && b) << c.a << " " << c.b;
+        EXPECT_EQ(txt::ExactProduct(*a, *b), c.product) << c.a << " x " << c.b;
+        EXPECT_EQ(txt::Compare(*a, *b), c.order) << c.a << " <=> " << c.b;
+        EXPECT_EQ(txt::Compare(*b, *a), -c.order) << c.b << " <=> " << c.a;
+    }
+}
+
+TEST(ExactDecimal, AFloatGivesBackEveryTextOfSixSignificantDigits) {
+    // Every text of three places from 0.000 to 999.999, and texts of six places and whole
+    // numbers of both signs at a prime stride: read into a float, the shortest decimal is the
+    // text again, and the nearest float of that decimal is the float itself.
+    const struct {
+        int places;
+        std::int64_t from;
+        std::int64_t stride;
+    } sweeps[] = {{3, 0, 1}, {6, -999999, 97}, {0, -999999, 97}};
+    for (const auto& sweep : sweeps) {
+        const int places = sweep.places;
+        for (std::int64_t n = sweep.from; n <= 999999; n += sweep.stride) {
+            const std::string text = StepText(n, places, '.');
+            const float value = std::strtof(text.c_str(), nullptr);
+            const std::optional<ExactDecimal> shortest = txt::ShortestDecimalOf(value);
+            ASSERT_EQ(shortest, ParseExactDecimal(text, '.')) << text;
+            ASSERT_EQ(txt::NearestFloat(*shortest), value) << text;
+        }
+    }
+    EXPECT_EQ(txt::ShortestDecimalOf(0.1f), (ExactDecimal{1, 1}));
+    EXPECT_EQ(txt::ShortestDecimalOf(1.0e30f), (ExactDecimal{1, -30}));
+    EXPECT_EQ(txt::ShortestDecimalOf(std::numeric_limits<float>::infinity()), std::nullopt);
+    EXPECT_EQ(txt::ShortestDecimalOf(std::numeric_limits<float>::quiet_NaN()), std::nullopt);
+    EXPECT_EQ(txt::NearestDouble(ExactDecimal{1, 1}), 0.1);
+    EXPECT_EQ(txt::NearestFloat(ExactDecimal{1, -39}), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(txt::NearestDouble(ExactDecimal{-1, 400}), 0.0);
+}
+
 }  // namespace

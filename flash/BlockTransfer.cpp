@@ -1,6 +1,8 @@
 // The block transfer to the drive's boot loader: fast frames with address (blocks of 0xFF left
 // out) or slow frames in order, each waiting for its acknowledgement, inside one tick of the
 // window's timer.
+#include <algorithm>
+
 #include "flash/BlockFrames.h"
 #include "flash/FlashRun.h"
 #include "flash/StatusTexts.h"
@@ -22,6 +24,17 @@ constexpr std::int32_t kTimeoutsBeforeQuestion = 10;
 constexpr std::int32_t kAfterSkipRepeatsPerTimeout = 20;
 constexpr const char* kQuestion =
     "Warning!\nFlash problems due to communication timeout.\nDo You wish to Continue?";
+
+// How long a read in the acknowledgement wait may wait for a first byte: the port's wait, but
+// after skipped blocks no longer than until the wait is over (more than 0.5 s), so that the
+// block goes again then and not at the next poll.
+int ReadWaitMs(bool afterSkip, rt::Millis elapsed) {
+    const int portWait = kFlashPortSettings.firstByteWaitMs;
+    if (!afterSkip)
+        return portWait;
+    const rt::Millis untilOver = kAfterSkipRepeatMs + 1 - elapsed;
+    return static_cast<int>(std::clamp<rt::Millis>(untilOver, 0, portWait));
+}
 
 }  // namespace
 
@@ -102,7 +115,7 @@ void FlashRun::FastTransfer() {
             if (skip) {
                 ended = true;
                 s.BlockOffset += kBlockBytes;
-            } else if (port_.ReadAppend() == kFastAckBytes) {
+            } else if (port_.ReadAppend(ReadWaitMs(afterSkip, elapsed)) == kFastAckBytes) {
                 ended = true;
                 afterSkip = false;
                 afterSkipRepeats = 0;

@@ -57,10 +57,15 @@ void SerialPort::Write(int n) {
 }
 
 std::uint32_t SerialPort::ReadAppend() {
+    return ReadAppend(receive_.firstByteWaitMs);
+}
+
+std::uint32_t SerialPort::ReadAppend(int waitLimitMs) {
     if (!open_ || ReceiveCount >= kAreaSize)
         return ReceiveCount;
-    const std::size_t got = device_->Read(ReceiveArea.data() + ReceiveCount,
-                                          kAreaSize - ReceiveCount, receive_.firstByteWaitMs);
+    const int wait = std::clamp(waitLimitMs, 0, receive_.firstByteWaitMs);
+    const std::size_t got =
+        device_->Read(ReceiveArea.data() + ReceiveCount, kAreaSize - ReceiveCount, wait);
     ReceiveCount +=
         static_cast<std::uint32_t>(std::min<std::size_t>(got, kAreaSize - ReceiveCount));
     return ReceiveCount;

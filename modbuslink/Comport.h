@@ -53,6 +53,9 @@ class SerialPort {
     // Appends what has arrived to the receive area, at most up to its end; returns the new count.
     // Waits up to the settings' first-byte wait when nothing has arrived.
     std::uint32_t ReadAppend();
+    // As ReadAppend, but waits no longer than `waitLimitMs` for the first byte (a caller whose
+    // own wait ends sooner than the settings' wait).
+    std::uint32_t ReadAppend(int waitLimitMs);
     // Empties the receive area (all but its first byte when the settings keep it).
     void ClearReceive();
     // Drops bytes the device has received but nobody has read yet.

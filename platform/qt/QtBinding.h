@@ -28,6 +28,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QWidget;
+class QWindow;
 
 namespace qtp {
 
@@ -111,6 +112,9 @@ class QtBinding : public QObject,
     void SyncFormBounds(Entry& e, ui::TForm& form);
     void SyncFormVisible(Entry& e, ui::TForm& form);
     void SyncFormStyle(Entry& e, ui::TForm& form);
+    // Makes a tool window transient for the program's window group before it is shown, where
+    // the window system has such a group (ProgramGroupWindow).
+    void MakeTransientForGroup(QWidget& window);
     void SyncSizeLimits(Entry& e, ui::TForm& form);
     void SyncFormColors(Entry& e, ui::TForm& form);
     void SyncMenu(ui::TForm& form);
@@ -137,6 +141,8 @@ class QtBinding : public QObject,
     std::unordered_map<ui::TMenuItem*, QPointer<QAction>> actions_;
     std::unordered_map<ui::TMenuItem*, ui::TForm*> menuForm_;
     std::vector<ui::TControl*> pendingParents_;
+    // The program's window group, made when a tool window is first shown.
+    std::unique_ptr<QWindow> programGroup_;
     // Set while the binding writes into widgets, so the signals that causes are not taken
     // for user input.
     int syncing_ = 0;

@@ -6,10 +6,12 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtBinding.h"
+#include "platform/qt/QtWindowGroup.h"
 
 namespace qtp {
 
@@ -110,6 +112,8 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
         return;
     }
     w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+    if (w.isWindow() && w.windowType() == Qt::Tool)
+        MakeTransientForGroup(w);
     if (form.WindowState() != ui::TWindowState::Normal)
         Unfix(w);
     switch (form.WindowState()) {
@@ -127,6 +131,17 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
             SyncFormBounds(e, form);
             break;
     }
+}
+
+// Set anew before every showing: Qt makes a tool window transient for its parent's window again
+// whenever it recreates it (new flags).
+void QtBinding::MakeTransientForGroup(QWidget& window) {
+    if (!programGroup_)
+        programGroup_ = ProgramGroupWindow();
+    if (!programGroup_)
+        return;
+    window.winId();
+    window.windowHandle()->setTransientParent(programGroup_.get());
 }
 
 // The frame's buttons follow the border icons, for windows and MDI children alike.

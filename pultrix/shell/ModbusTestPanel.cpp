@@ -51,7 +51,9 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
     : ui::TForm("FormTest"), AutoSendTimer(&sequencer.Loop(), 1000, false), sequencer_(sequencer) {
     SetCaption("Modbus Test");
     SetBorderStyle(ui::TFormBorderStyle::Single);
-    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    // The panel belongs with the main window, in front of it: it closes, but has no minimise box
+    // of its own.
+    SetBorderIcons(ui::biSystemMenu);
     SetClientWidth(529);
     SetClientHeight(390);
     SetPosition(ui::TPosition::ScreenCenter);

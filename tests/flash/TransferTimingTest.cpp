@@ -15,6 +15,8 @@ using flashtest::FlashRunFixture;
 // poll's read still looks for the acknowledgement, and the block goes again after the line
 // waits (a few ms).
 constexpr double kNoticedWithinMs = 550;
+// The line waits before and after a frame and the millisecond the wait needs to be over.
+constexpr double kLineWaitsMs = 10;
 
 class TransferTimingTest : public FlashRunFixture {
   protected:
@@ -92,18 +94,20 @@ TEST_F(TransferTimingTest, TheFirstBlockAfterLeftOutBlocksGoesAgainAfterHalfASec
     struct Case {
         const char* name;
         std::size_t lateBlock;
+        double ackDelayMs;
         std::size_t framesOfIt;
     };
     const Case cases[] = {
-        {"first block sent after erased ones", 1024, 2},
-        {"a block after a sent one", 2048, 1},
+        {"first block sent after erased ones, acknowledged 1 s late", 1024, 1000.0, 2},
+        {"first block sent after erased ones, acknowledged 0.7 s late", 1024, 700.0, 2},
+        {"a block after a sent one", 2048, 1000.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         bootsim::BootFaults faults;
-        faults.delayFirstAckAt = {{c.lateBlock, 1000.0}};
+        faults.delayFirstAckAt = {{c.lateBlock, c.ackDelayMs}};
         Configure({}, faults);
         Bytes image = Image(131072);
         std::fill_n(image.begin(), 1024, 0xFF);  // blocks 0 to 7 are left out
@@ -112,8 +116,10 @@ TEST_F(TransferTimingTest, TheFirstBlockAfterLeftOutBlocksGoesAgainAfterHalfASec
         const std::vector<double> sent = TakenAt(c.lateBlock);
         ASSERT_EQ(sent.size(), c.framesOfIt);
         if (c.framesOfIt == 2) {
+            // The wait ends at 0.5 s itself, not at the next poll: only the line waits around
+            // the frames (1 ms each at 115200 baud) come on top.
             EXPECT_GT(sent[1] - sent[0], 500);
-            EXPECT_LT(sent[1] - sent[0], 500 + kNoticedWithinMs);
+            EXPECT_LT(sent[1] - sent[0], 500 + kLineWaitsMs);
         }
         EXPECT_EQ(TakenAt(0).size(), 0u);
         EXPECT_TRUE(Boxes().empty());

@@ -124,7 +124,8 @@ TEST(SerialPortAreas, ReadAppendStopsAtTheEndOfTheReceiveArea) {
     EXPECT_EQ(line.pending.size(), 1006u);  // left for a later read
 }
 
-// By default a read returns at once; a port may be set to wait for the first byte.
+// By default a read returns at once; a port may be set to wait for the first byte, and a read
+// may wait less than that.
 TEST(SerialPortAreas, DefaultReadsReturnAtOnceAFirstByteWaitWaits) {
     rt::ManualLoop loop;
     FakeSerialDevice::State line;
@@ -138,6 +139,16 @@ TEST(SerialPortAreas, DefaultReadsReturnAtOnceAFirstByteWaitWaits) {
         port->Close();
     }
     EXPECT_EQ(line.readWaits, (std::vector<int>{0, 250}));
+
+    // A caller's limit shortens the wait, never lengthens it.
+    line.readWaits.clear();
+    for (SerialPort* port : {&plain, &waiting}) {
+        ASSERT_TRUE(port->Open("Com1", "9600,N,8,1"));
+        for (int limit : {100, 400, 0, -5})
+            EXPECT_EQ(port->ReadAppend(limit), 0u);
+        port->Close();
+    }
+    EXPECT_EQ(line.readWaits, (std::vector<int>{0, 0, 0, 0, 100, 250, 0, 0}));
 }
 
 TEST(SerialPortAreas, ClearReceiveEmptiesTheAreaOrKeepsItsFirstByte) {

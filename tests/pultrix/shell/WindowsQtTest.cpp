@@ -75,6 +75,10 @@ TEST_F(WindowsQtTest, TestPanelStandsInFrontOfTheMainWindowWithItsLinkFields) {
     qtp::ProcessPendingEvents();
     EXPECT_TRUE(qttest::WindowDriver(*binding).Shown(panel));
     EXPECT_TRUE(qttest::StandsOver(*binding, panel, program->FormMain));
+    // It closes, but offers no minimise button: it belongs with the main window.
+    const Qt::WindowFlags frame = binding->WidgetOf(panel)->windowFlags();
+    EXPECT_TRUE(frame & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(frame & Qt::WindowMinimizeButtonHint);
 
     // The link fields, named by their labels, open to changes only while no link is open.
     const std::pair<const ui::TControl*, const char*> fields[] = {

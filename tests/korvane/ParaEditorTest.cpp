@@ -93,6 +93,40 @@ TEST_F(ParaEditorTest, DriveValuesAreEditedWithinTheirLimitsAndTransferred) {
     EXPECT_TRUE(services.MessageTexts().empty());
 }
 
+TEST_F(ParaEditorTest, AStoppedTransferSaysValuesAreUnstoredOnlyWhenOneWasWritten) {
+    // F1 is typed anew (the drive holds 500), then F3 as 20 (raw 40), which the drive refuses.
+    // Typed back to 500, F1 is changed but the drive holds its value: only its query goes out.
+    const struct {
+        std::vector<const char*> speed;
+        std::vector<std::string> wire;  // the last lines the drive takes
+        bool unstored;                  // the message says a written value is not stored
+    } cases[] = {{{"742"}, {"F1", "742", "F3", "40"}, true},
+                 {{"742", "500"}, {"F1", "F3", "40"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed.back());
+        simulated.SetParameter("F1", 500);
+        simulated.SetParameter("F3", 12);
+        simulated.RefuseValues("F3");
+        state.DriveEditorOpen = 1;
+        Open("");
+        for (const char* speed : c.speed)
+            Type(0, speed);
+        Type(1, "20");
+        editor->Command(TParaEditorDialog::kTransfer);
+        const std::vector<std::string>& lines = simulated.Lines();
+        ASSERT_GE(lines.size(), c.wire.size());
+        EXPECT_EQ(std::vector<std::string>(lines.end() - std::ssize(c.wire), lines.end()), c.wire);
+        ASSERT_EQ(services.MessageTexts().size(), 1u);
+        const std::string text = services.MessageTexts()[0];
+        EXPECT_NE(text.find("parameter F3"), std::string::npos) << text;
+        EXPECT_EQ(text.find(language->Text(13238)) != std::string::npos, c.unstored) << text;
+        EXPECT_EQ(simulated.Parameter("F1"), std::atoi(c.speed.back()));
+        EXPECT_FALSE(editor->NoUnsavedChange());
+        editor.reset();
+        services.Clear();
+    }
+}
+
 TEST_F(ParaEditorTest, CloseWithAPendingChangeFollowsTheAnswer) {
     state.DriveEditorOpen = 1;
     Open("");

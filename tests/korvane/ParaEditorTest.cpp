@@ -204,6 +204,37 @@ TEST_F(ParaEditorTest, SaveAsKeepsTheProgramTextOnTheOpenFileAndInACopy) {
     }
 }
 
+TEST_F(ParaEditorTest, AValueSavedLandsInTheBlockTheFileWasReadFromInEitherCase) {
+    const struct {
+        const char* opening;
+        const char* closing;
+        const char* end;
+    } cases[] = {{"P=", "U", "=P"}, {"p=", "u", "=p"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        const auto file = [&c](const char* f3) {
+            return std::string("; my lift\r\n") + c.opening + "\r\nF1\r\n100\r\nF3\r\n" + f3 +
+                   "\r\n" + c.closing + "\r\n" + c.end + "\r\nprogram line 1\r\n";
+        };
+        Write("motor.kom", file("12"));
+        state = {};
+        state.ParFileEditorOpen = 1;
+        Open(Path("motor.kom"));
+        ASSERT_EQ(editor->Lines()[1], "F3\tRamp\t6.000\ts");
+        Type(1, "20");
+        services.AnswerMessageBox(rt::IDOK);
+        editor->Command(TParaEditorDialog::kTransfer);
+        EXPECT_TRUE(editor->NoUnsavedChange());
+        // Only the value line changed; no second block was appended.
+        EXPECT_EQ(Read("motor.kom"), file("40") + language->Text(13051) + "\r\r\n");
+        // Opened again, the editor shows the saved value.
+        editor.reset();
+        Open(Path("motor.kom"));
+        EXPECT_EQ(editor->Lines()[1], "F3\tRamp\t20.000\ts");
+        editor.reset();
+    }
+}
+
 TEST_F(ParaEditorTest, AFailedSaveIsReportedAndTheChangeStaysPending) {
     Write("motor.kom", kCommandFile);
     state.ParFileEditorOpen = 1;

@@ -261,9 +261,10 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
         };
         std::string line;
         bool inBlock = false;
+        // The block the reader reads: its opening line is found in either case.
         while (!inBlock && next(line)) {
             lines.push_back(line);
-            inBlock = line.rfind("P=", 0) == 0;
+            inBlock = Upper(line).rfind("P=", 0) == 0;
         }
         if (!inBlock) {
             WriteKomLines(lines);

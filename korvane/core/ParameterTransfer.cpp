@@ -94,7 +94,7 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
     bool trigger = false;
     bool storeParameters = false;
     bool storeVariables = false;
-    bool sent = false;
+    bool sent = false;  // a value went out, not only a query that found it in place
     for (int pass = 1; pass <= 2; ++pass) {
         for (CfgEntry& entry : set.entries) {
             const bool changed = (entry.flags & cfg::kChanged) != 0;
@@ -104,20 +104,22 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
                 trigger = true;
             const int value = static_cast<std::int16_t>(entry.raw);
             progress.Step(entry.key);
+            bool wrote = false;
             if (pass == 1 && (entry.flags & cfg::kByName)) {
                 // A parameter the drive refuses is not passed over: the set stays changed.
-                if (const int status = drive.SendValue(entry.key.c_str(), value, true); status != 0)
+                if (const int status = drive.SendValue(entry.key.c_str(), value, true, &wrote);
+                    status != 0)
                     return ShowTransferStop(drive.Host(), drive.Language(), 921, status, entry.key,
                                             sent);
                 storeParameters = storeParameters || changed;
             } else {
-                if (const int status = drive.WriteMemoryWord(entry.address, value, true);
+                if (const int status = drive.WriteMemoryWord(entry.address, value, true, &wrote);
                     status != 0)
                     return ShowTransferStop(drive.Host(), drive.Language(), 922, status, entry.key,
                                             sent);
                 storeVariables = storeVariables || changed;
             }
-            sent = true;
+            sent = sent || wrote;
             entry.flags &= ~cfg::kChanged;
         }
     }

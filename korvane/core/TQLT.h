@@ -81,11 +81,12 @@ class TQLT {
     bool QueryNumber(const char* text, int* value) { return exchange_.QueryNumber(text, value); }
     DriveStatus SendModeCommand(const char* command) { return exchange_.SendModeCommand(command); }
     DriveStatus StoreVariables() { return exchange_.StoreVariables(); }
-    DriveStatus SendValue(const char* name, int value, bool verify) {
-        return exchange_.SendValue(name, value, verify);
+    DriveStatus SendValue(const char* name, int value, bool verify, bool* sent = nullptr) {
+        return exchange_.SendValue(name, value, verify, sent);
     }
-    DriveStatus WriteMemoryWord(std::uint16_t address, int value, bool verify) {
-        return exchange_.WriteMemoryWord(address, value, verify);
+    DriveStatus WriteMemoryWord(std::uint16_t address, int value, bool verify,
+                                bool* sent = nullptr) {
+        return exchange_.WriteMemoryWord(address, value, verify, sent);
     }
     bool ProbeLink() { return exchange_.ProbeLink(); }
     bool TestLink() { return exchange_.TestLink(); }

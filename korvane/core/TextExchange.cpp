@@ -54,7 +54,8 @@ DriveStatus NumberAfter(const std::string& reply, char mark, DriveStatus missing
 
 // A value as the drive takes it: the decimal magnitude, followed by "n" when negative.
 std::string DriveNumber(int value) {
-    return std::to_string(value < 0 ? -value : value) + (value < 0 ? "n" : "");
+    const long long wide = value;  // the magnitude of any int, also of the smallest
+    return std::to_string(wide < 0 ? -wide : wide) + (wide < 0 ? "n" : "");
 }
 
 std::string Hex(const char* format, unsigned value) {
@@ -216,33 +217,38 @@ DriveStatus TextExchange::SendConfirmed(const std::string& text, int value) {
     return status == 0 && confirmed == value ? kOk : kConfirmationDiffers;
 }
 
-DriveStatus TextExchange::SendValue(const char* name, int value, bool verify) {
+DriveStatus TextExchange::WriteValue(int value, bool verify, bool* sent,
+                                     const std::function<DriveStatus(int*)>& readCurrent,
+                                     const std::string& confirmedText,
+                                     const std::string& echoedText) {
+    if (sent)
+        *sent = false;
     if (value < -kMaxMagnitude || value > kMaxMagnitude)
         return kOutOfRange;
-    if (!verify) {
-        return SendEchoed(std::string(name) + "\r" + DriveNumber(value) + "\r");
+    if (verify) {
+        int current = 0;
+        if (const DriveStatus status = readCurrent(&current); status != 0)
+            return status;
+        if (current == value)
+            return kOk;
     }
-    int current = 0;
-    if (const DriveStatus status = QueryValue(name, &current); status != 0)
-        return status;
-    if (current == value)
-        return kOk;
-    return SendConfirmed(DriveNumber(value) + "\r", value);
+    if (sent)
+        *sent = true;
+    return verify ? SendConfirmed(confirmedText, value) : SendEchoed(echoedText);
 }
 
-DriveStatus TextExchange::WriteMemoryWord(std::uint16_t address, int value, bool verify) {
-    if (value < -kMaxMagnitude || value > kMaxMagnitude)
-        return kOutOfRange;
+DriveStatus TextExchange::SendValue(const char* name, int value, bool verify, bool* sent) {
+    return WriteValue(
+        value, verify, sent, [&](int* current) { return QueryValue(name, current); },
+        DriveNumber(value) + "\r", std::string(name) + "\r" + DriveNumber(value) + "\r");
+}
+
+DriveStatus TextExchange::WriteMemoryWord(std::uint16_t address, int value, bool verify,
+                                          bool* sent) {
     const auto word = static_cast<std::uint16_t>(value);
-    if (!verify) {
-        return SendEchoed(Hex("L[%hx\r", address) + Hex("m[%hx\r", word));
-    }
-    int current = 0;
-    if (const DriveStatus status = ReadWord(address, &current); status != 0)
-        return status;
-    if (current == value)
-        return kOk;
-    return SendConfirmed(Hex("m[%hx\r", word), value);
+    return WriteValue(
+        value, verify, sent, [&](int* current) { return ReadWord(address, current); },
+        Hex("m[%hx\r", word), Hex("L[%hx\r", address) + Hex("m[%hx\r", word));
 }
 
 bool TextExchange::ProbeLink() {

@@ -3,6 +3,7 @@
 // replies read back after fixed waits on the clock, and the values and confirmations parsed
 // from them. Every exchange that fails returns its status code (DriveStatus.h).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "korvane/core/DriveStatus.h"
@@ -36,8 +37,11 @@ class TextExchange {
     bool QueryNumber(const char* text, int* value);
     DriveStatus SendModeCommand(const char* command);
     DriveStatus StoreVariables();
-    DriveStatus SendValue(const char* name, int value, bool verify);
-    DriveStatus WriteMemoryWord(std::uint16_t address, int value, bool verify);
+    // Writes a named parameter or a word. Verified, a value the drive already holds is only
+    // read. `sent` (may be null) tells whether the value itself went out to the drive.
+    DriveStatus SendValue(const char* name, int value, bool verify, bool* sent = nullptr);
+    DriveStatus WriteMemoryWord(std::uint16_t address, int value, bool verify,
+                                bool* sent = nullptr);
     bool ProbeLink();
     bool TestLink();
     bool ReadErrorState();
@@ -56,6 +60,13 @@ class TextExchange {
                           int* value);
     DriveStatus SendEchoed(const std::string& text);
     DriveStatus SendConfirmed(const std::string& text, int value);
+    // The steps both writes share: a value out of range is refused before anything is sent;
+    // verified, the drive's current value is read first and a value already in place is not
+    // sent again; otherwise `confirmedText` goes out and the drive's number after '=' must be
+    // the value (verified), or `echoedText` goes out and must come back as its echo.
+    DriveStatus WriteValue(int value, bool verify, bool* sent,
+                           const std::function<DriveStatus(int*)>& readCurrent,
+                           const std::string& confirmedText, const std::string& echoedText);
 
     const TSystemSettings& settings_;
     TComThread* thread_;

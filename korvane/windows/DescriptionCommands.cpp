@@ -139,12 +139,15 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
     TCfgInfo description(application_.Settings());
     if (!description.ReadCnfImage(cnfPath, true))
         return false;
-    // An entry whose limits cannot be written as whole numbers is left out, once the user has
-    // read which ones.
+    // An entry whose limits cannot be written as whole numbers, or whose key would not read back
+    // as the same key, is left out, once the user has read which ones.
     std::vector<std::pair<const CfgEntry*, std::string>> values;
     std::string leftOut;
     for (const CfgEntry& entry : description.entries) {
-        if (std::optional<std::string> value = FormatCnfFields(entry))
+        std::optional<std::string> value;
+        if (os::IsWritableProfileKey(entry.key))
+            value = FormatCnfFields(entry);
+        if (value)
             values.emplace_back(&entry, std::move(*value));
         else
             leftOut += (leftOut.empty() ? "" : ", ") + entry.key + " (" + entry.text + ")";

@@ -123,8 +123,16 @@ int ReadProfileInt(const std::string& file, const std::string& section, const st
     return static_cast<int>(negative ? -number : number);
 }
 
+bool IsWritableProfileKey(const std::string& key) {
+    const std::string_view name = Trim(key);
+    return key.find_first_of("\r\n=") == std::string::npos &&
+           (name.empty() || (name.front() != ';' && name.front() != '['));
+}
+
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::optional<std::string>& value) {
+    if (!IsWritableProfileKey(key))
+        return false;
     auto lines = LoadLines(file);
     auto span = FindSection(lines, section);
     const std::optional<std::size_t> at = span ? FindKeyLine(lines, *span, key) : std::nullopt;

@@ -26,8 +26,13 @@ std::string ReadProfileString(const std::string& file, const std::string& sectio
 int ReadProfileInt(const std::string& file, const std::string& section, const std::string& key,
                    int defaultValue);
 
-// Writes `key`=`value` into `section`; without a value the key is deleted. False when the file
-// cannot be written (it is then unchanged).
+// Whether `key` can be written as a key line that reads back under the same name: it holds no
+// CR, LF or '=', and its first character after leading blanks is neither ';' (a comment) nor '['
+// (a section).
+bool IsWritableProfileKey(const std::string& key);
+
+// Writes `key`=`value` into `section`; without a value the key is deleted. False when the key is
+// not writable (IsWritableProfileKey) or the file cannot be written; the file is then unchanged.
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::optional<std::string>& value);
 

@@ -1,7 +1,7 @@
 // Command 10043: a configuration file goes to the editor under its own name; a binary
 // description is converted beside it, the old configuration kept as the backup, each text one
-// field of its value and an entry whose limits cannot be written left out by name. Command 10044:
-// a new configuration file from the templates of Korvane.dat, read back by the description
+// field of its value and an entry whose limits or key cannot be written left out by name. Command
+// 10044: a new configuration file from the templates of Korvane.dat, read back by the description
 // reader, and the refusals that leave every file as it was.
 #include <cmath>
 #include <regex>
@@ -75,7 +75,8 @@ TEST_F(DescriptionCommandsTest, ABinaryDescriptionIsConvertedAndTheOldFileBecome
     EXPECT_FALSE(std::filesystem::exists(Path("lift.cfg.new")));
 }
 
-TEST_F(DescriptionCommandsTest, TextsAreWrittenAsOneFieldAndUnwritableLimitsAreLeftOutByName) {
+TEST_F(DescriptionCommandsTest,
+       TextsAreWrittenAsOneFieldAndUnwritableLimitsOrKeysAreLeftOutByName) {
     Write("odd.cnf", CnfImage({{.key = "F1",
                                 .address = "1a1",
                                 .text = "Speed;max\r\nF9=Injected",
@@ -87,11 +88,16 @@ TEST_F(DescriptionCommandsTest, TextsAreWrittenAsOneFieldAndUnwritableLimitsAreL
                                 .max = 65536,
                                 .factor = std::ldexp(1.0, -20)},
                                {.key = "F3", .address = "1a3", .text = "Broken", .factor = 0},
+                               // Keys that would not read back as themselves.
+                               {.key = "F4\nF3", .address = "1a4", .text = "Split"},
+                               {.key = "F3=x", .address = "1a5", .text = "Equals"},
+                               {.key = ";F6", .address = "1a6", .text = "Comment"},
+                               {.key = "[F7]", .address = "1a7", .text = "Section"},
                                {.key = "0B32", .address = "b32", .text = "Floor;count"}}));
     const std::string refusal =
-        "These entries have a limit outside the number range, or no "
-        "factor, and are left out: F2 (Travel), F3 (Broken). Convert the "
-        "other entries?";
+        "These entries have a limit outside the number range, no factor or a key that cannot be "
+        "written, and are left out: F2 (Travel), F3 (Broken), F4\nF3 (Split), F3=x (Equals), "
+        ";F6 (Comment), [F7] (Section). Convert the other entries?";
     // Declined: no file is written.
     services.AnswerFileDialog(Path("odd.cnf"));
     services.AnswerMessageBox(rt::IDYES);

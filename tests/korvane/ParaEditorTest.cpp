@@ -97,6 +97,40 @@ TEST_F(ParaEditorTest, DriveValuesAreEditedWithinTheirLimitsAndTransferred) {
     EXPECT_TRUE(services.MessageTexts().empty());
 }
 
+TEST_F(ParaEditorTest, AStoppedTransferSaysValuesAreUnstoredOnlyWhenOneWasWritten) {
+    // F1 is typed anew (the drive holds 500), then F3 as 20 (raw 40), which the drive refuses.
+    // Typed back to 500, F1 is changed but the drive holds its value: only its query goes out.
+    const struct {
+        std::vector<const char*> speed;
+        std::vector<std::string> wire;  // the last lines the drive takes
+        bool unstored;                  // the message says a written value is not stored
+    } cases[] = {{{"742"}, {"F1", "742", "F3", "40"}, true},
+                 {{"742", "500"}, {"F1", "F3", "40"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed.back());
+        simulated.SetParameter("F1", 500);
+        simulated.SetParameter("F3", 12);
+        simulated.RefuseValues("F3");
+        state.DriveEditorOpen = 1;
+        Open("");
+        for (const char* speed : c.speed)
+            Type(0, speed);
+        Type(1, "20");
+        editor->Command(TParaEditorDialog::kTransfer);
+        const std::vector<std::string>& lines = simulated.Lines();
+        ASSERT_GE(lines.size(), c.wire.size());
+        EXPECT_EQ(std::vector<std::string>(lines.end() - std::ssize(c.wire), lines.end()), c.wire);
+        ASSERT_EQ(services.MessageTexts().size(), 1u);
+        const std::string text = services.MessageTexts()[0];
+        EXPECT_NE(text.find("parameter F3"), std::string::npos) << text;
+        EXPECT_EQ(text.find(language->Text(13238)) != std::string::npos, c.unstored) << text;
+        EXPECT_EQ(simulated.Parameter("F1"), std::atoi(c.speed.back()));
+        EXPECT_FALSE(editor->NoUnsavedChange());
+        editor.reset();
+        services.Clear();
+    }
+}
+
 TEST_F(ParaEditorTest, CloseWithAPendingChangeFollowsTheAnswer) {
     state.DriveEditorOpen = 1;
     Open("");
@@ -170,6 +204,37 @@ TEST_F(ParaEditorTest, SaveAsKeepsTheProgramTextOnTheOpenFileAndInACopy) {
         EXPECT_EQ(editor->FileName(), Path(c.target));
         EXPECT_TRUE(editor->NoUnsavedChange());
         EXPECT_NE(Read("motor.kom").find("program line 1"), std::string::npos);
+        editor.reset();
+    }
+}
+
+TEST_F(ParaEditorTest, AValueSavedLandsInTheBlockTheFileWasReadFromInEitherCase) {
+    const struct {
+        const char* opening;
+        const char* closing;
+        const char* end;
+    } cases[] = {{"P=", "U", "=P"}, {"p=", "u", "=p"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        const auto file = [&c](const char* f3) {
+            return std::string("; my lift\r\n") + c.opening + "\r\nF1\r\n100\r\nF3\r\n" + f3 +
+                   "\r\n" + c.closing + "\r\n" + c.end + "\r\nprogram line 1\r\n";
+        };
+        Write("motor.kom", file("12"));
+        state = {};
+        state.ParFileEditorOpen = 1;
+        Open(Path("motor.kom"));
+        ASSERT_EQ(editor->Lines()[1], "F3\tRamp\t6.000\ts");
+        Type(1, "20");
+        services.AnswerMessageBox(rt::IDOK);
+        editor->Command(TParaEditorDialog::kTransfer);
+        EXPECT_TRUE(editor->NoUnsavedChange());
+        // Only the value line changed; no second block was appended.
+        EXPECT_EQ(Read("motor.kom"), file("40") + language->Text(13051) + "\r\r\n");
+        // Opened again, the editor shows the saved value.
+        editor.reset();
+        Open(Path("motor.kom"));
+        EXPECT_EQ(editor->Lines()[1], "F3\tRamp\t20.000\ts");
         editor.reset();
     }
 }

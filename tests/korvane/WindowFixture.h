@@ -37,10 +37,7 @@ class WindowTest : public KorvaneTest {
         korvane::SystemSettings->DriveFamily = 1;
         korvane::SystemSettings->ComPortNumber = 1;
         korvane::SystemSettings->OfflineFlag = 0;
-        auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
-        link = thread.get();
-        drive = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread),
-                                                loop, &host);
+        MakeDrive();
     }
     void TearDown() override {
         drive.reset();
@@ -48,8 +45,19 @@ class WindowTest : public KorvaneTest {
         ownLanguage_.reset();
         KorvaneTest::TearDown();
     }
-    // Hands the language to the application object, where the program's code finds it.
-    void ShareLanguage() { language = app->SetLanguage(std::move(ownLanguage_)); }
+    // Hands the language to the application object, where the program's code finds it, and
+    // gives the drive object a new one that reports in it.
+    void ShareLanguage() {
+        language = app->SetLanguage(std::move(ownLanguage_));
+        MakeDrive();
+    }
+    void MakeDrive() {
+        drive.reset();
+        auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
+        link = thread.get();
+        drive = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread),
+                                                loop, &host);
+    }
     // Drops the language, for an application object that loads its own.
     void DropLanguage() {
         ownLanguage_.reset();

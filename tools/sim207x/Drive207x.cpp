@@ -163,9 +163,10 @@ void Drive207x::TakeLine(const std::string& line) {
         int value = 0;
         if (TakeValue(line, value)) {
             Echo(line);
-            parameters_[name] = value;
+            if (!refused_.count(name))
+                parameters_[name] = value;
             if (!quiet)
-                Answer(">" + name + " =" + std::to_string(value) + "\r");
+                Answer(">" + name + " =" + std::to_string(parameters_[name]) + "\r");
             return;
         }
     }

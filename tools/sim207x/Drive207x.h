@@ -12,7 +12,8 @@
 // - A parameter name alone shows ">name ?value" and waits for a new value; the next line
 //   ("5" or "5n" for -5) is taken and confirmed with ">name =value". When the value follows
 //   the name within the same piece of input, the drive takes it without showing the prompt or
-//   the confirmation: only the echo comes back. "L[" sets the address quietly in the same way:
+//   the confirmation: only the echo comes back. A parameter set to refuse values keeps its own
+//   and confirms that one. "L[" sets the address quietly in the same way:
 //   the "m[" writes that follow it are echoed only, while "l[" shows ">addr =value" and makes
 //   the following "m[" writes confirm their value. "m" with a decimal value ("12n" for -12)
 //   writes the same way. Words are shown as signed decimals.
@@ -20,6 +21,7 @@
 //   the store time.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,8 @@ class Drive207x {
     int Word(std::uint16_t address) const;
     void SetParameter(const std::string& name, int value) { parameters_[name] = value; }
     int Parameter(const std::string& name) const;
+    // The parameter keeps its value whatever is sent to it, and confirms the value it keeps.
+    void RefuseValues(const std::string& name) { refused_.insert(name); }
     void SetFaultCode(int code) { faultCode_ = code; }
     const std::string& Block(int number) const {
         return blocks_.at(static_cast<std::size_t>(number));
@@ -86,6 +90,7 @@ class Drive207x {
 
     std::map<std::uint16_t, std::int16_t> memory_;
     std::map<std::string, int> parameters_;
+    std::set<std::string> refused_;
     std::vector<std::string> blocks_;
     std::vector<std::string> storedBlocks_;
     std::vector<Piece> out_;

@@ -121,6 +121,29 @@ TEST_F(ProfileFileTest, WritesKeepOtherKeysOrderSpellingAndComments) {
     EXPECT_TRUE(os::ReadProfileKeys(file_, "Vorgaben").empty());
 }
 
+TEST_F(ProfileFileTest, AKeyThatCannotReadBackIsRefusedAndNothingIsWritten) {
+    const std::string original = "[Parameter]\r\nF1=Speed\r\n";
+    // A line break would split the line, '=' would end the key early, a leading ';' makes the
+    // line a comment and a leading '[' can make it a section.
+    for (const char* key :
+         {"F4\nF3", "F4\rF3", "F3\r", "F3=x", "=", ";F3", " ;F3", "[F3]", "\t[F3"}) {
+        Store(original);
+        EXPECT_FALSE(os::IsWritableProfileKey(key)) << key;
+        EXPECT_FALSE(os::WriteProfileString(file_, "Parameter", key, "Speed;0x01a0")) << key;
+        EXPECT_FALSE(os::WriteProfileString(file_, "Parameter", key, std::nullopt)) << key;
+        EXPECT_EQ(Content(), original) << key;
+    }
+    // Those characters elsewhere in the key read back.
+    for (const char* key : {"F3", "a;b", "x[1]", "F3]", "0B32"}) {
+        Store(original);
+        EXPECT_TRUE(os::IsWritableProfileKey(key)) << key;
+        ASSERT_TRUE(os::WriteProfileString(file_, "Parameter", key, "v")) << key;
+        EXPECT_EQ(os::ReadProfileString(file_, "Parameter", key, "<none>"), "v") << key;
+        EXPECT_EQ(os::ReadProfileKeys(file_, "Parameter"), (std::vector<std::string>{"F1", key}));
+        EXPECT_EQ(os::ReadProfileString(file_, "Parameter", "F1", ""), "Speed") << key;
+    }
+}
+
 TEST_F(ProfileFileTest, FirstWriteCreatesTheFileAndAFailedWriteReportsIt) {
     ASSERT_TRUE(os::WriteProfileString(file_, "System", "Korvane.ini", "W/Korvane.ini"));
     EXPECT_EQ(Content(), "[System]\r\nKorvane.ini=W/Korvane.ini\r\n");

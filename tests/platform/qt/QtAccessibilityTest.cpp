@@ -1,7 +1,7 @@
 // What assistive tools and test robots see: every way of changing a control reaches its model,
-// accessible names are what a user reads, fields are labelled by their labels, radio buttons are
-// radio buttons, grids are tables, and disabled controls look disabled whatever colours they were
-// given.
+// accessible names are what a user reads, fields are labelled by their labels, password fields
+// mask with their own character, radio buttons are radio buttons, grids are tables, and disabled
+// controls look disabled whatever colours they were given.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,7 @@ class PanelForm : public ui::TForm {
         row.SetBounds(152, 264, 240, 40);
         unit.SetBounds(8, 12, 57, 22);
         unit.SetAccessibleLabel(&unitHeading);
+        password.SetBounds(80, 280, 60, 21);
     }
     ui::TCheckBox port{this, "SET_CB_Port1", "Activate"};
     ui::TLabel ipLabel{this, "LabelIp", "IP address"};
@@ -74,6 +76,7 @@ class PanelForm : public ui::TForm {
     ui::TLabel unitHeading{this, "HeadingUnit", "Unit"};
     ui::TGroupBox row{this, "Row", ""};
     ui::TSpinEdit unit{&row, "Unit"};
+    ui::TEdit password{this, "Password"};
 };
 
 class QtAccessibilityTest : public qttest::QtWindowTest {
@@ -240,6 +243,25 @@ TEST_F(QtAccessibilityTest, FieldsAreNamedAndLabelledByTheirLabelsOnTheBus) {
     EXPECT_EQ(Accessible(form.ip)->text(QAccessible::Name), "");
     EXPECT_TRUE(Accessible(form.ip)->relations(QAccessible::Label).isEmpty());
     EXPECT_TRUE(Accessible(form.ipLabel)->relations(QAccessible::Labelled).isEmpty());
+}
+
+TEST_F(QtAccessibilityTest, APasswordFieldMasksWithItsOwnCharacter) {
+    form.password.SetPasswordChar('*');
+    Pump();
+    auto* field = Widget<QLineEdit>(form.password);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, "Kru");
+    Pump();
+    EXPECT_EQ(form.password.Text(), "Kru");
+    EXPECT_EQ(field->displayText(), "***");
+    EXPECT_TRUE(Accessible(form.password)->state().passwordEdit);
+    form.password.SetPasswordChar('#');
+    Pump();
+    EXPECT_EQ(field->displayText(), "###");
+    form.password.SetPasswordChar(0);
+    Pump();
+    EXPECT_EQ(field->displayText(), "Kru");
 }
 
 // The label before a field: on the same parent, left of it on the same row, else above it;

@@ -43,6 +43,13 @@ inline QString ShownText(const qtp::QtBinding& binding, const ui::TControl& cont
     return {};
 }
 
+// What a field shows of its text: a password field shows its mask character in place of each
+// typed one.
+inline QString DisplayedText(const qtp::QtBinding& binding, const ui::TControl& control) {
+    auto* edit = qobject_cast<QLineEdit*>(&Widget(binding, control));
+    return edit ? edit->displayText() : QString();
+}
+
 // What the accessibility bus reports for a control: the name of its accessible interface, and
 // the names of the labels it is labelled by.
 inline QString AccessibleName(const qtp::QtBinding& binding, const ui::TControl& control) {

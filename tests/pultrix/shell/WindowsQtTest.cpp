@@ -157,6 +157,24 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverThe
     }
 }
 
+TEST_F(WindowsQtTest, ThePasswordFieldShowsAStarForEveryTypedCharacter) {
+    pultrix::TFormPas& dialog = program->FormPas;
+    program->FormMain.MenuLevelSet.UserClick();
+    qtp::ProcessPendingEvents();
+    const qttest::WindowDriver driver(*binding);
+    driver.TakeKeyboard(dialog);
+    dialog.PAS_RG1.UserSelect(1);
+    qtp::ProcessPendingEvents();
+    ASSERT_TRUE(qttest::Enabled(*binding, dialog.PAS_ED1));
+    EXPECT_EQ(qttest::AccessibleName(*binding, dialog.PAS_ED1), "Enter password:");
+
+    driver.Retype(dialog.PAS_ED1, "Pivlet");
+    EXPECT_EQ(qttest::DisplayedText(*binding, dialog.PAS_ED1), "******");
+    driver.Key(dialog.PAS_ED1, Qt::Key_Return);
+    EXPECT_EQ(dialog.UserLevel, 1);
+    EXPECT_FALSE(dialog.Visible());
+}
+
 TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWindow) {
     pultrix::TFormMain& main = program->FormMain;
     for (int n = 1; n <= 5; ++n)

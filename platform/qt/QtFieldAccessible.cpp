@@ -39,14 +39,6 @@ class ComboAccessible : public FieldAccessible {
             return Combo()->isEditable() ? Combo()->lineEdit()->text() : Combo()->currentText();
         return QAccessibleWidget::text(t);
     }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.expandable = true;
-        s.expanded = Combo()->view()->isVisible();
-        s.editable = Combo()->isEditable();
-        return s;
-    }
-
     // The list of choices, and the text field of a combo box that takes free text.
     int childCount() const override { return Combo()->isEditable() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {

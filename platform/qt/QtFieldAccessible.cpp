@@ -19,7 +19,8 @@ class FieldAccessible : public QAccessibleWidget {
 
     Relations relations(QAccessible::Relation match) const override {
         Relations found = QAccessibleWidget::relations(match);
-        QWidget* label = dynamic_cast<const LabelledField&>(*widget()).Label();
+        const auto* field = dynamic_cast<const LabelledField*>(widget());
+        QWidget* label = field ? field->Label() : nullptr;
         if (!(match & QAccessible::Label) || !label)
             return found;
         const QPair<QAccessibleInterface*, QAccessible::Relation> labelled{

@@ -78,9 +78,19 @@ const ui::TControl* LabelBefore(const ui::TControl& field) {
     return Nearest(field, SpaceAbove);
 }
 
+const ui::TControl* AccessibleLabelOf(const ui::TControl& control) {
+    if (const ui::TControl* given = control.AccessibleLabel())
+        return given;
+    if (!control.AccessibleName().empty() || !control.AccessibleText().empty())
+        return nullptr;
+    return LabelBefore(control);
+}
+
 std::string AccessibleNameOf(const ui::TControl& control) {
     if (!control.AccessibleName().empty())
         return control.AccessibleName();
+    if (const ui::TControl* given = control.AccessibleLabel())
+        return given->AccessibleText();
     std::string own = control.AccessibleText();
     if (!own.empty())
         return own;

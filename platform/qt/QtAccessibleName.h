@@ -1,6 +1,7 @@
 #pragma once
 // The accessible name of a control: what a user reads for it. A control with a caption is read
-// by its caption; a field without one (an edit, a list, a grid) by the label before it.
+// by its caption; a field without one (an edit, a list, a grid) by its label: the label before
+// it, or the one its window gave it.
 #include <string>
 
 #include "platform/ui/Control.h"
@@ -14,8 +15,13 @@ namespace qtp {
 // is none.
 const ui::TControl* LabelBefore(const ui::TControl& field);
 
-// The name the window gave the control; else its caption or text; else the caption of the label
-// before it; else empty (the control's name is an identifier, never read to a user).
+// The label that names `control`: the one its window gave it; else, for a control without a
+// name or caption of its own, the label before it. Null when there is none.
+const ui::TControl* AccessibleLabelOf(const ui::TControl& control);
+
+// The name the window gave the control; else the caption of the label the window gave it; else
+// its caption or text; else the caption of the label before it; else empty (the control's name
+// is an identifier, never read to a user).
 std::string AccessibleNameOf(const ui::TControl& control);
 
 }  // namespace qtp

@@ -1,16 +1,18 @@
 // Combo box: a choice from the list or, in the DropDown style, free text. The model hears of the
-// list opening first, so its handler can rebuild the entries before they show.
+// list opening first, so its handler can rebuild the entries before they show. Assistive tools
+// read it by its label (QtFieldAccessible.h).
 #include <QComboBox>
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtControlAdapter.h"
+#include "platform/qt/QtFieldAccessible.h"
 #include "platform/ui/ListControls.h"
 
 namespace qtp {
 namespace {
 
-class DropDownCombo : public QComboBox {
+class DropDownCombo : public QComboBox, public LabelledField {
   public:
     DropDownCombo(QWidget* parent, std::function<void()> beforePopup)
         : QComboBox(parent), beforePopup_(std::move(beforePopup)) {}
@@ -25,6 +27,7 @@ class DropDownCombo : public QComboBox {
 
 class ComboBoxAdapter : public AdapterOf<ui::TComboBox, QComboBox> {
     QComboBox* Make(ui::TComboBox& combo, QWidget* parent, AdapterHost& host) const override {
+        InstallFieldAccessibles();
         return new DropDownCombo(parent, [&combo, &host] {
             host.UserInput(&combo, [&combo] { combo.UserDropDown(); });
             host.Resync(&combo, ui::Change::Items);

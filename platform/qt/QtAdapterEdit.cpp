@@ -1,5 +1,9 @@
-// Single-line edit: what the user types becomes the model's text.
+// Single-line edit: what the user types becomes the model's text. A password field shows the
+// model's mask character for every character typed.
+#include <QApplication>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
@@ -10,6 +14,38 @@ namespace qtp {
 namespace {
 
 constexpr int kUnlimitedLength = 32767;
+
+// The application's style with a mask character of its own. A field's style lives as long as
+// the field.
+class MaskStyle : public QProxyStyle {
+  public:
+    MaskStyle(QChar mask, QWidget& field)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), mask_(mask) {
+        setParent(&field);
+    }
+    QChar Mask() const { return mask_; }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return mask_.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+  private:
+    QChar mask_;
+};
+
+void ShowMask(char mask, QLineEdit& widget) {
+    widget.setEchoMode(mask ? QLineEdit::Password : QLineEdit::Normal);
+    if (!mask)
+        return;
+    const QChar shown = gfx::AnsiToQString(std::string(1, mask)).at(0);
+    auto* current = dynamic_cast<MaskStyle*>(widget.style());
+    if (current && current->Mask() == shown)
+        return;
+    widget.setStyle(new MaskStyle(shown, widget));
+    delete current;
+}
 
 class EditAdapter : public AdapterOf<ui::TEdit, QLineEdit> {
     void Hook(ui::TEdit& edit, QLineEdit& widget, AdapterHost& host) const override {
@@ -26,7 +62,7 @@ class EditAdapter : public AdapterOf<ui::TEdit, QLineEdit> {
         } else if (change == ui::Change::Style) {
             widget.setReadOnly(edit.ReadOnly());
             widget.setMaxLength(edit.MaxLength() > 0 ? edit.MaxLength() : kUnlimitedLength);
-            widget.setEchoMode(edit.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+            ShowMask(edit.PasswordChar(), widget);
         }
     }
     void Background(ui::TEdit& edit, QLineEdit& widget) const override {

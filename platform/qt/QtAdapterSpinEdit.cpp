@@ -1,16 +1,27 @@
-// Spin edit: a number within the model's range; equal bounds mean no range.
+// Spin edit: a number within the model's range; equal bounds mean no range. Assistive tools read
+// it by its label (QtFieldAccessible.h).
 #include <QSpinBox>
 #include <algorithm>
 #include <climits>
 
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtControlAdapter.h"
+#include "platform/qt/QtFieldAccessible.h"
 #include "platform/ui/ValueControls.h"
 
 namespace qtp {
 namespace {
 
+class SpinEditWidget : public QSpinBox, public LabelledField {
+  public:
+    using QSpinBox::QSpinBox;
+};
+
 class SpinEditAdapter : public AdapterOf<ui::TSpinEdit, QSpinBox> {
+    QSpinBox* Make(ui::TSpinEdit&, QWidget* parent, AdapterHost&) const override {
+        InstallFieldAccessibles();
+        return new SpinEditWidget(parent);
+    }
     void Hook(ui::TSpinEdit& spin, QSpinBox& widget, AdapterHost& host) const override {
         QObject::connect(&widget, &QSpinBox::valueChanged, &host.Receiver(),
                          [&spin, &host](int value) {

@@ -10,7 +10,8 @@
 // attached it is attached then: the binding is the models' form binder while it lives.
 //
 // Each widget carries its control's name as object name and an accessible name: what a user
-// reads for it, its caption or the label before it (QtAccessibleName.h).
+// reads for it, its caption or its label (QtAccessibleName.h). A label is its field's buddy, so
+// assistive tools learn which label labels which field.
 
 #include <QObject>
 #include <QPointer>
@@ -79,6 +80,7 @@ class QtBinding : public QObject,
         QPointer<QWidget> widget;                 // what is placed, shown and hidden
         QPointer<QWidget> client;                 // where child widgets go
         QPointer<QMdiArea> mdiArea;
+        QPointer<QWidget> labelledBy;  // the label whose buddy the widget was made
     };
 
     // Creation: the widget for one control under `parentClient`, then its children.
@@ -102,7 +104,9 @@ class QtBinding : public QObject,
     void PlaceMdiArea(Entry& e);
     static void LineUpMinimised(QMdiArea& area);
     void SyncAccessibleName(Entry& e);
+    void SyncLabelBuddy(Entry& e);
     void SyncLabelledNames(Entry& e);
+    void SyncNamedBy(const ui::TControl& label, ui::TControl& root);
     void SyncOrder(Entry& e);
     void StackChildren(ui::TControl& parent);
     static void TrackMovesFor(const ui::TControl& control, QWidget& widget);

@@ -1,4 +1,5 @@
 // Mirroring model changes into widgets: what all kinds share, then the kind's adapter.
+#include <QLabel>
 #include <QWidget>
 #include <initializer_list>
 
@@ -6,6 +7,7 @@
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtAccessibleName.h"
 #include "platform/qt/QtBinding.h"
+#include "platform/qt/QtFieldAccessible.h"
 #include "platform/ui/StdControls.h"
 
 namespace qtp {
@@ -107,10 +109,29 @@ void QtBinding::SyncColors(Entry& e) {
 
 void QtBinding::SyncAccessibleName(Entry& e) {
     e.widget->setAccessibleName(gfx::AnsiToQString(AccessibleNameOf(*e.control)));
+    SyncLabelBuddy(e);
 }
 
-// The control's own accessible name; a label names the fields beside or below it, so a change
-// of a label renames its siblings too.
+// The accessibility bridge reports which label labels a field: a combo box or spin edit knows its
+// label itself; the label before any other field has the field as its buddy ("labelled by" and
+// "label for"). A heading that names several fields of a column is no one field's buddy. A label
+// gives up a field it no longer names.
+void QtBinding::SyncLabelBuddy(Entry& e) {
+    const ui::TControl* named = AccessibleLabelOf(*e.control);
+    QWidget* labelWidget = named ? WidgetOf(*named) : nullptr;
+    if (auto* field = dynamic_cast<LabelledField*>(e.widget.data()))
+        field->SetLabel(labelWidget);
+    auto* label = e.control->AccessibleLabel() ? nullptr : qobject_cast<QLabel*>(labelWidget);
+    if (auto* former = qobject_cast<QLabel*>(e.labelledBy.data());
+        former && former != label && former->buddy() == e.widget)
+        former->setBuddy(nullptr);
+    e.labelledBy = label;
+    if (label && label->buddy() != e.widget)
+        label->setBuddy(e.widget);
+}
+
+// The control's own accessible name; a label names the fields beside or below it and those its
+// window gave it, so a change of a label renames them too.
 void QtBinding::SyncLabelledNames(Entry& e) {
     SyncAccessibleName(e);
     ui::TControl* parent = e.control->Parent();
@@ -120,6 +141,18 @@ void QtBinding::SyncLabelledNames(Entry& e) {
         if (auto it = entries_.find(sibling);
             sibling != e.control && it != entries_.end() && it->second.widget)
             SyncAccessibleName(it->second);
+    if (ui::TForm* form = e.control->ParentForm())
+        SyncNamedBy(*e.control, *form);
+}
+
+// Renames the controls on `root` whose window gave them `label`.
+void QtBinding::SyncNamedBy(const ui::TControl& label, ui::TControl& root) {
+    for (ui::TControl* child : root.Controls()) {
+        if (auto it = entries_.find(child);
+            child->AccessibleLabel() == &label && it != entries_.end() && it->second.widget)
+            SyncAccessibleName(it->second);
+        SyncNamedBy(label, *child);
+    }
 }
 
 // The model's order among siblings, the last one on top.

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
+#include <QWindow>
 #include <functional>
 #include <map>
 
@@ -35,12 +36,6 @@ void OnWindowThread(const std::function<void()>& work) {
         return;
     }
     QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
-}
-
-QWidget* DialogOwner() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
 }
 
 // Path texts use '\' or '/'; Qt wants '/'.
@@ -85,9 +80,10 @@ QMessageBox::Icon IconOf(rt::MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                   unsigned style) {
     const rt::MessageBoxLayout layout = rt::DecodeMessageBoxStyle(style);
-    QMessageBox box(DialogOwner());
+    QMessageBox box(owner);
     box.setWindowTitle(gfx::AnsiToQString(caption));
     box.setText(gfx::AnsiToQString(text));
     box.setTextFormat(Qt::PlainText);
@@ -113,8 +109,8 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
     return layout.escapeResult != 0 ? layout.escapeResult : layout.defaultButton;
 }
 
-bool ShowFileDialog(rt::FileDialogKind kind, rt::FileDialogOptions& options) {
-    QFileDialog dialog(DialogOwner(), gfx::AnsiToQString(options.title));
+bool ShowFileDialog(QWidget* owner, rt::FileDialogKind kind, rt::FileDialogOptions& options) {
+    QFileDialog dialog(owner, gfx::AnsiToQString(options.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const bool save = kind == rt::FileDialogKind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -147,15 +143,51 @@ bool ShowFileDialog(rt::FileDialogKind kind, rt::FileDialogOptions& options) {
 
 }  // namespace
 
+QtServices::QtServices() {
+    WatchActivation();
+}
+
+QtServices::~QtServices() = default;
+
+void QtServices::WatchActivation() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (activationWatch_ || !app)
+        return;
+    activationWatch_ = std::make_unique<QObject>();
+    QObject::connect(
+        app, &QGuiApplication::focusWindowChanged, activationWatch_.get(), [this](QWindow* window) {
+            QWidget* active = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (window && widget->windowHandle() == window)
+                    active = widget;
+            std::erase_if(activated_,
+                          [active](const QPointer<QWidget>& w) { return !w || w == active; });
+            if (active)
+                activated_.emplace_back(active);
+        });
+}
+
+QWidget* QtServices::Owner() {
+    WatchActivation();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (auto it = activated_.rbegin(); it != activated_.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
 int QtServices::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
     int result = rt::IDCANCEL;
-    OnWindowThread([&] { result = ShowMessageBox(text, caption, style); });
+    OnWindowThread([&] { result = ShowMessageBox(Owner(), text, caption, style); });
     return result;
 }
 
 bool QtServices::FileDialog(rt::FileDialogKind kind, rt::FileDialogOptions& options) {
     bool accepted = false;
-    OnWindowThread([&] { accepted = ShowFileDialog(kind, options); });
+    OnWindowThread([&] { accepted = ShowFileDialog(Owner(), kind, options); });
     return accepted;
 }
 
@@ -165,7 +197,7 @@ bool QtServices::PrintDialog(rt::PrintSetup& setup) {
     OnWindowThread([&] {
         QPrinter printer(QPrinter::HighResolution);
         ApplyPrintSetup(setup, printer);
-        QPrintDialog dialog(&printer, DialogOwner());
+        QPrintDialog dialog(&printer, Owner());
         if (dialog.exec() != QDialog::Accepted)
             return;
         setup = PrintSetupOf(printer);
@@ -178,7 +210,7 @@ bool QtServices::ColorDialog(std::uint32_t& color) {
     bool accepted = false;
     OnWindowThread([&] {
         const QColor initial(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-        const QColor chosen = QColorDialog::getColor(initial, DialogOwner());
+        const QColor chosen = QColorDialog::getColor(initial, Owner());
         if (!chosen.isValid())
             return;
         color = static_cast<std::uint32_t>(chosen.red()) |

@@ -162,6 +162,10 @@ void TControl::SetAccessibleName(std::string name) {
     Assign(accessibleName_, std::move(name), Change::Text);
 }
 
+void TControl::SetAccessibleLabel(const TControl* label) {
+    Assign(accessibleLabel_, label, Change::Text);
+}
+
 void TControl::SetCursor(TCursor cursor) {
     Assign(cursor_, cursor, Change::Style);
 }

@@ -127,9 +127,14 @@ class TControl {
     virtual std::string AccessibleText() const { return {}; }
     // What assistive technology reads for the control in place of its caption or the label
     // before it, where neither says what it is (a tick captioned only "1" under the heading
-    // "Activate", a field whose heading lies outside its group); empty for none.
+    // "Activate", a field without a label); empty for none.
     const std::string& AccessibleName() const { return accessibleName_; }
     void SetAccessibleName(std::string name);
+    // The label that names the control where that is not the label before it (a column heading
+    // outside the field's group box): the control is read by the label's caption, and assistive
+    // tools are told that the label labels it. Null for none; the label must outlive the control.
+    const TControl* AccessibleLabel() const { return accessibleLabel_; }
+    void SetAccessibleLabel(const TControl* label);
 
     // Moves the control above or below its siblings.
     virtual void BringToFront();
@@ -224,6 +229,7 @@ class TControl {
     bool parentFont_ = true;
     std::string hint_;
     std::string accessibleName_;
+    const TControl* accessibleLabel_ = nullptr;
     TCursor cursor_ = TCursor::Default;
     std::optional<bool> codeEvents_;
     ControlObserver* observer_ = nullptr;

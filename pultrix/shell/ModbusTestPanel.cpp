@@ -12,18 +12,37 @@ namespace pultrix {
 
 namespace {
 
+// What a row's fields hold, as assistive tools read them: the fields have no labels, so each is
+// named by what it holds and the request's function code ("Number of coils [15]").
+struct FieldNames {
+    const char* reference;
+    const char* count;
+    const char* values;
+};
+constexpr FieldNames kCoilRead{"Coil number", "Number of coils", "Read values"};
+constexpr FieldNames kCoilWrite{"Coil number", "Number of coils", "Write value"};
+constexpr FieldNames kCoilsWrite{"Coil number", "Number of coils", "Write values"};
+constexpr FieldNames kRegisterRead{"Register number", "Number of registers", "Read values"};
+constexpr FieldNames kRegisterWrite{"Register number", "Number of registers", "Write value"};
+constexpr FieldNames kRegistersWrite{"Register number", "Number of registers", "Write values"};
+
 struct RowDesign {
     const char* code;
     const char* caption;
     const char* reference;  // "" for the read/write request, which has no fields of its own
     bool fixedCount;
+    FieldNames names;
 };
 
 constexpr RowDesign kRows[TFormTest::kRequests] = {
-    {"01", "&Read 0x [01]", "1", false},      {"05", "&Write0x [05]", "1", true},
-    {"15", "&Write0x [15]", "1", false},      {"04", "&Read 3x [04]", "30001", false},
-    {"03", "Read &4x [03]", "40001", false},  {"06", "&Write 4x [06]", "40001", true},
-    {"16", "&Write 4x [16]", "40001", false}, {"23", "R/W[03]+[16]->[23]", "", false},
+    {"01", "&Read 0x [01]", "1", false, kCoilRead},
+    {"05", "&Write0x [05]", "1", true, kCoilWrite},
+    {"15", "&Write0x [15]", "1", false, kCoilsWrite},
+    {"04", "&Read 3x [04]", "30001", false, kRegisterRead},
+    {"03", "Read &4x [03]", "40001", false, kRegisterRead},
+    {"06", "&Write 4x [06]", "40001", true, kRegisterWrite},
+    {"16", "&Write 4x [16]", "40001", false, kRegistersWrite},
+    {"23", "R/W[03]+[16]->[23]", "", false, {}},
 };
 
 constexpr int kRowHeight = 30;
@@ -72,6 +91,12 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
         row->Reference.SetVisible(ownFields);
         row->Count.SetVisible(ownFields);
         row->Values.SetVisible(ownFields);
+        if (ownFields) {
+            const std::string code = std::string(" [") + design.code + "]";
+            row->Reference.SetAccessibleName(design.names.reference + code);
+            row->Count.SetAccessibleName(design.names.count + code);
+            row->Values.SetAccessibleName(design.names.values + code);
+        }
         rows_[static_cast<std::size_t>(i)] = std::move(row);
     }
     for (Request read : {kRead01, kRead04, kRead03})

@@ -193,10 +193,10 @@ void TFormSet::NameFieldsByHeadings() {
             if (!part.empty())
                 tick += (tick.empty() ? "" : " ") + part;
         row->Activate.SetAccessibleName(tick);
-        row->UnitAddress.SetAccessibleName(SET_L1.Heading(kUnit));
-        row->Port.SetAccessibleName(SET_L1.Heading(kPort));
-        row->BaudRate.SetAccessibleName(SET_L1.Heading(kBaudRate));
-        row->LineFormat.SetAccessibleName(SET_L1.Heading(kParity));
+        row->UnitAddress.SetAccessibleLabel(&SET_L1.Label(kUnit));
+        row->Port.SetAccessibleLabel(&SET_L1.Label(kPort));
+        row->BaudRate.SetAccessibleLabel(&SET_L1.Label(kBaudRate));
+        row->LineFormat.SetAccessibleLabel(&SET_L1.Label(kParity));
     }
 }
 

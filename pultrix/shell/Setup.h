@@ -138,8 +138,8 @@ class TFormSet : public ui::TForm {
     // Gives the delay field back the delay applied last.
     void RestoreDelay();
     // The channel rows' fields lie in their rows' group boxes, apart from the headings over
-    // them: each is named by its heading ("Port"), the Activate ticks by their heading and
-    // channel ("Activate channel 1"). Again at every change of the headings' text.
+    // them: each is named and labelled by its heading ("Port"), the Activate ticks by their
+    // heading and channel ("Activate channel 1"). Again at every change of the headings' text.
     void NameFieldsByHeadings();
 
     TFormMain& main_;

@@ -1,6 +1,6 @@
 // Korvane's windows as real widgets through the Qt binding (offscreen), played as the user plays
-// them: keys typed into the terminal and its settings, its buttons, the time base dialog's texts
-// and the about box.
+// them: keys typed into the terminal and its settings, its buttons, the time base dialog's and
+// the parameter editor's texts and the about box.
 #include <functional>
 #include <memory>
 
@@ -175,6 +175,39 @@ TEST_F(WindowsOffscreenTest, TheTimeBaseLimitsAreShownWholeInBothLanguages) {
         for (const qtp::CutText& cut : qtp::CutTexts(binding, dialog))
             ADD_FAILURE() << cut.where << ": \"" << cut.text << "\" needs " << cut.need
                           << " pixels, has " << cut.room;
+    }
+}
+
+// The parameter editor of both drive series, on the drive and on a file, in both languages: its
+// button captions ("Speichern unter...") and labels show whole.
+TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages) {
+    Write("anlage.cfg", "[Parameter]\r\nF1=Speed;0x0000;rpm;0;1000;1.0;0x00210000;g\r\n");
+    SystemSettings->CnfPath = Path("anlage.cfg");
+    Write("motor.kom", "P=\r\nF1\r\n100\r\nU\r\n=\r\nprogram line\r\n");
+    simulated.SetParameter("F1", 500);
+    const struct {
+        const char* what;
+        int family;
+        const char* file;  // "" on the drive
+    } cases[] = {{"207x drive", 1, ""}, {"207x file", 1, "motor.kom"}, {"208x drive", 2, ""}};
+    for (const char* language : {"englisch.lng", "deutsch.lng"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.what);
+            UseLanguage(ShippedLanguage(language));
+            korvane::TSprache shown(nullptr, loop, services, Settings());
+            SystemSettings->DriveFamily = c.family;
+            korvane::MdiWindowState state;
+            state.ParFileEditorOpen = c.file[0] ? 1 : 0;
+            korvane::TParaEditorDialog editor(nullptr, shown, Settings(), &state,
+                                              c.file[0] ? Path(c.file) : std::string(), drive.get(),
+                                              korvane::FileOperations{});
+            binding.Attach(editor);
+            editor.Create();
+            Pump();
+            for (const qtp::CutText& cut : qtp::CutTexts(binding, editor))
+                ADD_FAILURE() << cut.where << ": \"" << cut.text << "\" needs " << cut.need
+                              << " pixels, has " << cut.room;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // What assistive tools and test robots see: every way of changing a control reaches its model,
-// accessible names are what a user reads, radio buttons are radio buttons, grids are tables,
-// and disabled controls look disabled whatever colours they were given.
+// accessible names are what a user reads, fields are labelled by their labels, password fields
+// mask with their own character, radio buttons are radio buttons, grids are tables, and disabled
+// controls look disabled whatever colours they were given.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/ValueControls.h"
 #include "tests/platform/qt/QtWindowTest.h"
 
 namespace {
@@ -31,7 +34,7 @@ using qttest::Pump;
 class PanelForm : public ui::TForm {
   public:
     PanelForm() : ui::TForm("FormPanel") {
-        SetBounds(0, 0, 400, 300);
+        SetBounds(0, 0, 400, 320);
         port.SetBounds(8, 8, 120, 17);
         ipLabel.SetBounds(8, 40, 60, 13);
         ip.SetBounds(80, 36, 100, 21);
@@ -49,6 +52,16 @@ class PanelForm : public ui::TForm {
         grid.Cells[0][2] = "2";
         grid.Cells[1][2] = "Motor current";
         stop.SetBounds(200, 90, 75, 25);
+        // A row of fields under headings that lie outside the row's group box.
+        portLabel.SetBounds(8, 254, 30, 13);
+        portList.SetBounds(40, 250, 100, 21);
+        portList.SetItems({"Com1", "Com2"});
+        portList.SetItemIndex(0);
+        unitHeading.SetBounds(160, 250, 60, 13);
+        row.SetBounds(152, 264, 240, 40);
+        unit.SetBounds(8, 12, 57, 22);
+        unit.SetAccessibleLabel(&unitHeading);
+        password.SetBounds(80, 280, 60, 21);
     }
     ui::TCheckBox port{this, "SET_CB_Port1", "Activate"};
     ui::TLabel ipLabel{this, "LabelIp", "IP address"};
@@ -58,6 +71,12 @@ class PanelForm : public ui::TForm {
     ui::TRadioGroup levels{this, "PAS_RG1", "User Level"};
     ui::TStringGrid grid{this, "PAR_SG1"};
     ui::TButton stop{this, "Stop", "Stop"};
+    ui::TLabel portLabel{this, "LabelPort", "Port"};
+    ui::TComboBox portList{this, "PortList", ui::TComboStyle::DropDownList};
+    ui::TLabel unitHeading{this, "HeadingUnit", "Unit"};
+    ui::TGroupBox row{this, "Row", ""};
+    ui::TSpinEdit unit{&row, "Unit"};
+    ui::TEdit password{this, "Password"};
 };
 
 class QtAccessibilityTest : public qttest::QtWindowTest {
@@ -175,6 +194,74 @@ TEST_F(QtAccessibilityTest, AccessibleNamesAreWhatAUserReads) {
     form.ipLabel.SetCaption("Address");
     Pump();
     EXPECT_EQ(binding.WidgetOf(form.ip)->accessibleName(), "Address");
+}
+
+// What the accessibility bridge passes on to a screen reader: the interface's name and the
+// labels it is labelled by, for a field named by the label before it and for one named by a
+// heading outside its group box; a combo box is read by its label, not by its value.
+TEST_F(QtAccessibilityTest, FieldsAreNamedAndLabelledByTheirLabelsOnTheBus) {
+    struct Case {
+        const ui::TControl* field;
+        const ui::TLabel* label;
+        QAccessible::Role role;
+        QString value;
+        bool labelFor;  // the label tells it labels the field: the label before it does
+    };
+    const std::vector<Case> cases = {
+        {&form.ip, &form.ipLabel, QAccessible::EditableText, "", true},
+        {&form.portList, &form.portLabel, QAccessible::ComboBox, "Com1", true},
+        {&form.unit, &form.unitHeading, QAccessible::SpinBox, "0", false},
+    };
+    const auto names = [](const QList<QPair<QAccessibleInterface*, QAccessible::Relation>>& rels) {
+        QStringList found;
+        for (const auto& [iface, relation] : rels)
+            found << iface->text(QAccessible::Name);
+        return found;
+    };
+    for (const QString& caption : {QString(), QString("Renamed")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.field->Name() + " " + caption.toStdString());
+            if (!caption.isEmpty())
+                const_cast<ui::TLabel*>(c.label)->SetCaption(caption.toStdString() + " " +
+                                                             c.label->Caption());
+            Pump();
+            const QString name = QString::fromStdString(c.label->Caption());
+            QAccessibleInterface* field = Accessible(*c.field);
+            QAccessibleInterface* label = Accessible(*c.label);
+            ASSERT_TRUE(field && label);
+            EXPECT_EQ(field->role(), c.role);
+            EXPECT_EQ(field->text(QAccessible::Name), name);
+            EXPECT_EQ(field->text(QAccessible::Value), c.value);
+            EXPECT_EQ(names(field->relations(QAccessible::Label)), QStringList{name});
+            const auto labelled = label->relations(QAccessible::Labelled);
+            EXPECT_EQ(labelled.contains({field, QAccessible::Labelled}), c.labelFor);
+        }
+    }
+    // A label that no longer names the field gives it up.
+    form.ipLabel.SetVisible(false);
+    Pump();
+    EXPECT_EQ(Accessible(form.ip)->text(QAccessible::Name), "");
+    EXPECT_TRUE(Accessible(form.ip)->relations(QAccessible::Label).isEmpty());
+    EXPECT_TRUE(Accessible(form.ipLabel)->relations(QAccessible::Labelled).isEmpty());
+}
+
+TEST_F(QtAccessibilityTest, APasswordFieldMasksWithItsOwnCharacter) {
+    form.password.SetPasswordChar('*');
+    Pump();
+    auto* field = Widget<QLineEdit>(form.password);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, "Kru");
+    Pump();
+    EXPECT_EQ(form.password.Text(), "Kru");
+    EXPECT_EQ(field->displayText(), "***");
+    EXPECT_TRUE(Accessible(form.password)->state().passwordEdit);
+    form.password.SetPasswordChar('#');
+    Pump();
+    EXPECT_EQ(field->displayText(), "###");
+    form.password.SetPasswordChar(0);
+    Pump();
+    EXPECT_EQ(field->displayText(), "Kru");
 }
 
 // The label before a field: on the same parent, left of it on the same row, else above it;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -127,6 +129,48 @@ TEST_F(QtServicesTest, AShortMessageUnderALongCaptionShowsTheCaptionWhole) {
     rt::MessageBox("Saved.", "Information - message no. 2710", rt::MB_OK | rt::MB_ICONINFORMATION);
     EXPECT_GT(need, 0);
     EXPECT_GE(width, need);
+}
+
+// A box opens centred over the window it belongs to: the active window, or, while none is (after
+// a file dialog closed, until the window system activates the next window), the one the user
+// activated last that is still shown; never the screen's centre.
+TEST_F(QtServicesTest, AMessageBoxOpensCentredOverItsOwner) {
+    qtp::QtServices own;  // follows the activations from the start
+    rt::SetUserInteraction(&own);
+    QWidget main;
+    main.setWindowTitle("Flash");
+    main.setGeometry(60, 40, 337, 125);
+    main.show();
+    const std::vector<std::pair<std::string, std::function<void()>>> owners = {
+        {"the active window", [&] { QApplication::setActiveWindow(&main); }},
+        {"no active window after a dialog closed",
+         [&] {
+             QApplication::setActiveWindow(&main);
+             QApplication::processEvents();
+             {
+                 QWidget dialog;
+                 dialog.setGeometry(420, 300, 300, 200);
+                 dialog.show();
+                 QApplication::setActiveWindow(&dialog);
+                 QApplication::processEvents();
+             }
+             QApplication::setActiveWindow(nullptr);
+         }},
+    };
+    for (const auto& [owner, activate] : owners) {
+        SCOPED_TRACE(owner);
+        activate();
+        QApplication::processEvents();
+        QRect shown;
+        auto closer = WhenShown<QMessageBox>([&](QMessageBox* box) {
+            shown = box->frameGeometry();
+            box->button(QMessageBox::Ok)->click();
+        });
+        rt::MessageBox("File checksum and internal checksum mismatch.", "Error", rt::MB_OK);
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_LE((shown.center() - main.frameGeometry().center()).manhattanLength(), 2)
+            << shown.center().x() << "," << shown.center().y();
+    }
 }
 
 TEST_F(QtServicesTest, EscapeOnAnOkCancelBoxAnswersCancel) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the widgets of attached windows show, for window tests outside platform/qt that name no
-// widget class themselves (what a user does to them is WindowDriver): fields' texts, names,
-// places in their window's client area, the parts of a tick box, list rows, the MDI area, and
-// whether a window stands over another.
+// widget class themselves (what a user does to them is WindowDriver): fields' texts, names and
+// labels as the accessibility bus reports them, places in their window's client area, the parts
+// of a tick box, list rows, the MDI area, and whether a window stands over another.
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -42,8 +43,26 @@ inline QString ShownText(const qtp::QtBinding& binding, const ui::TControl& cont
     return {};
 }
 
+// What a field shows of its text: a password field shows its mask character in place of each
+// typed one.
+inline QString DisplayedText(const qtp::QtBinding& binding, const ui::TControl& control) {
+    auto* edit = qobject_cast<QLineEdit*>(&Widget(binding, control));
+    return edit ? edit->displayText() : QString();
+}
+
+// What the accessibility bus reports for a control: the name of its accessible interface, and
+// the names of the labels it is labelled by.
 inline QString AccessibleName(const qtp::QtBinding& binding, const ui::TControl& control) {
-    return Widget(binding, control).accessibleName();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&Widget(binding, control));
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+inline QStringList LabelledBy(const qtp::QtBinding& binding, const ui::TControl& control) {
+    QStringList labels;
+    if (QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(&Widget(binding, control)))
+        for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+    return labels;
 }
 
 inline bool Enabled(const qtp::QtBinding& binding, const ui::TControl& control) {

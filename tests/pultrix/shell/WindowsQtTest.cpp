@@ -1,7 +1,8 @@
 // Pultrix's windows as a user meets them, through the Qt binding offscreen: an interval typed into
-// the test panel, the test panel in front of the main window, the setup window's fields named by
-// their headings with "Activate" over the ticks, and the communication log and the frame fields
-// beside the work windows instead of over them; "Clear" empties the log.
+// the test panel, the test panel in front of the main window with its fields named on the
+// accessibility bus, the setup window's fields named and labelled by their headings with
+// "Activate" over the ticks, and the communication log and the frame fields beside the work
+// windows instead of over them; "Clear" empties the log.
 
 #include <memory>
 #include <string>
@@ -80,7 +81,8 @@ TEST_F(WindowsQtTest, TestPanelStandsInFrontOfTheMainWindowWithItsLinkFields) {
     EXPECT_TRUE(frame & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(frame & Qt::WindowMinimizeButtonHint);
 
-    // The link fields, named by their labels, open to changes only while no link is open.
+    // The link fields, named and labelled by their labels on the accessibility bus, open to
+    // changes only while no link is open.
     const std::pair<const ui::TControl*, const char*> fields[] = {
         {&panel.TestPort, "Port"},
         {&panel.TestBaudRate, "Baud rate"},
@@ -88,7 +90,31 @@ TEST_F(WindowsQtTest, TestPanelStandsInFrontOfTheMainWindowWithItsLinkFields) {
         {&panel.TestUnitId, "Unit address"}};
     for (const auto& [field, name] : fields) {
         EXPECT_EQ(qttest::AccessibleName(*binding, *field), name);
+        EXPECT_EQ(qttest::LabelledBy(*binding, *field), QStringList{name});
         EXPECT_TRUE(qttest::Enabled(*binding, *field)) << name;
+    }
+    // The fields of the request rows have no labels; each is named by what it holds.
+    using Request = pultrix::TFormTest::Request;
+    const struct {
+        Request request;
+        const char* reference;
+        const char* count;
+        const char* values;
+    } rows[] = {
+        {Request::kRead01, "Coil number [01]", "Number of coils [01]", "Read values [01]"},
+        {Request::kWrite05, "Coil number [05]", "Number of coils [05]", "Write value [05]"},
+        {Request::kWrite15, "Coil number [15]", "Number of coils [15]", "Write values [15]"},
+        {Request::kRead04, "Register number [04]", "Number of registers [04]", "Read values [04]"},
+        {Request::kRead03, "Register number [03]", "Number of registers [03]", "Read values [03]"},
+        {Request::kWrite06, "Register number [06]", "Number of registers [06]", "Write value [06]"},
+        {Request::kWrite16, "Register number [16]", "Number of registers [16]",
+         "Write values [16]"},
+    };
+    for (const auto& row : rows) {
+        const pultrix::TFormTest::RequestRow& fieldsOf = panel.Row(row.request);
+        EXPECT_EQ(qttest::AccessibleName(*binding, fieldsOf.Reference), row.reference);
+        EXPECT_EQ(qttest::AccessibleName(*binding, fieldsOf.Count), row.count);
+        EXPECT_EQ(qttest::AccessibleName(*binding, fieldsOf.Values), row.values);
     }
     program->Host.LinkOpened();
     qtp::ProcessPendingEvents();
@@ -113,10 +139,16 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverThe
         const pultrix::TFormSet::ChannelRow& row = set.Channel(k);
         EXPECT_EQ(qttest::AccessibleName(*binding, row.Activate),
                   QString("Activate channel %1").arg(k));
-        EXPECT_EQ(qttest::AccessibleName(*binding, row.UnitAddress), "Unit");
-        EXPECT_EQ(qttest::AccessibleName(*binding, row.Port), "Port");
-        EXPECT_EQ(qttest::AccessibleName(*binding, row.BaudRate), "Baudrate");
-        EXPECT_EQ(qttest::AccessibleName(*binding, row.LineFormat), "Parity");
+        // Each field is named and labelled by its heading on the accessibility bus, a list by
+        // its heading and not by the entry it shows.
+        const std::pair<const ui::TControl*, QString> fields[] = {{&row.UnitAddress, "Unit"},
+                                                                  {&row.Port, "Port"},
+                                                                  {&row.BaudRate, "Baudrate"},
+                                                                  {&row.LineFormat, "Parity"}};
+        for (const auto& [field, heading] : fields) {
+            EXPECT_EQ(qttest::AccessibleName(*binding, *field), heading);
+            EXPECT_EQ(qttest::LabelledBy(*binding, *field), QStringList{heading});
+        }
 
         // The box lies under "Activate", the channel number under "Channel", and the link
         // choices right of the box.
@@ -127,6 +159,24 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverThe
         EXPECT_LT(tick.caption.center().x(), channelRight);
         EXPECT_GT(qttest::Place(*binding, row.Serial).left(), tick.box.right());
     }
+}
+
+TEST_F(WindowsQtTest, ThePasswordFieldShowsAStarForEveryTypedCharacter) {
+    pultrix::TFormPas& dialog = program->FormPas;
+    program->FormMain.MenuLevelSet.UserClick();
+    qtp::ProcessPendingEvents();
+    const qttest::WindowDriver driver(*binding);
+    driver.TakeKeyboard(dialog);
+    dialog.PAS_RG1.UserSelect(1);
+    qtp::ProcessPendingEvents();
+    ASSERT_TRUE(qttest::Enabled(*binding, dialog.PAS_ED1));
+    EXPECT_EQ(qttest::AccessibleName(*binding, dialog.PAS_ED1), "Enter password:");
+
+    driver.Retype(dialog.PAS_ED1, "Pivlet");
+    EXPECT_EQ(qttest::DisplayedText(*binding, dialog.PAS_ED1), "******");
+    driver.Key(dialog.PAS_ED1, Qt::Key_Return);
+    EXPECT_EQ(dialog.UserLevel, 1);
+    EXPECT_FALSE(dialog.Visible());
 }
 
 TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWindow) {

@@ -301,6 +301,12 @@ void TFormOsc::SetFileButtonsEnabled(bool enabled) {
     BTSave.SetEnabled(enabled);
 }
 
+void TFormOsc::SetViewNavigationEnabled(bool enabled) {
+    for (ui::TButton* button : {&BTUpdate, &BTMoveLeft1, &BTMoveLeft2, &BTMoveLeft3, &BTMoveRight1,
+                                &BTMoveRight2, &BTMoveRight3})
+        button->SetEnabled(enabled);
+}
+
 void TFormOsc::BTStartRecClick() {
     if (const std::string refusal = StartRefusal(); !refusal.empty()) {
         rt::ShowMessage(refusal);
@@ -329,7 +335,8 @@ void TFormOsc::BTStartRecClick() {
     host_.SetRecordingLocks(true);
     Info.Clear();
     ShowRecordingInfo();
-    BTUpdate.SetEnabled(false);
+    // The view's navigation waits for the next load.
+    SetViewNavigationEnabled(false);
     BlankOverviewStrip();
 
     sequencer_.StartJob({.command = comm::kRecord}, [this] {

@@ -58,6 +58,9 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     SetBounds(0, 0, kOscMinWidth, kOscMinHeight);
 
     TabControl1.SetBounds(0, 8, 350, 561);
+    // The tab buttons lie over the control's own tabs on its right side.
+    TabControl1.SetTabPosition(ui::TTabPosition::Right);
+    TabControl1.SetTabWidth(56);
     TabControl1.SetTabs({"1", "2", "3", "4"});
     TabControl1.SetTabIndex(0);
     gfx::TFont fixed;
@@ -79,7 +82,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
         type.SetFont(blue);
         type.SetVisible(k == 1);
     }
-    BT_Extend.SetBounds(350 - kExtendButtonInset, 216, kExtendButtonWidth, 17);
+    BT_Extend.SetBounds(350 - kExtendButtonInset, kExtendButtonTop, kExtendButtonWidth, 17);
     BT_Extend.Hide();
     BitBtn2.SetBounds(332, 240, 17, 33);
     BitBtn3.SetBounds(332, 280, 17, 33);

@@ -1,15 +1,14 @@
 // Group box: a captioned frame around other controls.
-#include <QGroupBox>
-
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/qt/QtControlAdapter.h"
+#include "platform/qt/QtGroupFrame.h"
 #include "platform/ui/StdControls.h"
 
 namespace qtp {
 namespace {
 
-class GroupBoxAdapter : public AdapterOf<ui::TGroupBox, QGroupBox> {
-    void Show(ui::TGroupBox& group, QGroupBox& box, ui::Change change,
+class GroupBoxAdapter : public AdapterOf<ui::TGroupBox, GroupFrame> {
+    void Show(ui::TGroupBox& group, GroupFrame& box, ui::Change change,
               AdapterHost&) const override {
         if (change == ui::Change::Text)
             box.setTitle(gfx::AnsiToQString(group.Caption()));

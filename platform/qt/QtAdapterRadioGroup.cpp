@@ -6,6 +6,7 @@
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtControlAdapter.h"
+#include "platform/qt/QtGroupFrame.h"
 #include "platform/ui/ListControls.h"
 
 namespace qtp {
@@ -39,8 +40,8 @@ void Layout(QGroupBox& box, const ui::TRadioGroup& group) {
     }
 }
 
-class RadioGroupAdapter : public AdapterOf<ui::TRadioGroup, QGroupBox> {
-    void Show(ui::TRadioGroup& group, QGroupBox& box, ui::Change change,
+class RadioGroupAdapter : public AdapterOf<ui::TRadioGroup, GroupFrame> {
+    void Show(ui::TRadioGroup& group, GroupFrame& box, ui::Change change,
               AdapterHost& host) const override {
         switch (change) {
             case ui::Change::Items:
@@ -64,7 +65,7 @@ class RadioGroupAdapter : public AdapterOf<ui::TRadioGroup, QGroupBox> {
         }
     }
     // The group's own colour fills it (the choices' marks keep the base colour).
-    void Background(ui::TRadioGroup& group, QGroupBox& box) const override {
+    void Background(ui::TRadioGroup& group, GroupFrame& box) const override {
         box.setAutoFillBackground(true);
         SetRole(box, QPalette::Window, gfx::ToQColor(group.Color()));
         SetRole(box, QPalette::Base, gfx::ToQColor(group.Color()));

@@ -1,4 +1,5 @@
-// Tab control: a row of tabs over one area whose contents the model's handler switches.
+// Tab control: a row of tabs along one edge of an area whose contents the model's handler
+// switches.
 #include <QTabBar>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -8,13 +9,46 @@
 namespace qtp {
 namespace {
 
-constexpr int kTabBarHeight = 22;
+// How far the tabs reach into the area from their edge.
+constexpr int kTabBarThickness = 22;
 
-// The area, with the tab bar along its top edge.
+QTabBar::Shape ShapeOf(ui::TTabPosition position) {
+    switch (position) {
+        case ui::TTabPosition::Bottom:
+            return QTabBar::RoundedSouth;
+        case ui::TTabPosition::Left:
+            return QTabBar::RoundedWest;
+        case ui::TTabPosition::Right:
+            return QTabBar::RoundedEast;
+        case ui::TTabPosition::Top:
+            break;
+    }
+    return QTabBar::RoundedNorth;
+}
+
+// A tab bar whose tabs may all have one length along their edge.
+class TabRow : public QTabBar {
+  public:
+    using QTabBar::QTabBar;
+    int tabLength = 0;
+
+  protected:
+    QSize tabSizeHint(int index) const override {
+        QSize size = QTabBar::tabSizeHint(index);
+        if (tabLength > 0) {
+            const bool vertical =
+                shape() == QTabBar::RoundedEast || shape() == QTabBar::RoundedWest;
+            (vertical ? size.rheight() : size.rwidth()) = tabLength;
+        }
+        return size;
+    }
+};
+
+// The area, with the tab bar along one of its edges.
 class TabArea : public QWidget {
   public:
-    explicit TabArea(QWidget* parent) : QWidget(parent), bar(new QTabBar(this)) {}
-    QTabBar* const bar;
+    explicit TabArea(QWidget* parent) : QWidget(parent), bar(new TabRow(this)) {}
+    TabRow* const bar;
 };
 
 class TabControlAdapter : public AdapterOf<ui::TTabControl, TabArea> {
@@ -33,19 +67,49 @@ class TabControlAdapter : public AdapterOf<ui::TTabControl, TabArea> {
               AdapterHost&) const override {
         switch (change) {
             case ui::Change::Items:
-                while (area.bar->count() > 0)
-                    area.bar->removeTab(0);
-                for (const auto& t : tabs.Tabs())
-                    area.bar->addTab(gfx::AnsiToQString(t));
-                area.bar->setCurrentIndex(tabs.TabIndex());
+                ShowTabs(tabs, area);
                 break;
             case ui::Change::State:
                 area.bar->setCurrentIndex(tabs.TabIndex());
                 break;
+            case ui::Change::Style:
+                area.bar->setShape(ShapeOf(tabs.TabPosition()));
+                area.bar->tabLength = tabs.TabWidth();
+                // Tabs of one length keep it instead of sharing out the bar's length.
+                area.bar->setExpanding(tabs.TabWidth() == 0);
+                // The tabs take their new sizes when they are laid out again.
+                ShowTabs(tabs, area);
+                PlaceBar(tabs, area);
+                break;
             case ui::Change::Bounds:
-                area.bar->setGeometry(0, 0, tabs.Width(), kTabBarHeight);
+                PlaceBar(tabs, area);
                 break;
             default:
+                break;
+        }
+    }
+    static void ShowTabs(const ui::TTabControl& tabs, TabArea& area) {
+        while (area.bar->count() > 0)
+            area.bar->removeTab(0);
+        for (const auto& t : tabs.Tabs())
+            area.bar->addTab(gfx::AnsiToQString(t));
+        area.bar->setCurrentIndex(tabs.TabIndex());
+    }
+    static void PlaceBar(const ui::TTabControl& tabs, TabArea& area) {
+        const int w = tabs.Width();
+        const int h = tabs.Height();
+        switch (tabs.TabPosition()) {
+            case ui::TTabPosition::Top:
+                area.bar->setGeometry(0, 0, w, kTabBarThickness);
+                break;
+            case ui::TTabPosition::Bottom:
+                area.bar->setGeometry(0, h - kTabBarThickness, w, kTabBarThickness);
+                break;
+            case ui::TTabPosition::Left:
+                area.bar->setGeometry(0, 0, kTabBarThickness, h);
+                break;
+            case ui::TTabPosition::Right:
+                area.bar->setGeometry(w - kTabBarThickness, 0, kTabBarThickness, h);
                 break;
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/TabControls.h"
 
+#include <algorithm>
+
 namespace ui {
 
 void TTabControl::SetTabs(std::vector<std::string> tabs) {
@@ -9,6 +11,21 @@ void TTabControl::SetTabs(std::vector<std::string> tabs) {
     if (tabIndex_ < 0 && !tabs_.empty())
         tabIndex_ = 0;
     Notify(Change::Items);
+}
+
+void TTabControl::SetTabPosition(TTabPosition position) {
+    if (position == tabPosition_)
+        return;
+    tabPosition_ = position;
+    Notify(Change::Style);
+}
+
+void TTabControl::SetTabWidth(int width) {
+    width = std::max(width, 0);
+    if (width == tabWidth_)
+        return;
+    tabWidth_ = width;
+    Notify(Change::Style);
 }
 
 void TTabControl::SetTabIndex(int index) {

@@ -10,11 +10,19 @@
 
 namespace ui {
 
+// The edge of a tab control that its tabs stand on.
+enum class TTabPosition { Top, Bottom, Left, Right };
+
 class TTabControl : public TControl {
   public:
     using TControl::TControl;
     const std::vector<std::string>& Tabs() const { return tabs_; }
     void SetTabs(std::vector<std::string> tabs);
+    TTabPosition TabPosition() const { return tabPosition_; }
+    void SetTabPosition(TTabPosition position);
+    // The length of every tab along its edge; 0 lets each tab fit its text.
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int width);
     int TabIndex() const { return tabIndex_; }
     // By code: no OnChange.
     void SetTabIndex(int index);
@@ -26,6 +34,8 @@ class TTabControl : public TControl {
   private:
     std::vector<std::string> tabs_;
     int tabIndex_ = -1;
+    TTabPosition tabPosition_ = TTabPosition::Top;
+    int tabWidth_ = 0;
 };
 
 class TPageControl;

@@ -90,9 +90,7 @@ void TFormOsc::BTLoadClick() {
     for (PebbModule& module : tables_.pebb.modules)
         module.present = false;
     host_.ShowPowerModules();
-    for (ui::TButton* button : {&BTUpdate, &BTMoveLeft1, &BTMoveLeft2, &BTMoveLeft3, &BTMoveRight1,
-                                &BTMoveRight2, &BTMoveRight3})
-        button->SetEnabled(true);
+    SetViewNavigationEnabled(true);
 
     Info.Clear();
     Info.path = path;

@@ -16,6 +16,9 @@ inline constexpr int kWideTableWidth = 570;
 // font, and stands that far inside the tab control's right edge.
 inline constexpr int kExtendButtonWidth = 19;
 inline constexpr int kExtendButtonInset = 20;
+// It stands in the column of the tab buttons (Tops 0 to 168, 57 high) and the plot-height
+// buttons (Tops 240 and 280, 33 high), below all of them.
+inline constexpr int kExtendButtonTop = 320;
 
 struct ColumnWidth {
     int column;

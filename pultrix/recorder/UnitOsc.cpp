@@ -58,6 +58,9 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     SetBounds(0, 0, kOscMinWidth, kOscMinHeight);
 
     TabControl1.SetBounds(0, 8, 350, 561);
+    // The tab buttons lie over the control's own tabs on its right side.
+    TabControl1.SetTabPosition(ui::TTabPosition::Right);
+    TabControl1.SetTabWidth(56);
     TabControl1.SetTabs({"1", "2", "3", "4"});
     TabControl1.SetTabIndex(0);
     gfx::TFont fixed;
@@ -79,7 +82,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
         type.SetFont(blue);
         type.SetVisible(k == 1);
     }
-    BT_Extend.SetBounds(350 - kExtendButtonInset, 216, kExtendButtonWidth, 17);
+    BT_Extend.SetBounds(350 - kExtendButtonInset, kExtendButtonTop, kExtendButtonWidth, 17);
     BT_Extend.Hide();
     BitBtn2.SetBounds(332, 240, 17, 33);
     BitBtn3.SetBounds(332, 280, 17, 33);
@@ -301,6 +304,12 @@ void TFormOsc::SetFileButtonsEnabled(bool enabled) {
     BTSave.SetEnabled(enabled);
 }
 
+void TFormOsc::SetViewNavigationEnabled(bool enabled) {
+    for (ui::TButton* button : {&BTUpdate, &BTMoveLeft1, &BTMoveLeft2, &BTMoveLeft3, &BTMoveRight1,
+                                &BTMoveRight2, &BTMoveRight3})
+        button->SetEnabled(enabled);
+}
+
 void TFormOsc::BTStartRecClick() {
     if (const std::string refusal = StartRefusal(); !refusal.empty()) {
         rt::ShowMessage(refusal);
@@ -329,7 +338,8 @@ void TFormOsc::BTStartRecClick() {
     host_.SetRecordingLocks(true);
     Info.Clear();
     ShowRecordingInfo();
-    BTUpdate.SetEnabled(false);
+    // The view's navigation waits for the next load.
+    SetViewNavigationEnabled(false);
     BlankOverviewStrip();
 
     sequencer_.StartJob({.command = comm::kRecord}, [this] {

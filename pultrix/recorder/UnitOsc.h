@@ -221,6 +221,8 @@ class TFormOsc : public ui::TForm {
     // Why "Start" cannot start now; empty when it can.
     std::string StartRefusal() const;
     void SetFileButtonsEnabled(bool enabled);
+    // "Update" and the six scroll buttons.
+    void SetViewNavigationEnabled(bool enabled);
     // Construction steps of the channel tables and the read plan.
     void BuildChannelTables();
     void ShowChannelTable(int unit);

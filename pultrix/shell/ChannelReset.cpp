@@ -111,6 +111,8 @@ void PultrixHost::ResetChannel(char channel) {
     }
     // The recorder's block total is the sum of the units' counts, which the table keeps.
     EmptyPowerModules(program_);
+    // The channel grid shows the emptied table, without the markers of its drawn rows.
+    PaintChannelMarkers();
 }
 
 void PultrixHost::EnableRecorderStart() {

@@ -38,14 +38,20 @@ void PultrixProgram::ShowPlotLayout() {
     LendPlotSurfaces();
 }
 
+void PultrixProgram::ShowRecordedValues() {
+    FormOsc.ShowChannelTables();
+    FormPEB.ShowModuleRows();
+}
+
 void PultrixProgram::ConnectCurves() {
     LendPlotSurfaces();
     Curves.RecordingShown = [this] { return !FormOsc.Info.path.empty(); };
     Curves.OnLayoutChanged = [this] { ShowPlotLayout(); };
-    // The channel grids show the readout each redraw writes into the Value cells; the main
-    // window's internal variables the view each redraw (load, scroll, zoom, range) drew.
+    // The channel grids and the PEBB viewer show the readout each redraw writes into the value
+    // cells; the main window's internal variables the view each redraw (load, scroll, zoom,
+    // range) drew.
     Curves.OnCurvesDrawn = [this] {
-        FormOsc.ShowChannelTables();
+        ShowRecordedValues();
         FormMain.ShowPlotPosition(Curves.View.sampleCount, Curves.View.firstShown);
     };
     const auto showZoom = [this] {

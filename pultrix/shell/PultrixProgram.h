@@ -95,6 +95,9 @@ class PultrixProgram {
     void ExportParameters();
     // Builds (or refreshes) a source's parameter table and shows it.
     void BuildParameterTable(ParameterSource source, bool build);
+    // The channel grids and the PEBB viewer's register grids show the values the record tables
+    // hold now: after each redraw of the stored curves (its readout) and each recorded sample.
+    void ShowRecordedValues();
 
   private:
     void ConnectTransfers();

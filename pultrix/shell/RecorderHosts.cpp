@@ -29,8 +29,9 @@ void PultrixHost::PlotLiveTraces() {
             program_.FormMain.Sequencer.Host().Channel(k).Active;
     sources.pebbView = program_.FormOsc.CheckBoxPEBB.Checked();
     program_.Curves.PlotLiveTraces(sources);
-    // The sample's values are in the channel tables; the grids show them once per sample.
-    program_.FormOsc.ShowChannelTables();
+    // The sample's values are in the channel and module tables; the grids show them once per
+    // sample.
+    program_.ShowRecordedValues();
 }
 
 void PultrixHost::StopRecording() {

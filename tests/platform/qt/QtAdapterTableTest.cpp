@@ -415,6 +415,18 @@ std::vector<KindRow> Rows() {
             EXPECT_EQ(bar->count(), 3);
             EXPECT_EQ(bar->tabText(1), "Motor");
             EXPECT_EQ(bar->currentIndex(), 2);
+            // Tabs of one length down the right edge.
+            m.SetTabPosition(ui::TTabPosition::Right);
+            m.SetTabWidth(56);
+            EXPECT_EQ(bar->shape(), QTabBar::RoundedEast);
+            EXPECT_EQ(bar->geometry().right(), w.width() - 1);
+            EXPECT_EQ(bar->geometry().top(), 0);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(bar->tabRect(i).top(), 56 * i);
+                EXPECT_EQ(bar->tabRect(i).height(), 56);
+            }
+            EXPECT_EQ(bar->tabText(1), "Motor");
+            EXPECT_EQ(bar->currentIndex(), 2);
         },
         [](auto& m, auto& w, Log& log) {
             m.OnChange = [&] { log.push_back("change:" + std::to_string(m.TabIndex())); };

@@ -1,8 +1,9 @@
 // Opens every window of Pultrix offscreen at the Expert level in every language the demo ships,
-// with the demo drive's channels in the oscilloscope window and lines in the communication log,
-// and checks that each caption, label, button, tick, choice, list entry and grid cell shows its
-// whole text in the room its control has in the windows' pixel layout. Keeps a picture of every
-// window per language in the build folder.
+// with the demo drive's channels and power modules in the oscilloscope window and lines in the
+// communication log, and checks that each caption, label, button, tick, choice, list entry and
+// grid cell shows its whole text in the room its control has in the windows' pixel layout, and
+// that no control lies over another, on a group's frame line or over a tab. Keeps a picture of
+// every window per language in the build folder.
 
 #include <QFontInfo>
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtBinding.h"
+#include "platform/qt/QtLayoutCheck.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
+#include "pultrix/description/PowerModuleCount.h"
 #include "pultrix/description/RecordDefinitions.h"
 #include "pultrix/shell/UserLevels.h"
 
@@ -52,6 +55,8 @@ class CaptionWidthTest : public shelltest::ShellFixture {
         }
         for (int module = 1; module <= pultrix::TFormPEB::kModules; ++module)
             p.FormPEB.Module(module).group.Show();
+        // As whenever a module is present.
+        p.FormPEB.LabelNoModules.Hide();
         p.FormPEB.StringGrid1.Show();
         p.FormPEB.StringGrid2.Show();
         p.AboutBox.Show();
@@ -59,8 +64,9 @@ class CaptionWidthTest : public shelltest::ShellFixture {
         p.FormTest.Show();
     }
 
-    // The channels of the demo drive as a recording of it shows them (the language switch
-    // reloads them in its language), and the log's lines of a connect and an import.
+    // The channels and power modules of the demo drive as a recording of it shows them (the
+    // language switch reloads the channels in its language), and the log's lines of a connect
+    // and an import.
     void ShowDemoDrive(pultrix::PultrixProgram& p) {
         WriteFile("QTRV4.10.csv", DemoFile("QTRV4.10.csv"));
         pultrix::RecordingInfo& info = p.FormOsc.Info;
@@ -70,6 +76,8 @@ class CaptionWidthTest : public shelltest::ShellFixture {
         ASSERT_TRUE(pultrix::LoadRecordDefinitions(11, p.Host, p.Host, p.Records));
         ASSERT_GT(p.Records.Values(1).RowCount(), 10);
         p.FormOsc.ShowChannelTables();
+        // The demo drive's ten modules offer "PEBB view", below "Start" and "Stop".
+        pultrix::SetPowerModuleCount(p.Records, 10);
         for (const char* line : {"Port open.", "Import finished, 0 errors"})
             p.FormMain.Sequencer.AddLogLine(line);
         p.FormMain.RefreshCommView();
@@ -123,6 +131,9 @@ TEST_F(CaptionWidthTest, EveryTextFitsItsControlInEveryLanguage) {
             for (const qtp::CutText& cut : qtp::CutTexts(binding, *form))
                 ADD_FAILURE() << form->Name() << ": " << cut.where << " \"" << cut.text
                               << "\" needs " << cut.need << " px, has " << cut.room;
+        for (ui::TForm* form : windows)
+            for (const qtp::LayoutFault& fault : qtp::LayoutFaults(binding, *form))
+                ADD_FAILURE() << form->Name() << ": " << fault.where << ": " << fault.what;
         for (ui::TForm* form : windows) {
             const std::string file = language + "-" + form->Name() + ".png";
             EXPECT_TRUE(qtp::SaveWindowPicture(binding, *form, (pictures / file).string()));

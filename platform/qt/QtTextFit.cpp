@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/ui/ListControls.h"
@@ -28,6 +29,20 @@ constexpr int kGroupFrame = 8;
 constexpr int kTitleBarButtons = 100;
 // Room a grid cell keeps free beside its text, on each side (as the grid paints it).
 constexpr int kCellMargin = 2;
+
+// The widget's name with its parent's, as a cut text or an overlap names it.
+std::string WhereOf(const QWidget& w) {
+    const QWidget* parent = w.parentWidget();
+    return (parent ? parent->objectName().toStdString() + "/" : std::string()) +
+           w.objectName().toStdString();
+}
+
+// Whether the widget shows a caption of its own.
+bool ShowsCaption(const QWidget& w) {
+    return qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w) ||
+           qobject_cast<const QPushButton*>(&w) || qobject_cast<const QLabel*>(&w) ||
+           qobject_cast<const QGroupBox*>(&w);
+}
 
 // The text a button shows: mnemonic marks are not drawn, "&&" is one "&".
 QString WithoutMnemonics(QString text) {
@@ -63,10 +78,7 @@ class Finder {
     void Check(const QWidget& w, const QString& text, int need, int room) {
         if (text.isEmpty() || need <= room)
             return;
-        const QWidget* parent = w.parentWidget();
-        cuts_.push_back({(parent ? parent->objectName().toStdString() + "/" : std::string()) +
-                             w.objectName().toStdString(),
-                         gfx::QStringToAnsi(text), need, room});
+        cuts_.push_back({WhereOf(w), gfx::QStringToAnsi(text), need, room});
     }
 
     // Captions of ticks, choices, buttons, labels and groups.
@@ -156,6 +168,35 @@ std::vector<CutText> CutTexts(const QtBinding& binding, const ui::TForm& form) {
     finder.Captions(*window);
     finder.Contents(form);
     return std::move(finder).Cuts();
+}
+
+std::vector<Overlap> OverlappingControls(const QtBinding& binding, const ui::TForm& form) {
+    const QWidget* window = binding.WidgetOf(form);
+    if (!window)
+        return {};
+    std::vector<Overlap> overlaps;
+    // The controls placed side by side on one parent; a child window's are its own.
+    const std::function<void(const ui::TControl&)> walk = [&](const ui::TControl& parent) {
+        std::vector<const QWidget*> shown;
+        for (const ui::TControl* child : parent.Controls()) {
+            if (dynamic_cast<const ui::TForm*>(child))
+                continue;
+            const QWidget* w = binding.WidgetOf(*child);
+            if (w && ShowsCaption(*w) && w->isVisibleTo(window))
+                shown.push_back(w);
+            walk(*child);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect both = shown[i]->geometry().intersected(shown[j]->geometry());
+                // A shared border line of one pixel (controls laid out edge on edge) hides no text.
+                if (both.width() > 1 && both.height() > 1)
+                    overlaps.push_back(
+                        {WhereOf(*shown[i]), WhereOf(*shown[j]), both.width(), both.height()});
+            }
+    };
+    walk(form);
+    return overlaps;
 }
 
 int TitleRoom(const QWidget& window, const QString& title) {

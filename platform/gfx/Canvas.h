@@ -50,6 +50,9 @@ class TCanvas {
     // Right and Bottom lie outside, as for Rectangle.
     virtual void Ellipse(int left, int top, int right, int bottom) = 0;
     virtual void TextOut(int x, int y, const std::string& text) = 0;
+    // TextOut of the longest beginning of `text` that ends at or left of `right`: whole
+    // characters only, so that a text stays inside a column whose edge lies at `right`.
+    void TextOutClipped(int x, int y, const std::string& text, int right);
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;
     virtual void SetPixel(int x, int y, TColor color) = 0;

@@ -51,7 +51,9 @@ class LayoutUnits {
     float k_ = 1;
 };
 
-// The table's columns for one print-set count, in printer pixels.
+// The table's columns for one print-set count, in printer pixels: where each column's texts
+// start and the vertical rules between the columns. A column's texts end at the rule of the
+// column to its right.
 struct TableColumns {
     TableColumns(const LayoutUnits& u, SetLayout sets) : u(u), sets(sets) {}
 
@@ -75,17 +77,30 @@ struct TableColumns {
         return sets == SetLayout::Four ? ParameterTable::kSetCount : sets == SetLayout::One ? 1 : 0;
     }
 
+    // The rules left of the name, the default, set k and the unit.
+    int NameRule() const { return X0 + u(1350); }
+    int DefaultRule() const { return sets == SetLayout::One ? X0 + u(5000) : X0 + u(2550); }
+    int SetRule(int k) const {
+        return sets == SetLayout::One ? X0 + u(6775) : X0 + u(2550) + (k + 1) * CW;
+    }
+    int UnitRule() const { return X0 + u(2550) + 5 * CW; }
+
+    // Where the texts of each column end.
+    int MenuEnd() const { return NameRule(); }
+    int NameEnd() const { return SetCount() > 0 ? DefaultRule() : UnitRule(); }
+    int DefaultEnd() const { return SetRule(0); }
+    int SetEnd(int k) const { return k + 1 < SetCount() ? SetRule(k + 1) : UnitRule(); }
+    int UnitEnd() const { return Right(); }
+
     std::vector<int> VerticalRules() const {
-        std::vector<int> rules = {X0 + u(100), X0 + u(1350)};
-        if (sets == SetLayout::Four)
-            for (int k = 0; k <= ParameterTable::kSetCount; ++k)
-                rules.push_back(X0 + u(2550) + k * CW);
-        if (sets == SetLayout::One) {
-            rules.push_back(X0 + u(5000));
-            rules.push_back(X0 + u(6775));
+        std::vector<int> rules = {Left(), NameRule()};
+        if (SetCount() > 0) {
+            rules.push_back(DefaultRule());
+            for (int k = 0; k < SetCount(); ++k)
+                rules.push_back(SetRule(k));
         }
-        rules.push_back(X0 + u(2550) + 5 * CW);
-        rules.push_back(X0 + u(9100));
+        rules.push_back(UnitRule());
+        rules.push_back(Right());
         return rules;
     }
 };
@@ -122,9 +137,10 @@ class ParameterPages {
   private:
     gfx::TCanvas& Canvas() { return printer_.Canvas(); }
 
-    void Text(int x, int y, const std::string& text, const gfx::TFont& font) {
+    // A text of a column that ends at `end`: what would run past it is left out.
+    void Text(int x, int end, int y, const std::string& text, const gfx::TFont& font) {
         Canvas().Font = font;
-        Canvas().TextOut(x, y, text);
+        Canvas().TextOutClipped(x, y, text, end);
     }
     void Line(int x1, int y1, int x2, int y2) {
         Canvas().MoveTo(x1, y1);
@@ -140,18 +156,25 @@ class ParameterPages {
 
     int Y0() const { return u_(180); }
 
+    // The header's blocks stand side by side inside the frame: the company, the project, the
+    // unit and the date; each block's texts end where the next block begins.
     void Header() {
         const ParameterPrintHeader& h = printout_.header;
         const int X0 = columns_.X0;
         const int Y0 = this->Y0();
         const gfx::TFont caption = PrinterFonts::BoldUnderline();
         const gfx::TFont regular = PrinterFonts::Regular();
-        Text(X0 + u_(4500), Y0, h.unitCaption, caption);
-        Text(X0 + u_(4500), Y0 + u_(200), h.typeText, regular);
-        Text(X0 + u_(4500), Y0 + u_(400), h.softwareVersion, regular);
-        Text(X0 + u_(4500), Y0 + u_(600), h.serialCaption, caption);
-        Text(X0 + u_(4500), Y0 + u_(800), h.serialNumber, regular);
-        Text(X0 + u_(6000), Y0, h.date, regular);
+        const int companyX = X0 + u_(200);
+        const int projectX = X0 + u_(2500);
+        const int unitX = X0 + u_(4500);
+        const int dateX = X0 + u_(6000);
+        const int frameRight = X0 + u_(7300);
+        Text(unitX, dateX, Y0, h.unitCaption, caption);
+        Text(unitX, dateX, Y0 + u_(200), h.typeText, regular);
+        Text(unitX, dateX, Y0 + u_(400), h.softwareVersion, regular);
+        Text(unitX, dateX, Y0 + u_(600), h.serialCaption, caption);
+        Text(unitX, dateX, Y0 + u_(800), h.serialNumber, regular);
+        Text(dateX, frameRight, Y0, h.date, regular);
         if (printout_.logo.picture) {
             const int bottom = Y0 + u_(printout_.logo.tall ? 554 : 159);
             Canvas().StretchDraw({u_(7590), Y0 - u_(39), u_(9244), bottom},
@@ -160,24 +183,23 @@ class ParameterPages {
         Canvas().Pen.Width = kFramePenWidth;
         Canvas().Pen.Color = gfx::clBlack;
         const int left = X0 + u_(100);
-        const int right = X0 + u_(7300);
         const int top = Y0 - u_(30);
         const int bottom = 8 * Y0 - u_(30);
         Canvas().MoveTo(left, top);
-        Canvas().LineTo(right, top);
-        Canvas().LineTo(right, bottom);
+        Canvas().LineTo(frameRight, top);
+        Canvas().LineTo(frameRight, bottom);
         Canvas().LineTo(left, bottom);
         Canvas().LineTo(left, top);
-        Text(X0 + u_(200), Y0, h.companyCaption, caption);
+        Text(companyX, projectX, Y0, h.companyCaption, caption);
         const int companyLines[] = {200, 367, 533, 700, 867, 1033};
         for (std::size_t i = 0; i < h.company.size(); ++i)
-            Text(X0 + u_(200), Y0 + u_(companyLines[i]), h.company[i], regular);
-        Text(X0 + u_(2500), Y0, h.projectCaption, caption);
-        Text(X0 + u_(2500), Y0 + u_(200), h.projectName, regular);
-        Text(X0 + u_(2500), Y0 + u_(400), h.applicationCaption, caption);
-        Text(X0 + u_(2500), Y0 + u_(600), h.application, regular);
-        Text(X0 + u_(2500), Y0 + u_(800), h.commissionCaption, caption);
-        Text(X0 + u_(2500), Y0 + u_(1000), h.commissionedBy, regular);
+            Text(companyX, projectX, Y0 + u_(companyLines[i]), h.company[i], regular);
+        Text(projectX, unitX, Y0, h.projectCaption, caption);
+        Text(projectX, unitX, Y0 + u_(200), h.projectName, regular);
+        Text(projectX, unitX, Y0 + u_(400), h.applicationCaption, caption);
+        Text(projectX, unitX, Y0 + u_(600), h.application, regular);
+        Text(projectX, unitX, Y0 + u_(800), h.commissionCaption, caption);
+        Text(projectX, unitX, Y0 + u_(1000), h.commissionedBy, regular);
         Canvas().Font = regular;
     }
 
@@ -192,13 +214,14 @@ class ParameterPages {
     void HeadingRow() {
         const auto& texts = printout_.headings;
         const gfx::TFont bold = PrinterFonts::Bold();
-        Text(columns_.HeadingMenuX(), top_, texts[0], bold);
-        Text(columns_.NameX(), top_, texts[1], bold);
-        Text(columns_.UnitX(), top_, texts[2], bold);
+        Text(columns_.HeadingMenuX(), columns_.MenuEnd(), top_, texts[0], bold);
+        Text(columns_.NameX(), columns_.NameEnd(), top_, texts[1], bold);
+        Text(columns_.UnitX(), columns_.UnitEnd(), top_, texts[2], bold);
         if (columns_.SetCount() > 0) {
-            Text(columns_.DefaultX(), top_, texts[3], bold);
+            Text(columns_.DefaultX(), columns_.DefaultEnd(), top_, texts[3], bold);
             for (int k = 0; k < columns_.SetCount(); ++k)
-                Text(columns_.SetX(k), top_, texts[static_cast<std::size_t>(4 + k)], bold);
+                Text(columns_.SetX(k), columns_.SetEnd(k), top_,
+                     texts[static_cast<std::size_t>(4 + k)], bold);
         }
         Canvas().Font = PrinterFonts::Regular();
         RuleLine(top_);
@@ -234,15 +257,17 @@ class ParameterPages {
         // the position arithmetic in range.
         const int level =
             std::clamp<int>(NumberFromText(CsvField(line, field::kLevel, true)), -100, 100);
-        Text(columns_.MenuX(level), y, CsvField(line, field::kMenu, true), regular);
-        Text(columns_.NameX(), y, table_.Cell(1, row), regular);
+        Text(columns_.MenuX(level), columns_.MenuEnd(), y, CsvField(line, field::kMenu, true),
+             regular);
+        Text(columns_.NameX(), columns_.NameEnd(), y, table_.Cell(1, row), regular);
         if (columns_.SetCount() > 0)
-            Text(columns_.DefaultX(), y, Default(row), regular);
-        Text(columns_.UnitX(), y, table_.Cell(2, row), regular);
+            Text(columns_.DefaultX(), columns_.DefaultEnd(), y, Default(row), regular);
+        Text(columns_.UnitX(), columns_.UnitEnd(), y, table_.Cell(2, row), regular);
         const bool readOnly = CsvField(line, field::kWriteOrder, true) == "0";
         for (int k = 0; k < columns_.SetCount(); ++k) {
             const bool changed = !ValuesEqual(Default(row), Value(k, row)) && !readOnly;
-            Text(columns_.SetX(k), y, Value(k, row), changed ? PrinterFonts::Bold() : regular);
+            Text(columns_.SetX(k), columns_.SetEnd(k), y, Value(k, row),
+                 changed ? PrinterFonts::Bold() : regular);
             Canvas().Font = regular;
         }
         RuleLine(y);

@@ -3,7 +3,8 @@
 // identity, the date and the brand picture; then the parameter table of one source runs over as
 // many portrait pages as it needs, one line per parameter with the default value, the values of
 // the parameter sets and the unit, its heading row repeated on every page. A set value that
-// differs from the default is printed in bold.
+// differs from the default is printed in bold. Every text stays inside its column: it ends
+// before the next column's rule (in the header, before the next block), whole characters only.
 //
 // Positions are layout units of about 1/9918 of the page width, each converted to printer pixels
 // on its own. A page holds at most 63 rows on page 1 and 73 on later pages, fewer when the

@@ -66,7 +66,7 @@ TFormPar::TFormPar(ui::TForm& mdiParent, ParameterEditorHost& editorHost)
     PAR_BT_Open.SetBounds(856, 280, 113, 25);
     PAR_BT_Save.SetBounds(856, 312, 113, 25);
     PAR_BT_Print.SetBounds(856, 344, 113, 25);
-    PAR_BT_Com.SetBounds(856, 40, 113, 25);
+    PAR_BT_Com.SetBounds(848 + kCommunicationInset, 40, 89, 25);
     PAR_BT_Adv.SetBounds(896, 8, 73, 25);
     PAR_BT_Adv.SetVisible(false);
 

@@ -25,6 +25,9 @@ namespace pultrix {
 class TFormPar : public ui::TForm, public ParameterGridView, public TransferView {
   public:
     static constexpr int kColumns = 12;
+    // "Communication" stands this far right of the frame of the right-hand column (its other
+    // buttons 8): narrower than they are, it stays clear of the range box beside it.
+    static constexpr int kCommunicationInset = 32;
 
     // Standard, Advanced, Expert.
     static constexpr int kStandardLevel = 0;

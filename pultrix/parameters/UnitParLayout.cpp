@@ -49,10 +49,12 @@ void TFormPar::FormResize() {
     GroupBox4.SetLeft(right);
     for (ui::TControl* control : std::initializer_list<ui::TControl*>{
              &PAR_BT_Import, &PAR_BT_Export, &PAR_BT_Print, &PAR_BT_Save, &PAR_BT_Open, &PAR_BT_New,
-             &PAR_BT_Com, &StaticText1, &PAR_CGauge, &CBOLE})
+             &StaticText1, &PAR_CGauge, &CBOLE})
         control->SetLeft(right + 8);
     PAR_BT_Adv.SetLeft(right + 40);
     PAR_GBRANGE.SetLeft(width - 228);
+    // "Communication" stands beside the range box, its right edge in line with the buttons.
+    PAR_BT_Com.SetLeft(right + kCommunicationInset);
 
     const int sourceWidth = width - 247;
     PAR_GB_SRC.SetWidth(sourceWidth);

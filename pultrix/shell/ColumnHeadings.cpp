@@ -62,4 +62,14 @@ const std::string& ColumnHeadings::Heading(std::size_t index) const {
     return index < labels_.size() ? labels_[index]->Caption() : none;
 }
 
+std::string ColumnHeadings::HeadingOver(int left, int right) const {
+    std::string heading;
+    for (const auto& label : labels_) {
+        if (label->Left() < left || label->Left() >= right || label->Caption().empty())
+            continue;
+        heading += (heading.empty() ? "" : " ") + label->Caption();
+    }
+    return heading;
+}
+
 }  // namespace pultrix

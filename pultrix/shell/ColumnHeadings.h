@@ -28,6 +28,9 @@ class ColumnHeadings {
     ui::TLabel& Label(std::size_t index) { return *labels_.at(index); }
     // The heading of column `index` (from 0); empty for a column without one.
     const std::string& Heading(std::size_t index) const;
+    // The headings of the columns that begin at or right of `left` and left of `right`, joined
+    // by a blank: the heading of a field that spans those columns.
+    std::string HeadingOver(int left, int right) const;
 
     // Runs after every change of the text.
     std::function<void()> OnChange;

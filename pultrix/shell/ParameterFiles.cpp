@@ -123,7 +123,9 @@ void ParameterFiles::ChooseDescription() {
     ui::TStringGrid& list = par.SGNew;
     // The grid keeps one row below its heading; with no sizes that row stays empty.
     list.SetRowCount(std::max<int>(2, static_cast<int>(sizes_.size()) + 1));
-    list.Cells[0][0] = program_.FormSet.SET_L2.Caption();
+    // The type texts stand under the setup window's type and size headings; the version there
+    // has no column here.
+    list.Cells[0][0] = program_.FormSet.TypeFieldHeading();
     list.Cells[1][0] = "Inom (A)";
     list.Cells[2][0] = "Pnom (W)";
     for (int row = 1; row < list.RowCount(); ++row) {

@@ -200,4 +200,9 @@ void TFormSet::NameFieldsByHeadings() {
     }
 }
 
+std::string TFormSet::TypeFieldHeading() const {
+    const ui::TStaticText& field = Channel(1).TypeText;
+    return SET_L2.HeadingOver(field.Left(), field.Left() + field.Width());
+}
+
 }  // namespace pultrix

@@ -88,6 +88,10 @@ class TFormSet : public ui::TForm {
     // The channel block of a reset that concerns this window: link choices free again, the shown
     // identity empty and, for channel 1, the data-file choice and its buttons enabled.
     void ResetChannelRow(int channel);
+    // The headings over the channels' type fields (type and size, not the version beside them):
+    // the heading of a list of type texts.
+    std::string TypeFieldHeading() const;
+
     // The delay the sequencer paces with: the field's number when it is a whole number of at least
     // 1 ms, otherwise the delay applied last.
     std::int32_t DelayForUse() const;

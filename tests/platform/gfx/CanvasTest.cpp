@@ -109,6 +109,40 @@ TEST_F(QtCanvasTest, TextWithASolidBrushFillsItsBackground) {
     EXPECT_EQ(bitmap.Pixel(0, 0), gfx::clAqua);
 }
 
+// A clipped text keeps the longest beginning that ends at or left of the edge, whole characters
+// only; the recording canvas's characters are 6 pixels wide.
+TEST(CanvasClippedText, KeepsTheWholeCharactersLeftOfTheEdge) {
+    struct Case {
+        int right;
+        const char* drawn;
+    };
+    for (const Case& c : {Case{40, "abcde"}, Case{28, "abc"}, Case{27, "ab"}, Case{16, "a"},
+                          Case{15, ""}, Case{10, ""}, Case{-5, ""}}) {
+        gfx::RecordingCanvas canvas;
+        canvas.TextOutClipped(10, 3, "abcde", c.right);
+        ASSERT_EQ(canvas.Calls().size(), 1u) << c.right;
+        EXPECT_EQ(canvas.Calls()[0].Op, "TextOut");
+        EXPECT_EQ(canvas.Calls()[0].Args, (std::vector<int>{10, 3}));
+        EXPECT_EQ(canvas.Calls()[0].Text, c.drawn) << c.right;
+    }
+}
+
+// On a real canvas no ink falls right of the edge, and the characters that fit are drawn.
+TEST_F(QtCanvasTest, ClippedTextLeavesNoInkRightOfTheEdge) {
+    NeedGuiApplication();
+    canvas.Brush.Style = gfx::BrushStyle::Clear;
+    canvas.Font.Size = 10;
+    const int right = 25;
+    canvas.TextOutClipped(2, 5, "HHHHHHHHHH", right);
+    int maxX = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (bitmap.Pixel(x, y) != gfx::clWhite)
+                maxX = std::max(maxX, x);
+    EXPECT_LT(maxX, right);
+    EXPECT_GE(maxX, right - canvas.TextWidth("H"));
+}
+
 // A run of calls painted with one painter gives the very pixels of the same calls one by one,
 // text included, and the bitmap holds them once the batch ends.
 TEST(QtCanvasBatch, PaintsTheSamePixelsAsSingleCalls) {

@@ -2,9 +2,11 @@
 // Reads back a printed PDF file with the poppler tools: a page's text, the page count and size,
 // and whether a rendered page carries any ink.
 
+#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace pdf_read_back {
 
@@ -33,6 +35,37 @@ inline std::string Output(const std::string& command) {
 inline std::string PageText(const std::string& path, int page) {
     const std::string n = std::to_string(page);
     return Output("pdftotext -layout -f " + n + " -l " + n + " " + Quoted(path) + " -");
+}
+
+// A word of a page and its box in points, from the page's top-left corner.
+struct Word {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+// The words of page `page` (from 1) with their boxes, as pdftotext -bbox finds them.
+inline std::vector<Word> PageWords(const std::string& path, int page) {
+    const std::string n = std::to_string(page);
+    const std::string html =
+        Output("pdftotext -bbox -f " + n + " -l " + n + " " + Quoted(path) + " -");
+    const auto number = [&](std::size_t from, const char* name) {
+        const std::size_t at = html.find(std::string(name) + "=\"", from);
+        if (at == std::string::npos)
+            throw std::runtime_error("pdftotext -bbox gave a word without " + std::string(name));
+        const char* begin = html.data() + at + std::string(name).size() + 2;
+        double value = 0;
+        std::from_chars(begin, html.data() + html.size(), value);  // not the C locale's
+        return value;
+    };
+    std::vector<Word> words;
+    for (std::size_t at = html.find("<word "); at != std::string::npos;
+         at = html.find("<word ", at + 1)) {
+        Word word{number(at, "xMin"), number(at, "yMin"), number(at, "xMax"), number(at, "yMax")};
+        const std::size_t begin = html.find('>', at) + 1;
+        word.text = html.substr(begin, html.find("</word>", begin) - begin);
+        words.push_back(word);
+    }
+    return words;
 }
 
 // A line of pdfinfo's report ("Pages", "Page size"), without its label.

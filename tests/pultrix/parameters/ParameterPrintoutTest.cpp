@@ -183,6 +183,71 @@ TEST(ParameterPrintout, SetCountChoosesTheColumns) {
     }
 }
 
+// Every text stays inside its column: it keeps the longest beginning that ends at the next
+// column's rule (the header's blocks: at the next block, the date at the frame). The recording
+// canvas's characters are 6 pixels wide.
+TEST(ParameterPrintout, TextsEndWhereTheNextColumnBegins) {
+    const std::string longText(800, 'W');
+    ParameterPrintout printout = Printout();
+    printout.headings.fill(longText);
+    pultrix::ParameterPrintHeader& h = printout.header;
+    for (std::string* text :
+         {&h.unitCaption, &h.typeText, &h.softwareVersion, &h.serialCaption, &h.serialNumber,
+          &h.date, &h.companyCaption, &h.projectCaption, &h.projectName, &h.applicationCaption,
+          &h.application, &h.commissionCaption, &h.commissionedBy})
+        *text = longText;
+    h.company.fill(longText);
+    Parameter p;
+    p.menu = longText;
+    p.name = longText;
+    p.unit = longText;
+    p.byDefault = longText;
+    p.sets.fill(longText);
+    Source source;
+    source.Add(p);
+    p.level = "2";  // indented: less room before the name's rule
+    source.Add(p);
+
+    const auto expectFitted = [](const DrawCall& call, int end) {
+        const int room = end - call.Args[0];
+        EXPECT_EQ(call.Text,
+                  std::string(static_cast<std::size_t>(room / RecordingCanvas::kCharWidth), 'W'))
+            << "text at " << call.Args[0] << "," << call.Args[1] << " ending at " << end;
+    };
+    for (const char* count : {"4", "1", "2"}) {
+        SCOPED_TRACE(count);
+        printout.printSetCount = count;
+        gfx::RecordingPrinter printer(kA4Width, kA4Height);
+        pultrix::PrintParameterTable(printer, source.table, source.descriptions, printout);
+        const RecordingCanvas& page = printer.Page(0);
+        // The table: heading row and both parameter rows, each text up to the next rule.
+        for (const int y : {kFirstTop, kFirstTop + kY0, kFirstTop + 2 * kY0}) {
+            const std::vector<int> rules = VerticalRulesFrom(page, y - kRuleLift);
+            int texts = 0;
+            for (const DrawCall& call : page.Calls()) {
+                if (call.Op != "TextOut" || call.Args[1] != y)
+                    continue;
+                ++texts;
+                const auto next = std::upper_bound(rules.begin(), rules.end(), call.Args[0]);
+                ASSERT_NE(next, rules.end());
+                expectFitted(call, *next);
+            }
+            EXPECT_EQ(texts, std::string(count) == "4" ? 8 : std::string(count) == "1" ? 5 : 3);
+        }
+        // The header's blocks.
+        const int unitX = 2375, dateX = 3126, frameRight = 3776, companyX = 225, projectX = 1375;
+        for (const DrawCall& call : page.Calls()) {
+            if (call.Op != "TextOut" || call.Args[1] >= kFirstTop)
+                continue;
+            const int x = call.Args[0];
+            expectFitted(call, x == companyX   ? projectX
+                               : x == projectX ? unitX
+                               : x == unitX    ? dateX
+                                               : frameRight);
+        }
+    }
+}
+
 TEST(ParameterPrintout, PagesBreakAtTheLineLimitAndNeverBelowThePage) {
     struct Case {
         const char* paper;

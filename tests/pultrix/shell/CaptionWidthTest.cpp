@@ -19,6 +19,7 @@
 #include "platform/qt/QtTextFit.h"
 #include "pultrix/description/PowerModuleCount.h"
 #include "pultrix/description/RecordDefinitions.h"
+#include "pultrix/shell/ColumnHeadings.h"
 #include "pultrix/shell/UserLevels.h"
 
 namespace {
@@ -57,6 +58,8 @@ class CaptionWidthTest : public shelltest::ShellFixture {
             p.FormPEB.Module(module).group.Show();
         // As whenever a module is present.
         p.FormPEB.LabelNoModules.Hide();
+        // The parameter window's range box, as the editor of a number shows it.
+        p.FormPar.PAR_GBRANGE.Show();
         p.FormPEB.StringGrid1.Show();
         p.FormPEB.StringGrid2.Show();
         p.AboutBox.Show();
@@ -127,10 +130,13 @@ TEST_F(CaptionWidthTest, EveryTextFitsItsControlInEveryLanguage) {
         SCOPED_TRACE(language);
         p.FormMain.LanguageItem(n).Click();
         qtp::ProcessPendingEvents();
-        for (ui::TForm* form : topLevel)
-            for (const qtp::CutText& cut : qtp::CutTexts(binding, *form))
-                ADD_FAILURE() << form->Name() << ": " << cut.where << " \"" << cut.text
-                              << "\" needs " << cut.need << " px, has " << cut.room;
+        const auto expectNoCutTexts = [&] {
+            for (ui::TForm* form : topLevel)
+                for (const qtp::CutText& cut : qtp::CutTexts(binding, *form))
+                    ADD_FAILURE() << form->Name() << ": " << cut.where << " \"" << cut.text
+                                  << "\" needs " << cut.need << " px, has " << cut.room;
+        };
+        expectNoCutTexts();
         for (ui::TForm* form : windows)
             for (const qtp::LayoutFault& fault : qtp::LayoutFaults(binding, *form))
                 ADD_FAILURE() << form->Name() << ": " << fault.where << ": " << fault.what;
@@ -138,6 +144,20 @@ TEST_F(CaptionWidthTest, EveryTextFitsItsControlInEveryLanguage) {
             const std::string file = language + "-" + form->Name() + ".png";
             EXPECT_TRUE(qtp::SaveWindowPicture(binding, *form, (pictures / file).string()));
         }
+        // The new-file wizard's list of the demo drive's sizes, headed in this language: each
+        // heading names one column (no headings of several columns parted by blanks).
+        dialogs.AnswerFileDialog(Path("QTRV4.10.csv"));
+        p.FormPar.PAR_BT_New.Click();
+        ASSERT_TRUE(p.FormPar.Panel_Type.Visible());
+        qtp::ProcessPendingEvents();
+        for (int col = 0; col < p.FormPar.SGNew.ColCount(); ++col) {
+            const std::string heading = p.FormPar.SGNew.Cell(col, 0);
+            EXPECT_EQ(pultrix::HeadingWords(heading).size(), 1u) << "\"" << heading << "\"";
+        }
+        expectNoCutTexts();
+        const std::string file = language + "-FormPar-New.png";
+        EXPECT_TRUE(qtp::SaveWindowPicture(binding, p.FormPar, (pictures / file).string()));
+        p.FormPar.BTNew_Cancel.Click();
     }
     EXPECT_TRUE(reported.empty());
 }

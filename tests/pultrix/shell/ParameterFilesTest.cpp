@@ -59,6 +59,7 @@ TEST_F(ParameterFilesTest, WizardChangesTheFileSourceOnlyOnOk) {
     ASSERT_TRUE(par.Panel_Type.Visible());
     // The company's brand lists the sizes by their brand type text; a size without one is left
     // out, and the list keeps one empty row below its heading.
+    EXPECT_EQ(par.SGNew.Cells[0][0].Str(), "Type Size");  // the type texts' own headings
     EXPECT_EQ(par.SGNew.Cells[1][0].Str(), "Inom (A)");
     EXPECT_EQ(par.SGNew.Cells[0][1].Str(), "ZM-0022");
     EXPECT_EQ(par.SGNew.RowCount(), 2);

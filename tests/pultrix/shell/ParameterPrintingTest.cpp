@@ -197,4 +197,79 @@ TEST_F(ParameterPrintingTest, PrintedPdfCarriesTheRowsInOrderOnA4AndLetter) {
     }
 }
 
+// On paper, read back by the words' boxes of the printed PDF: a name wider than its column ends
+// before the default's column, and each value before the next column, so no text stands over
+// another's.
+TEST_F(ParameterPrintingTest, PrintedTextsStayInsideTheirColumns) {
+    Start();
+    printout_test::Source source;
+    printout_test::Parameter motor;
+    motor.menu = "1.01";
+    motor.name = "Motor rated current";
+    motor.unit = "A";
+    motor.byDefault = "2,5";
+    motor.sets = {"2,5", "2,6", "2,7", "2,8"};
+    source.Add(motor);
+    printout_test::Parameter modules;
+    modules.menu = "2.01";
+    modules.name = "Number of power modules";
+    modules.unit = "";
+    modules.byDefault = "10";
+    modules.sets = {"10", "10", "10", "10"};
+    source.Add(modules);
+    printout_test::Parameter wide;
+    wide.menu = "3.01";
+    wide.name = "Name";
+    wide.unit = "Unit";
+    wide.byDefault = "DefaultDefaultDefaultDefault";
+    wide.sets.fill("12345678901234567890123456789");
+    source.Add(wide);
+    pultrix::ParameterPrintout printout;
+    printout.headings = {"Menu", "Name", "Unit", "Default", "A", "B", "C", "D"};
+
+    const std::string path = Path("columns.pdf");
+    rt::PrintSetup setup{"PDF", path};
+    setup.paperSize = "A4";
+    qtp::QtPrinter printer(setup);
+    pultrix::PrintParameterTable(printer, source.table, source.descriptions, printout);
+
+    const std::vector<pdf_read_back::Word> words = pdf_read_back::PageWords(path, 1);
+    const auto find = [&](const std::string& text) {
+        const auto at = std::find_if(words.begin(), words.end(),
+                                     [&](const auto& word) { return word.text == text; });
+        if (at == words.end())
+            throw std::runtime_error("no word " + text);
+        return *at;
+    };
+    // The columns begin 50 layout units right of their rules; a value column is 1200 units.
+    const double unit = (find("B").xMin - find("A").xMin) / 1200;
+    std::vector<double> rules;
+    for (const char* heading : {"Name", "Default", "A", "B", "C", "D", "Unit"})
+        rules.push_back(find(heading).xMin - 50 * unit);
+    // Each word lies inside one column: it begins right of a rule and ends before the next.
+    for (const char* first : {"1.01", "2.01", "3.01"}) {
+        SCOPED_TRACE(first);
+        const double y = find(first).yMin;
+        int onLine = 0;
+        for (const pdf_read_back::Word& word : words) {
+            if (std::abs(word.yMin - y) > 1)
+                continue;
+            ++onLine;
+            const auto next = std::upper_bound(rules.begin(), rules.end(), word.xMin);
+            if (next != rules.end())
+                EXPECT_LE(word.xMax, *next) << word.text;
+        }
+        EXPECT_GE(onLine, 4);
+    }
+    // What stands in the columns: the name cut at the default's rule, the default whole.
+    const double y = find("2.01").yMin;
+    std::string name;
+    for (const pdf_read_back::Word& word : words)
+        if (std::abs(word.yMin - y) <= 1 && word.xMin > rules[0] && word.xMin < rules[1])
+            name += (name.empty() ? "" : " ") + word.text;
+    EXPECT_EQ(name.rfind("Number of power", 0), 0u) << name;
+    EXPECT_EQ(name.find("modules"), std::string::npos) << name;
+    EXPECT_GT(find("10").xMin, rules[1]);
+}
+
 }  // namespace

@@ -216,6 +216,21 @@ TEST_F(SetupWindowTest, HeadingsStandOverTheirColumns) {
         for (std::size_t k = 0; k < headings.Count(); ++k)
             EXPECT_EQ(headings.Label(k).Caption(), c.shown[k]) << k;
     }
+
+    // The headings over the type field, without the version's beside it: what a list of type
+    // texts stands under.
+    const Case typeCases[] = {
+        {"Type      Size               Version", {"Type Size"}},
+        {"Typ   Gr\xf6\xdf\x65   Version", {"Typ Gr\xf6\xdf\x65"}},  // Windows-1252
+        {"Type", {"Type"}},
+        {"A  B  C  D", {"A B"}},
+        {"", {""}},
+    };
+    for (const Case& c : typeCases) {
+        SCOPED_TRACE(c.text);
+        p.FormSet.SET_L2.SetCaption(c.text);
+        EXPECT_EQ(p.FormSet.TypeFieldHeading(), c.shown[0]);
+    }
 }
 
 }  // namespace

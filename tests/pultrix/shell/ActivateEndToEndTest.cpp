@@ -244,9 +244,10 @@ TEST_F(PowerModulesEndToEnd, ConnectedModulesAreShownPlannedAndRecorded) {
 
     const std::vector<std::string> file = lines();
     ASSERT_GT(file.size(), 25u);
+    // A module the drive does not have has neither a type nor a build text.
     for (int k = 1; k <= 15; ++k)
         EXPECT_EQ(file[static_cast<std::size_t>(4 + k)],
-                  "PEBB" + std::to_string(k) + (k <= 10 ? ";QTR-0022;V1.07 ;" : ";;V1.07 ;"));
+                  "PEBB" + std::to_string(k) + (k <= 10 ? ";QTR-0022;V1.07 ;" : ";;;"));
     // Every sample: the unit line, then the lines of modules 1 to 10.
     std::vector<std::string> tags;
     for (std::size_t i = 24; i < file.size(); ++i) {

@@ -9,10 +9,9 @@
 #include <regex>
 #include <stdexcept>
 
-#include "ChannelSetupFixture.h"
+#include "DriveOnCom1Fixture.h"
 #include "platform/text/NumberText.h"
 #include "tools/drivesim/DescribedDrive.h"
-#include "tools/drivesim/DriveServer.h"
 
 namespace {
 
@@ -30,45 +29,27 @@ drivesim::RegisterMap DemoDriveMap() {
     return map;
 }
 
-class DemoRun : public shelltest::ChannelSetupFixture {
+class DemoRun : public shelltest::DriveOnCom1Fixture {
   protected:
     void SetUp() override {
-        ChannelSetupFixture::SetUp();
-        rt::SetApplication(&realLoop);
+        DriveOnCom1Fixture::SetUp();
         for (const auto& file : std::filesystem::directory_iterator(kDemo))
             std::filesystem::copy_file(file.path(), Path(file.path().filename().string()),
                                        std::filesystem::copy_options::overwrite_existing);
-        server = std::make_unique<drivesim::DriveServer>(DemoDriveMap(), 1);
-        ASSERT_TRUE(server->ListenRtuOnDescriptor(ports->Pty(1).Master()));
-        server->Start();
-    }
-    void TearDown() override {
-        if (program)
-            program->FormMain.Sequencer.ClosePort();
-        if (server)
-            server->Stop();
-        program.reset();
-        ChannelSetupFixture::TearDown();
+        Serve(DemoDriveMap());
     }
 
-    // Starts Pultrix as the demo does and ticks "Activate" of channel 1; true when the connect
-    // and the import came to rest.
+    // Starts Pultrix as "scripts/demo --test-panel" does and ticks "Activate" of channel 1; true
+    // when the connect and the import came to rest.
     bool StartAndActivate() {
-        program = std::make_unique<pultrix::PultrixProgram>(realLoop);
-        // As "scripts/demo --test-panel" starts it.
+        if (!StartProgram())
+            return false;
         program->FormMain.Show();
         program->FormTest.Show();
-        if (!realLoop.PumpUntil([this] { return Main().StartedUp(); }, 30'000))
-            return false;
         Row(1).Activate.UserClick();
-        const comm::Sequencer& sequencer = program->FormMain.Sequencer;
-        return realLoop.PumpUntil(
-            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 30'000);
+        return Idle();
     }
     std::string LastLogLine() const { return program->FormMain.Sequencer.Log().Lines().back(); }
-
-    rt::ManualLoop realLoop{rt::ManualLoop::Clock::Real};
-    std::unique_ptr<drivesim::DriveServer> server;
 };
 
 TEST_F(DemoRun, TheConnectedDriveShowsATimeAnsweredPresetsAndTenModules) {

@@ -73,8 +73,12 @@ changestruct ReadEntry207x(const std::string& cfgPath, int section, const std::s
     changestruct record;
     record.key = Cut(key, 10);
     record.text = Cut(Field(fields, 0), 40);
+    // A variable's key is its address, which stands in for an address 0 of the file; a
+    // parameter's key is a name ("F2" read as hexadecimal would be the drive's state word 0x00F2),
+    // so a parameter keeps the address its entry gives.
     unsigned address = 0;
-    if (std::sscanf(Field(fields, 1).c_str(), "%x", &address) != 1 || address == 0)
+    if ((std::sscanf(Field(fields, 1).c_str(), "%x", &address) != 1 || address == 0) &&
+        section != 1)
         std::sscanf(key.c_str(), "%x", &address);
     record.address = static_cast<std::uint16_t>(address);
     record.unit = Cut(Field(fields, 2), 8);

@@ -35,7 +35,8 @@ std::vector<std::string> SectionKeys207x(int section);
 const char* DataSection208x(int section);
 
 // A 207x entry from the file: [Parameter] for section 1, else [Variable]; a missing key shows
-// as "kein Eintrag" with the widest limits.
+// as "kein Eintrag" with the widest limits. A variable whose address is 0 takes its key as its
+// address; a parameter keeps the address its entry gives.
 changestruct ReadEntry207x(const std::string& cfgPath, int section, const std::string& key);
 // A 208x entry from the file's [Auswahl] and the Korvane.dat template of its section.
 changestruct ReadEntry208x(const std::string& cfgPath, const std::string& dataPath, int section,

@@ -285,6 +285,9 @@ class BlockDecoder {
                 value += static_cast<char>(word & 0xFF);
                 value += static_cast<char>((word >> 8) & 0xFF);
             }
+            // The text ends at its first NUL: a drive pads a short text with NULs and fills the
+            // text of a module it does not have with them, and none of them belongs in a text.
+            value.resize(std::min(value.size(), value.find('\0')));
             if (const int module = ModuleNumber(menu, 'D'); module != 0) {
                 host_.SetModuleBuildText(module, value);
             }

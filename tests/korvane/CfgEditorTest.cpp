@@ -133,7 +133,30 @@ TEST_F(CfgEditorTest, TypedLimitsOnTheFactorsStepsGiveExactlyTheirRawLimits) {
     Type(*d, E::kLow, "-0.3");
     d->TakeLimit(false);
     d->Command(E::kSave);
-    EXPECT_EQ(Cfg("Parameter", "F1"), "Speed;0x00f1;rpm;-3;32766;0.100000;0x00010000;f");
+    EXPECT_EQ(Cfg("Parameter", "F1"), "Speed;0x0000;rpm;-3;32766;0.100000;0x00010000;f");
+}
+
+// The address shown is the one the entry gives; only a variable, whose key is its address, takes
+// the key for an address 0 (and a missing variable key that way gets its own address).
+TEST_F(CfgEditorTest, AnEntryShowsTheAddressItGivesAndAVariableWithoutOneItsKey) {
+    Write("lift.cfg",
+          "[Parameter]\r\n"
+          "F1=Speed;0x0;rpm;0;1000;0.1;0x00010000;g\r\n"
+          "F2=Limit;0x0104;%;0;200;1;0x00010000;g\r\n"
+          "[Variable]\r\n"
+          "0B30=Current;0x0;A;-100;100;1;0x00010000;g\r\n");
+    const struct {
+        const char* key;
+        const char* address;
+    } cases[] = {
+        {"F1", "0000"},   {"F2", "0104"},   {"F0", "0000"},  // F0: no entry in the file
+        {"0B30", "0b30"}, {"0C10", "0c10"},                  // 0C10: no entry in the file
+    };
+    auto d = Open(1);
+    for (const auto& c : cases) {
+        Choose(*d, c.key);
+        EXPECT_EQ(d->ItemText(E::kAddress), c.address) << c.key;
+    }
 }
 
 TEST_F(CfgEditorTest, SavingWritesTheChangesAfterABackup) {
@@ -152,8 +175,8 @@ TEST_F(CfgEditorTest, SavingWritesTheChangesAfterABackup) {
         const char* key;
         const char* value;
     } rows[] = {
-        // The address 0 of the file was taken from the key read as hexadecimal.
-        {"Parameter", "F3", "Mode of travel;0x00f3;[];0;255;1.000000;0x00000000;b"},
+        // A parameter keeps the address 0 of its entry.
+        {"Parameter", "F3", "Mode of travel;0x0000;[];0;255;1.000000;0x00000000;b"},
         {"Variable", "0B30", "Current;0x0b30;A;-100;100;1000.000000;0x00000000;g"},
         {"Parameter", "F1", "Speed;0x0;rpm;0;1000;0.1;0x00010000;g"},  // untouched
     };

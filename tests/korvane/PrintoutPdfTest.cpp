@@ -70,9 +70,12 @@ TEST_F(PrintoutPdfTest, AConfigurationOf207xPrintsAcrossThePage) {
     ASSERT_GE(pdf_read_back::PageCount(path), 2);
     EXPECT_NE(pdf_read_back::Info(path, "Page size").find("842 x 595"), std::string::npos);
     const std::string first = pdf_read_back::PageText(path, 1);
-    for (const char* expected :
-         {"lift.cfg", "Page 1", "F1", "Speed", "0x00F1", "rpm", "norm.", "integer"})
+    for (const char* expected : {"lift.cfg", "Page 1", "F1", "Speed", "rpm", "norm.", "integer"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected;
+    // F1's address is the one its entry gives.
+    const std::size_t speed = first.find("Speed");
+    ASSERT_NE(speed, std::string::npos);
+    EXPECT_EQ(first.substr(first.find("0x", speed), 6), "0x0000");
     const std::string last = pdf_read_back::PageText(path, pdf_read_back::PageCount(path));
     EXPECT_NE(last.find("0E6E"), std::string::npos);
 }

@@ -209,9 +209,9 @@ int ModuleOfMenu(const std::string& menu, char suffix) {
     return 0;
 }
 
-// The power modules of the parameter lines: every "Build_Info" parameter holds kModuleBuildText,
-// and the "S" parameter (the size code) of a module beyond the count that the "PEBB_Nr"
-// parameter holds is 0, as a drive reports a module it does not have.
+// The power modules of the parameter lines: the "Build_Info" parameter of a module holds
+// kModuleBuildText, and both it and the "S" parameter (the size code) of a module beyond the count
+// that the "PEBB_Nr" parameter holds are 0, as a drive reports a module it does not have.
 void ServePowerModules(const std::vector<std::string>& lines, RegisterMap& map) {
     std::optional<std::uint16_t> count;
     for (const std::string& line : lines) {
@@ -220,6 +220,9 @@ void ServePowerModules(const std::vector<std::string>& lines, RegisterMap& map) 
         if (Field(line, 19) == "PEBB_Nr" && place && place->second < 65536)
             count = map.Value(place->first, static_cast<std::uint16_t>(place->second));
     }
+    const auto absent = [&](const std::string& line, char suffix) {
+        return count && ModuleOfMenu(Field(line, 2), suffix) > static_cast<int>(*count);
+    };
     for (const std::string& line : lines) {
         const auto reference = Number(Field(line, 1));
         const std::string special = Field(line, 19);
@@ -229,15 +232,15 @@ void ServePowerModules(const std::vector<std::string>& lines, RegisterMap& map) 
             const int registers = Count(Field(line, 25));
             std::string text = kModuleBuildText;
             text.resize(static_cast<std::size_t>(2 * registers), ' ');
+            const bool present = !absent(line, 'D');
             for (int i = 0; i < registers; ++i) {
                 const auto low = static_cast<unsigned char>(text[static_cast<std::size_t>(2 * i)]);
                 const auto high =
                     static_cast<unsigned char>(text[static_cast<std::size_t>(2 * i + 1)]);
                 DefineReference(map, *reference + i, 1,
-                                static_cast<std::uint16_t>(high << 8 | low));
+                                present ? static_cast<std::uint16_t>(high << 8 | low) : 0);
             }
-        } else if (special == "S" && count &&
-                   ModuleOfMenu(Field(line, 2), 'E') > static_cast<int>(*count)) {
+        } else if (special == "S" && absent(line, 'E')) {
             DefineReference(map, *reference, 1, 0);
         }
     }
@@ -249,6 +252,11 @@ std::uint16_t ParameterRegisterValue(const std::string& line, std::int32_t refer
                                      int index) {
     const std::string kind = Field(line, 4);
     const auto listSize = Number(kind);
+    if (Field(line, 20) == "T" && Count(Field(line, 25)) == 3 && index < 3) {
+        // A time of three registers: hours, minutes and seconds (1234:05:42 in set A).
+        constexpr std::uint16_t kTime[] = {1234, 5, 42};
+        return static_cast<std::uint16_t>(kTime[index] + set);
+    }
     if (kind == "0") {
         // Sets without a default of their own take set A's.
         auto value = Decimal(Field(line, 9 + set));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace sim207x {
 
@@ -36,6 +37,17 @@ Drive207x::Drive207x() : blocks_(kBlockCount), storedBlocks_(kBlockCount) {
     };
     for (const auto& [address, value] : words)
         SetWord(address, value);
+    // The fault memory: five faults in the ring from 0x7000, the newest at 0x7008 (an
+    // overcurrent while travelling, an overvoltage while accelerating, a speed deviation, a reset,
+    // a travel time exceeded while decelerating).
+    const int faults[] = {0x0221, 0x0312, 0x0007, 0x8000, 0x0A3C};
+    int entry = 0x7000;
+    for (const int fault : faults) {
+        SetWord(static_cast<std::uint16_t>(entry), fault);
+        entry += 2;
+    }
+    SetWord(0x77FE, entry - 2);
+    SetWord(0x77FC, static_cast<int>(std::size(faults)));
     // The parameter set a description can name (F0 to F31, I, K, T, Y0, Y1), all 0 but for the
     // demo values below.
     for (int i = 0; i <= 31; ++i)
@@ -127,6 +139,20 @@ bool Drive207x::TakeValue(const std::string& line, int& value) const {
     if (end == line.c_str() || (negative ? end[1] != '\0' : *end != '\0'))
         return false;
     value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+bool Drive207x::TakeSetPoint(const std::string& line, int& value) const {
+    // "o=", the sign (a blank or '-') and five digits
+    if (line.size() != 8 || !StartsWith(line, "o=") || (line[2] != ' ' && line[2] != '-'))
+        return false;
+    int magnitude = 0;
+    for (std::size_t i = 3; i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+        magnitude = magnitude * 10 + (line[i] - '0');
+    }
+    value = line[2] == '-' ? -magnitude : magnitude;
     return true;
 }
 
@@ -230,8 +256,14 @@ void Drive207x::TakeLine(const std::string& line) {
     } else if (line == "B1" || line == "B3") {
         faultDisplay_ = false;
         Answer(line == "B1" ? ">1: analog\r" : ">3: Terminal\r");
-    } else if (line == "A") {
+    } else if (line == "A" || line == "a") {
         Answer(">Regelung aus\r");
+    } else if (line == "e") {
+        Answer(">Regelung ein\r");
+    } else if (line == "v") {
+        Answer(">Sollwert 0\r");
+    } else if (int setPoint = 0; TakeSetPoint(line, setPoint)) {
+        Answer(">Sollwert " + std::to_string(setPoint) + "\r");
     } else if (line == "U1" || line == std::string(1, kBel) || line == "U4") {
         Answer(line == "U1"   ? "> 1: Variablen ins EEPROM\r"
                : line == "U4" ? ">4:Kom.Buf->EEPROM\r"

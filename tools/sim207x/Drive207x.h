@@ -19,6 +19,11 @@
 //   writes the same way. Words are shown as signed decimals.
 // - Storing to EEPROM ("U1", BEL, "U4") confirms the start at once and ">EEPROM fertig" after
 //   the store time.
+// - The terminal's commands: "e" switches the control on (">Regelung ein"), "a" like "A" off
+//   (">Regelung aus"); "v" sets the set point to 0 and "o=" with a sign (a blank or '-') and five
+//   digits to that value, each confirmed with ">Sollwert" and the value.
+// - The demo drive's fault memory holds five faults: the ring from 0x7000, the newest entry's
+//   address at 0x77FE and the count at 0x77FC.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -85,6 +90,7 @@ class Drive207x {
     void Answer(const std::string& text, int delayMs = 0);
     void Echo(const std::string& line);
     bool TakeValue(const std::string& line, int& value) const;
+    bool TakeSetPoint(const std::string& line, int& value) const;
     void TakeBlockCharacter(char c);
     std::string ShowWord(std::uint16_t address) const;
 

@@ -3,46 +3,32 @@
 
 #include <algorithm>
 
-#include "ChannelSetupFixture.h"
+#include "DriveOnCom1Fixture.h"
 #include "pultrix/shell/UserLevels.h"
 #include "tests/pultrix/comm/ConnectFixtureDrive.h"
-#include "tools/drivesim/DriveServer.h"
 
 namespace {
 
-class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
+class ActivateEndToEnd : public shelltest::DriveOnCom1Fixture {
   protected:
     // The fixture folder of the drive's device file.
     virtual std::string DriveFolder() const { return "connect"; }
 
     void SetUp() override {
-        ChannelSetupFixture::SetUp();
-        rt::SetApplication(&realLoop);
+        DriveOnCom1Fixture::SetUp();
         std::ifstream device(std::string(SUITE_FIXTURES) + "/" + DriveFolder() + "/QTRV4.10.csv",
                              std::ios::binary);
         std::stringstream text;
         text << device.rdbuf();
         WriteFile("general.csv", shelltest::ReadConnectFixture("general.csv"));
         WriteFile("QTRV4.10.csv", text.str());
-        server = std::make_unique<drivesim::DriveServer>(
-            commtest::ConnectFixtureDriveMap(DriveFolder()), 1);
-        ASSERT_TRUE(server->ListenRtuOnDescriptor(ports->Pty(1).Master()));
-        server->Start();
-    }
-    void TearDown() override {
-        if (program)
-            program->FormMain.Sequencer.ClosePort();
-        if (server)
-            server->Stop();
-        program.reset();
-        ChannelSetupFixture::TearDown();
+        Serve(commtest::ConnectFixtureDriveMap(DriveFolder()));
     }
 
     // Starts the program at user level `level` and ticks "Activate" of channel k for unit 1 on
     // "Com1" at 19200 baud, N,8,1; true when the handshake came to rest.
     bool StartAndActivate(int k, bool import = false, int level = 0) {
-        program = std::make_unique<pultrix::PultrixProgram>(realLoop);
-        if (!realLoop.PumpUntil([this] { return Main().StartedUp(); }, 30'000))
+        if (!StartProgram())
             return false;
         if (level != 0)
             pultrix::ApplyUserLevel(*program, level);
@@ -52,20 +38,8 @@ class ActivateEndToEnd : public shelltest::ChannelSetupFixture {
         Row(k).BaudRate.UserSelect(3);
         Row(k).LineFormat.UserSelect(0);
         Row(k).Activate.UserClick();
-        const comm::Sequencer& sequencer = program->FormMain.Sequencer;
-        return realLoop.PumpUntil(
-            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 20'000);
+        return Idle();
     }
-
-    // Waits until the sequencer has nothing left to send.
-    bool Idle() {
-        const comm::Sequencer& sequencer = program->FormMain.Sequencer;
-        return realLoop.PumpUntil(
-            [&] { return !sequencer.TimerSend().Enabled() && !sequencer.Busy(); }, 30'000);
-    }
-
-    rt::ManualLoop realLoop{rt::ManualLoop::Clock::Real};
-    std::unique_ptr<drivesim::DriveServer> server;
 };
 
 TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
@@ -244,9 +218,10 @@ TEST_F(PowerModulesEndToEnd, ConnectedModulesAreShownPlannedAndRecorded) {
 
     const std::vector<std::string> file = lines();
     ASSERT_GT(file.size(), 25u);
+    // A module the drive does not have has neither a type nor a build text.
     for (int k = 1; k <= 15; ++k)
         EXPECT_EQ(file[static_cast<std::size_t>(4 + k)],
-                  "PEBB" + std::to_string(k) + (k <= 10 ? ";QTR-0022;V1.07 ;" : ";;V1.07 ;"));
+                  "PEBB" + std::to_string(k) + (k <= 10 ? ";QTR-0022;V1.07 ;" : ";;;"));
     // Every sample: the unit line, then the lines of modules 1 to 10.
     std::vector<std::string> tags;
     for (std::size_t i = 24; i < file.size(); ++i) {

@@ -114,10 +114,33 @@ TEST(DescribedDrive, PowerModulesAnswerAsTheCountSays) {
     EXPECT_EQ(input(30801), 10);  // "PEBB_Nr"
     for (int module = 1; module <= 15; ++module) {
         const int build = 30802 + 4 * (module - 1);
-        // "V1.07" and a blank, two characters to a register, the first in the low byte.
-        EXPECT_EQ(input(build), '1' << 8 | 'V') << module;
-        EXPECT_EQ(input(build + 1), '0' << 8 | '.') << module;
-        EXPECT_EQ(input(build + 2), ' ' << 8 | '7') << module;
-        EXPECT_EQ(input(build + 3), module <= 10 ? 1 : 0) << module;  // the size code
+        // "V1.07" and a blank, two characters to a register, the first in the low byte; nothing
+        // for a module the drive does not have.
+        const bool present = module <= 10;
+        EXPECT_EQ(input(build), present ? '1' << 8 | 'V' : 0) << module;
+        EXPECT_EQ(input(build + 1), present ? '0' << 8 | '.' : 0) << module;
+        EXPECT_EQ(input(build + 2), present ? ' ' << 8 | '7' : 0) << module;
+        EXPECT_EQ(input(build + 3), present ? 1 : 0) << module;  // the size code
     }
+}
+
+// A time of three registers holds hours, minutes and seconds of a valid time in every set; a time
+// of two registers held as one number keeps values of its own.
+TEST(DescribedDrive, TimesOfThreeRegistersAreValidTimes) {
+    const std::string threeRegisters = "40110;1.04;1;0;2;3;;;0:00:00;;;;1;;;;;;;T;;;;;3;N";
+    for (int set = 0; set < 4; ++set) {
+        const int hours = drivesim::ParameterRegisterValue(threeRegisters, 40110, set, 0);
+        const int minutes = drivesim::ParameterRegisterValue(threeRegisters, 40110, set, 1);
+        const int seconds = drivesim::ParameterRegisterValue(threeRegisters, 40110, set, 2);
+        EXPECT_GT(hours, 0) << set;
+        EXPECT_GT(minutes, 0) << set;
+        EXPECT_LT(minutes, 60) << set;
+        EXPECT_GT(seconds, 0) << set;
+        EXPECT_LT(seconds, 60) << set;
+        EXPECT_NE(minutes, seconds) << set;
+    }
+    EXPECT_NE(drivesim::ParameterRegisterValue(threeRegisters, 40110, 0, 1),
+              drivesim::ParameterRegisterValue(threeRegisters, 40110, 1, 1));
+    const std::string twoRegisters = "40110;1.04;1;0;2;2;;;0:00:00;;;;1;h;;;;;;T;;;;;2;N";
+    EXPECT_GE(drivesim::ParameterRegisterValue(twoRegisters, 40110, 0, 1), 60);
 }

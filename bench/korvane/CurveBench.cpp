@@ -13,10 +13,10 @@
 
 #include "bench/korvane/Drive208xOnCom1.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TComThread207x.h"
-#include "korvane/core/TQLT.h"
 #include "korvane/curves/RecordingPass.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TComThread207x.h"
+#include "korvane/drive/TQLT.h"
 #include "platform/os/ThreadPriority.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"

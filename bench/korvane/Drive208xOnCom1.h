@@ -8,8 +8,8 @@
 #include <string>
 
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
 #include "platform/os/PortNames.h"
 #include "platform/os/Registry.h"
 #include "platform/runtime/ScriptedInteraction.h"

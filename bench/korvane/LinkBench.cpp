@@ -13,9 +13,9 @@
 
 #include "bench/korvane/Drive208xOnCom1.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TComThread207x.h"
-#include "korvane/core/TQLT.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TComThread207x.h"
+#include "korvane/drive/TQLT.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "tests/pultrix/comm/PtyPair.h"

@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/ParameterTransfer.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TCfgInfo.h"
-#include "korvane/core/TComThread207x.h"
-#include "korvane/core/TQLT.h"
+#include "korvane/drive/ParameterTransfer.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/TComThread207x.h"
+#include "korvane/drive/TQLT.h"
 #include "platform/os/PortNames.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"

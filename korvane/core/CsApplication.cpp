@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "korvane/core/DriveStatus.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
 #include "korvane/core/TSprachAuswahlDialog.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/DriveStatus.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/Control.h"

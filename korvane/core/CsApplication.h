@@ -10,8 +10,8 @@
 
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/MainFrame.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/CommandRouting.h"

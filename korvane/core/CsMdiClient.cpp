@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace korvane {

@@ -1,8 +1,8 @@
 #include "korvane/core/MainFrame.h"
 
-#include "korvane/core/TSprache.h"
-#include "korvane/core/TextIds.h"
-#include "korvane/core/ToolbarLayout.h"
+#include "korvane/drive/TSprache.h"
+#include "korvane/drive/TextIds.h"
+#include "korvane/drive/ToolbarLayout.h"
 
 namespace korvane {
 

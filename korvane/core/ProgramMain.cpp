@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "korvane/core/SystemSettings.h"
+#include "korvane/drive/SystemSettings.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"

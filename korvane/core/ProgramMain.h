@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "korvane/core/SystemSettings.h"
+#include "korvane/drive/SystemSettings.h"
 
 namespace rt {
 class UserInteraction;

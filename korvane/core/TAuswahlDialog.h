@@ -9,7 +9,7 @@
 // preselected, and OK without a choice leaves *result as it was.
 #include <string>
 
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/ui/Dialog.h"
 
 namespace korvane {

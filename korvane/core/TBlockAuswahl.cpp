@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/drive/SystemSettings.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/ListControls.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Dialog.h"
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "korvane/core/ProgressSink.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/ProgressSink.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ValueControls.h"
 

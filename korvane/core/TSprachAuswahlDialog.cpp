@@ -1,8 +1,8 @@
 #include "korvane/core/TSprachAuswahlDialog.h"
 
-#include "korvane/core/LanguageFile.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TextIds.h"
+#include "korvane/drive/LanguageFile.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TextIds.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"

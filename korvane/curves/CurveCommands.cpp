@@ -1,11 +1,11 @@
 // The curve window's settings and print commands.
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/curves/CurveDialogs.h"
 #include "korvane/curves/CurveSettings.h"
 #include "korvane/curves/TIKEinstDlg.h"
 #include "korvane/curves/TIKFenster.h"
 #include "korvane/curves/TIstWertKurvePrintout.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/LocalTime.h"
 #include "platform/ui/Printers.h"
 

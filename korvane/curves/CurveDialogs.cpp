@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/drive/SystemSettings.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/StdControls.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/ui/Dialog.h"
 
 namespace korvane {

@@ -1,9 +1,9 @@
 // The curve window's file commands: save the samples as a curve file, load one.
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/curves/CurveFile.h"
 #include "korvane/curves/CurvePlot.h"
 #include "korvane/curves/TIKFenster.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/FileFilter.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"

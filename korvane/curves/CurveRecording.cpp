@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/curves/CurvePlot.h"
 #include "korvane/curves/DerivedQuantities.h"
 #include "korvane/curves/TIKFenster.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"

@@ -4,7 +4,7 @@
 
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/MainFrame.h"
-#include "korvane/core/SystemSettings.h"
+#include "korvane/drive/SystemSettings.h"
 
 namespace korvane {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/curves/CurveDialogs.h"
 #include "korvane/curves/TIKBezeichnerNeuDlg.h"
+#include "korvane/drive/SystemSettings.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/curves/CurveData.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/ui/Dialog.h"
 
 namespace korvane {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/curves/CurvePlot.h"
 #include "korvane/curves/CurveSettings.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TTerminal.h"
 #include "platform/os/ThreadPriority.h"
 #include "platform/runtime/EventLoop.h"

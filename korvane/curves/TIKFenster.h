@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "korvane/core/TQLT.h"
 #include "korvane/curves/CurveData.h"
 #include "korvane/curves/RecordingPass.h"
+#include "korvane/drive/TQLT.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/CommandRouting.h"
 #include "platform/ui/Form.h"

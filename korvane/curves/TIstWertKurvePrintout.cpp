@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "korvane/core/TSprache.h"
 #include "korvane/curves/CurvePlot.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
 
 namespace korvane {

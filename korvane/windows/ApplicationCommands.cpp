@@ -1,10 +1,10 @@
 #include "korvane/windows/ApplicationCommands.h"
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
-#include "korvane/core/TQLT.h"
 #include "korvane/core/TSprachAuswahlDialog.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "korvane/windows/TFSpeicher.h"

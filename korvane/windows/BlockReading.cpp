@@ -1,11 +1,11 @@
 #include "korvane/windows/BlockReading.h"
 
 #include "korvane/core/CsMdiClient.h"
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/core/TFortschrittDialog.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace korvane {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "korvane/core/TCfgInfo.h"
+#include "korvane/drive/TCfgInfo.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/Paths.h"
 

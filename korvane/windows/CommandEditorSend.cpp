@@ -2,13 +2,13 @@
 // the commenting commands over every line.
 #include <memory>
 
-#include "korvane/core/CommandFileParts.h"
-#include "korvane/core/DescriptionText.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TAutoKom.h"
 #include "korvane/core/TBlockAuswahl.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/CommandFileParts.h"
+#include "korvane/drive/DescriptionText.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TAutoKom.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/BlockReading.h"
 #include "korvane/windows/CsEditFile.h"
 #include "platform/runtime/MessageBoxStyle.h"

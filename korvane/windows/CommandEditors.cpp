@@ -1,8 +1,8 @@
 #include "korvane/windows/CommandEditors.h"
 
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/BlockReading.h"
 #include "korvane/windows/CommandFileCommands.h"

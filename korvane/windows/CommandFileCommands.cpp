@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "korvane/core/CommandFiles.h"
-#include "korvane/core/ParameterTransfer.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TCfgInfo.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/CommandFiles.h"
+#include "korvane/drive/ParameterTransfer.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/ApplicationCommands.h"
 
 namespace korvane {

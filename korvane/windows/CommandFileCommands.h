@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/DescriptionTexts.h"
+#include "korvane/drive/DescriptionTexts.h"
 #include "korvane/windows/FileOperations.h"
 
 namespace korvane {

@@ -1,10 +1,10 @@
 #include "korvane/windows/CommandFileOpen.h"
 
-#include "korvane/core/CommandFileSplit.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/FilePolicy.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/CommandFileSplit.h"
+#include "korvane/drive/FilePolicy.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
 

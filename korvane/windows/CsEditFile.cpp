@@ -5,14 +5,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "korvane/core/CommandFileParts.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/DescriptionText.h"
-#include "korvane/core/FilePolicy.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TAutoKom.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/CommandFileParts.h"
+#include "korvane/drive/DescriptionText.h"
+#include "korvane/drive/FilePolicy.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TAutoKom.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TBlockPrintout.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"

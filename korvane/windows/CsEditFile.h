@@ -11,7 +11,7 @@
 #include <string>
 
 #include "korvane/core/CsMdiClient.h"
-#include "korvane/core/DescriptionTexts.h"
+#include "korvane/drive/DescriptionTexts.h"
 #include "platform/gfx/Printer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/CommandRouting.h"

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "korvane/core/CfgTemplates.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TCfgInfo.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/CfgTemplates.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/FileFilter.h"
 #include "platform/runtime/MessageBoxStyle.h"

@@ -1,7 +1,7 @@
 #include "korvane/windows/DialogHost.h"
 
 #include "korvane/core/TFortschrittDialog.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/UserInteraction.h"
 
 namespace korvane {

@@ -3,7 +3,7 @@
 // displays become progress dialogs, in the loaded language, owned by the main window.
 #include <functional>
 
-#include "korvane/core/CoreHost.h"
+#include "korvane/drive/CoreHost.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
 #include "korvane/windows/FileOperations.h"
 
-#include "korvane/core/DescriptionText.h"
-#include "korvane/core/FilePolicy.h"
-#include "korvane/core/SystemSettings.h"
+#include "korvane/drive/DescriptionText.h"
+#include "korvane/drive/FilePolicy.h"
+#include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/DialogHost.h"
 #include "platform/text/TextFile.h"
 

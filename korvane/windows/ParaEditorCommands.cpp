@@ -1,8 +1,8 @@
 #include "korvane/windows/ParaEditorCommands.h"
 
-#include "korvane/core/FilePolicy.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/FilePolicy.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
 #include "korvane/windows/TParaEditorDialog.h"

@@ -1,8 +1,8 @@
 #include "korvane/windows/ProgramHooks.h"
 
-#include "korvane/core/CommandFileSplit.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
+#include "korvane/drive/CommandFileSplit.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/CommandEditors.h"
 #include "korvane/windows/DialogHost.h"

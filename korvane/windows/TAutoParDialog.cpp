@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "korvane/core/CommandFileParts.h"
-#include "korvane/core/CommandFiles.h"
-#include "korvane/core/MotorModel.h"
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
-#include "korvane/core/TQLT.h"
+#include "korvane/drive/CommandFileParts.h"
+#include "korvane/drive/CommandFiles.h"
+#include "korvane/drive/MotorModel.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
 #include "korvane/windows/CommandFileCommands.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"

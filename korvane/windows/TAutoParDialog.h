@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/ui/Dialog.h"
 
 namespace korvane {

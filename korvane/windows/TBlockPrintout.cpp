@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 
 namespace korvane {
 

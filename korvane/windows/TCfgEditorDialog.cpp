@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "korvane/core/EntryScaling.h"
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TCfgPrintout.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TBlockPrintout.h"
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "platform/text/Paths.h"

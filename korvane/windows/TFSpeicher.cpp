@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
-#include "korvane/core/TQLT.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/Paths.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/ui/Dialog.h"
 

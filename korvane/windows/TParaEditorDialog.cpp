@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "korvane/core/CommandFileSplit.h"
-#include "korvane/core/ParaEditorValues.h"
-#include "korvane/core/ParameterTransfer.h"
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TAuswahlDialog.h"
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/drive/CommandFileSplit.h"
+#include "korvane/drive/ParaEditorValues.h"
+#include "korvane/drive/ParameterTransfer.h"
+#include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
 #include "korvane/windows/TParaPrintout.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "korvane/core/CsMdiClient.h"
-#include "korvane/core/TCfgInfo.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/FileOperations.h"
 #include "korvane/windows/GrowingLayout.h"
 #include "platform/gfx/Geometry.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/gfx/Printer.h"
 #include "platform/runtime/LocalTime.h"
 

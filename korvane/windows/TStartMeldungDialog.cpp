@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/drive/SystemSettings.h"
 #include "platform/gfx/BmpFile.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/FileOperations.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Image.h"

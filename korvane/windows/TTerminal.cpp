@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "korvane/core/CommandFileParts.h"
-#include "korvane/core/DescriptionText.h"
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TFortschrittDialog.h"
-#include "korvane/core/TQLT.h"
+#include "korvane/drive/CommandFileParts.h"
+#include "korvane/drive/DescriptionText.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"

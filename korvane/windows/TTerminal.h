@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "korvane/core/CsMdiClient.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/GrowingLayout.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/runtime/TTimer.h"

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/TAutoKom.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TAutoKom.h"
+#include "korvane/drive/TSprache.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TBlockPrintout.h"
 #include "platform/gfx/RecordingPrinter.h"
 #include "platform/ui/Form.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"

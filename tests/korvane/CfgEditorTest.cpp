@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "korvane/windows/TCfgPrintout.h"
 #include "platform/gfx/RecordingPrinter.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "CommandFileFixture.h"
-#include "korvane/core/CommandFileParts.h"
-#include "korvane/core/TArrayString.h"
+#include "korvane/drive/CommandFileParts.h"
+#include "korvane/drive/TArrayString.h"
 
 namespace {
 

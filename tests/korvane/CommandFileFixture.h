@@ -7,10 +7,10 @@
 
 #include "KorvaneFixture.h"
 #include "ModelComThread.h"
-#include "korvane/core/CommandFiles.h"
 #include "korvane/core/TFortschrittDialog.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/CommandFiles.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/DialogHost.h"
 #include "platform/runtime/MessageBoxStyle.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/CommandFiles.h"
-#include "korvane/core/TComThread207x.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/CommandFiles.h"
+#include "korvane/drive/TComThread207x.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/DialogHost.h"
 #include "platform/os/SerialDevice.h"
 #include "platform/runtime/MessageBoxStyle.h"

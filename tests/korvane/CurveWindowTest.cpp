@@ -8,12 +8,12 @@
 #include <functional>
 #include <memory>
 
-#include "korvane/core/SystemSettings.h"
 #include "korvane/curves/CurveDialogs.h"
 #include "korvane/curves/CurvePlot.h"
 #include "korvane/curves/TIKBezeichnerNeuDlg.h"
 #include "korvane/curves/TIKEinstDlg.h"
 #include "korvane/curves/TIKFenster.h"
+#include "korvane/drive/SystemSettings.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"

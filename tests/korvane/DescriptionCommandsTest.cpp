@@ -9,8 +9,8 @@
 #include "CnfWriter.h"
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/DescriptionText.h"
-#include "korvane/core/TCfgInfo.h"
+#include "korvane/drive/DescriptionText.h"
+#include "korvane/drive/TCfgInfo.h"
 #include "korvane/windows/DescriptionCommands.h"
 #include "platform/os/ProfileFile.h"
 

@@ -6,12 +6,12 @@
 
 #include "CnfWriter.h"
 #include "KorvaneFixture.h"
-#include "korvane/core/CodePage850.h"
-#include "korvane/core/DescriptionText.h"
-#include "korvane/core/LogicalVariables.h"
-#include "korvane/core/TCfgInfo.h"
-#include "korvane/core/VariableLocation.h"
-#include "korvane/core/VariableNames.h"
+#include "korvane/drive/CodePage850.h"
+#include "korvane/drive/DescriptionText.h"
+#include "korvane/drive/LogicalVariables.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/VariableLocation.h"
+#include "korvane/drive/VariableNames.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "ModelComThread.h"
-#include "korvane/core/CommandBufferBlocks.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TextExchange.h"
+#include "korvane/drive/CommandBufferBlocks.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TextExchange.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 

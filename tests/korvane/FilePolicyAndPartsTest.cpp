@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/CommandFileSplit.h"
-#include "korvane/core/FilePolicy.h"
 #include "korvane/core/TAuswahlDialog.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/CommandFileSplit.h"
+#include "korvane/drive/FilePolicy.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 

@@ -5,7 +5,7 @@
 #include "korvane/core/TAuswahlDialog.h"
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/core/TSprachAuswahlDialog.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"

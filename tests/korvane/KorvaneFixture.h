@@ -13,7 +13,7 @@
 #include <string>
 
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/SystemSettings.h"
+#include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/DialogHost.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/ErrorGuard.h"

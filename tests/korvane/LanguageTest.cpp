@@ -1,10 +1,10 @@
 #include <cstring>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/LanguageFile.h"
-#include "korvane/core/TSprache.h"
-#include "korvane/core/TextIds.h"
-#include "korvane/core/ToolbarLayout.h"
+#include "korvane/drive/LanguageFile.h"
+#include "korvane/drive/TSprache.h"
+#include "korvane/drive/TextIds.h"
+#include "korvane/drive/ToolbarLayout.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TComThread207x.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/VariableNames.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TComThread207x.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/VariableNames.h"
 #include "platform/os/PortNames.h"
 #include "platform/os/Registry.h"
 #include "platform/runtime/ManualLoop.h"

@@ -12,11 +12,11 @@
 
 #include "RegisterDevice.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/LogicalVariables.h"
-#include "korvane/core/SystemSettings.h"
-#include "korvane/core/TComThread208x.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/VariableNames.h"
+#include "korvane/drive/LogicalVariables.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TComThread208x.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/VariableNames.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 

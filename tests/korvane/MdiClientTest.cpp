@@ -2,7 +2,7 @@
 // the close hand-shake of a command file's editor pair (join, Cancel, a missing window).
 #include "KorvaneFixture.h"
 #include "korvane/core/CsMdiClient.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "KorvaneFixture.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/CsEditFile.h"
 #include "korvane/windows/ProgramHooks.h"
 #include "korvane/windows/TParaEditorDialog.h"

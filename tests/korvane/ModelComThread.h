@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "korvane/core/ReceiveText.h"
-#include "korvane/core/TComThread.h"
+#include "korvane/drive/ReceiveText.h"
+#include "korvane/drive/TComThread.h"
 #include "platform/runtime/EventLoop.h"
 #include "tools/sim207x/Drive207x.h"
 

@@ -2,7 +2,7 @@
 // the entry checks, and the write command in parameter-file mode and against the simulated 207x
 // drive.
 #include "WindowFixture.h"
-#include "korvane/core/SystemSettings.h"
+#include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/TAutoParDialog.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
-#include "korvane/core/MotorModel.h"
+#include "korvane/drive/MotorModel.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // of the edited set, the list entries, the save, and the question for the drive's rated current
 // when a file does not name its drive.
 #include "WindowFixture.h"
-#include "korvane/core/SystemSettings.h"
 #include "korvane/core/TAuswahlDialog.h"
+#include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/TParaEditorDialog.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "korvane/core/ParaEditorValues.h"
+#include "korvane/drive/ParaEditorValues.h"
 
 namespace {
 

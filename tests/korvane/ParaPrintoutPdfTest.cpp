@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TParaPrintout.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProgram.h"

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/ParameterFiles.h"
-#include "korvane/core/TCfgInfo.h"
-#include "korvane/core/TSprache.h"
-#include "korvane/core/VariableNames.h"
+#include "korvane/drive/ParameterFiles.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/TSprache.h"
+#include "korvane/drive/VariableNames.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "KorvaneFixture.h"
 #include "ModelComThread.h"
 #include "RegisterDevice.h"
-#include "korvane/core/ParameterTransfer.h"
-#include "korvane/core/TCfgInfo.h"
-#include "korvane/core/TComThread208x.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
-#include "korvane/core/VariableNames.h"
+#include "korvane/drive/ParameterTransfer.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/TComThread208x.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
+#include "korvane/drive/VariableNames.h"
 #include "korvane/windows/DialogHost.h"
 
 namespace {

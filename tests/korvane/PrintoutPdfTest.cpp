@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/TSprache.h"
 #include "korvane/curves/TIstWertKurvePrintout.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TBlockPrintout.h"
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "korvane/windows/TCfgPrintout.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "korvane/core/ReceiveText.h"
+#include "korvane/drive/ReceiveText.h"
 
 namespace {
 

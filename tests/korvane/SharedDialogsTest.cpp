@@ -1,7 +1,7 @@
 #include "KorvaneFixture.h"
-#include "korvane/core/TArrayString.h"
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/drive/TArrayString.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 

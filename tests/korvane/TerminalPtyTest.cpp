@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "KorvaneFixture.h"
-#include "korvane/core/TComThread207x.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TComThread207x.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/TTerminal.h"
 #include "platform/os/PortNames.h"
 #include "platform/ui/StdControls.h"

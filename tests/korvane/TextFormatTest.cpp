@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "korvane/core/TextFormat.h"
+#include "korvane/drive/TextFormat.h"
 
 namespace {
 

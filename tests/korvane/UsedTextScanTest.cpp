@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "korvane/core/TextIds.h"
+#include "korvane/drive/TextIds.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 
 #include "KorvaneFixture.h"
 #include "ModelComThread.h"
-#include "korvane/core/TQLT.h"
-#include "korvane/core/TSprache.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/windows/DialogHost.h"
 
 class SelectiveComThread : public ModelComThread {

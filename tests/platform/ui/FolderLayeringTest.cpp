@@ -60,11 +60,15 @@ const std::map<std::string, Uses>& LayeringTable() {
         // Korvane: the core (drive, files, texts, start-up and shared dialogs) sees neither
         // the windows nor the curve recorder; the recorder opens the terminal; the program entry
         // joins them. The language files are data.
-        {"korvane/core", Plus(kPlatform, {"qlt2082/Qlt2082Com.h"})},
-        {"korvane/windows", Plus(kPlatform, {"qlt2082/Qlt2082Com.h", "korvane/core"})},
-        {"korvane/curves", Plus(kPlatform, {"korvane/core", "korvane/windows/TTerminal.h"})},
+        {"korvane/drive", Plus(kPlatform, {"qlt2082/Qlt2082Com.h"})},
+        {"korvane/core", Plus(kPlatform, {"qlt2082/Qlt2082Com.h", "korvane/drive"})},
+        {"korvane/windows",
+         Plus(kPlatform, {"qlt2082/Qlt2082Com.h", "korvane/drive", "korvane/core"})},
+        {"korvane/curves",
+         Plus(kPlatform, {"korvane/drive", "korvane/core", "korvane/windows/TTerminal.h"})},
         {"korvane/languages", {}},
-        {"korvane", Plus(kPlatform, {"korvane/core", "korvane/windows", "korvane/curves"})},
+        {"korvane",
+         Plus(kPlatform, {"korvane/drive", "korvane/core", "korvane/windows", "korvane/curves"})},
         // The tools, on what they simulate.
         // drivesim reads description files with a reader of its own, so a fault in the
         // program's parsers cannot be copied by the drive the tests talk to.

@@ -1,0 +1,97 @@
+// The command-buffer blocks: count, open, write and clear blocks and store the buffer in the
+// drive's EEPROM.
+#include "korvane/drive/CommandBufferBlocks.h"
+
+#include "korvane/drive/TextExchange.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace status;
+
+constexpr char kSoh = '\x01';
+constexpr char kEot = '\x04';
+constexpr int kBlockWait = 300;
+constexpr int kBlockReply = 300;
+constexpr int kWriteReply = 1000;
+constexpr int kBlockPolls = 6;
+constexpr int kStorePolls = 21;
+constexpr int kStoreWait = 1000;
+constexpr const char* kBlockClosed = ">Kommando-Buffer-Block zu\r";
+constexpr const char* kBufferStored = "U4\r>4:Kom.Buf->EEPROM\r>EEPROM fertig\r";
+
+}  // namespace
+
+DriveStatus CommandBufferBlocks::AwaitText(const std::string& expected, int polls, int pollMs,
+                                           int size) {
+    for (int poll = 0; poll < polls; ++poll) {
+        exchange_.Sleep(pollMs);
+        if (exchange_.Reply(size).find(expected) != std::string::npos)
+            return kOk;
+    }
+    return kNotConfirmed;
+}
+
+DriveResult CommandBufferBlocks::SelectCommandBlock() {
+    const std::string reply =
+        exchange_.Exchange(std::string(1, kSoh) + "\r", kBlockWait, kBlockReply);
+    int count = kUnparsable;
+    if (reply.empty())
+        count = kNoReply;
+    else if (reply.find("gib 0 bis 31") != std::string::npos)
+        count = 32;
+    else if (reply.find("gib 0 bis 63") != std::string::npos)
+        count = 64;
+    exchange_.Exchange(std::string(1, kEot) + "\r", kBlockWait, 0);
+    return count;
+}
+
+DriveResult CommandBufferBlocks::OpenCommandBlock(int block, std::string* listing) {
+    const std::string sent = std::string(1, kSoh) + std::to_string(block) + "\r";
+    exchange_.SendRaw(sent.data(), static_cast<int>(sent.size()));
+    for (int poll = 0; poll < kBlockPolls; ++poll) {
+        exchange_.Sleep(kBlockWait);
+        const std::string reply = exchange_.Reply(kBlockReply);
+        if (reply.empty())
+            return kNoReply;
+        const auto echo = reply.find(sent);
+        if (echo == std::string::npos)
+            return kBlockNotEchoed;
+        const std::string after = reply.substr(echo + sent.size());
+        const auto end = after.find(kEot);
+        if (end != std::string::npos) {
+            if (listing)
+                *listing = after.substr(0, end);
+            return static_cast<int>(end);
+        }
+    }
+    return kBlockWithoutEnd;
+}
+
+DriveStatus CommandBufferBlocks::WriteBlockLine(int block, const std::string& program) {
+    if (program.size() > 256)
+        return kTextTooLongOrNoLink;
+    if (program.empty() || program.back() != '\r')
+        return kLineWithoutCr;
+    if (const DriveResult opened = OpenCommandBlock(block, nullptr); !opened.Ok())
+        return opened.Status();
+    const std::string text = ":" + program + kEot + "\r";
+    exchange_.SendRaw(text.data(), static_cast<int>(text.size()));
+    return AwaitText(kBlockClosed, kBlockPolls, kBlockWait, kWriteReply);
+}
+
+DriveStatus CommandBufferBlocks::ClearCommandBlock(int block) {
+    if (const DriveResult opened = OpenCommandBlock(block, nullptr); !opened.Ok())
+        return opened.Status();
+    const std::string text = std::string(":") + kEot + "\r";
+    exchange_.SendRaw(text.data(), static_cast<int>(text.size()));
+    return AwaitText(kBlockClosed, kBlockPolls, kBlockWait, kBlockReply);
+}
+
+DriveStatus CommandBufferBlocks::StoreCommandBuffer() {
+    exchange_.SendRaw("U4\r", 3);
+    return AwaitText(kBufferStored, kStorePolls, kStoreWait, kBlockReply);
+}
+
+}  // namespace korvane

@@ -1,0 +1,157 @@
+// RunCommandFile: a command file executed on the drive (variable part, then blocks, then the
+// buffer stored in EEPROM).
+#include <memory>
+#include <vector>
+
+#include "korvane/drive/CommandFileParts.h"
+#include "korvane/drive/CommandFiles.h"
+#include "korvane/drive/CommandSteps.h"
+#include "korvane/drive/CoreHost.h"
+#include "korvane/drive/DriveStatus.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TArrayString.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace status;
+
+constexpr std::uint16_t kTriggerAddress = 0x0EAA;
+constexpr int kTriggerWait = 10000;
+
+int ModeCaption(std::uint16_t mode) {
+    switch (mode) {
+        case 25:
+            return 13226;
+        case 9:
+            return 13227;
+        case 17:
+            return 13228;
+        case 1:
+            return 13229;
+        case 8:
+            return 13230;
+        default:
+            return 13223;
+    }
+}
+
+// The variable lines that a run sends: a last line "U1" is left to the mode command after them.
+std::vector<std::string> LinesToSend(TArrayString& paramLines) {
+    std::vector<std::string> lines = LinesOf(paramLines);
+    if (!lines.empty() && lines.back().compare(0, 2, "U1") == 0)
+        lines.pop_back();
+    return lines;
+}
+
+// The work after the drive is prepared; throws a StepFailure.
+void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCount,
+              TArrayString& paramLines, const std::vector<std::string>& programs,
+              ProgressSink& progress) {
+    if ((mode & kRunBlocks) && (mode & kRunClearAll)) {
+        drive.Settings().BlockFillValid = 0;
+        for (int block = 0; block < blockCount; ++block) {
+            progress.SetText(language.Format(13338, {block}));
+            if (const int status = drive.ClearCommandBlock(block); status != 0)
+                throw StepFailure{945, status};
+        }
+    }
+    if ((mode & kRunVariables) && !paramLines.IsEmpty())
+        SendVariableLines(drive, LinesToSend(paramLines), true, &progress);
+    if (mode & kRunBlocks) {
+        drive.Settings().BlockFillValid = 0;
+        for (const std::string& text : programs) {
+            const int block = BlockOf(text);
+            if (block >= blockCount)
+                continue;
+            progress.SetText(language.Format(13339, {block}));
+            if (const int status = drive.WriteBlockLine(block, text.substr(1)); status != 0)
+                throw StepFailure{950, status};
+        }
+        progress.SetText("U4");
+        if (const int status = drive.StoreCommandBuffer(); status != 0)
+            throw StepFailure{951, status};
+    }
+}
+
+}  // namespace
+
+RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
+                          const std::string& path, bool fromText, ProgressSink* progress,
+                          const CommandFileServices& services) {
+    if (drive.Settings().DriveFamily == 0) {
+        const bool failed =
+            !services.writeParFileToDrive || services.writeParFileToDrive(parent, path);
+        return failed ? RunFailure::Failed : RunFailure::NotFailed;
+    }
+    TSprache* language = drive.Language();
+    if (!language)
+        return RunFailure::Failed;
+    CoreHost* host = drive.Host();
+    std::unique_ptr<ProgressSink> own;
+    if (!progress) {
+        own = host ? host->OpenProgress(parent, true) : nullptr;
+        if (!own)
+            return RunFailure::Failed;
+        own->SetCaption(ModeCaption(mode));
+        progress = own.get();
+    }
+    progress->SetText(13235);
+    if (!drive.CheckMemoryWritable() &&
+        Report(host, CoreMessage::Text(kWarningCaptionText, 940, 13231,
+                                       rt::MB_YESNO | rt::MB_ICONEXCLAMATION)) != rt::IDYES)
+        return RunFailure::NotFailed;
+    int blockCount = 0;
+    if (mode & kRunBlocks) {
+        progress->SetText(13236);
+        const DriveResult selected = drive.SelectCommandBlock();
+        if (!selected.Ok()) {
+            Report(host, CoreMessage::Status(941, selected.Status()));
+            return RunFailure::Failed;
+        }
+        blockCount = selected.value;
+    }
+    progress->SetText(13203);
+    if (const int status = drive.PrepareTransfer(progress); status != 0) {
+        Report(host, CoreMessage::Status(942, status));
+        return RunFailure::Failed;
+    }
+    TArrayString paramLines;
+    std::vector<std::string> programs;
+    RunFailure result = RunFailure::NotFailed;
+    progress->SetText(13337);
+    const int highest = ReadCommandSection(path, paramLines, programs, kMaxBlocks, fromText);
+    try {
+        if (highest < -1)
+            throw StepFailure{943, highest};
+        if ((mode & kRunBlocks) && highest >= blockCount)
+            throw StepFailure{944, 0, 13181};
+        RunSteps(drive, *language, mode, blockCount, paramLines, programs, *progress);
+        if (!own) {
+            // the caller's dialog: the caller asks its own questions
+        } else if (Report(host, CoreMessage::Text(13952, 952, 13232,
+                                                  rt::MB_YESNO | rt::MB_ICONQUESTION)) ==
+                   rt::IDYES) {
+            progress->SetText(13340);
+            drive.WriteMemoryWord(kTriggerAddress, 255, true);
+            drive.Wait(kTriggerWait);
+        }
+        if (own)
+            Report(host, CoreMessage::Text(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION));
+    } catch (const StepFailure& failure) {
+        ReportStepFailure(host, failure);
+        result = RunFailure::Failed;
+    }
+    progress->SetText(13341);
+    progress->SetText(13342);
+    progress->SetText(13343);
+    if (drive.ComThread)
+        drive.ComThread->ClearReceive();
+    return result;
+}
+
+}  // namespace korvane

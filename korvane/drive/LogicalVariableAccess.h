@@ -1,0 +1,86 @@
+#pragma once
+// Address access for both drive series (the 208x through the worker of the communication
+// thread, the 207x by its fast read), the curve recorder's single-value read, and the logical
+// variables of a 208x drive read and written through it with their decoders.
+#include <cstdint>
+#include <string>
+
+#include "korvane/drive/DriveStatus.h"
+
+namespace rt {
+class EventLoop;
+}
+
+namespace korvane {
+
+class TComThread;
+class TextExchange;
+struct TSystemSettings;
+struct LogicalValue;
+struct LogicalVariable;
+
+// A variable designator of the curve recorder: a variable name (208x) or an address text such
+// as "0x1ce" (207x). A 208x name is looked up once; the id is then kept and the name cleared.
+struct VariableDesignator {
+    std::string text;
+    int id = -1;
+};
+
+// Value types of the logical access.
+enum LogicalType : int { kTypeByte = 0, kTypeInt = 1, kTypeFloat = 2, kTypeText = 3 };
+inline constexpr int kLogicalTextSize = 16;
+
+class LogicalVariableAccess {
+  public:
+    // Works through `thread` and `exchange`, waits on `clock` (thread and clock may be null:
+    // then every access fails with its status). The config word's low byte, once read, is
+    // kept in `configCode` (-1 until then).
+    LogicalVariableAccess(const TSystemSettings& settings, TComThread* thread, rt::EventLoop* clock,
+                          TextExchange& exchange, int& configCode);
+
+    // 208x: kOk or kRequestFailed. 207x: the number of fields read (1 with the value).
+    DriveResult ReadAddress(std::uint16_t address, int* value, bool is32Bit);
+    DriveStatus WorkerWrite(std::uint16_t address, int value, bool is32Bit);
+    DriveStatus AccessValue(int id, int dataSet, int type, void* value, bool read);
+    DriveStatus ReadLogicalBool(int id, int dataSet, std::uint8_t* value);
+    DriveStatus ReadLogicalInt(int id, int dataSet, int* value);
+    DriveStatus ReadLogicalFloat(int id, int dataSet, float* value);
+    DriveStatus ReadLogicalText(int id, int dataSet, char* text);  // 16 characters
+    DriveStatus WriteLogicalBool(int id, int dataSet, std::uint8_t value);
+    DriveStatus WriteLogicalInt(int id, int dataSet, int value);
+    DriveStatus WriteLogicalFloat(int id, int dataSet, float value);
+    DriveStatus WriteLogicalText(int id, int dataSet, const char* text);
+    // 2 with the value on success, 0 on failure.
+    DriveResult ReadVariable(VariableDesignator& designator, int* value);
+    // The five values the curve recorder scales by; each stays 1 where its read fails.
+    void ReadSpecialValues(std::int32_t (&values)[5]);
+
+    DriveStatus DecodeRatedCurrent(int configCode, int* amperes) const;
+    static std::uint16_t DataSetAddress(std::uint16_t base, int dataSet);
+    static DriveStatus CheckAccess(bool read, bool readOnly, bool typeMatches);
+    DriveStatus DecodeFrequency(std::uint32_t value, float* frequency) const;
+    static DriveStatus DecodeDirection(int word, int* direction);
+
+  private:
+    void Sleep(int ms);
+    // One 16-bit word: kOk on success, else the device status.
+    DriveStatus Word(std::uint16_t address, int* value);
+    // Two words as one 32-bit value, the same way.
+    DriveStatus Long(std::uint16_t address, int* value);
+    DriveStatus ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& value);
+    DriveStatus WriteRule(const LogicalVariable& variable, int dataSet, const LogicalValue& value);
+    // Reads the word at `address`, hands it to `change` and writes the result back.
+    template <typename Change>
+    DriveStatus ModifyWord(std::uint16_t address, Change change);
+    DriveStatus RunWorker();
+    // The 207x fast read of an address text such as "0x1ce" or "0x1ceL" (32 bits).
+    bool ReadVariable207x(VariableDesignator& designator, int* value);
+
+    const TSystemSettings& settings_;
+    TComThread* thread_;
+    rt::EventLoop* clock_;
+    TextExchange& exchange_;
+    int& configCode_;
+};
+
+}  // namespace korvane

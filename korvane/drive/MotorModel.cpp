@@ -1,0 +1,413 @@
+#include "korvane/drive/MotorModel.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+#include "korvane/drive/CoreHost.h"
+#include "korvane/drive/TQLT.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/text/ExactDecimal.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr const char* kSection = "Vorgaben";
+constexpr int kRatioLimit = 32767;
+constexpr std::uint16_t kGuardWord = 0x8E;
+constexpr std::uint16_t kTriggerWord = 0xEAA;
+constexpr int kLowestTimeConstant = 60;
+constexpr int kHighestTimeConstant = 660;
+constexpr int kHighestSpeed = 6000;
+
+// trunc of `value` toward zero, or nothing when it is not a finite number within the int range.
+std::optional<int> Trunc(double value) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double whole = std::trunc(value);
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+// The drive's time constant from `quotient` (power x 20 / t) plus 60, limited to 60 ... 660. A
+// quotient that is no finite number (t is 0 for a cos phi of 1) gives the lower limit, as the
+// drive was always given for it.
+int LimitedTimeConstant(double quotient) {
+    if (!std::isfinite(quotient))
+        return kLowestTimeConstant;
+    const double value = std::trunc(quotient) + 60.0;
+    return static_cast<int>(std::clamp(value, static_cast<double>(kLowestTimeConstant),
+                                       static_cast<double>(kHighestTimeConstant)));
+}
+
+std::optional<int> Narrow(long long value) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<int> Narrow(std::optional<std::int64_t> value) {
+    return value ? Narrow(static_cast<long long>(*value)) : std::nullopt;
+}
+
+// A nameplate value as the decimal it was typed and stored as ("0.7", not the float just below
+// it), so that a value on a step of a gain gives exactly that step.
+std::optional<txt::ExactDecimal> Typed(float field) {
+    return txt::ShortestDecimalOf(field);
+}
+
+// trunc(field x gain) and trunc(numerator / field) on the field's decimal; nothing when the field
+// is no finite number, a divisor is 0 or the result leaves the int range.
+std::optional<int> TruncTimes(float field, std::int64_t gain) {
+    const std::optional<txt::ExactDecimal> value = Typed(field);
+    return value ? Narrow(txt::TruncatedProduct(*value, txt::ExactDecimalOf(gain))) : std::nullopt;
+}
+
+std::optional<int> TruncOver(std::int64_t numerator, float field) {
+    const std::optional<txt::ExactDecimal> value = Typed(field);
+    return value ? Narrow(txt::TruncatedQuotient(txt::ExactDecimalOf(numerator), *value))
+                 : std::nullopt;
+}
+
+std::string Printed(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+int GreatestCommonDivisor(int a, int b) {
+    long long x = std::llabs(a);
+    long long y = std::llabs(b);
+    while (y > 0) {
+        const long long rest = x % y;
+        x = y;
+        y = rest;
+    }
+    return static_cast<int>(x);
+}
+
+bool ApproximateRatio(int a, int b, int& numerator, int& denominator) {
+    if (b == 0)
+        return false;
+    long long top = a;
+    long long bottom = b;
+    const long long g = GreatestCommonDivisor(a, b);
+    if (g > 1) {
+        top /= g;
+        bottom /= g;
+    }
+    if (std::llabs(top) <= kRatioLimit && std::llabs(bottom) <= kRatioLimit) {
+        numerator = static_cast<int>(top);
+        denominator = static_cast<int>(bottom);
+        return true;
+    }
+    // Search n / d close to q, a ratio of magnitude below 1.
+    const bool topSmaller = std::llabs(top) < std::llabs(bottom);
+    const double q = topSmaller ? static_cast<double>(top) / static_cast<double>(bottom)
+                                : static_cast<double>(bottom) / static_cast<double>(top);
+    int bestD = kRatioLimit;
+    int bestN = static_cast<int>(std::trunc(q * kRatioLimit));
+    double error = q - static_cast<double>(bestN) / bestD;
+    for (int d = kRatioLimit; d >= 2; --d) {
+        const int n = static_cast<int>(std::trunc(d * q));
+        const double e = std::fabs(q - static_cast<double>(n) / d);
+        if (e <= error) {
+            bestD = d;
+            bestN = n;
+            error = e;
+        }
+    }
+    numerator = topSmaller ? bestN : bestD;
+    denominator = topSmaller ? bestD : bestN;
+    return true;
+}
+
+int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
+    using namespace motor;
+    if (m.RatedCurrentCode < 1)
+        return kNoRatedCurrentCode;
+    if (!(m.RatedCurrent >= 1.0f))
+        return kRatedCurrentTooLow;
+    if (std::fabs(m.Motor_CosPhi) > 1.0f)
+        return kCosPhiAboveOne;
+    if (m.EncoderReference < 1)
+        return kNoEncoderReference;
+
+    const double c = m.Motor_CosPhi;
+    const double s = std::sqrt(1.0 - c * c);
+    // Not tan phi: the sine is taken of sin phi as an angle in radians, as the drive expects.
+    const double t = std::sin(s) / c;
+    const double power = m.Motor_Pnenn;
+
+    std::optional<int> f0;
+    std::optional<int> timeConstant;
+    if (forParameterFile) {
+        // current / code x 800: the whole part of current x 800 divided by the code truncates
+        // the same.
+        f0 = TruncTimes(m.Motor_Inenn, 800);
+        if (f0)
+            f0 = *f0 / m.RatedCurrentCode;
+        timeConstant = Trunc(power * (m.Motor_Neu ? 17.0 : 12.0) / t);
+        if (timeConstant)
+            timeConstant = Narrow(static_cast<long long>(*timeConstant) + 20);
+    } else {
+        f0 = Trunc(50.0 * m.Motor_Inenn * m.CurrentScale * s / m.RatedCurrent);
+        timeConstant = LimitedTimeConstant(power * 20.0 / t);
+    }
+    if (!f0 || !timeConstant)
+        return kResultNotFinite;
+    m.ParamF[0] = *f0;
+    m.ParamT = *timeConstant;
+
+    const long long lines = m.Geber_Striche;
+    const long long perTurn = lines * m.LinesPerTurnFactor;
+    const std::optional<int> f23 = Narrow(perTurn * 256 / m.EncoderReference);
+    const std::optional<int> ratioTop = Narrow(perTurn * 4);
+    const std::optional<int> ratioBottom =
+        Narrow(static_cast<long long>(m.RatioNumeratorFactor) * m.RatioDenominator);
+    if (!f23 || !ratioTop || !ratioBottom)
+        return kResultNotFinite;
+    m.ParamF[23] = *f23;
+    if (!ApproximateRatio(*ratioTop, *ratioBottom, m.ParamF[22], m.ParamF[10]) || m.ParamF[10] == 0)
+        return kRatioDenominatorZero;
+    const double r = static_cast<double>(m.ParamF[22]) / m.ParamF[10];
+    m.ParamF[24] = perTurn == m.EncoderReference ? 1 : 2;
+
+    const std::optional<int> encoderWord = Narrow((lines * 25) >> 10);
+    if (!encoderWord)
+        return kResultNotFinite;
+    m.WordE66Encoder = *encoderWord;
+
+    m.ParamF[8] = 0;
+    m.ParamF[13] = 100;
+    m.ParamF[14] = 10;
+    m.ParamF[15] = 200;
+    m.ParamF[16] = 5;
+    m.ParamF[17] = 200;
+    m.ParamF[18] = 10;
+    m.ParamF[19] = 1000;
+    m.ParamF[20] = 15;
+    m.ParamF[21] = 64;
+    m.ParamF[25] = m.Appli_BusAdr;
+    m.ParamF[26] = 0;
+    m.ParamF[27] = 0;
+    m.ParamF[28] = 1600;
+    m.ParamF[29] = 1;
+    m.ParamF[30] = 1;
+
+    if (m.Motor_Pole % 2 == 1)
+        return kOddPoles;
+    m.ParamF[31] = m.Motor_Pole;
+
+    if (!forParameterFile) {
+        if (m.Appli_tAcc == 0)
+            return kNoAcceleration;
+        if (m.Appli_tDec == 0)
+            return kNoDeceleration;
+    }
+    if (m.Motor_Unenn == 0)
+        return kNoMotorVoltage;
+
+    const std::optional<int> speed =
+        Narrow((static_cast<long long>(m.RatedVoltage) - 20) * m.Motor_Nnenn / m.Motor_Unenn);
+    if (!speed || *speed > std::numeric_limits<int>::max() - 50)
+        return kResultNotFinite;
+    int x = *speed;
+
+    if (!forParameterFile) {
+        const std::optional<int> y0 = Trunc(12.8 * r * x / m.Appli_tAcc);
+        const std::optional<int> y1 = Trunc(12.8 * r * x / m.Appli_tDec);
+        if (!y0 || !y1 || *y1 < std::numeric_limits<int>::min() + 16)
+            return kResultNotFinite;
+        m.ParamY0 = *y0;
+        m.ParamY1 = *y1;
+        m.ParamF[4] = *y1 - 16;
+        m.ParamF[3] = (*y1 - 16) / 20 + 20;
+    }
+
+    const std::optional<int> k = TruncTimes(m.Motor_Pnenn, 40);
+    const std::optional<int> i = TruncOver(8, m.Motor_Pnenn);
+    if (!k || !i || !Narrow(static_cast<long long>(*k) + 200) ||
+        !Narrow((static_cast<long long>(*i) + 8) * 2))
+        return kResultNotFinite;
+    m.ParamK = *k + 200;
+    m.ParamF[7] = m.ParamK;
+    m.ParamI = *i + 8;
+    m.ParamF[6] = 2 * m.ParamI;
+
+    int top = x < 600 ? x + 5 : x + 50;
+    if (top > kHighestSpeed)
+        top = kHighestSpeed;
+    if (x == top)
+        x -= 1;
+    m.ParamF[2] = top;
+    m.ParamF[1] = x;
+    m.ParamF[11] = x;
+    m.ParamF[12] = x / 10;
+    m.ParamF[5] = x >> 1;
+    const std::optional<int> f9 = Trunc(top * r * 0.125);
+    std::optional<int> currentWord;
+    const std::optional<txt::ExactDecimal> current = Typed(m.Motor_Inenn);
+    const std::optional<txt::ExactDecimal> rated = Typed(m.RatedCurrent);
+    if (current && rated)
+        if (const std::optional<txt::ExactDecimal> word =
+                txt::ExactProduct(*current, txt::ExactDecimalOf(m.DriveWord7A)))
+            currentWord = Narrow(txt::TruncatedQuotient(*word, *rated));
+    if (!f9 || !currentWord)
+        return kResultNotFinite;
+    m.ParamF[9] = *f9;
+
+    m.WordE60 = m.Appli_DialogModus;
+    m.WordE62 = m.Appli_Analog ? 1 : 0;
+    m.WordE64 = m.Appli_ExRefPunkt ? 255 : 0;
+    m.WordE66Current = *currentWord;
+    return 0;
+}
+
+void ReadMotorDefaults(TMotorData& m, const std::string& iniPath) {
+    const auto readInt = [&](const char* key, int fallback) {
+        return os::ReadProfileInt(iniPath, kSection, key, fallback);
+    };
+    const auto readFloat = [&](const char* key, const char* fallback, float& field) {
+        const std::string text =
+            os::ReadProfileString(iniPath, kSection, key, fallback).substr(0, 79);
+        float value = 0.0f;
+        if (std::sscanf(text.c_str(), "%f", &value) == 1)
+            field = value;
+    };
+    m.Motor_Unenn = readInt("Motor_Unenn", 400);
+    readFloat("Motor_Inenn", "0.400", m.Motor_Inenn);
+    m.Motor_Nnenn = readInt("Motor_Nnenn", 3000);
+    readFloat("Motor_Pnenn", "0.300", m.Motor_Pnenn);
+    m.Motor_Mnenn = readInt("Motor_Mnenn", 300);
+    m.Motor_Fnenn = readInt("Motor_Fnenn", 50);
+    readFloat("Motor_CosPhi", "0.866", m.Motor_CosPhi);
+    m.Geber_Striche = readInt("Geber_Striche", 1024);
+    m.Motor_Pole = readInt("Motor_Pole", 2);
+    m.Motor_Neu = readInt("Motor_Neu", 1) == 1 ? 1 : 0;
+    m.RatedVoltage = readInt("QLT_Unenn", 400);
+    m.RatedCurrentCode = readInt("QLT_Inenn", 4);
+    m.Appli_BusAdr = readInt("Appli_BusAdr", 0);
+    m.Appli_tAcc = readInt("Appli_tAcc", 250);
+    m.Appli_tDec = readInt("Appli_tDec", 250);
+    m.Appli_DialogModus = readInt("Appli_DialogModus", 3);
+    m.Appli_Analog = readInt("Appli_Analog", 0) == 1 ? 1 : 0;
+    m.Appli_ExRefPunkt = readInt("Appli_ExRefPunkt", 0) == 1 ? 1 : 0;
+    if (m.Motor_Nnenn != 0)
+        m.Motor_Pole =
+            static_cast<int>(static_cast<long long>(m.Motor_Fnenn) * 120 / m.Motor_Nnenn);
+}
+
+bool SaveMotorDefaults(const TMotorData& m, const std::string& iniPath) {
+    const auto number = [](int value) { return std::to_string(value); };
+    const auto flag = [](std::uint8_t value) { return std::string(value ? "1" : "0"); };
+    const std::pair<const char*, std::string> keys[] = {
+        {"Motor_Unenn", number(m.Motor_Unenn)},
+        {"Motor_Inenn", Printed("%.3f", m.Motor_Inenn)},
+        {"Motor_Nnenn", number(m.Motor_Nnenn)},
+        {"Motor_Pnenn", Printed("%.3f", m.Motor_Pnenn)},
+        {"Motor_Mnenn", number(m.Motor_Mnenn)},
+        {"Motor_Fnenn", number(m.Motor_Fnenn)},
+        {"Motor_CosPhi", Printed("%.3f", m.Motor_CosPhi)},
+        {"Geber_Striche", number(m.Geber_Striche)},
+        {"Motor_Pole", number(m.Motor_Pole)},
+        {"Motor_Neu", flag(m.Motor_Neu)},
+        {"QLT_Unenn", number(m.RatedVoltage)},
+        {"QLT_Inenn", number(m.RatedCurrentCode)},
+        {"Appli_BusAdr", number(m.Appli_BusAdr)},
+        {"Appli_tAcc", number(m.Appli_tAcc)},
+        {"Appli_tDec", number(m.Appli_tDec)},
+        {"Appli_DialogModus", number(m.Appli_DialogModus)},
+        {"Appli_Analog", flag(m.Appli_Analog)},
+        {"Appli_ExRefPunkt", flag(m.Appli_ExRefPunkt)},
+    };
+    bool written = true;
+    for (const auto& [key, value] : keys)
+        written = os::WriteProfileString(iniPath, kSection, key, value) && written;
+    return written;
+}
+
+bool ReadRatedCurrentEntry(TMotorData& m, const std::string& dataPath, int model,
+                           const std::string& codeKey) {
+    const std::string section = "QLT" + std::to_string(model);
+    const std::string text = os::ReadProfileString(dataPath, section, codeKey, "").substr(0, 79);
+    float current = 0.0f;
+    int scale = 0;
+    if (std::sscanf(text.c_str(), "%f;%d", &current, &scale) != 2)
+        return false;
+    m.RatedCurrent = current;
+    m.CurrentScale = scale;
+    return true;
+}
+
+int WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
+                    const std::function<void()>& runCommandFile) {
+    const auto step = [progress](const TXResId& text) {
+        if (progress)
+            progress->SetText(text);
+    };
+    if (drive.PrepareTransfer(nullptr) < 0)
+        return -1;
+    if (runCommandFile)
+        runCommandFile();
+    int failures = 0;
+    const auto count = [&failures](int status) {
+        if (status < 0)
+            ++failures;
+    };
+    const auto clearGuard = [&] {
+        step("[0x8e]=0");
+        drive.WriteMemoryWord(kGuardWord, 0, false);
+        count(drive.WriteMemoryWord(kGuardWord, 0, true));
+    };
+
+    step(13205);
+    if (!drive.TestLink()) {
+        ++failures;
+        clearGuard();
+        return failures;
+    }
+    step("[0x8e]=255");
+    drive.WriteMemoryWord(kGuardWord, 255, false);
+    count(drive.WriteMemoryWord(kGuardWord, 255, false));
+
+    const std::pair<const char*, int> named[] = {
+        {"Y0", m.ParamY0}, {"Y1", m.ParamY1}, {"I", m.ParamI}, {"K", m.ParamK}, {"T", m.ParamT}};
+    const std::pair<const char*, std::uint16_t> words[] = {
+        {"0xe60", 0xE60}, {"0xe62", 0xE62}, {"0xe64", 0xE64}, {"0xe66", 0xE66}};
+    const int wordValues[] = {m.WordE60, m.WordE62, m.WordE64, m.WordE66Encoder};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 32; ++i) {
+            const std::string name = "F" + std::to_string(i);
+            step(name);
+            count(drive.SendValue(name.c_str(), m.ParamF[static_cast<std::size_t>(i)], false));
+        }
+        for (const auto& [name, value] : named) {
+            step(name);
+            count(drive.SendValue(name, value, false));
+        }
+        for (std::size_t w = 0; w < std::size(words); ++w) {
+            step(words[w].first);
+            count(drive.WriteMemoryWord(words[w].second, wordValues[w], false));
+        }
+        // The same word again: the drive takes the current scaling as the second value.
+        count(drive.WriteMemoryWord(0xE66, m.WordE66Current, false));
+    }
+    clearGuard();
+    step(13214);
+    count(drive.SendModeCommand("\x07"));
+    step("U1");
+    count(drive.StoreVariables());
+    step(13206);
+    count(drive.WriteMemoryWord(kTriggerWord, 255, true));
+    return failures;
+}
+
+}  // namespace korvane

@@ -1,0 +1,65 @@
+#pragma once
+// The motor model: from the nameplate of an asynchronous motor, the drive's ratings and the
+// application choices in TMotorData it computes the 207x parameters "F0" to "F31", "I", "K",
+// "T", "Y0", "Y1" and five direct drive words; the inputs are kept in [Vorgaben] of the settings
+// file; and the whole model is written into a connected 207x drive.
+#include <functional>
+#include <string>
+
+#include "korvane/drive/SystemSettings.h"
+
+namespace korvane {
+
+class TQLT;
+class ProgressSink;
+
+// Failures of ComputeMotorModel, in the status-code space of the drive object.
+namespace motor {
+inline constexpr int kNoRatedCurrentCode = -45;
+inline constexpr int kRatedCurrentTooLow = -46;
+inline constexpr int kCosPhiAboveOne = -47;
+inline constexpr int kNoEncoderReference = -48;
+inline constexpr int kRatioDenominatorZero = -49;
+inline constexpr int kNoAcceleration = -50;
+inline constexpr int kNoDeceleration = -51;
+inline constexpr int kOddPoles = -52;
+// A result is not a finite number within the int range: a rated power of 0 or a cos phi of 1
+// would make "I" or "T" infinite, a damaged input may make any result too large.
+inline constexpr int kResultNotFinite = -53;
+inline constexpr int kNoMotorVoltage = -54;
+}  // namespace motor
+
+// Euclid on |a| and |b|: gcd(a, 0) = |a|, gcd(0, 0) = 0.
+int GreatestCommonDivisor(int a, int b);
+
+// A fraction equal or close to a / b with both terms within -32767 .. 32767: the reduced
+// fraction when it fits, else the best one found by a search over the denominators 32767 down
+// to 2 (ties go to the smaller one). False, with the outputs untouched, when b is 0.
+bool ApproximateRatio(int a, int b, int& numerator, int& denominator);
+
+// Computes the model into `m`: 0, or one of the codes of `motor`; a failing check returns at
+// once and leaves the results of the earlier steps in place. In parameter-file mode "Y0",
+// "Y1", "F3" and "F4" keep their values and the acceleration times are not checked.
+int ComputeMotorModel(TMotorData& m, bool forParameterFile);
+
+// [Vorgaben] of the settings file into `m` (missing keys give the defaults; a float text that
+// does not parse leaves its field); the poles follow frequency and speed when the speed is not 0.
+void ReadMotorDefaults(TMotorData& m, const std::string& iniPath);
+// Writes the 18 [Vorgaben] keys; false when any of them could not be written.
+bool SaveMotorDefaults(const TMotorData& m, const std::string& iniPath);
+
+// The data file's entry "<current>;<scale>" of `codeKey` in [QLT<model>] into RatedCurrent and
+// CurrentScale; false (both untouched) when the entry is missing or does not parse.
+bool ReadRatedCurrentEntry(TMotorData& m, const std::string& dataPath, int model,
+                           const std::string& codeKey);
+
+// Writes the computed model into a 207x drive: preparation, the motor command file
+// (`runCommandFile`), link test, the guard word 0x8E set, two passes of every parameter and
+// direct word, the guard word cleared, parameters and variables to EEPROM and the trigger word.
+// `progress` (may be null) shows each step. Nothing is sent after a failed preparation; a failed
+// link test ends the run at once, with the guard word cleared. The result: -1 when the
+// preparation failed, else the number of transfers that failed.
+int WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
+                    const std::function<void()>& runCommandFile);
+
+}  // namespace korvane

@@ -1,0 +1,216 @@
+// The older 208x parameter-set file: one row per line, the address in characters 1 to 6, the
+// value in 8 to 18 and a bit mask in 20 to 28, all taken by the 208x location of each entry.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "korvane/drive/CoreHost.h"
+#include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/VariableLocation.h"
+#include "korvane/drive/VariableNames.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/TextFile.h"
+
+namespace korvane {
+
+namespace {
+
+// A variable the file has no row for.
+constexpr int kNoRowMessage = 400;
+constexpr int kNoEntryText = 13180;
+
+struct ColumnRow {
+    std::uint16_t address = 0;
+    txt::ExactDecimal value;  // as the row writes it
+    std::uint16_t mask = 0;
+};
+
+std::string Column(const std::string& line, std::size_t first, std::size_t width) {
+    return first < line.size() ? line.substr(first, width) : std::string();
+}
+
+bool ReadHex(const std::string& text, unsigned& value) {
+    return std::sscanf(text.c_str(), "%x", &value) == 1;
+}
+
+// The value of a row: a real with '.', hexadecimal with 'x', otherwise a decimal integer.
+// Nothing when it cannot be read, or when its whole part leaves the int range, which no drive
+// word holds.
+std::optional<txt::ExactDecimal> ReadValue(const std::string& text) {
+    std::optional<txt::ExactDecimal> value;
+    if (text.find('.') != std::string::npos) {
+        value = LeadingDecimal(text);
+    } else if (text.find('x') != std::string::npos) {
+        unsigned hex = 0;
+        if (std::sscanf(text.c_str(), "%x", &hex) == 1)
+            value = txt::ExactDecimalOf(hex);
+    } else {
+        const char* start = text.c_str();
+        char* end = nullptr;
+        errno = 0;
+        const long long number = std::strtoll(start, &end, 10);
+        if (end != start && errno != ERANGE)
+            value = txt::ExactDecimalOf(number);
+    }
+    if (!value)
+        return std::nullopt;
+    const std::optional<std::int64_t> whole = txt::TruncatedProduct(*value, txt::ExactDecimalOf(1));
+    if (!whole || *whole < INT_MIN || *whole > INT_MAX)
+        return std::nullopt;
+    return value;
+}
+
+ColumnRow ReadRow(const std::string& line) {
+    ColumnRow row;
+    unsigned address = 0;
+    const std::optional<txt::ExactDecimal> value = ReadValue(Column(line, 7, 11));
+    if (value)
+        row.value = *value;
+    if (ReadHex(Column(line, 0, 6), address) && value)
+        row.address = static_cast<std::uint16_t>(address);
+    unsigned mask = 0;
+    if (ReadHex(Column(line, 19, 9), mask))
+        row.mask = static_cast<std::uint16_t>(mask);
+    return row;
+}
+
+// The words holding two byte fields, which the column form addresses by byte.
+bool IsByteFieldWord(std::uint16_t address) {
+    if (address < 0xB640)
+        return false;
+    const int base = (address - 0xB640) % 0x70 + 0xB640;
+    return base == 0xB674 || base == 0xB67C || base == 0xB67E || base == 0xB682 || base == 0xB686;
+}
+
+const ColumnRow* FindRow(const std::vector<ColumnRow>& rows, std::uint16_t address,
+                         std::uint16_t mask) {
+    std::size_t i = 0;
+    while (i < rows.size() && rows[i].address != address)
+        ++i;
+    if (mask != 0)
+        while (i < rows.size() && !(rows[i].address == address && rows[i].mask == mask))
+            ++i;
+    return i < rows.size() ? &rows[i] : nullptr;
+}
+
+int RatedVoltageIndex(int volts) {
+    switch (volts) {
+        case 230:
+            return 0;
+        case 400:
+            return 1;
+        case 440:
+            return 2;
+        default:
+            return volts;
+    }
+}
+
+int PulseFrequencyIndex(int value) {
+    return value < 4 ? 0 : value < 8 ? 1 : 2;
+}
+
+}  // namespace
+
+bool TCfgInfo::ReadColumnForm(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!txt::ReadTextLines(path, lines))
+        return false;
+    std::vector<ColumnRow> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines)
+        rows.push_back(ReadRow(line));
+    const int nennspg = FindVariableId("nennspg");
+    const int pfreq = FindVariableId("pfreq");
+    // The row values the entries took, for the conversion from percent.
+    std::vector<std::optional<txt::ExactDecimal>> taken(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        CfgEntry& entry = entries[index];
+        // Zero in every type. An entry the file leaves out keeps the type of its description,
+        // by which its limits are read.
+        entry.value = TypedNumber::Int(0);
+        std::uint16_t address = 0;
+        std::uint16_t mask = 0;
+        int type = 0;
+        const int located =
+            LookupVariableAddress(entry.address, DataSetIndex(entry.flags), &address, &mask, &type);
+        if (located == -32)
+            continue;
+        if (located != 0)
+            return false;
+        if (IsByteFieldWord(address)) {
+            if (mask == 0xFF00)
+                ++address;
+            mask = 0;
+        }
+        // Variables without a word of their own are never taken from a row.
+        const ColumnRow* row = address != 0 ? FindRow(rows, address, mask) : nullptr;
+        if (row) {
+            entry.flags |= cfg::kFound;  // named by the file
+            taken[index] = row->value;
+            if (type == 0) {
+                entry.type = 'b';
+                entry.value = TypedNumber::Byte(row->value.digits != 0 ? 1 : 0);
+            } else if (type == 1) {
+                entry.type = 'g';
+                // Read into the int range with the row.
+                int value = static_cast<int>(
+                    txt::TruncatedProduct(row->value, txt::ExactDecimalOf(1)).value_or(0));
+                if (entry.address == nennspg) {
+                    if (settings_->OfflineFlag)
+                        settings_->MotorData.RatedVoltage = value;
+                    value = RatedVoltageIndex(value);
+                } else if (entry.address == pfreq) {
+                    value = PulseFrequencyIndex(value);
+                }
+                entry.value = TypedNumber::Int(value);
+            } else {
+                entry.type = 'f';
+                entry.value = TypedNumber::Float(txt::NearestFloat(row->value));
+            }
+            continue;
+        }
+        if (entry.key == "nennstrom") {
+            entry.type = 'g';
+            entry.value = TypedNumber::Int(settings_->MotorData.RatedCurrentCode);
+        } else if (entry.key == "dynstrom") {
+            entry.type = 'f';
+            entry.value = TypedNumber::Float(settings_->MotorData.RatedCurrent);
+        } else if (entry.address >= 92 && entry.address <= 99) {
+            entry.type = 'g';
+            entry.value = TypedNumber::Int(0);
+        } else {
+            char location[40];
+            std::snprintf(location, sizeof location, "0x%04x .. 0x%04x", address, mask);
+            CoreMessage message =
+                CoreMessage::Text(kWarningCaptionText, kNoRowMessage, kNoEntryText,
+                                  rt::MB_OK | rt::MB_ICONEXCLAMATION);
+            message.detail = std::string(location) + "\n" + entry.key;
+            Report(host_, message);
+        }
+    }
+    // value = 0.01 x code x value, on the row's own digits.
+    const txt::ExactDecimal hundredthsOfCode{settings_->MotorData.RatedCurrentCode, 2};
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        CfgEntry& entry = entries[index];
+        if (entry.key == "ileer" || entry.key == "imax" || entry.key == "idig1" ||
+            entry.key == "idig2" || entry.key == "inom") {
+            const std::optional<txt::ExactDecimal> percent =
+                taken[index] ? taken[index] : TypedDecimal(entry.value, 'f');
+            const std::optional<txt::ExactDecimal> product =
+                percent ? txt::ExactProduct(*percent, hundredthsOfCode) : std::nullopt;
+            entry.value = TypedNumber::Float(
+                product ? txt::NearestFloat(*product)
+                        : 0.01f * static_cast<float>(settings_->MotorData.RatedCurrentCode) *
+                              entry.value.AsFloat());
+        }
+    }
+    return true;
+}
+
+}  // namespace korvane

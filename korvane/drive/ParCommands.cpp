@@ -1,0 +1,315 @@
+// The 207x parameter-set file: a command file whose parameter block ("P=" to "=P") holds one
+// command line and one value line per entry. A rewrite keeps the text around the block and every
+// line of the block, changing only the value lines of changed entries.
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "korvane/drive/CodePage850.h"
+#include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/ParameterFiles.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "platform/text/TextFile.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kCp850Marker = 13050;
+constexpr int kAnsiEndLine = 13051;
+constexpr int kBlockOpening = 13855;
+constexpr int kBlockClosing = 13856;
+constexpr int kBlockEnd = 13857;
+constexpr std::size_t kMarkerWindowStart = 100;
+constexpr std::size_t kMarkerWindow = 90;
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string AddressKey(int address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(address) & 0xFFFF);
+    return text;
+}
+
+bool StartsWithDigit(const std::string& text) {
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
+}
+
+// A value as the file holds it: the magnitude, followed by "n" when negative.
+std::string FileNumber(int value) {
+    return std::to_string(value < 0 ? -value : value) + (value < 0 ? "n" : "");
+}
+
+// The key a command line of the block selects, with the address it leaves current; nothing for
+// a line that selects no key. Letters are taken in either case.
+struct Command {
+    std::string key;
+    bool valueInLine = false;  // I, K or T followed by '[' and the value
+    int value = 0;
+};
+
+std::optional<Command> ReadCommand(const std::string& line, int& address) {
+    if (line.empty())
+        return std::nullopt;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    const char* rest = line.c_str() + 1;
+    char* end = nullptr;
+    switch (letter) {
+        case 'L': {
+            const bool hex = *rest == '[';
+            const long parsed = std::strtol(hex ? rest + 1 : rest, &end, hex ? 16 : 10);
+            if (end == (hex ? rest + 1 : rest))
+                return std::nullopt;
+            address = static_cast<int>(parsed);
+            return Command{AddressKey(address)};
+        }
+        case 'J':
+            address += 2;
+            return Command{AddressKey(address)};
+        case '%':
+            address -= 2;
+            return Command{AddressKey(address)};
+        case 'F':
+        case 'Y': {
+            const long n = std::strtol(rest, &end, 10);
+            if (end == rest || !std::isdigit(static_cast<unsigned char>(*rest)))
+                return std::nullopt;
+            return Command{std::string(1, letter) + std::to_string(n)};
+        }
+        case 'I':
+        case 'K':
+        case 'T': {
+            Command command{std::string(1, letter)};
+            if (*rest == '[') {
+                const long value = std::strtol(rest + 1, &end, 16);
+                command.valueInLine = end != rest + 1;
+                command.value = static_cast<int>(value);
+            }
+            return command;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// The command line and the value line of an entry: "l[" with the address key and "m" before
+// the value for an address key, the key alone otherwise; `separator` goes between key and text.
+void AppendEntryLines(std::vector<std::string>& lines, const CfgEntry& entry, const char* separator,
+                      int value) {
+    const bool addressKey = StartsWithDigit(entry.key);
+    std::vector<char> text(entry.key.size() + entry.text.size() + 16);
+    std::snprintf(text.data(), text.size(), addressKey ? "l[%-6s%s%s" : "%-8s%s%s",
+                  entry.key.c_str(), separator, entry.text.c_str());
+    lines.push_back(text.data());
+    lines.push_back((addressKey ? "m" : "") + FileNumber(value));
+}
+
+bool Holds(const std::string& text, const std::string& part) {
+    return !part.empty() && text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+bool TCfgInfo::ReadParCommands(const std::string& path) {
+    LineSource file;
+    if (!txt::ReadTextLines(path, file.lines) || file.lines.empty())
+        return false;
+    std::string line;
+    while (true) {
+        if (!file.Read(line))
+            return false;
+        line = Upper(line);
+        if (line.rfind("P=", 0) == 0)
+            break;
+        if (!line.empty() && line[0] == '=')
+            return false;
+    }
+    int address = 0;
+    bool closed = false;
+    while (file.Read(line)) {
+        line = Upper(line);
+        if (!line.empty() && line[0] == ';')
+            continue;
+        if (!line.empty() && line[0] == '=')
+            return closed;
+        if (!line.empty() && line[0] == 'U') {
+            closed = true;
+            continue;
+        }
+        const std::optional<Command> command = ReadCommand(line, address);
+        if (!command)
+            return false;
+        int value = command->value;
+        if (!command->valueInLine) {
+            std::string valueLine;
+            if (!file.Read(valueLine))
+                return false;
+            valueLine = Upper(valueLine);
+            if (!ParseRawValueLine(file, valueLine, value))
+                return false;
+        }
+        if (const int index = FindEntryByName(nullptr, command->key); index >= 0) {
+            SetEntryRaw(index, value);
+            entries[static_cast<std::size_t>(index)].flags |= cfg::kFound;  // named by the file
+        }
+    }
+    return false;
+}
+
+int TCfgInfo::FileValue(const CfgEntry& entry) const {
+    const int raw = static_cast<std::int16_t>(entry.raw);
+    const float min = entry.min.AsFloat();
+    const float max = entry.max.AsFloat();
+    if (raw != 0 || (min <= 0.0f && 0.0f <= max))
+        return raw;
+    if (const std::optional<txt::ExactDecimal> low = TypedDecimal(entry.min, 'f'))
+        if (const std::optional<std::int64_t> scaled = RawOfPhysical(entry, *low);
+            scaled && *scaled >= INT_MIN && *scaled <= INT_MAX)
+            return static_cast<int>(*scaled);
+    if (entry.flags & cfg::kInverse)
+        return min != 0.0f ? static_cast<int>(entry.factor / min) : 0;
+    return entry.factor != 0.0f ? static_cast<int>(min / entry.factor) : 0;
+}
+
+void TCfgInfo::WriteKomLines(std::vector<std::string>& lines) {
+    lines.push_back(FileText(kBlockOpening));
+    lines.push_back(";");
+    for (CfgEntry& entry : entries) {
+        AppendEntryLines(lines, entry, ";", FileValue(entry));
+        entry.flags &= ~(cfg::kChanged | cfg::kFound);
+    }
+    for (const std::string& line : {std::string(";"), FileText(kBlockClosing), std::string(";"),
+                                    FileText(kBlockEnd), std::string(";")})
+        lines.push_back(line);
+}
+
+bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size_t at, bool hex) {
+    const int index = FindEntryByName(nullptr, key);
+    if (index < 0)
+        return false;
+    CfgEntry& entry = entries[static_cast<std::size_t>(index)];
+    if (entry.flags & cfg::kChanged) {
+        const int raw = static_cast<std::int16_t>(entry.raw);
+        SetEntryRaw(index, raw);
+        std::string value;
+        if (hex) {
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(raw) & 0xFFFF);
+            value = digits;
+        } else {
+            value = FileNumber(raw);
+            if (StartsWithDigit(key))
+                value.insert(0, 1, line.empty() ? 'm' : line[0]);
+        }
+        if (at + value.size() >= line.size()) {
+            line = line.substr(0, at) + value;
+        } else {
+            // A comment behind the value stays in its place.
+            line.replace(at, value.size(), value);
+            for (std::size_t i = at + value.size(); i < line.size() && line[i] != ' '; ++i)
+                line[i] = ' ';
+        }
+        entry.flags &= ~cfg::kChanged;
+    }
+    entry.flags |= cfg::kFound;
+    return true;
+}
+
+bool TCfgInfo::ReplaceValueInLine(const std::string& key, std::string& line) {
+    return ReplaceValue(key, line, 0, false);
+}
+
+bool TCfgInfo::ReplaceValueInCommandLine(const std::string& key, std::string& line) {
+    const std::size_t bracket = line.find('[');
+    return bracket != std::string::npos && ReplaceValue(key, line, bracket + 1, true);
+}
+
+bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile) {
+    for (CfgEntry& entry : entries)
+        entry.flags &= ~cfg::kFound;
+    const std::string marker = FileText(kCp850Marker);
+    std::string old;
+    const bool existed = ReadFileBytes(path, old);
+    if (existed && !CopyFileSafely(path, BackupPath(path)))
+        return false;
+    std::vector<std::string> lines;
+    if (old.empty()) {
+        WriteKomLines(lines);
+    } else {
+        bool convert = false;
+        if (keepAsCommandFile) {
+            const std::size_t start =
+                old.size() > kMarkerWindowStart ? old.size() - kMarkerWindowStart : 0;
+            convert = Holds(old.substr(start, kMarkerWindow), marker);
+        }
+        LineSource source{SplitLines(old)};
+        // The next line of the old file, up to the marker line; false at either end.
+        const auto next = [&](std::string& line) {
+            if (!source.Read(line) || Holds(line, marker)) {
+                source.next = source.lines.size();
+                return false;
+            }
+            if (convert)
+                ConvertCp850ToAnsi(line);
+            return true;
+        };
+        std::string line;
+        bool inBlock = false;
+        // The block the reader reads: its opening line is found in either case.
+        while (!inBlock && next(line)) {
+            lines.push_back(line);
+            inBlock = Upper(line).rfind("P=", 0) == 0;
+        }
+        if (!inBlock) {
+            WriteKomLines(lines);
+        } else {
+            int address = 0;
+            bool closing = false;
+            std::string key;
+            bool awaitingValue = false;
+            while (next(line)) {
+                if (!line.empty() && std::toupper(static_cast<unsigned char>(line[0])) == 'U') {
+                    closing = true;
+                    break;
+                }
+                if (awaitingValue && !(line.size() && line[0] == ';')) {
+                    ReplaceValueInLine(key, line);
+                    awaitingValue = false;
+                } else if (!awaitingValue) {
+                    if (const auto command = ReadCommand(line, address)) {
+                        key = command->key;
+                        // I, K or T with its value in the same line has no value line.
+                        if (command->valueInLine)
+                            ReplaceValueInCommandLine(key, line);
+                        else
+                            awaitingValue = true;
+                    }
+                }
+                lines.push_back(line);
+            }
+            for (CfgEntry& entry : entries) {
+                if ((entry.flags & (cfg::kChanged | cfg::kFound)) != cfg::kChanged)
+                    continue;
+                AppendEntryLines(lines, entry, "; ", static_cast<std::int16_t>(entry.raw));
+                lines.push_back(";");
+                entry.flags &= ~(cfg::kChanged | cfg::kFound);
+            }
+            if (closing) {
+                lines.push_back(line);
+                while (next(line))
+                    lines.push_back(line);
+            }
+        }
+    }
+    if (keepAsCommandFile)
+        lines.push_back(FileText(kAnsiEndLine) + "\r");
+    return txt::WriteTextLines(path, lines);
+}
+
+}  // namespace korvane

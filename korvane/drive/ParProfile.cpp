@@ -1,0 +1,167 @@
+// The 208x parameter-set file: a profile text with the drive's identity in [Kopf] and the values
+// by variable name in [Grenzwerte] and [Datensatz1] to [Datensatz4]; files without [Kopf] are
+// the older column form.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+#include "korvane/drive/ParameterFiles.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/text/TextFile.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::size_t kMaxFirmware = 15;
+
+// The section of an entry's value; empty for an entry without a data set.
+std::string ValueSection(const CfgEntry& entry) {
+    const int set = DataSetIndex(entry.flags);
+    if (set == 0)
+        return "Grenzwerte";
+    if (set > 0)
+        return "Datensatz" + std::to_string(set);
+    return {};
+}
+
+std::string Printed(const char* format, auto value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string ValueText(const CfgEntry& entry) {
+    if (entry.type == 'b')
+        return Printed("%d", static_cast<int>(entry.value.AsByte()));
+    if (entry.type == 'g')
+        return Printed("%d", entry.value.AsInt());
+    return Printed("%.3f", static_cast<double>(entry.value.AsFloat()));
+}
+
+// Whether `section` of the file names `key`, in any case; the sections' keys are read once.
+class NamedKeys {
+  public:
+    explicit NamedKeys(std::string path) : path_(std::move(path)) {}
+    bool Names(const std::string& section, const std::string& key) {
+        auto at = keys_.find(section);
+        if (at == keys_.end())
+            at = keys_.emplace(section, os::ReadProfileKeys(path_, section)).first;
+        for (const std::string& named : at->second)
+            if (SameNoCase(named, key))
+                return true;
+        return false;
+    }
+
+  private:
+    static bool SameNoCase(const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+                   return std::tolower(x) == std::tolower(y);
+               });
+    }
+    std::string path_;
+    std::map<std::string, std::vector<std::string>> keys_;
+};
+
+}  // namespace
+
+bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
+    if (settings.DriveFamily == 1)
+        return true;
+    // The two constants travel as "Inenn" and "Idyn". They are recognised by name, not by their
+    // place at the head of the list, so a description without them loses no value.
+    return !ValueSection(entry).empty() && entry.key != "nennstrom" && entry.key != "dynstrom";
+}
+
+bool TCfgInfo::ReadParFile(const std::string& path) {
+    for (CfgEntry& entry : entries)
+        entry.flags &= ~cfg::kFound;
+    return settings_->DriveFamily == 1 ? ReadParCommands(path) : ReadParProfile(path);
+}
+
+bool TCfgInfo::WriteParFile(const std::string& path, bool keepAsCommandFile) {
+    return settings_->DriveFamily == 1 ? WriteParCommands(path, keepAsCommandFile)
+                                       : WriteParProfile(path);
+}
+
+bool TCfgInfo::WriteParProfile(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::string old;
+    if (ReadFileBytes(path, old) && !CopyFileSafely(path, BackupPath(path)))
+        return false;
+    const TSystemSettings& s = *settings_;
+    std::vector<std::string> lines = {
+        "[Kopf]",
+        "Umrichter=" + std::to_string(s.ModelNumber),
+        "Unenn=" + std::to_string(s.MotorData.RatedVoltage),
+        "Inenn=" + std::to_string(s.MotorData.RatedCurrentCode),
+        "Idyn=" + Printed("%6.3f", static_cast<double>(s.MotorData.RatedCurrent)),
+        "Baudrate=" + std::to_string(s.LinkBaudRate),
+        "Firmware=" + s.FirmwareText,
+        "Applikation=" + s.CnfPath,
+        "ParDatei=" + path,
+    };
+    // Sections in the order of their first entry, keys in list order.
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+    for (CfgEntry& entry : entries) {
+        if (!ParFileCarries(*settings_, entry))
+            continue;
+        const std::string section = ValueSection(entry);
+        auto at = sections.begin();
+        while (at != sections.end() && at->first != section)
+            ++at;
+        if (at == sections.end())
+            at = sections.insert(sections.end(), {section, {}});
+        at->second.push_back(entry.key + "=" + ValueText(entry));
+        entry.flags &= ~(cfg::kChanged | cfg::kFound);
+    }
+    for (const auto& [section, keys] : sections) {
+        lines.push_back("[" + section + "]");
+        lines.insert(lines.end(), keys.begin(), keys.end());
+    }
+    return txt::WriteTextLines(path, lines);
+}
+
+bool TCfgInfo::ReadParProfile(const std::string& path) {
+    const int model = os::ReadProfileInt(path, "Kopf", "Umrichter", -1);
+    if (model == -1)
+        return ReadColumnForm(path);
+    TSystemSettings& s = *settings_;
+    s.ModelNumber = model;
+    s.MotorData.RatedVoltage = os::ReadProfileInt(path, "Kopf", "Unenn", -1);
+    s.MotorData.RatedCurrentCode = os::ReadProfileInt(path, "Kopf", "Inenn", -1);
+    s.LinkBaudRate = os::ReadProfileInt(path, "Kopf", "Baudrate", -1);
+    float current = 0.0f;
+    if (std::sscanf(os::ReadProfileString(path, "Kopf", "Idyn", "").c_str(), "%f", &current) == 1)
+        s.MotorData.RatedCurrent = current;
+    s.FirmwareText = os::ReadProfileString(path, "Kopf", "Firmware", "").substr(0, kMaxFirmware);
+    NamedKeys named(path);
+    for (CfgEntry& entry : entries) {
+        const std::string section = ValueSection(entry);
+        const std::string text =
+            section.empty() ? std::string() : os::ReadProfileString(path, section, entry.key, "");
+        if (ParFileCarries(*settings_, entry) && named.Names(section, entry.key))
+            entry.flags |= cfg::kFound;
+        if (entry.type == 'b') {
+            int number = 0;
+            entry.value = TypedNumber::Byte(
+                std::sscanf(text.c_str(), "%d", &number) == 1 && number == 1 ? 1 : 0);
+        } else if (entry.type == 'g') {
+            int number = 0;
+            std::sscanf(text.c_str(), "%d", &number);
+            entry.value = TypedNumber::Int(number);
+        } else {
+            float number = 0.0f;
+            std::sscanf(text.c_str(), "%f", &number);
+            entry.value = TypedNumber::Float(number);
+        }
+    }
+    return true;
+}
+
+}  // namespace korvane

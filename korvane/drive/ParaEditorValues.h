@@ -1,0 +1,44 @@
+#pragma once
+// The value rules of the parameter editor, free of its window: the list line of an entry, what
+// its detail fields show, and whether a typed value is accepted. 207x entries hold a raw drive
+// value scaled by their factor (or its inverse); 208x entries hold typed values whose limits may
+// be the current values of other entries of the set.
+#include <optional>
+#include <string>
+
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TCfgInfo.h"
+
+namespace korvane {
+
+// "key\ttext\tvalue\tunit", the value "%.3f" for type 'f', else "%.0f".
+std::string ListLine207x(const CfgEntry& entry);
+// "key\t(set)\ttext\tvalue text": the set character 'G' for index 0, else its digit; false when
+// the value text could not be formed (the line then ends after the text's tab).
+bool ListLine208x(const CfgEntry& entry, std::string& line);
+
+// What the detail fields show for an entry without a selection list.
+struct EntryDetails {
+    std::string address;  // 207x "%04x" of the address; 208x the key
+    std::string factor;   // 207x "%.3f" of the factor; empty on 208x
+    std::string range;    // empty when the limits are not known
+    std::string value;
+};
+EntryDetails DescribeEntry207x(const CfgEntry& entry);
+EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
+
+// Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards, or
+// nothing when the value is refused (not a number, not finite, a factor of 0, 0 with inverse
+// scaling, outside the raw limits or 16 bits, an unknown type); the entry is then unchanged.
+std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text);
+// The same for entry `index` of a 208x set; limits that name another entry need it resolved.
+std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text);
+
+// The motor model's value for a listed 207x entry: "F0", "F1", "F2", "F31" and any key starting
+// with 'T'; nothing for other keys.
+std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor);
+// Sets the raw value `raw` into a 207x entry with its physical value; false when it held it
+// already.
+bool TakeRawValue(CfgEntry& entry, int raw);
+
+}  // namespace korvane

@@ -1,0 +1,106 @@
+#include "korvane/drive/ParameterFiles.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TSprache.h"
+#include "platform/text/Paths.h"
+
+namespace korvane {
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut) {
+    while (!line.empty() && line[0] == ';') {
+        if (!file.Read(line))
+            return false;
+        line = Upper(line);
+    }
+    const char* at = line.c_str();
+    if (*at == 'M' || *at == 'm')
+        ++at;
+    char* end = nullptr;
+    if (*at == '[') {
+        const long value = std::strtol(at + 1, &end, 16);
+        if (end == at + 1 || !std::isxdigit(static_cast<unsigned char>(at[1])))
+            return false;
+        valueOut = static_cast<int>(value);
+        return true;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(*at)))
+        return false;
+    const long value = std::strtol(at, &end, 10);
+    valueOut = static_cast<int>(*end == 'N' || *end == 'n' ? -value : value);
+    return true;
+}
+
+std::string BackupPath(const std::string& path) {
+    const std::size_t nameStart = path.find_last_of("\\/") + 1;
+    const std::size_t dot = path.rfind('.');
+    const std::size_t stem = dot != std::string::npos && dot >= nameStart ? dot : path.size();
+    return path.substr(0, stem) + ".bak";
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+    std::ifstream in(txt::FileSystemPath(path), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    bytes = content.str();
+    return !in.bad();
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = bytes.size();
+        std::size_t stop = end;
+        if (!last && stop > start && bytes[stop - 1] == '\r')
+            --stop;
+        lines.push_back(bytes.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool CopyFileSafely(const std::string& from, const std::string& to) {
+    const auto target = txt::FileSystemPath(to);
+    auto temporary = target;
+    temporary += ".tmp" + std::to_string(::getpid());
+    std::error_code error;
+    std::filesystem::copy_file(txt::FileSystemPath(from), temporary,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (!error)
+        std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+std::string FileText(int id) {
+    return TheLanguage ? TheLanguage->Text(id) : std::string();
+}
+
+}  // namespace korvane

@@ -1,0 +1,182 @@
+// Parameter-set transfers: the choice of the model series, the 207x transfers over the text
+// protocol, and the transfers between a drive and a parameter-set file.
+#include "korvane/drive/ParameterTransfer.h"
+
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
+#include "korvane/drive/TransferProgress.h"
+#include "platform/runtime/MessageBoxStyle.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::uint16_t kTriggerAddress = 0x0EAA;
+constexpr int kTriggerValue = 255;
+constexpr int kTriggerWaitMs = 10000;
+
+bool Used(const CfgEntry& entry) {
+    return (entry.flags & cfg::kShown) != 0;
+}
+
+int WriteEntries(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
+    return drive.Settings().DriveFamily == 1 ? WriteParameterSet207x(drive, parent, which, set)
+                                             : WriteParameterSet208x(drive, parent, which, set);
+}
+
+// The entries a write of the whole file would have sent that the file leaves out.
+int LeftOutByFile(const TSystemSettings& settings, const TCfgInfo& set) {
+    int left = 0;
+    for (const CfgEntry& entry : set.entries) {
+        const bool written = settings.DriveFamily == 1
+                                 ? Used(entry)
+                                 : entry.type == 'b' || entry.type == 'g' || entry.type == 'f';
+        if (written && ParFileCarries(settings, entry) && !(entry.flags & cfg::kFound))
+            ++left;
+    }
+    return left;
+}
+
+}  // namespace
+
+bool SendsEntry(const CfgEntry& entry, WrittenEntries which) {
+    switch (which) {
+        case WrittenEntries::Changed:
+            return (entry.flags & cfg::kChanged) != 0;
+        case WrittenEntries::All:
+            return true;
+        case WrittenEntries::NamedByFile:
+            return (entry.flags & cfg::kFound) != 0;
+    }
+    return false;
+}
+
+int ReadParameterSet(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
+    return drive.Settings().DriveFamily == 1 ? ReadParameterSet207x(drive, parent, set)
+                                             : ReadParameterSet208x(drive, parent, set);
+}
+
+int WriteParameterSet(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& set) {
+    return WriteEntries(drive, parent, writeAll ? WrittenEntries::All : WrittenEntries::Changed,
+                        set);
+}
+
+int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
+    TransferProgress progress(drive.Host(), parent, 13209, 13203);
+    if (const int status = drive.PrepareTransfer(progress.Sink()); status != 0)
+        return ShowTransferError(drive.Host(), 904, status);
+    for (int i = 0; i < set.Count(); ++i) {
+        const CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
+        if (!Used(entry))
+            continue;
+        progress.Step(entry.key);
+        int value = 0;
+        if (entry.flags & cfg::kByName) {
+            if (const int status = drive.QueryValue(entry.key.c_str(), &value); status != 0)
+                return ShowTransferError(drive.Host(), 905, status);
+        } else if (const int status = drive.ReadWord(entry.address, &value); status != 0) {
+            return ShowTransferError(drive.Host(), 906, status);
+        }
+        set.SetEntryRaw(i, value);
+    }
+    return 0;
+}
+
+int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
+    TransferProgress progress(drive.Host(), parent, 13210, 13203);
+    if (const int status = drive.PrepareTransfer(progress.Sink()); status != 0)
+        return ShowTransferError(drive.Host(), 920, status);
+    // Every entry of the set, or of the file, goes through both stores. (The changed flags are
+    // cleared as the entries go out, so the second pass writes only these.)
+    const bool writeAll = which != WrittenEntries::Changed;
+    bool trigger = false;
+    bool storeParameters = false;
+    bool storeVariables = false;
+    bool sent = false;  // a value went out, not only a query that found it in place
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (CfgEntry& entry : set.entries) {
+            const bool changed = (entry.flags & cfg::kChanged) != 0;
+            if (!Used(entry) || !SendsEntry(entry, which))
+                continue;
+            if (entry.flags & cfg::kTrigger)
+                trigger = true;
+            const int value = static_cast<std::int16_t>(entry.raw);
+            progress.Step(entry.key);
+            bool wrote = false;
+            if (pass == 1 && (entry.flags & cfg::kByName)) {
+                // A parameter the drive refuses is not passed over: the set stays changed.
+                if (const int status = drive.SendValue(entry.key.c_str(), value, true, &wrote);
+                    status != 0)
+                    return ShowTransferStop(drive.Host(), drive.Language(), 921, status, entry.key,
+                                            sent);
+                storeParameters = storeParameters || changed;
+            } else {
+                if (const int status = drive.WriteMemoryWord(entry.address, value, true, &wrote);
+                    status != 0)
+                    return ShowTransferStop(drive.Host(), drive.Language(), 922, status, entry.key,
+                                            sent);
+                storeVariables = storeVariables || changed;
+            }
+            sent = sent || wrote;
+            entry.flags &= ~cfg::kChanged;
+        }
+    }
+    if (writeAll || storeParameters) {
+        progress.Step(13214);
+        if (const int status = drive.SendModeCommand("\a"); status != 0)
+            return ShowTransferError(drive.Host(), 923, status);
+    }
+    if (writeAll || storeVariables) {
+        progress.Step(13217);
+        if (const int status = drive.SendModeCommand("U1"); status != 0)
+            return ShowTransferError(drive.Host(), 924, status);
+    }
+    if (trigger) {
+        progress.Step(13206);
+        drive.WriteMemoryWord(kTriggerAddress, kTriggerValue, true);
+        drive.Wait(kTriggerWaitMs);
+    }
+    return 0;
+}
+
+bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path) {
+    TCfgInfo set(drive.Settings(), drive.Host());
+    bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
+                   ReadParameterSet(drive, parent, set) == 0;
+    if (written) {
+        // Every value read replaces the file's: a rewrite of an existing file changes the values
+        // of changed entries only.
+        for (CfgEntry& entry : set.entries)
+            if (drive.Settings().DriveFamily != 1 || Used(entry))
+                entry.flags |= cfg::kChanged;
+        written = set.WriteParFile(path, false);
+    }
+    if (!written) {
+        ShowTransferMessage(drive.Host(), 13100, 926, 13216, rt::MB_OK | rt::MB_ICONSTOP);
+        return false;
+    }
+    ShowTransferMessage(drive.Host(), 13953, 925, 13215, rt::MB_OK | rt::MB_ICONINFORMATION);
+    return true;
+}
+
+bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
+    TCfgInfo set(drive.Settings(), drive.Host());
+    const bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
+                         set.ReadParFile(path) &&
+                         WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
+    if (!written) {
+        ShowTransferMessage(drive.Host(), 13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
+        return false;
+    }
+    if (TSprache* language = drive.Language()) {
+        std::string text = language->Text(13224);
+        if (const int left = LeftOutByFile(drive.Settings(), set); left > 0)
+            text += "\n" + language->Format(13239, {left});
+        ShowTransferMessage(drive.Host(), 13953, 938, text, rt::MB_OK | rt::MB_ICONINFORMATION);
+    }
+    return true;
+}
+
+}  // namespace korvane

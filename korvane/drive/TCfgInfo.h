@@ -1,0 +1,121 @@
+#pragma once
+// A loaded drive description: the entries of a binary description image (".cnf"), of a 207x
+// configuration file or of a 208x configuration file with the definitions of the data file, and
+// the parameter-set files (".par") that carry values for those entries.
+//
+// The list grows as needed: a 207x configuration may name 525 keys.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "korvane/drive/CfgEntry.h"
+
+namespace korvane {
+
+class CoreHost;
+struct TSystemSettings;
+
+// A drive description with its parameter set. It reads and writes `settings` (model series,
+// data file, motor values) as its files ask, and reports what a file lacks to `host` (nothing
+// is reported without one).
+class TCfgInfo {
+  public:
+    explicit TCfgInfo(TSystemSettings& settings, CoreHost* host = nullptr)
+        : settings_(&settings), host_(host) {}
+    virtual ~TCfgInfo() = default;
+
+    int Count() const { return static_cast<int>(entries.size()); }
+
+    // Loads a description into this empty object: 0 loaded, 1 binary image not readable, 2
+    // profile text without any entry. A path that holds ".cnf" (any case) is a binary image;
+    // otherwise the model series of the settings decides the form. `takeAll` also takes entries
+    // not marked shown (207x and binary image).
+    int LoadCnf(const std::string& path, bool takeAll);
+    bool ReadCnfImage(const std::string& path, bool takeAll);
+    // The 208x description: 0, or 2 when no entry was taken.
+    int ReadCnfSection(const std::string& cfgPath);
+    // One 208x entry from a data-file value; false when the entry is rejected.
+    bool ParseCnfEntry(const std::string& name, const std::string& valueText, std::uint32_t group,
+                       bool useSelection, const std::string& cfgPath);
+    // One 207x entry from a configuration value.
+    void ParseCnfFields(const std::string& valueText, const std::string& key, bool takeAll);
+
+    // The index of the first entry with that address (or key, case-sensitive), its text copied
+    // to `textOut` when given; -1 when there is none.
+    int FindEntryByAddress(std::string* textOut, std::uint16_t address) const;
+    int FindEntryByName(std::string* textOut, const std::string& key) const;
+
+    // A limit: its four bytes and the type letter they are read by.
+    struct TypedLimit {
+        TypedNumber number;
+        char type = 0;
+    };
+    // The limits of 208x entry `index`, typed by its type. A limit that names a variable is the
+    // value of the entry it was resolved to, typed by that entry's type; false while the reference
+    // is unresolved (the limits are then not known).
+    bool TypedLimits(int index, TypedLimit& low, TypedLimit& high) const;
+    // The same limits read as numbers.
+    bool GetLimits(int index, double& low, double& high) const;
+
+    // Parameter-set files: the form of the model series in the settings. Reading marks the
+    // entries the file names with cfg::kFound.
+    bool ReadParFile(const std::string& path);
+    bool WriteParFile(const std::string& path, bool keepAsCommandFile);
+    bool ReadParCommands(const std::string& path);
+    bool WriteParCommands(const std::string& path, bool keepAsCommandFile);
+    bool ReadParProfile(const std::string& path);
+    bool WriteParProfile(const std::string& path);
+    // A complete 207x parameter block, one text per line.
+    void WriteKomLines(std::vector<std::string>& lines);
+    // Puts the value of the entry with `key` into the value line `line` when it is changed;
+    // false when no entry has the key.
+    bool ReplaceValueInLine(const std::string& key, std::string& line);
+    // The same for a command line of I, K or T that carries its value ('[' and hexadecimal
+    // digits) behind the letter: the digits are rewritten in that form.
+    bool ReplaceValueInCommandLine(const std::string& key, std::string& line);
+    // `raw` into entry `index`, with the physical value: raw x factor, or factor / raw with
+    // inverse scaling (0 for raw 0).
+    void SetEntryRaw(int index, int raw);
+    bool SetEntryRawByKey(const std::string& key, int raw);
+
+    std::vector<CfgEntry> entries;
+
+  private:
+    TSystemSettings* settings_;
+    CoreHost* host_;
+    void Add(const CfgEntry& entry) { entries.push_back(entry); }
+    void ResolveReferences();
+    bool ReadColumnForm(const std::string& path);
+    // The value of a 207x entry as the file holds it: raw, or the lower limit in raw units when
+    // raw is 0 and 0 lies outside the limits.
+    int FileValue(const CfgEntry& entry) const;
+    // The entry of `key` for a rewrite: when it is changed, its value text overwrites `line` from
+    // `at` (in hexadecimal digits with `hex`, else as a value line writes it); its found mark is
+    // set.
+    bool ReplaceValue(const std::string& key, std::string& line, std::size_t at, bool hex);
+};
+
+// The 207x configuration value of an entry, "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c" of text,
+// address, unit, the limits truncated to integers, factor, flags and type: what ParseCnfFields
+// reads back. Each ';', CR and LF of the text and the unit is written as a blank. Nothing when a
+// limit is not a number inside the int range (it could not be read back).
+std::optional<std::string> FormatCnfFields(const CfgEntry& entry);
+
+// Whether the parameter-set file of the model series in `settings` holds a value for `entry`:
+// every 207x entry; a 208x entry of a value section, except the two constants that travel in
+// the header.
+bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry);
+
+// The keys of [Parameter] of a 207x configuration in file order: "F0" to "F31", then "I", "K",
+// "T", "Y0", "Y1".
+const std::vector<std::string>& ParameterKeys207x();
+
+// 6-byte real to float: exponent byte biased by 129 (0: the value 0), mantissa bytes 1 to 5 least
+// significant first, sign in the top bit of byte 5. Magnitudes below the float range give 0.
+float RealToFloat(const std::uint8_t* bytes);
+// The decimal a 6-byte real was made from: the shortest within one unit of its last mantissa bit
+// (0 where RealToFloat gives 0).
+std::optional<txt::ExactDecimal> RealToDecimal(const std::uint8_t* bytes);
+
+}  // namespace korvane

@@ -1,0 +1,282 @@
+// Loading a description: the binary image, the 207x configuration file, the entry searches.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "korvane/drive/CodePage850.h"
+#include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TCfgInfo.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/text/Paths.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::size_t kRecordSize = 75;
+constexpr int kKeyWidth = 6;
+constexpr int kAddressWidth = 6;
+constexpr int kTextWidth = 26;
+constexpr int kUnitWidth = 8;
+constexpr std::size_t kMaxText = 39;
+
+std::vector<std::string> SplitFields(const std::string& text, char separator) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        fields.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return fields;
+        start = end + 1;
+    }
+}
+
+// The field `index`, or "" when the value has fewer fields.
+std::string Field(const std::vector<std::string>& fields, std::size_t index) {
+    return index < fields.size() ? fields[index] : std::string();
+}
+
+template <typename T>
+T Scan(const std::string& text, const char* format) {
+    T value{};
+    std::sscanf(text.c_str(), format, &value);
+    return value;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string HexKey(unsigned address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", address & 0xFFFF);
+    return text;
+}
+
+// A limit truncated toward zero, or nothing when it is not a number inside the int range (an
+// image limit divided by a tiny factor, or by a factor of 0).
+std::optional<int> WholeLimit(float limit) {
+    const double whole = std::trunc(static_cast<double>(limit));
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+// A text as one field of a configuration value: the field separator ';' and the line breaks CR
+// and LF become blanks, so that the text can neither split the value nor the line.
+std::string FieldText(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == ';' || c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+}  // namespace
+
+float RealToFloat(const std::uint8_t* bytes) {
+    if (bytes[0] < 3)
+        return 0.0f;  // 0, or below the float range
+    const std::uint32_t bits = (static_cast<std::uint32_t>(bytes[5] & 0x80) << 24) |
+                               (static_cast<std::uint32_t>(bytes[0] - 2) << 23) |
+                               (static_cast<std::uint32_t>(bytes[5] & 0x7F) << 16) |
+                               (static_cast<std::uint32_t>(bytes[4]) << 8) | bytes[3];
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::optional<txt::ExactDecimal> RealToDecimal(const std::uint8_t* bytes) {
+    if (bytes[0] < 3)
+        return txt::ExactDecimal{};  // as RealToFloat: 0, or below the float range
+    const std::uint64_t mantissa = (std::uint64_t{1} << 39) |
+                                   (static_cast<std::uint64_t>(bytes[5] & 0x7F) << 32) |
+                                   (static_cast<std::uint64_t>(bytes[4]) << 24) |
+                                   (static_cast<std::uint64_t>(bytes[3]) << 16) |
+                                   (static_cast<std::uint64_t>(bytes[2]) << 8) | bytes[1];
+    const int exponent = bytes[0] - 129 - 39;
+    const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent);
+    const double value = (bytes[5] & 0x80) ? -magnitude : magnitude;
+    // The real is the decimal its maker meant, rounded or cut to 39 bits: the shortest decimal
+    // within one unit of its last bit.
+    const double unit = std::ldexp(1.0, exponent);
+    char text[48];
+    for (int places = 0; places <= 16; ++places) {
+        const std::to_chars_result written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, places);
+        const std::optional<txt::ExactDecimal> decimal = txt::ParseExactDecimal(
+            std::string_view(text, static_cast<std::size_t>(written.ptr - text)), '.');
+        if (decimal && std::fabs(txt::NearestDouble(*decimal) - value) <= unit)
+            return decimal;
+    }
+    return std::nullopt;
+}
+
+const std::vector<std::string>& ParameterKeys207x() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i <= 31; ++i)
+            names.push_back("F" + std::to_string(i));
+        for (const char* key : {"I", "K", "T", "Y0", "Y1"})
+            names.push_back(key);
+        return names;
+    }();
+    return keys;
+}
+
+int TCfgInfo::LoadCnf(const std::string& path, bool takeAll) {
+    if (Lower(path).find(".cnf") != std::string::npos)
+        return ReadCnfImage(path, takeAll) ? 0 : 1;
+    if (settings_->DriveFamily == 0)
+        return ReadCnfSection(path);
+    const auto parse = [&](const char* section, const std::string& key) {
+        const std::string value = os::ReadProfileString(path, section, key, "");
+        if (!value.empty())
+            ParseCnfFields(value, key, takeAll);
+    };
+    for (const std::string& key : ParameterKeys207x())
+        parse("Parameter", key);
+    for (unsigned address = 0x0B30; address <= 0x0EFE; address += 2)
+        parse("Variable", HexKey(address));
+    return entries.empty() ? 2 : 0;
+}
+
+void TCfgInfo::ParseCnfFields(const std::string& valueText, const std::string& key, bool takeAll) {
+    const std::vector<std::string> fields = SplitFields(valueText, ';');
+    CfgEntry entry;
+    entry.text = Field(fields, 0).substr(0, kMaxText);
+    entry.address = Scan<unsigned short>(Field(fields, 1), "%hx");
+    entry.unit = Field(fields, 2).substr(0, kUnitWidth);
+    entry.min = TypedNumber::Float(static_cast<float>(Scan<int>(Field(fields, 3), "%i")));
+    entry.max = TypedNumber::Float(static_cast<float>(Scan<int>(Field(fields, 4), "%i")));
+    entry.factor = Scan<float>(Field(fields, 5), "%f");
+    entry.factorDecimal = LeadingDecimal(Field(fields, 5));
+    entry.flags = static_cast<std::uint32_t>(Scan<unsigned long>(Field(fields, 6), "%lx"));
+    const std::string type = Field(fields, 7);
+    entry.type = type.empty() ? '\0' : type[0];
+    entry.key = key;
+    if ((entry.flags & cfg::kShown) || takeAll)
+        Add(entry);
+}
+
+std::optional<std::string> FormatCnfFields(const CfgEntry& entry) {
+    const std::optional<int> min = WholeLimit(entry.min.AsFloat());
+    const std::optional<int> max = WholeLimit(entry.max.AsFloat());
+    if (!min || !max)
+        return std::nullopt;
+    const std::string text = FieldText(entry.text);
+    const std::string unit = FieldText(entry.unit);
+    std::vector<char> value(text.size() + unit.size() + 96);
+    std::snprintf(value.data(), value.size(), "%s;0x%04hx;%s;%i;%i;%f;0x%08lx;%c", text.c_str(),
+                  entry.address, unit.c_str(), *min, *max, static_cast<double>(entry.factor),
+                  static_cast<unsigned long>(entry.flags), entry.type);
+    return value.data();
+}
+
+bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
+    std::ifstream file(txt::FileSystemPath(path), std::ios::binary);
+    std::uint8_t record[kRecordSize];
+    if (!file.read(reinterpret_cast<char*>(record), kRecordSize))
+        return false;
+    while (file.read(reinterpret_cast<char*>(record), kRecordSize)) {
+        if (record[0] == 0 && !takeAll)
+            continue;
+        const auto* chars = reinterpret_cast<const char*>(record);
+        CfgEntry entry;
+        entry.flags = (record[0] ? cfg::kShown : 0) | (record[73] ? cfg::kTrigger : 0) |
+                      (record[74] ? cfg::kInverse : 0);
+        entry.key = CopyCountedText(chars + 2, record[1], kKeyWidth);
+        const float min = RealToFloat(record + 55);
+        const float max = RealToFloat(record + 61);
+        entry.factor = RealToFloat(record + 67);
+        entry.factorDecimal = RealToDecimal(record + 67);
+        entry.address =
+            Scan<unsigned short>(CopyCountedText(chars + 9, record[8], kAddressWidth), "%hx");
+        entry.type = min == 0.0f && max == 255.0f ? 'b' : entry.factor == 1.0f ? 'g' : 'f';
+        if (entry.key == "0")
+            entry.key = HexKey(entry.address);
+        else
+            entry.flags |= cfg::kByName;
+        entry.text = CopyCountedText(chars + 16, record[15], kTextWidth);
+        entry.unit = CopyCountedText(chars + 43, record[42], kUnitWidth);
+        // The limits in raw units, from the decimals of the reals; a factor or limit that has
+        // none (or a factor of 0) is divided as the floats are kept.
+        const auto toRaw = [&](float limit, const std::uint8_t* real) {
+            if ((entry.flags & cfg::kInverse) && limit == 0.0f)
+                return limit;
+            const std::optional<txt::ExactDecimal> decimal = RealToDecimal(real);
+            if (decimal)
+                if (const std::optional<std::int64_t> raw = RawOfPhysical(entry, *decimal))
+                    return static_cast<float>(*raw);
+            if (entry.flags & cfg::kInverse)
+                return std::trunc(entry.factor / limit);
+            return std::trunc(limit / entry.factor);
+        };
+        entry.min = TypedNumber::Float(toRaw(min, record + 55));
+        entry.max = TypedNumber::Float(toRaw(max, record + 61));
+        Add(entry);
+    }
+    return true;
+}
+
+int TCfgInfo::FindEntryByAddress(std::string* textOut, std::uint16_t address) const {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].address == address) {
+            if (textOut)
+                *textOut = entries[i].text;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int TCfgInfo::FindEntryByName(std::string* textOut, const std::string& key) const {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].key == key) {
+            if (textOut)
+                *textOut = entries[i].text;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool TCfgInfo::TypedLimits(int index, TypedLimit& low, TypedLimit& high) const {
+    if (index < 0 || index >= Count())
+        return false;
+    const CfgEntry& entry = entries[static_cast<std::size_t>(index)];
+    const auto limit = [&](const TypedNumber& number, std::uint32_t namesVariable, bool resolved,
+                           TypedLimit& out) {
+        if (!(entry.flags & namesVariable)) {
+            out = {number, entry.type};
+            return true;
+        }
+        const int target = number.AsInt();
+        if (!resolved || target < 0 || target >= Count())
+            return false;
+        const CfgEntry& referenced = entries[static_cast<std::size_t>(target)];
+        out = {referenced.value, referenced.type};
+        return true;
+    };
+    return limit(entry.min, cfg::kMinNamesVariable, entry.minResolved, low) &&
+           limit(entry.max, cfg::kMaxNamesVariable, entry.maxResolved, high);
+}
+
+bool TCfgInfo::GetLimits(int index, double& low, double& high) const {
+    TypedLimit typedLow;
+    TypedLimit typedHigh;
+    if (!TypedLimits(index, typedLow, typedHigh))
+        return false;
+    low = typedLow.number.Read(typedLow.type);
+    high = typedHigh.number.Read(typedHigh.type);
+    return true;
+}
+
+}  // namespace korvane

@@ -1,0 +1,292 @@
+// The 207x text protocol: the texts sent, the waits taken and the replies parsed.
+#include "korvane/drive/TextExchange.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "korvane/drive/CoreHost.h"
+#include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TComThread.h"
+#include "platform/runtime/EventLoop.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace status;
+
+constexpr int kWait = 100;
+constexpr int kReplySize = 256;
+constexpr int kShortReply = 20;
+constexpr int kModePollMs = 500;
+constexpr int kModePolls = 1001;
+constexpr int kStorePolls = 6;
+constexpr int kRetryWait = 1000;
+constexpr int kTestWait = 300;
+constexpr int kMaxMagnitude = 32767;
+constexpr std::uint16_t kDriveTypeAddress = 0x8000;
+constexpr const char* kSyntaxPrompt = ">Syntax ?\r";
+
+bool Holds(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The decimal number at `text` (blanks and a sign allowed) as a 16-bit value, sign-extended.
+bool ParseWord(const char* text, int* value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || parsed < -32768 || parsed > 65535)
+        return false;
+    *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(parsed & 0xFFFF));
+    return true;
+}
+
+// The number after the first `mark` of `reply`: 0, or `missing` without the mark, or -6 when
+// no number follows.
+DriveStatus NumberAfter(const std::string& reply, char mark, DriveStatus missing, int* value) {
+    const auto at = reply.find(mark);
+    if (at == std::string::npos)
+        return missing;
+    return ParseWord(reply.c_str() + at + 1, value) ? kOk : kUnparsable;
+}
+
+// A value as the drive takes it: the decimal magnitude, followed by "n" when negative.
+std::string DriveNumber(int value) {
+    const long long wide = value;  // the magnitude of any int, also of the smallest
+    return std::to_string(wide < 0 ? -wide : wide) + (wide < 0 ? "n" : "");
+}
+
+std::string Hex(const char* format, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The confirmation a mode command waits for; empty for a command that has none.
+std::string ModeConfirmation(std::string_view command) {
+    if (command == "B0")
+        return "B0\r>0: digital\r";
+    if (command == "U1")
+        return "U1\r> 1: Variablen ins EEPROM\r>EEPROM fertig\r";
+    if (!command.empty() && command[0] == 'A')
+        return "A\r>Regelung aus\r";
+    if (!command.empty() && command[0] == '\a')
+        return "\a\r>Par.RAM -> EEPROM\r>EEPROM fertig\r";
+    return {};
+}
+
+}  // namespace
+
+TextExchange::TextExchange(const TSystemSettings& settings, TComThread* thread,
+                           rt::EventLoop* clock, CoreHost* host)
+    : settings_(settings), thread_(thread), clock_(clock), host_(host) {}
+
+void TextExchange::Sleep(int ms) {
+    if (clock_)
+        clock_->Sleep(ms);
+}
+
+std::string TextExchange::Reply(int size) {
+    std::string buffer(static_cast<std::size_t>(size) + 1, '\0');
+    if (thread_)
+        thread_->GetReceived(buffer.data(), size + 1);
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+std::string TextExchange::Exchange(const std::string& text, int waitMs, int size) {
+    SendRaw(text.data(), static_cast<int>(text.size()));
+    Sleep(waitMs);
+    return Reply(size);
+}
+
+DriveResult TextExchange::SendRaw(const char* bytes, int length) {
+    return thread_ ? thread_->Send(bytes, length) : kPortNotOpen;
+}
+
+DriveResult TextExchange::FetchReceived(char* buffer, int size) {
+    if (!thread_)
+        return 0;
+    const int length = thread_->GetReceived(buffer, size + 1);
+    thread_->ClearReceive();
+    return length;
+}
+
+void TextExchange::SetDriveBaud(int baudRate) {
+    if (settings_.DriveFamily != 1)
+        return;
+    Exchange(Hex("b[%X\r", static_cast<unsigned>(baudRate)), kWait, 0);
+    if (thread_)
+        thread_->SetBaud(baudRate);
+}
+
+DriveStatus TextExchange::QueryValue(const char* name, int* value) {
+    return AskNumber(std::string(name) + "\r", '?', kNoQuestionMark, value);
+}
+
+DriveStatus TextExchange::ReadWord(std::uint16_t address, int* value) {
+    return AskNumber(Hex("l[%hx\r", address), '=', kNoEquals, value);
+}
+
+DriveStatus TextExchange::AskNumber(const std::string& command, char marker,
+                                    DriveStatus noMarkerStatus, int* value) {
+    const std::string reply = Exchange(command, kWait, kReplySize);
+    if (reply.empty())
+        return kNoReply;
+    int parsed = 0;
+    const DriveStatus status = NumberAfter(reply, marker, noMarkerStatus, &parsed);
+    if (status == 0)
+        *value = parsed;
+    return status;
+}
+
+DriveStatus TextExchange::ReadLong(std::uint16_t address, int* value) {
+    int low = 0;
+    int high = 0;
+    DriveStatus status = ReadWord(address, &low);
+    if (status != 0)
+        return status;
+    status = ReadWord(static_cast<std::uint16_t>(address + 2), &high);
+    if (status == 0)
+        *value = static_cast<int>((static_cast<std::uint32_t>(high) << 16) |
+                                  (static_cast<std::uint32_t>(low) & 0xFFFF));
+    return status;
+}
+
+bool TextExchange::QueryAfterEquals(const char* text, int* value) {
+    Exchange(std::string(text) + "\r", kWait, 0);
+    char line[kShortReply + 1] = {};
+    if (!thread_ || thread_->GetLine(line, sizeof line, 1) < 0)
+        return false;
+    const char* equals = std::strchr(line, '=');
+    return equals && std::sscanf(equals + 1, "%d", value) == 1;
+}
+
+bool TextExchange::QueryNumber(const char* text, int* value) {
+    const std::string reply = Exchange(std::string(text) + "\r", kWait, kShortReply);
+    return reply.size() > 3 && std::sscanf(reply.c_str() + 3, "%d", value) == 1;
+}
+
+DriveStatus TextExchange::SendModeCommand(const char* command) {
+    const std::string expected = ModeConfirmation(command);
+    SendRaw((std::string(command) + "\r").c_str(), static_cast<int>(std::strlen(command)) + 1);
+    if (expected.empty()) {
+        Sleep(kModePollMs);
+        Report(host_,
+               CoreMessage::Text(kErrorCaptionText, 900, 13122, rt::MB_OK | rt::MB_ICONSTOP));
+        return kCommandUnknown;
+    }
+    for (int poll = 0; poll < kModePolls; ++poll) {
+        Sleep(kModePollMs);
+        if (Holds(Reply(kReplySize), expected))
+            return kOk;
+    }
+    return kNotConfirmed;
+}
+
+DriveStatus TextExchange::StoreVariables() {
+    SendRaw("U1\r", 3);
+    for (int poll = 0; poll < kStorePolls; ++poll) {
+        Sleep(kWait);
+        const std::string reply = Reply(kReplySize);
+        if (reply.empty())
+            return kNoReply;
+        if (Holds(reply, "> 1: Variablen ins EEPROM\r>EEPROM fertig\r"))
+            return kOk;
+    }
+    return kStoreNotConfirmed;
+}
+
+// Sends `text` and takes the drive's echo of it as the confirmation.
+DriveStatus TextExchange::SendEchoed(const std::string& text) {
+    const std::string reply = Exchange(text, kWait, kReplySize);
+    return reply.empty() ? kNoReply : reply == text ? kOk : kConfirmationDiffers;
+}
+
+// Sends a new value and compares it with the number the drive confirms after '='.
+DriveStatus TextExchange::SendConfirmed(const std::string& text, int value) {
+    const std::string reply = Exchange(text, kWait, kReplySize);
+    if (reply.empty())
+        return kNoReply;
+    int confirmed = 0;
+    const DriveStatus status = NumberAfter(reply, '=', kNoEquals, &confirmed);
+    if (status == kNoEquals)
+        return kNoEquals;
+    return status == 0 && confirmed == value ? kOk : kConfirmationDiffers;
+}
+
+DriveStatus TextExchange::WriteValue(int value, bool verify, bool* sent,
+                                     const std::function<DriveStatus(int*)>& readCurrent,
+                                     const std::string& confirmedText,
+                                     const std::string& echoedText) {
+    if (sent)
+        *sent = false;
+    if (value < -kMaxMagnitude || value > kMaxMagnitude)
+        return kOutOfRange;
+    if (verify) {
+        int current = 0;
+        if (const DriveStatus status = readCurrent(&current); status != 0)
+            return status;
+        if (current == value)
+            return kOk;
+    }
+    if (sent)
+        *sent = true;
+    return verify ? SendConfirmed(confirmedText, value) : SendEchoed(echoedText);
+}
+
+DriveStatus TextExchange::SendValue(const char* name, int value, bool verify, bool* sent) {
+    return WriteValue(
+        value, verify, sent, [&](int* current) { return QueryValue(name, current); },
+        DriveNumber(value) + "\r", std::string(name) + "\r" + DriveNumber(value) + "\r");
+}
+
+DriveStatus TextExchange::WriteMemoryWord(std::uint16_t address, int value, bool verify,
+                                          bool* sent) {
+    const auto word = static_cast<std::uint16_t>(value);
+    return WriteValue(
+        value, verify, sent, [&](int* current) { return ReadWord(address, current); },
+        Hex("m[%hx\r", word), Hex("L[%hx\r", address) + Hex("m[%hx\r", word));
+}
+
+bool TextExchange::ProbeLink() {
+    return Holds(Exchange("\r\r", kWait, kShortReply), kSyntaxPrompt);
+}
+
+bool TextExchange::TestLink() {
+    if (!Holds(Exchange(";\rB3\r", kWait, kShortReply), kSyntaxPrompt))
+        Exchange(";\rB3\r", kRetryWait, kShortReply);
+    if (!Holds(Exchange("\r", kWait, kShortReply), kSyntaxPrompt))
+        return false;
+    return Exchange(";;;TEST;;;\r", kTestWait, kReplySize) == ";;;TEST;;;\r>Syntax ?\r";
+}
+
+bool TextExchange::ReadErrorState() {
+    if (settings_.DriveFamily == 0)
+        return false;
+    if (!Holds(Exchange("\rB2\r", kWait, kShortReply), "(E00)"))
+        Exchange("B2\r", kRetryWait, kShortReply);
+    return Exchange("\r", kWait, kShortReply) == "(E00)";
+}
+
+bool TextExchange::CheckMemoryWritable() {
+    TestLink();
+    int driveType = 0;
+    ReadWord(kDriveTypeAddress, &driveType);
+    const std::uint16_t testAddress = (driveType & 0xFF) == 0x2B ? 0x9FFF : 0x8FFE;
+    int original = 0;
+    ReadWord(testAddress, &original);
+    const int v = original & 0xFF;
+    const int inverted = ~v & 0xFF;
+    WriteMemoryWord(testAddress, inverted, true);
+    int readBack = ~inverted;  // a failed read must not pass for the written value
+    ReadWord(testAddress, &readBack);
+    if ((readBack & 0xFF) != inverted)
+        return false;
+    WriteMemoryWord(testAddress, v, true);
+    return true;
+}
+
+}  // namespace korvane

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ui/CommandRouting.h"
+#include "platform/ui/DialogUnits.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ResourceTemplates.h"
 

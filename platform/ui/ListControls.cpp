@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/ui/ResourceTemplates.h"
+#include "platform/ui/DialogUnits.h"
 
 namespace ui {
 

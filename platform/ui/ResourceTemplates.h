@@ -2,13 +2,10 @@
 // The descriptions a program's resources give of its windows: dialog templates (controls by
 // numeric id, geometry in dialog units), menus with command ids and accelerator tables. They are
 // plain data; the lift tool reads them from its language files, and Dialog.h and TemplateMenu.h
-// build control models from them.
+// build control models from them (DialogUnits.h places them in pixels).
 
 #include <string>
 #include <vector>
-
-#include "platform/gfx/Font.h"
-#include "platform/gfx/Geometry.h"
 
 namespace ui {
 
@@ -57,16 +54,5 @@ struct AcceleratorEntry {
     std::string key;  // "Ctrl+O", "F3", "Shift+Del"
     int command = 0;
 };
-
-// The size of one horizontal and one vertical dialog unit times 4 and 8: the average character
-// width and the line height of the dialog's font, in pixels of a 96-dpi screen.
-struct DialogBaseUnits {
-    int x = 6;
-    int y = 13;
-};
-DialogBaseUnits BaseUnitsOf(const std::string& fontName, int pointSize);
-
-// A rectangle in dialog units converted to pixels.
-gfx::TRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int width, int height);
 
 }  // namespace ui

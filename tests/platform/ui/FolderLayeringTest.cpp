@@ -57,11 +57,15 @@ const std::map<std::string, Uses>& LayeringTable() {
         // and the lift drive program.
         {"flash", Plus(kPlatform, {"modbuslink"})},
         {"qlt2082", {"platform/text", "platform/os", "platform/runtime"}},
-        // Korvane: the core (drive, files, texts, start-up and shared dialogs) sees neither
-        // the windows nor the curve recorder; the recorder opens the terminal; the program entry
-        // joins them. The language files are data.
-        {"korvane/drive", Plus(kPlatform, {"qlt2082/Qlt2082Com.h"})},
-        {"korvane/core", Plus(kPlatform, {"qlt2082/Qlt2082Com.h", "korvane/drive"})},
+        // Korvane: the drive, file and text code sees no window layer, only the plain data of
+        // the window templates its language files carry; the core (start-up, application object,
+        // frame and shared dialogs) sees neither the windows nor the curve recorder; the
+        // recorder opens the terminal; the program entry joins them. The language files are
+        // data.
+        {"korvane/drive",
+         {"platform/text", "platform/os", "platform/runtime", "platform/gfx",
+          "platform/ui/ResourceTemplates.h", "qlt2082/Qlt2082Com.h"}},
+        {"korvane/core", Plus(kPlatform, {"korvane/drive"})},
         {"korvane/windows",
          Plus(kPlatform, {"qlt2082/Qlt2082Com.h", "korvane/drive", "korvane/core"})},
         {"korvane/curves",

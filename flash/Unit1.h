@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "flash/Bininfo.h"
-#include "flash/FirmwareImage.h"
-#include "flash/FlashRun.h"
-#include "flash/FlashRunHost.h"
-#include "flash/FlashSequencer.h"
-#include "flash/FlashSettings.h"
 #include "flash/Unit2.h"
+#include "flash/files/Bininfo.h"
+#include "flash/run/FirmwareImage.h"
+#include "flash/run/FlashRun.h"
+#include "flash/run/FlashRunHost.h"
+#include "flash/run/FlashSequencer.h"
+#include "flash/run/FlashSettings.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Form.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "flash/BlockFrames.h"
 #include "flash/Unit1.h"
+#include "flash/run/BlockFrames.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "tools/fwimage/FirmwareBuilder.h"

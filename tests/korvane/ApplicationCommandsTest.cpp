@@ -18,7 +18,8 @@ class ApplicationCommandsTest : public WindowTest {
         WindowTest::SetUp();
         DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        commands = std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default());
+        commands =
+            std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default(*app));
         SystemSettings->OfflineFlag = 0;
         SystemSettings->DriveFamily = 1;
         SystemSettings->EditorFlag = 1;

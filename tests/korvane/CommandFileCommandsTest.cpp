@@ -40,11 +40,11 @@ class CommandFileCommandsTest : public WindowTest {
         app->TermInstance(0);
         WindowTest::TearDown();
     }
-    // Without `fileServices`: the program's services for the test's application object.
-    void Make(korvane::FileOperations files = korvane::FileOperations::Default(),
+    // Without `files` or `fileServices`: the program's for the test's application object.
+    void Make(std::optional<korvane::FileOperations> files = std::nullopt,
               std::optional<korvane::CommandFileServices> fileServices = std::nullopt) {
         commands = std::make_unique<CommandFileCommands>(
-            *app, std::move(files),
+            *app, files ? std::move(*files) : korvane::FileOperations::Default(*app),
             fileServices ? std::move(*fileServices) : korvane::ProgramCommandFileServices(*app));
     }
     int FileDialogs() const {
@@ -170,7 +170,7 @@ TEST_F(CommandFileCommandsTest, On208xTheParameterSetGoesThroughParFiles) {
         written.push_back(path);
         return false;
     };
-    Make(korvane::FileOperations::Default(), transfers);
+    Make(std::nullopt, transfers);
     // The protection word is asked for by the text protocol; the simulated drive answers 0.
     services.AnswerFileDialog(Path("par/set.par"));
     app->Command(CommandFileCommands::kCmExportParameters);

@@ -26,7 +26,8 @@ class DescriptionCommandsTest : public WindowTest {
         WindowTest::SetUp();
         DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        commands = std::make_unique<DescriptionCommands>(*app, korvane::FileOperations::Default());
+        commands =
+            std::make_unique<DescriptionCommands>(*app, korvane::FileOperations::Default(*app));
         commands->OpenEditor = [this](const std::string& path) { opened.push_back(path); };
         Write("lift.cnf", CnfImage({{.key = "F3",
                                      .address = "1a0",
@@ -207,7 +208,7 @@ TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMe
               "Speicher 0x0E6E;0x0e6e;[];-32767;32767;1;0x00010000;g");
 
     // The description reader takes the file: every entry, or the shown ones.
-    EXPECT_TRUE(korvane::CheckCnfFile(Path(file).c_str()));
+    EXPECT_TRUE(korvane::CheckCnfFile(Settings(), Path(file).c_str()));
     korvane::TCfgInfo all(Settings()), shown(Settings());
     ASSERT_EQ(all.LoadCnf(Path(file), true), 0);
     EXPECT_EQ(all.Count(), 37 + 360 + 56);
@@ -271,7 +272,7 @@ TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTe
     EXPECT_EQ(Value(file, "tab", "dreh"), "0;-");
     EXPECT_EQ(opened, (std::vector<std::string>{Path(file)}));
 
-    EXPECT_TRUE(korvane::CheckCnfFile(Path(file).c_str()));
+    EXPECT_TRUE(korvane::CheckCnfFile(Settings(), Path(file).c_str()));
     korvane::TCfgInfo description(Settings());
     ASSERT_EQ(description.LoadCnf(Path(file), false), 0);
     std::vector<std::string> keys;

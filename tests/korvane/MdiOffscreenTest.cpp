@@ -31,7 +31,7 @@ class MdiOffscreenTest : public KorvaneTest {
               "[Parameter]\r\nF0=Demo parameter;0x0;[];0;100;1.000000;0x00010000;g\r\n");
         SystemSettings->CnfPath = Path("drive.cfg");
         Write("lift.kom", "P=\r\nF0\tDemo parameter\r\n12\r\n;\r\nU1\r\n=P\r\n; program\r\nX1\r\n");
-        auto hooks = korvane::ProgramHooks(loop, korvane::FileOperations::Default());
+        auto hooks = korvane::ProgramHooks(loop, korvane::FileOperations::Default);
         hooks.startDialog = nullptr;  // off line
         MakeApplication(hooks);
         binding = std::make_unique<qtp::QtBinding>();

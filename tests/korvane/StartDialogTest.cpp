@@ -34,8 +34,8 @@ class StartDialogTest : public WindowTest {
         WindowTest::TearDown();
     }
     void Open(int osClass = 0) {
-        dialog = std::make_unique<TStartMeldungDialog>(nullptr, *language, Settings(),
-                                                       korvane::FileOperations::Default(), osClass);
+        dialog = std::make_unique<TStartMeldungDialog>(
+            nullptr, *language, Settings(), korvane::FileOperations::Default(*app), osClass);
         dialog->Create();
     }
     void Stored(const std::string& key, const std::string& value) {

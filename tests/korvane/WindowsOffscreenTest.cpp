@@ -217,7 +217,7 @@ TEST_F(WindowsOffscreenTest, EscapeClosesTheAboutBox) {
     binding.Attach(app.Frame());
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     app.Frame().Show();
-    korvane::ApplicationCommands commands(app, korvane::FileOperations::Default());
+    korvane::ApplicationCommands commands(app, korvane::FileOperations::Default(app));
     bool escaped = false;
     loop.Post([&] {
         Pump();

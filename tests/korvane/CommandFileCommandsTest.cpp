@@ -12,7 +12,6 @@ namespace {
 
 using korvane::CommandFileCommands;
 using korvane::CsApplication;
-using korvane::SystemSettings;
 
 class CommandFileCommandsTest : public WindowTest {
   protected:
@@ -20,9 +19,9 @@ class CommandFileCommandsTest : public WindowTest {
         WindowTest::SetUp();
         DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        SystemSettings->EditorFlag = 1;
-        SystemSettings->KomDir = Path("");
-        SystemSettings->ParDir = Path("par");
+        Settings().EditorFlag = 1;
+        Settings().KomDir = Path("");
+        Settings().ParDir = Path("par");
         // The drive object as the program makes it once the language is loaded.
         auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
         link = thread.get();
@@ -33,7 +32,7 @@ class CommandFileCommandsTest : public WindowTest {
         Write("lift.cfg",
               "[Parameter]\nF3=Acceleration;0x0000;s;-100;100;1.000000;0x00000001;g\n"
               "[Variable]\n0B32=Floor count;0x0b32;[];-32767;32767;1.000000;0x00000001;g\n");
-        SystemSettings->CnfPath = Path("lift.cfg");
+        Settings().CnfPath = Path("lift.cfg");
     }
     void TearDown() override {
         commands.reset();
@@ -79,7 +78,7 @@ TEST_F(CommandFileCommandsTest, AWrittenCommandFileRunsBackIntoTheDrive) {
     app->Command(CommandFileCommands::kCmExportNoBlocks);
     const std::string text = Read("saved.kom");
     EXPECT_NE(text.find("Acceleration"), std::string::npos);
-    EXPECT_EQ(SystemSettings->LastCommandFile, Path("saved.kom"));
+    EXPECT_EQ(Settings().LastCommandFile, Path("saved.kom"));
 
     simulated.SetParameter("F3", 40);
     simulated.SetWord(0x0B32, 0);
@@ -94,7 +93,7 @@ TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheComman
     simulated.SetBlock(3, "X1\rY(2,3)\r");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmExportAll);
-    EXPECT_EQ(SystemSettings->LastCommandFile, Path("all.kom"));
+    EXPECT_EQ(Settings().LastCommandFile, Path("all.kom"));
     simulated.SetBlock(3, "");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmLoadBuffer);
@@ -118,7 +117,7 @@ TEST_F(CommandFileCommandsTest, TheDriveObjectsOwnProgressDialogShowsTheBufferLo
     app->Command(CommandFileCommands::kCmLoadBuffer);
     EXPECT_EQ(simulated.Block(3), "X1\r");
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(progress->Caption(), korvane::TheLanguage->Text(13227));
+    EXPECT_EQ(progress->Caption(), app->Language()->Text(13227));
     EXPECT_GT(progress->StepCount(), 3);
     EXPECT_FALSE(progress->Visible());
 }
@@ -150,16 +149,16 @@ TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelE
     services.AnswerFileDialog(Path("free.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
     EXPECT_EQ(asked, (std::vector<std::string>{Path("locked.kom"), Path("free.kom")}));
-    EXPECT_EQ(SystemSettings->LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(Settings().LastCommandFile, Path("free.kom"));
 
     answers = {2};
     services.AnswerFileDialog(Path("other.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
-    EXPECT_EQ(SystemSettings->LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(Settings().LastCommandFile, Path("free.kom"));
 }
 
 TEST_F(CommandFileCommandsTest, On208xTheParameterSetGoesThroughParFiles) {
-    SystemSettings->DriveFamily = 0;
+    Settings().DriveFamily = 0;
     std::vector<std::string> saved, written;
     korvane::CommandFileServices transfers;
     transfers.saveDriveParameters = [&](ui::TForm*, const std::string& path) {

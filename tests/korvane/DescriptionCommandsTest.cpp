@@ -18,7 +18,6 @@ namespace {
 
 using korvane::CsApplication;
 using korvane::DescriptionCommands;
-using korvane::SystemSettings;
 
 class DescriptionCommandsTest : public WindowTest {
   protected:
@@ -182,13 +181,13 @@ class CfgCreationTest : public DescriptionCommandsTest {
 };
 
 TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMemoryWords) {
-    SystemSettings->OfflineFlag = 1;
+    Settings().OfflineFlag = 1;
     EXPECT_TRUE(app->Chain().State(DescriptionCommands::kCmConvertCnfToCfg).Enabled());
     Write("Korvane.dat", ParameterTemplates());
     Create("new");  // the default extension is added
     EXPECT_TRUE(MessageNumbers().empty());
     EXPECT_EQ(opened, (std::vector<std::string>{Path("new.CFG")}));
-    EXPECT_EQ(SystemSettings->CnfPath, Path("new.CFG"));
+    EXPECT_EQ(Settings().CnfPath, Path("new.CFG"));
     EXPECT_EQ(Ini("Cnf-Datei"), "<none>");  // the settings file keeps its description
     EXPECT_EQ(Ini("Selvik.CfgDir"), dir_.string() + "/");
 
@@ -234,8 +233,8 @@ TEST_F(CfgCreationTest, A207xTemplateThatIsMissingOrIncompleteIsLeftOut) {
 }
 
 TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTemplates) {
-    SystemSettings->DriveFamily = 0;
-    SystemSettings->ModelNumber = 2082;
+    Settings().DriveFamily = 0;
+    Settings().ModelNumber = 2082;
     Write("Korvane.dat",
           "[Konstanten]\nnennstrom=Rated current;A;10;0;100\n"
           "[Grenzwerte]\n"
@@ -314,7 +313,7 @@ TEST_F(CfgCreationTest, RefusalsAndFailuresLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(Read("lift.cfg"), "old");
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(SystemSettings->CnfPath, "");
+    EXPECT_EQ(Settings().CnfPath, "");
 
     // A cancelled dialog ends the command; an accepted question replaces the file whole.
     services.Clear();

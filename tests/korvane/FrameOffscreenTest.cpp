@@ -13,8 +13,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
-
 class FrameOffscreenTest : public KorvaneTest {
   protected:
     static void SetUpTestSuite() { qtp::EnsureApplication(); }
@@ -62,12 +60,12 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     app.Frame().Show();
 
-    korvane::SetBlockCount(*SystemSettings, 4);
-    SystemSettings->BlockFill = {};
-    SystemSettings->BlockFill[2] = 33;
+    korvane::SetBlockCount(app.Settings(), 4);
+    app.Settings().BlockFill = {};
+    app.Settings().BlockFill[2] = 33;
     int block = -5;
     {
-        korvane::TBlockAuswahl dialog(&app.Frame(), *korvane::TheLanguage, app.Settings(),
+        korvane::TBlockAuswahl dialog(&app.Frame(), *app.Language(), app.Settings(),
                                       korvane::TBlockAuswahl::OfferFilled, &block);
         loop.Post([&] {
             EXPECT_NE(binding.WidgetOf(dialog), nullptr);
@@ -79,9 +77,9 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     EXPECT_EQ(block, 2);
 
     // With no filled block the dialog answers with message 400 from the scripted services.
-    SystemSettings->BlockFill = {};
+    app.Settings().BlockFill = {};
     {
-        korvane::TBlockAuswahl empty(&app.Frame(), *korvane::TheLanguage, app.Settings(),
+        korvane::TBlockAuswahl empty(&app.Frame(), *app.Language(), app.Settings(),
                                      korvane::TBlockAuswahl::OfferFilled, &block);
         EXPECT_EQ(empty.Execute(), 2);
     }

@@ -87,7 +87,7 @@ class KorvaneTest : public ::testing::Test {
         os::WriteProfileString(app->Settings().IniPath, "System", "SprachDll", path);
     }
     std::string Ini(const std::string& key) const {
-        return os::ReadProfileString(korvane::SystemSettings->IniPath, "System", key, "<none>");
+        return os::ReadProfileString(app->Settings().IniPath, "System", key, "<none>");
     }
 
     std::filesystem::path dir_;

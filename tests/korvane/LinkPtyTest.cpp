@@ -25,7 +25,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TComThread207x;
 using korvane::TQLT;
 
@@ -109,8 +108,8 @@ TEST(ReceiveThread, PortThatCannotBeOpened) {
 class PtyDrive : public ::testing::Test {
   protected:
     void SetUp() override {
-        SystemSettings->DriveFamily = 1;
-        SystemSettings->ComPortNumber = 1;
+        Settings().DriveFamily = 1;
+        Settings().ComPortNumber = 1;
     }
     rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
     rt::ScriptedInteraction services_;
@@ -125,7 +124,7 @@ TEST_F(PtyDrive, PrimitivesAgainstTheSimulatedDrive) {
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
     TQLT qlt(Settings(), app->Language(), std::make_unique<TComThread207x>(OpenerOf(pty)), loop_);
-    EXPECT_EQ(SystemSettings->LinkBaudRate, 9600);
+    EXPECT_EQ(Settings().LinkBaudRate, 9600);
     EXPECT_TRUE(qlt.TestLink());
     int value = 0;
     EXPECT_EQ(qlt.QueryValue("F3", &value), 0);
@@ -163,11 +162,11 @@ TEST_F(PtyDrive, Drive208xThroughTheLibraryAndTheInterfaceDevice) {
     device.SetRegister(0xFE40, 0x2001);
     qltsim::LineServer server(pty.Master(), device);
 
-    SystemSettings->DriveFamily = 0;
-    SystemSettings->ModelNumber = 2082;
+    Settings().DriveFamily = 0;
+    Settings().ModelNumber = 2082;
     {
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_);
-        ASSERT_EQ(SystemSettings->LinkBaudRate, 9600);
+        ASSERT_EQ(Settings().LinkBaudRate, 9600);
         float frequency = 0.0f;
         EXPECT_EQ(qlt.ReadLogicalFloat(korvane::FindVariableId("fmaxabs"), 0, &frequency), 0);
         EXPECT_FLOAT_EQ(frequency, 50.0f);

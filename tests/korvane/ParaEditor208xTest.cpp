@@ -10,7 +10,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TParaEditorDialog;
 
 // Data set 4 only: "fmax" between "fmin" and the absolute limit "fmaxabs", "fmin" up to "fmax",
@@ -36,13 +35,13 @@ class ParaEditor208xTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        SystemSettings->DriveFamily = 0;
-        SystemSettings->ModelNumber = 2082;
-        SystemSettings->MotorData.RatedCurrentCode = -1;
+        Settings().DriveFamily = 0;
+        Settings().ModelNumber = 2082;
+        Settings().MotorData.RatedCurrentCode = -1;
         Write("Korvane.dat", kDataFile);
         Write("anlage.cfg", kDescription);
-        SystemSettings->CnfPath = Path("anlage.cfg");
-        SystemSettings->ParDir = dir_.string() + "/";
+        Settings().CnfPath = Path("anlage.cfg");
+        Settings().ParDir = dir_.string() + "/";
     }
     void TearDown() override {
         editor.reset();
@@ -167,7 +166,7 @@ TEST_F(ParaEditor208xTest, ValuesAreEditedWithinLimitsThatFollowTheOtherEntriesA
     services.Clear();
     EXPECT_TRUE(editor->CanClose());
     EXPECT_TRUE(services.MessageTexts().empty());
-    EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, -1);
+    EXPECT_EQ(Settings().MotorData.RatedCurrentCode, -1);
 }
 
 TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile) {
@@ -191,7 +190,7 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
     EXPECT_EQ(shown[1].file.initialDir, dir_.string() + "/");
     EXPECT_EQ(editor->FileName(), Path("sets/lift2.par"));
     EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), "lift2.par");
-    EXPECT_EQ(SystemSettings->ParDir, Path("sets") + "/");
+    EXPECT_EQ(Settings().ParDir, Path("sets") + "/");
     EXPECT_EQ(state.PolicyWarned, 0);
     EXPECT_TRUE(editor->NoUnsavedChange());
     const std::string saved = Read("sets/lift2.par");
@@ -261,8 +260,8 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
           "[Datensatz]\r\nimax=Max. Strom;%;8;0;200\r\n"
           "[QLT2082]\r\nStroeme=12;20;35\r\n");
     Write("imax.cfg", "[Auswahl]\r\nimax=1\r\n");
-    SystemSettings->CnfPath = Path("imax.cfg");
-    SystemSettings->MotorData.RatedVoltage = 400;
+    Settings().CnfPath = Path("imax.cfg");
+    Settings().MotorData.RatedVoltage = 400;
     Write("old.par", kColumnFile);
     const struct {
         const char* name;
@@ -283,13 +282,13 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
         EXPECT_EQ(editor->Lines(), std::vector<std::string>{answer.imax});
         // Closing the editor forgets the answer: the next such file asks again.
         EXPECT_TRUE(editor->CanClose());
-        EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, -1);
+        EXPECT_EQ(Settings().MotorData.RatedCurrentCode, -1);
         editor.reset();
     }
 
     // A rated current already known is not asked for.
-    SystemSettings->MotorData.RatedCurrentCode = 12;
-    SystemSettings->MotorData.RatedCurrent = 18.0f;
+    Settings().MotorData.RatedCurrentCode = 12;
+    Settings().MotorData.RatedCurrent = 18.0f;
     choices.clear();
     Open(Path("old.par"), 0);
     EXPECT_TRUE(choices.empty());
@@ -305,8 +304,8 @@ TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
           "[Grenzwerte]\r\nfmaxabs=Max. Frequenz;Hz;10;0;400\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;8;0;fmaxabs\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nfmax=1\r\n");
-    SystemSettings->MotorData.RatedCurrentCode = 12;
-    SystemSettings->MotorData.RatedCurrent = 18.0f;
+    Settings().MotorData.RatedCurrentCode = 12;
+    Settings().MotorData.RatedCurrent = 18.0f;
     // Only "fmax" of data set 4.
     Write("old.par", "00B650 50.5        0\r\n");
     Open(Path("old.par"));

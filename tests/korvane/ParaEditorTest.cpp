@@ -17,7 +17,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TParaEditorDialog;
 
 // A 207x description: F1 a whole number 0..1000, F3 a ramp of 0.5 s per step, 0..200 steps.
@@ -32,8 +31,8 @@ class ParaEditorTest : public WindowTest {
         WindowTest::SetUp();
         ShareLanguage();
         Write("anlage.cfg", kDescription);
-        SystemSettings->CnfPath = Path("anlage.cfg");
-        SystemSettings->KomDir = dir_.string() + "/";
+        Settings().CnfPath = Path("anlage.cfg");
+        Settings().KomDir = dir_.string() + "/";
     }
     void TearDown() override {
         editor.reset();
@@ -391,8 +390,8 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
 
 TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
-    SystemSettings->ModelNumber = 2075;
-    os::WriteProfileString(SystemSettings->IniPath, "Vorgaben", "Geber_Striche", "500");
+    Settings().ModelNumber = 2075;
+    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
     simulated.SetParameter("F1", 500);
     Open("");
     ASSERT_TRUE(editor->Item(TParaEditorDialog::kMotor)->Enabled());
@@ -445,8 +444,8 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     korvane::CsApplication& app = MakeApplication(hooks);  // it loads its own language
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     korvane::ApplicationCommands commands(app, korvane::FileOperations{});
-    SystemSettings->OfflineFlag = 0;
-    SystemSettings->DriveFamily = 1;
+    Settings().OfflineFlag = 0;
+    Settings().DriveFamily = 1;
     // The drive object on the simulated drive, as the fixture made it.
     app.SetDrive(std::make_unique<korvane::TQLT>(
         Settings(), nullptr, std::make_unique<SelectiveComThread>(simulated, loop), loop));
@@ -456,7 +455,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     ASSERT_TRUE(client.Commands().Execute(korvane::CsMdiClient::kCmNewParaEditor));
     ASSERT_EQ(client.Children().size(), 1u);
     EXPECT_EQ(client.State().DriveEditorOpen, 1);
-    EXPECT_EQ(SystemSettings->EditorFlag, 0);
+    EXPECT_EQ(Settings().EditorFlag, 0);
     auto* child = dynamic_cast<korvane::TParaEditorChild*>(client.Children()[0].get());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->Editor().Lines().size(), 2u);
@@ -466,7 +465,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     loop.Advance(0);
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().DriveEditorOpen, 0);
-    EXPECT_EQ(SystemSettings->EditorFlag, 1);
+    EXPECT_EQ(Settings().EditorFlag, 1);
     app.TermInstance(0);
 }
 

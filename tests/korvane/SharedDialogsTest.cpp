@@ -7,7 +7,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TArrayString;
 using korvane::TBlockAuswahl;
 using korvane::TFortschrittDialog;
@@ -49,15 +48,15 @@ class SharedDialogsTest : public KorvaneTest {
     }
     // Blocks 0 to 5: fills 10, 0, 0, 120, -1, 0; block 2 is open in an editor.
     void SixBlocks() {
-        korvane::SetBlockCount(*SystemSettings, 6);
-        SystemSettings->BlockFill = {};
+        korvane::SetBlockCount(Settings(), 6);
+        Settings().BlockFill = {};
         const int fills[] = {10, 0, 0, 120, -1, 0};
         for (int b = 0; b < 6; ++b)
-            SystemSettings->BlockFill[static_cast<std::size_t>(b)] = fills[b];
-        SystemSettings->BlockSelection = {};
-        SystemSettings->BlockSelection[2] = 1;
-        SystemSettings->TotalFill = 130;
-        SystemSettings->BufferCapacity = 8192;
+            Settings().BlockFill[static_cast<std::size_t>(b)] = fills[b];
+        Settings().BlockSelection = {};
+        Settings().BlockSelection[2] = 1;
+        Settings().TotalFill = 130;
+        Settings().BufferCapacity = 8192;
     }
     std::unique_ptr<korvane::TSprache> language;
 };
@@ -146,9 +145,9 @@ TEST_F(SharedDialogsTest, BlockChoiceFilterRowsFillAndCancel) {
 
 TEST_F(SharedDialogsTest, NoFilledBlockShowsMessage400AndEndsWithoutTheList) {
     SixBlocks();
-    SystemSettings->BlockFill = {};
-    korvane::SetBlockCount(*SystemSettings, 200);  // bounded to the arrays
-    EXPECT_EQ(SystemSettings->BlockCount, korvane::kMaxBlocks);
+    Settings().BlockFill = {};
+    korvane::SetBlockCount(Settings(), 200);  // bounded to the arrays
+    EXPECT_EQ(Settings().BlockCount, korvane::kMaxBlocks);
     int result = 5;
     TBlockAuswahl dialog(nullptr, *language, Settings(), TBlockAuswahl::OfferFilled, &result);
     EXPECT_EQ(dialog.Execute(), 2);

@@ -5,6 +5,7 @@
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "korvane/windows/TFSpeicher.h"
+#include "platform/runtime/MessageBoxStyle.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(ApplicationCommandsTest, FaultMemoryOpensAWindowEachTimeAndTheAboutBoxSho
     std::string shown;
     commands->RunModal = [&](ui::TDialog& dialog) {
         shown = dialog.ItemText(10605);
-        return 1;
+        return rt::IDOK;
     };
     app->Command(ApplicationCommands::kCmAbout);
     EXPECT_EQ(shown, "Korvane English texts");
@@ -145,13 +146,13 @@ TEST_F(ApplicationCommandsTest, ANewLanguageClosesThroughTheNormalClose) {
         asked = true;
         canClose = false;  // an editor with unsaved changes said no
     };
-    commands->RunModal = [](ui::TDialog&) { return 1; };
+    commands->RunModal = [](ui::TDialog&) { return rt::IDOK; };
     app->Command(ApplicationCommands::kCmChooseLanguage);
     EXPECT_TRUE(asked);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 2613");
 
     asked = false;
-    commands->RunModal = [](ui::TDialog&) { return 2; };
+    commands->RunModal = [](ui::TDialog&) { return rt::IDCANCEL; };
     app->Command(ApplicationCommands::kCmChooseLanguage);
     EXPECT_FALSE(asked);
 }
@@ -168,7 +169,7 @@ TEST_F(ApplicationCommandsTest, EditingAConfigurationOpensTheConfigurationEditor
         EXPECT_EQ(dialog.TemplateId(), korvane::kCfgEditorDialog);
         dialog.Create();
         shown = dialog.ItemText(korvane::TCfgEditorDialog::kText);
-        return 2;
+        return rt::IDCANCEL;
     };
     app->Command(korvane::DescriptionCommands::kCmOpenCfgEditor);
     EXPECT_EQ(shown, "Speed");
@@ -182,7 +183,7 @@ TEST_F(ApplicationCommandsTest, ACreatedConfigurationOpensInTheConfigurationEdit
         EXPECT_EQ(Settings().CnfPath, "");  // set once the editor is closed
         dialog.Create();
         shown = dialog.ItemText(korvane::TCfgEditorDialog::kText);
-        return 2;
+        return rt::IDCANCEL;
     };
     app->Command(korvane::DescriptionCommands::kCmConvertCnfToCfg);
     EXPECT_EQ(shown, "F0");  // the entry's name from the language file

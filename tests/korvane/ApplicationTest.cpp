@@ -41,7 +41,7 @@ class ApplicationTest : public KorvaneTest {
         CsApplication::Hooks hooks;
         hooks.startDialog = [](CsApplication& application) {
             application.Settings().ComPortNumber = 1;
-            return 1;
+            return rt::IDOK;
         };
         hooks.createDrive = [this, identity, baudRate](
                                 CsApplication& application) -> std::unique_ptr<korvane::TQLT> {
@@ -199,15 +199,15 @@ TEST_F(ApplicationTest, ContextHelpTakesCommandsUntilEscape) {
 
 TEST_F(ApplicationTest, FailedConnectionsEndTheStartWithTheirMessage) {
     struct Case {
-        int identity;
+        korvane::DriveStatus identity;
         int baudRate;
         int message;
         int text;
         int drivesClosed;
     } cases[] = {
-        {-34, 9600, 2600, 13002, 1},
-        {-38, 9600, 2600, 13155, 1},
-        {-8, -1, 2601, 13003, 1},
+        {korvane::status::kRatedCurrentUnknown, 9600, 2600, 13002, 1},
+        {korvane::status::kRatedCurrentCodeUnknown, 9600, 2600, 13155, 1},
+        {korvane::status::kNoReply, -1, 2601, 13003, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identity);
@@ -223,13 +223,15 @@ TEST_F(ApplicationTest, FailedConnectionsEndTheStartWithTheirMessage) {
         const auto shown = services.Shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].caption, "Error - message no. " + std::to_string(c.message));
+        EXPECT_EQ(shown[0].text,
+                  korvane::TSprache(nullptr, loop, services, Settings()).Text(c.text));
         EXPECT_EQ(shown[0].style, rt::MB_OK | rt::MB_ICONSTOP);
     }
 }
 
 TEST_F(ApplicationTest, OnLineStartKeepsTheDriveUntilTermInstance) {
     UseLanguage(ShippedLanguage("englisch.lng"));
-    auto app = MakeApplication(OnLine(0));
+    auto app = MakeApplication(OnLine(korvane::status::kOk));
     EXPECT_EQ(app->BuildMainWindow(), std::nullopt);
     EXPECT_NE(app->Drive(), nullptr);
     EXPECT_EQ(app->TermInstance(0), 0);
@@ -267,7 +269,7 @@ TEST_F(LanguageChoiceTest, DialogOffersEightKeysWithFilesAndStoresTheChoice) {
         dialog.ItemAs<ui::TRadioButton>(10653)->UserClick();
         dialog.ItemAs<ui::TButton>(1)->UserClick();
     });
-    EXPECT_EQ(dialog.Execute(), 1);
+    EXPECT_EQ(dialog.Execute(), rt::IDOK);
     const std::string folder = dir_.string() + "/";
     EXPECT_EQ(Ini("SprachDll"), folder + "deutsch.lng");
     EXPECT_EQ(Ini("Sprache"), "deutsch");
@@ -281,21 +283,21 @@ TEST_F(LanguageChoiceTest, FirstStartUsesTheChoiceAndCancelEndsWithoutWindow) {
     struct Case {
         int answer;
         std::optional<int> built;
-    } cases[] = {{2, 0}, {1, std::nullopt}};
+    } cases[] = {{rt::IDCANCEL, 0}, {rt::IDOK, std::nullopt}};
     for (const Case& c : cases) {
         os::WriteProfileString(Settings().IniPath, "System", "SprachDll", std::nullopt);
         CsApplication::Hooks hooks;
         int asked = 0;
         hooks.chooseLanguage = [&] {
             ++asked;
-            if (c.answer == 1)
+            if (c.answer == rt::IDOK)
                 UseLanguage(Path("deutsch.lng"));
             return c.answer;
         };
         auto app = MakeApplication(hooks);
         EXPECT_EQ(app->BuildMainWindow(), c.built);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(app->Frame().Menu() != nullptr, c.answer == 1);
+        EXPECT_EQ(app->Frame().Menu() != nullptr, c.answer == rt::IDOK);
         app->TermInstance(0);
     }
     EXPECT_TRUE(services.MessageTexts().empty());

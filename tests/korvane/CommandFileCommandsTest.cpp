@@ -7,6 +7,7 @@
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/windows/CommandFileCommands.h"
+#include "platform/runtime/MessageBoxStyle.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(CommandFileCommandsTest, AProtectedDriveAsksForNoFile) {
 }
 
 TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelEnds) {
-    std::vector<int> answers = {3, 1};
+    std::vector<int> answers = {rt::IDRETRY, rt::IDOK};
     std::vector<std::string> asked;
     korvane::FileOperations files;
     files.ApplyFilePolicy = [&](const std::string& path, bool ask) {
@@ -151,7 +152,7 @@ TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelE
     EXPECT_EQ(asked, (std::vector<std::string>{Path("locked.kom"), Path("free.kom")}));
     EXPECT_EQ(Settings().LastCommandFile, Path("free.kom"));
 
-    answers = {2};
+    answers = {rt::IDCANCEL};
     services.AnswerFileDialog(Path("other.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
     EXPECT_EQ(Settings().LastCommandFile, Path("free.kom"));

@@ -184,7 +184,7 @@ TEST_F(CommandFileParts, SelectionDialogPicksNumbersOrIndices) {
                 combo->UserSelect(c.choose);
             dialog.Command(1);
         });
-        EXPECT_EQ(dialog.Execute(), 1);
+        EXPECT_EQ(dialog.Execute(), rt::IDOK);
         EXPECT_EQ(dialog.Caption(), "Choose");
         EXPECT_EQ(result, c.result) << c.list;
     }
@@ -196,7 +196,7 @@ TEST_F(CommandFileParts, SelectionDialogPicksNumbersOrIndices) {
         combo->UserSelect(3);  // the box's own confirmation takes the choice
         sets.Command(2);
     });
-    EXPECT_EQ(sets.Execute(), 2);
+    EXPECT_EQ(sets.Execute(), rt::IDCANCEL);
     EXPECT_EQ(result, 3);
 }
 

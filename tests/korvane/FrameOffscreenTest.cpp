@@ -9,6 +9,7 @@
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/StdControls.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
             EXPECT_EQ(qtp::WindowTitle(binding, dialog), "Block w\xe4hlen");
             dialog.ItemAs<ui::TButton>(1)->UserClick();
         });
-        EXPECT_EQ(dialog.Execute(), 1);
+        EXPECT_EQ(dialog.Execute(), rt::IDOK);
     }
     EXPECT_EQ(block, 2);
 
@@ -81,7 +82,7 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     {
         korvane::TBlockAuswahl empty(&app.Frame(), *app.Language(), app.Settings(),
                                      korvane::TBlockAuswahl::OfferFilled, &block);
-        EXPECT_EQ(empty.Execute(), 2);
+        EXPECT_EQ(empty.Execute(), rt::IDCANCEL);
     }
     EXPECT_EQ(block, -1);
     ASSERT_EQ(services.MessageTexts().size(), 1u);
@@ -127,7 +128,7 @@ TEST_F(FrameOffscreenTest, LanguageDialogOfTheFirstStartShowsTheLanguagesWithThe
         dialog.ItemAs<ui::TRadioButton>(10653)->UserClick();
         dialog.ItemAs<ui::TButton>(1)->UserClick();
     });
-    EXPECT_EQ(dialog.Execute(), 1);
+    EXPECT_EQ(dialog.Execute(), rt::IDOK);
     EXPECT_EQ(Ini("Sprache"), "deutsch");
     EXPECT_TRUE(reported.empty());
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "korvane/core/CsApplication.h"
+#include "korvane/core/DriveStatus.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread207x.h"
 #include "korvane/core/TQLT.h"
@@ -88,7 +89,7 @@ TEST(ReceiveThread, CloseEndsTheWaitWithoutWritingToTheDrive) {
     EXPECT_FALSE(thread.IsRunning());
     pollfd wait{pty.Master(), POLLIN, 0};
     EXPECT_EQ(poll(&wait, 1, 0), 0);  // nothing reached the drive's side
-    EXPECT_EQ(thread.Send("x", 1), -4);
+    EXPECT_EQ(thread.Send("x", 1), korvane::status::kPortNotOpen);
 
     // Reopened, the thread collects again.
     ASSERT_TRUE(thread.Open(1));
@@ -101,7 +102,7 @@ TEST(ReceiveThread, PortThatCannotBeOpened) {
     TComThread207x thread([](int) { return std::unique_ptr<os::SerialDevice>(); });
     EXPECT_FALSE(thread.Open(7));
     EXPECT_EQ(thread.PortNumber, 7);
-    EXPECT_EQ(thread.Send("x", 1), -4);
+    EXPECT_EQ(thread.Send("x", 1), korvane::status::kPortNotOpen);
     thread.Close();
 }
 

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/windows/TAutoParDialog.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/TabControls.h"
@@ -89,7 +90,7 @@ TEST_F(MotorDataDialogTest, EntryChecksStoreOnlyValuesWithinTheirLimits) {
     Type(TAutoParDialog::kMotorSpeed, "2000");
     EXPECT_EQ(dialog->ItemText(TAutoParDialog::kPoles), language->Text(13951));
     // The odd poles fail the model: the dialog stays open with its message.
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 0);
     ASSERT_EQ(services.MessageTexts().size(), 1u);
@@ -107,7 +108,7 @@ TEST_F(MotorDataDialogTest, DriveModeReadsTheDriveAndWritesTheModelIntoIt) {
     dialog->ShowTabPage(1);
     EXPECT_FALSE(Shown(TAutoParDialog::kNewMotor));
     services.Clear();
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(commandFileRuns, 1);
     EXPECT_EQ(dialog->Result(), 1);
@@ -126,7 +127,7 @@ TEST_F(MotorDataDialogTest, ACosPhiOfOneWritesTheLowestTimeConstant) {
     dialog->ShowTabPage(1);
     Type(TAutoParDialog::kCosPhi, "1");
     services.Clear();
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 1);
     ASSERT_EQ(services.MessageTexts().size(), 1u);

@@ -5,6 +5,7 @@
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TAuswahlDialog.h"
 #include "korvane/windows/TParaEditorDialog.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 
@@ -58,7 +59,7 @@ class ParaEditor208xTest : public WindowTest {
             auto* combo = dialog.ItemAs<ui::TComboBox>(korvane::TAuswahlDialog::kCombo);
             choices = combo->Items();
             if (choice < 0)
-                return 2;
+                return rt::IDCANCEL;
             combo->UserSelect(choice);
             dialog.Command(1);
             return dialog.Result();
@@ -145,7 +146,7 @@ TEST_F(ParaEditor208xTest, ValuesAreEditedWithinLimitsThatFollowTheOtherEntriesA
     ASSERT_TRUE(editor->Item(TParaEditorDialog::kTransfer)->Enabled());
 
     services.Clear();
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     editor->Command(TParaEditorDialog::kTransfer);
     ASSERT_EQ(services.MessageTexts().size(), 1u);
     EXPECT_EQ(services.MessageTexts()[0], language->Text(13838));
@@ -181,7 +182,7 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
     // Closing with Yes saves: first under a new name, which ends the pending change.
     std::filesystem::create_directory(Path("sets"));
     services.Clear();
-    services.AnswerMessageBox(6);
+    services.AnswerMessageBox(rt::IDYES);
     services.AnswerFileDialog(Path("sets/lift2.par"));
     EXPECT_TRUE(editor->CanClose());
     const auto shown = services.Shown();
@@ -330,7 +331,7 @@ TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
         EXPECT_EQ(Text(TParaEditorDialog::kValue), step.shown);
     }
     services.Clear();
-    services.AnswerMessageBox(6);  // closing: save
+    services.AnswerMessageBox(rt::IDYES);  // closing: save
     EXPECT_TRUE(editor->CanClose());
     const std::string saved = Read("old.par");
     EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=300.000\r\n"), std::string::npos) << saved;

@@ -12,6 +12,7 @@
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
 #include "korvane/windows/TParaEditorDialog.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 
@@ -135,18 +136,18 @@ TEST_F(ParaEditorTest, CloseWithAPendingChangeFollowsTheAnswer) {
     Open("");
     Type(1, "20");
     // Cancel keeps the editor; No closes it without writing.
-    services.AnswerMessageBox(2);
+    services.AnswerMessageBox(rt::IDCANCEL);
     EXPECT_FALSE(editor->CanClose());
-    services.AnswerMessageBox(7);
+    services.AnswerMessageBox(rt::IDNO);
     EXPECT_TRUE(editor->CanClose());
     EXPECT_NE(simulated.Parameter("F3"), 40);
     // Yes writes first; a drive that does not answer keeps the editor open with its change.
     simulated.SetFault(sim207x::Fault::Silent);
-    services.AnswerMessageBox(6);
+    services.AnswerMessageBox(rt::IDYES);
     EXPECT_FALSE(editor->CanClose());
     EXPECT_FALSE(editor->NoUnsavedChange());
     simulated.SetFault(sim207x::Fault::None);
-    services.AnswerMessageBox(6);
+    services.AnswerMessageBox(rt::IDYES);
     EXPECT_TRUE(editor->CanClose());
     EXPECT_EQ(simulated.Parameter("F3"), 40);
 }
@@ -245,7 +246,7 @@ TEST_F(ParaEditorTest, AFailedSaveIsReportedAndTheChangeStaysPending) {
     Type(1, "20");
     std::filesystem::remove(Path("motor.kom"));
     std::filesystem::create_directory(Path("motor.kom"));  // no longer a file that can be written
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     editor->Command(TParaEditorDialog::kTransfer);
     EXPECT_FALSE(editor->NoUnsavedChange());
     ASSERT_EQ(services.MessageTexts().size(), 1u);
@@ -346,7 +347,7 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
             expected[key] = 0;
         const auto save = [&] {
             services.Clear();
-            services.AnswerMessageBox(1);
+            services.AnswerMessageBox(rt::IDOK);
             editor->Command(TParaEditorDialog::kTransfer);
             ASSERT_EQ(SavedValues(Read("sweep.kom")), expected);
         };
@@ -402,12 +403,12 @@ TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
         dialog.Command(korvane::TAutoParDialog::kWrite);
         return dialog.Result();
     };
-    services.AnswerMessageBox(7);  // No: nothing taken
+    services.AnswerMessageBox(rt::IDNO);  // No: nothing taken
     editor->Command(TParaEditorDialog::kMotor);
     EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t500\trpm");
     EXPECT_TRUE(editor->NoUnsavedChange());
 
-    services.AnswerMessageBox(6);
+    services.AnswerMessageBox(rt::IDYES);
     editor->Command(TParaEditorDialog::kMotor);
     EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t2850\trpm");  // "F1" of the model
     EXPECT_EQ(editor->Lines()[1], "F3\tRamp\t6.000\ts");    // not a motor value

@@ -2,6 +2,7 @@
 #include "korvane/core/TArrayString.h"
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/core/TFortschrittDialog.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 
@@ -108,7 +109,7 @@ TEST_F(SharedDialogsTest, BlockChoiceOffersBlocksByFlagsAndFilters) {
         int result = 77;
         TBlockAuswahl dialog(nullptr, *language, Settings(), c.flags, &result);
         loop.Post([&] { dialog.Command(1); });
-        EXPECT_EQ(dialog.Execute(), 1);
+        EXPECT_EQ(dialog.Execute(), rt::IDOK);
         EXPECT_EQ(dialog.RowBlocks(), c.rows);
         EXPECT_EQ(result, c.rows.front());
         EXPECT_EQ(dialog.IsChecked(TBlockAuswahl::kEmptyOnly), c.emptyChecked);
@@ -139,7 +140,7 @@ TEST_F(SharedDialogsTest, BlockChoiceFilterRowsFillAndCancel) {
         EXPECT_EQ(dialog.ItemText(TBlockAuswahl::kBlockFillEdit), "120 / 256");
         dialog.ItemAs<ui::TButton>(2)->UserClick();
     });
-    EXPECT_EQ(dialog.Execute(), 2);
+    EXPECT_EQ(dialog.Execute(), rt::IDCANCEL);
     EXPECT_EQ(result, -1);
 }
 
@@ -150,7 +151,7 @@ TEST_F(SharedDialogsTest, NoFilledBlockShowsMessage400AndEndsWithoutTheList) {
     EXPECT_EQ(Settings().BlockCount, korvane::kMaxBlocks);
     int result = 5;
     TBlockAuswahl dialog(nullptr, *language, Settings(), TBlockAuswahl::OfferFilled, &result);
-    EXPECT_EQ(dialog.Execute(), 2);
+    EXPECT_EQ(dialog.Execute(), rt::IDCANCEL);
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(dialog.Visible());
     const auto shown = services.Shown();

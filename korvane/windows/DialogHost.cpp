@@ -27,8 +27,12 @@ std::string Text(TSprache& language, const CoreMessage& message) {
 
 DialogHost::DialogHost(std::function<TSprache*()> language) : language_(std::move(language)) {}
 
+TSprache* DialogHost::Language() const {
+    return language_ ? language_() : nullptr;
+}
+
 int DialogHost::Report(const CoreMessage& message) {
-    TSprache* language = language_ ? language_() : nullptr;
+    TSprache* language = Language();
     if (!language)
         return rt::IDOK;
     return Report(*language, message);
@@ -45,7 +49,7 @@ int DialogHost::Report(TSprache& language, const CoreMessage& message) {
 }
 
 std::unique_ptr<ProgressSink> DialogHost::OpenProgress(ui::TForm* parent, bool shown) {
-    TSprache* language = language_ ? language_() : nullptr;
+    TSprache* language = Language();
     if (!language)
         return nullptr;
     auto dialog = std::make_unique<TFortschrittDialog>(parent, kProgressDialog, *language);

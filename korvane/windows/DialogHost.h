@@ -20,6 +20,7 @@ class DialogHost : public CoreHost {
     int Report(const CoreMessage& message) override;
     int Report(TSprache& language, const CoreMessage& message) override;
     std::unique_ptr<ProgressSink> OpenProgress(ui::TForm* parent, bool shown) override;
+    TSprache* Language() const override;
 
   private:
     std::function<TSprache*()> language_;

@@ -141,11 +141,10 @@ void TForm1::FormPaint() {
     if (AutoFlashMode == 0)
         return;
     // The run goes on from the window's timer; the loop sleeps between its events.
-    rt::EventLoop& loop = rt::Application();
-    loop.PumpUntil([this] { return Run.Idle(); });
+    loop_.PumpUntil([this] { return Run.Idle(); });
     ExitStatus = UnattendedExitStatus(Run.Sequencer().Outcome);
     Run.Port().Close();
-    loop.Quit();
+    loop_.Quit();
 }
 
 }  // namespace flash

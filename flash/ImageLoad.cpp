@@ -6,8 +6,8 @@
 #include <fstream>
 #include <new>
 
-#include "flash/ByteSum.h"
 #include "flash/Unit1.h"
+#include "flash/files/ByteSum.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
 

@@ -8,11 +8,13 @@
 
 namespace flash {
 
-TForm1::TForm1(rt::UserInteraction& dialogs, std::string programDirectory)
+TForm1::TForm1(rt::EventLoop& loop, rt::UserInteraction& dialogs, std::string programDirectory)
     : ui::TForm("Form1"),
-      Run(rt::Application(), Timer1, *this, Settings, Image),
+      Timer1(&loop, 10, false),
+      Run(loop, Timer1, *this, Settings, Image),
       Sequencer(Run.Sequencer()),
       ProgramDirectory(std::move(programDirectory)),
+      loop_(loop),
       dialogs_(dialogs) {
     SetCaption(kFlashCaption);
     SetMainForm(true);

@@ -8,13 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "flash/Bininfo.h"
-#include "flash/FirmwareImage.h"
-#include "flash/FlashRun.h"
-#include "flash/FlashRunHost.h"
-#include "flash/FlashSequencer.h"
-#include "flash/FlashSettings.h"
 #include "flash/Unit2.h"
+#include "flash/files/Bininfo.h"
+#include "flash/run/FirmwareImage.h"
+#include "flash/run/FlashRun.h"
+#include "flash/run/FlashRunHost.h"
+#include "flash/run/FlashSequencer.h"
+#include "flash/run/FlashSettings.h"
+#include "platform/runtime/EventLoop.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Form.h"
@@ -40,9 +41,10 @@ struct ImageFileRead {
 
 class TForm1 : public ui::TForm, private FlashRunHost {
   public:
+    // `loop` is the window thread's event loop, on which Timer1 and the flashing run go;
     // `dialogs` shows the message boxes and the open dialog; `programDirectory` is where a key
     // file named without a folder lies. Creating the window runs FormCreate.
-    TForm1(rt::UserInteraction& dialogs, std::string programDirectory);
+    TForm1(rt::EventLoop& loop, rt::UserInteraction& dialogs, std::string programDirectory);
     ~TForm1() override;
 
     // Start-up: the settings load. A stored value of the wrong kind is reported and keeps its
@@ -91,8 +93,8 @@ class TForm1 : public ui::TForm, private FlashRunHost {
     FlashSettings Settings;
     FirmwareImage Image;
     BinInfo Info;
-    rt::TTimer Timer1{nullptr, 10, false};
-    // The flashing run, on the window thread's loop; and its state, read-only.
+    rt::TTimer Timer1;
+    // The flashing run, on the window's loop; and its state, read-only.
     FlashRun Run;
     const FlashSequencer& Sequencer;
     std::unique_ptr<TForm2> Form2;
@@ -172,6 +174,7 @@ class TForm1 : public ui::TForm, private FlashRunHost {
     bool Ask(const std::string& question);
     std::string KeyFilePath() const;
 
+    rt::EventLoop& loop_;
     rt::UserInteraction& dialogs_;
 };
 

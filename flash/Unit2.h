@@ -3,7 +3,7 @@
 // controls are filled once, when the dialog is created; between showings they keep what the
 // user left in them, and OK stores what they show.
 
-#include "flash/FlashSettings.h"
+#include "flash/run/FlashSettings.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListControls.h"

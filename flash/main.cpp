@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     qtp::QtProgram frame(argc, argv, "Flash");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     try {
-        flash::TForm1 form(rt::Interaction(), ProgramFolder(argv[0]));
+        flash::TForm1 form(frame.Loop(), rt::Interaction(), ProgramFolder(argv[0]));
         form.ReadCommandLine(arguments);
         form.CreateForm2();
         frame.Binding().Attach(form);

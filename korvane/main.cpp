@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
                 // Dialogs shown while it is built (the language choice first) get their windows
                 // from the binding when they appear.
                 korvane::CsApplication application(
-                    loop, services, korvane::ProgramHooks(loop, korvane::FileOperations::Default()),
+                    loop, services, korvane::ProgramHooks(loop, korvane::FileOperations::Default),
                     std::move(settings));
-                korvane::ApplicationCommands commands(application,
-                                                      korvane::FileOperations::Default());
+                korvane::ApplicationCommands commands(
+                    application, korvane::FileOperations::Default(application));
                 korvane::CurveWindowCommand curveWindows(application);
                 if (const auto failed = application.BuildMainWindow(program.StartWindowState()))
                     return *failed;

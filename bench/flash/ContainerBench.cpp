@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "flash/ByteSum.h"
-#include "flash/Crypt.h"
+#include "flash/files/ByteSum.h"
+#include "flash/files/Crypt.h"
 #include "tools/fwimage/FirmwareBuilder.h"
 
 namespace {

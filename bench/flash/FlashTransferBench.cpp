@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "flash/BlockFrames.h"
 #include "flash/Unit1.h"
+#include "flash/run/BlockFrames.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "tools/fwimage/FirmwareBuilder.h"
@@ -94,7 +94,7 @@ void Measure(const char* name, const std::string& bootsim, const std::vector<std
     Clock::time_point last{};
     int frames = 0;
     {
-        flash::TForm1 form(dialogs, ".");
+        flash::TForm1 form(loop, dialogs, ".");
         form.Run.Port().SetDeviceOpener(
             [&](const std::string&) -> std::unique_ptr<os::SerialDevice> {
                 frames = 0;

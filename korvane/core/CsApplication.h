@@ -61,9 +61,8 @@ class CsApplication {
         std::function<std::shared_ptr<CoreHost>(CsApplication&)> host;
     };
 
-    // Owns `settings` from here on. TheApplication and the other program globals point at this
-    // object and what it owns until it is destroyed (unless another application object already
-    // holds them).
+    // Owns `settings` from here on. The program globals point at this object and what it owns
+    // until it is destroyed (unless another application object already holds them).
     CsApplication(rt::EventLoop& loop, rt::UserInteraction& services, Hooks hooks = {},
                   TSystemSettings settings = {});
     virtual ~CsApplication();

@@ -1,8 +1,8 @@
 #pragma once
 // What the drive, file and text code asks of the screen: a numbered message (a drive status
-// code or a text, under a caption text), answered by the button the user chose, and a progress
-// display. The program implements it with message boxes and the progress dialog; tests with a
-// recording stand-in or the program's own.
+// code or a text, under a caption text), answered by the button the user chose, a progress
+// display, and the language the program shows its texts in. The program implements it with
+// message boxes and the progress dialog; tests with a recording stand-in or the program's own.
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +61,9 @@ class CoreHost {
     }
     // A new progress display owned by `parent`, shown or hidden; null when none can be shown.
     virtual std::unique_ptr<ProgressSink> OpenProgress(ui::TForm* parent, bool shown) = 0;
+    // The language the program's texts are in now, also those the core writes into files; null
+    // while none is loaded.
+    virtual TSprache* Language() const = 0;
 };
 
 // `host`'s answer to `message`; without a host nothing is shown and the answer is `silent`.

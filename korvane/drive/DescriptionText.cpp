@@ -26,10 +26,10 @@ int ReplaceText(std::string& text, std::size_t maxLength, const std::string& fin
     return static_cast<int>(text.size());
 }
 
-bool CheckCnfFile(const char* path) {
+bool CheckCnfFile(const TSystemSettings& settings, const char* path) {
     if (!path)
         return false;
-    if (SystemSettings->DriveFamily == 0)
+    if (settings.DriveFamily == 0)
         return !os::ReadProfileString(path, "Auswahl", "fmaxabs", "").empty();
     const std::string name(path);
     const std::size_t nameStart = name.find_last_of("\\/") + 1;

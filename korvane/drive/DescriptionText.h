@@ -10,9 +10,11 @@ namespace korvane {
 int ReplaceText(std::string& text, std::size_t maxLength, const std::string& find,
                 const std::string& replacement);
 
-// Whether `path` is a usable configuration for the model series of the settings. 207x: a file
+struct TSystemSettings;
+
+// Whether `path` is a usable configuration for the model series of `settings`. 207x: a file
 // whose extension is not ".CFG" (any case), or one with [Parameter] "F0"; 208x: a file with
 // [Auswahl] "fmaxabs".
-bool CheckCnfFile(const char* path);
+bool CheckCnfFile(const TSystemSettings& settings, const char* path);
 
 }  // namespace korvane

@@ -20,9 +20,8 @@ class MessageBoxHost : public CoreHost {
     int Report(const CoreMessage& message) override;
     int Report(TSprache& language, const CoreMessage& message) override;
 
-  protected:
     // The loaded language; null while there is none.
-    TSprache* Language() const;
+    TSprache* Language() const override;
 
   private:
     std::function<TSprache*()> language_;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "korvane/drive/CodePage850.h"
+#include "korvane/drive/CoreHost.h"
 #include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
@@ -177,15 +178,21 @@ int TCfgInfo::FileValue(const CfgEntry& entry) const {
     return entry.factor != 0.0f ? static_cast<int>(min / entry.factor) : 0;
 }
 
+TSprache* TCfgInfo::Language() const {
+    return host_ ? host_->Language() : nullptr;
+}
+
 void TCfgInfo::WriteKomLines(std::vector<std::string>& lines) {
-    lines.push_back(FileText(kBlockOpening));
+    TSprache* language = Language();
+    lines.push_back(FileText(language, kBlockOpening));
     lines.push_back(";");
     for (CfgEntry& entry : entries) {
         AppendEntryLines(lines, entry, ";", FileValue(entry));
         entry.flags &= ~(cfg::kChanged | cfg::kFound);
     }
-    for (const std::string& line : {std::string(";"), FileText(kBlockClosing), std::string(";"),
-                                    FileText(kBlockEnd), std::string(";")})
+    for (const std::string& line :
+         {std::string(";"), FileText(language, kBlockClosing), std::string(";"),
+          FileText(language, kBlockEnd), std::string(";")})
         lines.push_back(line);
 }
 
@@ -233,7 +240,7 @@ bool TCfgInfo::ReplaceValueInCommandLine(const std::string& key, std::string& li
 bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile) {
     for (CfgEntry& entry : entries)
         entry.flags &= ~cfg::kFound;
-    const std::string marker = FileText(kCp850Marker);
+    const std::string marker = FileText(Language(), kCp850Marker);
     std::string old;
     const bool existed = ReadFileBytes(path, old);
     if (existed && !CopyFileSafely(path, BackupPath(path)))
@@ -308,7 +315,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
         }
     }
     if (keepAsCommandFile)
-        lines.push_back(FileText(kAnsiEndLine) + "\r");
+        lines.push_back(FileText(Language(), kAnsiEndLine) + "\r");
     return txt::WriteTextLines(path, lines);
 }
 

@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
 
@@ -99,8 +98,8 @@ bool CopyFileSafely(const std::string& from, const std::string& to) {
     return true;
 }
 
-std::string FileText(int id) {
-    return TheLanguage ? TheLanguage->Text(id) : std::string();
+std::string FileText(TSprache* language, int id) {
+    return language ? language->Text(id) : std::string();
 }
 
 }  // namespace korvane

@@ -35,7 +35,9 @@ std::vector<std::string> SplitLines(const std::string& bytes);
 // unchanged) when that fails.
 bool CopyFileSafely(const std::string& from, const std::string& to);
 
-// A language text of the parameter-set files (empty without a language).
-std::string FileText(int id);
+class TSprache;
+
+// Text `id` of `language` as the parameter-set files carry it (empty without a language).
+std::string FileText(TSprache* language, int id);
 
 }  // namespace korvane

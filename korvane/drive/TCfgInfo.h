@@ -14,11 +14,13 @@
 namespace korvane {
 
 class CoreHost;
+class TSprache;
 struct TSystemSettings;
 
 // A drive description with its parameter set. It reads and writes `settings` (model series,
 // data file, motor values) as its files ask, and reports what a file lacks to `host` (nothing
-// is reported without one).
+// is reported without one); the comment lines of the 207x parameter block are in the host's
+// language (empty without a host).
 class TCfgInfo {
   public:
     explicit TCfgInfo(TSystemSettings& settings, CoreHost* host = nullptr)
@@ -85,6 +87,8 @@ class TCfgInfo {
     TSystemSettings* settings_;
     CoreHost* host_;
     void Add(const CfgEntry& entry) { entries.push_back(entry); }
+    // The language of the texts the parameter-set files carry; null without a host.
+    TSprache* Language() const;
     void ResolveReferences();
     bool ReadColumnForm(const std::string& path);
     // The value of a 207x entry as the file holds it: raw, or the lower limit in raw units when

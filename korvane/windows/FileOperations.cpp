@@ -1,8 +1,8 @@
 #include "korvane/windows/FileOperations.h"
 
+#include "korvane/core/CsApplication.h"
 #include "korvane/drive/DescriptionText.h"
 #include "korvane/drive/FilePolicy.h"
-#include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/DialogHost.h"
 #include "platform/text/TextFile.h"
 
@@ -21,16 +21,16 @@ std::size_t ExtensionStart(const std::string& path) {
 
 }  // namespace
 
-FileOperations FileOperations::Default() {
+FileOperations FileOperations::Default(CsApplication& application) {
     FileOperations operations;
-    operations.CheckCnfFile = [](const std::string& path) {
-        return !path.empty() && txt::CanOpenForReading(path) && korvane::CheckCnfFile(path.c_str());
+    operations.CheckCnfFile = [&application](const std::string& path) {
+        return !path.empty() && txt::CanOpenForReading(path) &&
+               korvane::CheckCnfFile(application.Settings(), path.c_str());
     };
-    operations.ApplyFilePolicy = [](const std::string& path, bool ask) {
-        // The default operations are made before the application object; they ask the
-        // program's language when they run.
-        DialogHost host([] { return TheLanguage; });
-        return korvane::ApplyFilePolicy(*SystemSettings, &host, path, ask);
+    operations.ApplyFilePolicy = [&application](const std::string& path, bool ask) {
+        // The language is asked when the policy runs: it can change while the program runs.
+        DialogHost host([&application] { return application.Language(); });
+        return korvane::ApplyFilePolicy(application.Settings(), &host, path, ask);
     };
     return operations;
 }

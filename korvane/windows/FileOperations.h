@@ -8,6 +8,7 @@
 
 namespace korvane {
 
+class CsApplication;
 class TFortschrittDialog;
 
 struct FileOperations {
@@ -17,8 +18,9 @@ struct FileOperations {
     // file may be used; 2: cancelled; other: try again.
     std::function<int(const std::string& path, bool ask)> ApplyFilePolicy;
 
-    // The program's description check (only for a file that can be read) and file policy.
-    static FileOperations Default();
+    // The program's description check (only for a file that can be read) and file policy on the
+    // settings record of `application`, asking in its language of the moment.
+    static FileOperations Default(CsApplication& application);
 };
 
 // The HTML page beside a description: the same folder and name with ".htm", when that file

@@ -12,11 +12,12 @@
 
 namespace korvane {
 
-CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
+CsApplication::Hooks ProgramHooks(rt::EventLoop& loop,
+                                  std::function<FileOperations(CsApplication&)> files) {
     CsApplication::Hooks hooks;
     hooks.startDialog = [files](CsApplication& application) {
         TStartMeldungDialog dialog(&application.Frame(), *application.Language(),
-                                   application.Settings(), files);
+                                   application.Settings(), files(application));
         return dialog.Execute() == 1 ? 1 : 0;
     };
     // The core's messages and progress reach the screen through the dialog host, in the
@@ -29,7 +30,8 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
         return std::make_unique<TQLT>(settings, application.Language(),
                                       TQLT::MakeComThread(settings), loop, application.Host());
     };
-    hooks.windows = [files](CsApplication& application) {
+    hooks.windows = [files = std::move(files)](CsApplication& application) {
+        const FileOperations applicationFiles = files(application);
         CsMdiClient::Windows windows;
         windows.terminal = [&application](CsMdiClient& client) -> std::unique_ptr<MdiChildWindow> {
             return std::make_unique<TTerminalChild>(application.Frame(), *application.Language(),
@@ -41,11 +43,11 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files) {
                             state.ProgramPartPath);
         };
         windows.checkDriveWritable = [&application] { return CheckDriveWritable(application); };
-        ConnectParameterEditors(windows, application, files);
+        ConnectParameterEditors(windows, application, applicationFiles);
         ConnectCommandEditors(windows, application);
-        windows.paramPartEditor = [&application, files](CsMdiClient& client,
-                                                        const std::string& commandFile) {
-            return MakeParamPartEditor(client, application, commandFile, files);
+        windows.paramPartEditor = [&application, applicationFiles](CsMdiClient& client,
+                                                                   const std::string& commandFile) {
+            return MakeParamPartEditor(client, application, commandFile, applicationFiles);
         };
         return windows;
     };

@@ -3,11 +3,16 @@
 // port, the drive object of the chosen series; and how its MDI client opens the terminal, joins
 // a command file's parts and asks whether the drive accepts changes.
 
+#include <functional>
+
 #include "korvane/core/CsApplication.h"
 #include "korvane/windows/FileOperations.h"
 
 namespace korvane {
 
-CsApplication::Hooks ProgramHooks(rt::EventLoop& loop, FileOperations files);
+// `files` makes the file operations of the application object the hooks run for (the hooks are
+// made before it).
+CsApplication::Hooks ProgramHooks(rt::EventLoop& loop,
+                                  std::function<FileOperations(CsApplication&)> files);
 
 }  // namespace korvane

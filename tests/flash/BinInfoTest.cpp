@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "flash/Bininfo.h"
-#include "flash/ByteSum.h"
+#include "flash/files/Bininfo.h"
+#include "flash/files/ByteSum.h"
 #include "tools/fwimage/FirmwareBuilder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "flash/BlockFrames.h"
-#include "flash/FlashSequencer.h"
+#include "flash/run/BlockFrames.h"
+#include "flash/run/FlashSequencer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "FlashFixture.h"
-#include "flash/StatusTexts.h"
+#include "flash/run/StatusTexts.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtBinding.h"

@@ -114,6 +114,21 @@ TEST_F(CommandLineTest, AnUnattendedFlashEndsWithStatusZeroOnlyWhenTheNewVersion
     EXPECT_TRUE(loop.QuitRequested());
 }
 
+// The window, its timer and its run go on the loop the program's entry gives the window, not on
+// whatever loop stands as the window thread's.
+TEST_F(CommandLineTest, AnUnattendedFlashRunsOnTheLoopTheWindowWasGiven) {
+    rt::ManualLoop other;
+    rt::SetApplication(&other);
+    CreateOnLine();
+    const Bytes image = Image(131072);
+    EXPECT_EQ(Unattended({Write("image.bin", image), "mega"}), 0);
+    EXPECT_EQ(Flashed(image.size()), image);
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_FALSE(other.QuitRequested());
+    form.reset();
+    rt::SetApplication(&loop);
+}
+
 // The last block of a 256 KB image goes without waiting for its acknowledgement; a drive that
 // sends it all the same, and restarts a second after, is still polled for its new version.
 TEST_F(CommandLineTest, ALateAcknowledgementOfTheLastBlockIsNotTakenForTheNewVersion) {

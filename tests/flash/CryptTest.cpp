@@ -7,8 +7,8 @@
 #include <fstream>
 #include <random>
 
-#include "flash/ByteSum.h"
-#include "flash/Crypt.h"
+#include "flash/files/ByteSum.h"
+#include "flash/files/Crypt.h"
 #include "tools/fwimage/FirmwareBuilder.h"
 
 namespace {

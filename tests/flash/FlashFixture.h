@@ -43,7 +43,7 @@ class FlashFixture : public ::testing::Test {
     }
 
     flash::TForm1& Create() {
-        form = std::make_unique<flash::TForm1>(dialogs, dir_.string());
+        form = std::make_unique<flash::TForm1>(loop, dialogs, dir_.string());
         return *form;
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }

@@ -14,6 +14,11 @@ class FlashRunFixture : public FlashFixture {
   protected:
     void SetUp() override {
         FlashFixture::SetUp();
+        CreateOnLine();
+    }
+
+    // Creates the main window (anew) with its port on the simulated line.
+    void CreateOnLine() {
         Create();
         form->Run.Port().SetDeviceOpener([this](const std::string& name) {
             portNames.push_back(name);

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "FlashFixture.h"
-#include "flash/ByteSum.h"
-#include "flash/Crypt.h"
+#include "flash/files/ByteSum.h"
+#include "flash/files/Crypt.h"
 #include "tools/fwimage/FirmwareBuilder.h"
 
 namespace {

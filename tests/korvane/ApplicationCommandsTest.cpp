@@ -5,12 +5,12 @@
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/TCfgEditorDialog.h"
 #include "korvane/windows/TFSpeicher.h"
+#include "platform/runtime/MessageBoxStyle.h"
 
 namespace {
 
 using korvane::ApplicationCommands;
 using korvane::CsApplication;
-using korvane::SystemSettings;
 
 class ApplicationCommandsTest : public WindowTest {
   protected:
@@ -18,10 +18,11 @@ class ApplicationCommandsTest : public WindowTest {
         WindowTest::SetUp();
         DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        commands = std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default());
-        SystemSettings->OfflineFlag = 0;
-        SystemSettings->DriveFamily = 1;
-        SystemSettings->EditorFlag = 1;
+        commands =
+            std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default(*app));
+        Settings().OfflineFlag = 0;
+        Settings().DriveFamily = 1;
+        Settings().EditorFlag = 1;
         app->SetDrive(std::move(drive));
     }
     void TearDown() override {
@@ -61,22 +62,22 @@ TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor
         {"editor open", 1, 0, 0, {}, {10011, 10012, 10021, 10034}},
     };
     for (const auto& c : cases) {
-        SystemSettings->DriveFamily = static_cast<std::uint8_t>(c.family);
-        SystemSettings->OfflineFlag = static_cast<std::uint8_t>(c.offline);
-        SystemSettings->EditorFlag = static_cast<std::uint8_t>(c.free);
+        Settings().DriveFamily = static_cast<std::uint8_t>(c.family);
+        Settings().OfflineFlag = static_cast<std::uint8_t>(c.offline);
+        Settings().EditorFlag = static_cast<std::uint8_t>(c.free);
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)
             EXPECT_FALSE(Enabled(id)) << c.what << " " << id;
     }
-    SystemSettings->DriveFamily = 1;
-    SystemSettings->OfflineFlag = 0;
-    SystemSettings->EditorFlag = 1;
-    SystemSettings->FilePolicyFlags[2] = 1;  // the configuration forbids it
+    Settings().DriveFamily = 1;
+    Settings().OfflineFlag = 0;
+    Settings().EditorFlag = 1;
+    Settings().FilePolicyFlags[2] = 1;  // the configuration forbids it
     EXPECT_FALSE(Enabled(10016));
-    SystemSettings->FilePolicyFlags[2] = 0;
+    Settings().FilePolicyFlags[2] = 0;
     EXPECT_TRUE(Enabled(10016));
-    SystemSettings->CnfHtmlPath = Path("lift.htm");
+    Settings().CnfHtmlPath = Path("lift.htm");
     EXPECT_TRUE(Enabled(10090));
 }
 
@@ -91,7 +92,7 @@ TEST_F(ApplicationCommandsTest, AProtectedDriveRefusesChangesWithAWarning) {
 }
 
 TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumentAsOneArgument) {
-    SystemSettings->HtmlStartPage = Path("start page.htm");
+    Settings().HtmlStartPage = Path("start page.htm");
     services.SetDocumentViewer("/usr/bin/viewer");
     app->Command(ApplicationCommands::kCmStartPage);
     auto shown = services.Shown();
@@ -110,9 +111,9 @@ TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumen
     Write("lift.cnf", "description");
     services.AnswerFileDialog(Path("lift.cnf"));
     app->Command(ApplicationCommands::kCmChooseCnfFile);
-    EXPECT_EQ(SystemSettings->CnfPath, Path("lift.cnf"));
+    EXPECT_EQ(Settings().CnfPath, Path("lift.cnf"));
     EXPECT_EQ(Ini("Cnf-Datei"), Path("lift.cnf"));
-    EXPECT_EQ(SystemSettings->CnfHtmlPath, "");
+    EXPECT_EQ(Settings().CnfHtmlPath, "");
     services.Clear();
     commands->ShowDocument(ApplicationCommands::kCmDescriptionPage);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 2614");
@@ -133,7 +134,7 @@ TEST_F(ApplicationCommandsTest, FaultMemoryOpensAWindowEachTimeAndTheAboutBoxSho
     std::string shown;
     commands->RunModal = [&](ui::TDialog& dialog) {
         shown = dialog.ItemText(10605);
-        return 1;
+        return rt::IDOK;
     };
     app->Command(ApplicationCommands::kCmAbout);
     EXPECT_EQ(shown, "Korvane English texts");
@@ -145,13 +146,13 @@ TEST_F(ApplicationCommandsTest, ANewLanguageClosesThroughTheNormalClose) {
         asked = true;
         canClose = false;  // an editor with unsaved changes said no
     };
-    commands->RunModal = [](ui::TDialog&) { return 1; };
+    commands->RunModal = [](ui::TDialog&) { return rt::IDOK; };
     app->Command(ApplicationCommands::kCmChooseLanguage);
     EXPECT_TRUE(asked);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 2613");
 
     asked = false;
-    commands->RunModal = [](ui::TDialog&) { return 2; };
+    commands->RunModal = [](ui::TDialog&) { return rt::IDCANCEL; };
     app->Command(ApplicationCommands::kCmChooseLanguage);
     EXPECT_FALSE(asked);
 }
@@ -168,7 +169,7 @@ TEST_F(ApplicationCommandsTest, EditingAConfigurationOpensTheConfigurationEditor
         EXPECT_EQ(dialog.TemplateId(), korvane::kCfgEditorDialog);
         dialog.Create();
         shown = dialog.ItemText(korvane::TCfgEditorDialog::kText);
-        return 2;
+        return rt::IDCANCEL;
     };
     app->Command(korvane::DescriptionCommands::kCmOpenCfgEditor);
     EXPECT_EQ(shown, "Speed");
@@ -179,14 +180,14 @@ TEST_F(ApplicationCommandsTest, ACreatedConfigurationOpensInTheConfigurationEdit
     services.AnswerFileDialog(Path("new.cfg"));
     std::string shown;
     commands->RunModal = [&](ui::TDialog& dialog) {
-        EXPECT_EQ(SystemSettings->CnfPath, "");  // set once the editor is closed
+        EXPECT_EQ(Settings().CnfPath, "");  // set once the editor is closed
         dialog.Create();
         shown = dialog.ItemText(korvane::TCfgEditorDialog::kText);
-        return 2;
+        return rt::IDCANCEL;
     };
     app->Command(korvane::DescriptionCommands::kCmConvertCnfToCfg);
     EXPECT_EQ(shown, "F0");  // the entry's name from the language file
-    EXPECT_EQ(SystemSettings->CnfPath, Path("new.cfg"));
+    EXPECT_EQ(Settings().CnfPath, Path("new.cfg"));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace {
 
 using korvane::AppMessage;
 using korvane::CsApplication;
-using korvane::SystemSettings;
 
 struct DriveLog {
     int closed = 0;
@@ -40,13 +39,13 @@ class ApplicationTest : public KorvaneTest {
     // A start dialog that chose COM1 and a drive that answers the identity read with `identity`.
     CsApplication::Hooks OnLine(int identity, int baudRate = 9600) {
         CsApplication::Hooks hooks;
-        hooks.startDialog = [](CsApplication&) {
-            SystemSettings->ComPortNumber = 1;
-            return 1;
+        hooks.startDialog = [](CsApplication& application) {
+            application.Settings().ComPortNumber = 1;
+            return rt::IDOK;
         };
         hooks.createDrive = [this, identity, baudRate](
                                 CsApplication& application) -> std::unique_ptr<korvane::TQLT> {
-            SystemSettings->LinkBaudRate = baudRate;
+            application.Settings().LinkBaudRate = baudRate;
             return std::make_unique<FakeDrive>(application.Settings(), drive, identity);
         };
         return hooks;
@@ -89,8 +88,8 @@ TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
         korvane::MainFrame& frame = app->Frame();
         EXPECT_EQ(frame.Caption(), "Korvane");
         EXPECT_EQ(frame.WindowState(), ui::TWindowState::Maximized);
-        EXPECT_EQ(SystemSettings->OfflineFlag, 1);
-        EXPECT_EQ(korvane::TheDrive, nullptr);
+        EXPECT_EQ(app->Settings().OfflineFlag, 1);
+        EXPECT_EQ(app->Drive(), nullptr);
         ASSERT_NE(frame.Menu(), nullptr);
         EXPECT_EQ(frame.Menu()->Count(), 5);
         EXPECT_EQ(frame.Menu()->Item(0)->Caption(), c.firstPopup);
@@ -112,10 +111,10 @@ TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
 
         frame.ShowHint(10057);
         EXPECT_EQ(frame.StatusBar()->Text(), c.hint);
-        EXPECT_EQ(app->FileData.filter, korvane::TheLanguage->Text(13402));
-        EXPECT_EQ(app->FileData.initialDir, SystemSettings->KomDir);
+        EXPECT_EQ(app->FileData.filter, app->Language()->Text(13402));
+        EXPECT_EQ(app->FileData.initialDir, app->Settings().KomDir);
         EXPECT_EQ(app->TermInstance(0), 0);
-        EXPECT_EQ(korvane::TheLanguage, nullptr);
+        EXPECT_EQ(app->Language(), nullptr);
     }
     EXPECT_TRUE(services.MessageTexts().empty());
 }
@@ -200,15 +199,15 @@ TEST_F(ApplicationTest, ContextHelpTakesCommandsUntilEscape) {
 
 TEST_F(ApplicationTest, FailedConnectionsEndTheStartWithTheirMessage) {
     struct Case {
-        int identity;
+        korvane::DriveStatus identity;
         int baudRate;
         int message;
         int text;
         int drivesClosed;
     } cases[] = {
-        {-34, 9600, 2600, 13002, 1},
-        {-38, 9600, 2600, 13155, 1},
-        {-8, -1, 2601, 13003, 1},
+        {korvane::status::kRatedCurrentUnknown, 9600, 2600, 13002, 1},
+        {korvane::status::kRatedCurrentCodeUnknown, 9600, 2600, 13155, 1},
+        {korvane::status::kNoReply, -1, 2601, 13003, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identity);
@@ -219,24 +218,26 @@ TEST_F(ApplicationTest, FailedConnectionsEndTheStartWithTheirMessage) {
         EXPECT_EQ(app->BuildMainWindow(), 1);
         EXPECT_EQ(drive.closed, c.drivesClosed);
         EXPECT_EQ(drive.deleted, 1);
-        EXPECT_EQ(korvane::TheDrive, nullptr);
-        EXPECT_EQ(korvane::TheLanguage, nullptr);
+        EXPECT_EQ(app->Drive(), nullptr);
+        EXPECT_EQ(app->Language(), nullptr);
         const auto shown = services.Shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].caption, "Error - message no. " + std::to_string(c.message));
+        EXPECT_EQ(shown[0].text,
+                  korvane::TSprache(nullptr, loop, services, Settings()).Text(c.text));
         EXPECT_EQ(shown[0].style, rt::MB_OK | rt::MB_ICONSTOP);
     }
 }
 
 TEST_F(ApplicationTest, OnLineStartKeepsTheDriveUntilTermInstance) {
     UseLanguage(ShippedLanguage("englisch.lng"));
-    auto app = MakeApplication(OnLine(0));
+    auto app = MakeApplication(OnLine(korvane::status::kOk));
     EXPECT_EQ(app->BuildMainWindow(), std::nullopt);
-    EXPECT_NE(korvane::TheDrive, nullptr);
+    EXPECT_NE(app->Drive(), nullptr);
     EXPECT_EQ(app->TermInstance(0), 0);
     EXPECT_EQ(drive.closed, 1);
     EXPECT_EQ(drive.deleted, 1);
-    EXPECT_EQ(korvane::TheDrive, nullptr);
+    EXPECT_EQ(app->Drive(), nullptr);
 }
 
 class LanguageChoiceTest : public ApplicationTest {
@@ -251,8 +252,7 @@ class LanguageChoiceTest : public ApplicationTest {
         for (int i = 1; i <= 6; ++i)
             languages += "Extra" + std::to_string(i) + "=englisch.lng\r\n";
         Write("Korvane.dat", languages);
-        os::WriteProfileString(SystemSettings->IniPath, "System", "Korvane.ini",
-                               SystemSettings->IniPath);
+        os::WriteProfileString(Settings().IniPath, "System", "Korvane.ini", Settings().IniPath);
     }
 };
 
@@ -269,35 +269,35 @@ TEST_F(LanguageChoiceTest, DialogOffersEightKeysWithFilesAndStoresTheChoice) {
         dialog.ItemAs<ui::TRadioButton>(10653)->UserClick();
         dialog.ItemAs<ui::TButton>(1)->UserClick();
     });
-    EXPECT_EQ(dialog.Execute(), 1);
+    EXPECT_EQ(dialog.Execute(), rt::IDOK);
     const std::string folder = dir_.string() + "/";
     EXPECT_EQ(Ini("SprachDll"), folder + "deutsch.lng");
     EXPECT_EQ(Ini("Sprache"), "deutsch");
     EXPECT_EQ(Ini("Korvane.Hlp"), folder + "deutsch.hlp");
     EXPECT_EQ(Ini("Korvane.Var"), folder + "deutsch.var");
     EXPECT_EQ(Ini("Korvane.Htm"), folder + "Html/AutorD.htm");
-    EXPECT_EQ(SystemSettings->HelpPath, folder + "deutsch.hlp");
+    EXPECT_EQ(Settings().HelpPath, folder + "deutsch.hlp");
 }
 
 TEST_F(LanguageChoiceTest, FirstStartUsesTheChoiceAndCancelEndsWithoutWindow) {
     struct Case {
         int answer;
         std::optional<int> built;
-    } cases[] = {{2, 0}, {1, std::nullopt}};
+    } cases[] = {{rt::IDCANCEL, 0}, {rt::IDOK, std::nullopt}};
     for (const Case& c : cases) {
-        os::WriteProfileString(SystemSettings->IniPath, "System", "SprachDll", std::nullopt);
+        os::WriteProfileString(Settings().IniPath, "System", "SprachDll", std::nullopt);
         CsApplication::Hooks hooks;
         int asked = 0;
         hooks.chooseLanguage = [&] {
             ++asked;
-            if (c.answer == 1)
+            if (c.answer == rt::IDOK)
                 UseLanguage(Path("deutsch.lng"));
             return c.answer;
         };
         auto app = MakeApplication(hooks);
         EXPECT_EQ(app->BuildMainWindow(), c.built);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(app->Frame().Menu() != nullptr, c.answer == 1);
+        EXPECT_EQ(app->Frame().Menu() != nullptr, c.answer == rt::IDOK);
         app->TermInstance(0);
     }
     EXPECT_TRUE(services.MessageTexts().empty());

@@ -32,7 +32,7 @@ class CfgEditorOffscreenTest : public KorvaneTest {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
         language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
-        korvane::SystemSettings->DriveFamily = 0;
+        Settings().DriveFamily = 0;
     }
 
     // Chooses `key` in the key box's list as the user does: a click into the box, then the

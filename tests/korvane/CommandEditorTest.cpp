@@ -19,7 +19,6 @@ namespace {
 using korvane::CsEditFile;
 using korvane::CsMdiChild;
 using korvane::CsMdiClient;
-using korvane::SystemSettings;
 
 // A parameter editor of the pair that agrees to close once the client closes the pair.
 class ParamPartWindow : public korvane::MdiChildWindow {
@@ -39,7 +38,7 @@ class CommandEditorTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        SystemSettings->BlockCount = 32;
+        Settings().BlockCount = 32;
         ShareLanguage();
         client = std::make_unique<CsMdiClient>(
             Settings(), [this] { return app->Drive(); }, language);
@@ -129,9 +128,9 @@ TEST_F(CommandEditorTest, ABlockIsShownWithLineEndsCaretTextAndComments) {
     EXPECT_EQ(editor.Control().Line(2).substr(editor.Control().Line(2).find(';')), "; kept");
     EXPECT_NE(editor.Control().Text().find("kept\r\n"), std::string::npos);
     EXPECT_EQ(editor.Title(), "Command block 5");
-    EXPECT_EQ(SystemSettings->BlockSelection[5], 1);
+    EXPECT_EQ(Settings().BlockSelection[5], 1);
     EXPECT_EQ(client->State().CommandEditorCount, 1);
-    EXPECT_EQ(SystemSettings->EditorFlag, 0);
+    EXPECT_EQ(Settings().EditorFlag, 0);
     EXPECT_FALSE(Enabled(editor, CsEditFile::kCmSend));  // nothing changed yet
     EXPECT_TRUE(Messages().empty());
 }
@@ -150,8 +149,8 @@ TEST_F(CommandEditorTest, SendStripsCommentsAppliesTheLineRulesAndTheLimit) {
     };
     simulated.SetBlock(3, "Z9\r");
     CsEditFile& editor = Open(3).Editor();
-    SystemSettings->BlockFill[3] = 3;
-    SystemSettings->TotalFill = 3;
+    Settings().BlockFill[3] = 3;
+    Settings().TotalFill = 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         services.Clear();
@@ -168,22 +167,22 @@ TEST_F(CommandEditorTest, SendStripsCommentsAppliesTheLineRulesAndTheLimit) {
         EXPECT_EQ(Messages(), std::vector<int>{2704});
         EXPECT_EQ(simulated.Block(3), c.block);
         EXPECT_EQ(simulated.StoredBlock(3), c.block);
-        EXPECT_EQ(SystemSettings->BlockFill[3], static_cast<int>(c.block.size()));
-        EXPECT_EQ(SystemSettings->TotalFill, static_cast<int>(c.block.size()));
+        EXPECT_EQ(Settings().BlockFill[3], static_cast<int>(c.block.size()));
+        EXPECT_EQ(Settings().TotalFill, static_cast<int>(c.block.size()));
         EXPECT_FALSE(editor.Changed());
     }
 }
 
 TEST_F(CommandEditorTest, AFailedWriteLeavesTheFillsAsTheDriveHasThem) {
     CsEditFile& editor = Open(4).Editor();
-    SystemSettings->BlockFill[4] = 7;
-    SystemSettings->TotalFill = 20;
+    Settings().BlockFill[4] = 7;
+    Settings().TotalFill = 20;
     editor.Control().UserSetText("X1");
     simulated.SetFault(sim207x::Fault::Silent);
     editor.SendTextToDrive();
     EXPECT_EQ(Messages(), std::vector<int>{2702});
-    EXPECT_EQ(SystemSettings->BlockFill[4], 7);
-    EXPECT_EQ(SystemSettings->TotalFill, 20);
+    EXPECT_EQ(Settings().BlockFill[4], 7);
+    EXPECT_EQ(Settings().TotalFill, 20);
     EXPECT_TRUE(editor.Changed());
 }
 
@@ -218,20 +217,20 @@ TEST_F(CommandEditorTest, ANewTextMovesToTheChosenEmptyBlock) {
     chosenBlock = 7;
     editor.Commands().Execute(CsEditFile::kCmSendToBlock);
 
-    EXPECT_EQ(SystemSettings->BlockFillValid, 1);  // the fills were read first
+    EXPECT_EQ(Settings().BlockFillValid, 1);  // the fills were read first
     EXPECT_EQ(editor.Block(), 7);
     EXPECT_EQ(editor.Title(), "Command block 7");
     EXPECT_EQ(simulated.Block(7), "B0\r");
-    EXPECT_EQ(SystemSettings->BlockSelection[7], 1);
-    EXPECT_EQ(SystemSettings->BlockFill[7], 3);
-    EXPECT_EQ(SystemSettings->TotalFill, 9);
+    EXPECT_EQ(Settings().BlockSelection[7], 1);
+    EXPECT_EQ(Settings().BlockFill[7], 3);
+    EXPECT_EQ(Settings().TotalFill, 9);
 
     // A block editor moved on: its old block is free again.
     editor.Control().UserSetText("B1");
     chosenBlock = 9;
     editor.SendToChosenBlock();
-    EXPECT_EQ(SystemSettings->BlockSelection[7], 0);
-    EXPECT_EQ(SystemSettings->BlockSelection[9], 1);
+    EXPECT_EQ(Settings().BlockSelection[7], 0);
+    EXPECT_EQ(Settings().BlockSelection[9], 1);
     EXPECT_EQ(simulated.Block(9), "B1\r");
 }
 
@@ -278,9 +277,9 @@ TEST_F(CommandEditorTest, ClosingAChangedBlockEditorAsksAndFollowsTheAnswer) {
             child.Frame().Close();
             loop.ProcessMessages();
         }
-        EXPECT_EQ(SystemSettings->BlockSelection[8], 0);
+        EXPECT_EQ(Settings().BlockSelection[8], 0);
         EXPECT_EQ(client->State().CommandEditorCount, 0);
-        EXPECT_EQ(SystemSettings->EditorFlag, 1);
+        EXPECT_EQ(Settings().EditorFlag, 1);
     }
 }
 
@@ -354,8 +353,8 @@ TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {
     chosenBlock = 5;
     korvane::ReadBlocksIntoEditor(*client, *drive, *language, Settings(), Context().runModal);
     ASSERT_EQ(client->Children().size(), 1u);
-    EXPECT_EQ(SystemSettings->BlockFill[5], 6);
-    EXPECT_EQ(SystemSettings->TotalFill, 9);
+    EXPECT_EQ(Settings().BlockFill[5], 6);
+    EXPECT_EQ(Settings().TotalFill, 9);
     EXPECT_EQ(static_cast<CsMdiChild&>(*client->Children()[0]).Editor().Block(), 5);
 
     simulated.SetFault(sim207x::Fault::Garbage);  // an unknown block prompt: nothing is read

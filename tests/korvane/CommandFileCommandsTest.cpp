@@ -7,12 +7,12 @@
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/windows/CommandFileCommands.h"
+#include "platform/runtime/MessageBoxStyle.h"
 
 namespace {
 
 using korvane::CommandFileCommands;
 using korvane::CsApplication;
-using korvane::SystemSettings;
 
 class CommandFileCommandsTest : public WindowTest {
   protected:
@@ -20,9 +20,9 @@ class CommandFileCommandsTest : public WindowTest {
         WindowTest::SetUp();
         DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        SystemSettings->EditorFlag = 1;
-        SystemSettings->KomDir = Path("");
-        SystemSettings->ParDir = Path("par");
+        Settings().EditorFlag = 1;
+        Settings().KomDir = Path("");
+        Settings().ParDir = Path("par");
         // The drive object as the program makes it once the language is loaded.
         auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
         link = thread.get();
@@ -33,18 +33,18 @@ class CommandFileCommandsTest : public WindowTest {
         Write("lift.cfg",
               "[Parameter]\nF3=Acceleration;0x0000;s;-100;100;1.000000;0x00000001;g\n"
               "[Variable]\n0B32=Floor count;0x0b32;[];-32767;32767;1.000000;0x00000001;g\n");
-        SystemSettings->CnfPath = Path("lift.cfg");
+        Settings().CnfPath = Path("lift.cfg");
     }
     void TearDown() override {
         commands.reset();
         app->TermInstance(0);
         WindowTest::TearDown();
     }
-    // Without `fileServices`: the program's services for the test's application object.
-    void Make(korvane::FileOperations files = korvane::FileOperations::Default(),
+    // Without `files` or `fileServices`: the program's for the test's application object.
+    void Make(std::optional<korvane::FileOperations> files = std::nullopt,
               std::optional<korvane::CommandFileServices> fileServices = std::nullopt) {
         commands = std::make_unique<CommandFileCommands>(
-            *app, std::move(files),
+            *app, files ? std::move(*files) : korvane::FileOperations::Default(*app),
             fileServices ? std::move(*fileServices) : korvane::ProgramCommandFileServices(*app));
     }
     int FileDialogs() const {
@@ -79,7 +79,7 @@ TEST_F(CommandFileCommandsTest, AWrittenCommandFileRunsBackIntoTheDrive) {
     app->Command(CommandFileCommands::kCmExportNoBlocks);
     const std::string text = Read("saved.kom");
     EXPECT_NE(text.find("Acceleration"), std::string::npos);
-    EXPECT_EQ(SystemSettings->LastCommandFile, Path("saved.kom"));
+    EXPECT_EQ(Settings().LastCommandFile, Path("saved.kom"));
 
     simulated.SetParameter("F3", 40);
     simulated.SetWord(0x0B32, 0);
@@ -94,7 +94,7 @@ TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheComman
     simulated.SetBlock(3, "X1\rY(2,3)\r");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmExportAll);
-    EXPECT_EQ(SystemSettings->LastCommandFile, Path("all.kom"));
+    EXPECT_EQ(Settings().LastCommandFile, Path("all.kom"));
     simulated.SetBlock(3, "");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmLoadBuffer);
@@ -118,7 +118,7 @@ TEST_F(CommandFileCommandsTest, TheDriveObjectsOwnProgressDialogShowsTheBufferLo
     app->Command(CommandFileCommands::kCmLoadBuffer);
     EXPECT_EQ(simulated.Block(3), "X1\r");
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(progress->Caption(), korvane::TheLanguage->Text(13227));
+    EXPECT_EQ(progress->Caption(), app->Language()->Text(13227));
     EXPECT_GT(progress->StepCount(), 3);
     EXPECT_FALSE(progress->Visible());
 }
@@ -133,7 +133,7 @@ TEST_F(CommandFileCommandsTest, AProtectedDriveAsksForNoFile) {
 }
 
 TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelEnds) {
-    std::vector<int> answers = {3, 1};
+    std::vector<int> answers = {rt::IDRETRY, rt::IDOK};
     std::vector<std::string> asked;
     korvane::FileOperations files;
     files.ApplyFilePolicy = [&](const std::string& path, bool ask) {
@@ -150,16 +150,16 @@ TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelE
     services.AnswerFileDialog(Path("free.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
     EXPECT_EQ(asked, (std::vector<std::string>{Path("locked.kom"), Path("free.kom")}));
-    EXPECT_EQ(SystemSettings->LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(Settings().LastCommandFile, Path("free.kom"));
 
-    answers = {2};
+    answers = {rt::IDCANCEL};
     services.AnswerFileDialog(Path("other.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
-    EXPECT_EQ(SystemSettings->LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(Settings().LastCommandFile, Path("free.kom"));
 }
 
 TEST_F(CommandFileCommandsTest, On208xTheParameterSetGoesThroughParFiles) {
-    SystemSettings->DriveFamily = 0;
+    Settings().DriveFamily = 0;
     std::vector<std::string> saved, written;
     korvane::CommandFileServices transfers;
     transfers.saveDriveParameters = [&](ui::TForm*, const std::string& path) {
@@ -170,7 +170,7 @@ TEST_F(CommandFileCommandsTest, On208xTheParameterSetGoesThroughParFiles) {
         written.push_back(path);
         return false;
     };
-    Make(korvane::FileOperations::Default(), transfers);
+    Make(std::nullopt, transfers);
     // The protection word is asked for by the text protocol; the simulated drive answers 0.
     services.AnswerFileDialog(Path("par/set.par"));
     app->Command(CommandFileCommands::kCmExportParameters);

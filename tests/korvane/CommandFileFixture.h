@@ -21,10 +21,10 @@ class CommandFileTest : public KorvaneTest {
         UseLanguage(ShippedLanguage("englisch.lng"));
         language_ = app->SetLanguage(
             std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
-        korvane::SystemSettings->DriveFamily = 1;
-        korvane::SystemSettings->ComPortNumber = 1;
-        korvane::SystemSettings->ModelNumber = 2075;
-        korvane::SystemSettings->CnfPath = "2075.cnf";
+        Settings().DriveFamily = 1;
+        Settings().ComPortNumber = 1;
+        Settings().ModelNumber = 2075;
+        Settings().CnfPath = "2075.cnf";
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         // Made once the language is loaded, as the program makes it: with its progress dialog.

@@ -27,7 +27,7 @@ class DemoDriveTest : public WindowTest {
         ShareLanguage();
         std::filesystem::copy_file(SUITE_FIXTURES "/../../demo-korvane/Demo2075.cfg",
                                    Path("Demo2075.cfg"));
-        korvane::SystemSettings->CnfPath = Path("Demo2075.cfg");
+        Settings().CnfPath = Path("Demo2075.cfg");
     }
 };
 

@@ -18,7 +18,6 @@ namespace {
 
 using korvane::CsApplication;
 using korvane::DescriptionCommands;
-using korvane::SystemSettings;
 
 class DescriptionCommandsTest : public WindowTest {
   protected:
@@ -26,7 +25,8 @@ class DescriptionCommandsTest : public WindowTest {
         WindowTest::SetUp();
         DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        commands = std::make_unique<DescriptionCommands>(*app, korvane::FileOperations::Default());
+        commands =
+            std::make_unique<DescriptionCommands>(*app, korvane::FileOperations::Default(*app));
         commands->OpenEditor = [this](const std::string& path) { opened.push_back(path); };
         Write("lift.cnf", CnfImage({{.key = "F3",
                                      .address = "1a0",
@@ -181,13 +181,13 @@ class CfgCreationTest : public DescriptionCommandsTest {
 };
 
 TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMemoryWords) {
-    SystemSettings->OfflineFlag = 1;
+    Settings().OfflineFlag = 1;
     EXPECT_TRUE(app->Chain().State(DescriptionCommands::kCmConvertCnfToCfg).Enabled());
     Write("Korvane.dat", ParameterTemplates());
     Create("new");  // the default extension is added
     EXPECT_TRUE(MessageNumbers().empty());
     EXPECT_EQ(opened, (std::vector<std::string>{Path("new.CFG")}));
-    EXPECT_EQ(SystemSettings->CnfPath, Path("new.CFG"));
+    EXPECT_EQ(Settings().CnfPath, Path("new.CFG"));
     EXPECT_EQ(Ini("Cnf-Datei"), "<none>");  // the settings file keeps its description
     EXPECT_EQ(Ini("Selvik.CfgDir"), dir_.string() + "/");
 
@@ -207,7 +207,7 @@ TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMe
               "Speicher 0x0E6E;0x0e6e;[];-32767;32767;1;0x00010000;g");
 
     // The description reader takes the file: every entry, or the shown ones.
-    EXPECT_TRUE(korvane::CheckCnfFile(Path(file).c_str()));
+    EXPECT_TRUE(korvane::CheckCnfFile(Settings(), Path(file).c_str()));
     korvane::TCfgInfo all(Settings()), shown(Settings());
     ASSERT_EQ(all.LoadCnf(Path(file), true), 0);
     EXPECT_EQ(all.Count(), 37 + 360 + 56);
@@ -233,8 +233,8 @@ TEST_F(CfgCreationTest, A207xTemplateThatIsMissingOrIncompleteIsLeftOut) {
 }
 
 TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTemplates) {
-    SystemSettings->DriveFamily = 0;
-    SystemSettings->ModelNumber = 2082;
+    Settings().DriveFamily = 0;
+    Settings().ModelNumber = 2082;
     Write("Korvane.dat",
           "[Konstanten]\nnennstrom=Rated current;A;10;0;100\n"
           "[Grenzwerte]\n"
@@ -271,7 +271,7 @@ TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTe
     EXPECT_EQ(Value(file, "tab", "dreh"), "0;-");
     EXPECT_EQ(opened, (std::vector<std::string>{Path(file)}));
 
-    EXPECT_TRUE(korvane::CheckCnfFile(Path(file).c_str()));
+    EXPECT_TRUE(korvane::CheckCnfFile(Settings(), Path(file).c_str()));
     korvane::TCfgInfo description(Settings());
     ASSERT_EQ(description.LoadCnf(Path(file), false), 0);
     std::vector<std::string> keys;
@@ -313,7 +313,7 @@ TEST_F(CfgCreationTest, RefusalsAndFailuresLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(Read("lift.cfg"), "old");
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(SystemSettings->CnfPath, "");
+    EXPECT_EQ(Settings().CnfPath, "");
 
     // A cancelled dialog ends the command; an accepted question replaces the file whole.
     services.Clear();

@@ -13,8 +13,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
-
 class CommandFileParts : public KorvaneTest {
   protected:
     void SetUp() override {
@@ -50,33 +48,32 @@ TEST_F(CommandFileParts, PolicyTable) {
     };
     for (const auto& c : cases) {
         std::string name;
-        EXPECT_EQ(korvane::CheckFilePolicy(SystemSettings->DataFilePath, c.path, &name), c.check)
+        EXPECT_EQ(korvane::CheckFilePolicy(Settings().DataFilePath, c.path, &name), c.check)
             << c.path;
         EXPECT_EQ(name, c.name);
     }
-    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(Settings().FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
 
-    SystemSettings->FilePolicyFlags = {0, 0, 0, 0};
+    Settings().FilePolicyFlags = {0, 0, 0, 0};
     services.AnswerMessageBox(rt::IDRETRY);
-    EXPECT_EQ(korvane::ApplyFilePolicy(*SystemSettings, app->Host(), "/x/lift.kom", true),
-              rt::IDRETRY);
-    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "/x/lift.kom", true), rt::IDRETRY);
+    EXPECT_EQ(Settings().FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 1}));
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].caption, "Information - message no. 401");
     EXPECT_EQ(services.Shown()[0].text, "The file /x/lift.kom is write-protected. Use it anyway?");
 
     services.Clear();
-    EXPECT_EQ(korvane::ApplyFilePolicy(*SystemSettings, app->Host(), "plain.KOM", false),
+    EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "plain.KOM", false),
               1);  // no question without ask
-    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
-    EXPECT_EQ(korvane::ApplyFilePolicy(*SystemSettings, app->Host(), "auto.cnf", false), 1);
-    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(Settings().FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "auto.cnf", false), 1);
+    EXPECT_EQ(Settings().FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 0}));
     // Locked only by [SystemDateien]: the read-only sections do not name it.
-    EXPECT_EQ(korvane::ApplyFilePolicy(*SystemSettings, app->Host(), "sys.cfg", true), 1);
-    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
-    EXPECT_EQ(korvane::ApplyFilePolicy(*SystemSettings, app->Host(), "note.txt", true),
+    EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "sys.cfg", true), 1);
+    EXPECT_EQ(Settings().FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "note.txt", true),
               1);  // sets nothing
-    EXPECT_EQ(SystemSettings->FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(Settings().FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
     EXPECT_TRUE(services.Shown().empty());
 }
 
@@ -187,7 +184,7 @@ TEST_F(CommandFileParts, SelectionDialogPicksNumbersOrIndices) {
                 combo->UserSelect(c.choose);
             dialog.Command(1);
         });
-        EXPECT_EQ(dialog.Execute(), 1);
+        EXPECT_EQ(dialog.Execute(), rt::IDOK);
         EXPECT_EQ(dialog.Caption(), "Choose");
         EXPECT_EQ(result, c.result) << c.list;
     }
@@ -199,7 +196,7 @@ TEST_F(CommandFileParts, SelectionDialogPicksNumbersOrIndices) {
         combo->UserSelect(3);  // the box's own confirmation takes the choice
         sets.Command(2);
     });
-    EXPECT_EQ(sets.Execute(), 2);
+    EXPECT_EQ(sets.Execute(), rt::IDCANCEL);
     EXPECT_EQ(result, 3);
 }
 

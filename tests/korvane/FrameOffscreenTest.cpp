@@ -9,11 +9,10 @@
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/StdControls.h"
 
 namespace {
-
-using korvane::SystemSettings;
 
 class FrameOffscreenTest : public KorvaneTest {
   protected:
@@ -62,28 +61,28 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     app.Frame().Show();
 
-    korvane::SetBlockCount(*SystemSettings, 4);
-    SystemSettings->BlockFill = {};
-    SystemSettings->BlockFill[2] = 33;
+    korvane::SetBlockCount(app.Settings(), 4);
+    app.Settings().BlockFill = {};
+    app.Settings().BlockFill[2] = 33;
     int block = -5;
     {
-        korvane::TBlockAuswahl dialog(&app.Frame(), *korvane::TheLanguage, app.Settings(),
+        korvane::TBlockAuswahl dialog(&app.Frame(), *app.Language(), app.Settings(),
                                       korvane::TBlockAuswahl::OfferFilled, &block);
         loop.Post([&] {
             EXPECT_NE(binding.WidgetOf(dialog), nullptr);
             EXPECT_EQ(qtp::WindowTitle(binding, dialog), "Block w\xe4hlen");
             dialog.ItemAs<ui::TButton>(1)->UserClick();
         });
-        EXPECT_EQ(dialog.Execute(), 1);
+        EXPECT_EQ(dialog.Execute(), rt::IDOK);
     }
     EXPECT_EQ(block, 2);
 
     // With no filled block the dialog answers with message 400 from the scripted services.
-    SystemSettings->BlockFill = {};
+    app.Settings().BlockFill = {};
     {
-        korvane::TBlockAuswahl empty(&app.Frame(), *korvane::TheLanguage, app.Settings(),
+        korvane::TBlockAuswahl empty(&app.Frame(), *app.Language(), app.Settings(),
                                      korvane::TBlockAuswahl::OfferFilled, &block);
-        EXPECT_EQ(empty.Execute(), 2);
+        EXPECT_EQ(empty.Execute(), rt::IDCANCEL);
     }
     EXPECT_EQ(block, -1);
     ASSERT_EQ(services.MessageTexts().size(), 1u);
@@ -129,7 +128,7 @@ TEST_F(FrameOffscreenTest, LanguageDialogOfTheFirstStartShowsTheLanguagesWithThe
         dialog.ItemAs<ui::TRadioButton>(10653)->UserClick();
         dialog.ItemAs<ui::TButton>(1)->UserClick();
     });
-    EXPECT_EQ(dialog.Execute(), 1);
+    EXPECT_EQ(dialog.Execute(), rt::IDOK);
     EXPECT_EQ(Ini("Sprache"), "deutsch");
     EXPECT_TRUE(reported.empty());
 }

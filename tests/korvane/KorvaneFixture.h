@@ -13,6 +13,7 @@
 #include <string>
 
 #include "korvane/core/CsApplication.h"
+#include "korvane/drive/DescriptionText.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/DialogHost.h"
 #include "platform/os/ProfileFile.h"
@@ -86,7 +87,7 @@ class KorvaneTest : public ::testing::Test {
         os::WriteProfileString(app->Settings().IniPath, "System", "SprachDll", path);
     }
     std::string Ini(const std::string& key) const {
-        return os::ReadProfileString(korvane::SystemSettings->IniPath, "System", key, "<none>");
+        return os::ReadProfileString(app->Settings().IniPath, "System", key, "<none>");
     }
 
     std::filesystem::path dir_;
@@ -95,3 +96,13 @@ class KorvaneTest : public ::testing::Test {
     std::vector<std::string> reported;
     std::unique_ptr<korvane::CsApplication> app;
 };
+
+namespace korvane {
+
+// The description check on the settings record the program globals point at, for the tests
+// that still set the record through them.
+inline bool CheckCnfFile(const char* path) {
+    return CheckCnfFile(*SystemSettings, path);
+}
+
+}  // namespace korvane

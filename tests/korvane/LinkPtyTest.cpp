@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "korvane/core/CsApplication.h"
+#include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TComThread207x.h"
 #include "korvane/drive/TQLT.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TComThread207x;
 using korvane::TQLT;
 
@@ -89,7 +89,7 @@ TEST(ReceiveThread, CloseEndsTheWaitWithoutWritingToTheDrive) {
     EXPECT_FALSE(thread.IsRunning());
     pollfd wait{pty.Master(), POLLIN, 0};
     EXPECT_EQ(poll(&wait, 1, 0), 0);  // nothing reached the drive's side
-    EXPECT_EQ(thread.Send("x", 1), -4);
+    EXPECT_EQ(thread.Send("x", 1), korvane::status::kPortNotOpen);
 
     // Reopened, the thread collects again.
     ASSERT_TRUE(thread.Open(1));
@@ -102,15 +102,15 @@ TEST(ReceiveThread, PortThatCannotBeOpened) {
     TComThread207x thread([](int) { return std::unique_ptr<os::SerialDevice>(); });
     EXPECT_FALSE(thread.Open(7));
     EXPECT_EQ(thread.PortNumber, 7);
-    EXPECT_EQ(thread.Send("x", 1), -4);
+    EXPECT_EQ(thread.Send("x", 1), korvane::status::kPortNotOpen);
     thread.Close();
 }
 
 class PtyDrive : public ::testing::Test {
   protected:
     void SetUp() override {
-        SystemSettings->DriveFamily = 1;
-        SystemSettings->ComPortNumber = 1;
+        Settings().DriveFamily = 1;
+        Settings().ComPortNumber = 1;
     }
     rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
     rt::ScriptedInteraction services_;
@@ -125,7 +125,7 @@ TEST_F(PtyDrive, PrimitivesAgainstTheSimulatedDrive) {
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
     TQLT qlt(Settings(), app->Language(), std::make_unique<TComThread207x>(OpenerOf(pty)), loop_);
-    EXPECT_EQ(SystemSettings->LinkBaudRate, 9600);
+    EXPECT_EQ(Settings().LinkBaudRate, 9600);
     EXPECT_TRUE(qlt.TestLink());
     int value = 0;
     EXPECT_EQ(qlt.QueryValue("F3", &value), 0);
@@ -163,11 +163,11 @@ TEST_F(PtyDrive, Drive208xThroughTheLibraryAndTheInterfaceDevice) {
     device.SetRegister(0xFE40, 0x2001);
     qltsim::LineServer server(pty.Master(), device);
 
-    SystemSettings->DriveFamily = 0;
-    SystemSettings->ModelNumber = 2082;
+    Settings().DriveFamily = 0;
+    Settings().ModelNumber = 2082;
     {
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_);
-        ASSERT_EQ(SystemSettings->LinkBaudRate, 9600);
+        ASSERT_EQ(Settings().LinkBaudRate, 9600);
         float frequency = 0.0f;
         EXPECT_EQ(qlt.ReadLogicalFloat(korvane::FindVariableId("fmaxabs"), 0, &frequency), 0);
         EXPECT_FLOAT_EQ(frequency, 50.0f);

@@ -8,7 +8,6 @@ namespace {
 
 using korvane::CsMdiClient;
 using korvane::MdiWindowState;
-using korvane::SystemSettings;
 
 // A window of the pair whose close check answers as told.
 class PairWindow : public korvane::MdiChildWindow {
@@ -127,8 +126,8 @@ TEST_F(MdiClientTest, EnablersFollowTheWindowRecordAndTheConnection) {
     for (const auto& c : cases) {
         client->State() = MdiWindowState{};
         c.set(client->State());
-        SystemSettings->DriveFamily = static_cast<std::uint8_t>(c.family);
-        SystemSettings->OfflineFlag = static_cast<std::uint8_t>(c.offline);
+        Settings().DriveFamily = static_cast<std::uint8_t>(c.family);
+        Settings().OfflineFlag = static_cast<std::uint8_t>(c.offline);
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)

@@ -4,13 +4,13 @@
 #include "WindowFixture.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/TAutoParDialog.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/TabControls.h"
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TAutoParDialog;
 
 class MotorDataDialogTest : public WindowTest {
@@ -18,9 +18,9 @@ class MotorDataDialogTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        SystemSettings->ModelNumber = 2075;
+        Settings().ModelNumber = 2075;
         Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
-        os::WriteProfileString(SystemSettings->IniPath, "Vorgaben", "Geber_Striche", "500");
+        os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
     }
     void TearDown() override {
         dialog.reset();
@@ -61,8 +61,8 @@ TEST_F(MotorDataDialogTest, FileModeComputesFromTheDefaultsAndShowsTheTakenValue
 
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 1);
-    EXPECT_EQ(os::ReadProfileString(SystemSettings->IniPath, "Vorgaben", "QLT_Inenn", ""), "4");
-    EXPECT_EQ(SystemSettings->MotorData.ParamF[0], 80);
+    EXPECT_EQ(os::ReadProfileString(Settings().IniPath, "Vorgaben", "QLT_Inenn", ""), "4");
+    EXPECT_EQ(Settings().MotorData.ParamF[0], 80);
 }
 
 TEST_F(MotorDataDialogTest, EntryChecksStoreOnlyValuesWithinTheirLimits) {
@@ -82,7 +82,7 @@ TEST_F(MotorDataDialogTest, EntryChecksStoreOnlyValuesWithinTheirLimits) {
         Type(step.id, step.typed);
         EXPECT_EQ(dialog->ItemText(step.id), step.shown) << step.typed;
     }
-    const korvane::TMotorData& m = SystemSettings->MotorData;
+    const korvane::TMotorData& m = Settings().MotorData;
     EXPECT_EQ(dialog->ItemText(TAutoParDialog::kPoles), "4");  // 50 Hz at 1500 1/min
     EXPECT_FLOAT_EQ(m.Motor_CosPhi, 0.5f);
     EXPECT_EQ(m.Geber_Striche, 500);
@@ -90,7 +90,7 @@ TEST_F(MotorDataDialogTest, EntryChecksStoreOnlyValuesWithinTheirLimits) {
     Type(TAutoParDialog::kMotorSpeed, "2000");
     EXPECT_EQ(dialog->ItemText(TAutoParDialog::kPoles), language->Text(13951));
     // The odd poles fail the model: the dialog stays open with its message.
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 0);
     ASSERT_EQ(services.MessageTexts().size(), 1u);
@@ -108,13 +108,13 @@ TEST_F(MotorDataDialogTest, DriveModeReadsTheDriveAndWritesTheModelIntoIt) {
     dialog->ShowTabPage(1);
     EXPECT_FALSE(Shown(TAutoParDialog::kNewMotor));
     services.Clear();
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(commandFileRuns, 1);
     EXPECT_EQ(dialog->Result(), 1);
     ASSERT_EQ(services.MessageTexts().size(), 1u);
     EXPECT_EQ(services.MessageTexts()[0], language->Text(13233));
-    EXPECT_EQ(simulated.Parameter("F0"), SystemSettings->MotorData.ParamF[0]);
+    EXPECT_EQ(simulated.Parameter("F0"), Settings().MotorData.ParamF[0]);
     EXPECT_EQ(simulated.Parameter("F0"), 166);
     EXPECT_EQ(simulated.Word(0x8E), 0);
 }
@@ -127,7 +127,7 @@ TEST_F(MotorDataDialogTest, ACosPhiOfOneWritesTheLowestTimeConstant) {
     dialog->ShowTabPage(1);
     Type(TAutoParDialog::kCosPhi, "1");
     services.Clear();
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 1);
     ASSERT_EQ(services.MessageTexts().size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(MotorDataDialogTest, ACosPhiOfOneWritesTheLowestTimeConstant) {
 
 TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromTheDataFile) {
     // A code without its line in the data file leaves the rated current unknown.
-    os::WriteProfileString(SystemSettings->IniPath, "Vorgaben", "QLT_Inenn", "7");
+    os::WriteProfileString(Settings().IniPath, "Vorgaben", "QLT_Inenn", "7");
     Open(true);
     const std::string none = language->Text(13950);
     auto* combo = dialog->ItemAs<ui::TComboBox>(TAutoParDialog::kRatedCurrentCode);
@@ -145,7 +145,7 @@ TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromThe
     EXPECT_EQ(combo->Text(), none);
     EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedCurrent), none);
 
-    const korvane::TMotorData& m = SystemSettings->MotorData;
+    const korvane::TMotorData& m = Settings().MotorData;
     combo->UserSelect(1);
     EXPECT_EQ(m.RatedCurrentCode, 9);
     EXPECT_EQ(combo->Items(), (std::vector<std::string>{"4", "9"}));  // the unknown one goes
@@ -156,7 +156,7 @@ TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromThe
     // The write keeps the choice as the default of the next start.
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 1);
-    EXPECT_EQ(os::ReadProfileString(SystemSettings->IniPath, "Vorgaben", "QLT_Inenn", ""), "9");
+    EXPECT_EQ(os::ReadProfileString(Settings().IniPath, "Vorgaben", "QLT_Inenn", ""), "9");
 }
 
 }  // namespace

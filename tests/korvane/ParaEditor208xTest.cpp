@@ -5,12 +5,12 @@
 #include "korvane/core/TAuswahlDialog.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/TParaEditorDialog.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TParaEditorDialog;
 
 // Data set 4 only: "fmax" between "fmin" and the absolute limit "fmaxabs", "fmin" up to "fmax",
@@ -36,13 +36,13 @@ class ParaEditor208xTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        SystemSettings->DriveFamily = 0;
-        SystemSettings->ModelNumber = 2082;
-        SystemSettings->MotorData.RatedCurrentCode = -1;
+        Settings().DriveFamily = 0;
+        Settings().ModelNumber = 2082;
+        Settings().MotorData.RatedCurrentCode = -1;
         Write("Korvane.dat", kDataFile);
         Write("anlage.cfg", kDescription);
-        SystemSettings->CnfPath = Path("anlage.cfg");
-        SystemSettings->ParDir = dir_.string() + "/";
+        Settings().CnfPath = Path("anlage.cfg");
+        Settings().ParDir = dir_.string() + "/";
     }
     void TearDown() override {
         editor.reset();
@@ -59,7 +59,7 @@ class ParaEditor208xTest : public WindowTest {
             auto* combo = dialog.ItemAs<ui::TComboBox>(korvane::TAuswahlDialog::kCombo);
             choices = combo->Items();
             if (choice < 0)
-                return 2;
+                return rt::IDCANCEL;
             combo->UserSelect(choice);
             dialog.Command(1);
             return dialog.Result();
@@ -146,7 +146,7 @@ TEST_F(ParaEditor208xTest, ValuesAreEditedWithinLimitsThatFollowTheOtherEntriesA
     ASSERT_TRUE(editor->Item(TParaEditorDialog::kTransfer)->Enabled());
 
     services.Clear();
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     editor->Command(TParaEditorDialog::kTransfer);
     ASSERT_EQ(services.MessageTexts().size(), 1u);
     EXPECT_EQ(services.MessageTexts()[0], language->Text(13838));
@@ -167,7 +167,7 @@ TEST_F(ParaEditor208xTest, ValuesAreEditedWithinLimitsThatFollowTheOtherEntriesA
     services.Clear();
     EXPECT_TRUE(editor->CanClose());
     EXPECT_TRUE(services.MessageTexts().empty());
-    EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, -1);
+    EXPECT_EQ(Settings().MotorData.RatedCurrentCode, -1);
 }
 
 TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile) {
@@ -182,7 +182,7 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
     // Closing with Yes saves: first under a new name, which ends the pending change.
     std::filesystem::create_directory(Path("sets"));
     services.Clear();
-    services.AnswerMessageBox(6);
+    services.AnswerMessageBox(rt::IDYES);
     services.AnswerFileDialog(Path("sets/lift2.par"));
     EXPECT_TRUE(editor->CanClose());
     const auto shown = services.Shown();
@@ -191,7 +191,7 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
     EXPECT_EQ(shown[1].file.initialDir, dir_.string() + "/");
     EXPECT_EQ(editor->FileName(), Path("sets/lift2.par"));
     EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), "lift2.par");
-    EXPECT_EQ(SystemSettings->ParDir, Path("sets") + "/");
+    EXPECT_EQ(Settings().ParDir, Path("sets") + "/");
     EXPECT_EQ(state.PolicyWarned, 0);
     EXPECT_TRUE(editor->NoUnsavedChange());
     const std::string saved = Read("sets/lift2.par");
@@ -261,8 +261,8 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
           "[Datensatz]\r\nimax=Max. Strom;%;8;0;200\r\n"
           "[QLT2082]\r\nStroeme=12;20;35\r\n");
     Write("imax.cfg", "[Auswahl]\r\nimax=1\r\n");
-    SystemSettings->CnfPath = Path("imax.cfg");
-    SystemSettings->MotorData.RatedVoltage = 400;
+    Settings().CnfPath = Path("imax.cfg");
+    Settings().MotorData.RatedVoltage = 400;
     Write("old.par", kColumnFile);
     const struct {
         const char* name;
@@ -283,13 +283,13 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
         EXPECT_EQ(editor->Lines(), std::vector<std::string>{answer.imax});
         // Closing the editor forgets the answer: the next such file asks again.
         EXPECT_TRUE(editor->CanClose());
-        EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, -1);
+        EXPECT_EQ(Settings().MotorData.RatedCurrentCode, -1);
         editor.reset();
     }
 
     // A rated current already known is not asked for.
-    SystemSettings->MotorData.RatedCurrentCode = 12;
-    SystemSettings->MotorData.RatedCurrent = 18.0f;
+    Settings().MotorData.RatedCurrentCode = 12;
+    Settings().MotorData.RatedCurrent = 18.0f;
     choices.clear();
     Open(Path("old.par"), 0);
     EXPECT_TRUE(choices.empty());
@@ -305,8 +305,8 @@ TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
           "[Grenzwerte]\r\nfmaxabs=Max. Frequenz;Hz;10;0;400\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;8;0;fmaxabs\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nfmax=1\r\n");
-    SystemSettings->MotorData.RatedCurrentCode = 12;
-    SystemSettings->MotorData.RatedCurrent = 18.0f;
+    Settings().MotorData.RatedCurrentCode = 12;
+    Settings().MotorData.RatedCurrent = 18.0f;
     // Only "fmax" of data set 4.
     Write("old.par", "00B650 50.5        0\r\n");
     Open(Path("old.par"));
@@ -331,7 +331,7 @@ TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
         EXPECT_EQ(Text(TParaEditorDialog::kValue), step.shown);
     }
     services.Clear();
-    services.AnswerMessageBox(6);  // closing: save
+    services.AnswerMessageBox(rt::IDYES);  // closing: save
     EXPECT_TRUE(editor->CanClose());
     const std::string saved = Read("old.par");
     EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=300.000\r\n"), std::string::npos) << saved;

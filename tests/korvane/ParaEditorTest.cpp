@@ -12,12 +12,12 @@
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
 #include "korvane/windows/TParaEditorDialog.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TParaEditorDialog;
 
 // A 207x description: F1 a whole number 0..1000, F3 a ramp of 0.5 s per step, 0..200 steps.
@@ -32,8 +32,8 @@ class ParaEditorTest : public WindowTest {
         WindowTest::SetUp();
         ShareLanguage();
         Write("anlage.cfg", kDescription);
-        SystemSettings->CnfPath = Path("anlage.cfg");
-        SystemSettings->KomDir = dir_.string() + "/";
+        Settings().CnfPath = Path("anlage.cfg");
+        Settings().KomDir = dir_.string() + "/";
     }
     void TearDown() override {
         editor.reset();
@@ -136,18 +136,18 @@ TEST_F(ParaEditorTest, CloseWithAPendingChangeFollowsTheAnswer) {
     Open("");
     Type(1, "20");
     // Cancel keeps the editor; No closes it without writing.
-    services.AnswerMessageBox(2);
+    services.AnswerMessageBox(rt::IDCANCEL);
     EXPECT_FALSE(editor->CanClose());
-    services.AnswerMessageBox(7);
+    services.AnswerMessageBox(rt::IDNO);
     EXPECT_TRUE(editor->CanClose());
     EXPECT_NE(simulated.Parameter("F3"), 40);
     // Yes writes first; a drive that does not answer keeps the editor open with its change.
     simulated.SetFault(sim207x::Fault::Silent);
-    services.AnswerMessageBox(6);
+    services.AnswerMessageBox(rt::IDYES);
     EXPECT_FALSE(editor->CanClose());
     EXPECT_FALSE(editor->NoUnsavedChange());
     simulated.SetFault(sim207x::Fault::None);
-    services.AnswerMessageBox(6);
+    services.AnswerMessageBox(rt::IDYES);
     EXPECT_TRUE(editor->CanClose());
     EXPECT_EQ(simulated.Parameter("F3"), 40);
 }
@@ -246,7 +246,7 @@ TEST_F(ParaEditorTest, AFailedSaveIsReportedAndTheChangeStaysPending) {
     Type(1, "20");
     std::filesystem::remove(Path("motor.kom"));
     std::filesystem::create_directory(Path("motor.kom"));  // no longer a file that can be written
-    services.AnswerMessageBox(1);
+    services.AnswerMessageBox(rt::IDOK);
     editor->Command(TParaEditorDialog::kTransfer);
     EXPECT_FALSE(editor->NoUnsavedChange());
     ASSERT_EQ(services.MessageTexts().size(), 1u);
@@ -347,7 +347,7 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
             expected[key] = 0;
         const auto save = [&] {
             services.Clear();
-            services.AnswerMessageBox(1);
+            services.AnswerMessageBox(rt::IDOK);
             editor->Command(TParaEditorDialog::kTransfer);
             ASSERT_EQ(SavedValues(Read("sweep.kom")), expected);
         };
@@ -391,8 +391,8 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
 
 TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
-    SystemSettings->ModelNumber = 2075;
-    os::WriteProfileString(SystemSettings->IniPath, "Vorgaben", "Geber_Striche", "500");
+    Settings().ModelNumber = 2075;
+    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
     simulated.SetParameter("F1", 500);
     Open("");
     ASSERT_TRUE(editor->Item(TParaEditorDialog::kMotor)->Enabled());
@@ -403,12 +403,12 @@ TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
         dialog.Command(korvane::TAutoParDialog::kWrite);
         return dialog.Result();
     };
-    services.AnswerMessageBox(7);  // No: nothing taken
+    services.AnswerMessageBox(rt::IDNO);  // No: nothing taken
     editor->Command(TParaEditorDialog::kMotor);
     EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t500\trpm");
     EXPECT_TRUE(editor->NoUnsavedChange());
 
-    services.AnswerMessageBox(6);
+    services.AnswerMessageBox(rt::IDYES);
     editor->Command(TParaEditorDialog::kMotor);
     EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t2850\trpm");  // "F1" of the model
     EXPECT_EQ(editor->Lines()[1], "F3\tRamp\t6.000\ts");    // not a motor value
@@ -445,8 +445,8 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     korvane::CsApplication& app = MakeApplication(hooks);  // it loads its own language
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     korvane::ApplicationCommands commands(app, korvane::FileOperations{});
-    SystemSettings->OfflineFlag = 0;
-    SystemSettings->DriveFamily = 1;
+    Settings().OfflineFlag = 0;
+    Settings().DriveFamily = 1;
     // The drive object on the simulated drive, as the fixture made it.
     app.SetDrive(std::make_unique<korvane::TQLT>(
         Settings(), nullptr, std::make_unique<SelectiveComThread>(simulated, loop), loop));
@@ -456,7 +456,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     ASSERT_TRUE(client.Commands().Execute(korvane::CsMdiClient::kCmNewParaEditor));
     ASSERT_EQ(client.Children().size(), 1u);
     EXPECT_EQ(client.State().DriveEditorOpen, 1);
-    EXPECT_EQ(SystemSettings->EditorFlag, 0);
+    EXPECT_EQ(Settings().EditorFlag, 0);
     auto* child = dynamic_cast<korvane::TParaEditorChild*>(client.Children()[0].get());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->Editor().Lines().size(), 2u);
@@ -466,7 +466,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     loop.Advance(0);
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().DriveEditorOpen, 0);
-    EXPECT_EQ(SystemSettings->EditorFlag, 1);
+    EXPECT_EQ(Settings().EditorFlag, 1);
     app.TermInstance(0);
 }
 

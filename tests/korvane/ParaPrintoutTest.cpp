@@ -8,7 +8,6 @@
 namespace {
 
 using korvane::ParaPrintout;
-using korvane::SystemSettings;
 using korvane::TParaPrintout;
 
 constexpr int kRow = gfx::RecordingCanvas::kLineHeight;
@@ -74,8 +73,8 @@ TEST_F(ParaPrintoutTest, TabStopsMapToThePageWithTheLastAtTheRightEdge) {
 }
 
 TEST_F(ParaPrintoutTest, FirstPageHasHeaderIdentityAndGroupsOfFive) {
-    SystemSettings->CnfPath = "anlage.cfg";
-    SystemSettings->ModelNumber = 2075;
+    Settings().CnfPath = "anlage.cfg";
+    Settings().ModelNumber = 2075;
     gfx::RecordingPrinter printer(1000, 20 * kRow);  // 20 rows a page
     TParaPrintout printout(*language, Settings(), Source(12, true), When());
     ASSERT_EQ(printout.Print(printer), 2);
@@ -110,7 +109,7 @@ TEST_F(ParaPrintoutTest, FirstPageHasHeaderIdentityAndGroupsOfFive) {
 }
 
 TEST_F(ParaPrintoutTest, The208xListHasNoGapsAndLinesWithoutTabsPrintTheirKeyOnly) {
-    SystemSettings->DriveFamily = 0;
+    Settings().DriveFamily = 0;
     ParaPrintout source = Source(3, false);
     source.lines[1] = "Kalone";
     source.fileName.clear();

@@ -28,7 +28,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TQLT;
 
 class ParameterLink : public ::testing::Test {
@@ -38,11 +37,11 @@ class ParameterLink : public ::testing::Test {
                   ("korvane_parameter_link-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        SystemSettings->ComPortNumber = 1;
-        SystemSettings->DataFilePath = Path("Korvane.dat");
-        SystemSettings->IniPath = Path("Korvane.ini");
+        Settings().ComPortNumber = 1;
+        Settings().DataFilePath = Path("Korvane.dat");
+        Settings().IniPath = Path("Korvane.ini");
         // The language gives the fixed lines of a parameter block and the messages.
-        os::WriteProfileString(SystemSettings->IniPath, "System", "SprachDll",
+        os::WriteProfileString(Settings().IniPath, "System", "SprachDll",
                                std::string(KORVANE_LANGUAGES) + "/englisch.lng");
         rt::SetApplication(&loop_);
         language_ = app->SetLanguage(
@@ -81,7 +80,7 @@ class ParameterLink : public ::testing::Test {
 };
 
 TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
-    SystemSettings->DriveFamily = 1;
+    Settings().DriveFamily = 1;
     Write("drive.cfg",
           "[Parameter]\n"
           "F3=Beschleunigung;0x1a0;ms;-100;1000;1.000000;0x00210000;g\n"
@@ -89,7 +88,7 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
           "[Variable]\n"
           "0E30=Drehzahl;0x0e30;1/min;0;5000;0.500000;0x00010000;f\n"
           "0E32=Versatz;0x0e32;;-100;100;1.000000;0x00010000;g\n");
-    SystemSettings->CnfPath = Path("drive.cfg");
+    Settings().CnfPath = Path("drive.cfg");
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
@@ -107,7 +106,7 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
     Edit("set.par", "m3120\r\n", "m1500\r\n");
     {
         korvane::TCfgInfo set(Settings());
-        ASSERT_EQ(set.LoadCnf(SystemSettings->CnfPath, true), 0);
+        ASSERT_EQ(set.LoadCnf(Settings().CnfPath, true), 0);
         ASSERT_TRUE(set.ReadParFile(Path("set.par"))) << Read("set.par");
         ASSERT_EQ(korvane::WriteParameterSet(qlt, nullptr, true, set), 0);
     }
@@ -141,8 +140,8 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     device.SetRegister(0xB650, 300);          // fmax of data set 4: 30.0
     qltsim::LineServer server(pty.Master(), device);
 
-    SystemSettings->DriveFamily = 0;
-    SystemSettings->ModelNumber = 2082;
+    Settings().DriveFamily = 0;
+    Settings().ModelNumber = 2082;
     Write("Korvane.dat",
           "[Grenzwerte]\n"
           "fmaxabs=Max. Frequenz;Hz;10;0;200\n"
@@ -151,11 +150,11 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
           "[Datensatz]\n"
           "fmax=Max;Hz;9;0;fmaxabs\n");
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\nfmax=1\n");
-    SystemSettings->CnfPath = Path("anlage.cfg");
+    Settings().CnfPath = Path("anlage.cfg");
     {
         korvane::DialogHost host([this] { return app->Language(); });
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
-        ASSERT_EQ(SystemSettings->LinkBaudRate, 9600);
+        ASSERT_EQ(Settings().LinkBaudRate, 9600);
         ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
         const std::string saved = Read("set.par");
         EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=50.000\r\nakt_ds=3\r\nds_ex=0\r\n"),

@@ -6,7 +6,6 @@ namespace {
 
 using korvane::ProgramMain;
 using korvane::StartEnvironment;
-using korvane::SystemSettings;
 
 class ProgramMainTest : public KorvaneTest {
   protected:
@@ -103,13 +102,13 @@ TEST_F(ProgramMainTest, FirstStartWritesTheDefaultsInOrderAndLoadsThem) {
                   "User=tech\r\n"
                   "Init=1307190600\r\n"
                   "ProgramDate=Jun  4 2011\r\n");
-    EXPECT_EQ(SystemSettings->IniPath, W("Korvane.ini"));
-    EXPECT_EQ(SystemSettings->DataFilePath, W("Korvane.dat"));
-    EXPECT_EQ(SystemSettings->KomDir, data);
-    EXPECT_EQ(SystemSettings->HtmlStartPage, W("Html/AutorE.htm"));
-    EXPECT_EQ(SystemSettings->ModelNumber, -1);
-    EXPECT_EQ(SystemSettings->MotorData.RatedCurrent, -1.0f);
-    EXPECT_EQ(SystemSettings->EditorFlag, 1);
+    EXPECT_EQ(Settings().IniPath, W("Korvane.ini"));
+    EXPECT_EQ(Settings().DataFilePath, W("Korvane.dat"));
+    EXPECT_EQ(Settings().KomDir, data);
+    EXPECT_EQ(Settings().HtmlStartPage, W("Html/AutorE.htm"));
+    EXPECT_EQ(Settings().ModelNumber, -1);
+    EXPECT_EQ(Settings().MotorData.RatedCurrent, -1.0f);
+    EXPECT_EQ(Settings().EditorFlag, 1);
 }
 
 TEST_F(ProgramMainTest, SameBuildWritesNothingAnotherBuildKeepsTheUsersKeys) {
@@ -123,7 +122,7 @@ TEST_F(ProgramMainTest, SameBuildWritesNothingAnotherBuildKeepsTheUsersKeys) {
 
     Run(Start());
     EXPECT_EQ(Read("Korvane.ini"), before);
-    EXPECT_EQ(SystemSettings->KomDir, "/elsewhere/");
+    EXPECT_EQ(Settings().KomDir, "/elsewhere/");
 
     Run(Start("Jun 4 2011"));  // one blank less: another build
     EXPECT_EQ(Ini("Selvik.KomDir"), W("Daten") + "/");
@@ -139,15 +138,15 @@ TEST_F(ProgramMainTest, AnotherSettingsFileTakesAllLaterReads) {
     Write("other.ini", "[System]\r\nKorvane.Hlp=/help/deutsch.hlp\r\nSelvik.ParDir=/par/\r\n");
     os::WriteProfileString(Path("Korvane.ini"), "System", "Korvane.ini", Path("other.ini"));
     Run(Start());
-    EXPECT_EQ(SystemSettings->IniPath, Path("other.ini"));
-    EXPECT_EQ(SystemSettings->HelpPath, "/help/deutsch.hlp");
-    EXPECT_EQ(SystemSettings->ParDir, "/par/");
-    EXPECT_EQ(SystemSettings->DataFilePath, "");
+    EXPECT_EQ(Settings().IniPath, Path("other.ini"));
+    EXPECT_EQ(Settings().HelpPath, "/help/deutsch.hlp");
+    EXPECT_EQ(Settings().ParDir, "/par/");
+    EXPECT_EQ(Settings().DataFilePath, "");
 
     // A value longer than the field is cut to 259 characters.
     os::WriteProfileString(Path("other.ini"), "System", "Selvik.ParDir", std::string(300, 'p'));
     Run(Start());
-    EXPECT_EQ(SystemSettings->ParDir, std::string(259, 'p'));
+    EXPECT_EQ(Settings().ParDir, std::string(259, 'p'));
 }
 
 }  // namespace
@@ -166,8 +165,8 @@ TEST_F(StoreFolderTest, KeepsDriveAndFolderInTheFieldAndTheSettingsFile) {
         {"Lift.kom", ""},
     };
     for (const Case& c : cases) {
-        korvane::StoreFolder(*SystemSettings, SystemSettings->KomDir, c.path, "Selvik.KomDir");
-        EXPECT_EQ(SystemSettings->KomDir, c.folder) << c.path;
+        korvane::StoreFolder(Settings(), Settings().KomDir, c.path, "Selvik.KomDir");
+        EXPECT_EQ(Settings().KomDir, c.folder) << c.path;
         EXPECT_EQ(Ini("Selvik.KomDir"), c.folder) << c.path;
     }
 }

@@ -2,12 +2,12 @@
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/drive/TArrayString.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TArrayString;
 using korvane::TBlockAuswahl;
 using korvane::TFortschrittDialog;
@@ -49,15 +49,15 @@ class SharedDialogsTest : public KorvaneTest {
     }
     // Blocks 0 to 5: fills 10, 0, 0, 120, -1, 0; block 2 is open in an editor.
     void SixBlocks() {
-        korvane::SetBlockCount(*SystemSettings, 6);
-        SystemSettings->BlockFill = {};
+        korvane::SetBlockCount(Settings(), 6);
+        Settings().BlockFill = {};
         const int fills[] = {10, 0, 0, 120, -1, 0};
         for (int b = 0; b < 6; ++b)
-            SystemSettings->BlockFill[static_cast<std::size_t>(b)] = fills[b];
-        SystemSettings->BlockSelection = {};
-        SystemSettings->BlockSelection[2] = 1;
-        SystemSettings->TotalFill = 130;
-        SystemSettings->BufferCapacity = 8192;
+            Settings().BlockFill[static_cast<std::size_t>(b)] = fills[b];
+        Settings().BlockSelection = {};
+        Settings().BlockSelection[2] = 1;
+        Settings().TotalFill = 130;
+        Settings().BufferCapacity = 8192;
     }
     std::unique_ptr<korvane::TSprache> language;
 };
@@ -109,7 +109,7 @@ TEST_F(SharedDialogsTest, BlockChoiceOffersBlocksByFlagsAndFilters) {
         int result = 77;
         TBlockAuswahl dialog(nullptr, *language, Settings(), c.flags, &result);
         loop.Post([&] { dialog.Command(1); });
-        EXPECT_EQ(dialog.Execute(), 1);
+        EXPECT_EQ(dialog.Execute(), rt::IDOK);
         EXPECT_EQ(dialog.RowBlocks(), c.rows);
         EXPECT_EQ(result, c.rows.front());
         EXPECT_EQ(dialog.IsChecked(TBlockAuswahl::kEmptyOnly), c.emptyChecked);
@@ -140,18 +140,18 @@ TEST_F(SharedDialogsTest, BlockChoiceFilterRowsFillAndCancel) {
         EXPECT_EQ(dialog.ItemText(TBlockAuswahl::kBlockFillEdit), "120 / 256");
         dialog.ItemAs<ui::TButton>(2)->UserClick();
     });
-    EXPECT_EQ(dialog.Execute(), 2);
+    EXPECT_EQ(dialog.Execute(), rt::IDCANCEL);
     EXPECT_EQ(result, -1);
 }
 
 TEST_F(SharedDialogsTest, NoFilledBlockShowsMessage400AndEndsWithoutTheList) {
     SixBlocks();
-    SystemSettings->BlockFill = {};
-    korvane::SetBlockCount(*SystemSettings, 200);  // bounded to the arrays
-    EXPECT_EQ(SystemSettings->BlockCount, korvane::kMaxBlocks);
+    Settings().BlockFill = {};
+    korvane::SetBlockCount(Settings(), 200);  // bounded to the arrays
+    EXPECT_EQ(Settings().BlockCount, korvane::kMaxBlocks);
     int result = 5;
     TBlockAuswahl dialog(nullptr, *language, Settings(), TBlockAuswahl::OfferFilled, &result);
-    EXPECT_EQ(dialog.Execute(), 2);
+    EXPECT_EQ(dialog.Execute(), rt::IDCANCEL);
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(dialog.Visible());
     const auto shown = services.Shown();

@@ -8,7 +8,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TStartMeldungDialog;
 
 constexpr const char* kData =
@@ -34,12 +33,12 @@ class StartDialogTest : public WindowTest {
         WindowTest::TearDown();
     }
     void Open(int osClass = 0) {
-        dialog = std::make_unique<TStartMeldungDialog>(nullptr, *language, Settings(),
-                                                       korvane::FileOperations::Default(), osClass);
+        dialog = std::make_unique<TStartMeldungDialog>(
+            nullptr, *language, Settings(), korvane::FileOperations::Default(*app), osClass);
         dialog->Create();
     }
     void Stored(const std::string& key, const std::string& value) {
-        os::WriteProfileString(SystemSettings->IniPath, "System", key, value);
+        os::WriteProfileString(Settings().IniPath, "System", key, value);
     }
     ui::TComboBox& Combo(int id) { return *dialog->ItemAs<ui::TComboBox>(id); }
 
@@ -68,13 +67,13 @@ TEST_F(StartDialogTest, TheStoredModelChoosesTheSeriesAndItsPorts) {
     for (const auto& c : cases) {
         Stored("Umrichter", c.model);
         Stored("ComPort", c.port);
-        SystemSettings->DriveFamily = static_cast<std::uint8_t>(c.familyBefore);
+        Settings().DriveFamily = static_cast<std::uint8_t>(c.familyBefore);
         Open(c.osClass);
         EXPECT_EQ(Combo(TStartMeldungDialog::kModel).Text(), c.shown) << c.model;
-        EXPECT_EQ(SystemSettings->DriveFamily, c.family) << c.model;
+        EXPECT_EQ(Settings().DriveFamily, c.family) << c.model;
         EXPECT_EQ(Combo(TStartMeldungDialog::kPort).Items().size(), c.ports) << c.model;
         EXPECT_EQ(Combo(TStartMeldungDialog::kPort).ItemIndex(), c.portIndex) << c.model;
-        EXPECT_EQ(SystemSettings->ComPortNumber, -1);
+        EXPECT_EQ(Settings().ComPortNumber, -1);
     }
 }
 
@@ -85,7 +84,7 @@ TEST_F(StartDialogTest, TheModelListComesFromTheDataFile) {
     EXPECT_EQ(model.Items(), (ui::TStrings{"QLT 2075/Lift", "QLT 2082/Lift CAN with a lon"}));
     model.UserSelect(1);
     EXPECT_EQ(dialog->ModelNumber(), 2082);
-    EXPECT_EQ(SystemSettings->DriveFamily, 0);
+    EXPECT_EQ(Settings().DriveFamily, 0);
     EXPECT_EQ(Combo(TStartMeldungDialog::kPort).Items(),
               (ui::TStrings{"Offline", "COM 1", "COM 2"}));
 }
@@ -98,12 +97,12 @@ TEST_F(StartDialogTest, OkStoresTheChoicesOnlyWhenModelPortAndDescriptionAreGive
     EXPECT_EQ(dialog->ItemText(TStartMeldungDialog::kDescription), Path("lift.cnf"));
     dialog->Command(TStartMeldungDialog::kOk);
     EXPECT_EQ(dialog->Result(), 1);
-    EXPECT_EQ(SystemSettings->OfflineFlag, 1);
-    EXPECT_EQ(SystemSettings->ComPortNumber, 0);
-    EXPECT_EQ(SystemSettings->ModelNumber, 2075);
-    EXPECT_EQ(SystemSettings->BlockCount, 32);
-    EXPECT_EQ(SystemSettings->BufferCapacity, 8192);
-    EXPECT_EQ(SystemSettings->CnfHtmlPath, Path("lift.htm"));
+    EXPECT_EQ(Settings().OfflineFlag, 1);
+    EXPECT_EQ(Settings().ComPortNumber, 0);
+    EXPECT_EQ(Settings().ModelNumber, 2075);
+    EXPECT_EQ(Settings().BlockCount, 32);
+    EXPECT_EQ(Settings().BufferCapacity, 8192);
+    EXPECT_EQ(Settings().CnfHtmlPath, Path("lift.htm"));
     EXPECT_EQ(Ini("CNF-Datei"), Path("lift.cnf"));
     EXPECT_EQ(Ini("CNF-HTM-Datei"), Path("lift.htm"));
     EXPECT_EQ(Ini("Selvik.CnfDir"), dir_.string() + "/");
@@ -113,7 +112,7 @@ TEST_F(StartDialogTest, OkStoresTheChoicesOnlyWhenModelPortAndDescriptionAreGive
     Stored("Cnf-Datei", Path("other.cfg"));
     Open();
     dialog->Command(1);
-    EXPECT_EQ(SystemSettings->CnfHtmlPath, "");
+    EXPECT_EQ(Settings().CnfHtmlPath, "");
     EXPECT_EQ(Ini("CNF-HTM-Datei"), "");
 
     // Without a model nothing happens; without a usable description message 1900.
@@ -138,10 +137,10 @@ TEST_F(StartDialogTest, AChosenDescriptionIsCheckedFirst) {
     services.AnswerFileDialog(Path("bad.cfg"));  // a configuration without parameters
     dialog->Command(TStartMeldungDialog::kChooseDescription);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 1901");
-    EXPECT_EQ(SystemSettings->CnfPath, "");
+    EXPECT_EQ(Settings().CnfPath, "");
     services.AnswerFileDialog(Path("lift.cnf"));
     dialog->Command(TStartMeldungDialog::kChooseDescription);
-    EXPECT_EQ(SystemSettings->CnfPath, Path("lift.cnf"));
+    EXPECT_EQ(Settings().CnfPath, Path("lift.cnf"));
     EXPECT_EQ(dialog->ItemText(TStartMeldungDialog::kDescription), Path("lift.cnf"));
 }
 

@@ -34,9 +34,9 @@ class WindowTest : public KorvaneTest {
         ownLanguage_ = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         language = ownLanguage_.get();
         ASSERT_NE(language->Library(), nullptr);
-        korvane::SystemSettings->DriveFamily = 1;
-        korvane::SystemSettings->ComPortNumber = 1;
-        korvane::SystemSettings->OfflineFlag = 0;
+        Settings().DriveFamily = 1;
+        Settings().ComPortNumber = 1;
+        Settings().OfflineFlag = 0;
         MakeDrive();
     }
     void TearDown() override {

@@ -20,7 +20,6 @@
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TParaEditorDialog;
 using korvane::TTerminal;
 using korvane::TTermSettings;
@@ -61,7 +60,7 @@ class WindowsOffscreenTest : public WindowTest {
 };
 
 TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack) {
-    SystemSettings->LinkBaudRate = 9600;
+    Settings().LinkBaudRate = 9600;
     ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
     frame.SetBounds(0, 0, 900, 700);
     binding.Attach(frame);
@@ -114,7 +113,7 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
     Pump();
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().TerminalOpen, 0);
-    EXPECT_EQ(SystemSettings->EditorFlag, 1);
+    EXPECT_EQ(Settings().EditorFlag, 1);
     EXPECT_TRUE(reported.empty());
 }
 
@@ -124,7 +123,7 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
 TEST_F(WindowsOffscreenTest, TypedMotorCurrentsReachTheDriveAsTheirSteps) {
     Write("Demo2075.cfg",
           "[Parameter]\r\nF0=Motor current;0x0000;A;0;1000;0.100000;0x00210000;g\r\n");
-    SystemSettings->CnfPath = Path("Demo2075.cfg");
+    Settings().CnfPath = Path("Demo2075.cfg");
     simulated.SetParameter("F0", 0);
     korvane::MdiWindowState state;
     state.DriveEditorOpen = 1;
@@ -182,7 +181,7 @@ TEST_F(WindowsOffscreenTest, TheTimeBaseLimitsAreShownWholeInBothLanguages) {
 // button captions ("Speichern unter...") and labels show whole.
 TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages) {
     Write("anlage.cfg", "[Parameter]\r\nF1=Speed;0x0000;rpm;0;1000;1.0;0x00210000;g\r\n");
-    SystemSettings->CnfPath = Path("anlage.cfg");
+    Settings().CnfPath = Path("anlage.cfg");
     Write("motor.kom", "P=\r\nF1\r\n100\r\nU\r\n=\r\nprogram line\r\n");
     simulated.SetParameter("F1", 500);
     const struct {
@@ -195,7 +194,7 @@ TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages
             SCOPED_TRACE(std::string(language) + ", " + c.what);
             UseLanguage(ShippedLanguage(language));
             korvane::TSprache shown(nullptr, loop, services, Settings());
-            SystemSettings->DriveFamily = c.family;
+            Settings().DriveFamily = c.family;
             korvane::MdiWindowState state;
             state.ParFileEditorOpen = c.file[0] ? 1 : 0;
             korvane::TParaEditorDialog editor(nullptr, shown, Settings(), &state,
@@ -217,7 +216,7 @@ TEST_F(WindowsOffscreenTest, EscapeClosesTheAboutBox) {
     binding.Attach(app.Frame());
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     app.Frame().Show();
-    korvane::ApplicationCommands commands(app, korvane::FileOperations::Default());
+    korvane::ApplicationCommands commands(app, korvane::FileOperations::Default(app));
     bool escaped = false;
     loop.Post([&] {
         Pump();

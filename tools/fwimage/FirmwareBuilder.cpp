@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "flash/Bininfo.h"
-#include "flash/ByteSum.h"
+#include "flash/files/Bininfo.h"
+#include "flash/files/ByteSum.h"
 
 namespace fwimage {
 

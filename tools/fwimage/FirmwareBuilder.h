@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flash/Crypt.h"
+#include "flash/files/Crypt.h"
 
 namespace fwimage {
 

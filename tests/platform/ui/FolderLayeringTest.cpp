@@ -53,9 +53,13 @@ const std::map<std::string, Uses>& LayeringTable() {
         {"pultrix/shell",
          Plus(kPlatform, {"modbuslink", "pultrix/description", "pultrix/parameters", "pultrix/comm",
                           "pultrix/recorder", "pultrix/plot"})},
-        // The flash utility (the Modbus link, nothing of Pultrix), the interface-device library
-        // and the lift drive program.
-        {"flash", Plus(kPlatform, {"modbuslink"})},
+        // The flash utility: its firmware files, the flashing run on the Modbus link (no
+        // user interface), and the windows and program entry over both; nothing of Pultrix.
+        {"flash/files", {}},
+        {"flash/run",
+         {"platform/text", "platform/os", "platform/runtime", "modbuslink", "flash/files"}},
+        {"flash", Plus(kPlatform, {"modbuslink", "flash/files", "flash/run"})},
+        // The interface-device library and the lift drive program.
         {"qlt2082", {"platform/text", "platform/os", "platform/runtime"}},
         // Korvane: the drive, file and text code sees no window layer, only the plain data of
         // the window templates its language files carry; the core (start-up, application object,
@@ -77,7 +81,7 @@ const std::map<std::string, Uses>& LayeringTable() {
         // drivesim reads description files with a reader of its own, so a fault in the
         // program's parsers cannot be copied by the drive the tests talk to.
         {"tools/drivesim", {"platform/text", "platform/os", "platform/runtime"}},
-        {"tools/fwimage", {"flash"}},
+        {"tools/fwimage", {"flash/files"}},
         {"tools/bootsim",
          {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/RtuFrameReader.h"}},
         {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
@@ -96,16 +100,18 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 // The table's folder of a path relative to the top; "" for files outside every folder (the
 // top's own files, demo data, scripts).
 std::string FolderOf(const std::string& path) {
-    for (const char* family : {"platform/", "pultrix/", "tools/", "korvane/"}) {
+    for (const char* family : {"platform/", "pultrix/", "tools/", "korvane/", "flash/"}) {
         if (!StartsWith(path, family))
             continue;
         const std::size_t end = path.find('/', std::string(family).size());
         if (end != std::string::npos)
             return path.substr(0, end);
-        // Korvane's own top files (the program entry) form a folder of their own.
-        return std::string(family) == "korvane/" ? "korvane" : "";
+        // Korvane's and Flash's own top files (windows and program entry) form a folder of
+        // their own.
+        const std::string name(family);
+        return name == "korvane/" || name == "flash/" ? name.substr(0, name.size() - 1) : "";
     }
-    for (const char* folder : {"modbuslink", "qlt2082", "flash", "tests", "bench"})
+    for (const char* folder : {"modbuslink", "qlt2082", "tests", "bench"})
         if (StartsWith(path, std::string(folder) + "/"))
             return folder;
     return "";

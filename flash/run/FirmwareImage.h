@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "flash/Crypt.h"
+#include "flash/files/Crypt.h"
 
 namespace flash {
 

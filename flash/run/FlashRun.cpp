@@ -1,10 +1,10 @@
 // The flashing sequencer: identification, compatibility check, unlock write, baud-rate ladder
-// and the version poll after the transfer, one state per tick of the window's timer.
+// and the version poll after the transfer, one state per tick of the run's timer.
 #include <algorithm>
 #include <cmath>
 
-#include "flash/FlashRun.h"
-#include "flash/StatusTexts.h"
+#include "flash/run/FlashRun.h"
+#include "flash/run/StatusTexts.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace flash {

@@ -1,11 +1,11 @@
 // The block transfer to the drive's boot loader: fast frames with address (blocks of 0xFF left
 // out) or slow frames in order, each waiting for its acknowledgement, inside one tick of the
-// window's timer.
+// run's timer.
 #include <algorithm>
 
-#include "flash/BlockFrames.h"
-#include "flash/FlashRun.h"
-#include "flash/StatusTexts.h"
+#include "flash/run/BlockFrames.h"
+#include "flash/run/FlashRun.h"
+#include "flash/run/StatusTexts.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace flash {

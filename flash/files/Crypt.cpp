@@ -1,10 +1,10 @@
-#include "flash/Crypt.h"
+#include "flash/files/Crypt.h"
 
 #include <algorithm>
 #include <fstream>
 #include <vector>
 
-#include "flash/ByteSum.h"
+#include "flash/files/ByteSum.h"
 
 namespace flash {
 

@@ -1,4 +1,4 @@
-#include "flash/Bininfo.h"
+#include "flash/files/Bininfo.h"
 
 namespace flash {
 

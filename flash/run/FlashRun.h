@@ -1,16 +1,17 @@
 #pragma once
 // A flashing run: identification, compatibility check, unlock write, baud-rate ladder, block
-// transfer and the version poll after it, one state per tick of the window's timer. The run
-// owns its state record, the serial port and the Modbus master; it runs on the event loop its
-// owner gives and reports status lines and messages through its host.
+// transfer and the version poll after it, one state per tick of the timer its owner gives. The
+// run owns its state record, the serial port and the Modbus master; it runs on the event loop
+// its owner gives, reaches no window and no process-wide loop or service, and reports status
+// lines and messages through its host.
 
 #include <cstdint>
 #include <string>
 
-#include "flash/FirmwareImage.h"
-#include "flash/FlashRunHost.h"
-#include "flash/FlashSequencer.h"
-#include "flash/FlashSettings.h"
+#include "flash/run/FirmwareImage.h"
+#include "flash/run/FlashRunHost.h"
+#include "flash/run/FlashSequencer.h"
+#include "flash/run/FlashSettings.h"
 #include "modbuslink/Comport.h"
 #include "modbuslink/Modbusmaster.h"
 #include "platform/runtime/EventLoop.h"

@@ -1,4 +1,4 @@
-#include "flash/BlockFrames.h"
+#include "flash/run/BlockFrames.h"
 
 namespace flash {
 

@@ -1,4 +1,4 @@
-#include "flash/FlashSequencer.h"
+#include "flash/run/FlashSequencer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "flash/FlashSettings.h"
+#include "flash/run/FlashSettings.h"
 
 #include <exception>
 #include <optional>

@@ -3,15 +3,11 @@
 // object whose settings record points into the folder. The shipped language files are used from
 // the source tree.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "ProgramFolderFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/drive/DescriptionText.h"
 #include "korvane/drive/SystemSettings.h"
@@ -21,14 +17,11 @@
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 
-class KorvaneTest : public ::testing::Test {
+class KorvaneTest : public ProgramFolderTest {
   protected:
     // The application object is there before the fixtures' members are made, so that they can
     // be given its settings record.
-    KorvaneTest()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("korvane-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    KorvaneTest() {
         korvane::TSystemSettings settings;
         settings.IniPath = Path("Korvane.ini");
         settings.DataFilePath = Path("Korvane.dat");
@@ -36,8 +29,7 @@ class KorvaneTest : public ::testing::Test {
         app = std::make_unique<korvane::CsApplication>(loop, services, WithHost({}), settings);
     }
     void SetUp() override {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        ProgramFolderTest::SetUp();
         rt::SetApplication(&loop);
         rt::SetErrorReporter([this](const std::string& m) { reported.push_back(m); });
     }
@@ -45,7 +37,7 @@ class KorvaneTest : public ::testing::Test {
         app.reset();
         rt::SetErrorReporter(nullptr);
         rt::SetApplication(nullptr);
-        std::filesystem::remove_all(dir_);
+        ProgramFolderTest::TearDown();
     }
 
     // A new application object with `hooks` in place of the current one; it takes over the
@@ -68,20 +60,6 @@ class KorvaneTest : public ::testing::Test {
     }
     korvane::TSystemSettings& Settings() { return app->Settings(); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    void Write(const std::string& name, const std::string& content) const {
-        std::ofstream out(dir_ / name, std::ios::binary);
-        out << content;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-    static std::string ShippedLanguage(const std::string& name) {
-        return std::string(KORVANE_LANGUAGES) + "/" + name;
-    }
     // Names a language file in the settings, as a chosen language is stored.
     void UseLanguage(const std::string& path) const {
         os::WriteProfileString(app->Settings().IniPath, "System", "SprachDll", path);
@@ -90,7 +68,6 @@ class KorvaneTest : public ::testing::Test {
         return os::ReadProfileString(app->Settings().IniPath, "System", key, "<none>");
     }
 
-    std::filesystem::path dir_;
     rt::ManualLoop loop;
     rt::ScriptedInteraction services;
     std::vector<std::string> reported;

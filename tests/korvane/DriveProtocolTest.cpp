@@ -6,38 +6,32 @@
 #include <memory>
 
 #include "ModelComThread.h"
-#include "korvane/core/CsApplication.h"
 #include "korvane/drive/CommandBufferBlocks.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TextExchange.h"
 #include "platform/runtime/ManualLoop.h"
-#include "platform/runtime/ScriptedInteraction.h"
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TQLT;
+using namespace korvane::status;
 using sim207x::Fault;
 using Texts = std::vector<std::string>;
 
 class DriveProtocol : public ::testing::Test {
   protected:
     void SetUp() override {
-        SystemSettings->DriveFamily = 1;
-        SystemSettings->ComPortNumber = 1;
+        settings_.DriveFamily = 1;
+        settings_.ComPortNumber = 1;
         drive_ = sim207x::Drive207x{};
         auto thread = std::make_unique<ModelComThread>(drive_, loop_);
         link_ = thread.get();
-        qlt_ = std::make_unique<TQLT>(Settings(), app->Language(), std::move(thread), loop_);
+        qlt_ = std::make_unique<TQLT>(settings_, nullptr, std::move(thread), loop_);
     }
 
     rt::ManualLoop loop_;
-    rt::ScriptedInteraction services_;
-    // The application object owns the settings record the drive object is given.
-    std::unique_ptr<korvane::CsApplication> app =
-        std::make_unique<korvane::CsApplication>(loop_, services_);
-    korvane::TSystemSettings& Settings() { return app->Settings(); }
+    korvane::TSystemSettings settings_;
     sim207x::Drive207x drive_;
     ModelComThread* link_ = nullptr;
     std::unique_ptr<TQLT> qlt_;
@@ -63,218 +57,224 @@ TEST_F(DriveProtocol, PrimitivesSendTheirTextsWaitAndParseTheReplies) {
         {"query",
          kNoSetup,
          [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
-         0,
+         kOk,
          12,
          {"F3\r"},
          100},
         {"query, negative value",
          kNoSetup,
          [](TQLT& q, int& v) { return q.QueryValue("F6", &v); },
-         0,
+         kOk,
          -30,
          {"F6\r"},
          100},
         {"query, silent drive",
          kFault(Fault::Silent),
          [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
-         -8,
+         kNoReply,
          0,
          {"F3\r"},
          100},
         {"query, reply without ?",
          kFault(Fault::Garbage),
          [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
-         -11,
+         kNoQuestionMark,
          0,
          {"F3\r"},
          100},
         {"query, unknown name",
          kNoSetup,
          [](TQLT& q, int& v) { return q.QueryValue("ZZ", &v); },
-         -6,
+         kUnparsable,
          0,
          {"ZZ\r"},
          100},
         {"read word",
          kNoSetup,
          [](TQLT& q, int& v) { return q.ReadWord(0x8000, &v); },
-         0,
+         kOk,
          0x2B,
          {"l[8000\r"},
          100},
         {"read word, no =",
          kFault(Fault::Garbage),
          [](TQLT& q, int& v) { return q.ReadWord(0x8000, &v); },
-         -9,
+         kNoEquals,
          0,
          {"l[8000\r"},
          100},
         {"read long: low word first",
          kNoSetup,
          [](TQLT& q, int& v) { return q.ReadLong(0x0E30, &v); },
-         0,
+         kOk,
          static_cast<int>(0xFFD60C30u),
          {"l[e30\r", "l[e32\r"},
          200},
         {"write, no verify, negative",
          kNoSetup,
          [](TQLT& q, int&) { return q.SendValue("F3", -5, false); },
-         0,
+         kOk,
          0,
          {"F3\r5n\r"},
          100},
         {"write, verified",
          kNoSetup,
          [](TQLT& q, int&) { return q.SendValue("F3", 40, true); },
-         0,
+         kOk,
          0,
          {"F3\r", "40\r"},
          200},
         {"write, verified, value already there",
          kNoSetup,
          [](TQLT& q, int&) { return q.SendValue("F3", 12, true); },
-         0,
+         kOk,
          0,
          {"F3\r"},
          100},
         {"write 32767 goes out",
          kNoSetup,
          [](TQLT& q, int&) { return q.SendValue("F1", 32767, false); },
-         0,
+         kOk,
          0,
          {"F1\r32767\r"},
          100},
         {"write 32768 refused",
          kNoSetup,
          [](TQLT& q, int&) { return q.SendValue("F1", 32768, false); },
-         -7,
+         kOutOfRange,
          0,
          {},
          0},
         {"write -32768 refused",
          kNoSetup,
          [](TQLT& q, int&) { return q.WriteMemoryWord(0x8E, -32768, true); },
-         -7,
+         kOutOfRange,
          0,
          {},
          0},
         {"write, echo differs",
          kFault(Fault::NoEndCharacter),
          [](TQLT& q, int&) { return q.SendValue("F3", -5, false); },
-         -10,
+         kConfirmationDiffers,
          0,
          {"F3\r5n\r"},
          100},
         {"memory word, no verify",
          kNoSetup,
          [](TQLT& q, int&) { return q.WriteMemoryWord(0x8E, 255, false); },
-         0,
+         kOk,
          0,
          {"L[8e\rm[ff\r"},
          100},
         {"memory word, verified",
          kNoSetup,
          [](TQLT& q, int&) { return q.WriteMemoryWord(0x8E, 255, true); },
-         0,
+         kOk,
          0,
          {"l[8e\r", "m[ff\r"},
          200},
         {"mode B0",
          kNoSetup,
          [](TQLT& q, int&) { return q.SendModeCommand("B0"); },
-         0,
+         kOk,
          0,
          {"B0\r"},
          500},
         {"mode unknown",
          kNoSetup,
          [](TQLT& q, int&) { return q.SendModeCommand("B2"); },
-         -5,
+         kCommandUnknown,
          0,
          {"B2\r"},
          500},
         {"mode never confirmed",
          kFault(Fault::Silent),
          [](TQLT& q, int&) { return q.SendModeCommand("A"); },
-         -3,
+         kNotConfirmed,
          0,
          {"A\r"},
          1001 * 500},
         {"EEPROM store via BEL",
          kNoSetup,
          [](TQLT& q, int&) { return q.SendModeCommand("\a"); },
-         0,
+         kOk,
          0,
          {"\a\r"},
          500},
         {"store variables",
          kNoSetup,
          [](TQLT& q, int&) { return q.StoreVariables(); },
-         0,
+         kOk,
          0,
          {"U1\r"},
          200},
         {"store variables, too slow",
          [](auto& d) { d.SetEepromTime(1000); },
          [](TQLT& q, int&) { return q.StoreVariables(); },
-         -14,
+         kStoreNotConfirmed,
          0,
          {"U1\r"},
          600},
         {"store variables, silent",
          kFault(Fault::Silent),
          [](TQLT& q, int&) { return q.StoreVariables(); },
-         -8,
+         kNoReply,
          0,
          {"U1\r"},
          100},
-        {"probe", kNoSetup, [](TQLT& q, int&) { return int{q.ProbeLink()}; }, 1, 0, {"\r\r"}, 100},
+        {"probe",
+         kNoSetup,
+         [](TQLT& q, int&) { return int{q.ProbeLink()}; },
+         true,
+         0,
+         {"\r\r"},
+         100},
         {"link test",
          kNoSetup,
          [](TQLT& q, int&) { return int{q.TestLink()}; },
-         1,
+         true,
          0,
          {";\rB3\r", "\r", ";;;TEST;;;\r"},
          500},
         {"link test, reply without its end",
          kFault(Fault::NoEndCharacter),
          [](TQLT& q, int&) { return int{q.TestLink()}; },
-         0,
+         false,
          0,
          {";\rB3\r", "\r"},
          200},
         {"link test, late answers",
          [](auto& d) { d.SetReplyDelay(150); },
          [](TQLT& q, int&) { return int{q.TestLink()}; },
-         0,
+         false,
          0,
          {";\rB3\r", ";\rB3\r", "\r"},
          1200},
         {"fault display",
          kNoSetup,
          [](TQLT& q, int&) { return int{q.ReadErrorState()}; },
-         1,
+         true,
          0,
          {"\rB2\r", "\r"},
          200},
         {"fault display shows a fault",
          [](auto& d) { d.SetFaultCode(7); },
          [](TQLT& q, int&) { return int{q.ReadErrorState()}; },
-         0,
+         false,
          0,
          {"\rB2\r", "B2\r", "\r"},
          1200},
         {"state word after =",
          kNoSetup,
          [](TQLT& q, int& v) { return int{q.QueryAfterEquals("l[F2", &v)}; },
-         1,
+         true,
          0,
          {"l[F2\r"},
          100},
         {"state word by fast read",
          [](auto& d) { d.SetWord(0xF2, 255); },
          [](TQLT& q, int& v) { return int{q.QueryNumber("l=00F2", &v)}; },
-         1,
+         true,
          255,
          {"l=00F2\r"},
          100},
@@ -288,21 +288,21 @@ TEST_F(DriveProtocol, PrimitivesSendTheirTextsWaitAndParseTheReplies) {
         {"fast read, silent",
          kFault(Fault::Silent),
          [](TQLT& q, int& v) { return q.ReadAddress(0x01CE, &v, false) > 0; },
-         0,
+         false,
          0,
          {"l=01ce\r"},
          100},
         {"prepare transfer",
          kNoSetup,
          [](TQLT& q, int&) { return q.PrepareTransfer(nullptr); },
-         0,
+         kOk,
          0,
          {";\rB3\r", "\r", ";;;TEST;;;\r", "B0\r", "A\r"},
          1500},
         {"prepare transfer, link test fails",
          kFault(Fault::Garbage),
          [](TQLT& q, int&) { return q.PrepareTransfer(nullptr); },
-         -15,
+         kLinkTestFailed,
          0,
          {";\rB3\r", ";\rB3\r", "\r"},
          1200},
@@ -320,11 +320,11 @@ TEST_F(DriveProtocol, PrimitivesSendTheirTextsWaitAndParseTheReplies) {
 }
 
 TEST_F(DriveProtocol, WritesReachTheDrive) {
-    EXPECT_EQ(qlt_->SendValue("F3", -5, false), 0);
+    EXPECT_EQ(qlt_->SendValue("F3", -5, false), kOk);
     EXPECT_EQ(drive_.Parameter("F3"), -5);
-    EXPECT_EQ(qlt_->SendValue("F2", 77, true), 0);
+    EXPECT_EQ(qlt_->SendValue("F2", 77, true), kOk);
     EXPECT_EQ(drive_.Parameter("F2"), 77);
-    EXPECT_EQ(qlt_->WriteMemoryWord(0x8E, 255, false), 0);
+    EXPECT_EQ(qlt_->WriteMemoryWord(0x8E, 255, false), kOk);
     EXPECT_EQ(drive_.Word(0x8E), 255);
 }
 
@@ -399,39 +399,38 @@ TEST_F(DriveProtocol, DriveBaudRateIsSetOnBothSides) {
 }
 
 TEST_F(DriveProtocol, PrimitivesOfThe207xSeriesSendNothingTo208xDrives) {
-    SystemSettings->DriveFamily = 0;
+    settings_.DriveFamily = 0;
     EXPECT_FALSE(qlt_->ReadErrorState());
     qlt_->SetDriveBaud(19200);
     // No worker behind this link: a read fails and leaves the caller's value alone.
     int value = 77;
-    EXPECT_EQ(qlt_->ReadAddress(0x10, &value, false), -29);
+    EXPECT_EQ(qlt_->ReadAddress(0x10, &value, false), kRequestFailed);
     EXPECT_EQ(value, 77);
-    EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -29);
-    SystemSettings->DriveFamily = 1;
-    EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), -1);
+    EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), kRequestFailed);
+    settings_.DriveFamily = 1;
+    EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), kTextTooLongOrNoLink);
     EXPECT_TRUE(link_->Sent().empty());
 }
 
 TEST_F(DriveProtocol, IdentityOfA207xDriveIsNotRead) {
-    SystemSettings->ModelNumber = 2071;
-    EXPECT_EQ(qlt_->ReadDriveIdentity(), 0);
+    settings_.ModelNumber = 2071;
+    EXPECT_EQ(qlt_->ReadDriveIdentity(), kOk);
     EXPECT_TRUE(link_->Sent().empty());
-    EXPECT_EQ(SystemSettings->MotorData.RatedCurrent, -1.0f);
+    EXPECT_EQ(settings_.MotorData.RatedCurrent, -1.0f);
 }
 
 TEST_F(DriveProtocol, PortThatDoesNotOpenLeavesNoLink) {
     auto thread = std::make_unique<ModelComThread>(drive_, loop_);
     thread->SetOpenable(false);
-    TQLT offline(Settings(), app->Language(), std::move(thread), loop_);
-    EXPECT_EQ(SystemSettings->ComPortNumber, -1);
-    EXPECT_EQ(SystemSettings->LinkBaudRate, -1);
+    TQLT offline(settings_, nullptr, std::move(thread), loop_);
+    EXPECT_EQ(settings_.ComPortNumber, -1);
+    EXPECT_EQ(settings_.LinkBaudRate, -1);
 }
 
 TEST_F(DriveProtocol, CommandBufferOnATextExchangeOfItsOwnTellsCountsFromFailures) {
     // The command buffer needs nothing of the drive object but a text exchange on its link.
-    korvane::TextExchange exchange(Settings(), link_, &loop_, nullptr);
+    korvane::TextExchange exchange(settings_, link_, &loop_, nullptr);
     korvane::CommandBufferBlocks blocks(exchange);
-    using namespace korvane::status;
     const struct {
         Fault fault;
         korvane::DriveResult select;

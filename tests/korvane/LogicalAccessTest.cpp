@@ -11,19 +11,17 @@
 #include <memory>
 
 #include "RegisterDevice.h"
-#include "korvane/core/CsApplication.h"
 #include "korvane/drive/LogicalVariables.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TComThread208x.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/VariableNames.h"
 #include "platform/runtime/ManualLoop.h"
-#include "platform/runtime/ScriptedInteraction.h"
 
 namespace {
 
-using korvane::SystemSettings;
 using korvane::TQLT;
+using namespace korvane::status;
 using Registers = std::map<std::uint16_t, std::uint16_t>;
 using Writes = std::vector<std::pair<int, int>>;
 
@@ -34,25 +32,21 @@ class LogicalAccess : public ::testing::Test {
         qlt_.reset();
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xB610] = 0;
-        Settings() = {};
-        SystemSettings->DriveFamily = 0;
-        SystemSettings->ComPortNumber = 1;
-        SystemSettings->ModelNumber = 2082;
-        SystemSettings->MotorData.RatedCurrent = 40.0f;
-        SystemSettings->MotorData.RatedVoltage = 400;
-        SystemSettings->MotorData.FrequencyScale = 4;
+        settings_ = {};
+        settings_.DriveFamily = 0;
+        settings_.ComPortNumber = 1;
+        settings_.ModelNumber = 2082;
+        settings_.MotorData.RatedCurrent = 40.0f;
+        settings_.MotorData.RatedVoltage = 400;
+        settings_.MotorData.FrequencyScale = 4;
         korvane::DeviceObjectSource source{[this] { return device_.get(); }, [](CQlt2082Com*) {}};
-        qlt_ = std::make_unique<TQLT>(Settings(), app->Language(),
+        qlt_ = std::make_unique<TQLT>(settings_, nullptr,
                                       std::make_unique<korvane::TComThread208x>(source), loop_);
         device_->reads.clear();
     }
 
     rt::ManualLoop loop_;
-    rt::ScriptedInteraction services_;
-    // The application object owns the settings record the drive object is given.
-    std::unique_ptr<korvane::CsApplication> app =
-        std::make_unique<korvane::CsApplication>(loop_, services_);
-    korvane::TSystemSettings& Settings() { return app->Settings(); }
+    korvane::TSystemSettings settings_;
     std::unique_ptr<RegisterDevice> device_;
     std::unique_ptr<TQLT> qlt_;
 };
@@ -71,46 +65,46 @@ struct ReadCase {
 
 TEST_F(LogicalAccess, ReadsTakeTheirWordsAndConvertThem) {
     const ReadCase cases[] = {
-        {"status", 0, {{0xFE40, 0xA001}}, 0, 0xA001},
-        {"status_dr", 0, {{0xFE40, 0x2000}}, 0, 1},
-        {"status_ip", 0, {{0xFE40, 0x0001}}, 0, 1},
-        {"aktds", 0, {{0x00BC, 0x0800}}, 0, 2},
-        {"istfreq", 0, {{0x0074, 0x000C}, {0x0076, 0x30FF}}, 0, 1.0},
-        {"istfreq", 0, {{0x0074, 0x000C}, {0x0076, 0x3001}}, 0, -1.0},
-        {"istfreq", 0, {{0x0074, 0x000C}, {0x0076, 0x3007}}, -39, 0},
-        {"istdreh", 0, {{0x0076, 0x00FF}}, 0, 1},
-        {"istdreh", 0, {{0x0076, 0x0002}}, -40, 0},
-        {"mstr", 0, {{0x0076, 0x0000}, {0x0088, 0xFF00}}, 0, 0.0},
-        {"mstr", 0, {{0x0076, 0x0001}, {0x0088, 0xFF00}}, 0, 40.0},
-        {"utemp", 0, {{0x0088, 0x0064}}, 0, 100 * 0.4313 - 25},
-        {"fmaxabs", 0, {{0xB60E, 500}}, 0, 50.0},
-        {"hrampe1", 0, {{0xB660, 10}}, 0, 1.0},
-        {"hrampe1", 1, {{0xB660 + 0x150, 20}}, 0, 2.0},
-        {"hrampe1", 2, {{0xB660 + 0xE0, 30}}, 0, 3.0},
-        {"hrampe1", 3, {{0xB660 + 0x70, 40}}, 0, 4.0},
-        {"akt_ds", 0, {{0xB616, 0x0C00}}, 0, 1},
-        {"ds_ex", 0, {{0xB616, 0x8000}}, 0, 1},
-        {"busadr", 0, {{0xB63E, 5 << 11}}, 0, 5},
-        {"optskomp", 1, {{0xB640 + 0x150, 0x0020}}, 0, 1},
-        {"dreh", 0, {{0xB642, 0x0200}}, 0, 1},
-        {"re_li", 0, {{0xB642, 0x0007}}, 0, 3},
-        {"swtyp", 0, {{0xB642, 0x0100}, {0xB644, 0}}, 0, 0},
-        {"swtyp", 0, {{0xB642, 0x0000}, {0xB644, 7}}, 0, 2},
-        {"boost", 0, {{0xB674, 0x1E05}}, 0, 3.0},
-        {"wider", 0, {{0xB674, 0x1E05}}, 0, 0.05},
-        {"imax", 0, {{0xB67C, 0xFF00}}, 0, 40.0},
-        {"idig1", 0, {{0xB686, 0x00FF}}, 0, 40.0},
-        {"brzeit", 0, {{0xB684, 1000}}, 0, 6.4},
-        {"pfreq", 0, {{0xB646, 0x0100}}, 0, 1},
-        {"unom", 0, {{0xB672, 4000}}, 0, 400.0},
-        {"startv", 1, {{0xB638, 0x2000}}, 0, 1},
-        {"startv", 1, {{0xB638, 0x5050}}, 0, 2},
-        {"startv", 2, {}, -33, 0},
-        {"verrund", 1, {{0xB63A, 0x0101}}, 0, 0},
-        {"nennspg", 0, {{0xFE00, 0x0040}, {0xB63C, 2}}, 0, 2},
-        {"nennspg", 0, {{0xFE00, 0x0000}}, 0, 1},
-        {"nennstrom", 0, {}, -43, 0},
-        {"digfsoll", 0, {{0x0066, 0x0200}, {0x008A, 123}}, 0, -12.3},
+        {"status", 0, {{0xFE40, 0xA001}}, kOk, 0xA001},
+        {"status_dr", 0, {{0xFE40, 0x2000}}, kOk, 1},
+        {"status_ip", 0, {{0xFE40, 0x0001}}, kOk, 1},
+        {"aktds", 0, {{0x00BC, 0x0800}}, kOk, 2},
+        {"istfreq", 0, {{0x0074, 0x000C}, {0x0076, 0x30FF}}, kOk, 1.0},
+        {"istfreq", 0, {{0x0074, 0x000C}, {0x0076, 0x3001}}, kOk, -1.0},
+        {"istfreq", 0, {{0x0074, 0x000C}, {0x0076, 0x3007}}, kFrequencyCode, 0},
+        {"istdreh", 0, {{0x0076, 0x00FF}}, kOk, 1},
+        {"istdreh", 0, {{0x0076, 0x0002}}, kDirectionCode, 0},
+        {"mstr", 0, {{0x0076, 0x0000}, {0x0088, 0xFF00}}, kOk, 0.0},
+        {"mstr", 0, {{0x0076, 0x0001}, {0x0088, 0xFF00}}, kOk, 40.0},
+        {"utemp", 0, {{0x0088, 0x0064}}, kOk, 100 * 0.4313 - 25},
+        {"fmaxabs", 0, {{0xB60E, 500}}, kOk, 50.0},
+        {"hrampe1", 0, {{0xB660, 10}}, kOk, 1.0},
+        {"hrampe1", 1, {{0xB660 + 0x150, 20}}, kOk, 2.0},
+        {"hrampe1", 2, {{0xB660 + 0xE0, 30}}, kOk, 3.0},
+        {"hrampe1", 3, {{0xB660 + 0x70, 40}}, kOk, 4.0},
+        {"akt_ds", 0, {{0xB616, 0x0C00}}, kOk, 1},
+        {"ds_ex", 0, {{0xB616, 0x8000}}, kOk, 1},
+        {"busadr", 0, {{0xB63E, 5 << 11}}, kOk, 5},
+        {"optskomp", 1, {{0xB640 + 0x150, 0x0020}}, kOk, 1},
+        {"dreh", 0, {{0xB642, 0x0200}}, kOk, 1},
+        {"re_li", 0, {{0xB642, 0x0007}}, kOk, 3},
+        {"swtyp", 0, {{0xB642, 0x0100}, {0xB644, 0}}, kOk, 0},
+        {"swtyp", 0, {{0xB642, 0x0000}, {0xB644, 7}}, kOk, 2},
+        {"boost", 0, {{0xB674, 0x1E05}}, kOk, 3.0},
+        {"wider", 0, {{0xB674, 0x1E05}}, kOk, 0.05},
+        {"imax", 0, {{0xB67C, 0xFF00}}, kOk, 40.0},
+        {"idig1", 0, {{0xB686, 0x00FF}}, kOk, 40.0},
+        {"brzeit", 0, {{0xB684, 1000}}, kOk, 6.4},
+        {"pfreq", 0, {{0xB646, 0x0100}}, kOk, 1},
+        {"unom", 0, {{0xB672, 4000}}, kOk, 400.0},
+        {"startv", 1, {{0xB638, 0x2000}}, kOk, 1},
+        {"startv", 1, {{0xB638, 0x5050}}, kOk, 2},
+        {"startv", 2, {}, kDataSetOneOnly, 0},
+        {"verrund", 1, {{0xB63A, 0x0101}}, kOk, 0},
+        {"nennspg", 0, {{0xFE00, 0x0040}, {0xB63C, 2}}, kOk, 2},
+        {"nennspg", 0, {{0xFE00, 0x0000}}, kOk, 1},
+        {"nennstrom", 0, {}, kConfigNotRead, 0},
+        {"digfsoll", 0, {{0x0066, 0x0200}, {0x008A, 123}}, kOk, -12.3},
     };
     for (const ReadCase& c : cases) {
         Connect();
@@ -144,34 +138,34 @@ struct WriteCase {
 
 TEST_F(LogicalAccess, WritesChangeOnlyTheirFields) {
     const WriteCase cases[] = {
-        {"fmax", 1, 50.06, {}, 0, {{0xB650 + 0x150, 501}}},
-        {"freqn", 2, 50.0, {}, 0, {{0xB670 + 0xE0, 500}, {0xB688 + 0xE0, 500}}},
-        {"akt_ds", 0, 4, {{0xB616, 0x0C05}}, 0, {{0xB616, 0x0005}}},
-        {"ds_ex", 0, 1, {{0xB616, 0x0C05}}, 0, {{0xB616, 0x8C00}}},
-        {"optzk", 0, 1, {{0xB640, 0x0100}}, 0, {{0xB640, 0x0101}}},
-        {"optzk", 0, 0, {{0xB640, 0x0101}}, 0, {{0xB640, 0x0100}}},
-        {"dreh", 3, 1, {{0x0066, 0x0001}}, 0, {{0x0066, 0x0201}}},
-        {"re_li", 0, 2, {{0x0066, 0x0201}}, 0, {{0x0066, 0x0202}}},
-        {"inom", 1, 20.0, {{0xB682 + 0x150, 0xAB00}}, 0, {{0xB682 + 0x150, 0xAB80}}},
-        {"boost", 0, 2.5, {{0xB674, 0x0012}}, 0, {{0xB674, 0x1912}}},
-        {"idig2", 1, 40.0, {{0x00C5, 0x0034}}, 0, {{0x00C5, 0xFF34}}},
-        {"brzeit", 0, 6.4, {}, 0, {{0x00C3, 1000}}},
-        {"pfreq", 0, 0, {}, 0, {{0xB646, 0x0200}}},
-        {"startv", 1, 1, {}, 0, {{0xB638, 0x3030}}},
-        {"b630", 1, 1234, {}, 0, {{0xB630, 1234}}},
-        {"swtyp", 0, 0, {{0xB642, 0xFFFF}}, 0, {{0x006A, 0}, {0x0066, 0x03FF}}},
-        {"nennspg", 0, 0, {{0xFE00, 0x0040}}, 0, {{0xB63C, 0}}},
-        {"nennspg", 0, 1, {{0xFE00, 0x0040}}, -37, {}},
+        {"fmax", 1, 50.06, {}, kOk, {{0xB650 + 0x150, 501}}},
+        {"freqn", 2, 50.0, {}, kOk, {{0xB670 + 0xE0, 500}, {0xB688 + 0xE0, 500}}},
+        {"akt_ds", 0, 4, {{0xB616, 0x0C05}}, kOk, {{0xB616, 0x0005}}},
+        {"ds_ex", 0, 1, {{0xB616, 0x0C05}}, kOk, {{0xB616, 0x8C00}}},
+        {"optzk", 0, 1, {{0xB640, 0x0100}}, kOk, {{0xB640, 0x0101}}},
+        {"optzk", 0, 0, {{0xB640, 0x0101}}, kOk, {{0xB640, 0x0100}}},
+        {"dreh", 3, 1, {{0x0066, 0x0001}}, kOk, {{0x0066, 0x0201}}},
+        {"re_li", 0, 2, {{0x0066, 0x0201}}, kOk, {{0x0066, 0x0202}}},
+        {"inom", 1, 20.0, {{0xB682 + 0x150, 0xAB00}}, kOk, {{0xB682 + 0x150, 0xAB80}}},
+        {"boost", 0, 2.5, {{0xB674, 0x0012}}, kOk, {{0xB674, 0x1912}}},
+        {"idig2", 1, 40.0, {{0x00C5, 0x0034}}, kOk, {{0x00C5, 0xFF34}}},
+        {"brzeit", 0, 6.4, {}, kOk, {{0x00C3, 1000}}},
+        {"pfreq", 0, 0, {}, kOk, {{0xB646, 0x0200}}},
+        {"startv", 1, 1, {}, kOk, {{0xB638, 0x3030}}},
+        {"b630", 1, 1234, {}, kOk, {{0xB630, 1234}}},
+        {"swtyp", 0, 0, {{0xB642, 0xFFFF}}, kOk, {{0x006A, 0}, {0x0066, 0x03FF}}},
+        {"nennspg", 0, 0, {{0xFE00, 0x0040}}, kOk, {{0xB63C, 0}}},
+        {"nennspg", 0, 1, {{0xFE00, 0x0040}}, kVariantRefused, {}},
         // Refusals: nothing is written.
-        {"status", 0, 1, {}, -36, {}},
-        {"boost", 0, 30.0, {{0xB674, 0x0012}}, -7, {}},
-        {"kfschlupf", 0, -1.0, {}, -7, {}},
-        {"fmax", 0, 7000.0, {}, -7, {}},
-        {"brzeit", 0, 500.0, {}, -7, {}},
-        {"startv", 1, 3, {}, -7, {}},
-        {"akt_ds", 0, 5, {{0xB616, 0x0C05}}, -7, {}},
-        {"startv", 2, 1, {}, -33, {}},
-        {"digfsoll", 0, 5.0, {}, -36, {}},
+        {"status", 0, 1, {}, kReadOnly, {}},
+        {"boost", 0, 30.0, {{0xB674, 0x0012}}, kOutOfRange, {}},
+        {"kfschlupf", 0, -1.0, {}, kOutOfRange, {}},
+        {"fmax", 0, 7000.0, {}, kOutOfRange, {}},
+        {"brzeit", 0, 500.0, {}, kOutOfRange, {}},
+        {"startv", 1, 3, {}, kOutOfRange, {}},
+        {"akt_ds", 0, 5, {{0xB616, 0x0C05}}, kOutOfRange, {}},
+        {"startv", 2, 1, {}, kDataSetOneOnly, {}},
+        {"digfsoll", 0, 5.0, {}, kReadOnly, {}},
     };
     for (const WriteCase& c : cases) {
         Connect();
@@ -191,47 +185,47 @@ TEST_F(LogicalAccess, WritesChangeOnlyTheirFields) {
 }
 
 TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {
-    SystemSettings->MotorData.RatedVoltage = 230;
-    EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom"), 0, 230.0f), 0);
+    settings_.MotorData.RatedVoltage = 230;
+    EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom"), 0, 230.0f), kOk);
     EXPECT_EQ(device_->writes, (Writes{{0xB672, 3984}, {0xB68A, 3984}}));
     float volts = 0.0f;
-    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom1"), 0, &volts), 0);
+    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom1"), 0, &volts), kOk);
     EXPECT_NEAR(volts, 230.0f, 1e-3);
-    SystemSettings->ModelNumber = 2081;
-    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom2"), 0, &volts), 0);
+    settings_.ModelNumber = 2081;
+    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom2"), 0, &volts), kOk);
     EXPECT_NEAR(volts, 398.4f, 1e-3);
 }
 
 TEST_F(LogicalAccess, RefusalsComeBeforeAnyDeviceRequest) {
     int integer = 0;
     float real = 0.0f;
-    EXPECT_EQ(qlt_->ReadLogicalInt(100, 0, &integer), -32);
-    EXPECT_EQ(qlt_->ReadLogicalInt(-1, 0, &integer), -32);
-    EXPECT_EQ(qlt_->WriteLogicalInt(Id("status"), 0, 1), -36);
-    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("status"), 0, &real), -31);
-    EXPECT_EQ(qlt_->WriteLogicalText(Id("firmware"), 0, "x"), -36);
-    SystemSettings->MotorData.RatedCurrent = 0.0f;
-    EXPECT_EQ(qlt_->WriteLogicalFloat(Id("imax"), 0, 10.0f), -34);
+    EXPECT_EQ(qlt_->ReadLogicalInt(100, 0, &integer), kUnknownVariable);
+    EXPECT_EQ(qlt_->ReadLogicalInt(-1, 0, &integer), kUnknownVariable);
+    EXPECT_EQ(qlt_->WriteLogicalInt(Id("status"), 0, 1), kReadOnly);
+    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("status"), 0, &real), kWrongType);
+    EXPECT_EQ(qlt_->WriteLogicalText(Id("firmware"), 0, "x"), kReadOnly);
+    settings_.MotorData.RatedCurrent = 0.0f;
+    EXPECT_EQ(qlt_->WriteLogicalFloat(Id("imax"), 0, 10.0f), kRatedCurrentUnknown);
     EXPECT_TRUE(device_->reads.empty());
     EXPECT_TRUE(device_->writes.empty());
 }
 
 TEST_F(LogicalAccess, RatedCurrentFollowsTheConfigWord) {
-    SystemSettings->ModelNumber = 2081;
+    settings_.ModelNumber = 2081;
     device_->registers[0xFE00] = 0x1208;
     int value = 0;
-    EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), -43);
-    EXPECT_EQ(qlt_->ReadLogicalInt(Id("config"), 0, &value), 0);
+    EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), kConfigNotRead);
+    EXPECT_EQ(qlt_->ReadLogicalInt(Id("config"), 0, &value), kOk);
     EXPECT_EQ(value, 8);
-    EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), 0);
+    EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), kOk);
     EXPECT_EQ(value, 43);
     float peak = 0.0f;
-    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("dynstrom"), 0, &peak), 0);
+    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("dynstrom"), 0, &peak), kOk);
     EXPECT_FLOAT_EQ(peak, 53.75f);
-    SystemSettings->ModelNumber = 2083;
+    settings_.ModelNumber = 2083;
     device_->registers[0xFE00] = 0x1209;
-    EXPECT_EQ(qlt_->ReadLogicalInt(Id("config"), 0, &value), 0);
-    EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), -38);
+    EXPECT_EQ(qlt_->ReadLogicalInt(Id("config"), 0, &value), kOk);
+    EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), kRatedCurrentCodeUnknown);
 }
 
 TEST_F(LogicalAccess, TextsOfFaultAndFirmware) {
@@ -239,30 +233,30 @@ TEST_F(LogicalAccess, TextsOfFaultAndFirmware) {
     device_->registers[0xB618] = ('C' << 8) | 'D';
     device_->registers[0xB61C] = 0x0100;
     char text[16] = {};
-    EXPECT_EQ(qlt_->ReadLogicalText(Id("fehler"), 0, text), 0);
+    EXPECT_EQ(qlt_->ReadLogicalText(Id("fehler"), 0, text), kOk);
     EXPECT_STREQ(text, "BCDA");
 
     const char firmware[] = "V2.31 0815";
     for (int i = 0; i < 5; ++i)
         device_->registers[static_cast<std::uint16_t>(0xB5F6 + 2 * i)] =
             static_cast<std::uint16_t>((firmware[2 * i] << 8) | firmware[2 * i + 1]);
-    EXPECT_EQ(qlt_->ReadLogicalText(Id("firmware"), 0, text), 0);
+    EXPECT_EQ(qlt_->ReadLogicalText(Id("firmware"), 0, text), kOk);
     EXPECT_STREQ(text, "V2.31 0815");
     device_->registers[0xB5F6] = ('-' << 8) | '2';
-    EXPECT_EQ(qlt_->ReadLogicalText(Id("firmware"), 0, text), 0);
+    EXPECT_EQ(qlt_->ReadLogicalText(Id("firmware"), 0, text), kOk);
     EXPECT_STREQ(text, "0815");
 }
 
 TEST_F(LogicalAccess, AddressAccessStopsAtTheFirstFailedRequest) {
     device_->failing = {0x0074};
     int value = 99;
-    EXPECT_EQ(qlt_->ReadAddress(0x0074, &value, true), -29);
+    EXPECT_EQ(qlt_->ReadAddress(0x0074, &value, true), kRequestFailed);
     EXPECT_EQ(value, 99);
     EXPECT_EQ(std::count(device_->reads.begin(), device_->reads.end(), 0x0076), 0);
     device_->failing = {0x0100};
-    EXPECT_EQ(qlt_->WorkerWrite(0x0100, 0x12345678, true), -29);
+    EXPECT_EQ(qlt_->WorkerWrite(0x0100, 0x12345678, true), kRequestFailed);
     EXPECT_TRUE(device_->writes.empty());
-    EXPECT_EQ(qlt_->WorkerWrite(0x0200, 0x12345678, true), 0);
+    EXPECT_EQ(qlt_->WorkerWrite(0x0200, 0x12345678, true), kOk);
     EXPECT_EQ(device_->writes, (Writes{{0x0200, 0x1234}, {0x0202, 0x5678}}));
 }
 
@@ -316,7 +310,7 @@ class DriveIdentity : public LogicalAccess {
         const auto path = std::filesystem::path(SUITE_BINARY_DIR) /
                           (std::string("korvane_identity_") + info->name() + ".dat");
         std::ofstream(path) << content;
-        SystemSettings->DataFilePath = path.string();
+        settings_.DataFilePath = path.string();
     }
     void Drive(std::uint16_t config, std::uint16_t variantWord) {
         device_->registers[0xFE00] = config;
@@ -331,31 +325,31 @@ class DriveIdentity : public LogicalAccess {
 TEST_F(DriveIdentity, ReadsRatedCurrentVoltageAndFirmware) {
     WriteDataFile("[QLT2082]\n43=42.5\n");
     Drive(0x0048, 0);
-    EXPECT_EQ(qlt_->ReadDriveIdentity(), 0);
-    EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, 43);
-    EXPECT_FLOAT_EQ(SystemSettings->MotorData.RatedCurrent, 42.5f);
-    EXPECT_EQ(SystemSettings->MotorData.RatedVoltage, 230);
-    EXPECT_EQ(SystemSettings->FirmwareText, "V2.31 0815");
+    EXPECT_EQ(qlt_->ReadDriveIdentity(), kOk);
+    EXPECT_EQ(settings_.MotorData.RatedCurrentCode, 43);
+    EXPECT_FLOAT_EQ(settings_.MotorData.RatedCurrent, 42.5f);
+    EXPECT_EQ(settings_.MotorData.RatedVoltage, 230);
+    EXPECT_EQ(settings_.FirmwareText, "V2.31 0815");
 }
 
 TEST_F(DriveIdentity, FailuresEndTheRead) {
     WriteDataFile("[QLT2082]\n43=-1.0\n");
     Drive(0x0048, 0);
-    EXPECT_EQ(qlt_->ReadDriveIdentity(), -34);
+    EXPECT_EQ(qlt_->ReadDriveIdentity(), kRatedCurrentUnknown);
 
     // A rated-voltage code outside the three known ones is refused; the voltage stays unset.
     Connect();
     WriteDataFile("[QLT2082]\n43=42.5\n");
     Drive(0x0048, 5);
-    SystemSettings->MotorData.RatedVoltage = 0;
-    EXPECT_EQ(qlt_->ReadDriveIdentity(), -37);
-    EXPECT_EQ(SystemSettings->MotorData.RatedVoltage, 0);
+    settings_.MotorData.RatedVoltage = 0;
+    EXPECT_EQ(qlt_->ReadDriveIdentity(), kVariantRefused);
+    EXPECT_EQ(settings_.MotorData.RatedVoltage, 0);
 
     Connect();
     device_->failing = {0xFE00};
-    EXPECT_EQ(qlt_->ReadDriveIdentity(), -29);
-    SystemSettings->LinkBaudRate = -1;
-    EXPECT_EQ(qlt_->ReadDriveIdentity(), -1);
+    EXPECT_EQ(qlt_->ReadDriveIdentity(), kRequestFailed);
+    settings_.LinkBaudRate = -1;
+    EXPECT_EQ(qlt_->ReadDriveIdentity(), kTextTooLongOrNoLink);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ const std::string kSetterStart = "void CsApplication::ShareGlobals(";
 // file that no longer does is taken off this list, so that it cannot start again unnoticed.
 const std::set<std::string> kTestsStillOnTheGlobals = {
     "tests/korvane/CommandBufferTest.cpp", "tests/korvane/DescriptionTest.cpp",
-    "tests/korvane/DriveMessagesTest.cpp", "tests/korvane/DriveProtocolTest.cpp",
-    "tests/korvane/KorvaneFixture.h",      "tests/korvane/LogicalAccessTest.cpp",
+    "tests/korvane/DriveMessagesTest.cpp", "tests/korvane/KorvaneFixture.h",
     "tests/korvane/ParameterFileTest.cpp", "tests/korvane/ParameterTransferTest.cpp",
 };
 

@@ -10,6 +10,7 @@ namespace {
 
 using korvane::RunCommandFile;
 using korvane::RunFailure;
+using namespace korvane::status;
 
 std::string Lines(std::initializer_list<const char*> lines) {
     std::string text;
@@ -24,20 +25,20 @@ TEST_F(CommandFileTest, PrimitivesCountOpenWriteClearAndStoreBlocks) {
     EXPECT_EQ(qlt_->SelectCommandBlock(), 64);
 
     std::string listing = "untouched";
-    EXPECT_EQ(qlt_->OpenCommandBlock(5, &listing), 0);
+    EXPECT_EQ(qlt_->OpenCommandBlock(5, &listing), 0);  // the length of an empty block
     EXPECT_EQ(listing, "");
     const std::string full(255, 'X');
-    EXPECT_EQ(qlt_->WriteBlockLine(5, full + "\r"), 0);  // 256 characters: the limit
+    EXPECT_EQ(qlt_->WriteBlockLine(5, full + "\r"), kOk);  // 256 characters: the limit
     EXPECT_EQ(qlt_->OpenCommandBlock(5, &listing), 256);
     EXPECT_EQ(listing, full + "\r");
-    EXPECT_EQ(qlt_->WriteBlockLine(5, full + "X\r"), -1);
-    EXPECT_EQ(qlt_->WriteBlockLine(5, "X1"), -2);
-    EXPECT_EQ(qlt_->WriteBlockLine(5, ""), -2);
+    EXPECT_EQ(qlt_->WriteBlockLine(5, full + "X\r"), kTextTooLongOrNoLink);
+    EXPECT_EQ(qlt_->WriteBlockLine(5, "X1"), kLineWithoutCr);
+    EXPECT_EQ(qlt_->WriteBlockLine(5, ""), kLineWithoutCr);
     EXPECT_EQ(drive_.Block(5), full + "\r");  // refused before the block was opened
 
-    EXPECT_EQ(qlt_->StoreCommandBuffer(), 0);
+    EXPECT_EQ(qlt_->StoreCommandBuffer(), kOk);
     EXPECT_EQ(drive_.StoredBlock(5), full + "\r");
-    EXPECT_EQ(qlt_->ClearCommandBlock(5), 0);
+    EXPECT_EQ(qlt_->ClearCommandBlock(5), kOk);
     EXPECT_EQ(drive_.Block(5), "");
     EXPECT_EQ(drive_.StoredBlock(5), full + "\r");
 }
@@ -48,9 +49,9 @@ TEST_F(CommandFileTest, PrimitivesReportADriveThatDoesNotAnswerRight) {
         int select;
         int open;
     } cases[] = {
-        {sim207x::Fault::Silent, -8, -8},
-        {sim207x::Fault::Garbage, -6, -12},
-        {sim207x::Fault::NoEndCharacter, 32, 0},
+        {sim207x::Fault::Silent, kNoReply, kNoReply},
+        {sim207x::Fault::Garbage, kUnparsable, kBlockNotEchoed},
+        {sim207x::Fault::NoEndCharacter, 32, 0},  // a count of blocks, an empty block
     };
     for (const auto& c : cases) {
         drive_.SetFault(c.fault);
@@ -58,8 +59,8 @@ TEST_F(CommandFileTest, PrimitivesReportADriveThatDoesNotAnswerRight) {
         EXPECT_EQ(qlt_->OpenCommandBlock(1, nullptr), c.open);
     }
     drive_.SetFault(sim207x::Fault::Silent);
-    EXPECT_EQ(qlt_->WriteBlockLine(1, "X1\r"), -8);
-    EXPECT_EQ(qlt_->StoreCommandBuffer(), -3);
+    EXPECT_EQ(qlt_->WriteBlockLine(1, "X1\r"), kNoReply);
+    EXPECT_EQ(qlt_->StoreCommandBuffer(), kNotConfirmed);
 }
 
 TEST(CommandFileReader, ReadsVariablePartAndBlocks) {
@@ -105,13 +106,13 @@ TEST(CommandFileReader, RefusesWhatCannotBeSentWhole) {
         int result;
     } cases[] = {
         {"no block", "P=\rF1\r=P\r", 64, -1},
-        {"negative limit", ":1\rX\r", -1, -18},
-        {"more blocks than the limit", ":1\rX\r:2\rY\r", 1, -20},
-        {"program over 256 characters", ":1\r" + longLine + "\r", 64, -16},
+        {"negative limit", ":1\rX\r", -1, kNegativeBlockLimit},
+        {"more blocks than the limit", ":1\rX\r:2\rY\r", 1, kTooManyBlocks},
+        {"program over 256 characters", ":1\r" + longLine + "\r", 64, kProgramTooLong},
         {"program of 256 characters", ":1\r" + longLine.substr(1) + "\r", 64, 1},
-        {"block number 64", ":64\rX\r", 64, -17},
-        {"block number 200", ":200\rX\r", 64, -17},
-        {"block without number", ":\rX\r", 64, -17},
+        {"block number 64", ":64\rX\r", 64, kBadBlockNumber},
+        {"block number 200", ":200\rX\r", 64, kBadBlockNumber},
+        {"block without number", ":\rX\r", 64, kBadBlockNumber},
     };
     for (const auto& c : cases) {
         korvane::TArrayString lines;
@@ -122,7 +123,8 @@ TEST(CommandFileReader, RefusesWhatCannotBeSentWhole) {
     }
     korvane::TArrayString lines;
     std::vector<std::string> programs;
-    EXPECT_EQ(korvane::ReadCommandSection("/nonexistent/x.kom", lines, programs, 64, false), -19);
+    EXPECT_EQ(korvane::ReadCommandSection("/nonexistent/x.kom", lines, programs, 64, false),
+              kCommandFileNotOpened);
 }
 
 TEST(CommandFileText, CaretNotationAndNumberTexts) {
@@ -231,8 +233,7 @@ TEST_F(CommandFileTest, MemoryTestRefusalAsksAndNoStops) {
 
 TEST_F(CommandFileTest, RunWithTheCallersDialogAsksNothing) {
     Write("motor.kom", Lines({"P=", "F3", "4", "=P", ":0", "X1"}));
-    korvane::TFortschrittDialog progress(nullptr, korvane::kProgressDialog, *language_);
-    progress.Create();
+    RecordedProgress progress(*language_, true);
     progress.SetCaption("own caption");
     EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 9, Path("motor.kom"), false, &progress, files_),
               RunFailure::NotFailed);
@@ -246,7 +247,7 @@ TEST_F(CommandFileTest, LoadWritesListedBlocksAndOffersTheTrigger) {
     drive_.SetBlock(2, "KEEP\r");
     Write("load.kom", Lines({"P=", "F3", "U1", "=P", ":5", "X1", ":6", "Y1"}));
     services.AnswerMessageBox(rt::IDYES);
-    korvane::LoadCommandBuffer(*qlt_, app->Language(), nullptr, Path("load.kom"));
+    korvane::LoadCommandBuffer(*qlt_, language_, nullptr, Path("load.kom"));
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Question - message no. 952",
                                                     "Information - message no. 953"}));
     EXPECT_EQ(drive_.StoredBlock(5), "X1\r");
@@ -286,7 +287,7 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
         drive_.SetBlock(1, "KEEP\r");
         Write("refused.kom", c.file);
         const std::size_t linesBefore = drive_.Lines().size();
-        korvane::LoadCommandBuffer(*qlt_, app->Language(), nullptr, Path("refused.kom"));
+        korvane::LoadCommandBuffer(*qlt_, language_, nullptr, Path("refused.kom"));
         ASSERT_EQ(Captions(), (std::vector<std::string>{c.caption})) << c.what;
         if (c.text) {
             EXPECT_EQ(services.Shown()[0].text, c.text) << c.what;
@@ -298,13 +299,13 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
     services.Clear();
     drive_.SetFault(sim207x::Fault::Silent);
     Write("refused.kom", ":1\r\nX1\r\n");
-    korvane::LoadCommandBuffer(*qlt_, app->Language(), nullptr, Path("refused.kom"));
+    korvane::LoadCommandBuffer(*qlt_, language_, nullptr, Path("refused.kom"));
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Warning - message no. 940"}));
     EXPECT_EQ(drive_.Block(1), "KEEP\r");
 }
 
 TEST_F(CommandFileTest, The208xSeriesFallsBackToParameterSets) {
-    korvane::SystemSettings->DriveFamily = 0;
+    settings.DriveFamily = 0;
     std::vector<std::string> calls;
     files_.writeParFileToDrive = [&](ui::TForm*, const std::string& path) {
         calls.push_back("write " + path);

@@ -91,8 +91,8 @@ TEST_F(CommandFileExport, AnExportedFileRunsIntoAnotherDrive) {
     ASSERT_TRUE(ExportCommandFile(*qlt_, nullptr, 15, Path("all.kom"), files_));
 
     sim207x::Drive207x target;
-    korvane::TQLT other(Settings(), app->Language(), std::make_unique<ModelComThread>(target, loop),
-                        loop, &host_);
+    korvane::TQLT other(settings, language_, std::make_unique<ModelComThread>(target, loop), loop,
+                        &host);
     services.Clear();
     services.AnswerMessageBox(rt::IDNO);
     EXPECT_EQ(korvane::RunCommandFile(other, nullptr, 25, Path("all.kom"), false, nullptr, files_),

@@ -2,36 +2,32 @@
 // transfer's preparation, with the status text of the failure.
 #include <memory>
 
-#include "KorvaneFixture.h"
+#include "DriveFixture.h"
 #include "ModelComThread.h"
+#include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/TQLT.h"
-#include "korvane/drive/TSprache.h"
-#include "korvane/windows/DialogHost.h"
 
 namespace {
 
-class DriveMessages : public KorvaneTest {
+using namespace korvane::status;
+
+class DriveMessages : public DriveTest {
   protected:
     void SetUp() override {
-        KorvaneTest::SetUp();
-        UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = app->SetLanguage(
-            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
-        korvane::SystemSettings->DriveFamily = 1;
-        korvane::SystemSettings->ComPortNumber = 1;
-        qlt_ = std::make_unique<korvane::TQLT>(Settings(), app->Language(),
-                                               std::make_unique<ModelComThread>(drive_, loop), loop,
-                                               &host_);
+        DriveTest::SetUp();
+        LoadLanguage();
+        settings.DriveFamily = 1;
+        settings.ComPortNumber = 1;
+        qlt_ = std::make_unique<korvane::TQLT>(
+            settings, language.get(), std::make_unique<ModelComThread>(drive_, loop), loop, &host);
         services.Clear();
     }
     void TearDown() override {
         qlt_.reset();
-        KorvaneTest::TearDown();
+        DriveTest::TearDown();
     }
 
-    korvane::DialogHost host_{[this] { return app ? app->Language() : nullptr; }};
     sim207x::Drive207x drive_;
-    korvane::TSprache* language_ = nullptr;
     std::unique_ptr<korvane::TQLT> qlt_;
 };
 
@@ -43,8 +39,9 @@ TEST_F(DriveMessages, FailuresShowTheirNumberAndStatusText) {
         const char* caption;
         const char* text;
     } cases[] = {
-        {"link test", sim207x::Fault::Garbage, -15, "Error - message no. 901", "Link test failed"},
-        {"every step passes", sim207x::Fault::None, 0, nullptr, nullptr},
+        {"link test", sim207x::Fault::Garbage, kLinkTestFailed, "Error - message no. 901",
+         "Link test failed"},
+        {"every step passes", sim207x::Fault::None, kOk, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         services.Clear();
@@ -58,7 +55,7 @@ TEST_F(DriveMessages, FailuresShowTheirNumberAndStatusText) {
         }
     }
     services.Clear();
-    EXPECT_EQ(qlt_->SendModeCommand("B2"), -5);
+    EXPECT_EQ(qlt_->SendModeCommand("B2"), kCommandUnknown);
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].caption, "Error - message no. 900");
     EXPECT_EQ(services.Shown()[0].text, "Command not recognised");

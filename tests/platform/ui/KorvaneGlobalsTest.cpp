@@ -28,9 +28,10 @@ const std::string kSetterStart = "void CsApplication::ShareGlobals(";
 // Tests that still set the settings record through the globals. Each must still name them: a
 // file that no longer does is taken off this list, so that it cannot start again unnoticed.
 const std::set<std::string> kTestsStillOnTheGlobals = {
-    "tests/korvane/CommandBufferTest.cpp", "tests/korvane/DescriptionTest.cpp",
-    "tests/korvane/DriveMessagesTest.cpp", "tests/korvane/KorvaneFixture.h",
-    "tests/korvane/ParameterFileTest.cpp", "tests/korvane/ParameterTransferTest.cpp",
+    "tests/korvane/DescriptionTest.cpp",
+    "tests/korvane/KorvaneFixture.h",
+    "tests/korvane/ParameterFileTest.cpp",
+    "tests/korvane/ParameterTransferTest.cpp",
 };
 
 bool IsWordCharacter(char c) {

@@ -5,9 +5,10 @@
 #include <optional>
 
 #include "CnfWriter.h"
-#include "KorvaneFixture.h"
+#include "DriveFixture.h"
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/DescriptionText.h"
+#include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/LogicalVariables.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/VariableLocation.h"
@@ -16,9 +17,9 @@
 namespace {
 
 using korvane::CfgEntry;
-using korvane::SystemSettings;
 using korvane::TCfgInfo;
 namespace cfg = korvane::cfg;
+using namespace korvane::status;
 
 TEST(CodePage850, ConvertsByTheProgramsOwnTable) {
     std::string text = "A\x81\xF8\xA7\xC4\xE1\x9C";
@@ -48,10 +49,10 @@ TEST(RealToFloat, TurnsSixByteRealsIntoFloats) {
         EXPECT_FLOAT_EQ(korvane::RealToFloat(ToReal48(v).data()), static_cast<float>(v)) << v;
 }
 
-class Descriptions : public KorvaneTest {
+class Descriptions : public DriveTest {
   protected:
     TCfgInfo Load(const std::string& name, bool takeAll, int expected = 0) {
-        TCfgInfo info(Settings());
+        TCfgInfo info(settings);
         EXPECT_EQ(info.LoadCnf(Path(name), takeAll), expected) << name;
         return info;
     }
@@ -160,7 +161,7 @@ TEST_F(Descriptions, BinaryImageLimitsOnTheStepsOfTheirFactors) {
 }
 
 TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
-    SystemSettings->DriveFamily = 1;
+    settings.DriveFamily = 1;
     std::string text =
         "[Parameter]\n"
         "F0=Sollwert;0x1a0;Hz;-5;50;0.100000;0x00010000;f\n"
@@ -210,7 +211,7 @@ TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
     written.min = korvane::TypedNumber::Float(-5.75f);  // limits are written as integers
     const std::string value = korvane::FormatCnfFields(written).value_or("");
     EXPECT_EQ(value, "Sollwert;0x01a0;Hz;-5;50;0.100000;0x00010000;f");
-    TCfgInfo back(Settings());
+    TCfgInfo back(settings);
     back.ParseCnfFields(value, "F0", false);
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(back.entries[0].min.AsFloat(), -5.0f);
@@ -238,7 +239,7 @@ TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
         const std::optional<std::string> formatted = korvane::FormatCnfFields(limited);
         ASSERT_EQ(formatted.has_value(), c.readBack.has_value()) << c.limit;
         if (formatted) {
-            TCfgInfo read(Settings());
+            TCfgInfo read(settings);
             read.ParseCnfFields(*formatted, "F0", true);
             EXPECT_EQ(read.entries[0].min.AsFloat(), static_cast<float>(*c.readBack)) << c.limit;
         }
@@ -255,7 +256,7 @@ class Descriptions208x : public Descriptions {
   protected:
     void SetUp() override {
         Descriptions::SetUp();
-        SystemSettings->DriveFamily = 0;
+        settings.DriveFamily = 0;
         Write("Korvane.dat",
               "[Konstanten]\n"
               "nennstrom=Nennstrom;A;10;0;100\n"
@@ -375,28 +376,28 @@ TEST(VariableLocation, TableOfLocations) {
         std::uint16_t mask;
         int type;
     } cases[] = {
-        {"fmaxabs", 0, 0, 0xB60E, 0, 2},
-        {"akt_ds", 0, 0, 0xB616, 0x0C00, 1},
-        {"ds_ex", 0, 0, 0xB616, 0x8000, 0},
-        {"hrampe1", 1, 0, 0xB660 + 0x150, 0, 2},
-        {"hrampe1", 3, 0, 0xB660 + 0x70, 0, 2},
-        {"haltzeit", 4, 0, 0xB676, 0, 2},
-        {"boost", 2, 0, 0xB674 + 0xE0, 0x00FF, 2},
-        {"wider", 4, 0, 0xB674, 0xFF00, 2},
-        {"inom", 4, 0, 0xB682, 0x00FF, 2},
-        {"optzk", 4, 0, 0xB640, 0x0001, 0},
-        {"pfreq", 4, 0, 0xB646, 0, 1},
-        {"b630", 1, 0, 0xB630, 0, 1},
-        {"verrund", 1, 0, 0xB63A, 0, 1},
-        {"b630", 2, -33, 0, 0, -1},
-        {"status", 0, -32, 0, 0, -1},
-        {"digfsoll", 0, -32, 0, 0, -1},
+        {"fmaxabs", 0, kOk, 0xB60E, 0, 2},
+        {"akt_ds", 0, kOk, 0xB616, 0x0C00, 1},
+        {"ds_ex", 0, kOk, 0xB616, 0x8000, 0},
+        {"hrampe1", 1, kOk, 0xB660 + 0x150, 0, 2},
+        {"hrampe1", 3, kOk, 0xB660 + 0x70, 0, 2},
+        {"haltzeit", 4, kOk, 0xB676, 0, 2},
+        {"boost", 2, kOk, 0xB674 + 0xE0, 0x00FF, 2},
+        {"wider", 4, kOk, 0xB674, 0xFF00, 2},
+        {"inom", 4, kOk, 0xB682, 0x00FF, 2},
+        {"optzk", 4, kOk, 0xB640, 0x0001, 0},
+        {"pfreq", 4, kOk, 0xB646, 0, 1},
+        {"b630", 1, kOk, 0xB630, 0, 1},
+        {"verrund", 1, kOk, 0xB63A, 0, 1},
+        {"b630", 2, kDataSetOneOnly, 0, 0, -1},
+        {"status", 0, kUnknownVariable, 0, 0, -1},
+        {"digfsoll", 0, kUnknownVariable, 0, 0, -1},
         // Two names for one word, kept on purpose.
-        {"srampel", 4, 0, 0xB664, 0, 2},
-        {"freqn1", 2, 0, 0xB670 + 0xE0, 0, 2},
-        {"startv", 1, 0, 0xB638, 0, 1},
-        {"nennstrom", 0, 0, 0, 0, 1},
-        {"dynstrom", 0, 0, 0, 0, 2},
+        {"srampel", 4, kOk, 0xB664, 0, 2},
+        {"freqn1", 2, kOk, 0xB670 + 0xE0, 0, 2},
+        {"startv", 1, kOk, 0xB638, 0, 1},
+        {"nennstrom", 0, kOk, 0, 0, 1},
+        {"dynstrom", 0, kOk, 0, 0, 2},
     };
     for (const auto& c : cases) {
         std::uint16_t address = 0;
@@ -413,7 +414,7 @@ TEST(VariableLocation, TableOfLocations) {
     int type = -1;
     EXPECT_EQ(
         korvane::LookupVariableAddress(korvane::FindVariableId("fmin"), 1, nullptr, nullptr, &type),
-        0);
+        kOk);
     EXPECT_EQ(type, 2);
 }
 
@@ -431,7 +432,7 @@ TEST(VariableLocation, ByteHalvesDifferFromTheDriveAccess) {
     for (const auto& c : cases) {
         const int id = korvane::FindVariableId(c.name);
         std::uint16_t mask = 0;
-        ASSERT_EQ(korvane::LookupVariableAddress(id, 4, nullptr, &mask, nullptr), 0);
+        ASSERT_EQ(korvane::LookupVariableAddress(id, 4, nullptr, &mask, nullptr), kOk);
         EXPECT_EQ(mask, c.fileMask) << c.name;
         const korvane::LogicalVariable& access =
             korvane::LogicalVariables[static_cast<std::size_t>(id)];
@@ -468,15 +469,16 @@ TEST_F(Descriptions, CheckCnfFileByModelSeries) {
     Write("good.cfg", "[Parameter]\nF0=x;1;;0;1;1;0;g\n");
     Write("bad.cfg", "[Parameter]\nF1=x\n");
     Write("a208x.cfg", "[Auswahl]\nfmaxabs=1\n");
-    SystemSettings->DriveFamily = 1;
-    EXPECT_FALSE(korvane::CheckCnfFile(nullptr));
-    EXPECT_TRUE(korvane::CheckCnfFile(Path("good.cfg").c_str()));
-    EXPECT_FALSE(korvane::CheckCnfFile(Path("bad.cfg").c_str()));
-    EXPECT_TRUE(korvane::CheckCnfFile(Path("any.cnf").c_str()));  // not ".CFG": no look inside
-    EXPECT_FALSE(korvane::CheckCnfFile(Path("BAD.CFG").c_str()));
-    SystemSettings->DriveFamily = 0;
-    EXPECT_TRUE(korvane::CheckCnfFile(Path("a208x.cfg").c_str()));
-    EXPECT_FALSE(korvane::CheckCnfFile(Path("good.cfg").c_str()));
+    settings.DriveFamily = 1;
+    EXPECT_FALSE(korvane::CheckCnfFile(settings, nullptr));
+    EXPECT_TRUE(korvane::CheckCnfFile(settings, Path("good.cfg").c_str()));
+    EXPECT_FALSE(korvane::CheckCnfFile(settings, Path("bad.cfg").c_str()));
+    EXPECT_TRUE(
+        korvane::CheckCnfFile(settings, Path("any.cnf").c_str()));  // not ".CFG": no look inside
+    EXPECT_FALSE(korvane::CheckCnfFile(settings, Path("BAD.CFG").c_str()));
+    settings.DriveFamily = 0;
+    EXPECT_TRUE(korvane::CheckCnfFile(settings, Path("a208x.cfg").c_str()));
+    EXPECT_FALSE(korvane::CheckCnfFile(settings, Path("good.cfg").c_str()));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "ProgramFolderFixture.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/drive/DescriptionText.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/DialogHost.h"
 #include "platform/os/ProfileFile.h"
@@ -73,13 +72,3 @@ class KorvaneTest : public ProgramFolderTest {
     std::vector<std::string> reported;
     std::unique_ptr<korvane::CsApplication> app;
 };
-
-namespace korvane {
-
-// The description check on the settings record the program globals point at, for the tests
-// that still set the record through them.
-inline bool CheckCnfFile(const char* path) {
-    return CheckCnfFile(*SystemSettings, path);
-}
-
-}  // namespace korvane

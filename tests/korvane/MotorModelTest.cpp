@@ -6,11 +6,14 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
-#include "WindowFixture.h"
+#include "DriveFixture.h"
+#include "ModelComThread.h"
 #include "korvane/drive/MotorModel.h"
+#include "korvane/drive/TQLT.h"
 
 namespace {
 
@@ -273,7 +276,7 @@ TEST(MotorModel, RatioIsReducedOrSearchedWithinSixteenBits) {
         EXPECT_EQ(korvane::GreatestCommonDivisor(d.a, d.b), d.g) << d.a << "," << d.b;
 }
 
-class MotorDefaultsTest : public KorvaneTest {};
+class MotorDefaultsTest : public DriveTest {};
 
 TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     TMotorData saved;
@@ -322,12 +325,22 @@ TEST_F(MotorDefaultsTest, RatedCurrentEntryComesFromTheDataFile) {
     EXPECT_FLOAT_EQ(m.RatedCurrent, 6.5f);
 }
 
-class MotorWriteTest : public WindowTest {
+// A 207x drive object on the simulated drive, with no language: nothing is shown.
+class MotorWriteTest : public DriveTest {
   protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        DriveTest::SetUp();
+        settings.DriveFamily = 1;
+        settings.ComPortNumber = 1;
+        auto thread = std::make_unique<ModelComThread>(simulated, loop);
+        link = thread.get();
+        drive = std::make_unique<korvane::TQLT>(settings, nullptr, std::move(thread), loop, &host);
         model = Defaults();
         ASSERT_EQ(ComputeMotorModel(model, false), 0);
+    }
+    void TearDown() override {
+        drive.reset();
+        DriveTest::TearDown();
     }
     // The input lines the drive took, from the first one of `from` on.
     std::vector<std::string> LinesFrom(const std::string& from) const {
@@ -335,6 +348,10 @@ class MotorWriteTest : public WindowTest {
         auto at = std::find(lines.begin(), lines.end(), from);
         return {at, lines.end()};
     }
+
+    sim207x::Drive207x simulated;
+    ModelComThread* link = nullptr;
+    std::unique_ptr<korvane::TQLT> drive;
     TMotorData model;
 };
 

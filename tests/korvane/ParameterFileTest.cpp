@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "KorvaneFixture.h"
+#include "DriveFixture.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
@@ -13,7 +13,6 @@
 namespace {
 
 using korvane::CfgEntry;
-using korvane::SystemSettings;
 using korvane::TCfgInfo;
 using korvane::TypedNumber;
 namespace cfg = korvane::cfg;
@@ -30,19 +29,16 @@ CfgEntry Entry(const std::string& key, std::uint32_t flags, float factor = 1.0f)
     return e;
 }
 
-class ParameterFiles : public KorvaneTest {
+class ParameterFiles : public DriveTest {
   protected:
     void SetUp() override {
-        KorvaneTest::SetUp();
-        UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = app->SetLanguage(
-            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
-        SystemSettings->DriveFamily = 1;
+        DriveTest::SetUp();
+        language_ = &LoadLanguage();
+        settings.DriveFamily = 1;
         set_.entries = {Entry("F3", cfg::kShown), Entry("I", cfg::kShown),
                         Entry("0E30", cfg::kShown, 0.5f), Entry("0E32", cfg::kShown)};
         services.Clear();
     }
-    void TearDown() override { KorvaneTest::TearDown(); }
     int Raw(const TCfgInfo& set, const std::string& key) {
         return static_cast<std::int16_t>(
             set.entries.at(static_cast<std::size_t>(set.FindEntryByName(nullptr, key))).raw);
@@ -54,7 +50,7 @@ class ParameterFiles : public KorvaneTest {
     }
 
     korvane::TSprache* language_ = nullptr;
-    TCfgInfo set_{Settings(), app->Host()};
+    TCfgInfo set_{settings, &host};
 };
 
 TEST(ParseRawValueLine, ValueLines) {
@@ -142,7 +138,7 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(Path("new.bak")));
     EXPECT_EQ(set_.entries[0].flags & cfg::kChanged, 0u);
 
-    TCfgInfo back(Settings());
+    TCfgInfo back(settings);
     back.entries = set_.entries;
     for (CfgEntry& e : back.entries)
         e.raw = 0;
@@ -259,7 +255,7 @@ TEST_F(ParameterFiles, AValueInTheCommandLineIsRewrittenInItsOwnLine) {
         ASSERT_TRUE(set_.WriteParCommands(Path("set.par"), false));
         EXPECT_EQ(Read("set.par"), c.rewritten);
         // Korvane reads its own file back.
-        TCfgInfo back(Settings());
+        TCfgInfo back(settings);
         back.entries = set_.entries;
         ASSERT_TRUE(back.ReadParCommands(Path("set.par")));
         EXPECT_EQ(Raw(back, "K"), c.k);
@@ -310,7 +306,7 @@ class ParameterProfiles : public ParameterFiles {
   protected:
     void SetUp() override {
         ParameterFiles::SetUp();
-        SystemSettings->DriveFamily = 0;
+        settings.DriveFamily = 0;
         const auto entry = [](const char* key, std::uint32_t group, char type, TypedNumber v) {
             CfgEntry e;
             e.key = key;
@@ -331,13 +327,13 @@ class ParameterProfiles : public ParameterFiles {
             entry("haltzeit", cfg::kDataSet4, 'f', TypedNumber::Float(-2.125f)),
             entry("pfreq", cfg::kDataSet4, 'g', TypedNumber::Int(-3)),
         };
-        SystemSettings->ModelNumber = 2082;
-        SystemSettings->MotorData.RatedVoltage = 400;
-        SystemSettings->MotorData.RatedCurrentCode = 12;
-        SystemSettings->MotorData.RatedCurrent = 40.5f;
-        SystemSettings->LinkBaudRate = 9600;
-        SystemSettings->FirmwareText = "V2.10";
-        SystemSettings->CnfPath = "anlage.cfg";
+        settings.ModelNumber = 2082;
+        settings.MotorData.RatedVoltage = 400;
+        settings.MotorData.RatedCurrentCode = 12;
+        settings.MotorData.RatedCurrent = 40.5f;
+        settings.LinkBaudRate = 9600;
+        settings.FirmwareText = "V2.10";
+        settings.CnfPath = "anlage.cfg";
     }
 };
 
@@ -352,23 +348,23 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
                   "[Grenzwerte]\r\nfmaxabs=120.250\r\nnennspg=1\r\n"
                   "[Datensatz1]\r\ndreh=1\r\nhaltzeit=1.500\r\n"
                   "[Datensatz4]\r\nhaltzeit=-2.125\r\npfreq=-3\r\n");
-    TCfgInfo back(Settings());
+    TCfgInfo back(settings);
     back.entries = set_.entries;
     for (CfgEntry& e : back.entries)
         e.value = TypedNumber::Int(99);
-    Settings() = {};
+    settings = {};
     ASSERT_TRUE(back.ReadParProfile(Path("set.par")));
     for (std::size_t i = 2; i < back.entries.size(); ++i)
         EXPECT_EQ(back.entries[i].value, set_.entries[i].value) << back.entries[i].key;
     EXPECT_EQ(back.entries[0].value.AsInt(), 0);  // travels as Inenn, not as a value
-    EXPECT_EQ(SystemSettings->ModelNumber, 2082);
-    EXPECT_EQ(SystemSettings->MotorData.RatedCurrentCode, 12);
-    EXPECT_EQ(SystemSettings->MotorData.RatedCurrent, 40.5f);
-    EXPECT_EQ(SystemSettings->FirmwareText, "V2.10");
+    EXPECT_EQ(settings.ModelNumber, 2082);
+    EXPECT_EQ(settings.MotorData.RatedCurrentCode, 12);
+    EXPECT_EQ(settings.MotorData.RatedCurrent, 40.5f);
+    EXPECT_EQ(settings.FirmwareText, "V2.10");
     EXPECT_FALSE(set_.WriteParProfile(""));
     // A second write keeps the first file as the backup.
     const std::string first = Read("set.par");
-    SystemSettings->CnfPath = "other.cfg";
+    settings.CnfPath = "other.cfg";
     ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));
     EXPECT_EQ(Read("set.bak"), first);
     EXPECT_NE(Read("set.par").find("Applikation=other.cfg\r\n"), std::string::npos);
@@ -464,7 +460,7 @@ TEST_F(ParameterProfiles, ColumnFormCurrentsAreScaledOnTheRowsDigits) {
     }
     const auto tenths = [](int n) { return std::to_string(n / 10) + "." + std::to_string(n % 10); };
     for (const int code : {4, 12, 35}) {
-        SystemSettings->MotorData.RatedCurrentCode = code;
+        settings.MotorData.RatedCurrentCode = code;
         for (int first = 0; first <= 2550; first += static_cast<int>(addresses.size())) {
             std::string rows;
             for (std::size_t i = 0; i < addresses.size(); ++i) {

@@ -4,36 +4,33 @@
 #include <algorithm>
 #include <memory>
 
-#include "KorvaneFixture.h"
+#include "DriveFixture.h"
 #include "ModelComThread.h"
 #include "RegisterDevice.h"
+#include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/ParameterTransfer.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TComThread208x.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/VariableNames.h"
-#include "korvane/windows/DialogHost.h"
 
 namespace {
 
 using korvane::CfgEntry;
-using korvane::SystemSettings;
 using korvane::TCfgInfo;
 using korvane::TypedNumber;
 namespace cfg = korvane::cfg;
+using namespace korvane::status;
 
-class TransferTest : public KorvaneTest {
+class TransferTest : public DriveTest {
   protected:
     void SetUp() override {
-        KorvaneTest::SetUp();
-        UseLanguage(ShippedLanguage("englisch.lng"));
-        language_ = app->SetLanguage(
-            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
-        SystemSettings->ComPortNumber = 1;
+        DriveTest::SetUp();
+        language_ = &LoadLanguage();
+        settings.ComPortNumber = 1;
         services.Clear();
     }
-    void TearDown() override { KorvaneTest::TearDown(); }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
         for (const auto& shown : services.Shown())
@@ -41,7 +38,6 @@ class TransferTest : public KorvaneTest {
         return captions;
     }
 
-    korvane::DialogHost host_{[this] { return app ? app->Language() : nullptr; }};
     korvane::TSprache* language_ = nullptr;
 };
 
@@ -49,11 +45,10 @@ class Transfer207x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        SystemSettings->DriveFamily = 1;
+        settings.DriveFamily = 1;
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
-        qlt_ = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread), loop,
-                                               &host_);
+        qlt_ = std::make_unique<korvane::TQLT>(settings, language_, std::move(thread), loop, &host);
         drive_.SetWord(0x01A0, 77);
         const auto entry = [](const char* key, std::uint16_t address, std::uint32_t flags,
                               float factor) {
@@ -83,7 +78,7 @@ class Transfer207x : public TransferTest {
     }
     std::size_t PreparationLines() {
         const std::size_t before = drive_.Lines().size();
-        EXPECT_EQ(qlt_->PrepareTransfer(nullptr), 0);
+        EXPECT_EQ(qlt_->PrepareTransfer(nullptr), kOk);
         return drive_.Lines().size() - before;
     }
     static std::size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
@@ -98,18 +93,18 @@ class Transfer207x : public TransferTest {
               "[Variable]\r\n"
               "0E30=Speed;0x0e30;1/min;1;5000;1.000000;0x00010000;g\r\n"
               "0E32=Offset;0x0e32;;-100;100;1.000000;0x00010000;g\r\n");
-        SystemSettings->CnfPath = Path("drive.cfg");
+        settings.CnfPath = Path("drive.cfg");
     }
 
     sim207x::Drive207x drive_;
     ModelComThread* thread_ = nullptr;
     std::unique_ptr<korvane::TQLT> qlt_;
-    TCfgInfo set_{Settings()};
+    TCfgInfo set_{settings};
 };
 
 TEST_F(Transfer207x, ReadTakesUsedEntriesByNameOrAddress) {
     const std::size_t start = drive_.Lines().size();
-    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), 0);
+    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), kOk);
     EXPECT_EQ(set_.entries[0].raw, 12);  // F3 by name, not the word at its address
     EXPECT_FLOAT_EQ(set_.entries[0].value.AsFloat(), 6.0f);
     EXPECT_EQ(set_.entries[1].raw, 3120);
@@ -121,7 +116,7 @@ TEST_F(Transfer207x, ReadTakesUsedEntriesByNameOrAddress) {
     EXPECT_TRUE(services.Shown().empty());
 
     drive_.SetFault(sim207x::Fault::Silent);
-    EXPECT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), -15);
+    EXPECT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), kLinkTestFailed);
     EXPECT_EQ(Captions(),
               (std::vector<std::string>{"Error - message no. 901", "Error - message no. 904"}));
 }
@@ -129,17 +124,17 @@ TEST_F(Transfer207x, ReadTakesUsedEntriesByNameOrAddress) {
 TEST_F(Transfer207x, WriteWithoutChangesSendsOnlyThePreparation) {
     const std::size_t preparation = PreparationLines();
     const std::size_t start = drive_.Lines().size();
-    EXPECT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), 0);
+    EXPECT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), kOk);
     EXPECT_EQ(drive_.Lines().size() - start, preparation);
     EXPECT_EQ(CountOf(LinesSince(start), "U1"), 0u);
 }
 
 TEST_F(Transfer207x, WriteAllWritesEveryUsedEntryTwiceThenStores) {
-    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), 0);
+    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), kOk);
     set_.entries[0].raw = static_cast<std::uint16_t>(-5);
     set_.entries[1].raw = 42;
     const std::size_t start = drive_.Lines().size();
-    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), 0);
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), kOk);
     EXPECT_EQ(drive_.Parameter("F3"), -5);
     EXPECT_EQ(drive_.Word(0x01A0), -5);  // the second pass by address
     EXPECT_EQ(drive_.Word(0x0E30), 42);
@@ -160,7 +155,7 @@ TEST_F(Transfer207x, ChangedEntriesOnlyWithTheirStoreAndTheTrigger) {
     set_.entries[1].flags |= cfg::kChanged | cfg::kTrigger;
     const std::size_t start = drive_.Lines().size();
     const rt::Millis before = loop.Now();
-    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), 0);
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), kOk);
     const auto lines = LinesSince(start);
     EXPECT_EQ(drive_.Word(0x0E30), 7);
     EXPECT_EQ(CountOf(lines, "\a"), 0u);  // no parameter changed
@@ -237,17 +232,16 @@ class Transfer208x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        SystemSettings->DriveFamily = 0;
-        SystemSettings->ModelNumber = 2082;
-        SystemSettings->MotorData.RatedCurrent = 40.0f;
+        settings.DriveFamily = 0;
+        settings.ModelNumber = 2082;
+        settings.MotorData.RatedCurrent = 40.0f;
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xFE40] = 0x1000;  // released for writing
         device_->registers[0xB616] = 0x0800;  // data set 2 active (4 - 2), switch off
         device_->registers[0xB650] = 500;     // fmax of data set 4: 50.0
         korvane::DeviceObjectSource source{[this] { return device_.get(); }, [](CQlt2082Com*) {}};
-        qlt_ = std::make_unique<korvane::TQLT>(Settings(), app->Language(),
-                                               std::make_unique<korvane::TComThread208x>(source),
-                                               loop, &host_);
+        qlt_ = std::make_unique<korvane::TQLT>(
+            settings, language_, std::make_unique<korvane::TComThread208x>(source), loop, &host);
         const auto entry = [](const char* key, std::uint32_t group, char type) {
             CfgEntry e;
             e.key = key;
@@ -278,19 +272,19 @@ class Transfer208x : public TransferTest {
 
     std::unique_ptr<RegisterDevice> device_;
     std::unique_ptr<korvane::TQLT> qlt_;
-    TCfgInfo set_{Settings()};
+    TCfgInfo set_{settings};
 };
 
 TEST_F(Transfer208x, ReadFindsTheTypeOfAnUntypedEntry) {
     set_.entries.erase(set_.entries.begin());  // nennstrom needs the data file
     set_.entries[0].type = 0;                  // akt_ds: the drive answers it as an integer
-    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), 0);
+    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set_), kOk);
     EXPECT_EQ(set_.entries[0].type, 'g');
     EXPECT_EQ(set_.entries[0].value, TypedNumber::Int(2));
     EXPECT_EQ(set_.entries[4].value, TypedNumber::Float(50.0f));
 
     device_->failing.insert(0xB650);
-    EXPECT_NE(korvane::ReadParameterSet(*qlt_, nullptr, set_), 0);
+    EXPECT_NE(korvane::ReadParameterSet(*qlt_, nullptr, set_), kOk);
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 911"}));
 }
 
@@ -300,8 +294,8 @@ TEST_F(Transfer208x, WriteSwitchesDataSetsAndRestoresThem) {
     set_.entries[3].value = TypedNumber::Float(45.5f);
     set_.entries[4].value = TypedNumber::Byte(1);
     set_.entries[5].value = TypedNumber::Float(60.0f);
-    // nennstrom cannot be written (-36): passed over without a message.
-    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), 0);
+    // nennstrom cannot be written (kReadOnly): passed over without a message.
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), kOk);
     EXPECT_TRUE(services.Shown().empty());
     EXPECT_EQ(device_->registers[0xB650 + 0x150], 455);
     EXPECT_EQ(device_->registers[0xB650], 600);
@@ -316,10 +310,10 @@ TEST_F(Transfer208x, WriteSwitchesDataSetsAndRestoresThem) {
     // Without write all only changed entries are written.
     device_->writes.clear();
     set_.entries[5].value = TypedNumber::Float(12.0f);
-    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), 0);
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), kOk);
     EXPECT_EQ(device_->registers[0xB650], 600);
     set_.entries[5].flags |= cfg::kChanged;
-    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), 0);
+    ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set_), kOk);
     EXPECT_EQ(device_->registers[0xB650], 120);
     EXPECT_TRUE(set_.entries[5].flags & cfg::kChanged);  // changed flags stay set
 }
@@ -337,7 +331,7 @@ TEST_F(Transfer208x, WaitsForTheReleaseUntilCancelled) {
 TEST_F(Transfer208x, SetWithoutTheDataSetVariablesIsNotWritten) {
     set_.entries.erase(set_.entries.begin() + 1);  // no akt_ds
     const int status = korvane::WriteParameterSet(*qlt_, nullptr, true, set_);
-    EXPECT_NE(status, 0);
+    EXPECT_NE(status, kOk);
     EXPECT_NE(status, 2);  // a failure, not a cancel
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 914"}));
     EXPECT_TRUE(device_->writes.empty());
@@ -349,7 +343,7 @@ TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHold
           "akt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;9;0;fmaxabs\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nakt_ds=1\r\nds_ex=1\r\nfmax=1\r\n");
-    SystemSettings->CnfPath = Path("anlage.cfg");
+    settings.CnfPath = Path("anlage.cfg");
     // Neither the limit, the data set, the switch nor data set 1.
     Write("set.par", "[Kopf]\r\nUmrichter=2082\r\n[Datensatz4]\r\nfmax=42.500\r\n");
     device_->registers[0xB60E] = 500;          // fmaxabs 50.0

@@ -25,14 +25,6 @@ const std::set<std::string> kDeclaringFiles = {"korvane/drive/SystemSettings.h",
 // body ends at the first line that is a closing brace alone.
 const std::string kSetterFile = "korvane/core/CsApplication.cpp";
 const std::string kSetterStart = "void CsApplication::ShareGlobals(";
-// Tests that still set the settings record through the globals. Each must still name them: a
-// file that no longer does is taken off this list, so that it cannot start again unnoticed.
-const std::set<std::string> kTestsStillOnTheGlobals = {
-    "tests/korvane/DescriptionTest.cpp",
-    "tests/korvane/KorvaneFixture.h",
-    "tests/korvane/ParameterFileTest.cpp",
-    "tests/korvane/ParameterTransferTest.cpp",
-};
 
 bool IsWordCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -56,7 +48,6 @@ bool NamesAGlobal(const std::string& line) {
 
 TEST(KorvaneGlobals, OnlyTheApplicationObjectSetsThemAndNothingElseNamesThem) {
     std::vector<std::string> offenders;
-    std::set<std::string> naming;
     bool setterSeen = false;
     layering::ForEachSourceFile(
         SUITE_SOURCE_DIR, [](const fs::path&) { return false; },
@@ -71,10 +62,7 @@ TEST(KorvaneGlobals, OnlyTheApplicationObjectSetsThemAndNothingElseNamesThem) {
                     setterSeen = inSetter = true;
                 else if (inSetter && line == "}")
                     inSetter = false;
-                if (inSetter || !NamesAGlobal(line))
-                    continue;
-                naming.insert(file);
-                if (!kTestsStillOnTheGlobals.count(file))
+                if (!inSetter && NamesAGlobal(line))
                     offenders.push_back(file + ":" + std::to_string(number) + ": " + line);
             }
         });
@@ -85,7 +73,4 @@ TEST(KorvaneGlobals, OnlyTheApplicationObjectSetsThemAndNothingElseNamesThem) {
             all += o + "\n";
         return all;
     }();
-    for (const std::string& file : kTestsStillOnTheGlobals)
-        EXPECT_TRUE(naming.count(file))
-            << file << " no longer names the globals: take it off the list";
 }

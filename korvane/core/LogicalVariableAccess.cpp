@@ -192,10 +192,9 @@ bool LogicalVariableAccess::ReadVariable207x(VariableDesignator& designator, int
     return true;
 }
 
-void LogicalVariableAccess::ReadSpecialValues(std::int32_t (&values)[5]) {
-    for (auto& value : values)
-        value = 1;
-    for (int i = 0; i < 5; ++i) {
+void LogicalVariableAccess::ReadSpecialValues(std::array<std::int32_t, 5>& values) {
+    values.fill(1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
         VariableDesignator designator{kSpecialAddresses[i]};
         ReadVariable(designator, &values[i]);
     }

@@ -2,6 +2,7 @@
 // Address access for both drive series (the 208x through the worker of the communication
 // thread, the 207x by its fast read), the curve recorder's single-value read, and the logical
 // variables of a 208x drive read and written through it with their decoders.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -53,7 +54,7 @@ class LogicalVariableAccess {
     // 2 with the value on success, 0 on failure.
     DriveResult ReadVariable(VariableDesignator& designator, int* value);
     // The five values the curve recorder scales by; each stays 1 where its read fails.
-    void ReadSpecialValues(std::int32_t (&values)[5]);
+    void ReadSpecialValues(std::array<std::int32_t, 5>& values);
 
     DriveStatus DecodeRatedCurrent(int configCode, int* amperes) const;
     static std::uint16_t DataSetAddress(std::uint16_t base, int dataSet);

@@ -130,8 +130,8 @@ DriveStatus LogicalVariableAccess::WriteByteField(const LogicalVariable& variabl
     const float ratedCurrent = settings_.MotorData.RatedCurrent;
     if (variable.scale == 0 && !(ratedCurrent > 0.0f))
         return kRatedCurrentUnknown;
-    const double raw = variable.scale ? static_cast<double>(value) * variable.scale
-                                      : value * 255.0 / ratedCurrent;
+    const double raw =
+        variable.scale ? static_cast<double>(value) * variable.scale : value * 255.0 / ratedCurrent;
     long byte = 0;
     if (!RoundToRange(raw, 0xFF, &byte))
         return kOutOfRange;

@@ -30,7 +30,7 @@ class CommandFileTest : public KorvaneTest {
         // Made once the language is loaded, as the program makes it: with its progress dialog.
         qlt_ = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread), loop,
                                                &host_);
-        progress_ = dynamic_cast<korvane::TFortschrittDialog*>(qlt_->ProgressDialog);
+        progress_ = dynamic_cast<korvane::TFortschrittDialog*>(qlt_->ProgressDialog());
         files_.loadDescription = [this](const std::string& path) {
             descriptionLoads_.push_back(path);
             return description_;

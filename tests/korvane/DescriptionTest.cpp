@@ -8,7 +8,7 @@
 #include "KorvaneFixture.h"
 #include "korvane/core/CodePage850.h"
 #include "korvane/core/DescriptionText.h"
-#include "korvane/core/LogicalVariables.h"
+#include "korvane/core/LogicalVariableTable.h"
 #include "korvane/core/TCfgInfo.h"
 #include "korvane/core/VariableLocation.h"
 #include "korvane/core/VariableNames.h"

@@ -12,7 +12,7 @@
 
 #include "RegisterDevice.h"
 #include "korvane/core/CsApplication.h"
-#include "korvane/core/LogicalVariables.h"
+#include "korvane/core/LogicalVariableTable.h"
 #include "korvane/core/SystemSettings.h"
 #include "korvane/core/TComThread208x.h"
 #include "korvane/core/TQLT.h"

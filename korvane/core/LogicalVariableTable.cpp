@@ -1,6 +1,7 @@
-#include "korvane/core/LogicalVariables.h"
+// Where each logical variable lies and how it converts: one row per id.
+#include "korvane/core/LogicalVariableTable.h"
 
-#include "korvane/core/TQLT.h"
+#include "korvane/core/LogicalVariableAccess.h"
 
 namespace korvane {
 

@@ -62,7 +62,7 @@ bool TIKFenster::ReadCurve(int k, std::int32_t* value) {
     if (!curve || !drive_)
         return false;
     if (!curve->Formula.empty()) {
-        const std::int32_t* w = drive_->SpecialValues;
+        const auto& w = drive_->SpecialValues();
         const ScalingWords scaling{w[0], w[1], w[2], w[3], w[4]};
         const CurveReader read = [this](const std::string& address, std::int32_t* word) {
             VariableDesignator designator{address};

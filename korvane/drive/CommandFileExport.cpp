@@ -236,8 +236,8 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
     if (ok)
         Report(host, CoreMessage::Text(13953, 937, 13215, rt::MB_OK | rt::MB_ICONINFORMATION));
     writer.lines.push_back(language->Text(13051));
-    if (drive.ComThread)
-        drive.ComThread->ClearReceive();
+    if (TComThread* thread = drive.ComThread())
+        thread->ClearReceive();
     if (!WriteExport(path, writer.lines, existed)) {
         Report(host, CoreMessage::Status(kFileNotWritable, status::kCommandFileNotOpened));
         return false;

@@ -149,8 +149,8 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
     progress->SetText(13341);
     progress->SetText(13342);
     progress->SetText(13343);
-    if (drive.ComThread)
-        drive.ComThread->ClearReceive();
+    if (TComThread* thread = drive.ComThread())
+        thread->ClearReceive();
     return result;
 }
 

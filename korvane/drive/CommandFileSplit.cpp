@@ -5,14 +5,13 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 
@@ -76,30 +75,6 @@ bool CreateWithLines(const std::string& path, const std::vector<std::string>& li
     }
     const bool closed = ::close(fd) == 0;
     return written == text.size() && closed;
-}
-
-// A copy of `from` at `to`, written beside it first and then renamed over it.
-bool CopyFileWhole(const std::string& from, const std::string& to) {
-    std::ifstream in(txt::FileSystemPath(from), std::ios::binary);
-    if (!in)
-        return false;
-    std::stringstream content;
-    content << in.rdbuf();
-    const std::string temporary = to + ".tmp~";
-    {
-        std::ofstream out(txt::FileSystemPath(temporary), std::ios::binary | std::ios::trunc);
-        out << content.str();
-        out.flush();
-        if (!out) {
-            RemoveFile(temporary);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(txt::FileSystemPath(temporary), txt::FileSystemPath(to), error);
-    if (error)
-        RemoveFile(temporary);
-    return !error;
 }
 
 }  // namespace
@@ -178,7 +153,8 @@ bool JoinCommandFile(TSprache* language, const std::string& commandPath,
     }
     if (!renewed)
         lines.push_back(MarkerLine(language));
-    if (txt::CanOpenForReading(commandPath) && !CopyFileWhole(commandPath, BackupPath(commandPath)))
+    if (txt::CanOpenForReading(commandPath) &&
+        !txt::CopyFileWhole(commandPath, BackupPath(commandPath)))
         return false;
     if (!txt::WriteTextLines(commandPath, lines))
         return false;

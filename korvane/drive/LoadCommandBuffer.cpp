@@ -113,7 +113,7 @@ void LoadCommandBuffer(TQLT& drive, TSprache* language, ui::TForm* parent,
     (void)parent;
     if (!language)
         return;
-    ProgressSink* progress = drive.ProgressDialog;
+    ProgressSink* progress = drive.ProgressDialog();
     if (progress) {
         progress->SetVisible(true);
         progress->SetCaption(13227);
@@ -123,8 +123,8 @@ void LoadCommandBuffer(TQLT& drive, TSprache* language, ui::TForm* parent,
     } catch (const StepFailure& failure) {
         ReportStepFailure(drive.Host(), failure);
     }
-    if (drive.ComThread)
-        drive.ComThread->ClearReceive();
+    if (TComThread* thread = drive.ComThread())
+        thread->ClearReceive();
     if (progress)
         progress->SetVisible(false);
 }

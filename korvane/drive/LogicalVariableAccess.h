@@ -2,6 +2,7 @@
 // Address access for both drive series (the 208x through the worker of the communication
 // thread, the 207x by its fast read), the curve recorder's single-value read, and the logical
 // variables of a 208x drive read and written through it with their decoders.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,11 @@ struct VariableDesignator {
 enum LogicalType : int { kTypeByte = 0, kTypeInt = 1, kTypeFloat = 2, kTypeText = 3 };
 inline constexpr int kLogicalTextSize = 16;
 
+// The parts are kept in one file per concern: the entry of the logical access with its typed
+// forms (LogicalVariableAccess.cpp), the table of the variables (LogicalVariableTable.cpp), their
+// read rules (LogicalReadRules.cpp) and write rules (LogicalWriteRules.cpp), the decoders of
+// drive codes (LogicalDecoders.cpp), the address access of both series (AddressAccess.cpp) and
+// the curve recorder's read (CurveVariableRead.cpp).
 class LogicalVariableAccess {
   public:
     // Works through `thread` and `exchange`, waits on `clock` (thread and clock may be null:
@@ -38,9 +44,12 @@ class LogicalVariableAccess {
     LogicalVariableAccess(const TSystemSettings& settings, TComThread* thread, rt::EventLoop* clock,
                           TextExchange& exchange, int& configCode);
 
-    // 208x: kOk or kRequestFailed. 207x: the number of fields read (1 with the value).
+    // Address access. 208x: kOk or kRequestFailed. 207x: the number of fields read (1 with the
+    // value).
     DriveResult ReadAddress(std::uint16_t address, int* value, bool is32Bit);
     DriveStatus WorkerWrite(std::uint16_t address, int value, bool is32Bit);
+
+    // The logical variables.
     DriveStatus AccessValue(int id, int dataSet, int type, void* value, bool read);
     DriveStatus ReadLogicalBool(int id, int dataSet, std::uint8_t* value);
     DriveStatus ReadLogicalInt(int id, int dataSet, int* value);
@@ -50,29 +59,50 @@ class LogicalVariableAccess {
     DriveStatus WriteLogicalInt(int id, int dataSet, int value);
     DriveStatus WriteLogicalFloat(int id, int dataSet, float value);
     DriveStatus WriteLogicalText(int id, int dataSet, const char* text);
-    // 2 with the value on success, 0 on failure.
+    static DriveStatus CheckAccess(bool read, bool readOnly, bool typeMatches);
+
+    // The curve recorder's read: 2 with the value on success, 0 on failure.
     DriveResult ReadVariable(VariableDesignator& designator, int* value);
     // The five values the curve recorder scales by; each stays 1 where its read fails.
-    void ReadSpecialValues(std::int32_t (&values)[5]);
+    void ReadSpecialValues(std::array<std::int32_t, 5>& values);
 
+    // Decoders of drive codes.
     DriveStatus DecodeRatedCurrent(int configCode, int* amperes) const;
     static std::uint16_t DataSetAddress(std::uint16_t base, int dataSet);
-    static DriveStatus CheckAccess(bool read, bool readOnly, bool typeMatches);
     DriveStatus DecodeFrequency(std::uint32_t value, float* frequency) const;
     static DriveStatus DecodeDirection(int word, int* direction);
 
   private:
+    // Address access.
+    bool Is208x() const;
     void Sleep(int ms);
+    DriveStatus RunWorker();
     // One 16-bit word: kOk on success, else the device status.
     DriveStatus Word(std::uint16_t address, int* value);
     // Two words as one 32-bit value, the same way.
     DriveStatus Long(std::uint16_t address, int* value);
+
+    // Read rules: the variable's words read and converted into `value`.
     DriveStatus ReadRule(const LogicalVariable& variable, int dataSet, LogicalValue& value);
+    DriveStatus ReadFromConfigCode(const LogicalVariable& variable, LogicalValue& value) const;
+    DriveStatus ReadFirmware(std::uint16_t address, LogicalValue& value);
+    DriveStatus ReadFrequency(std::uint16_t address, LogicalValue& value);
+    DriveStatus ReadFaultText(std::uint16_t address, LogicalValue& value);
+    DriveStatus ReadRatedVoltage(std::uint16_t address, LogicalValue& value);
+    DriveStatus ReadSoftwareType(std::uint16_t address, LogicalValue& value);
+    DriveStatus ReadDigitalSetPoint(std::uint16_t address, LogicalValue& value);
+    // Whether the motor turns, by the actual direction word.
+    DriveStatus ReadTurning(bool* turning);
+
+    // Write rules: `value` converted and written into the variable's words.
     DriveStatus WriteRule(const LogicalVariable& variable, int dataSet, const LogicalValue& value);
+    DriveStatus WriteRatedVoltage(std::uint16_t address, int value);
+    DriveStatus WriteSoftwareType(std::uint16_t address, int value);
+    DriveStatus WriteByteField(const LogicalVariable& variable, std::uint16_t address, float value);
     // Reads the word at `address`, hands it to `change` and writes the result back.
     template <typename Change>
     DriveStatus ModifyWord(std::uint16_t address, Change change);
-    DriveStatus RunWorker();
+
     // The 207x fast read of an address text such as "0x1ce" or "0x1ceL" (32 bits).
     bool ReadVariable207x(VariableDesignator& designator, int* value);
 

@@ -13,6 +13,7 @@
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 
@@ -243,7 +244,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
     const std::string marker = FileText(Language(), kCp850Marker);
     std::string old;
     const bool existed = ReadFileBytes(path, old);
-    if (existed && !CopyFileSafely(path, BackupPath(path)))
+    if (existed && !txt::CopyFileWhole(path, BackupPath(path)))
         return false;
     std::vector<std::string> lines;
     if (old.empty()) {

@@ -11,6 +11,7 @@
 #include "korvane/drive/TCfgInfo.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 
@@ -92,7 +93,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     if (path.empty())
         return false;
     std::string old;
-    if (ReadFileBytes(path, old) && !CopyFileSafely(path, BackupPath(path)))
+    if (ReadFileBytes(path, old) && !txt::CopyFileWhole(path, BackupPath(path)))
         return false;
     const TSystemSettings& s = *settings_;
     std::vector<std::string> lines = {

@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <system_error>
-
-#include <unistd.h>
 
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
@@ -79,23 +76,6 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
         start = end + 1;
     }
     return lines;
-}
-
-bool CopyFileSafely(const std::string& from, const std::string& to) {
-    const auto target = txt::FileSystemPath(to);
-    auto temporary = target;
-    temporary += ".tmp" + std::to_string(::getpid());
-    std::error_code error;
-    std::filesystem::copy_file(txt::FileSystemPath(from), temporary,
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!error)
-        std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
 }
 
 std::string FileText(TSprache* language, int id) {

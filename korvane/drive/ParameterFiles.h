@@ -31,9 +31,6 @@ std::string BackupPath(const std::string& path);
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // The lines of `bytes`: a line ends at LF, a CR before the LF belongs to the line end.
 std::vector<std::string> SplitLines(const std::string& bytes);
-// Copies `from` to a temporary file beside `to` and renames it over `to`; false (and `to`
-// unchanged) when that fails.
-bool CopyFileSafely(const std::string& from, const std::string& to);
 
 class TSprache;
 

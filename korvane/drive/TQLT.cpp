@@ -19,21 +19,17 @@ TQLT::TQLT(TSystemSettings& settings, TSprache* language, std::unique_ptr<TComTh
       exchange_(settings_, thread_.get(), clock_, host_),
       commandBuffer_(exchange_),
       access_(settings_, thread_.get(), clock_, exchange_, ConfigCode) {
-    ComThread = thread_.get();
-    if (ComThread && ComThread->Open(settings_.ComPortNumber)) {
-        settings_.LinkBaudRate = ComThread->GetBaud();
+    if (thread_ && thread_->Open(settings_.ComPortNumber)) {
+        settings_.LinkBaudRate = thread_->GetBaud();
     } else {
         settings_.ComPortNumber = -1;
         settings_.LinkBaudRate = -1;
     }
-    for (auto& value : SpecialValues)
-        value = 1;
+    specialValues_.fill(1);
     // The drive object's own progress display, on the main window, hidden until a command-buffer
     // load shows it.
-    if (host_ && language) {
+    if (host_ && language)
         ownProgress_ = host_->OpenProgress(language->Parent(), false);
-        ProgressDialog = ownProgress_.get();
-    }
 }
 
 TQLT::TQLT(TSystemSettings& settings)
@@ -53,8 +49,8 @@ std::unique_ptr<TComThread> TQLT::MakeComThread(const TSystemSettings& settings)
 }
 
 void TQLT::Close() {
-    if (ComThread)
-        ComThread->Close();
+    if (thread_)
+        thread_->Close();
 }
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 // delegates to its text exchange, its command buffer and its logical access. All of them run
 // on the window thread and wait on the clock given at construction, in fixed steps, while the
 // drive answers.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -165,36 +166,22 @@ class TQLT {
     DriveResult ReadVariable(VariableDesignator& designator, int* value) {
         return access_.ReadVariable(designator, value);
     }
-    void ReadSpecialValues() { access_.ReadSpecialValues(SpecialValues); }
+    void ReadSpecialValues() { access_.ReadSpecialValues(specialValues_); }
+    // The five values ReadSpecialValues read (1 where a read failed).
+    const std::array<std::int32_t, 5>& SpecialValues() const { return specialValues_; }
 
-    DriveStatus DecodeRatedCurrent(int configCode, int* amperes) const {
-        return access_.DecodeRatedCurrent(configCode, amperes);
-    }
     static std::uint16_t DataSetAddress(std::uint16_t base, int dataSet) {
         return LogicalVariableAccess::DataSetAddress(base, dataSet);
     }
-    static DriveStatus CheckAccess(bool read, bool readOnly, bool typeMatches) {
-        return LogicalVariableAccess::CheckAccess(read, readOnly, typeMatches);
-    }
-    DriveStatus DecodeFrequency(std::uint32_t value, float* frequency) const {
-        return access_.DecodeFrequency(value, frequency);
-    }
-    static DriveStatus DecodeDirection(int word, int* direction) {
-        return LogicalVariableAccess::DecodeDirection(word, direction);
-    }
 
-    // The communication thread; the drive object's parts were given the same one at
-    // construction.
-    TComThread* ComThread = nullptr;
-    // The object's own progress display (made by the host), shown by the command-buffer load;
-    // a caller may point it at another one.
-    ProgressSink* ProgressDialog = nullptr;
+    // The communication thread (null for stand-ins); the drive object's parts were given the
+    // same one at construction.
+    TComThread* ComThread() const { return thread_.get(); }
+    // The object's own progress display (made by the host; null without one), shown by the
+    // command-buffer load.
+    ProgressSink* ProgressDialog() const { return ownProgress_.get(); }
     // Where the object's messages and progress displays go; null shows nothing.
     CoreHost* Host() const { return host_; }
-    char WorkText[300] = {};
-    std::int32_t SpecialValues[5] = {};
-    // The low byte of the config word once it has been read; -1 until then.
-    int ConfigCode = -1;
 
   protected:
     // For stand-ins of the drive object: no thread, no clock, no language.
@@ -207,6 +194,11 @@ class TQLT {
     rt::EventLoop* clock_ = nullptr;
     CoreHost* host_ = nullptr;
     std::unique_ptr<ProgressSink> ownProgress_;
+    // A work buffer for the texts of the command-buffer steps (they build theirs as strings).
+    char WorkText[300] = {};
+    std::array<std::int32_t, 5> specialValues_ = {};
+    // The low byte of the config word once the logical access has read it; -1 until then.
+    int ConfigCode = -1;
     // The three parts the drive object's operations are delegated to.
     TextExchange exchange_;
     CommandBufferBlocks commandBuffer_;

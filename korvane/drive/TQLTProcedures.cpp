@@ -80,7 +80,7 @@ DriveStatus TQLT::PrepareTransfer(ProgressSink* progress) {
 }
 
 TQLT::PrepareFailure TQLT::PrepareBlockTransfer(bool showProgress) {
-    ProgressSink* progress = showProgress ? ProgressDialog : nullptr;
+    ProgressSink* progress = showProgress ? ProgressDialog() : nullptr;
     if (progress) {
         progress->SetText(13203);
         progress->SetText(13205);

@@ -1,7 +1,6 @@
 #include "korvane/windows/CsEditFile.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +15,8 @@
 #include "korvane/windows/TBlockPrintout.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 
@@ -55,31 +56,6 @@ std::size_t FindLineStarting(const std::string& text, const std::string& what) {
         if (FindNoCase(text, what, at + 1) == at + 1)
             return at;
     return std::string::npos;
-}
-
-// Writes `content` to a temporary file beside `path` and renames it over `path`.
-bool WriteWhole(const std::string& path, const std::string& content) {
-    const std::string temporary = path + ".tmp~";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << content;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -221,7 +197,7 @@ bool CsEditFile::ReadTextFile(const std::string& name) {
         path = state_.ProgramPartPath;
     if (path.empty())
         return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(txt::FileSystemPath(path), std::ios::binary);
     if (!in)
         return false;
     std::stringstream content;
@@ -242,7 +218,7 @@ bool CsEditFile::WriteTextFile(const std::string& name) {
     std::string content = control_.Text();
     if (block_ == kProgramPart && context_.language)
         content += context_.language->Text(kWrittenMarkerLine) + "\r\n";
-    if (!WriteWhole(path, content))
+    if (!txt::WriteFileWhole(path, [&content](std::ostream& out) { out << content; }))
         return false;
     control_.SetModified(false);
     return true;

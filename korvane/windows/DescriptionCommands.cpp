@@ -17,6 +17,8 @@
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/WholeFile.h"
+#include "platform/text/Windows1252.h"
 
 namespace korvane {
 
@@ -156,31 +158,26 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
         language.NumberedMessageBox(kWarningCaption, 2619, language.Format(13014, {leftOut}),
                                     rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
         return false;
-    // Written beside the target first; the old file becomes the backup only once the new one
-    // is complete.
-    const std::string written = cfgPath + ".new";
-    std::filesystem::remove(txt::FileSystemPath(written), error);
-    bool ok = true;
-    for (const auto& [entry, value] : values) {
-        const char* section =
-            !entry->key.empty() && entry->key[0] == '0' ? "Variable" : "Parameter";
-        ok = ok && os::WriteProfileString(written, section, entry->key, value);
-    }
-    if (ok && targetExists) {
-        const auto backup = txt::FileSystemPath(WithExtension(cfgPath, ".bak"));
-        std::filesystem::remove(backup, error);
-        std::filesystem::rename(target, backup, error);
-        ok = !error;
-    }
-    if (ok) {
-        std::filesystem::rename(txt::FileSystemPath(written), target, error);
-        ok = !error;
-    }
-    if (!ok) {
-        std::filesystem::remove(txt::FileSystemPath(written), error);
+    // Written beside the target first; the old file is copied to the backup only once the new
+    // one is complete, and stays in place until the new one replaces it.
+    const auto writeConversion = [&](const std::filesystem::path& temporary) {
+        const std::u8string name = temporary.u8string();
+        const std::string written = txt::Utf8ToAnsi(std::string(name.begin(), name.end()));
+        for (const auto& [entry, value] : values) {
+            const char* section =
+                !entry->key.empty() && entry->key[0] == '0' ? "Variable" : "Parameter";
+            if (!os::WriteProfileString(written, section, entry->key, value))
+                return false;
+        }
+        std::error_code ignored;
+        if (!std::filesystem::exists(temporary, ignored))
+            return false;  // nothing was written
+        return !targetExists || txt::CopyFileWhole(cfgPath, WithExtension(cfgPath, ".bak"));
+    };
+    const bool ok = static_cast<bool>(txt::ReplaceFile(target, writeConversion));
+    if (!ok)
         language.NumberedMessageBox(kErrorCaption, 2605, language.Format(13013, {cfgPath}),
                                     rt::MB_OK | rt::MB_ICONSTOP);
-    }
     return ok;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/StdControls.h"
@@ -478,19 +479,13 @@ void TParaEditorDialog::CmTransfer() {
 bool TParaEditorDialog::SaveAs(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const bool sameFile = fs::exists(path, error) && fs::equivalent(path, fileName_, error);
-    if (Is207x() && !sameFile) {
-        // The program text of the command file travels with the copy: copied to a temporary
-        // file first and renamed over the target, so a failed copy leaves the target whole.
-        const std::string temporary = path + ".tmp~";
-        fs::copy_file(fileName_, temporary, fs::copy_options::overwrite_existing, error);
-        if (!error)
-            fs::rename(temporary, path, error);
-        if (error) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
+    const fs::path target = txt::FileSystemPath(path);
+    const bool sameFile =
+        fs::exists(target, error) && fs::equivalent(target, txt::FileSystemPath(fileName_), error);
+    // The program text of the command file travels with the copy; a failed copy leaves the
+    // target whole.
+    if (Is207x() && !sameFile && !txt::CopyFileWhole(fileName_, path))
+        return false;
     if (CommandFileMode()) {
         if (!description_.WriteParFile(state_->ParamPartPath, false))
             return false;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/text/NumberText.h"
+#include "platform/text/WholeFile.h"
 
 namespace os {
 
@@ -194,32 +195,32 @@ void RegistryFile::Save(const std::filesystem::path& file) const {
     if (ec)
         throw ERegistryException("Cannot create the registry folder " +
                                  file.parent_path().string());
-    const std::filesystem::path temp =
-        file.parent_path() / (file.filename().string() + ".tmp" + std::to_string(getpid()));
     const std::string content = Serialize();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw ERegistryException("Cannot write the registry file " + file.string());
-    std::size_t written = 0;
-    bool ok = true;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
+    // The content is on the disk before it replaces the old file.
+    const auto writeSynced = [&content](const std::filesystem::path& temporary) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        std::size_t written = 0;
+        bool ok = true;
+        while (written < content.size()) {
+            const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                ok = false;
+                break;
+            }
+            written += static_cast<std::size_t>(n);
         }
-        written += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.c_str());
+        if (ok && ::fsync(fd) != 0)
+            ok = false;
+        if (::close(fd) != 0)
+            ok = false;
+        return ok;
+    };
+    if (!txt::ReplaceFile(file, writeSynced))
         throw ERegistryException("Cannot write the registry file " + file.string());
-    }
 }
 
 const RegistryKeyData* RegistryFile::FindKey(std::string_view path) const {

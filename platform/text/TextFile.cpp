@@ -1,10 +1,9 @@
 #include "platform/text/TextFile.h"
 
-#include <unistd.h>
 #include <system_error>
 
-#include "platform/text/NumberText.h"
 #include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 
 namespace txt {
 
@@ -76,33 +75,12 @@ bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
 }
 
 bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines) {
-    const auto target = FileSystemPath(path);
-    auto temporary = target;
-    temporary += ".tmp" + IntToStr(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
+    return WriteFileWhole(path, [&lines](std::ostream& out) {
         for (const std::string& line : lines) {
             out.write(line.data(), static_cast<std::streamsize>(line.size()));
             out.write("\r\n", 2);
         }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    });
 }
 
 }  // namespace txt

@@ -1,11 +1,10 @@
 #include "pultrix/recorder/RecordingSave.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 
 namespace pultrix {
 
@@ -25,16 +24,13 @@ std::string SaveRecordingCopy(const std::string& source, const std::string& targ
     std::ifstream in(txt::FileSystemPath(source), std::ios::binary);
     if (!in.is_open())
         return "The recording " + source + " cannot be opened.";
-    const std::filesystem::path targetPath = txt::FileSystemPath(target);
-    // Beside the target, so the rename stays on one file system.
-    auto temporary = targetPath;
-    temporary += ".tmp" + std::to_string(::getpid());
-
-    std::error_code ignored;
-    {
+    std::string failure;
+    const auto copyWithComment = [&](const std::filesystem::path& temporary) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "No file can be created in the folder of " + target + ".";
+        if (!out) {
+            failure = "No file can be created in the folder of " + target + ".";
+            return false;
+        }
         std::string line;
         while (std::getline(in, line) && !IsCommentSection(line)) {
             out << line;
@@ -42,26 +38,26 @@ std::string SaveRecordingCopy(const std::string& source, const std::string& targ
             out << (in.eof() ? "\r\n" : "\n");
         }
         if (in.bad()) {
-            out.close();
-            std::filesystem::remove(temporary, ignored);
-            return "The recording " + source + " cannot be read.";
+            failure = "The recording " + source + " cannot be read.";
+            return false;
         }
         out << kCommentSection << "\r\n";
         for (const std::string& text : comment)
             out << text << "\r\n";
         out.close();
         if (!out) {
-            std::filesystem::remove(temporary, ignored);
-            return "The recording cannot be written to " + target + ".";
+            failure = "The recording cannot be written to " + target + ".";
+            return false;
         }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, targetPath, error);
-    if (error) {
-        std::filesystem::remove(temporary, ignored);
-        return "The recording cannot be saved as " + target + ": " + error.message();
-    }
-    return {};
+        return true;
+    };
+    const txt::FileReplacement saved =
+        txt::ReplaceFile(txt::FileSystemPath(target), copyWithComment);
+    if (saved)
+        return {};
+    if (!failure.empty())
+        return failure;
+    return "The recording cannot be saved as " + target + ": " + saved.error.message();
 }
 
 }  // namespace pultrix

@@ -313,6 +313,23 @@ TEST_F(CommandEditorTest, TheProgramPartClosesOnlyWithItsPairAndSavesIntoThePart
     EXPECT_EQ(state.CommandFileOpen, 0);
 }
 
+TEST_F(CommandEditorTest, AProgramPartWhoseNameIsNotAsciiIsReadAndWrittenUnderThatName) {
+    // The part file lies on the disk under the file-system form of its name.
+    Write("pr\xC3\xB6g.tmp", "X1 ; go\r\n");
+    korvane::MdiWindowState& state = client->State();
+    state.CommandFileOpen = 1;
+    state.ParFileEditorOpen = 1;
+    state.CommandFilePath = Path("lift.kom");
+    state.ProgramPartPath = Path("pr\xF6g.tmp");
+    auto* program = client->Adopt(
+        std::make_unique<CsMdiChild>(CsEditFile::kProgramPart, state, Context(), Path("lift.kom")));
+    CsEditFile& editor = static_cast<CsMdiChild*>(program)->Editor();
+    EXPECT_EQ(editor.Control().Text(), "X1 ; go\r\n");
+    editor.Control().UserSetText("B0\r\n");
+    EXPECT_TRUE(editor.WriteTextFile());
+    EXPECT_EQ(Read("pr\xC3\xB6g.tmp"), "B0\r\n" + language->Text(13051) + "\r\n");
+}
+
 TEST_F(CommandEditorTest, ACommandFileOpensAsAPairOnItsParts) {
     Write("lift.kom", "P=\r\nF1 12\r\nU1\r\n=P\r\n:3\r\nX1 ; go\r\n");
     std::vector<std::string> paramEditors;

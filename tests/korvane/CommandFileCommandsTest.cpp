@@ -107,7 +107,7 @@ TEST_F(CommandFileCommandsTest, TheDriveObjectsOwnProgressDialogShowsTheBufferLo
     korvane::TQLT& connected = *app->SetDrive(std::make_unique<korvane::TQLT>(
         Settings(), app->Language(), std::make_unique<SelectiveComThread>(simulated, loop), loop,
         &host));
-    auto* progress = dynamic_cast<korvane::TFortschrittDialog*>(connected.ProgressDialog);
+    auto* progress = dynamic_cast<korvane::TFortschrittDialog*>(connected.ProgressDialog());
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->ParentWindow(), &app->Frame());
     EXPECT_FALSE(progress->Visible());

@@ -25,7 +25,7 @@ class CommandFileTest : public DriveTest {
         thread_ = thread.get();
         // Made once the language is loaded, as the program makes it: with its progress display.
         qlt_ = std::make_unique<korvane::TQLT>(settings, language_, std::move(thread), loop, &host);
-        progress_ = dynamic_cast<RecordedProgress*>(qlt_->ProgressDialog);
+        progress_ = dynamic_cast<RecordedProgress*>(qlt_->ProgressDialog());
         files_.loadDescription = [this](const std::string& path) {
             descriptionLoads_.push_back(path);
             return description_;

@@ -150,6 +150,20 @@ TEST_F(DescriptionCommandsTest, DecliningChangesNoFile) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(DescriptionCommandsTest, AConversionThatWritesNothingLeavesTheOldConfigurationInPlace) {
+    // Every entry is left out: there is no new file to replace the old one with.
+    Write("lift.cnf", CnfImage({{.key = "F3", .address = "1a3", .text = "Broken", .factor = 0}}));
+    services.AnswerFileDialog(Path("lift.cnf"));
+    services.AnswerMessageBox(rt::IDYES);
+    services.AnswerMessageBox(rt::IDOK);
+    services.AnswerMessageBox(rt::IDOK);
+    app->Command(DescriptionCommands::kCmOpenCfgEditor);
+    EXPECT_EQ(MessageNumbers(), (std::vector<int>{2604, 2605, 2619, 2605}));
+    EXPECT_EQ(Read("lift.cfg"), "old");
+    EXPECT_EQ(Read("lift.bak"), "older");
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(DescriptionCommandsTest, AnUpperCaseConfigurationOpensUnderItsOwnName) {
     Write("Lift.CFG", "[Parameter]\n");
     services.AnswerFileDialog(Path("Lift.CFG"));

@@ -9,7 +9,7 @@
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/DescriptionText.h"
 #include "korvane/drive/DriveStatus.h"
-#include "korvane/drive/LogicalVariables.h"
+#include "korvane/drive/LogicalVariableTable.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/VariableLocation.h"
 #include "korvane/drive/VariableNames.h"

@@ -388,7 +388,7 @@ TEST_F(DriveProtocol, CurveReadsTakeTheSignedFastReply) {
 
     drive_.SetFault(Fault::None);
     qlt_->ReadSpecialValues();
-    EXPECT_EQ(std::vector<int>(qlt_->SpecialValues, qlt_->SpecialValues + 5),
+    EXPECT_EQ(std::vector<int>(qlt_->SpecialValues().begin(), qlt_->SpecialValues().end()),
               (std::vector<int>{120, 3120, -42, 500, 1}));
 }
 

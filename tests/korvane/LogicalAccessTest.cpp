@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "RegisterDevice.h"
-#include "korvane/drive/LogicalVariables.h"
+#include "korvane/drive/LogicalVariableTable.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TComThread208x.h"
 #include "korvane/drive/TQLT.h"

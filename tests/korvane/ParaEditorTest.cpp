@@ -13,6 +13,7 @@
 #include "korvane/windows/TAutoParDialog.h"
 #include "korvane/windows/TParaEditorDialog.h"
 #include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/Windows1252.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 
@@ -187,7 +188,9 @@ TEST_F(ParaEditorTest, SaveAsKeepsTheProgramTextOnTheOpenFileAndInACopy) {
     const struct {
         const char* name;
         const char* target;
-    } cases[] = {{"onto the open file", "motor.kom"}, {"onto a new file", "copy.kom"}};
+    } cases[] = {{"onto the open file", "motor.kom"},
+                 {"onto a new file", "copy.kom"},
+                 {"onto a new file whose name is not ASCII", "k\xF6pie.kom"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Write("motor.kom", kCommandFile);
@@ -198,7 +201,7 @@ TEST_F(ParaEditorTest, SaveAsKeepsTheProgramTextOnTheOpenFileAndInACopy) {
         Type(1, "20");
         services.AnswerFileDialog(Path(c.target));
         editor->Command(TParaEditorDialog::kSaveAs);
-        const std::string saved = Read(c.target);
+        const std::string saved = Read(txt::AnsiToUtf8(c.target));  // the name on the disk
         EXPECT_NE(saved.find("F3\r\n40\r\n"), std::string::npos) << saved;
         EXPECT_NE(saved.find("program line 2\r\n"), std::string::npos) << saved;
         EXPECT_EQ(editor->FileName(), Path(c.target));

@@ -1,6 +1,7 @@
-#include "korvane/drive/LogicalVariables.h"
+// Where each logical variable lies and how it converts: one row per id.
+#include "korvane/drive/LogicalVariableTable.h"
 
-#include "korvane/drive/TQLT.h"
+#include "korvane/drive/LogicalVariableAccess.h"
 
 namespace korvane {
 

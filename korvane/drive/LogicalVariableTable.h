@@ -65,4 +65,15 @@ struct LogicalValue {
 
 extern const std::array<LogicalVariable, kVariableCount> LogicalVariables;
 
+// Words with a fixed role in the rules of several variables.
+inline constexpr std::uint16_t kConfigWord = 0xFE00;
+inline constexpr std::uint16_t kControlWord = 0x0066;
+// The bit of the config word that marks the rated-voltage variant.
+inline constexpr int kVariantBit = 0x40;
+
+// Whether the rated-voltage variables of `modelNumber` convert by the drive's rated voltage.
+inline bool ConvertsVoltage(int modelNumber) {
+    return modelNumber == 2082 || modelNumber == 2083;
+}
+
 }  // namespace korvane

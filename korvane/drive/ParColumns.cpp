@@ -59,7 +59,7 @@ std::optional<txt::ExactDecimal> ReadValue(const std::string& text) {
     }
     if (!value)
         return std::nullopt;
-    const std::optional<std::int64_t> whole = txt::TruncatedProduct(*value, txt::ExactDecimalOf(1));
+    const std::optional<std::int64_t> whole = txt::WholePart(*value);
     if (!whole || *whole < INT_MIN || *whole > INT_MAX)
         return std::nullopt;
     return value;
@@ -159,8 +159,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
             } else if (type == 1) {
                 entry.type = 'g';
                 // Read into the int range with the row.
-                int value = static_cast<int>(
-                    txt::TruncatedProduct(row->value, txt::ExactDecimalOf(1)).value_or(0));
+                int value = static_cast<int>(txt::WholePart(row->value).value_or(0));
                 if (entry.address == nennspg) {
                     if (settings_->OfflineFlag)
                         settings_->MotorData.RatedVoltage = value;

@@ -110,8 +110,7 @@ std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& t
         v = txt::ExactDecimalOf(raw);
     } else if (entry.type == 'g' || entry.type == 'f') {
         if (entry.type == 'g') {
-            const std::optional<std::int64_t> whole =
-                txt::TruncatedProduct(*v, txt::ExactDecimalOf(1));
+            const std::optional<std::int64_t> whole = txt::WholePart(*v);
             if (!whole)
                 return std::nullopt;
             v = txt::ExactDecimalOf(*whole);

@@ -352,8 +352,7 @@ void TCfgEditorDialog::TakeLimit(bool upper) {
     const std::string text = ItemText(id);
     std::optional<txt::ExactDecimal> value = LeadingDecimal(text);
     if (value && current_.type == 'g') {
-        const std::optional<std::int64_t> whole =
-            txt::TruncatedProduct(*value, txt::ExactDecimalOf(1));
+        const std::optional<std::int64_t> whole = txt::WholePart(*value);
         value = whole ? std::optional(txt::ExactDecimalOf(*whole)) : std::nullopt;
     }
     const std::optional<txt::ExactDecimal> factor = txt::ShortestDecimalOf(current_.factor);

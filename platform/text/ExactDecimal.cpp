@@ -158,6 +158,10 @@ std::optional<std::int64_t> TruncatedProduct(const ExactDecimal& value,
     return Signed(product, negative);
 }
 
+std::optional<std::int64_t> WholePart(const ExactDecimal& value) {
+    return TruncatedProduct(value, ExactDecimalOf(1));
+}
+
 std::optional<std::int64_t> TruncatedQuotient(const ExactDecimal& value,
                                               const ExactDecimal& divisor) {
     if (divisor.digits == 0)

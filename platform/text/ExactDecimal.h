@@ -28,6 +28,10 @@ std::optional<ExactDecimal> ParseExactDecimal(std::string_view text, char separa
 // An integer as an exact decimal.
 ExactDecimal ExactDecimalOf(std::int64_t value);
 
+// The whole part of `value`, truncated toward zero ("-0,7" gives 0); nothing when it leaves the
+// 64-bit range.
+std::optional<std::int64_t> WholePart(const ExactDecimal& value);
+
 // value x factor, truncated toward zero; nothing when the result leaves the 64-bit range.
 std::optional<std::int64_t> TruncatedProduct(const ExactDecimal& value, const ExactDecimal& factor);
 

@@ -97,6 +97,14 @@ TEST(ExactDecimal, TruncatesTowardZeroBetweenSteps) {
         EXPECT_EQ(TruncatedProduct(c.value, c.factor), c.product) << c.value << " x " << c.factor;
         EXPECT_EQ(TruncatedQuotient(c.value, c.factor), c.quotient) << c.value << " / " << c.factor;
     }
+    // The whole part alone, as a whole-number field takes a typed decimal.
+    const struct {
+        const char* value;
+        std::optional<std::int64_t> whole;
+    } wholes[] = {
+        {"12,9", 12}, {"-12,9", -12}, {"-0,7", 0}, {"1,5E2", 150}, {"1E30", std::nullopt}};
+    for (const auto& w : wholes)
+        EXPECT_EQ(WholePart(*ParseExactDecimal(w.value)), w.whole) << w.value;
 }
 
 TEST(ExactDecimal, ReadsTheDigitsAsWritten) {

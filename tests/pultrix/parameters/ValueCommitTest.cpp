@@ -162,8 +162,9 @@ TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(Cell(4, row), "5");
         EXPECT_EQ(Cell(8, row), "5");
-        if (c.status == CommitStatus::Refused)
+        if (c.status == CommitStatus::Refused) {
             EXPECT_FALSE(result.message.empty());
+        }
     }
     // Nothing to commit while the entry or the maximum is empty.
     EXPECT_EQ(CommitNumberValue(At(1), "", "0", "9").status, CommitStatus::Ignored);
@@ -344,7 +345,7 @@ TEST_F(ValueCommitTest, PartValuesJoinTheirFields) {
         EXPECT_EQ(result.write.registers, c.registers);
         EXPECT_EQ(result.write.reference, 40101 + 250);
     }
-    for (const std::string& bad : {"70000", "-1", "1,5", "x", ""}) {
+    for (const std::string bad : {"70000", "-1", "1,5", "x", ""}) {
         data = {};
         const int row = AddRow({{24, "."}, {25, "2"}});
         const CommitResult result = CommitPartValue(At(row), {"1", bad});

@@ -3,7 +3,6 @@
 // of the module groups, and keeps it open for typing; each module grid shows its columns whole,
 // one at a time, as its scroll bar moves through them.
 
-#include <QScrollBar>
 #include <QTest>
 
 #include "../shell/ShellFixture.h"
@@ -11,6 +10,7 @@
 #include "platform/qt/QtProgram.h"
 #include "pultrix/description/PowerModuleCount.h"
 #include "pultrix/shell/UserLevels.h"
+#include "tests/platform/qt/WindowDriver.h"
 
 namespace {
 
@@ -95,14 +95,8 @@ TEST_F(PebbViewerQtTest, EachGridShowsWholeColumnsOneAtATime) {
         for (const int number : {1, 9}) {
             SCOPED_TRACE(number);
             ui::TStringGrid& grid = viewer.Module(number).grid;
-            QWidget* widget = binding.WidgetOf(grid);
-            ASSERT_NE(widget, nullptr);
-            QScrollBar* bar = nullptr;
-            for (QScrollBar* candidate : widget->findChildren<QScrollBar*>())
-                if (candidate->orientation() == Qt::Horizontal && candidate->isVisible())
-                    bar = candidate;
-            ASSERT_NE(bar, nullptr);
-            bar->setValue(0);
+            const int width = qttest::WindowDriver(binding).Geometry(grid).Width();
+            grid.UserScroll(ui::TGridAxis::Cols, 0);
             qtp::ProcessPendingEvents();
             std::vector<int> shownColumns;
             for (int position = 0;; ++position) {
@@ -114,17 +108,16 @@ TEST_F(PebbViewerQtTest, EachGridShowsWholeColumnsOneAtATime) {
                         continue;
                     drawn.push_back(col);
                     EXPECT_GE(cell.Left, 0) << col;
-                    EXPECT_LE(cell.Right, widget->width()) << col;
+                    EXPECT_LE(cell.Right, width) << col;
                 }
                 ASSERT_EQ(drawn.size(), 1u) << "position " << position;
                 shownColumns.push_back(drawn[0]);
-                if (bar->value() == bar->maximum())
+                const ui::TGridScrollBar bar = grid.ScrollBar(ui::TGridAxis::Cols);
+                if (bar.position == bar.max)
                     break;
                 // The bar's right arrow, as the user clicks it.
-                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                                  QPoint(bar->width() - 4, bar->height() / 2));
-                qtp::ProcessPendingEvents();
-                ASSERT_EQ(bar->value(), position + 1);
+                ASSERT_TRUE(qttest::WindowDriver(binding).ClickScrollRight(grid));
+                ASSERT_EQ(grid.ScrollBar(ui::TGridAxis::Cols).position, position + 1);
             }
             const std::vector<int> expected =
                 level == 0 ? std::vector<int>{2, 4, 11, 12}

@@ -3,7 +3,6 @@
 // show the link's settings, a write with an empty value field sends nothing and says what it
 // needs, and every write with the value the README names for it is answered, as the reads show.
 
-#include <QComboBox>
 #include <memory>
 
 #include "DemoRunFixture.h"
@@ -24,12 +23,7 @@ class DemoTestPanelQt : public shelltest::DemoRunFixture {
         DemoRunFixture::TearDown();
     }
 
-    QString Shown(const ui::TControl& control) {
-        QWidget& widget = qttest::Widget(*binding, control);
-        if (auto* box = qobject_cast<QComboBox*>(&widget))
-            return box->currentText();
-        return qttest::ShownText(*binding, control);
-    }
+    QString Shown(const ui::TControl& control) { return qttest::ShownText(*binding, control); }
     TFormTest::RequestRow& Panel(TFormTest::Request request) {
         return program->FormTest.Row(request);
     }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 #include <stdexcept>
 
@@ -108,6 +109,18 @@ bool WindowDriver::Shown(const ui::TControl& control) const {
 bool WindowDriver::HasFocus(const ui::TControl& control) const {
     const QWidget* widget = binding_.WidgetOf(control);
     return widget && widget->isVisible() && widget->hasFocus();
+}
+
+bool WindowDriver::ClickScrollRight(const ui::TControl& control) const {
+    for (QScrollBar* bar : Required(binding_.WidgetOf(control))->findChildren<QScrollBar*>()) {
+        if (bar->orientation() != Qt::Horizontal || !bar->isVisible())
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(bar->width() - 4, bar->height() / 2));
+        qtp::ProcessPendingEvents();
+        return true;
+    }
+    return false;
 }
 
 std::string WindowDriver::FieldText(const ui::TControl& control) const {

@@ -30,6 +30,9 @@ class WindowDriver {
     // Gives an edit or spin box the focus, selects its text and types `text` (Windows-1252) in its
     // place.
     void Retype(const ui::TControl& control, const std::string& text) const;
+    // A click on the right arrow of the control's horizontal scroll bar; false when it shows
+    // none.
+    bool ClickScrollRight(const ui::TControl& control) const;
 
     // Whether the control has a widget and it is shown on screen.
     bool Shown(const ui::TControl& control) const;

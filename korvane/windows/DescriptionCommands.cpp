@@ -169,10 +169,9 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
             if (!os::WriteProfileString(written, section, entry->key, value))
                 return false;
         }
-        std::error_code ignored;
-        if (!std::filesystem::exists(temporary, ignored))
+        if (values.empty())
             return false;  // nothing was written
-        return !targetExists || txt::CopyFileWhole(cfgPath, WithExtension(cfgPath, ".bak"));
+        return !targetExists || txt::CopyToBackup(cfgPath, WithExtension(cfgPath, ".bak"));
     };
     const bool ok = static_cast<bool>(txt::ReplaceFile(target, writeConversion));
     if (!ok)

@@ -66,7 +66,8 @@ void DescriptionCommands::OpenCfgEditor() {
         language->NumberedMessageBox(kWarningCaption, 2603,
                                      language->Format(13871, {txt::BaseName(path)}),
                                      rt::MB_OK | rt::MB_ICONEXCLAMATION);
-    StoreFolder(application_.Settings(), application_.Settings().CfgDir, path, "Selvik.CfgDir");
+    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().CfgDir,
+                path, "Selvik.CfgDir");
     // The extension is tested in any case, and the file is opened under its own name.
     std::string cfgPath = path;
     if (Lower(path).find(".cfg") == std::string::npos) {
@@ -102,7 +103,8 @@ void DescriptionCommands::ConvertCnfToCfg() {
                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
         return;
     }
-    StoreFolder(application_.Settings(), application_.Settings().CfgDir, path, "Selvik.CfgDir");
+    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().CfgDir,
+                path, "Selvik.CfgDir");
     std::error_code error;
     if (std::filesystem::exists(txt::FileSystemPath(path), error) &&
         language.NumberedMessageBox(kWarningCaption, 2608, 13008,

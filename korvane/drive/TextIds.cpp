@@ -145,7 +145,7 @@ std::vector<TextUse> MakeUsedTexts() {
         uses.push_back({id, ""});
     // The curve window and its printout.
     for (int id : {13110, 13111, 13350, 13351, 13352, 13353, 13354, 13358, 13359, 13362, 13368,
-                   13370, 13371, 13372, 13375, 13392, 13880})
+                   13369, 13370, 13371, 13372, 13375, 13392, 13880})
         uses.push_back({id, ""});
     uses.push_back({13357, "ii"});
     uses.push_back({13360, "f"});

@@ -244,7 +244,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
     const std::string marker = FileText(Language(), kCp850Marker);
     std::string old;
     const bool existed = ReadFileBytes(path, old);
-    if (existed && !txt::CopyFileWhole(path, BackupPath(path)))
+    if (existed && !txt::CopyToBackup(path, BackupPath(path)))
         return false;
     std::vector<std::string> lines;
     if (old.empty()) {

@@ -516,9 +516,9 @@ void TParaEditorDialog::CmSavePar() {
     }
     const std::string path = CutToField(options.fileName);
     if (Is207x())
-        StoreFolder(settings_, settings_.KomDir, path, "Selvik.KomDir");
+        StoreFolder(&language_, settings_, settings_.KomDir, path, "Selvik.KomDir");
     else
-        StoreFolder(settings_, settings_.ParDir, path, "Selvik.ParDir");
+        StoreFolder(&language_, settings_, settings_.ParDir, path, "Selvik.ParDir");
     if (!SaveAs(path)) {
         Message(kErrorCaption, 1709, 13216, rt::MB_OK | rt::MB_ICONSTOP);
         return;

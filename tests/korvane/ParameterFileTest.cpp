@@ -9,6 +9,7 @@
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/VariableNames.h"
+#include "tests/support/WithoutRootRights.h"
 
 namespace {
 
@@ -293,13 +294,20 @@ TEST_F(ParameterFiles, FailedRewriteLeavesTheOriginalWhole) {
     EXPECT_FALSE(set_.WriteParCommands(Path("set.par"), false));
     EXPECT_EQ(Read("set.par"), original);
     std::filesystem::remove(Path("set.bak"));
-    // The new content cannot be written: the original stays, no temporary file is left.
-    const std::string temporary = Path("set.par") + ".tmp" + std::to_string(::getpid());
-    std::filesystem::create_directory(temporary);
-    EXPECT_FALSE(set_.WriteParCommands(Path("set.par"), false));
+    // The new content cannot be written (the file is write-protected to a user without root
+    // rights): the original stays, no temporary file is left.
+    std::filesystem::permissions(Path("set.par"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+    const std::optional<int> written = test_support::RunWithoutRootRights(
+        dir_, [this] { return set_.WriteParCommands(Path("set.par"), false) ? 1 : 0; });
+    if (!written)
+        GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
+    EXPECT_EQ(*written, 0);
     EXPECT_EQ(Read("set.par"), original);
     EXPECT_EQ(Read("set.bak"), original);
-    std::filesystem::remove(temporary);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(entry.path().filename().string().rfind(".~", 0), 0u) << entry.path();
 }
 
 class ParameterProfiles : public ParameterFiles {

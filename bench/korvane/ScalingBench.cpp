@@ -71,7 +71,7 @@ std::string WriteImage(const std::filesystem::path& folder, int records) {
     for (int r = 0; r < records; ++r) {
         std::uint8_t* record = bytes.data() + static_cast<std::size_t>(r + 1) * kRecordSize;
         const Scaling& s = kScalings[static_cast<std::size_t>(r) % std::size(kScalings)];
-        char address[8];
+        char address[16];
         std::snprintf(address, sizeof address, "%x", 0x0B30 + 2 * r);
         record[0] = 1;
         PutText(record + 1, "0");

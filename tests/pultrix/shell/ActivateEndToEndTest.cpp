@@ -196,8 +196,9 @@ TEST_F(PowerModulesEndToEnd, ConnectedModulesAreShownPlannedAndRecorded) {
         const std::size_t first = file[i].find(';');
         tags.push_back(file[i].substr(first + 1, file[i].find(';', first + 1) - first - 1));
         // Its first register row, read from the module's own block.
-        if (tags.back() == "PEBB3")
+        if (tags.back() == "PEBB3") {
             EXPECT_NE(file[i].find(";PEBB3;57;"), std::string::npos) << file[i];
+        }
     }
     ASSERT_EQ(tags.size() % 11, 0u);
     for (std::size_t i = 0; i < tags.size(); ++i)

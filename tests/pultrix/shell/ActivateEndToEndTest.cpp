@@ -3,44 +3,12 @@
 
 #include <algorithm>
 
-#include "DriveOnCom1Fixture.h"
+#include "ActivatedDriveFixture.h"
 #include "pultrix/shell/UserLevels.h"
-#include "tests/pultrix/comm/ConnectFixtureDrive.h"
 
 namespace {
 
-class ActivateEndToEnd : public shelltest::DriveOnCom1Fixture {
-  protected:
-    // The fixture folder of the drive's device file.
-    virtual std::string DriveFolder() const { return "connect"; }
-
-    void SetUp() override {
-        DriveOnCom1Fixture::SetUp();
-        std::ifstream device(std::string(SUITE_FIXTURES) + "/" + DriveFolder() + "/QTRV4.10.csv",
-                             std::ios::binary);
-        std::stringstream text;
-        text << device.rdbuf();
-        WriteFile("general.csv", shelltest::ReadConnectFixture("general.csv"));
-        WriteFile("QTRV4.10.csv", text.str());
-        Serve(commtest::ConnectFixtureDriveMap(DriveFolder()));
-    }
-
-    // Starts the program at user level `level` and ticks "Activate" of channel k for unit 1 on
-    // "Com1" at 19200 baud, N,8,1; true when the handshake came to rest.
-    bool StartAndActivate(int k, bool import = false, int level = 0) {
-        if (!StartProgram())
-            return false;
-        if (level != 0)
-            pultrix::ApplyUserLevel(*program, level);
-        program->FormSet.AdCBReadDefault.SetChecked(import);
-        Row(k).UnitAddress.SetValue(1);
-        Row(k).Port.UserSelect(0);
-        Row(k).BaudRate.UserSelect(3);
-        Row(k).LineFormat.UserSelect(0);
-        Row(k).Activate.UserClick();
-        return Idle();
-    }
-};
+class ActivateEndToEnd : public shelltest::ActivatedDriveFixture {};
 
 TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
     ASSERT_TRUE(StartAndActivate(1));

@@ -17,6 +17,7 @@
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
+#include "tests/korvane/ShownForms.h"
 #include "tests/korvane/WindowFixture.h"
 
 namespace {
@@ -661,14 +662,6 @@ TEST_F(CurveWindow, ResetFromTheCurveDialogBringsBackTheDefaults) {
     ASSERT_EQ(window->Setup().CurveCount(), 1);
     EXPECT_EQ(window->Setup().Curve(0)->Designator, "D");
 }
-
-// Catches the forms shown while no window system is bound.
-struct ShownForms : ui::FormBinder {
-    ShownForms() { ui::SetFormBinder(this); }
-    ~ShownForms() override { ui::SetFormBinder(nullptr); }
-    void BindForm(ui::TForm& form) override { forms.push_back(&form); }
-    std::vector<ui::TForm*> forms;
-};
 
 TEST_F(CurveWindow, SettingsCommandsRunTheirDialogsModal) {
     // Without a test's answer the window's dialogs run in a modal loop of their own.

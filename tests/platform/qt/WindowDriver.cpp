@@ -3,7 +3,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -132,6 +134,23 @@ std::string WindowDriver::FieldText(const ui::TControl& control) const {
 
 gfx::TRect WindowDriver::Geometry(const ui::TControl& control) const {
     return RectOf(Required(binding_.WidgetOf(control))->geometry());
+}
+
+std::vector<WindowDriver::ShownLabel> WindowDriver::Labels(const ui::TForm& form) const {
+    QWidget* window = Required(binding_.WidgetOf(form));
+    std::vector<ShownLabel> labels;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisible())
+            labels.push_back({RectOf(QRect(label->mapTo(window, QPoint(0, 0)), label->size())),
+                              gfx::QStringToAnsi(label->text())});
+    return labels;
+}
+
+int WindowDriver::ListTextLeft(const ui::TControl& list) const {
+    auto* widget = qobject_cast<QListWidget*>(Required(binding_.WidgetOf(list)));
+    if (!widget)
+        throw std::logic_error("the control is no list box");
+    return widget->viewport()->mapTo(widget->window(), QPoint(0, 0)).x();
 }
 
 gfx::TRect WindowDriver::MdiArea(const ui::TForm& frame) const {

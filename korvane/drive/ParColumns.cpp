@@ -34,8 +34,25 @@ std::string Column(const std::string& line, std::size_t first, std::size_t width
     return first < line.size() ? line.substr(first, width) : std::string();
 }
 
-bool ReadHex(const std::string& text, unsigned& value) {
-    return std::sscanf(text.c_str(), "%x", &value) == 1;
+// The hexadecimal number at the start of `text` as "%x" reads it; nothing when there is none
+// or it needs more than 64 bits (which "%x" would cut to other digits).
+std::optional<unsigned long long> ReadHex(const std::string& text) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(start, &end, 16);
+    if (end == start || errno == ERANGE)
+        return std::nullopt;
+    return value;
+}
+
+// An address or a mask of a row: nothing when it cannot be read or needs more than the 16 bits
+// of the drive's words, where it would name another one.
+std::optional<std::uint16_t> ReadWordField(const std::string& text) {
+    const std::optional<unsigned long long> value = ReadHex(text);
+    if (!value || *value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(*value);
 }
 
 // The value of a row: a real with '.', hexadecimal with 'x', otherwise a decimal integer.
@@ -46,9 +63,9 @@ std::optional<txt::ExactDecimal> ReadValue(const std::string& text) {
     if (text.find('.') != std::string::npos) {
         value = LeadingDecimal(text);
     } else if (text.find('x') != std::string::npos) {
-        unsigned hex = 0;
-        if (std::sscanf(text.c_str(), "%x", &hex) == 1)
-            value = txt::ExactDecimalOf(hex);
+        const std::optional<unsigned long long> hex = ReadHex(text);
+        if (hex && *hex <= static_cast<unsigned long long>(INT_MAX))
+            value = txt::ExactDecimalOf(static_cast<std::int64_t>(*hex));
     } else {
         const char* start = text.c_str();
         char* end = nullptr;
@@ -65,17 +82,21 @@ std::optional<txt::ExactDecimal> ReadValue(const std::string& text) {
     return value;
 }
 
+// A row whose address or value cannot be read counts as address 0, and so does one whose mask
+// is beyond 16 bits: no entry takes it for the word or the field it does not name. A mask that
+// cannot be read counts as 0.
 ColumnRow ReadRow(const std::string& line) {
     ColumnRow row;
-    unsigned address = 0;
     const std::optional<txt::ExactDecimal> value = ReadValue(Column(line, 7, 11));
     if (value)
         row.value = *value;
-    if (ReadHex(Column(line, 0, 6), address) && value)
-        row.address = static_cast<std::uint16_t>(address);
-    unsigned mask = 0;
-    if (ReadHex(Column(line, 19, 9), mask))
-        row.mask = static_cast<std::uint16_t>(mask);
+    const std::string maskText = Column(line, 19, 9);
+    const std::optional<std::uint16_t> mask = ReadWordField(maskText);
+    const bool maskBeyond = !mask && ReadHex(maskText);
+    row.mask = mask.value_or(0);
+    if (const std::optional<std::uint16_t> address = ReadWordField(Column(line, 0, 6));
+        address && value && !maskBeyond)
+        row.address = *address;
     return row;
 }
 

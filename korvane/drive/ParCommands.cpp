@@ -3,6 +3,7 @@
 // line of the block, changing only the value lines of changed entries.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,12 +50,21 @@ std::string FileNumber(int value) {
 }
 
 // The key a command line of the block selects, with the address it leaves current; nothing for
-// a line that selects no key. Letters are taken in either case.
+// a line that selects no key, also for an address outside the 16 bits of the drive's addresses
+// (it would select another one). Letters are taken in either case.
 struct Command {
     std::string key;
     bool valueInLine = false;  // I, K or T followed by '[' and the value
+    bool valueFits = true;     // that value is one a 16-bit word holds
     int value = 0;
 };
+
+std::optional<Command> SelectAddress(long target, int& address) {
+    if (target < 0 || target > 0xFFFF)
+        return std::nullopt;
+    address = static_cast<int>(target);
+    return Command{AddressKey(address)};
+}
 
 std::optional<Command> ReadCommand(const std::string& line, int& address) {
     if (line.empty())
@@ -65,18 +75,16 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
     switch (letter) {
         case 'L': {
             const bool hex = *rest == '[';
+            errno = 0;
             const long parsed = std::strtol(hex ? rest + 1 : rest, &end, hex ? 16 : 10);
-            if (end == (hex ? rest + 1 : rest))
+            if (end == (hex ? rest + 1 : rest) || errno == ERANGE)
                 return std::nullopt;
-            address = static_cast<int>(parsed);
-            return Command{AddressKey(address)};
+            return SelectAddress(parsed, address);
         }
         case 'J':
-            address += 2;
-            return Command{AddressKey(address)};
+            return SelectAddress(address + 2L, address);
         case '%':
-            address -= 2;
-            return Command{AddressKey(address)};
+            return SelectAddress(address - 2L, address);
         case 'F':
         case 'Y': {
             const long n = std::strtol(rest, &end, 10);
@@ -89,9 +97,12 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
         case 'T': {
             Command command{std::string(1, letter)};
             if (*rest == '[') {
-                const long value = std::strtol(rest + 1, &end, 16);
+                errno = 0;
+                const long long value = std::strtoll(rest + 1, &end, 16);
                 command.valueInLine = end != rest + 1;
-                command.value = static_cast<int>(value);
+                const std::optional<int> word = errno == ERANGE ? std::nullopt : WordOfHex(value);
+                command.valueFits = word.has_value();
+                command.value = word.value_or(0);
             }
             return command;
         }
@@ -118,7 +129,7 @@ bool Holds(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-bool TCfgInfo::ReadParCommands(const std::string& path) {
+bool TCfgInfo::ReadParCommands(const std::string& path, std::string* valueFault) {
     LineSource file;
     if (!txt::ReadTextLines(path, file.lines) || file.lines.empty())
         return false;
@@ -148,13 +159,18 @@ bool TCfgInfo::ReadParCommands(const std::string& path) {
         if (!command)
             return false;
         int value = command->value;
+        bool read = command->valueFits;
         if (!command->valueInLine) {
             std::string valueLine;
             if (!file.Read(valueLine))
                 return false;
             valueLine = Upper(valueLine);
-            if (!ParseRawValueLine(file, valueLine, value))
-                return false;
+            read = ParseRawValueLine(file, valueLine, value);
+        }
+        if (!read) {
+            if (valueFault)
+                *valueFault = command->key;
+            return false;
         }
         if (const int index = FindEntryByName(nullptr, command->key); index >= 0) {
             SetEntryRaw(index, value);

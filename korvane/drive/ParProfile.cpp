@@ -3,7 +3,11 @@
 // the older column form.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "korvane/drive/ParameterFiles.h"
@@ -43,6 +47,38 @@ std::string ValueText(const CfgEntry& entry) {
     return Printed("%.3f", static_cast<double>(entry.value.AsFloat()));
 }
 
+// What the number at the start of a value text gives its type: none (the value is 0), the
+// number, or a number beyond the type, which is not taken as another one.
+enum class Reading { None, Taken, Beyond };
+
+// The whole number at the start of `text` as "%d" reads it (blanks, a sign, digits).
+Reading LeadingInt(const std::string& text, int& value) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(start, &end, 10);
+    if (end == start)
+        return Reading::None;
+    if (errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return Reading::Beyond;
+    value = static_cast<int>(number);
+    return Reading::Taken;
+}
+
+// The real number at the start of `text` as "%f" reads it; beyond when it exceeds the float.
+Reading LeadingFloat(const std::string& text, float& value) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const float number = std::strtof(start, &end);
+    if (end == start)
+        return Reading::None;
+    if (errno == ERANGE && std::isinf(number))
+        return Reading::Beyond;
+    value = number;
+    return Reading::Taken;
+}
+
 // Whether `section` of the file names `key`, in any case; the sections' keys are read once.
 class NamedKeys {
   public:
@@ -78,10 +114,11 @@ bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
     return !ValueSection(entry).empty() && entry.key != "nennstrom" && entry.key != "dynstrom";
 }
 
-bool TCfgInfo::ReadParFile(const std::string& path) {
+bool TCfgInfo::ReadParFile(const std::string& path, std::string* valueFault) {
     for (CfgEntry& entry : entries)
         entry.flags &= ~cfg::kFound;
-    return settings_->DriveFamily == 1 ? ReadParCommands(path) : ReadParProfile(path);
+    return settings_->DriveFamily == 1 ? ReadParCommands(path, valueFault)
+                                       : ReadParProfile(path, valueFault);
 }
 
 bool TCfgInfo::WriteParFile(const std::string& path, bool keepAsCommandFile) {
@@ -128,7 +165,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     return txt::WriteTextLines(path, lines);
 }
 
-bool TCfgInfo::ReadParProfile(const std::string& path) {
+bool TCfgInfo::ReadParProfile(const std::string& path, std::string* valueFault) {
     const int model = os::ReadProfileInt(path, "Kopf", "Umrichter", -1);
     if (model == -1)
         return ReadColumnForm(path);
@@ -148,19 +185,21 @@ bool TCfgInfo::ReadParProfile(const std::string& path) {
             section.empty() ? std::string() : os::ReadProfileString(path, section, entry.key, "");
         if (ParFileCarries(*settings_, entry) && named.Names(section, entry.key))
             entry.flags |= cfg::kFound;
-        if (entry.type == 'b') {
-            int number = 0;
-            entry.value = TypedNumber::Byte(
-                std::sscanf(text.c_str(), "%d", &number) == 1 && number == 1 ? 1 : 0);
-        } else if (entry.type == 'g') {
-            int number = 0;
-            std::sscanf(text.c_str(), "%d", &number);
-            entry.value = TypedNumber::Int(number);
-        } else {
-            float number = 0.0f;
-            std::sscanf(text.c_str(), "%f", &number);
-            entry.value = TypedNumber::Float(number);
+        int whole = 0;
+        float real = 0.0f;
+        const Reading reading = entry.type == 'b' || entry.type == 'g' ? LeadingInt(text, whole)
+                                                                       : LeadingFloat(text, real);
+        if (reading == Reading::Beyond && entry.type != 'b') {
+            if (valueFault)
+                *valueFault = entry.key;
+            return false;
         }
+        if (entry.type == 'b')
+            entry.value = TypedNumber::Byte(reading == Reading::Taken && whole == 1 ? 1 : 0);
+        else if (entry.type == 'g')
+            entry.value = TypedNumber::Int(whole);
+        else
+            entry.value = TypedNumber::Float(real);
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include "korvane/drive/ParameterFiles.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,10 @@ namespace korvane {
 
 namespace {
 
+// The values of a signed 16-bit word.
+constexpr long long kWordMin = -32768;
+constexpr long long kWordMax = 32767;
+
 std::string Upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -19,6 +25,12 @@ std::string Upper(std::string text) {
 }
 
 }  // namespace
+
+std::optional<int> WordOfHex(long long number) {
+    if (number < 0 || number > 0xFFFF)
+        return std::nullopt;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
+}
 
 bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut) {
     while (!line.empty() && line[0] == ';') {
@@ -30,17 +42,24 @@ bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut) {
     if (*at == 'M' || *at == 'm')
         ++at;
     char* end = nullptr;
+    errno = 0;
     if (*at == '[') {
-        const long value = std::strtol(at + 1, &end, 16);
-        if (end == at + 1 || !std::isxdigit(static_cast<unsigned char>(at[1])))
+        if (!std::isxdigit(static_cast<unsigned char>(at[1])))
             return false;
-        valueOut = static_cast<int>(value);
+        const long long number = std::strtoll(at + 1, &end, 16);
+        const std::optional<int> word = errno == ERANGE ? std::nullopt : WordOfHex(number);
+        if (!word)
+            return false;
+        valueOut = *word;
         return true;
     }
     if (!std::isdigit(static_cast<unsigned char>(*at)))
         return false;
-    const long value = std::strtol(at, &end, 10);
-    valueOut = static_cast<int>(*end == 'N' || *end == 'n' ? -value : value);
+    const long long magnitude = std::strtoll(at, &end, 10);
+    const long long value = *end == 'N' || *end == 'n' ? -magnitude : magnitude;
+    if (errno == ERANGE || value < kWordMin || value > kWordMax)
+        return false;
+    valueOut = static_cast<int>(value);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Helpers of the parameter-set files: the value lines of a 207x parameter block, the backup
 // name and the safe replacement of a file.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,15 @@ struct LineSource {
     }
 };
 
-// Parses the value line `line`: an optional 'M', then '[' and a hexadecimal number, or a decimal
-// number that a following 'N' makes negative. While `line` is a comment (';'), the next line of
-// `file`, in upper case, takes its place. False when no value can be read.
+// The 16-bit drive word that hexadecimal digits write, as a signed value: the digits are the
+// word's bits, so "FFFF" is -1. Nothing for a number of more than 16 bits (or none).
+std::optional<int> WordOfHex(long long number);
+
+// Parses the value line `line`: an optional 'M', then '[' and a hexadecimal number (the bits of
+// the word), or a decimal number that a following 'N' makes negative. While `line` is a comment
+// (';'), the next line of `file`, in upper case, takes its place. False when no value can be
+// read, and when the number is one no 16-bit word holds (a decimal outside -32768..32767, more
+// than 16 bits in hexadecimal): such a number is not taken as another one.
 bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut);
 
 // The path with the extension ".bak" in place of its own.

@@ -2,6 +2,7 @@
 // protocol, and the transfers between a drive and a parameter-set file.
 #include "korvane/drive/ParameterTransfer.h"
 
+#include "korvane/drive/CoreHost.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TQLT.h"
@@ -163,11 +164,17 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set(drive.Settings(), drive.Host());
+    std::string valueFault;
     const bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
-                         set.ReadParFile(path) &&
+                         set.ReadParFile(path, &valueFault) &&
                          WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {
-        ShowTransferMessage(drive.Host(), 13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
+        // A value the file gives a parameter that cannot be taken: nothing was sent, and the
+        // message says which parameter it is.
+        CoreMessage message = CoreMessage::Text(13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
+        if (TSprache* language = drive.Language(); language && !valueFault.empty())
+            message.detail = language->Format(13240, {valueFault});
+        Report(drive.Host(), message);
         return false;
     }
     if (TSprache* language = drive.Language()) {

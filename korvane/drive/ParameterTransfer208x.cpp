@@ -135,8 +135,10 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
             status = drive.WriteLogicalFloat(entry.address, entrySet, entry.value.AsFloat());
         else if (entry.type == 'g')
             status = drive.WriteLogicalInt(entry.address, entrySet, entry.value.AsInt());
+        // A value the drive cannot take (one beyond the words of its variable) stops the
+        // write at that parameter, which the message names.
         if (status != 0 && status != status::kReadOnly)
-            return ShowTransferError(drive.Host(), 917, status);
+            return ShowTransferStop(drive.Host(), drive.Language(), 917, status, entry.key, false);
     }
     progress.Step(setSwitch.key, entrySet);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, setSwitch.value.AsByte());

@@ -61,12 +61,15 @@ class TCfgInfo {
     bool GetLimits(int index, double& low, double& high) const;
 
     // Parameter-set files: the form of the model series in the settings. Reading marks the
-    // entries the file names with cfg::kFound.
-    bool ReadParFile(const std::string& path);
+    // entries the file names with cfg::kFound. A read that stops at a value the file gives a
+    // parameter, one that cannot be read or that the entry cannot hold (a 207x value beyond a
+    // 16-bit word, a 208x number beyond its type), names that parameter in `valueFault`: such
+    // a value is never taken as another one.
+    bool ReadParFile(const std::string& path, std::string* valueFault = nullptr);
     bool WriteParFile(const std::string& path, bool keepAsCommandFile);
-    bool ReadParCommands(const std::string& path);
+    bool ReadParCommands(const std::string& path, std::string* valueFault = nullptr);
     bool WriteParCommands(const std::string& path, bool keepAsCommandFile);
-    bool ReadParProfile(const std::string& path);
+    bool ReadParProfile(const std::string& path, std::string* valueFault = nullptr);
     bool WriteParProfile(const std::string& path);
     // A complete 207x parameter block, one text per line.
     void WriteKomLines(std::vector<std::string>& lines);

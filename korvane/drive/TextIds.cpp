@@ -70,10 +70,12 @@ std::vector<TextUse> MakeUsedTexts() {
         {13233, ""},
         {13235, ""},
         {13236, ""},
-        // A parameter-set write stopped by a parameter; parameters a file leaves out.
+        // A parameter-set write stopped by a parameter; parameters a file leaves out; a value
+        // of a parameter-set file that cannot be taken.
         {13237, "s"},
         {13238, ""},
         {13239, "i"},
+        {13240, "s"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

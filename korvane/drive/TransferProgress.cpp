@@ -32,14 +32,13 @@ int ShowTransferError(CoreHost* host, int number, int code) {
 
 int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
                      const std::string& key, bool sentBefore) {
-    if (language) {
-        std::string text =
-            std::string(language->CommErrorText(code)) + "\n" + language->Format(13237, {key});
-        if (sentBefore)
-            text += " " + language->Text(13238);
-        Report(host,
-               CoreMessage::Text(kErrorCaptionText, number, text, rt::MB_OK | rt::MB_ICONSTOP));
-    }
+    if (!language)
+        return ShowTransferError(host, number, code);
+    std::string text =
+        std::string(language->CommErrorText(code)) + "\n" + language->Format(13237, {key});
+    if (sentBefore)
+        text += " " + language->Text(13238);
+    Report(host, CoreMessage::Text(kErrorCaptionText, number, text, rt::MB_OK | rt::MB_ICONSTOP));
     return code;
 }
 

@@ -32,7 +32,8 @@ class TransferProgress {
 int ShowTransferError(CoreHost* host, int number, int code);
 // As ShowTransferError for a write that the parameter `key` stopped: the message names it and,
 // when values went out before it, says that they are in the drive's working memory without
-// having been stored. The texts are `language`'s; nothing is shown without one.
+// having been stored. The texts are `language`'s; without one the message has the status text
+// alone.
 int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
                      const std::string& key, bool sentBefore);
 // Shows message `number` with `text` under caption `caption`; returns the button (rt::IDOK

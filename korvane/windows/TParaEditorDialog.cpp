@@ -155,7 +155,7 @@ bool TParaEditorDialog::CommandFileMode() const {
     return state_ && state_->CommandFileOpen && state_->ParFileEditorOpen && HasFile() && Is207x();
 }
 
-void TParaEditorDialog::Message(int caption, int number, int text, unsigned style) {
+void TParaEditorDialog::Message(int caption, int number, const TXResId& text, unsigned style) {
     language_.NumberedMessageBox(caption, number, text, style);
 }
 
@@ -222,9 +222,15 @@ bool TParaEditorDialog::Load() {
         os::ReadProfileInt(fileName_, "Kopf", "Umrichter", -1) == -1)
         AskRatedCurrent();
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
-    if (!description_.ReadParFile(path)) {
+    std::string valueFault;
+    if (!description_.ReadParFile(path, &valueFault)) {
         SetItemText(kFileLabel, language_.Text(13828));
-        Message(kErrorCaption, 1702, 13116, rt::MB_OK | rt::MB_ICONSTOP);
+        // A value that cannot be taken is named, so that the file can be mended.
+        const TXResId text =
+            valueFault.empty()
+                ? TXResId(13116)
+                : TXResId(language_.Text(13116) + "\n" + language_.Format(13240, {valueFault}));
+        Message(kErrorCaption, 1702, text, rt::MB_OK | rt::MB_ICONSTOP);
         DisableEditing();
         return false;
     }

@@ -101,7 +101,7 @@ class TParaEditorDialog : public ui::TDialog {
     int SelectedLine() const;
     CfgEntry* SelectedEntry();
     int IndexOf(const CfgEntry* entry) const;
-    void Message(int caption, int number, int text, unsigned style);
+    void Message(int caption, int number, const TXResId& text, unsigned style);
 
     TSprache& language_;
     TSystemSettings& settings_;

@@ -301,6 +301,49 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
     EXPECT_EQ(editor->Lines(), std::vector<std::string>{"imax\t(4)\tMax. Strom\t6.000\t%"});
 }
 
+// A number the entry's type holds is shown as the file gives it, also beyond the words of its
+// variable (the write then names it); a number beyond the type (an int, a float) is never shown as
+// another: the editor names the parameter and shows nothing.
+TEST_F(ParaEditor208xTest, AFileValueBeyondItsTypeIsNamedAndNotShownAsAnother) {
+    Write("Korvane.dat",
+          "[Grenzwerte]\r\npasswort=Passwort;;10;-32768;65535\r\n"
+          "[Datensatz]\r\nfmax=Max;Hz;8;0;200\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\npasswort=1\r\nfmax=1\r\n");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* text;
+        const char* listed;  // nothing: named instead
+    } cases[] = {
+        {"Grenzwerte", "passwort", "65535", "passwort\t(G)\tPasswort\t65535\t"},
+        {"Grenzwerte", "passwort", "65536", "passwort\t(G)\tPasswort\t65536\t"},
+        {"Grenzwerte", "passwort", "-2147483648", "passwort\t(G)\tPasswort\t-2147483648\t"},
+        {"Grenzwerte", "passwort", "2147483648", nullptr},
+        {"Grenzwerte", "passwort", "4294967296", nullptr},
+        {"Grenzwerte", "passwort", "99999999999999999999", nullptr},
+        {"Datensatz4", "fmax", "1e38",
+         "fmax\t(4)\tMax\t99999996802856924650656260769173209088.000\tHz"},
+        {"Datensatz4", "fmax", "1e39", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        Write("set.par", std::string("[Kopf]\r\nUmrichter=2082\r\nInenn=12\r\n[") + c.section +
+                             "]\r\n" + c.key + "=" + c.text + "\r\n");
+        services.Clear();
+        Open(Path("set.par"));
+        if (c.listed) {
+            EXPECT_TRUE(services.MessageTexts().empty());
+            EXPECT_EQ(editor->Lines()[static_cast<std::size_t>(LineOf(c.key))], c.listed);
+        } else {
+            EXPECT_EQ(services.MessageTexts(),
+                      (std::vector<std::string>{language->Text(13116) + "\n" +
+                                                language->Format(13240, {c.key})}));
+            EXPECT_TRUE(editor->Lines().empty());
+        }
+        editor.reset();
+    }
+}
+
 // A column-form file without a row for "fmaxabs": the entry keeps the type and limits of its
 // description, so its range and its refusals are those of any entry, and only accepted values
 // are saved.

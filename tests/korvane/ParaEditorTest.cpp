@@ -3,6 +3,8 @@
 // onto a new one, and the close check with its answers.
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <span>
 #include <sstream>
 
 #include "WindowFixture.h"
@@ -444,6 +446,100 @@ TEST_F(ParaEditorTest, OnlyValuesAWriteCanSendAreTaken) {
     editor->Command(TParaEditorDialog::kTransfer);
     EXPECT_TRUE(services.MessageTexts().empty());
     EXPECT_EQ(simulated.Parameter("F1"), -32767);
+}
+
+// The values a file may give a 207x entry, each as the text the file holds and the raw value it
+// stands for; nothing where no 16-bit drive word holds it. Decimals are the value, hexadecimal
+// digits the bits of the word.
+struct FileWord {
+    const char* text;
+    std::optional<int> raw;
+};
+const FileWord kDecimalWords[] = {
+    {"0", 0},           {"32766", 32766},    {"32767", 32767},
+    {"32768", {}},      {"40000", {}},       {"65535", {}},
+    {"65536", {}},      {"32767n", -32767},  {"32768n", -32768},
+    {"32769n", {}},     {"100000", {}},      {"2147483648", {}},
+    {"4294967296", {}}, {"4294967295n", {}}, {"99999999999999999999", {}},
+    {"x", {}},
+};
+const FileWord kHexWords[] = {
+    {"0", 0},     {"7FFE", 32766}, {"7FFF", 32767},  {"8000", -32768},  {"8001", -32767},
+    {"FFFF", -1}, {"10000", {}},   {"FFFFFFFF", {}}, {"100000001", {}}, {"10000000000000001", {}},
+};
+
+// Every kind of value line a parameter block holds, over the edges of a 16-bit word: the editor
+// shows the value the file gives or, where no drive word holds it, names the parameter and shows
+// nothing (a number cut to 16 bits would be shown as one value and sent as another).
+TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
+    Write("anlage.cfg",
+          "[Parameter]\r\n"
+          "F1=Speed;0x0000;rpm;0;1000;1.0;0x00210000;g\r\n"
+          "K=Gain;0x0000;;-100;100;1.0;0x00210000;g\r\n"
+          "[Variable]\r\n"
+          "0E30=Offset;0x0e30;V;-100;100;0.5;0x00010000;f\r\n");
+    const auto listed = [](const char* format, double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+    const struct {
+        const char* what;
+        const char* key;
+        const char* lines;  // the block's lines for the value "%s"
+        std::size_t line;   // of the list
+        const char* shown;  // the list line for the raw value x the factor
+        double factor;
+        const std::span<const FileWord> words;
+    } kinds[] = {
+        {"named, decimal", "F1", "F1\r\n%s\r\n", 0, "F1\tSpeed\t%.0f\trpm", 1.0, kDecimalWords},
+        {"word, decimal", "0E30", "L[0E30\r\nm%s\r\n", 2, "0E30\tOffset\t%.3f\tV", 0.5,
+         kDecimalWords},
+        {"word, hexadecimal", "0E30", "l[e30\r\nM[%s\r\n", 2, "0E30\tOffset\t%.3f\tV", 0.5,
+         kHexWords},
+        {"in the command line", "K", "K[%s\r\n", 1, "K\tGain\t%.0f\t", 1.0, kHexWords},
+    };
+    for (const auto& kind : kinds) {
+        for (const FileWord& word : kind.words) {
+            SCOPED_TRACE(std::string(kind.what) + " " + word.text);
+            char lines[128];
+            std::snprintf(lines, sizeof lines, kind.lines, word.text);
+            Write("motor.kom", std::string("P=\r\n") + lines + "U\r\n=\r\nprogram line 1\r\n");
+            state = {};
+            state.ParFileEditorOpen = 1;
+            services.Clear();
+            editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state,
+                                                         Path("motor.kom"), drive.get(),
+                                                         korvane::FileOperations{});
+            editor->Create();
+            if (word.raw) {
+                EXPECT_TRUE(services.MessageTexts().empty());
+                ASSERT_EQ(editor->Lines().size(), 3u);
+                EXPECT_EQ(editor->Lines()[kind.line], listed(kind.shown, *word.raw * kind.factor));
+            } else {
+                EXPECT_EQ(services.MessageTexts(),
+                          (std::vector<std::string>{language->Text(13116) + "\n" +
+                                                    language->Format(13240, {kind.key})}));
+                EXPECT_TRUE(editor->Lines().empty());
+                EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
+            }
+            editor.reset();
+        }
+    }
+
+    // A negative value written into the command line comes back as itself.
+    Write("motor.kom", "P=\r\nK[FFF9\r\nU\r\n=\r\n");
+    state = {};
+    state.ParFileEditorOpen = 1;
+    Open(Path("motor.kom"));
+    EXPECT_EQ(editor->Lines()[1], "K\tGain\t-7\t");
+    Type(1, "-5");
+    services.AnswerMessageBox(rt::IDOK);
+    editor->Command(TParaEditorDialog::kTransfer);
+    EXPECT_NE(Read("motor.kom").find("P=\r\nK[FFFB\r\nU\r\n"), std::string::npos);
+    editor.reset();
+    Open(Path("motor.kom"));
+    EXPECT_EQ(editor->Lines()[1], "K\tGain\t-5\t");
 }
 
 // A motor value a write could not send is not taken over: "F1" of a 10 V motor is 114000.

@@ -257,6 +257,57 @@ TEST_F(ParameterFiles, EveryRawValueGivesTheNearestFloatOfItsExactValue) {
     }
 }
 
+// Every word a 207x file written by Korvane holds reads back as that word: in a new block and
+// rewritten into the value lines of an old one (decimal lines of letter and address keys, a
+// hexadecimal value line and a value in the command line), -32768 to 32767 for address keys and
+// a stride through them for the letter keys.
+TEST_F(ParameterFiles, EveryWordKorvaneWritesReadsBackAsItself) {
+    std::vector<CfgEntry> entries;
+    std::string old = "P=\r\n";
+    for (int j = 0; j < 256; ++j) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%04X", static_cast<unsigned>(0x1000 + 2 * j));
+        entries.push_back(Entry(key, cfg::kShown));
+        old += std::string("L[") + key + (j % 2 ? "\r\nM[7FFF\r\n" : "\r\nm1n\r\n");
+    }
+    for (int n = 0; n < 32; ++n) {
+        entries.push_back(Entry("F" + std::to_string(n), cfg::kShown));
+        old += "F" + std::to_string(n) + "\r\n32768n\r\n";
+    }
+    for (const char* key : {"I", "K", "T"}) {
+        entries.push_back(Entry(key, cfg::kShown));
+        old += key + std::string("[8000\r\n");
+    }
+    old += "U1\r\n=P\r\n";
+    for (int round = 0; round < 256; ++round) {
+        SCOPED_TRACE(round);
+        TCfgInfo set(settings, &host);
+        set.entries = entries;
+        std::vector<int> words;
+        for (std::size_t j = 0; j < set.entries.size(); ++j) {
+            const int word = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+                round + 256 * static_cast<int>(j % 256) + 97 * (j / 256)));
+            words.push_back(word);
+            set.entries[j].raw = static_cast<std::uint16_t>(word);
+            set.entries[j].flags |= cfg::kChanged;
+        }
+        std::filesystem::remove(Path("new.par"));
+        ASSERT_TRUE(set.WriteParCommands(Path("new.par"), false));
+        for (CfgEntry& e : set.entries)
+            e.flags |= cfg::kChanged;
+        Write("old.par", old);
+        ASSERT_TRUE(set.WriteParCommands(Path("old.par"), false));
+        for (const char* file : {"new.par", "old.par"}) {
+            TCfgInfo back(settings);
+            back.entries = entries;
+            ASSERT_TRUE(back.ReadParCommands(Path(file))) << file << "\n" << Read(file);
+            for (std::size_t j = 0; j < back.entries.size(); ++j)
+                ASSERT_EQ(Raw(back, back.entries[j].key), words[j])
+                    << file << " " << back.entries[j].key;
+        }
+    }
+}
+
 TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {
     const std::string head = "; my drive\r\nL1\r\nP=1\r\n";
     Write("set.kom", head +

@@ -3,7 +3,11 @@
 // variables with type probing, the release loop and the data-set switching.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "DriveFixture.h"
 #include "ModelComThread.h"
@@ -297,6 +301,96 @@ TEST_F(Transfer207x, ASavedWordThatCannotBeWrittenBackIsNamed) {
         << services.Shown()[0].text;
 }
 
+// A file written to the drive over the edges of a 16-bit word, for every kind of value line: the
+// drive takes what a write sends (-32767 to 32767) as the file gives it; -32768, which a word
+// holds but a write cannot send, stops the write at its parameter; a number no word holds stops
+// the read, so nothing reaches the drive, and the message names the parameter.
+TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
+    Write("drive.cfg",
+          "[Parameter]\r\n"
+          "F3=Acceleration;0x1a0;s;10;50;0.100000;0x00210000;f\r\n"
+          "K=Gain;0x1b0;;-100;100;1.000000;0x00210000;g\r\n"
+          "[Variable]\r\n"
+          "0E30=Offset;0x0e30;V;-100;100;0.500000;0x00010000;f\r\n");
+    settings.CnfPath = Path("drive.cfg");
+    struct FileValue {
+        const char* text;
+        std::optional<int> raw;  // nothing: no word holds it
+    };
+    const FileValue decimals[] = {
+        {"32766", 32766},
+        {"32767", 32767},
+        {"32768", {}},
+        {"40000", {}},
+        {"65535", {}},
+        {"65536", {}},
+        {"32767n", -32767},
+        {"32768n", -32768},
+        {"32769n", {}},
+        {"1000000", {}},
+        {"2147483647", {}},
+        {"4294967296", {}},
+        {"18446744073709551616", {}},
+    };
+    const FileValue hexes[] = {
+        {"7FFF", 32767}, {"8000", -32768}, {"8001", -32767},  {"FFFF", -1},
+        {"10000", {}},   {"FFFFFFFF", {}}, {"100000000", {}}, {"1000000000000000000", {}},
+    };
+    const struct {
+        const char* what;
+        const char* key;
+        const char* lines;
+        bool decimal;
+        std::function<int()> held;
+        int stopMessage;  // of a write that cannot send the value
+    } kinds[] = {
+        {"named, decimal", "F3", "F3\r\n%s\r\n", true, [this] { return drive_.Parameter("F3"); },
+         921},
+        {"word, decimal", "0E30", "l[0E30\r\nm%s\r\n", true, [this] { return drive_.Word(0x0E30); },
+         922},
+        {"word, hexadecimal", "0E30", "l[0E30\r\nm[%s\r\n", false,
+         [this] { return drive_.Word(0x0E30); }, 922},
+        {"in the command line", "K", "K[%s\r\n", false, [this] { return drive_.Parameter("K"); },
+         921},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& value : kind.decimal ? std::span<const FileValue>(decimals)
+                                              : std::span<const FileValue>(hexes)) {
+            SCOPED_TRACE(std::string(kind.what) + " " + value.text);
+            char lines[128];
+            std::snprintf(lines, sizeof lines, kind.lines, value.text);
+            Write("set.par", std::string("P=\r\n") + lines + "U1\r\n=P\r\n");
+            drive_.SetParameter("F3", 1234);
+            drive_.SetParameter("K", 1234);
+            drive_.SetWord(0x0E30, 1234);
+            services.Clear();
+            const std::size_t before = drive_.Lines().size();
+            const bool written = korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par"));
+            if (!value.raw) {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(kind.held(), 1234);
+                EXPECT_EQ(drive_.Lines().size(), before);  // not even the preparation
+                ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
+                EXPECT_EQ(services.Shown()[0].text,
+                          language_->Text(13225) + "\n" + language_->Format(13240, {kind.key}));
+            } else if (*value.raw == -32768) {
+                EXPECT_FALSE(written);
+                ASSERT_EQ(Captions(), (std::vector<std::string>{
+                                          "Error - message no. " + std::to_string(kind.stopMessage),
+                                          "Error - message no. 939"}));
+                EXPECT_NE(services.Shown()[0].text.find("parameter " + std::string(kind.key)),
+                          std::string::npos)
+                    << services.Shown()[0].text;
+                EXPECT_EQ(kind.held(), 1234);
+            } else {
+                EXPECT_TRUE(written);
+                EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));
+                EXPECT_EQ(kind.held(), *value.raw);
+            }
+        }
+    }
+}
+
 class Transfer208x : public TransferTest {
   protected:
     void SetUp() override {
@@ -427,6 +521,82 @@ TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHold
     EXPECT_EQ(services.Shown()[0].text,
               "The parameter set has been written to the drive.\n4 parameters that the file does "
               "not name were left as the drive holds them.");
+}
+
+// A 208x file written to the drive: a number its entry's type holds reaches the drive where the
+// words of its variable hold it, and stops the write at its parameter where they do not; a number
+// beyond the type (an int, a float) stops the read, so nothing reaches the drive, and the message
+// names the parameter. A flag is set by the number 1 only, not by one that "%d" would cut to 1.
+TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnother) {
+    Write("Korvane.dat",
+          "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\n"
+          "ds_ex=Externe Umschaltung;;10;0;1\r\npasswort=Passwort;;10;-32768;65535\r\n"
+          "[Datensatz]\r\nfmax=Max;Hz;8;0;200\r\ndreh=Drehrichtung;;8;0;1\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\npasswort=1\r\nfmax=1\r\ndreh=1\r\n");
+    settings.CnfPath = Path("anlage.cfg");
+    enum Outcome { kSent, kStoppedAtTheParameter, kNotRead };
+    const struct {
+        const char* section;
+        const char* key;
+        const char* text;
+        Outcome outcome;
+        int word;  // the drive's word (its bit 9 for "dreh") after a write
+    } cases[] = {
+        {"Grenzwerte", "passwort", "65535", kSent, 0xFFFF},
+        {"Grenzwerte", "passwort", "-32768", kSent, 0x8000},
+        {"Grenzwerte", "passwort", "65536", kStoppedAtTheParameter, 0},
+        {"Grenzwerte", "passwort", "-32769", kStoppedAtTheParameter, 0},
+        {"Grenzwerte", "passwort", "2147483647", kStoppedAtTheParameter, 0},
+        {"Grenzwerte", "passwort", "2147483648", kNotRead, 0},
+        {"Grenzwerte", "passwort", "-2147483649", kNotRead, 0},
+        {"Grenzwerte", "passwort", "4294967296", kNotRead, 0},
+        {"Grenzwerte", "passwort", "99999999999999999999", kNotRead, 0},
+        {"Datensatz4", "fmax", "6553.5", kSent, 65535},
+        {"Datensatz4", "fmax", "6553.6", kStoppedAtTheParameter, 0},
+        {"Datensatz4", "fmax", "3.4e38", kStoppedAtTheParameter, 0},
+        {"Datensatz4", "fmax", "1e39", kNotRead, 0},
+        {"Datensatz4", "fmax", "-1e39", kNotRead, 0},
+        {"Datensatz4", "dreh", "1", kSent, 1},
+        {"Datensatz4", "dreh", "4294967297", kSent, 0},
+    };
+    const std::map<std::string, std::function<int()>> words = {
+        {"passwort", [this] { return device_->registers[0xB610]; }},
+        {"fmax", [this] { return device_->registers[0xB650]; }},
+        {"dreh", [this] { return device_->registers[0x0066] >> 9 & 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        Write("set.par", std::string("[Kopf]\r\nUmrichter=2082\r\n[") + c.section + "]\r\n" +
+                             c.key + "=" + c.text + "\r\n");
+        device_->registers[0xB610] = 0x1234;
+        device_->registers[0xB650] = 500;
+        device_->registers[0x0066] = c.word == 1 ? 0 : 0x0200;  // the other state of "dreh"
+        const int before = words.at(c.key)();
+        device_->writes.clear();
+        services.Clear();
+        const bool written = korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par"));
+        EXPECT_EQ(written, c.outcome == kSent);
+        switch (c.outcome) {
+            case kSent:
+                EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));
+                EXPECT_EQ(words.at(c.key)(), c.word);
+                break;
+            case kStoppedAtTheParameter:
+                ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 917",
+                                                                "Error - message no. 939"}));
+                EXPECT_EQ(services.Shown()[0].text,
+                          std::string(language_->CommErrorText(kOutOfRange)) + "\n" +
+                              language_->Format(13237, {c.key}));
+                EXPECT_EQ(words.at(c.key)(), before);
+                break;
+            case kNotRead:
+                ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
+                EXPECT_EQ(services.Shown()[0].text,
+                          language_->Text(13225) + "\n" + language_->Format(13240, {c.key}));
+                EXPECT_TRUE(device_->writes.empty());
+                break;
+        }
+    }
 }
 
 }  // namespace

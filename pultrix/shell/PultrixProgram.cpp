@@ -22,6 +22,9 @@ PultrixProgram::PultrixProgram(rt::EventLoop& loop) : Loop(loop) {
         FormMain.LogNotAvailable(caption);
     };
     FormOsc.OnNotAvailable = FormPar.OnNotAvailable;
+    // The user level dialog belongs to the main window as the test panel does, so the window
+    // system brings it up in front of the test panel, not behind it.
+    FormPas.SetPopupParent(&FormMain);
     FormPas.OnApplyLevel = [this](int level) { ApplyUserLevel(*this, level); };
     FormPar.OnPrint = [this] { PrintParameterSource(*this); };
     // The curves of the shown recording as the plot shows them; the values of the unit whose

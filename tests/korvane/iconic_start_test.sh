@@ -4,51 +4,15 @@
 # openbox, in a fresh program folder made of the demo's data file and the English language
 # file, off line; the start dialog is confirmed with Enter as a user would.
 #   iconic_start_test.sh KORVANE_PROGRAM SOURCE_DIR
-# Every wait polls for the window it expects, up to a generous bound, so that a slow machine
-# (a sanitizer build, a busy CI runner) only takes longer.
+# Every wait polls for the window it expects, up to a generous bound.
 set -euo pipefail
 
 program=$1
 source_dir=$2
-bound=${ICONIC_TEST_BOUND:-120}  # seconds for each window to appear
+test_name=iconic_start_test
+# shellcheck source=../support/window_manager_session.sh
+. "$(dirname "$0")/../support/window_manager_session.sh"
 
-if [ -z "${ICONIC_TEST_ON_DISPLAY:-}" ]; then
-    export ICONIC_TEST_ON_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM
-export LIBGL_ALWAYS_SOFTWARE=1
-
-folder=$(mktemp -d)
-started=()
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$folder"
-}
-trap cleanup EXIT
-
-# The window id whose WM_NAME is exactly $1, or nothing.
-window_named() {
-    xwininfo -root -tree | awk -v name=" \"$1\": " 'index($0, name) { print $1; exit }'
-}
-# Waits until window_named $1 finds a window; prints its id.
-wait_for_window() {
-    local id=
-    for _ in $(seq $((bound * 10))); do
-        id=$(window_named "$1")
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "iconic_start_test: no window \"$1\" within $bound s" >&2
-    cat "$folder/korvane.log" >&2
-    return 1
-}
 # Waits until the window manager has taken window $1 (it sets WM_STATE then); prints the state.
 wait_for_wm_state() {
     local state=
@@ -57,16 +21,8 @@ wait_for_wm_state() {
         [ -n "$state" ] && { echo "$state"; return 0; }
         sleep 0.1
     done
-    echo "iconic_start_test: the window manager did not take window $1 within $bound s" >&2
-    return 1
+    fail "the window manager did not take window $1 within $bound s"
 }
-
-openbox >"$folder/openbox.log" 2>&1 &
-started+=($!)
-for _ in $(seq $((bound * 10))); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
 
 run="$folder/run"
 mkdir -p "$run/Daten"
@@ -87,8 +43,9 @@ build_date=$(grep -aoE '(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123]
 } >"$run/Korvane.ini"
 
 cd "$run"
-"$program" -iconic >"$folder/korvane.log" 2>&1 &
-started+=($!)
+"$program" -iconic >"$folder/program.log" 2>&1 &
+watched=$!
+started+=("$watched")
 
 start_dialog=$(wait_for_window "Korvane - Start")
 # Enter goes to the window that has the keyboard focus: the dialog, once it is shown and the
@@ -105,9 +62,5 @@ xdotool key --clearmodifiers Return
 
 frame=$(wait_for_window "Korvane")
 state=$(wait_for_wm_state "$frame")
-if [ "$state" != "Iconic" ]; then
-    echo "iconic_start_test: the main window's WM_STATE is $state, not Iconic" >&2
-    cat "$folder/korvane.log" >&2
-    exit 1
-fi
+[ "$state" = "Iconic" ] || fail "the main window's WM_STATE is $state, not Iconic"
 echo "iconic_start_test: the main window reached the window manager minimised (WM_STATE Iconic)"

@@ -5,60 +5,16 @@
 # line; the menu is opened with its keys as a user would. The stacking order is the window
 # manager's own (_NET_CLIENT_LIST_STACKING, bottom to top).
 #   level_dialog_in_front_test.sh PULTRIX_PROGRAM SOURCE_DIR
-# Every wait polls for what it expects, up to a generous bound, so that a slow machine (a
-# sanitizer build, a busy CI runner) only takes longer.
+# Every wait polls for what it expects, up to a generous bound.
 set -euo pipefail
 
 program=$(realpath "$1")
 source_dir=$2
-bound=${WINDOW_TEST_BOUND:-120} # seconds for each window to appear
+test_name=level_dialog_in_front_test
+viewable=1
+# shellcheck source=../../support/window_manager_session.sh
+. "$(dirname "$0")/../../support/window_manager_session.sh"
 
-if [ -z "${WINDOW_TEST_ON_DISPLAY:-}" ]; then
-    export WINDOW_TEST_ON_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-unset QT_QPA_PLATFORM
-export LIBGL_ALWAYS_SOFTWARE=1
-
-folder=$(mktemp -d)
-started=()
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$folder"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "level_dialog_in_front_test: $*" >&2
-    cat "$folder/pultrix.log" >&2
-    exit 1
-}
-# The id of the viewable window whose WM_NAME starts with $1, or nothing.
-window_named() {
-    local id
-    for id in $(xwininfo -root -tree | awk -v name=" \"$1" 'index($0, name) { print $1 }'); do
-        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-            echo "$id"
-            return 0
-        fi
-    done
-}
-wait_for_window() {
-    local id=
-    for _ in $(seq $((bound * 10))); do
-        id=$(window_named "$1")
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$pultrix" 2>/dev/null || fail "Pultrix ended before \"$1\" appeared"
-        sleep 0.1
-    done
-    fail "no window \"$1\" within $bound s"
-}
 # The window manager's frame order of the program's windows, bottom first, as decimal ids of the
 # client windows.
 stacking() {
@@ -77,24 +33,17 @@ position_of() {
     echo -1
 }
 
-openbox >"$folder/openbox.log" 2>&1 &
-started+=($!)
-for _ in $(seq $((bound * 10))); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-
 run="$folder/run"
 mkdir -p "$run" "$folder/registry"
 cp -R "$source_dir/demo/." "$run/"
 export SUITE_REGISTRY_DIR="$folder/registry"
 cd "$run"
-"$program" --test-panel >"$folder/pultrix.log" 2>&1 &
-pultrix=$!
-started+=("$pultrix")
+"$program" --test-panel >"$folder/program.log" 2>&1 &
+watched=$!
+started+=("$watched")
 
 panel=$(wait_for_window "Modbus Test")
-main=$(wait_for_window "Pultrix")
+main=$(wait_for_window "Pultrix*")
 # The menu keys go to the window that has the keyboard focus: the main window. Keys pressed
 # while the program still sets up its windows may be lost, so the menu is opened again until the
 # dialog shows (Escape first closes a menu left open).

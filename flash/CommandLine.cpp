@@ -56,6 +56,7 @@ int UnattendedExitStatus(RunOutcome outcome) {
         case RunOutcome::FlashError:
             return 2;
         case RunOutcome::Refused:
+        case RunOutcome::Stopped:
             return 3;
         case RunOutcome::None:
             break;
@@ -140,8 +141,10 @@ void TForm1::FormPaint() {
         FlashProduction1Click();
     if (AutoFlashMode == 0)
         return;
-    // The run goes on from the window's timer; the loop sleeps between its events.
-    loop_.PumpUntil([this] { return Run.Idle(); });
+    // The run goes on from the window's timer; the loop sleeps between its events. Closing the
+    // window stops the run; a loop that quits otherwise stops it here.
+    if (!loop_.PumpUntil([this] { return Run.Idle(); }))
+        Run.Stop();
     ExitStatus = UnattendedExitStatus(Run.Sequencer().Outcome);
     Run.Port().Close();
     loop_.Quit();

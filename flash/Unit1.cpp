@@ -84,7 +84,10 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormClose(ui::TCloseAction&) {
-    // A store that cannot be written is reported; the window still closes and the port with it.
+    // A run in progress ends first, so that nothing more goes to the drive, not even while a
+    // message about the store is up; this also closes the port.
+    Run.Stop();
+    // A store that cannot be written is reported; the window still closes.
     if (!NoSettingsSave) {
         try {
             SaveFlashSettings(Settings);
@@ -92,7 +95,6 @@ void TForm1::FormClose(ui::TCloseAction&) {
             dialogs_.MessageBox(error.what(), "Flash", rt::MB_OK);
         }
     }
-    Run.Port().Close();
 }
 
 void TForm1::CreateForm2() {

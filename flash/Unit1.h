@@ -71,7 +71,8 @@ class TForm1 : public ui::TForm, private FlashRunHost {
     // The first paint: starts the unattended run the command line asked for, waits on the event
     // loop until it has ended, sets ExitStatus and ends the program.
     void FormPaint();
-    // Saves the settings unless NoSettingsSave is set, and closes the serial port.
+    // Stops a run in progress at once (which closes the serial port) and saves the settings
+    // unless NoSettingsSave is set.
     void FormClose(ui::TCloseAction& action);
     // "E&xit": closes the window as its frame does, which ends the program.
     void Exit1Click();
@@ -179,7 +180,8 @@ class TForm1 : public ui::TForm, private FlashRunHost {
 };
 
 // The exit status of an unattended run that ended with `outcome`: 0 only for "Flashed OK",
-// 1 sent but not verified, 2 flash error, 3 refused or stopped, 4 the run did not start.
+// 1 sent but not verified, 2 flash error, 3 refused or stopped (also by closing the program
+// during the run), 4 the run did not start.
 int UnattendedExitStatus(RunOutcome outcome);
 
 // The file name as Label5 shows it: a name longer than 32 characters as its first 3, "....",

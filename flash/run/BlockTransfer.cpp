@@ -47,9 +47,18 @@ void FlashRun::CountFastTimeout() {
     FlashSequencer& s = sequencer_;
     if (++s.TimeoutCount <= kTimeoutsBeforeQuestion)
         return;
-    if (host_.ShowMessage(kQuestion, "Warning", rt::MB_YESNO) == rt::IDNO)
+    const int answer = host_.ShowMessage(kQuestion, "Warning", rt::MB_YESNO);
+    // The question's box lets the loop run: the program may have been closed meanwhile.
+    if (Stopped())
+        return;
+    if (answer == rt::IDNO)
         s.SequencerState = state::FlashError;
     s.TimeoutCount = 0;
+}
+
+bool FlashRun::WaitAndGoOn(double seconds) {
+    WaitSeconds(seconds);
+    return !Stopped();
 }
 
 void FlashRun::FastTransfer() {
@@ -63,7 +72,8 @@ void FlashRun::FastTransfer() {
     std::int32_t afterSkipRepeats = 0;
     std::uint8_t* frame = port_.TransmitArea.data();
     while (s.SequencerState == state::FastTransfer) {
-        WaitSeconds(0);
+        if (!WaitAndGoOn(0))
+            return;
         const std::int32_t offset = s.BlockOffset;
         previousSkipped = skip;
         skip = BuildFastFrame(frame, image_.ImageBuffer.data() + offset,
@@ -75,11 +85,13 @@ void FlashRun::FastTransfer() {
         rt::Millis sentAt = 0;
         if (sent) {
             const double lineWait = 115.2 / s.FlashBaud;
-            WaitSeconds(lineWait);
+            if (!WaitAndGoOn(lineWait))
+                return;
             PurgeInput();
             sentAt = loop.Now();
             port_.Write(kFastFrameBytes);
-            WaitSeconds(lineWait);
+            if (!WaitAndGoOn(lineWait))
+                return;
         }
         // The last block of a 256 KB image goes without waiting for its acknowledgement.
         if (image_.DspImage && offset >= s.FlashLength - kBlockBytes)
@@ -98,7 +110,8 @@ void FlashRun::FastTransfer() {
         const rt::Millis begin = loop.Now();
         bool ended = false;
         while (!ended) {
-            WaitSeconds(0);
+            if (!WaitAndGoOn(0))
+                return;
             const rt::Millis elapsed = loop.Now() - begin;
             if (afterSkip && elapsed > kAfterSkipRepeatMs) {
                 ended = true;
@@ -112,6 +125,8 @@ void FlashRun::FastTransfer() {
                 else
                     CountFastTimeout();
             }
+            if (Stopped())
+                return;
             if (skip) {
                 ended = true;
                 s.BlockOffset += kBlockBytes;
@@ -136,7 +151,8 @@ void FlashRun::SlowTransfer() {
     s.TimeoutCount = 0;
     std::uint8_t* frame = port_.TransmitArea.data();
     while (s.SequencerState == state::SlowTransfer) {
-        loop.ProcessMessages();
+        if (!WaitAndGoOn(0))
+            return;
         BuildSlowFrame(frame, image_.ImageBuffer.data() + s.BlockOffset, s.PlcByteOrder == 1);
         PurgeInput();
         s.AckWaitEnd = loop.Now() + kAckTimeoutMs;
@@ -150,7 +166,8 @@ void FlashRun::SlowTransfer() {
                 if (++s.TimeoutCount > kTimeoutsBeforeQuestion)
                     s.SequencerState = state::FlashError;
             }
-            WaitSeconds(0.01);
+            if (!WaitAndGoOn(0.01))
+                return;
             if (port_.ReadAppend() == kSlowAckBytes) {
                 ended = true;
                 s.BlockOffset += kBlockBytes;

@@ -74,6 +74,21 @@ void FlashRun::StopRun(const std::string& message, RunOutcome outcome) {
     timer_.SetEnabled(true);
 }
 
+void FlashRun::Stop() {
+    if (master_.Busy())
+        master_.Cancel();
+    port_.Close();
+    if (Idle())
+        return;
+    FlashSequencer& s = sequencer_;
+    timer_.SetEnabled(false);
+    s.SequencerState = state::Idle;
+    s.Outcome = RunOutcome::Stopped;
+    s.BaudAttempt = 0;
+    s.FlashBaud = 115200;
+    host_.EnableFlashMenu(true);
+}
+
 void FlashRun::Tick() {
     FlashSequencer& s = sequencer_;
     ++s.TickCount;
@@ -395,6 +410,9 @@ void FlashRun::WaitSeconds(double seconds) {
     const rt::Millis left = span - (loop.Now() - start);
     if (left > 0)
         loop.PumpUntil([] { return false; }, left);
+    // A quitting loop returns from every wait at once: a transfer that went on would only spin.
+    if (loop.QuitRequested())
+        Stop();
 }
 
 }  // namespace flash

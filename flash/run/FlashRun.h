@@ -38,9 +38,14 @@ class FlashRun {
     void StartProductionFlash();
     // One tick of the sequencer.
     void Tick();
+    // Ends the run at once, as closing the program does: no further frame or request goes out,
+    // the port is closed and the run is idle with the outcome Stopped. Between runs it only
+    // closes the port.
+    void Stop();
     // True when the loaded image may go into the identified drive; else its message was shown.
     bool CheckCompatibility();
-    // Waits `seconds` by the monotonic clock while the event loop runs; at least one pump.
+    // Waits `seconds` by the monotonic clock while the event loop runs; at least one pump. A
+    // loop that is asked to quit no longer waits, so the run stops then.
     void WaitSeconds(double seconds);
 
     const FlashSequencer& Sequencer() const { return sequencer_; }
@@ -50,6 +55,8 @@ class FlashRun {
 
   private:
     void StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister, std::int32_t firstState);
+    // The run was stopped while one of its waits let the loop run.
+    bool Stopped() const { return sequencer_.Outcome == RunOutcome::Stopped; }
     void ConnectTick();
     // Handles the reply of an identification read; `next` follows a valid reply.
     void IdentificationReply(std::int32_t next, std::int32_t reference);
@@ -63,8 +70,12 @@ class FlashRun {
     // Replaces the start of ImageBuffer by the decoded container payload; false when the
     // container fails its check.
     bool DecodeForSending(bool full);
+    // The transfers run inside one tick while the loop runs in their waits; a run stopped
+    // meanwhile returns at once and leaves the timer off.
     void FastTransfer();
     void SlowTransfer();
+    // WaitSeconds; false when the run was stopped meanwhile.
+    bool WaitAndGoOn(double seconds);
     // Counts an acknowledgement time-out of the fast transfer and asks the question after the
     // tenth in a row.
     void CountFastTimeout();

@@ -23,6 +23,7 @@ enum class RunOutcome {
     Unverified,  // "Flashed ok.": sent, but the new software did not answer as expected
     FlashError,  // "Flash error.": the transfer failed
     Refused,     // the drive or the checks refused, or the run stopped before the transfer
+    Stopped,     // the program was closed during the run
 };
 
 // Sequencer states besides the transfer's.

@@ -20,6 +20,7 @@ constexpr int kEditorOpenText = 13109;
 constexpr int kFileEditorOpenText = 13844;
 constexpr int kPairMissingText = 13190;
 constexpr int kNotJoinedText = 13191;
+constexpr int kNotWrittenText = 13192;
 
 bool Series207x(const TSystemSettings& settings) {
     return settings.DriveFamily == 1;
@@ -207,8 +208,13 @@ void CsMdiClient::SaveChildById() {
     Release(params);
     if (state_.ParamPartSaved || state_.ProgramPartSaved) {
         if (state_.ParamEditorAnswered && state_.ProgramEditorAnswered) {
-            if (windows_.joinCommandFile)
-                windows_.joinCommandFile(state_);
+            if (windows_.joinCommandFile && !windows_.joinCommandFile(state_) && language_)
+                language_->NumberedMessageBox(
+                    kErrorCaption, 2425,
+                    language_->Format(
+                        kNotWrittenText,
+                        {state_.CommandFilePath, state_.ParamPartPath, state_.ProgramPartPath}),
+                    rt::MB_OK | rt::MB_ICONSTOP);
             state_.ParamPartSaved = 0;
             state_.ProgramPartSaved = 0;
             state_.ParamEditorAnswered = 0;

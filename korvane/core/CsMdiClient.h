@@ -52,8 +52,9 @@ class CsMdiClient {
             paramPartEditor;
         std::function<void(CsMdiClient&)> openParFile;
         std::function<std::unique_ptr<MdiChildWindow>(CsMdiClient&)> driveParaEditor;
-        // Joins the two part files back into the command file.
-        std::function<void(const MdiWindowState&)> joinCommandFile;
+        // Joins the two part files back into the command file; false when the command file
+        // could not be written (the part files then stay).
+        std::function<bool(const MdiWindowState&)> joinCommandFile;
         // The drive accepts changes now.
         std::function<bool()> checkDriveWritable;
     };

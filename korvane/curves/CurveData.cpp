@@ -14,6 +14,10 @@ std::string FitField(std::string text, std::size_t width) {
     return text;
 }
 
+bool FitsCurveFields(const std::string& text) {
+    return text.find_first_of("|;\r\n") == std::string::npos;
+}
+
 void FitFields(Tini_struct& d) {
     d.Designator = FitField(d.Designator, 20);
     d.Address = FitField(d.Address, 10);

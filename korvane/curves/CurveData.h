@@ -33,6 +33,10 @@ struct Tini_struct {
 void FitFields(Tini_struct& definition);
 // `text` cut to a field of `width` characters (width - 1 characters and the terminator).
 std::string FitField(std::string text, std::size_t width);
+// Whether a text of a quantity or curve reads back from the files it is saved in: it holds no
+// '|' (the field separator of curve files), no ';' (that of the curve settings) and no line
+// break.
+bool FitsCurveFields(const std::string& text);
 
 // Re-formats a limit text for the quantity at `address`.
 using LimitFilter = std::string (*)(const std::string& text, const std::string& address);

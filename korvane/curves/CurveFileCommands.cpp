@@ -37,7 +37,7 @@ void TIKFenster::SaveCurveFile() {
         language_.NumberedMessageBox(13100, 1203, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    StoreFolder(settings_, settings_.IwkDir, path, "Selvik.IwkDir");
+    StoreFolder(&language_, settings_, settings_.IwkDir, path, "Selvik.IwkDir");
     recordingSaved_ = true;
 }
 
@@ -53,7 +53,7 @@ void TIKFenster::LoadCurveFile() {
         language_.NumberedMessageBox(13100, 1202, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    StoreFolder(settings_, settings_.IwkDir, path, "Selvik.IwkDir");
+    StoreFolder(&language_, settings_, settings_.IwkDir, path, "Selvik.IwkDir");
     fileName_ = path;
     setup_.Diagrams = file->Diagrams;
     if (file->Messdauer)

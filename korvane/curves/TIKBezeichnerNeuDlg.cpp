@@ -129,6 +129,9 @@ bool TIKBezeichnerNeuDlg::StoreQuantity() {
         return Error(1213, 13363, kAddress), false;
     if (name.empty())
         return Error(1214, 13364, kDesignator), false;
+    for (int id : {kDesignator, kAddress, kMin, kMax, kUnit})
+        if (!FitsCurveFields(ItemText(id)))
+            return Error(1221, 13369, id), false;
     for (const Tini_struct& q : setup_.QuantityList) {
         if (q.Designator.empty())
             continue;

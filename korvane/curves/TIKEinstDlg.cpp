@@ -235,6 +235,18 @@ void TIKEinstDlg::TakeDefinition(int row) {
 }
 
 bool TIKEinstDlg::ApplyCurveSettings() {
+    for (int row = 0; row < kMaxCurves; ++row) {
+        if (!rows_[static_cast<std::size_t>(row)].used)
+            continue;
+        for (int id : {kMin + row, kMax + row}) {
+            if (FitsCurveFields(ItemText(id)))
+                continue;
+            if (ui::TControl* edit = Item(id))
+                edit->SetFocus();
+            language_.NumberedMessageBox(13100, 1221, 13369, rt::MB_OK | rt::MB_ICONERROR);
+            return false;
+        }
+    }
     if (!recordingSaved_ &&
         language_.NumberedMessageBox(13952, 1210, 13359, rt::MB_YESNO | rt::MB_ICONQUESTION) !=
             rt::IDYES)

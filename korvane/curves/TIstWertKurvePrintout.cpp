@@ -116,29 +116,43 @@ void TIstWertKurvePrintout::Print() {
     printer_.EndDoc();
 }
 
+int TIstWertKurvePrintout::TimeLabelsY(int hd) const {
+    const int gy = std::max(Trunc(0.49 * hd * 0.1), 1);
+    return Trunc((0.51 * hd - 10 * gy) * 0.5 - lineHeight_ / 2 + 10 * gy);
+}
+
+int TIstWertKurvePrintout::DiagramHeight() const {
+    // The diagrams share the logical page's height, each with its time labels below it; where
+    // the paper ends first (the window origin moves the page down by a tenth of its height),
+    // they share the height that ends with the lower diagram's time labels on the paper.
+    int hd = h_;
+    while (hd > 1 && Trunc(0.51 * hd) + TimeLabelsY(hd) + lineHeight_ > pageBottom_)
+        --hd;
+    return hd;
+}
+
 void TIstWertKurvePrintout::PrintOnePage(gfx::TCanvas& device) {
     ScaledCanvas canvas(device, scaleX_, scaleY_, OriginY());
     canvas.Font = {"Courier New", 9, 0, gfx::clBlack};
     lineHeight_ = std::max(canvas.TextHeight("X"), 1);
-    const int gx = std::max(Trunc(0.8 * w_ * 0.1), 1), gy = std::max(Trunc(0.49 * h_ * 0.1), 1);
-    const int ry = Trunc(0.49 * h_) % gy;
+    const int hd = DiagramHeight();
     int y0 = 0;
     for (int n = 0; n < 2 && nextDiagram_ < curves_.Setup->DiagramCount(); ++n) {
-        PrintDiagram(canvas, nextDiagram_++, y0, gx, gy, ry);
-        y0 = Trunc(0.51 * h_);
+        PrintDiagram(canvas, nextDiagram_++, y0, hd);
+        y0 = Trunc(0.51 * hd);
     }
-    PrintFooter(canvas, gy);
+    PrintFooter(canvas);
 }
 
-void TIstWertKurvePrintout::PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int gx, int gy,
-                                         int ry) {
-    const int rx = Trunc(0.8 * w_) % gx;
+void TIstWertKurvePrintout::PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int hd) {
+    const int gx = std::max(Trunc(0.8 * w_ * 0.1), 1), gy = std::max(Trunc(0.49 * hd * 0.1), 1);
+    const int rx = Trunc(0.8 * w_) % gx, ry = Trunc(0.49 * hd) % gy;
     canvas.Pen = {gfx::clGray, 0, gfx::PenStyle::Dash};
     for (int i = 0; i <= 10; ++i) {
         canvas.MoveTo(0, i * gy + y0);
         canvas.LineTo(Trunc(0.8 * w_) - rx, i * gy + y0);
         canvas.MoveTo(i * gx, y0);
-        canvas.LineTo(i * gx, Trunc(0.49 * h_ + y0 - ry));
+        canvas.LineTo(i * gx, Trunc(0.49 * hd + y0 - ry));
     }
     int k0 = 0;
     for (int i = 0; i < d; ++i)
@@ -154,7 +168,7 @@ void TIstWertKurvePrintout::PrintDiagram(gfx::TCanvas& canvas, int d, int y0, in
         CurveSlot scaled = curve;
         scaled.CurveMid = ClampToInt((min + max) * 0.5);
         // Equal limits: the curve lies on the middle line.
-        scaled.CurveScale = max != min ? 0.49 * h_ / (max - min) : 0.0;
+        scaled.CurveScale = max != min ? 0.49 * hd / (max - min) : 0.0;
         canvas.Pen = {PaletteColour(2 * k + 1), 1, gfx::PenStyle::Solid};
         std::vector<gfx::TPoint> points{{0, 5 * gy + y0}};
         // A trace that leaves before any sample was inside draws nothing.
@@ -178,7 +192,7 @@ void TIstWertKurvePrintout::PrintDiagram(gfx::TCanvas& canvas, int d, int y0, in
         for (const nPktStruct& sample : *curves_.Samples) {
             const int x = duration > 0 ? ClampToInt(0.8 * w_ / duration * sample.Time) : 0;
             int y = ClampToInt(
-                0.245 * h_ + y0 +
+                0.245 * hd + y0 +
                 SampleY(scaled, sample.Value[static_cast<std::size_t>(k)], curves_.Series207x));
             y = y - ((y - y0) / gy) * ry / 10;
             const gfx::TPoint point{x, y};
@@ -215,19 +229,21 @@ void TIstWertKurvePrintout::PrintDiagram(gfx::TCanvas& canvas, int d, int y0, in
                                                               curve.MaxText, curve.DisplayFactor)),
                                                           curve.Unit}));
     }
-}
-
-void TIstWertKurvePrintout::PrintFooter(gfx::TCanvas& canvas, int gy) {
-    const int L = lineHeight_;
+    // The time labels below the diagram.
     canvas.Font = {"Courier New", 9, gfx::fsBold, gfx::clBlack};
     canvas.Brush.Style = gfx::BrushStyle::Clear;
-    const int yt = Trunc((0.51 * h_ - 10 * gy) * 0.5 - L / 2 + 10 * gy);
-    const double duration = curves_.Setup->Messdauer;
+    const int yt = y0 + TimeLabelsY(hd);
     canvas.TextOut(0, yt, "t=0");
     const std::string half = Format("%.2f", duration * 0.5);
     canvas.TextOut(Trunc(0.4 * w_ - canvas.TextWidth(half) / 2.0), yt, half);
     const std::string whole = Format("%.2f", duration);
     canvas.TextOut(Trunc(0.8 * w_ - canvas.TextWidth(whole)), yt, whole);
+}
+
+void TIstWertKurvePrintout::PrintFooter(gfx::TCanvas& canvas) {
+    const int L = lineHeight_;
+    canvas.Font = {"Courier New", 9, gfx::fsBold, gfx::clBlack};
+    canvas.Brush.Style = gfx::BrushStyle::Clear;
 
     // The footer ends at the logical page's height, or higher where the paper ends first (the
     // window origin moves the page down by a tenth of its height).

@@ -1,8 +1,8 @@
 #pragma once
 // The printout of a curve window: two diagrams to a landscape page, each with its grid, a legend
-// box per curve and the time labels, and a footer naming the source of the data, the date and
-// the program's version. Coordinates are those of the screen (one unit per screen pixel) and
-// scaled to the printer's pixels.
+// box per curve and its time labels below it, all on the paper, and a footer naming the source of
+// the data, the date and the program's version. Coordinates are those of the screen (one unit per
+// screen pixel) and scaled to the printer's pixels.
 
 #include <string>
 #include <vector>
@@ -42,8 +42,13 @@ class TIstWertKurvePrintout {
     int H() const { return h_; }
 
   private:
-    void PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int gx, int gy, int ry);
-    void PrintFooter(gfx::TCanvas& canvas, int gy);
+    // Diagram `d` with its top at `y0`, in the height `hd` that two diagrams share.
+    void PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int hd);
+    void PrintFooter(gfx::TCanvas& canvas);
+    // The height two diagrams share: both and their time labels end on the paper.
+    int DiagramHeight() const;
+    // The time labels' distance below the top of a diagram, for the shared height `hd`.
+    int TimeLabelsY(int hd) const;
     // The window origin: logical y 0 lies a tenth of the page's height below its top.
     int OriginY() const;
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -78,8 +79,11 @@ struct CfgEntry {
     TypedNumber max;
     float factor = 0.0f;
     // The factor as the description writes it ("0.100000" is exactly 0.1, which the float only
-    // comes near); unset where the description gave no decimal (EntryScaling).
+    // comes near); unset where the description gave no decimal. Once the description is loaded it
+    // holds the decimal the scaling works with for the float `factorDecimalOf` (EntryScaling's
+    // ResolveFactorDecimal), so that a conversion need not work it out again.
     std::optional<txt::ExactDecimal> factorDecimal;
+    float factorDecimalOf = std::numeric_limits<float>::quiet_NaN();
     // The selection list, "count;item;item...", for an entry with cfg::kHasList.
     std::string list;
     std::uint16_t raw = 0;

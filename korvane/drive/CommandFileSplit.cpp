@@ -57,10 +57,11 @@ void RemoveFile(const std::string& path) {
 }
 
 // Creates `path` new (never through a symbolic link or over an existing file) and writes
-// `lines`, each ended by CR LF.
+// `lines`, each ended by CR LF. Only the user may read it: it holds a copy of a command file
+// that may be private.
 bool CreateWithLines(const std::string& path, const std::vector<std::string>& lines) {
     const int fd = ::open(txt::FileSystemPath(path).c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     std::string text;
@@ -153,8 +154,10 @@ bool JoinCommandFile(TSprache* language, const std::string& commandPath,
     }
     if (!renewed)
         lines.push_back(MarkerLine(language));
+    if (!txt::MayWriteFile(commandPath))
+        return false;
     if (txt::CanOpenForReading(commandPath) &&
-        !txt::CopyFileWhole(commandPath, BackupPath(commandPath)))
+        !txt::CopyToBackup(commandPath, BackupPath(commandPath)))
         return false;
     if (!txt::WriteTextLines(commandPath, lines))
         return false;

@@ -22,15 +22,16 @@ struct CommandPartPaths {
 CommandPartPaths PartPathsFor(const std::string& commandPath);
 
 // Writes the two parts. Part files left from earlier are removed first; the parts are created
-// new, never through a symbolic link. False when a file cannot be read or written: no part
-// file is then left, and the command file is unchanged.
+// new, never through a symbolic link, readable by the user alone. False when a file cannot be read
+// or written: no part file is then left, and the command file is unchanged.
 bool SplitCommandFile(TSprache* language, const std::string& commandPath,
                       const std::string& paraPath, const std::string& progPath);
 
 // Writes the command file anew from its parts, its previous content kept under the extension
 // ".bak"; the marker line is renewed. The new file replaces the old one only once it is
-// complete, and the parts (and their ".bak" files) are deleted only then. False when a part
-// cannot be read or the file cannot be written: the command file is then as it was.
+// complete, and the parts (and their ".bak" files) are deleted only then. The file keeps its
+// permissions, and a link to it stays a link. False when a part cannot be read or the file
+// cannot be written (also when the user may not write it): the command file is then as it was.
 bool JoinCommandFile(TSprache* language, const std::string& commandPath,
                      const std::string& paraPath, const std::string& progPath);
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace korvane {
 
@@ -15,17 +16,34 @@ bool Inverse(const CfgEntry& entry) {
     return (entry.flags & cfg::kInverse) != 0;
 }
 
-// raw x factor as an exact decimal; nothing without a factor decimal or beyond 64-bit digits.
-std::optional<txt::ExactDecimal> ExactPhysical(const CfgEntry& entry, std::int64_t raw) {
-    const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
-    if (!factor)
+bool SameFloat(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The decimal a factor float stands for: the written one when the float holds it (rounded or
+// cut to its 24 bits), else the float's shortest decimal.
+std::optional<txt::ExactDecimal> DecimalOfFactor(float factor,
+                                                 const std::optional<txt::ExactDecimal>& written) {
+    if (!std::isfinite(factor))
         return std::nullopt;
-    return txt::ExactProduct(*factor, txt::ExactDecimalOf(raw));
+    if (written) {
+        const float nearest = txt::NearestFloat(*written);
+        if (nearest == factor || std::nextafter(nearest, factor) == factor)
+            return written;
+    }
+    return txt::ShortestDecimalOf(factor);
 }
 
 }  // namespace
 
 std::optional<txt::ExactDecimal> LeadingDecimal(std::string_view text) {
+    const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
+    if (!reading || reading->beyond)
+        return std::nullopt;
+    return reading->value;
+}
+
+std::optional<txt::DecimalReading> LeadingDecimalReading(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
@@ -53,19 +71,18 @@ std::optional<txt::ExactDecimal> LeadingDecimal(std::string_view text) {
             i = j;
         }
     }
-    return txt::ParseExactDecimal(text.substr(start, i - start), '.');
+    return txt::ReadDecimal(text.substr(start, i - start), '.');
 }
 
 std::optional<txt::ExactDecimal> FactorDecimal(const CfgEntry& entry) {
-    if (!std::isfinite(entry.factor))
-        return std::nullopt;
-    if (entry.factorDecimal) {
-        // The float holds the written factor, rounded or cut to its 24 bits.
-        const float written = txt::NearestFloat(*entry.factorDecimal);
-        if (written == entry.factor || std::nextafter(written, entry.factor) == entry.factor)
-            return entry.factorDecimal;
-    }
-    return txt::ShortestDecimalOf(entry.factor);
+    if (entry.factorDecimal && SameFloat(entry.factorDecimalOf, entry.factor))
+        return entry.factorDecimal;
+    return DecimalOfFactor(entry.factor, entry.factorDecimal);
+}
+
+void ResolveFactorDecimal(CfgEntry& entry) {
+    entry.factorDecimal = DecimalOfFactor(entry.factor, entry.factorDecimal);
+    entry.factorDecimalOf = entry.factor;
 }
 
 std::optional<txt::ExactDecimal> TypedDecimal(const TypedNumber& number, char type) {
@@ -93,27 +110,24 @@ double PhysicalOfRaw(const CfgEntry& entry, double raw) {
         return 0.0;
     const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
     // Raw values and raw limits are whole numbers; anything else is scaled as the float is kept.
-    if (factor && raw == std::trunc(raw) && std::fabs(raw) < 1e15) {
-        if (Inverse(entry))
-            return txt::NearestDouble(*factor) / raw;
-        if (const std::optional<txt::ExactDecimal> product =
-                ExactPhysical(entry, static_cast<std::int64_t>(raw)))
-            return txt::NearestDouble(*product);
+    if (factor && raw == std::trunc(raw) && std::fabs(raw) < 9e18) {
+        const txt::ExactDecimal whole{static_cast<std::int64_t>(raw), 0};
+        return Inverse(entry) ? txt::NearestDoubleOfQuotient(*factor, whole)
+                              : txt::NearestDoubleOfProduct(*factor, whole);
     }
     return Inverse(entry) ? entry.factor / raw : raw * entry.factor;
 }
 
 float PhysicalValueOfRaw(const CfgEntry& entry, std::int64_t raw) {
-    if (Inverse(entry)) {
-        if (raw == 0)
-            return 0.0f;
-        const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
-        return factor ? static_cast<float>(txt::NearestDouble(*factor) / static_cast<double>(raw))
-                      : entry.factor / static_cast<float>(raw);
-    }
-    if (const std::optional<txt::ExactDecimal> product = ExactPhysical(entry, raw))
-        return txt::NearestFloat(*product);
-    return static_cast<float>(raw) * entry.factor;
+    if (Inverse(entry) && raw == 0)
+        return 0.0f;
+    const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
+    if (!factor)
+        return Inverse(entry) ? entry.factor / static_cast<float>(raw)
+                              : static_cast<float>(raw) * entry.factor;
+    const txt::ExactDecimal whole{raw, 0};
+    return Inverse(entry) ? txt::NearestFloatOfQuotient(*factor, whole)
+                          : txt::NearestFloatOfProduct(*factor, whole);
 }
 
 }  // namespace korvane

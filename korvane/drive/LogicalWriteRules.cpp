@@ -1,11 +1,13 @@
 // The write rules of the logical variables: how a value becomes the words each variable is
 // written into, and what a write keeps of the words it changes.
-#include <cmath>
+#include <optional>
 
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/LogicalVariableAccess.h"
 #include "korvane/drive/LogicalVariableTable.h"
 #include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/WriteScaling.h"
+#include "platform/text/ExactDecimal.h"
 
 namespace korvane {
 
@@ -17,15 +19,7 @@ constexpr std::uint16_t kSoftwareTypeWord = 0x006A;
 constexpr int kSoftwareTypeTwoCode = 0x5AA5;
 constexpr int kSoftwareTypeSettle = 30;
 
-// Half up, as the drive's scalings round: the truncation of x + 0.5. Nothing when the result
-// does not fit `limit`.
-bool RoundToRange(double x, long limit, long* out) {
-    const double rounded = std::trunc(x + 0.5);
-    if (!(rounded >= 0.0 && rounded <= static_cast<double>(limit)))
-        return false;
-    *out = static_cast<long>(rounded);
-    return true;
-}
+constexpr txt::ExactDecimal kOne{1, 0};
 
 // The change of bit `bit` of a word: set when the byte value is 1, cleared for any other.
 auto SetBit(int bit, std::uint8_t value) {
@@ -60,15 +54,19 @@ DriveStatus LogicalVariableAccess::WriteRule(const LogicalVariable& variable, in
             return write(address, value & 0xFFFF);
         case Tenth:
         case RatedVoltageTenth: {
-            double volts = in.real;
+            txt::ExactDecimal conversion = kOne;
             if (variable.rule == RatedVoltageTenth && ConvertsVoltage(settings_.ModelNumber)) {
                 if (settings_.MotorData.RatedVoltage == 230)
-                    volts *= 1.732050808;
+                    conversion = kTimesRootThree;
                 else if (settings_.MotorData.RatedVoltage == 440)
-                    volts *= 0.9090909090909091;
+                    conversion = kTimesTenElevenths;
             }
-            if (!RoundToRange(volts * 10.0, 0xFFFF, &word))
+            // x 10: the conversion one place up.
+            const std::optional<long> scaled =
+                ScaledHalfUp(in.real, {conversion.digits, conversion.scale - 1}, 0xFFFF);
+            if (!scaled)
                 return kOutOfRange;
+            word = *scaled;
             if (const DriveStatus status = write(address, word);
                 status != kOk || variable.second == 0)
                 return status;
@@ -78,10 +76,12 @@ DriveStatus LogicalVariableAccess::WriteRule(const LogicalVariable& variable, in
             if (value < 0 || value > 31)
                 return kOutOfRange;
             return write(address, value << 11);
-        case BrakeTime:
-            if (!RoundToRange(in.real * 156.25, 0xFFFF, &word))
+        case BrakeTime: {
+            const std::optional<long> scaled = ScaledHalfUp(in.real, kBrakeTimeSteps, 0xFFFF);
+            if (!scaled)
                 return kOutOfRange;
-            return write(variable.second, word);
+            return write(variable.second, *scaled);
+        }
         case PulseFrequency:
             if (value < 0 || value > 2)
                 return kOutOfRange;
@@ -130,11 +130,12 @@ DriveStatus LogicalVariableAccess::WriteByteField(const LogicalVariable& variabl
     const float ratedCurrent = settings_.MotorData.RatedCurrent;
     if (variable.scale == 0 && !(ratedCurrent > 0.0f))
         return kRatedCurrentUnknown;
-    const double raw =
-        variable.scale ? static_cast<double>(value) * variable.scale : value * 255.0 / ratedCurrent;
-    long byte = 0;
-    if (!RoundToRange(raw, 0xFF, &byte))
+    const std::optional<long> scaled =
+        variable.scale ? ScaledHalfUp(value, txt::ExactDecimalOf(variable.scale), 0xFF)
+                       : ByteOfRatedCurrent(value, ratedCurrent);
+    if (!scaled)
         return kOutOfRange;
+    const long byte = *scaled;
     const std::uint16_t target = variable.second ? variable.second : address;
     const bool high = variable.bit != 0;
     return ModifyWord(target, [high, byte](int w) {

@@ -1,15 +1,15 @@
 // The 207x parameter-set file: a command file whose parameter block ("P=" to "=P") holds one
 // command line and one value line per entry. A rewrite keeps the text around the block and every
 // line of the block, changing only the value lines of changed entries.
+#include <algorithm>
 #include <cctype>
-#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/CoreHost.h"
-#include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "platform/text/TextFile.h"
@@ -168,15 +168,14 @@ int TCfgInfo::FileValue(const CfgEntry& entry) const {
     const int raw = static_cast<std::int16_t>(entry.raw);
     const float min = entry.min.AsFloat();
     const float max = entry.max.AsFloat();
-    if (raw != 0 || (min <= 0.0f && 0.0f <= max))
+    // A value given since the description was loaded (read from the drive for a save, typed,
+    // taken from the motor data) is written as it stands, also outside the limits: a save
+    // followed by a write of the file gives the drive back what it held.
+    if (raw != 0 || (entry.flags & cfg::kChanged) || (min <= 0.0f && 0.0f <= max))
         return raw;
-    if (const std::optional<txt::ExactDecimal> low = TypedDecimal(entry.min, 'f'))
-        if (const std::optional<std::int64_t> scaled = RawOfPhysical(entry, *low);
-            scaled && *scaled >= INT_MIN && *scaled <= INT_MAX)
-            return static_cast<int>(*scaled);
-    if (entry.flags & cfg::kInverse)
-        return min != 0.0f ? static_cast<int>(entry.factor / min) : 0;
-    return entry.factor != 0.0f ? static_cast<int>(min / entry.factor) : 0;
+    // No value yet: the lower limit, which is a raw value already (with inverse scaling the
+    // larger raw value, the smaller physical one), within what a write can send.
+    return static_cast<int>(std::clamp(std::trunc(static_cast<double>(min)), -32767.0, 32767.0));
 }
 
 TSprache* TCfgInfo::Language() const {
@@ -244,7 +243,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
     const std::string marker = FileText(Language(), kCp850Marker);
     std::string old;
     const bool existed = ReadFileBytes(path, old);
-    if (existed && !txt::CopyFileWhole(path, BackupPath(path)))
+    if (existed && !txt::CopyToBackup(path, BackupPath(path)))
         return false;
     std::vector<std::string> lines;
     if (old.empty()) {

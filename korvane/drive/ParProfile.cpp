@@ -93,7 +93,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     if (path.empty())
         return false;
     std::string old;
-    if (ReadFileBytes(path, old) && !txt::CopyFileWhole(path, BackupPath(path)))
+    if (ReadFileBytes(path, old) && !txt::CopyToBackup(path, BackupPath(path)))
         return false;
     const TSystemSettings& s = *settings_;
     std::vector<std::string> lines = {

@@ -100,22 +100,35 @@ EntryDetails DescribeEntry208x(const TCfgInfo& set, int index) {
     return details;
 }
 
-std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text) {
-    std::optional<txt::ExactDecimal> v = LeadingDecimal(text);
-    if (!v)
-        return std::nullopt;
+namespace {
+
+// What a typed value makes of an entry: its raw (207x) or typed value (208x) and the text the
+// value edit shows.
+struct Taken {
+    std::uint16_t raw = 0;
+    TypedNumber value;
+    std::string shown;
+
+    bool operator==(const Taken&) const = default;
+};
+
+// A 207x entry's raw value must fit the range that a write can send.
+constexpr std::int64_t kLowestSent = -32767;
+constexpr std::int64_t kHighestSent = 32767;
+
+std::optional<Taken> Take207x(const CfgEntry& entry, txt::ExactDecimal v) {
     std::int64_t raw = 0;
     if (entry.type == 'b') {
-        raw = v->digits != 0 ? 255 : 0;
+        raw = v.digits != 0 ? 255 : 0;
         v = txt::ExactDecimalOf(raw);
     } else if (entry.type == 'g' || entry.type == 'f') {
         if (entry.type == 'g') {
-            const std::optional<std::int64_t> whole = txt::WholePart(*v);
+            const std::optional<std::int64_t> whole = txt::WholePart(v);
             if (!whole)
                 return std::nullopt;
             v = txt::ExactDecimalOf(*whole);
         }
-        const std::optional<std::int64_t> quotient = RawOfPhysical(entry, *v);
+        const std::optional<std::int64_t> quotient = RawOfPhysical(entry, v);
         if (!quotient)
             return std::nullopt;
         raw = *quotient;
@@ -124,19 +137,67 @@ std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& t
         const auto value = static_cast<double>(raw);
         const bool inside = (entry.flags & cfg::kInverse) ? (max <= value && value <= min)
                                                           : (min <= value && value <= max);
-        // A raw value must fit the drive's 16-bit word as well as the limits.
-        if (!inside || raw < -32768 || raw > 65535)
+        if (!inside || raw < kLowestSent || raw > kHighestSent)
             return std::nullopt;
     } else {
         return std::nullopt;
     }
-    entry.raw = static_cast<std::uint16_t>(raw);
-    const std::string shown = Printed(entry.type == 'f' ? "%.3f" : "%.0f", txt::NearestDouble(*v));
-    entry.value = TypedNumber::Float(LeadingFloat(shown).value_or(0.0f));
-    return shown;
+    Taken taken;
+    taken.raw = static_cast<std::uint16_t>(raw);
+    taken.shown = Printed(entry.type == 'f' ? "%.3f" : "%.0f", txt::NearestDouble(v));
+    taken.value = TypedNumber::Float(LeadingFloat(taken.shown).value_or(0.0f));
+    return taken;
 }
 
-std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text) {
+std::optional<Taken> TakeReal208x(const TCfgInfo& set, int index, const txt::ExactDecimal& v) {
+    // The typed decimal against the limits as the description writes them.
+    TCfgInfo::TypedLimit lowest;
+    TCfgInfo::TypedLimit highest;
+    if (!set.TypedLimits(index, lowest, highest))
+        return std::nullopt;
+    const std::optional<txt::ExactDecimal> bottom = TypedDecimal(lowest.number, lowest.type);
+    const std::optional<txt::ExactDecimal> top = TypedDecimal(highest.number, highest.type);
+    if (!bottom || !top || txt::Compare(v, *bottom) < 0 || txt::Compare(v, *top) > 0)
+        return std::nullopt;
+    const float stored = txt::NearestFloat(v);
+    Taken taken;
+    taken.value = TypedNumber::Float(stored);
+    taken.shown = Printed("%.3f", stored);
+    return taken;
+}
+
+// What `take` makes of a typed text: the text's own outcome when the digits beyond the 18th
+// cannot change it (it is the same at both bounds of the text's value); else nothing, with
+// `digitsDecide` set.
+template <typename Take>
+std::optional<Taken> TakeTyped(const std::string& text, bool* digitsDecide, Take take) {
+    const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
+    if (!reading)
+        return std::nullopt;
+    std::optional<Taken> taken = take(reading->value);
+    if (reading->beyond && take(*reading->beyond) != taken) {
+        if (digitsDecide)
+            *digitsDecide = true;
+        return std::nullopt;
+    }
+    return taken;
+}
+
+}  // namespace
+
+std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text,
+                                           bool* digitsDecide) {
+    const std::optional<Taken> taken = TakeTyped(
+        text, digitsDecide, [&entry](const txt::ExactDecimal& v) { return Take207x(entry, v); });
+    if (!taken)
+        return std::nullopt;
+    entry.raw = taken->raw;
+    entry.value = taken->value;
+    return taken->shown;
+}
+
+std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text,
+                                           bool* digitsDecide) {
     CfgEntry& entry = set.entries.at(static_cast<std::size_t>(index));
     double low = 0.0;
     double high = 0.0;
@@ -157,20 +218,13 @@ std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::
             return std::to_string(*n);
         }
         case 'f': {
-            // The typed decimal against the limits as the description writes them.
-            const std::optional<txt::ExactDecimal> v = LeadingDecimal(text);
-            TCfgInfo::TypedLimit lowest;
-            TCfgInfo::TypedLimit highest;
-            if (!v || !set.TypedLimits(index, lowest, highest))
+            const std::optional<Taken> taken = TakeTyped(
+                text, digitsDecide,
+                [&set, index](const txt::ExactDecimal& v) { return TakeReal208x(set, index, v); });
+            if (!taken)
                 return std::nullopt;
-            const std::optional<txt::ExactDecimal> bottom =
-                TypedDecimal(lowest.number, lowest.type);
-            const std::optional<txt::ExactDecimal> top = TypedDecimal(highest.number, highest.type);
-            if (!bottom || !top || txt::Compare(*v, *bottom) < 0 || txt::Compare(*v, *top) > 0)
-                return std::nullopt;
-            const float stored = txt::NearestFloat(*v);
-            entry.value = TypedNumber::Float(stored);
-            return Printed("%.3f", stored);
+            entry.value = taken->value;
+            return taken->shown;
         }
         default:
             return std::nullopt;
@@ -190,7 +244,7 @@ std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor
 
 bool TakeRawValue(CfgEntry& entry, int raw) {
     const auto word = static_cast<std::uint16_t>(raw);
-    if (entry.raw == word)
+    if (entry.raw == word || raw < kLowestSent || raw > kHighestSent)
         return false;
     entry.raw = word;
     entry.flags |= cfg::kChanged;

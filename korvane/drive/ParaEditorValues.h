@@ -29,16 +29,20 @@ EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
 
 // Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards, or
 // nothing when the value is refused (not a number, not finite, a factor of 0, 0 with inverse
-// scaling, outside the raw limits or 16 bits, an unknown type); the entry is then unchanged.
-std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text);
+// scaling, outside the raw limits or outside -32767..32767, which a write can send, an unknown
+// type); the entry is then unchanged. A text of more than 18 significant digits is taken when
+// the digits beyond them cannot change the result, else refused with `digitsDecide` set.
+std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text,
+                                           bool* digitsDecide = nullptr);
 // The same for entry `index` of a 208x set; limits that name another entry need it resolved.
-std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text);
+std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text,
+                                           bool* digitsDecide = nullptr);
 
 // The motor model's value for a listed 207x entry: "F0", "F1", "F2", "F31" and any key starting
 // with 'T'; nothing for other keys.
 std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor);
 // Sets the raw value `raw` into a 207x entry with its physical value; false when it held it
-// already.
+// already or when a write could not send it (outside -32767..32767).
 bool TakeRawValue(CfgEntry& entry, int raw);
 
 }  // namespace korvane

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "korvane/drive/CoreHost.h"
+#include "korvane/drive/TSprache.h"
+#include "korvane/drive/TextFormat.h"
 #include "platform/os/ProfileFile.h"
+#include "platform/runtime/MessageBoxStyle.h"
 
 namespace korvane {
 
@@ -15,12 +19,23 @@ void SetBlockCount(TSystemSettings& settings, int count) {
     settings.BlockCount = std::min(count, kMaxBlocks);
 }
 
-void StoreFolder(const TSystemSettings& settings, std::string& folder, const std::string& path,
-                 const std::string& key) {
+bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
+                      const std::string& key, const std::string& value) {
+    if (os::IsWritableProfileValue(value))
+        return os::WriteProfileString(file, section, key, value);
+    if (language)
+        language->NumberedMessageBox(kWarningCaptionText, 203,
+                                     language->Format(13015, {file, WithVisibleLineBreaks(value)}),
+                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
+    return false;
+}
+
+void StoreFolder(TSprache* language, const TSystemSettings& settings, std::string& folder,
+                 const std::string& path, const std::string& key) {
     const auto separator = path.find_last_of("\\/");
     folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
     folder = CutToField(folder);
-    os::WriteProfileString(settings.IniPath, "System", key, folder);
+    StoreUserSetting(language, settings.IniPath, "System", key, folder);
 }
 
 std::string CutToField(std::string text) {

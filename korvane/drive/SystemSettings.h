@@ -98,10 +98,17 @@ extern TQLT* TheDrive;
 // Sets BlockCount, bounded to the kMaxBlocks entries the block arrays hold.
 void SetBlockCount(TSystemSettings& settings, int count);
 
+// Writes [`section`] `key` = `value` into the settings file `file`, for a value the user chose or
+// typed (a file or folder name, a text). A value the file cannot hold (one with a line break) is
+// not written: message 203 tells the user (when a language is loaded) and the file stays as it
+// was. False then, or when the file cannot be written.
+bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
+                      const std::string& key, const std::string& value);
+
 // Stores the drive and folder of `path` (with its trailing separator) into `folder` and writes
-// the same text to [System] `key` of the settings file `settings` names.
-void StoreFolder(const TSystemSettings& settings, std::string& folder, const std::string& path,
-                 const std::string& key);
+// the same text to [System] `key` of the settings file `settings` names, as StoreUserSetting.
+void StoreFolder(TSprache* language, const TSystemSettings& settings, std::string& folder,
+                 const std::string& path, const std::string& key);
 
 // `text` cut to kMaxPathText characters.
 std::string CutToField(std::string text);

@@ -91,8 +91,9 @@ class TCfgInfo {
     TSprache* Language() const;
     void ResolveReferences();
     bool ReadColumnForm(const std::string& path);
-    // The value of a 207x entry as the file holds it: raw, or the lower limit in raw units when
-    // raw is 0 and 0 lies outside the limits.
+    // The value of a 207x entry as the file holds it: raw, or for an entry that holds no value
+    // given since loading (raw 0, not changed) while 0 lies outside the limits, the lower limit
+    // in raw units.
     int FileValue(const CfgEntry& entry) const;
     // The entry of `key` for a rewrite: when it is changed, its value text overwrites `line` from
     // `at` (in hexadecimal digits with `hex`, else as a value line writes it); its found mark is

@@ -79,6 +79,49 @@ std::string FieldText(std::string text) {
     return text;
 }
 
+// The decimal of the fewest digits within one unit (2^exponent) of mantissa x 2^exponent,
+// the nearest of that many digits, checked in whole numbers; nothing where the numbers would
+// leave 128 bits (magnitudes from 2^40 on, or below about 10^-18).
+std::optional<txt::ExactDecimal> ShortestWithinUnit(std::uint64_t mantissa, int exponent) {
+    __extension__ typedef unsigned __int128 Wide;
+    if (exponent > 0 || exponent < -100)
+        return std::nullopt;
+    const Wide m = mantissa;
+    const Wide units = Wide{1} << -exponent;  // value = m / units
+    const double value = std::ldexp(static_cast<double>(mantissa), exponent);
+    const int lead = static_cast<int>(std::floor(std::log10(value)));
+    for (int place = lead + 1; place >= lead - 16; --place) {
+        if (place > 0 ? -exponent + 4 * place > 124 : -place > 25)
+            return std::nullopt;
+        Wide power = 1;
+        for (int i = 0; i < std::abs(place); ++i)
+            power *= 10;
+        // The distance of n x 10^place from the value, in units of 1 / (units x 10^-place) for
+        // places below 0 and of 1 / units otherwise; within one unit of the value it is at most
+        // `within`.
+        const Wide scaledValue = place >= 0 ? m : m * power;
+        const Wide step = place >= 0 ? units * power : units;
+        const Wide within = place >= 0 ? 1 : power;
+        // The nearest n from the double quotient, which is off by one at most.
+        const double estimate =
+            place >= 0 ? value / static_cast<double>(power) : value * static_cast<double>(power);
+        const auto guess = static_cast<std::int64_t>(std::llround(estimate));
+        std::optional<std::int64_t> best;
+        Wide bestDistance = 0;
+        for (std::int64_t n = std::max<std::int64_t>(0, guess - 1); n <= guess + 1; ++n) {
+            const Wide at = static_cast<Wide>(n) * step;
+            const Wide distance = at > scaledValue ? at - scaledValue : scaledValue - at;
+            if (distance <= within && (!best || distance < bestDistance)) {
+                best = n;
+                bestDistance = distance;
+            }
+        }
+        if (best)
+            return txt::ExactProduct(txt::ExactDecimalOf(*best), txt::ExactDecimal{1, -place});
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 float RealToFloat(const std::uint8_t* bytes) {
@@ -102,10 +145,13 @@ std::optional<txt::ExactDecimal> RealToDecimal(const std::uint8_t* bytes) {
                                    (static_cast<std::uint64_t>(bytes[3]) << 16) |
                                    (static_cast<std::uint64_t>(bytes[2]) << 8) | bytes[1];
     const int exponent = bytes[0] - 129 - 39;
-    const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent);
-    const double value = (bytes[5] & 0x80) ? -magnitude : magnitude;
+    const bool negative = (bytes[5] & 0x80) != 0;
     // The real is the decimal its maker meant, rounded or cut to 39 bits: the shortest decimal
     // within one unit of its last bit.
+    if (const std::optional<txt::ExactDecimal> decimal = ShortestWithinUnit(mantissa, exponent))
+        return negative ? txt::ExactDecimal{-decimal->digits, decimal->scale} : decimal;
+    const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent);
+    const double value = negative ? -magnitude : magnitude;
     const double unit = std::ldexp(1.0, exponent);
     char text[48];
     for (int places = 0; places <= 16; ++places) {
@@ -158,6 +204,7 @@ void TCfgInfo::ParseCnfFields(const std::string& valueText, const std::string& k
     entry.max = TypedNumber::Float(static_cast<float>(Scan<int>(Field(fields, 4), "%i")));
     entry.factor = Scan<float>(Field(fields, 5), "%f");
     entry.factorDecimal = LeadingDecimal(Field(fields, 5));
+    ResolveFactorDecimal(entry);
     entry.flags = static_cast<std::uint32_t>(Scan<unsigned long>(Field(fields, 6), "%lx"));
     const std::string type = Field(fields, 7);
     entry.type = type.empty() ? '\0' : type[0];
@@ -197,6 +244,7 @@ bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
         const float max = RealToFloat(record + 61);
         entry.factor = RealToFloat(record + 67);
         entry.factorDecimal = RealToDecimal(record + 67);
+        ResolveFactorDecimal(entry);
         entry.address =
             Scan<unsigned short>(CopyCountedText(chars + 9, record[8], kAddressWidth), "%hx");
         entry.type = min == 0.0f && max == 255.0f ? 'b' : entry.factor == 1.0f ? 'g' : 'f';

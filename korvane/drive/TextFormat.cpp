@@ -175,4 +175,19 @@ std::string SafeFormat(std::string_view text, std::string_view kinds) {
     return out;
 }
 
+std::string WithVisibleLineBreaks(std::string_view text) {
+    constexpr char kPilcrow = '\xB6';  // Windows-1252
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += kPilcrow;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace korvane

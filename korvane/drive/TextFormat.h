@@ -26,6 +26,10 @@ inline std::string FormatText(std::string_view format, std::initializer_list<Tex
     return FormatText(format, std::vector<TextArg>(args));
 }
 
+// `text` with every line break (CR LF, CR or LF) shown as one pilcrow mark, for a message box
+// that names a text holding one.
+std::string WithVisibleLineBreaks(std::string_view text);
+
 // `text` made safe as a format for arguments of `kinds`: every '%' of the text is doubled and
 // one placeholder per expected kind is appended, separated by blanks.
 std::string SafeFormat(std::string_view text, std::string_view kinds);

@@ -108,16 +108,17 @@ void ApplicationCommands::ChooseCnfFile() {
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
-    StoreFolder(application_.Settings(), application_.Settings().CnfDir, options.fileName,
-                "Selvik.CnfDir");
+    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().CnfDir,
+                options.fileName, "Selvik.CnfDir");
     application_.Settings().CnfPath = CutToField(options.fileName);
     files_.ApplyFilePolicy(application_.Settings().CnfPath, false);
-    os::WriteProfileString(application_.Settings().IniPath, "System", "Cnf-Datei",
-                           application_.Settings().CnfPath);
     application_.Settings().CnfHtmlPath =
         CutToField(PageBesideDescription(application_.Settings().CnfPath));
-    os::WriteProfileString(application_.Settings().IniPath, "System", "CNF-HTM-Datei",
-                           application_.Settings().CnfHtmlPath);
+    // The page is stored only with its description: the file keeps the two that belong together.
+    if (StoreUserSetting(language, application_.Settings().IniPath, "System", "Cnf-Datei",
+                         application_.Settings().CnfPath))
+        os::WriteProfileString(application_.Settings().IniPath, "System", "CNF-HTM-Datei",
+                               application_.Settings().CnfHtmlPath);
 }
 
 void ApplicationCommands::OpenCfgEditor(const std::string& cfgPath) {

@@ -1,11 +1,11 @@
 #include "korvane/windows/CfgChanges.h"
 
 #include <cstdio>
-#include <filesystem>
 
+#include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "platform/os/ProfileFile.h"
-#include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 
@@ -161,13 +161,7 @@ bool WriteCfgChanges(const std::string& cfgPath, const std::vector<changestruct>
                      bool series207x) {
     if (records.empty())
         return true;
-    std::error_code error;
-    const std::filesystem::path path = txt::FileSystemPath(cfgPath);
-    std::filesystem::path backup = path;
-    backup.replace_extension(".bak");
-    std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error)
+    if (!txt::CopyToBackup(cfgPath, BackupPath(cfgPath)))
         return false;
     bool written = true;
     for (const changestruct& record : records) {

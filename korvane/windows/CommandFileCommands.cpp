@@ -75,8 +75,8 @@ std::string CommandFileCommands::ChooseCommandFile() {
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return {};
-    StoreFolder(application_.Settings(), application_.Settings().KomDir, options.fileName,
-                "Selvik.KomDir");
+    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().KomDir,
+                options.fileName, "Selvik.KomDir");
     return options.fileName;
 }
 
@@ -131,9 +131,11 @@ void CommandFileCommands::CmExportCommandFile(int command) {
     }
     const std::string& path = options.fileName;
     if (parameterFile)
-        StoreFolder(application_.Settings(), application_.Settings().ParDir, path, "Selvik.ParDir");
+        StoreFolder(application_.Language(), application_.Settings(),
+                    application_.Settings().ParDir, path, "Selvik.ParDir");
     else
-        StoreFolder(application_.Settings(), application_.Settings().KomDir, path, "Selvik.KomDir");
+        StoreFolder(application_.Language(), application_.Settings(),
+                    application_.Settings().KomDir, path, "Selvik.KomDir");
     if (command != kCmExportAll)
         application_.Settings().LastCommandFile = CutToField(path);
     ExportCommandFile(*application_.Drive(), &application_.Frame(), ExportModeOf(command), path,

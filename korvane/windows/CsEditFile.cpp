@@ -211,13 +211,22 @@ bool CsEditFile::ReadTextFile(const std::string& name) {
 
 bool CsEditFile::WriteTextFile(const std::string& name) {
     std::string path = name.empty() ? fileName_ : name;
-    if (block_ == kProgramPart && !state_.ProgramPartPath.empty())
+    if (block_ == kProgramPart && !state_.ProgramPartPath.empty()) {
+        // The command file itself is written when the pair is joined; one the user may not
+        // write fails the save now, not only then.
+        if (!path.empty() && !txt::MayWriteFile(path))
+            return false;
         path = state_.ProgramPartPath;
+    }
     if (path.empty())
         return false;
     std::string content = control_.Text();
-    if (block_ == kProgramPart && context_.language)
+    if (block_ == kProgramPart && context_.language) {
+        // The marker is a line of its own, also after a last line without its end.
+        if (!content.empty() && content.back() != '\n')
+            content += "\r\n";
         content += context_.language->Text(kWrittenMarkerLine) + "\r\n";
+    }
     if (!txt::WriteFileWhole(path, [&content](std::ostream& out) { out << content; }))
         return false;
     control_.SetModified(false);

@@ -12,6 +12,7 @@
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
+#include "korvane/drive/TextFormat.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/FileFilter.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -42,6 +43,11 @@ std::string WithExtension(const std::string& path, const std::string& extension)
     return path.substr(0, hasExtension ? dot : std::string::npos) + extension;
 }
 
+// The section of a converted entry: the keys made of an address ("0B32") hold variables.
+std::string CfgSection(const std::string& key) {
+    return !key.empty() && key[0] == '0' ? "Variable" : "Parameter";
+}
+
 }  // namespace
 
 DescriptionCommands::DescriptionCommands(CsApplication& application, FileOperations files)
@@ -66,7 +72,8 @@ void DescriptionCommands::OpenCfgEditor() {
         language->NumberedMessageBox(kWarningCaption, 2603,
                                      language->Format(13871, {txt::BaseName(path)}),
                                      rt::MB_OK | rt::MB_ICONEXCLAMATION);
-    StoreFolder(application_.Settings(), application_.Settings().CfgDir, path, "Selvik.CfgDir");
+    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().CfgDir,
+                path, "Selvik.CfgDir");
     // The extension is tested in any case, and the file is opened under its own name.
     std::string cfgPath = path;
     if (Lower(path).find(".cfg") == std::string::npos) {
@@ -102,7 +109,8 @@ void DescriptionCommands::ConvertCnfToCfg() {
                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
         return;
     }
-    StoreFolder(application_.Settings(), application_.Settings().CfgDir, path, "Selvik.CfgDir");
+    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().CfgDir,
+                path, "Selvik.CfgDir");
     std::error_code error;
     if (std::filesystem::exists(txt::FileSystemPath(path), error) &&
         language.NumberedMessageBox(kWarningCaption, 2608, 13008,
@@ -141,18 +149,25 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
     TCfgInfo description(application_.Settings());
     if (!description.ReadCnfImage(cnfPath, true))
         return false;
-    // An entry whose limits cannot be written as whole numbers, or whose key would not read back
-    // as the same key, is left out, once the user has read which ones.
+    // An entry whose limits cannot be written as whole numbers, whose key would not read back as
+    // the same key, or whose key an earlier entry of its section has already (in any letter
+    // case: the file would keep only the later one), is left out, once the user has read which
+    // ones.
     std::vector<std::pair<const CfgEntry*, std::string>> values;
     std::string leftOut;
     for (const CfgEntry& entry : description.entries) {
+        const bool taken = std::any_of(values.begin(), values.end(), [&entry](const auto& kept) {
+            return CfgSection(kept.first->key) == CfgSection(entry.key) &&
+                   os::SameProfileName(kept.first->key, entry.key);
+        });
         std::optional<std::string> value;
-        if (os::IsWritableProfileKey(entry.key))
+        if (os::IsWritableProfileKey(entry.key) && !taken)
             value = FormatCnfFields(entry);
         if (value)
             values.emplace_back(&entry, std::move(*value));
         else
-            leftOut += (leftOut.empty() ? "" : ", ") + entry.key + " (" + entry.text + ")";
+            leftOut += (leftOut.empty() ? "" : ", ") + WithVisibleLineBreaks(entry.key) + " (" +
+                       WithVisibleLineBreaks(entry.text) + ")";
     }
     if (!leftOut.empty() &&
         language.NumberedMessageBox(kWarningCaption, 2619, language.Format(13014, {leftOut}),
@@ -164,15 +179,12 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
         const std::u8string name = temporary.u8string();
         const std::string written = txt::Utf8ToAnsi(std::string(name.begin(), name.end()));
         for (const auto& [entry, value] : values) {
-            const char* section =
-                !entry->key.empty() && entry->key[0] == '0' ? "Variable" : "Parameter";
-            if (!os::WriteProfileString(written, section, entry->key, value))
+            if (!os::WriteProfileString(written, CfgSection(entry->key), entry->key, value))
                 return false;
         }
-        std::error_code ignored;
-        if (!std::filesystem::exists(temporary, ignored))
+        if (values.empty())
             return false;  // nothing was written
-        return !targetExists || txt::CopyFileWhole(cfgPath, WithExtension(cfgPath, ".bak"));
+        return !targetExists || txt::CopyToBackup(cfgPath, WithExtension(cfgPath, ".bak"));
     };
     const bool ok = static_cast<bool>(txt::ReplaceFile(target, writeConversion));
     if (!ok)

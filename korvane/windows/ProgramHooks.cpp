@@ -39,8 +39,8 @@ CsApplication::Hooks ProgramHooks(rt::EventLoop& loop,
                                                     &client);
         };
         windows.joinCommandFile = [&application](const MdiWindowState& state) {
-            JoinCommandFile(application.Language(), state.CommandFilePath, state.ParamPartPath,
-                            state.ProgramPartPath);
+            return JoinCommandFile(application.Language(), state.CommandFilePath,
+                                   state.ParamPartPath, state.ProgramPartPath);
         };
         windows.checkDriveWritable = [&application] { return CheckDriveWritable(application); };
         ConnectParameterEditors(windows, application, applicationFiles);

@@ -335,11 +335,13 @@ void TCfgEditorDialog::TakeText() {
 void TCfgEditorDialog::TakeUnit() {
     if (!EditChanged(kUnit))
         return;
+    // A ';' would end the unit field early in the saved file, as in the text.
     std::string unit = ItemText(kUnit);
+    std::replace(unit.begin(), unit.end(), ';', ',');
     if (unit.size() > 8)
         unit.resize(8);
+    ShowEdit(kUnit, unit);
     current_.unit = unit;
-    shown_[kUnit] = ItemText(kUnit);
     SetItemText(kUnitLow, unit);
     SetItemText(kUnitHigh, unit);
     modified_ = true;

@@ -386,8 +386,10 @@ void TParaEditorDialog::CommitValue() {
     CfgEntry* e = SelectedEntry();
     if (valueModified_ && e && !(e->flags & cfg::kHasList)) {
         const std::string text = ItemText(kValue).substr(0, kMaxEditText);
+        bool digitsDecide = false;
         const std::optional<std::string> shown =
-            Is207x() ? CommitEntry207x(*e, text) : CommitEntry208x(description_, IndexOf(e), text);
+            Is207x() ? CommitEntry207x(*e, text, &digitsDecide)
+                     : CommitEntry208x(description_, IndexOf(e), text, &digitsDecide);
         if (shown) {
             SetItemText(kValue, *shown);
             shownValue_ = *shown;
@@ -397,8 +399,11 @@ void TParaEditorDialog::CommitValue() {
             e->flags |= cfg::kChanged;
             ReplaceLine(SelectedLine(), LineOf(*e, 1706));
         } else {
-            // The typed text is taken back; the entry keeps its value.
+            // The typed text is taken back; the entry keeps its value. A value refused only
+            // because its digits are more than can be taken exactly is told why.
             SetItemText(kValue, shownValue_);
+            if (digitsDecide)
+                Message(kWarningCaption, 1711, 13872, rt::MB_OK | rt::MB_ICONEXCLAMATION);
         }
         valueModified_ = false;
     }
@@ -516,9 +521,9 @@ void TParaEditorDialog::CmSavePar() {
     }
     const std::string path = CutToField(options.fileName);
     if (Is207x())
-        StoreFolder(settings_, settings_.KomDir, path, "Selvik.KomDir");
+        StoreFolder(&language_, settings_, settings_.KomDir, path, "Selvik.KomDir");
     else
-        StoreFolder(settings_, settings_.ParDir, path, "Selvik.ParDir");
+        StoreFolder(&language_, settings_, settings_.ParDir, path, "Selvik.ParDir");
     if (!SaveAs(path)) {
         Message(kErrorCaption, 1709, 13216, rt::MB_OK | rt::MB_ICONSTOP);
         return;

@@ -243,7 +243,7 @@ void TStartMeldungDialog::CmOk() {
         SetBlockCount(settings_, -1);
         settings_.BufferCapacity = -1;
     }
-    StoreFolder(settings_, settings_.CnfDir, settings_.CnfPath, "Selvik.CnfDir");
+    StoreFolder(&language_, settings_, settings_.CnfDir, settings_.CnfPath, "Selvik.CnfDir");
     StoreStartChoices();
     CloseWindow(1);
 }
@@ -254,9 +254,10 @@ void TStartMeldungDialog::StoreStartChoices() {
     const std::string& ini = settings_.IniPath;
     os::WriteProfileString(ini, "System", "ComPort", std::to_string(portNumber_));
     os::WriteProfileString(ini, "System", "Umrichter", std::to_string(modelNumber_));
-    os::WriteProfileString(ini, "System", "CNF-Datei", settings_.CnfPath);
     settings_.CnfHtmlPath = CutToField(PageBesideDescription(settings_.CnfPath));
-    os::WriteProfileString(ini, "System", "CNF-HTM-Datei", settings_.CnfHtmlPath);
+    // The page is stored only with its description: the file keeps the two that belong together.
+    if (StoreUserSetting(&language_, ini, "System", "CNF-Datei", settings_.CnfPath))
+        os::WriteProfileString(ini, "System", "CNF-HTM-Datei", settings_.CnfHtmlPath);
 }
 
 void TStartMeldungDialog::CmHelp() {

@@ -293,7 +293,8 @@ void TTerminal::CmSaveOutput() {
     options.overwritePrompt = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Save, options))
         return;
-    StoreFolder(systemSettings_, systemSettings_.LstDir, options.fileName, "Selvik.LstDir");
+    StoreFolder(&language_, systemSettings_, systemSettings_.LstDir, options.fileName,
+                "Selvik.LstDir");
     const auto* output = ItemAs<ui::TMemo>(kOutput);
     if (!txt::WriteTextLines(options.fileName, output ? output->Lines() : ui::TStrings{}))
         language_.Services().MessageBox("Kann Datei nicht oeffnen", "Dateifehler",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace os {
@@ -79,12 +80,21 @@ std::optional<std::uint64_t> MemAvailableOf(std::string_view meminfo) {
     const std::size_t at = meminfo.find(kKey);
     if (at == std::string_view::npos)
         return std::nullopt;
-    std::istringstream line{std::string(meminfo.substr(at + kKey.size(), 40))};
+    // "MemAvailable:", blanks, the digits of the kilobytes, blanks and "kB".
+    std::string_view rest = meminfo.substr(at + kKey.size());
+    rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
     std::uint64_t kilobytes = 0;
-    std::string unit;
-    if (!(line >> kilobytes >> unit) || unit != "kB")
+    const auto [last, error] = std::from_chars(rest.data(), rest.data() + rest.size(), kilobytes);
+    if (error != std::errc() || last == rest.data())
         return std::nullopt;
-    return kilobytes * 1024;
+    rest.remove_prefix(static_cast<std::size_t>(last - rest.data()));
+    const std::size_t unit = rest.find_first_not_of(" \t");
+    if (unit == 0 || unit == std::string_view::npos || rest.substr(unit, 2) != "kB" ||
+        (rest.size() > unit + 2 && rest[unit + 2] != '\n' && rest[unit + 2] != ' '))
+        return std::nullopt;
+    // More kilobytes than 64 bits can count in bytes: as many bytes as they can count.
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    return kilobytes > kMost / 1024 ? kMost : kilobytes * 1024;
 }
 
 std::optional<std::string> UnifiedCgroupPathOf(std::string_view procCgroup) {

@@ -29,6 +29,13 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return Trim(line.substr(1, close - 1));
 }
 
+// The value as a key line holds it: in double quotes when reading would otherwise drop blanks
+// around it or quotes enclosing it.
+std::string StoredValue(const std::string& value) {
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    return Trim(value) != value || quoted ? '"' + value + '"' : value;
+}
+
 struct KeyLine {
     std::string_view key;
     std::string_view value;
@@ -59,7 +66,7 @@ std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines,
                                        std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = SectionName(lines[i]);
-        if (!name || !SameRegistryName(*name, section))
+        if (!name || !SameProfileName(*name, section))
             continue;
         SectionSpan span{i, i + 1};
         while (span.end < lines.size() && !SectionName(lines[span.end]))
@@ -73,7 +80,7 @@ std::optional<std::size_t> FindKeyLine(const std::vector<std::string>& lines, Se
                                        std::string_view key) {
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         const auto entry = ParseKeyLine(lines[i]);
-        if (entry && SameRegistryName(entry->key, key))
+        if (entry && SameProfileName(entry->key, key))
             return i;
     }
     return std::nullopt;
@@ -100,6 +107,10 @@ std::optional<std::string> FindValue(const std::string& file, const std::string&
 
 }  // namespace
 
+bool SameProfileName(std::string_view a, std::string_view b) {
+    return SameRegistryName(a, b);
+}
+
 std::string ReadProfileString(const std::string& file, const std::string& section,
                               const std::string& key, const std::string& defaultValue) {
     return FindValue(file, section, key).value_or(defaultValue);
@@ -123,15 +134,23 @@ int ReadProfileInt(const std::string& file, const std::string& section, const st
     return static_cast<int>(negative ? -number : number);
 }
 
+bool IsWritableProfileSection(const std::string& section) {
+    return section.find_first_of("\r\n]") == std::string::npos && Trim(section) == section;
+}
+
 bool IsWritableProfileKey(const std::string& key) {
-    const std::string_view name = Trim(key);
-    return key.find_first_of("\r\n=") == std::string::npos &&
-           (name.empty() || (name.front() != ';' && name.front() != '['));
+    return key.find_first_of("\r\n=") == std::string::npos && Trim(key) == key &&
+           (key.empty() || (key.front() != ';' && key.front() != '['));
+}
+
+bool IsWritableProfileValue(const std::string& value) {
+    return value.find_first_of("\r\n") == std::string::npos;
 }
 
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::optional<std::string>& value) {
-    if (!IsWritableProfileKey(key))
+    if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key) ||
+        (value && !IsWritableProfileValue(*value)))
         return false;
     auto lines = LoadLines(file);
     auto span = FindSection(lines, section);
@@ -145,7 +164,7 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
     if (at) {
         // Keep the key's stored spelling.
         const std::string stored(ParseKeyLine(lines[*at])->key);
-        lines[*at] = stored + "=" + *value;
+        lines[*at] = stored + "=" + StoredValue(*value);
         return txt::WriteTextLines(file, lines);
     }
     if (!span) {
@@ -158,7 +177,8 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
     std::size_t insertAt = span->end;
     while (insertAt > span->header + 1 && Trim(lines[insertAt - 1]).empty())
         --insertAt;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), key + "=" + *value);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                 key + "=" + StoredValue(*value));
     return txt::WriteTextLines(file, lines);
 }
 

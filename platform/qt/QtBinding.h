@@ -119,6 +119,8 @@ class QtBinding : public QObject,
     // Forms: window geometry and state, frame, colours and menus.
     void SyncForm(Entry& e, ui::Change change);
     void SyncFormBounds(Entry& e, ui::TForm& form);
+    // The form's normal position and size, whatever its window state.
+    void PlaceNormalBounds(Entry& e, ui::TForm& form);
     void SyncFormVisible(Entry& e, ui::TForm& form);
     void SyncFormStyle(Entry& e, ui::TForm& form);
     // Makes a tool window transient for the program's window group before it is shown, where

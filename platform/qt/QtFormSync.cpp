@@ -81,6 +81,10 @@ void QtBinding::SyncFormBounds(Entry& e, ui::TForm& form) {
     PlaceMdiArea(e);
     if (form.WindowState() != ui::TWindowState::Normal)
         return;
+    PlaceNormalBounds(e, form);
+}
+
+void QtBinding::PlaceNormalBounds(Entry& e, ui::TForm& form) {
     Unfix(*e.widget);  // the model's size, whatever the size the window was fixed at
     if (auto* sub = qobject_cast<QMdiSubWindow*>(e.widget.data())) {
         sub->setGeometry(form.Left(), form.Top(), form.Width(), form.Height());
@@ -119,6 +123,12 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
         Unfix(w);
     switch (form.WindowState()) {
         case ui::TWindowState::Minimized:
+            // The first showing of a window that was never given a size resizes it, and on X11
+            // that resize drops the minimised state before the window is mapped: the window
+            // manager would show it normal. Placed at its normal bounds first, it is mapped
+            // minimised (and a restore brings it back there).
+            if (w.isWindow() && !w.testAttribute(Qt::WA_Resized))
+                PlaceNormalBounds(e, form);
             w.showMinimized();
             break;
         case ui::TWindowState::Maximized:

@@ -1,36 +1,45 @@
 #include "platform/text/ExactDecimal.h"
 
+#include <array>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace txt {
 
 namespace {
 
+// Magnitudes of products and quotients: the product of two 64-bit digits takes up to 126 bits.
+// (A type of the compiler's; `__extension__` says so to -Wpedantic.)
 __extension__ typedef unsigned __int128 Magnitude;
 
 constexpr int kSignificantDigits = 18;  // so that any 18-digit text fits 64 bits
 constexpr int kExponentReach = 100000;
-constexpr Magnitude kLargest = static_cast<Magnitude>(std::numeric_limits<std::int64_t>::max());
+constexpr Magnitude kTwoTo63 = Magnitude{1} << 63;
+// Whole parts beyond this leave every 64-bit integer; they are not followed further.
+constexpr Magnitude kWholeCap = Magnitude{1} << 64;
 
 Magnitude MagnitudeOf(std::int64_t value) {
-    return value < 0 ? static_cast<Magnitude>(-static_cast<__int128>(value))
-                     : static_cast<Magnitude>(value);
+    const auto bits = static_cast<std::uint64_t>(value);
+    return value < 0 ? Magnitude{~bits + 1} : Magnitude{bits};
 }
 
 bool Negative(const ExactDecimal& a, const ExactDecimal& b) {
     return (a.digits < 0) != (b.digits < 0);
 }
 
+// The 64-bit integer of a magnitude and sign; nothing outside -2^63 .. 2^63 - 1.
 std::optional<std::int64_t> Signed(Magnitude magnitude, bool negative) {
-    if (magnitude > kLargest)
+    if (magnitude > (negative ? kTwoTo63 : kTwoTo63 - 1))
         return std::nullopt;
-    const auto value = static_cast<std::int64_t>(magnitude);
-    return negative ? -value : value;
+    const auto bits = static_cast<std::uint64_t>(magnitude);
+    return static_cast<std::int64_t>(negative ? ~bits + 1 : bits);
 }
 
 ExactDecimal Normalised(std::int64_t digits, long long scale) {
@@ -61,62 +70,284 @@ Magnitude PowerOfTen(int exponent) {
     return power;
 }
 
-// "<digits>e<exponent>": a text that the C readers take the same way in every locale, as it
-// holds no decimal separator.
-std::string ScientificText(const ExactDecimal& value) {
-    return std::to_string(value.digits) + "e" +
-           std::to_string(-static_cast<long long>(value.scale));
+// The exact value of a product or a quotient: +-numerator / denominator x 10^exponent.
+struct Ratio {
+    bool negative = false;
+    Magnitude numerator = 0;    // below 2^127
+    Magnitude denominator = 1;  // 1 to 2^64; 0 for a quotient by 0
+    long long exponent = 0;
+};
+
+Ratio RatioOf(const ExactDecimal& value) {
+    return {value.digits < 0, MagnitudeOf(value.digits), 1, -static_cast<long long>(value.scale)};
+}
+
+Ratio ProductRatio(const ExactDecimal& a, const ExactDecimal& b) {
+    return {Negative(a, b), MagnitudeOf(a.digits) * MagnitudeOf(b.digits), 1,
+            -(static_cast<long long>(a.scale) + b.scale)};
+}
+
+Ratio QuotientRatio(const ExactDecimal& a, const ExactDecimal& b) {
+    return {Negative(a, b), MagnitudeOf(a.digits), MagnitudeOf(b.digits),
+            static_cast<long long>(b.scale) - a.scale};
+}
+
+// What lies beyond the whole part, against one half.
+enum class Rest { None, BelowHalf, Half, AboveHalf };
+
+Rest RestOf(Magnitude remainder, Magnitude denominator) {
+    if (remainder == 0)
+        return Rest::None;
+    const Magnitude twice = remainder * 2;
+    return twice < denominator    ? Rest::BelowHalf
+           : twice == denominator ? Rest::Half
+                                  : Rest::AboveHalf;
+}
+
+struct WholeAndRest {
+    Magnitude whole = 0;
+    Rest rest = Rest::None;
+    bool reached = true;  // false: the whole part is 2^64 or more
+};
+
+// Powers of ten up to 10^18, and the largest term below 2^62 once times each.
+struct PowersOfTen {
+    std::array<std::uint64_t, 19> power{};
+    std::array<std::uint64_t, 19> largestTerm{};
+};
+constexpr std::uint64_t kSmallTerm = std::uint64_t{1} << 62;
+constexpr PowersOfTen kPowersOfTen = [] {
+    PowersOfTen tens;
+    for (std::size_t k = 0, ten = 1; k < tens.power.size(); ++k, ten *= 10) {
+        tens.power[k] = ten;
+        tens.largestTerm[k] = kSmallTerm / ten;
+    }
+    return tens;
+}();
+
+// The split of a ratio whose terms, with the power of ten in one of them, stay below 2^62: one
+// 64-bit division.
+std::optional<WholeAndRest> SplitSmall(const Ratio& r) {
+    if (r.numerator >= kSmallTerm || r.denominator >= kSmallTerm || r.exponent > 18 ||
+        r.exponent < -18)
+        return std::nullopt;
+    auto n = static_cast<std::uint64_t>(r.numerator);
+    auto d = static_cast<std::uint64_t>(r.denominator);
+    const auto k = static_cast<std::size_t>(r.exponent < 0 ? -r.exponent : r.exponent);
+    std::uint64_t& scaled = r.exponent < 0 ? d : n;
+    if (scaled > kPowersOfTen.largestTerm[k])
+        return std::nullopt;
+    scaled *= kPowersOfTen.power[k];
+    return WholeAndRest{n / d, RestOf(n % d, d)};
+}
+
+// The magnitude of a ratio split into its whole part and the rest, one decimal place at a time
+// so that no intermediate leaves 128 bits.
+WholeAndRest Split(const Ratio& r) {
+    if (r.numerator == 0)
+        return {};
+    if (const std::optional<WholeAndRest> small = SplitSmall(r))
+        return *small;
+    const Magnitude n = r.numerator;
+    Magnitude d = r.denominator;
+    long long e = r.exponent;
+    // A negative exponent moves into the denominator; once that passes a tenth (or, at the last
+    // place, a fifth) of the numerator, the value lies below one half.
+    for (; e < 0; ++e) {
+        if (d > n / 10 && (e < -1 || d > n / 5))
+            return {0, Rest::BelowHalf};
+        d *= 10;
+    }
+    Magnitude whole = n / d;
+    Magnitude remainder = n % d;
+    for (; e > 0; --e) {
+        if (whole > kWholeCap / 10)
+            return {0, Rest::None, false};
+        remainder *= 10;
+        whole = whole * 10 + remainder / d;
+        remainder %= d;
+    }
+    if (whole > kWholeCap)
+        return {0, Rest::None, false};
+    return {whole, RestOf(remainder, d)};
+}
+
+std::optional<std::int64_t> Truncated(const Ratio& r) {
+    const WholeAndRest split = Split(r);
+    if (!split.reached)
+        return std::nullopt;
+    return Signed(split.whole, r.negative);
+}
+
+// trunc(x + 1/2): up by one from a half on for x >= 0; for x < 0 toward zero by one below a
+// half, so that -1,5 gives -1 and -0,7 gives 0.
+std::optional<std::int64_t> HalfUp(const Ratio& r) {
+    const WholeAndRest split = Split(r);
+    if (!split.reached)
+        return std::nullopt;
+    const bool halfOrMore = split.rest >= Rest::Half;
+    if (!r.negative)
+        return Signed(split.whole + (halfOrMore ? 1 : 0), false);
+    if (split.whole == 0)
+        return 0;
+    return Signed(split.whole - (halfOrMore ? 0 : 1), true);
+}
+
+// The double nearest to a ratio in one correctly rounded operation on exact operands: both
+// terms within 2^53 and the power of ten exact in a double or in one of the terms.
+std::optional<double> QuickDouble(const Ratio& r) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+    // 10^k, and the largest term that stays exact in a double times 10^k, for k up to 15.
+    static constexpr std::array<std::uint64_t, 16> kLargestExactTerm = [] {
+        std::array<std::uint64_t, 16> terms{};
+        for (std::size_t k = 0; k < terms.size(); ++k)
+            terms[k] = kExact / kPowersOfTen.power[k];
+        return terms;
+    }();
+    if (r.numerator > kExact || r.denominator > kExact)
+        return std::nullopt;
+    const auto n = static_cast<std::uint64_t>(r.numerator);
+    const auto d = static_cast<std::uint64_t>(r.denominator);
+    const long long e = r.exponent;
+    if (e == 0)
+        return static_cast<double>(n) / static_cast<double>(d);
+    if (d == 1 && e > 0 && e <= 22)
+        return static_cast<double>(n) * kPowers[e];
+    if (d == 1 && e < 0 && e >= -22)
+        return static_cast<double>(n) / kPowers[-e];
+    if (e > 0 && e <= 15) {
+        const auto k = static_cast<std::size_t>(e);
+        if (n <= kLargestExactTerm[k])
+            return static_cast<double>(n * kPowersOfTen.power[k]) / static_cast<double>(d);
+    }
+    if (e < 0 && e >= -15) {
+        const auto k = static_cast<std::size_t>(-e);
+        if (d <= kLargestExactTerm[k])
+            return static_cast<double>(n) / static_cast<double>(d * kPowersOfTen.power[k]);
+    }
+    return std::nullopt;
+}
+
+// The float nearest to the value whose nearest double is `value`: the float nearest to that
+// double, unless the double lies halfway between two floats (the value may lie on either side
+// of it) or outside the normal float range.
+std::optional<float> FloatOfNearestDouble(double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= FLT_MIN && magnitude < FLT_MAX))
+        return std::nullopt;
+    // Halfway: of the 29 fraction bits a float drops, only the highest is set.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    constexpr std::uint64_t kDropped = (std::uint64_t{1} << 29) - 1;
+    if ((bits & kDropped) == (std::uint64_t{1} << 28))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+std::string DecimalText(Magnitude magnitude) {
+    if (magnitude == 0)
+        return "0";
+    std::string text;
+    for (; magnitude != 0; magnitude /= 10)
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    return text;
+}
+
+// The nearest float or double of a ratio through a decimal text that the C reader rounds
+// correctly: the whole part, enough places for the nearest value to be decided (a place that
+// is not zero stands for everything beyond the last one written), and the power of ten.
+template <typename Real>
+Real NearestThroughText(const Ratio& r) {
+    constexpr bool single = std::is_same_v<Real, float>;
+    const long long lead = DigitCount(r.numerator) - DigitCount(r.denominator) + r.exponent;
+    if (lead > (single ? 40 : 310))
+        return std::numeric_limits<Real>::infinity();
+    if (lead < (single ? -46 : -325))
+        return 0;
+    const Magnitude d = r.denominator;
+    Magnitude remainder = r.numerator % d;
+    std::string text = DecimalText(r.numerator / d);
+    long long significant = text == "0" ? 0 : static_cast<long long>(text.size());
+    // Any terminating quotient of a 64-bit denominator ends within 64 places.
+    const long long needed =
+        DigitCount(d) + 20 + (r.exponent < 0 ? -r.exponent : 0) + (lead > 0 ? lead : 0);
+    text += '.';
+    for (long long places = 0; remainder != 0 && (places < 64 || significant < needed); ++places) {
+        remainder *= 10;
+        const auto digit = static_cast<int>(remainder / d);
+        remainder %= d;
+        text += static_cast<char>('0' + digit);
+        if (significant > 0 || digit != 0)
+            ++significant;
+    }
+    if (remainder != 0)
+        text += '1';
+    text += 'e' + std::to_string(r.exponent);
+    if constexpr (single)
+        return std::strtof(text.c_str(), nullptr);
+    else
+        return std::strtod(text.c_str(), nullptr);
+}
+
+template <typename Real>
+Real Nearest(const Ratio& r) {
+    if (r.denominator == 0)
+        return std::numeric_limits<Real>::quiet_NaN();
+    if (r.numerator == 0)
+        return 0;
+    Real magnitude = 0;
+    const std::optional<double> quick = QuickDouble(r);
+    if constexpr (std::is_same_v<Real, float>) {
+        const std::optional<float> single = quick ? FloatOfNearestDouble(*quick) : std::nullopt;
+        magnitude = single ? *single : NearestThroughText<float>(r);
+    } else {
+        magnitude = quick ? *quick : NearestThroughText<double>(r);
+    }
+    return r.negative ? -magnitude : magnitude;
 }
 
 }  // namespace
 
-std::optional<ExactDecimal> ParseExactDecimal(std::string_view text, char separator) {
+std::optional<DecimalReading> ReadDecimal(std::string_view text, char separator) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    std::int64_t digits = 0;
-    int kept = 0;
-    long long scale = 0;
-    // Zeros after the first significant digit are held back until a further digit comes, so
-    // that trailing zeros never count against the digits within reach.
-    int heldZeros = 0;
-    int heldFractionZeros = 0;
-    bool anyDigit = false;
-    bool fraction = false;
+    // Digits are counted from the first one; `first` is the index of the first that is not 0.
+    long long count = 0;
+    long long wholeDigits = -1;  // the digits before the separator
+    long long first = -1;
+    std::int64_t kept = 0;  // the digits from `first` on, at most 18 of them
+    bool cut = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == separator && !fraction) {
-            fraction = true;
+        if (c == separator && wholeDigits < 0) {
+            wholeDigits = count;
             continue;
         }
         if (!IsDigit(c))
             break;
-        anyDigit = true;
-        if (c == '0') {
-            if (digits != 0) {
-                ++heldZeros;
-                heldFractionZeros += fraction ? 1 : 0;
-            } else if (fraction) {
-                ++scale;  // a leading zero after the separator moves the first digit down
-            }
-            continue;
+        const int digit = c - '0';
+        if (first < 0 && digit != 0)
+            first = count;
+        if (first >= 0) {
+            if (count - first < kSignificantDigits)
+                kept = kept * 10 + digit;
+            else if (digit != 0)
+                cut = true;
         }
-        if (kept + heldZeros + 1 > kSignificantDigits)
-            return std::nullopt;
-        kept += heldZeros + 1;
-        for (; heldZeros > 0; --heldZeros)
-            digits *= 10;
-        scale += heldFractionZeros + (fraction ? 1 : 0);
-        heldFractionZeros = 0;
-        digits = digits * 10 + (c - '0');
+        ++count;
     }
-    // Zeros held back before the separator still count their places.
-    scale -= heldZeros - heldFractionZeros;
-    if (!anyDigit)
+    if (count == 0)
         return std::nullopt;
+    if (wholeDigits < 0)
+        wholeDigits = count;
+    long long exponent = 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
         bool negativeExponent = false;
@@ -124,19 +355,38 @@ std::optional<ExactDecimal> ParseExactDecimal(std::string_view text, char separa
             negativeExponent = text[i++] == '-';
         if (i == text.size() || !IsDigit(text[i]))
             return std::nullopt;
-        long long exponent = 0;
         for (; i < text.size() && IsDigit(text[i]); ++i) {
             exponent = exponent * 10 + (text[i] - '0');
             if (exponent > kExponentReach)
                 return std::nullopt;
         }
-        scale += negativeExponent ? exponent : -exponent;
+        if (negativeExponent)
+            exponent = -exponent;
     }
     while (i < text.size() && text[i] == ' ')
         ++i;
     if (i != text.size())
         return std::nullopt;
-    return Normalised(negative ? -digits : digits, scale);
+    if (first < 0)
+        return DecimalReading{};
+    // The kept digits end at index first + keptCount - 1; their scale counts the places from
+    // there to the separator, less the exponent.
+    const long long keptCount = std::min<long long>(count - first, kSignificantDigits);
+    const long long scale = first + keptCount - wholeDigits - exponent;
+    if (scale < INT_MIN + kSignificantDigits || scale > INT_MAX - kSignificantDigits)
+        return std::nullopt;
+    DecimalReading reading;
+    reading.value = Normalised(negative ? -kept : kept, scale);
+    if (cut)
+        reading.beyond = Normalised(negative ? -(kept + 1) : kept + 1, scale);
+    return reading;
+}
+
+std::optional<ExactDecimal> ParseExactDecimal(std::string_view text, char separator) {
+    const std::optional<DecimalReading> reading = ReadDecimal(text, separator);
+    if (!reading || reading->beyond)
+        return std::nullopt;
+    return reading->value;
 }
 
 ExactDecimal ExactDecimalOf(std::int64_t value) {
@@ -145,48 +395,30 @@ ExactDecimal ExactDecimalOf(std::int64_t value) {
 
 std::optional<std::int64_t> TruncatedProduct(const ExactDecimal& value,
                                              const ExactDecimal& factor) {
-    Magnitude product = MagnitudeOf(value.digits) * MagnitudeOf(factor.digits);
-    const bool negative = Negative(value, factor);
-    long long scale = static_cast<long long>(value.scale) + factor.scale;
-    for (; scale > 0 && product != 0; --scale)
-        product /= 10;  // each step truncates toward zero, as one division by 10^scale would
-    for (; scale < 0 && product != 0; ++scale) {
-        if (product > kLargest / 10)
-            return std::nullopt;
-        product *= 10;
-    }
-    return Signed(product, negative);
+    return Truncated(ProductRatio(value, factor));
 }
 
 std::optional<std::int64_t> WholePart(const ExactDecimal& value) {
-    return TruncatedProduct(value, ExactDecimalOf(1));
+    return Truncated(RatioOf(value));
 }
 
 std::optional<std::int64_t> TruncatedQuotient(const ExactDecimal& value,
                                               const ExactDecimal& divisor) {
     if (divisor.digits == 0)
         return std::nullopt;
-    const bool negative = Negative(value, divisor);
-    // value / divisor = value.digits x 10^shift / divisor.digits
-    long long shift = static_cast<long long>(divisor.scale) - value.scale;
-    Magnitude denominator = MagnitudeOf(divisor.digits);
-    const Magnitude numerator = MagnitudeOf(value.digits);
-    for (; shift < 0; ++shift) {
-        if (denominator > numerator)
-            return Signed(0, negative);
-        denominator *= 10;
-    }
-    // Long division, one decimal place at a time, so no intermediate leaves 128 bits.
-    Magnitude quotient = numerator / denominator;
-    Magnitude remainder = numerator % denominator;
-    for (; shift > 0; --shift) {
-        if (quotient > kLargest / 10)
-            return std::nullopt;
-        remainder *= 10;
-        quotient = quotient * 10 + remainder / denominator;
-        remainder %= denominator;
-    }
-    return Signed(quotient, negative);
+    return Truncated(QuotientRatio(value, divisor));
+}
+
+std::optional<std::int64_t> RoundedHalfUpProduct(const ExactDecimal& value,
+                                                 const ExactDecimal& factor) {
+    return HalfUp(ProductRatio(value, factor));
+}
+
+std::optional<std::int64_t> RoundedHalfUpQuotient(const ExactDecimal& value,
+                                                  const ExactDecimal& divisor) {
+    if (divisor.digits == 0)
+        return std::nullopt;
+    return HalfUp(QuotientRatio(value, divisor));
 }
 
 std::optional<std::int64_t> TruncatedProduct(std::string_view valueText,
@@ -251,18 +483,40 @@ int Compare(const ExactDecimal& a, const ExactDecimal& b) {
 std::optional<ExactDecimal> ShortestDecimalOf(float value) {
     if (!std::isfinite(value))
         return std::nullopt;
+    // A whole number within the floats' unit step is its own shortest decimal.
+    if (std::fabs(value) < 16777216.0f && value == std::trunc(value))
+        return ExactDecimalOf(static_cast<std::int64_t>(value));
+    // The scientific form: its digits are the fewest that read back as the float (the plain
+    // form writes whole numbers out in full, "134219008" for the float of 134219000).
     char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     return ParseExactDecimal(std::string_view(text, static_cast<std::size_t>(written.ptr - text)),
                              '.');
 }
 
 float NearestFloat(const ExactDecimal& value) {
-    return std::strtof(ScientificText(value).c_str(), nullptr);
+    return Nearest<float>(RatioOf(value));
 }
 
 double NearestDouble(const ExactDecimal& value) {
-    return std::strtod(ScientificText(value).c_str(), nullptr);
+    return Nearest<double>(RatioOf(value));
+}
+
+float NearestFloatOfProduct(const ExactDecimal& a, const ExactDecimal& b) {
+    return Nearest<float>(ProductRatio(a, b));
+}
+
+double NearestDoubleOfProduct(const ExactDecimal& a, const ExactDecimal& b) {
+    return Nearest<double>(ProductRatio(a, b));
+}
+
+float NearestFloatOfQuotient(const ExactDecimal& a, const ExactDecimal& b) {
+    return Nearest<float>(QuotientRatio(a, b));
+}
+
+double NearestDoubleOfQuotient(const ExactDecimal& a, const ExactDecimal& b) {
+    return Nearest<double>(QuotientRatio(a, b));
 }
 
 }  // namespace txt

@@ -158,6 +158,8 @@ class Sequencer {
     unsigned Delay() const;
     // True while a request of the sequencer is awaited.
     bool Busy() const { return busy_; }
+    // The channel 1 to 4 whose link is open, 0 while none is.
+    int OpenChannel() const { return openChannel_; }
     // Runs a request that bypasses PendingCommand (the test panel's): refused, returning false
     // with nothing run, while another request is awaited; while it runs, the send timer's ticks
     // and direct calls of SendCurrentRequest wait for it.

@@ -14,7 +14,7 @@ class LookupResult {
 
     static LookupResult Found(std::string text) {
         // An empty field reads as " ", which the files' readers take as no value.
-        if (text.empty() || text == " ")
+        if (text.empty() || (text.size() == 1 && text.front() == ' '))
             return LookupResult(Status::Missing, {});
         return LookupResult(Status::Value, std::move(text));
     }

@@ -200,7 +200,9 @@ std::vector<std::string> ListEntries(const std::string& textLine, int count, int
 ParameterRange ShowParameterRange(const RangeInputs& in) {
     ParameterRange range{DescriptionField(in.line, pf::kMinimum),
                          DescriptionField(in.line, pf::kMaximum)};
-    const std::int32_t decimals = NumberOr(DescriptionField(in.line, pf::kDecimals), 0);
+    // A number of two registers is shown whole, whatever its decimals field says.
+    const std::int32_t decimals =
+        HoldsWideValue(in.line) ? 0 : NumberOr(DescriptionField(in.line, pf::kDecimals), 0);
     if (in.data) {
         if (std::optional<std::string> maximum = ChainLimit(in, kMaxChainName, true, decimals))
             range.maximum = std::move(*maximum);

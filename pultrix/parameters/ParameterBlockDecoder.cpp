@@ -193,8 +193,12 @@ class BlockDecoder {
                     separator + (layout == kDottedTemplate ? texts[i] : WithLeadingZero(texts[i]));
             }
         } else if (wide_ && u == 2) {
-            const std::int64_t high = hex[0] ? Low16(Reg(r)) : WholeNumber(texts[0]);
-            const std::int64_t low = hex[1] ? Low16(Reg(r + 1)) : WholeNumber(texts[1]);
+            // The one number of the two registers, unscaled: the table shows it as the format
+            // value holds it, and a commit takes it back as it stands. An exponent word pair
+            // combines the numbers its words stand for.
+            const bool exponent = Field(data, 12) != " " && type == "E";
+            const std::int64_t high = exponent ? WholeNumber(texts[0]) : Low16(Reg(r));
+            const std::int64_t low = exponent ? WholeNumber(texts[1]) : Low16(Reg(r + 1));
             value = txt::IntToStr(CombineWideWords(high, low));
         }
 

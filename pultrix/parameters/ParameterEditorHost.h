@@ -35,8 +35,6 @@ class ParameterEditorHost {
     // Hands the committed value to the sequencer: written at once, then read back.
     virtual void StartOnlineWrite(const CommittedWrite& request,
                                   std::optional<std::int32_t> gain) = 0;
-    // A line in the communication log.
-    virtual void LogLine(const std::string& text) = 0;
 };
 
 }  // namespace pultrix

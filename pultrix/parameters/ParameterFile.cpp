@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/text/ConvertError.h"
 #include "platform/text/Paths.h"
@@ -131,22 +132,24 @@ void EmptyValues(ParameterTable& table) {
 }
 
 // Gives each parameter line's values to the first row that shows its menu; from `next` up to the
-// next section line.
+// next section line. The rows are looked up by their menu cell once, so a file of many rows
+// opens in time proportional to its rows.
 void ReadParameterLines(const std::vector<std::string>& lines, std::size_t& next,
                         ParameterTable& table) {
+    std::unordered_map<std::string, int> rowOfMenu;
+    for (int row = table.RowCount() - 1; row >= 1; --row)
+        rowOfMenu[table.Cell(0, row)] = row;
     for (; next < lines.size() && !lines[next].starts_with('['); ++next) {
         const std::vector<std::string> fields = Fields(lines[next]);
         if (fields.front().empty())
             continue;
-        for (int row = 1; row < table.RowCount(); ++row) {
-            if (table.Cell(0, row) != fields.front())
-                continue;
-            for (int column = ParameterTable::kFirstValueColumn;
-                 column < ParameterTable::kColumnCount; ++column) {
-                const std::size_t field = static_cast<std::size_t>(column - 2);
-                table.SetCell(column, row, field < fields.size() ? fields[field] : "");
-            }
-            break;
+        const auto found = rowOfMenu.find(fields.front());
+        if (found == rowOfMenu.end())
+            continue;
+        for (int column = ParameterTable::kFirstValueColumn; column < ParameterTable::kColumnCount;
+             ++column) {
+            const std::size_t field = static_cast<std::size_t>(column - 2);
+            table.SetCell(column, found->second, field < fields.size() ? fields[field] : "");
         }
     }
 }

@@ -8,14 +8,14 @@ namespace pultrix {
 namespace {
 
 void StoreInColumn(ParameterTable& table, int row, int column, double value, std::int32_t number,
-                   bool lowerOnly) {
+                   bool lowerOnly, const std::string& shownText) {
     if (lowerOnly) {
         const std::optional<double> current = txt::TryStrToFloat(table.Cell(column, row));
         if (!current || !(value < *current)) {
             return;
         }
     }
-    table.SetCell(column, row, txt::FloatToStr(value));
+    table.SetCell(column, row, shownText);
     table.SetCell(column + ParameterTable::kSetCount, row, txt::IntToStr(number));
 }
 
@@ -23,6 +23,11 @@ void StoreInColumn(ParameterTable& table, int row, int column, double value, std
 
 void StoreGridValue(ParameterTable& table, const std::string& menu, int column, double value,
                     std::int32_t number, bool lowerOnly) {
+    StoreGridValue(table, menu, column, value, number, lowerOnly, txt::FloatToStr(value));
+}
+
+void StoreGridValue(ParameterTable& table, const std::string& menu, int column, double value,
+                    std::int32_t number, bool lowerOnly, const std::string& shownText) {
     const int firstSet = ParameterTable::kFirstValueColumn;
     const int lastSet = firstSet + ParameterTable::kSetCount - 1;
     if (column != 0 && (column < firstSet || column > lastSet)) {
@@ -34,10 +39,10 @@ void StoreGridValue(ParameterTable& table, const std::string& menu, int column, 
         }
         if (column == 0) {
             for (int set = firstSet; set <= lastSet; ++set) {
-                StoreInColumn(table, row, set, value, number, lowerOnly);
+                StoreInColumn(table, row, set, value, number, lowerOnly, shownText);
             }
         } else {
-            StoreInColumn(table, row, column, value, number, lowerOnly);
+            StoreInColumn(table, row, column, value, number, lowerOnly, shownText);
         }
         return;
     }

@@ -17,4 +17,9 @@ namespace pultrix {
 void StoreGridValue(ParameterTable& table, const std::string& menu, int column, double value,
                     std::int32_t number, bool lowerOnly);
 
+// The same, the cell showing `shownText` (the value in the form the row shows its values)
+// instead of the general number format.
+void StoreGridValue(ParameterTable& table, const std::string& menu, int column, double value,
+                    std::int32_t number, bool lowerOnly, const std::string& shownText);
+
 }  // namespace pultrix

@@ -110,12 +110,14 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
         bool found = false;
         bool wide = false;
         bool factory = false;
+        std::string separator;
         ForEachDataLine(source.descriptions, [&](const std::string& line) {
             if (!NamesRegister(CsvField(line, field::kAddress, true), number))
                 return true;
             menu = CsvField(line, field::kMenu, true);
             wide = HoldsWideValue(line);
             factory = CsvField(line, field::kFactory, true) == "Y";
+            separator = CsvField(line, field::kSeparator, true);
             found = true;
             return false;
         });
@@ -133,9 +135,12 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
             data.text += *words;
             items = 2;
         } else {
+            // One register per value of the text: the values are joined by ';' or ':', or by
+            // the separator the parameter shows them with ("192.168.0.1").
+            const char own = separator.size() == 1 && separator != " " ? separator[0] : ';';
             data.text += value + ";";
             for (std::size_t i = 0; i + 1 < value.size(); ++i)
-                if (value[i] == ';' || value[i] == ':')
+                if (value[i] == ';' || value[i] == ':' || value[i] == own)
                     ++items;
         }
         h += items;

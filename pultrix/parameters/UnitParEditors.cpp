@@ -248,6 +248,7 @@ CommitInputs TFormPar::Inputs() {
     CommitInputs in;
     in.data = &editorHost_.Parameters().For(source);
     in.connected = !file;
+    in.online = OnlineWanted();
     in.row = grid.Row();
     in.column = grid.Col();
     in.setIncrement = editorHost_.SetIncrement();
@@ -269,11 +270,6 @@ void TFormPar::Finish(const CommitResult& result) {
     ShowTable(source, editorHost_.Parameters().For(source).table);
     if (!OnlineWanted() || result.write.reference == 0)
         return;
-    // Linked values lowered in the table are not written: the log says so, so that table and
-    // drive never differ unnoticed.
-    for (const std::string& menu : result.loweredMembers)
-        editorHost_.LogLine("Menu " + menu +
-                            " lowered in the table only, not written to the drive");
     editorHost_.StartOnlineWrite(result.write, result.gain);
 }
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 
 #include "platform/text/ExactDecimal.h"
 #include "platform/text/NumberText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
-#include "pultrix/description/VdxIntCodec.h"
+#include "pultrix/parameters/HeldNumber.h"
 #include "pultrix/parameters/HexValue.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/StoreGridValue.h"
@@ -27,9 +26,7 @@ constexpr std::int64_t kLowestRegisterValue = -32768;
 constexpr std::int64_t kHighestRegisterValue = 65535;
 
 // Raised by a check that refuses the commit; the message says why.
-struct Refusal {
-    std::string message;
-};
+using Refusal = CommitRefusal;
 
 CommitResult Refused(std::string message) {
     CommitResult result;
@@ -42,40 +39,10 @@ std::string Field(const std::string& line, int n) {
     return DescriptionField(line, n);
 }
 
-// A whole-number field; `blank` for an empty one.
-std::int32_t IntegerField(const std::string& line, int n, std::int32_t blank, const char* what) {
-    const std::string text = Field(line, n);
-    if (IsBlankField(text))
-        return blank;
-    const std::optional<std::int32_t> value = txt::TryStrToInt(text);
-    if (!value)
-        throw Refusal{std::string("The ") + what + " \"" + text + "\" is no whole number"};
-    return *value;
-}
-
-// value x factor from their decimal digits, truncated toward zero only between two steps.
-std::int64_t RawProduct(const txt::ExactDecimal& value, const txt::ExactDecimal& factor) {
-    const std::optional<std::int64_t> product = txt::TruncatedProduct(value, factor);
-    if (!product)
-        throw Refusal{"The value is out of range"};
-    return *product;
-}
-
-std::int64_t RawProduct(std::int64_t value, const txt::ExactDecimal& factor) {
-    return RawProduct(txt::ExactDecimalOf(value), factor);
-}
-
 void CheckRegisterRange(std::int64_t raw, const std::string& menu) {
     if (raw < kLowestRegisterValue || raw > kHighestRegisterValue)
         throw Refusal{"The register value " + txt::IntToStr(raw) + " of " + menu +
                       " does not fit a register"};
-}
-
-// A number of two registers is read back as a signed 32-bit number.
-void CheckWideRange(std::int64_t raw, const std::string& menu) {
-    if (raw < INT32_MIN || raw > INT32_MAX)
-        throw Refusal{"The value " + txt::IntToStr(raw) + " of " + menu +
-                      " does not fit its two registers"};
 }
 
 // The row, set column, description line and register reference the commits share.
@@ -143,45 +110,58 @@ txt::ExactDecimal ExactOf(const std::string& text, const char* what) {
     return *value;
 }
 
-// One linked parameter offered a lower limit: its menu cell, value and raw value.
+HeldNumberContext ContextOf(const CommitInputs& in) {
+    return {in.panelType, in.referenceMaximum};
+}
+
+// One linked parameter offered a lower limit: its menu, and the value as its own row holds it.
 struct ChainOffer {
     std::string menu;
-    double value = 0;
-    std::int64_t raw = 0;
+    HeldNumber held;
 };
 
-std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const std::string& line, double shown,
-                                    std::int64_t raw) {
+// The linked parameters whose limit follows the edited value, each offered the value of the
+// member before it (the edited one for the first) times its factor, on its own row's step and in
+// its own register form, so that it shows what its format value holds. A member whose offer
+// would not lower it is not checked: its register keeps what it holds.
+std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const Target& t,
+                                    const SteppedNumber& edited) {
+    const std::string& line = t.line;
     std::vector<ChainOffer> offers;
     const std::string key = Field(line, kChainName);
     if (IsBlankField(key))
         return offers;
-    const std::int32_t start = IntegerField(line, kChainPosition, 0, "chain position");
+    const std::int32_t start = WholeNumberField(line, kChainPosition, 0, "chain position");
     const ParameterDescriptions& descriptions = in.data->descriptions;
-    // The factor as written for the raw values, as a number for the shown ones.
-    txt::ExactDecimal k = txt::ExactDecimalOf(1);
-    double kNumber = 1;
-    double v = shown;
-    std::int64_t w = raw;
+    const ParameterTable& table = in.data->table;
+    const HeldNumberContext context = ContextOf(in);
+    SteppedNumber previous = edited;
     for (int n = 1;; ++n) {
-        v = v * kNumber;
-        w = RawProduct(w, k);
-        bool found = false;
+        std::optional<SteppedNumber> last;
         for (int row = 1; row <= descriptions.ParameterCount(); ++row) {
             const std::string& member = descriptions.DataLine(row);
             if (Field(member, kChainName) != key ||
                 txt::TryStrToInt(Field(member, kChainPosition)) != start + n)
                 continue;
-            found = true;
-            const std::string factor = Field(member, kChainFactor);
-            k = ExactOf(factor, "chain factor");
-            kNumber = NumberOf(factor, "chain factor");
-            ChainOffer offer{Field(member, pf::kMenu), v * kNumber, RawProduct(w, k)};
-            CheckRegisterRange(offer.raw, Field(member, pf::kMenu));
-            offers.push_back(offer);
+            const std::string menu = Field(member, pf::kMenu);
+            const std::optional<txt::ExactDecimal> value =
+                txt::ExactProduct(txt::ExactDecimalOf(previous.onStep),
+                                  ExactOf(Field(member, kChainFactor), "chain factor"));
+            if (!value)
+                throw Refusal{"The linked value of " + menu + " is out of range"};
+            const SteppedNumber stepped = StepNumber(context, member, *value, previous.scale);
+            last = stepped;
+            const int tableRow = table.FindMenuRow(menu);
+            const std::optional<double> current =
+                tableRow ? txt::TryStrToFloat(table.Cell(t.column, tableRow)) : std::nullopt;
+            if (!current || !(stepped.number < *current))
+                continue;
+            offers.push_back(
+                {menu, HoldNumber(context, member, stepped, txt::FloatToStr(stepped.number))});
         }
-        if (!found)
+        if (!last)
             return offers;
+        previous = *last;
     }
 }
 
@@ -228,64 +208,18 @@ std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
     return PoleUpdate{polesCell, poles};
 }
 
-// The register form of the raw value `raw` = value x `gain`: each rule the inverse of how the
-// import shows the register, so that a value shown and committed unchanged gives back the
-// register it was read from.
-std::int64_t AdjustedRaw(const CommitInputs& in, const std::string& line, std::int64_t raw,
-                         std::int32_t gain, double shown) {
-    const std::int64_t onStep = raw;
-    const std::string type = Field(line, pf::kFormat);
-    // Signed registers hold a negative value in two's complement, as the import reads them:
-    // "S_Int", and "N" or a row without a type when it has a gain.
-    const bool readSigned = type == "S_Int" || ((type == "N" || IsBlankField(type)) &&
-                                                !IsBlankField(Field(line, pf::kGain)));
-    if (readSigned && raw < 0)
-        raw += 65536;
-    if (Field(line, pf::kOffset) == "Y") {
-        // The high range: a register above 32768 counts (register - 32768) x 100 (x 1 on an
-        // "SLQ" panel). Values up to 32768 are held as they are, so none loses its last digits.
-        if (in.panelType == "SLQ")
-            raw += 32768;
-        else if (raw > 32768)
-            raw = raw / 100 + 32768;  // x 0,01, truncated toward zero
-    }
-    if (Field(line, pf::kTypeName) == "Ref%") {
-        const std::optional<txt::ExactDecimal> maximum =
-            txt::ParseExactDecimal(in.referenceMaximum);
-        if (!maximum || maximum->digits == 0)
-            throw Refusal{"The reference maximum is not known yet"};
-        // The percentage of the maximum, the inverse of the import's register x 100 / maximum:
-        // maximum x (raw / gain) x 0,01. Truncating maximum x raw first and then its whole-number
-        // division by 100 x gain gives the same as truncating the exact quotient once.
-        raw = RawProduct(*maximum, txt::ExactDecimalOf(onStep)) / (std::int64_t{100} * gain);
-    }
-    if (type == "E") {
-        try {
-            // Numbers that need no scaling come back above 65535: the register takes the low
-            // 16 bits.
-            raw = FloatToRegister(shown) & 0xFFFF;
-        } catch (const std::out_of_range&) {
-            throw Refusal{"The value " + txt::FloatToStr(shown) + " has no exponent form"};
-        }
-    }
-    return raw;
-}
-
 CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
                           const std::string& minText, const std::string& maxText) {
     const Target t = Locate(in, 2 * in.row - 1);
-    std::int32_t gain = IntegerField(t.line, pf::kGain, 1, "gain");
+    std::int32_t gain = WholeNumberField(t.line, pf::kGain, 1, "gain");
     if (gain == 0)
         gain = 1;
-    const std::int32_t decimals = IntegerField(t.line, pf::kDecimals, 0, "number of decimals");
-    const bool hex = ShowsHexValue(t.line);
-    const bool wide = HoldsWideValue(t.line);
+    const std::int32_t decimals = ShownDecimals(t.line);
     CommitResult result;
-    // The entry as its digits (for the raw value) and as a number (for the range and the shown
-    // value).
+    // The entry as its digits (for the raw value) and as a number (for the range).
     txt::ExactDecimal value;
     double number = 0;
-    if (hex) {
+    if (ShowsHexValue(t.line)) {
         // The table shows this register in hexadecimal: it is read back so, unscaled.
         const std::optional<std::int32_t> hexNumber = HexRegisterValue(entry);
         if (!hexNumber)
@@ -308,56 +242,35 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
         result.status = CommitStatus::Dropped;
         return result;
     }
-    const std::string menu = Field(t.line, pf::kMenu);
-    std::int64_t raw = 0;
-    double shown = number;
-    std::int32_t stepGain = 1;
-    if (hex || Field(t.line, pf::kFormat) == "E") {
-        raw = RawProduct(value, txt::ExactDecimalOf(1));
-    } else {
-        // A value on the gain's step gives exactly that step; only what lies between two steps
-        // is truncated toward zero.
-        raw = RawProduct(value, txt::ExactDecimalOf(gain));
-        shown = static_cast<double>(raw) / gain;
-        stepGain = gain;
-    }
-    if (wide)
-        CheckWideRange(raw, menu);
-    else
-        CheckRegisterRange(raw, menu);
-    const std::vector<ChainOffer> offers = ChainOffers(in, t.line, shown, raw);
-    // A number of two registers and a hexadecimal register are held as they are.
-    if (!wide && !hex) {
-        raw = AdjustedRaw(in, t.line, raw, stepGain, shown);
-        CheckRegisterRange(raw, menu);
-    }
-    const std::string shownText =
-        hex ? HexRegisterText(static_cast<std::int32_t>(raw))
-            : FixedDecimalText(txt::FloatToStr(shown), static_cast<std::int16_t>(decimals));
+    const HeldNumberContext context = ContextOf(in);
+    const HeldNumber held =
+        HoldNumber(context, t.line, StepNumber(context, t.line, value, 1), result.editorText);
+    // Values that follow the edited one change only the table; a value the drive gets at once
+    // leaves them as the drive holds them, so that the connected unit's table shows the drive.
+    std::vector<ChainOffer> offers;
     std::optional<PoleUpdate> poles;
-    const std::string kind = Field(t.line, pf::kTypeName);
-    if (kind == "Gen_Poles_Freq" || kind == "Gen_Poles_Speed")
-        poles = PoleCount(in, t, shownText);
+    if (!in.online) {
+        offers = ChainOffers(in, t, held.stepped);
+        const std::string kind = Field(t.line, pf::kTypeName);
+        if (kind == "Gen_Poles_Freq" || kind == "Gen_Poles_Speed")
+            poles = PoleCount(in, t, held.shownText);
+    }
 
     // Every input is checked: from here on the table changes.
     ParameterTable& table = in.data->table;
-    for (const ChainOffer& offer : offers) {
-        const int row = table.FindMenuRow(offer.menu);
-        const std::string before = row ? table.Cell(t.column, row) : std::string();
-        StoreGridValue(table, ParameterTable::MenuCellText(offer.menu), t.column, offer.value,
-                       static_cast<std::int32_t>(offer.raw), true);
-        if (row && table.Cell(t.column, row) != before)
-            result.loweredMembers.push_back(offer.menu);
-    }
-    WriteCell(in, t, result, shownText, txt::IntToStr(raw));
+    for (const ChainOffer& offer : offers)
+        StoreGridValue(table, ParameterTable::MenuCellText(offer.menu), t.column,
+                       offer.held.stepped.number, static_cast<std::int32_t>(offer.held.stored),
+                       true, offer.held.shownText);
+    WriteCell(in, t, result, held.shownText, txt::IntToStr(held.stored));
     if (poles)
         StoreGridValue(table, poles->menuCell, t.column, poles->poles,
                        static_cast<std::int32_t>(poles->poles) * gain, false);
     result.write.registers = 1;
-    if (wide) {
+    if (HoldsWideValue(t.line)) {
         // The table holds the one number; the drive gets its two registers, high word first.
         result.write.registers = 2;
-        result.write.value = WideDataText(txt::IntToStr(raw)).value_or(result.write.value);
+        result.write.value = WideDataText(result.write.value).value_or(result.write.value);
     }
     result.gain = gain;
     return result;

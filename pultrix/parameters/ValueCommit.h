@@ -31,7 +31,10 @@ struct CommittedWrite {
 struct CommitInputs {
     ParameterSourceData* data = nullptr;  // the shown source
     bool connected = true;                // the connected unit's table is shown
-    int row = 0;                          // the table's current row and column
+    // The committed value goes to the drive at once: values that follow it (linked limits, a
+    // pole count) are left as they are, since only the edited value is written.
+    bool online = false;
+    int row = 0;  // the table's current row and column
     int column = 0;
     std::int32_t setIncrement = 0;  // the connected unit's parameter-set address increment
     std::string panelType;          // unit 1's panel type ("INV", "SLQ", "-")
@@ -55,8 +58,6 @@ struct CommitResult {
     CommittedWrite write;
     // The gain a number commit hands to the read-back comparison.
     std::optional<std::int32_t> gain;
-    // Menu numbers of linked parameters whose table value the commit lowered (the table only).
-    std::vector<std::string> loweredMembers;
 };
 
 // The number editor's entry against the range texts shown when it opened.

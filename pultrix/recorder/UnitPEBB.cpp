@@ -16,6 +16,7 @@ constexpr const char* kHeadings[kRecColumnCount - 1] = {
     "address", "description", "value", "",    "unit", "",    "gain", "digital",
     "time",    "high word",   "trip",  "min", "max",  "raw", "old",  "VdxInt"};
 constexpr int kColumnWidth = 64;
+constexpr int kGridLine = 1;
 constexpr int kRowHeight = 20;
 constexpr int kStripHeight = 321;
 constexpr const char* kNoModulesText =
@@ -57,7 +58,9 @@ TFormPEB::ModuleGroup::ModuleGroup(ui::TControl* parent, int number)
     type.SetBounds(8, 16, 89, 17);
     build.SetBounds(8, 32, 89, 17);
     strip.SetBounds(5, 78, 20, kStripHeight);
-    grid.SetBounds(24, 56, 73, 361);
+    // One whole column shows at a time, with no part of the next one beside it: the user scrolls
+    // sideways to "unit", "min" and "max".
+    grid.SetBounds(24, 56, kColumnWidth + kGridLine, 361);
     grid.SetFont(gfx::TFont{});
     grid.SetColCount(kRecColumnCount);
     grid.SetRowCount(1);
@@ -65,7 +68,7 @@ TFormPEB::ModuleGroup::ModuleGroup(ui::TControl* parent, int number)
     grid.SetFixedRows(0);
     grid.SetDefaultColWidth(kColumnWidth);
     grid.SetDefaultRowHeight(kRowHeight);
-    grid.SetGridLineWidth(1);
+    grid.SetGridLineWidth(kGridLine);
     grid.SetScrollBars(ui::TScrollStyle::Horizontal);
     for (int c = 0; c < kRecColumnCount - 1; ++c)
         grid.Cells[c][0] = kHeadings[c];

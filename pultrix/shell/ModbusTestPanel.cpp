@@ -47,6 +47,8 @@ constexpr RowDesign kRows[TFormTest::kRequests] = {
 
 constexpr int kRowHeight = 30;
 constexpr int kPortNames = 100;
+// The unit address field holds every address a channel can have.
+constexpr int kMaxUnitAddress = 255;
 // The master's time-out while auto-sending, and what an interval leaves free of it.
 constexpr std::int32_t kAutoSendTimeOutMs = 300;
 constexpr int kIntervalReserveMs = 20;
@@ -163,7 +165,14 @@ void TFormTest::LayOutLinkFields(int top) {
     TestBaudRate.SetItems({"2400", "4800", "9600", "19200", "38400", "57600"});
     TestParity.SetItems({"N,8,1", "N,8,2", "E,8,1", "O,8,1"});
     TestUnitId.SetMinValue(0);
-    TestUnitId.SetMaxValue(63);
+    TestUnitId.SetMaxValue(kMaxUnitAddress);
+}
+
+void TFormTest::ShowLinkSettings(const comm::ChannelLink& link) {
+    const bool serial = link.Link == comm::LinkKind::Serial;
+    TestBaudRate.SetText(serial ? link.BaudRate : std::string());
+    TestParity.SetText(serial ? link.LineFormat : std::string());
+    TestUnitId.SetValue(link.UnitAddress);
 }
 
 std::string TFormTest::OutputFormatText() const {

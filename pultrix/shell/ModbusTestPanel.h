@@ -4,7 +4,8 @@
 // values, auto-sending of one chosen request on a timer, and the CRC-error test. Its requests go
 // straight to the master on the link the sequencer opened last, with the slave address set last;
 // they are refused while another request is awaited. Its port, baud rate, line format and unit
-// address fields are open to changes only while no link is open; the requests do not read them.
+// address fields are open to changes only while no link is open and show the settings of the link
+// opened last; the requests do not read them.
 // The port list is the program's list of port names, whose selection the channels move.
 
 #include <array>
@@ -77,6 +78,10 @@ class TFormTest : public ui::TForm {
     // The link was opened or closed: the request buttons, the link fields and the auto-send
     // tick follow it.
     void LinkChanged(bool open);
+    // The link was opened with `link`'s settings: the link fields show its baud rate, line format
+    // and unit address (the port list follows the program's port selection). A baud rate or line
+    // format that the lists do not hold shows as empty, and so do both for a TCP/IP link.
+    void ShowLinkSettings(const comm::ChannelLink& link);
     // "dec", "hex" or "text": how read values are shown.
     std::string OutputFormatText() const;
 
@@ -87,7 +92,8 @@ class TFormTest : public ui::TForm {
     ui::TLabel AutoSendTimeLabel{&AutoSendGroup, "AutoSendTimeLabel", "Interval (ms)"};
     ui::TSpinEdit AutoSendTime{&AutoSendGroup, "AutoSendTime"};
     ui::TCheckBox CRC_Error{this, "CRC_Error", "CRC_Error"};
-    // The link fields, with their defaults from the main window's registry values.
+    // The link fields, with their defaults from the main window's registry values until a link
+    // opens.
     ui::TLabel TestPortLabel{this, "TestPortLabel", "Port"};
     ui::TComboBox TestPort{this, "TestPort", ui::TComboStyle::DropDownList};
     ui::TLabel TestBaudRateLabel{this, "TestBaudRateLabel", "Baud rate"};

@@ -48,10 +48,6 @@ void ParameterEditing::StartOnlineWrite(const CommittedWrite& write,
     program_.OnlineWrites.Start(request, gain);
 }
 
-void ParameterEditing::LogLine(const std::string& text) {
-    program_.FormMain.Sequencer.AddAndSelectLogLine(text);
-}
-
 void ParameterEditing::ShowProgress(int percent) {
     program_.FormPar.ShowTransferProgress(percent);
 }

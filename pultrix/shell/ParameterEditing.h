@@ -22,7 +22,6 @@ class ParameterEditing : public ParameterEditorHost, public comm::OnlineWriteHos
     // would end the transfer.
     bool OnlineWriteAllowed() override;
     void StartOnlineWrite(const CommittedWrite& request, std::optional<std::int32_t> gain) override;
-    void LogLine(const std::string& text) override;
 
     void ShowProgress(int percent) override;
     void ReadBackStarted() override;

@@ -122,6 +122,9 @@ void PultrixHost::SelectLinkPort(const std::string& portName) {
 }
 
 void PultrixHost::LinkOpened() {
+    const int channel = program_.FormMain.Sequencer.OpenChannel();
+    if (ValidChannel(channel))
+        program_.FormTest.ShowLinkSettings(Channel(channel));
     program_.FormTest.LinkChanged(true);
 }
 

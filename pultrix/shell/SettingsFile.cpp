@@ -47,6 +47,24 @@ std::string WithoutBlanks(std::string text) {
     return text;
 }
 
+// Whether a field text reads back from the file as it stands: a ';' would end the field early
+// and a line break would start a line of its own.
+bool FitsField(const std::string& text) {
+    return text.find_first_of(";\r\n") == std::string::npos;
+}
+
+std::string IpAddressName(int channel) {
+    return "[IP address " + txt::IntToStr(channel) + "]";
+}
+
+// The line named `name` in `lines`, or the line that names it with an empty field.
+std::string StoredLine(const std::vector<std::string>& lines, const std::string& name) {
+    for (const std::string& line : lines)
+        if (CsvField(line, 1) == name)
+            return line;
+    return Field(name) + Field(std::string());
+}
+
 // The farthest a stored window place may lie from the screen's origin in either direction.
 constexpr std::int32_t kFarthestPlace = 32767;
 
@@ -65,7 +83,7 @@ int ListIndex(std::int32_t position) {
 
 }  // namespace
 
-std::vector<std::string> TFormMain::ComposeSettings() {
+std::vector<std::string> TFormMain::ComposeSettings(const std::vector<std::string>& previous) {
     std::vector<std::string> lines{kHeading};
     const int language = CheckedLanguage();
     std::string channels = Field(language == 0 ? std::string() : txt::IntToStr(language));
@@ -95,9 +113,12 @@ std::vector<std::string> TFormMain::ComposeSettings() {
         lines.push_back(Field(place.name) + Field(w.Left()) + Field(w.Top()) + Field(w.Height()) +
                         Field(w.Width()));
     }
-    for (int k = 1; k <= TFormSet::kChannels; ++k)
-        lines.push_back(Field("[IP address " + txt::IntToStr(k) + "]") +
-                        Field(program_.FormSet.Channel(k).IpAddress.Text()));
+    // An IP address the file cannot hold keeps the line the file had.
+    for (int k = 1; k <= TFormSet::kChannels; ++k) {
+        const std::string& address = program_.FormSet.Channel(k).IpAddress.Text();
+        lines.push_back(FitsField(address) ? Field(IpAddressName(k)) + Field(address)
+                                           : StoredLine(previous, IpAddressName(k)));
+    }
     lines.push_back(program_.FormPar.CBOLE.Checked() ? "[OnLine Edit];on;" : "[OnLine Edit];off;");
     return lines;
 }
@@ -116,10 +137,18 @@ void TFormMain::MenuSaveSettingsClick() {
     } else {
         path = txt::JoinPath(ProgramDirectory, kSettingsFileName);
     }
-    const bool written = txt::WriteTextLines(path, ComposeSettings());
+    std::vector<std::string> previous;
+    if (!txt::ReadTextLines(path, previous))
+        previous.clear();
+    const bool written = txt::WriteTextLines(path, ComposeSettings(previous));
     SettingsSaveMode = kSaveAsk;
     if (!written && asked)
         rt::ShowMessage("Settings not saved: cannot write " + path);
+    for (int k = 1; written && k <= TFormSet::kChannels; ++k)
+        if (!FitsField(program_.FormSet.Channel(k).IpAddress.Text()))
+            rt::ShowMessage("The IP address of channel " + txt::IntToStr(k) +
+                            " holds a ';' or a line break, which the settings file cannot keep: "
+                            "it is not saved.");
 }
 
 // Line 2: the language and the four channels. `strict` reads the numbers with the strict integer
@@ -175,7 +204,7 @@ bool TFormMain::ReadStartUpSettings() {
             rt::ShowMessage(rt::ErrorReportText(error.what()));
         }
         for (int k = 1; k <= TFormSet::kChannels; ++k)
-            if (name == "[IP address " + txt::IntToStr(k) + "]")
+            if (name == IpAddressName(k))
                 program_.FormSet.Channel(k).IpAddress.SetText(WithoutBlanks(CsvField(line, 2)));
         if (name == "[OnLine Edit]" && CsvField(line, 2) == "on")
             program_.FormPar.CBOLE.SetChecked(true);

@@ -188,7 +188,8 @@ class TFormMain : public ui::TForm {
     // Settings file.
     bool ReadStartUpSettings();
     void ReadChannelLine(const std::string& line, bool strict);
-    std::vector<std::string> ComposeSettings();
+    // The lines of the settings file; `previous` are those of the file it replaces.
+    std::vector<std::string> ComposeSettings(const std::vector<std::string>& previous);
     // Chooses the Parameter window's source: true "Connected unit", false "File".
     void ChooseSource(bool connected);
 

@@ -1,13 +1,13 @@
 // Start-up from the command line: the file, the options by their first letters, the refusals,
 // and the unattended run with its exit status, against the simulated drive on the virtual clock.
-#include "FlashRunFixture.h"
+#include "WindowRunFixture.h"
 
 namespace {
 
 using flashtest::Bytes;
-using flashtest::FlashRunFixture;
+using flashtest::WindowRunFixture;
 
-class CommandLineTest : public FlashRunFixture {
+class CommandLineTest : public WindowRunFixture {
   protected:
     std::string ImageFile() { return Write("image.bin", Image(131072)); }
     // Starts the unattended run the command line asked for and returns the exit status.
@@ -141,6 +141,20 @@ TEST_F(CommandLineTest, ALateAcknowledgementOfTheLastBlockIsNotTakenForTheNewVer
     EXPECT_EQ(form->Label8.Caption(), "Software: V4.06");
     EXPECT_EQ(drive.AcksSent(), drive.GoodFrames());
     EXPECT_EQ(Flashed(image.size()), image);
+}
+
+// A container goes through the window's load and its checks into the run: the drive that takes
+// the encrypted-flash command receives the payload with only its byte mask undone.
+TEST_F(CommandLineTest, AnUnattendedFlashOfAContainerSendsWhatTheLoadKept) {
+    const auto tables = flash::LoadMaskTables(FLASH_KEY_FILE);
+    ASSERT_TRUE(tables.has_value());
+    const Bytes image = Image(262144, 7);
+    const Bytes container = fwimage::EncodeContainer(image, *tables);
+    EXPECT_EQ(Unattended({Write("image.cbin", container), "mega"}), 0);
+    EXPECT_EQ(drive.UnlockWrites(), std::vector<int>{flash::EncryptedFlashCommandRegister});
+    Bytes stage1(image.size());
+    flash::ImageCipher(*tables).CheckAndDecode(container, stage1, 262144);
+    EXPECT_EQ(Flashed(image.size()), stage1);
 }
 
 TEST_F(CommandLineTest, AnUnverifiedEndGivesStatusOne) {

@@ -1,6 +1,7 @@
-// An encrypted container flashed end to end into the simulated drive: a drive that takes the
-// encrypted-flash command receives the image with only the byte mask undone; one that refuses
-// it gets the fully decoded image after the plain command; a running drive gets nothing.
+// A run that flashes an encrypted container into the simulated drive, without the window: a
+// drive that takes the encrypted-flash command receives the image with only the byte mask
+// undone; one that refuses it gets the fully decoded image after the plain command; a running
+// drive gets nothing.
 #include "FlashRunFixture.h"
 
 namespace {
@@ -54,20 +55,19 @@ TEST_F(ContainerFlashTest, TheDriveGetsWhatItsAnswerToTheEncryptedCommandAsksFor
         bootsim::BootFaults faults;
         faults.fault = c.fault;
         Configure(config, faults);
-        Load(fwimage::EncodeContainer(image, tables_), false, "image.cbin");
+        LoadContainer(fwimage::EncodeContainer(image, tables_), tables_);
         MegaFlash();
         EXPECT_EQ(drive.UnlockWrites(), c.unlockWrites);
-        EXPECT_EQ(form->Label4.Caption(), c.label4);
-        EXPECT_EQ(form->Image.EncryptedImage, c.stillEncrypted);
+        EXPECT_EQ(Host().status, c.label4);
+        EXPECT_EQ(rig->image.EncryptedImage, c.stillEncrypted);
         if (c.received.empty()) {
             EXPECT_EQ(drive.GoodFrames(), 0u);
-            EXPECT_FALSE(form->Image.ImageDecoded);
+            EXPECT_FALSE(rig->image.ImageDecoded);
         } else {
             EXPECT_EQ(Flashed(image.size()), c.received);
-            EXPECT_TRUE(form->Image.ImageDecoded);
+            EXPECT_TRUE(rig->image.ImageDecoded);
             // Decoded data is kept nowhere but in the image buffer.
-            EXPECT_TRUE(std::all_of(form->Image.DecodeBuffer.begin(),
-                                    form->Image.DecodeBuffer.end(),
+            EXPECT_TRUE(std::all_of(rig->image.DecodeBuffer.begin(), rig->image.DecodeBuffer.end(),
                                     [](std::uint8_t b) { return b == 0; }));
         }
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ShownBoxes.h"
 #include "flash/Unit1.h"
 #include "platform/os/Registry.h"
 #include "platform/runtime/ErrorGuard.h"
@@ -54,13 +55,7 @@ class FlashFixture : public ::testing::Test {
         return Path(name);
     }
     // The message boxes shown so far, as "caption: text".
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> boxes;
-        for (const auto& shown : dialogs.Shown())
-            if (shown.kind == rt::ShownInteraction::Kind::MessageBox)
-                boxes.push_back(shown.caption + ": " + shown.text);
-        return boxes;
-    }
+    std::vector<std::string> Boxes() const { return ShownBoxes(dialogs); }
 
     rt::ManualLoop loop;
     rt::ScriptedInteraction dialogs;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "RecordingHost.h"
 #include "flash/run/FlashRun.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/ManualLoop.h"
-#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/TTimer.h"
 #include "tools/bootsim/SimulatedLine.h"
 #include "tools/fwimage/FirmwareBuilder.h"
@@ -18,25 +18,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Keeps what the run shows and answers its questions with OK.
-class RecordingHost : public flash::FlashRunHost {
-  public:
-    void ShowStatus(const std::string& status, const std::string& detail) override {
-        statuses.push_back(status + "|" + detail);
-    }
-    int ShowMessage(const std::string& text, const std::string& caption, unsigned) override {
-        messages.push_back(caption + ": " + text);
-        return rt::IDOK;
-    }
-    void EnableFlashMenu(bool enabled) override { menuEnabled.push_back(enabled); }
-    flash::ExpertOptions Options() const override { return options; }
-
-    std::vector<std::string> statuses;
-    std::vector<std::string> messages;
-    std::vector<bool> menuEnabled;
-    flash::ExpertOptions options;
-};
+using flashtest::RecordingHost;
 
 struct Case {
     const char* name;
@@ -124,7 +106,7 @@ TEST(FlashRunAlone, RunsOnTheLoopItIsGivenAndReportsThroughItsHost) {
         EXPECT_EQ(run.Sequencer().Outcome, c.outcome);
         ASSERT_FALSE(host.statuses.empty());
         EXPECT_EQ(host.statuses.back(), c.lastStatus);
-        EXPECT_EQ(host.messages, c.messages);
+        EXPECT_EQ(host.Boxes(), c.messages);
         EXPECT_EQ(host.menuEnabled, (std::vector<bool>{false, true}));
         EXPECT_FALSE(timer.Enabled());
         EXPECT_EQ(portNames.front(), "com1");

@@ -1,7 +1,7 @@
-// Flashing runs against the simulated boot-loader drive on the virtual clock: identification,
-// the refusals, the downgrade override, the baud-rate ladder, time-outs and the question, and
-// the production run. The drive keeps what it received, so every run that flashes is checked
-// byte for byte against the file.
+// Flashing runs, without the window, against the simulated boot-loader drive on the virtual
+// clock: identification, the refusals, the downgrade override, the baud-rate ladder, time-outs
+// and the question, and the production run. The drive keeps what it received, so every run
+// that flashes is checked byte for byte against the file.
 #include "FlashRunFixture.h"
 #include "tests/pultrix/comm/FakeSerialDevice.h"
 
@@ -54,17 +54,17 @@ TEST_F(SequencerTest, FlashesEveryImageClassAndReadsTheNewVersion) {
         Configure(Version(c.driveVersion));
         const Bytes image = fwimage::BuildImage(c.image);
         Load(image);
-        form->AlwaysFlashSlow1.SetChecked(c.slowOption);
+        Host().options.alwaysSlow = c.slowOption;
         MegaFlash();
-        EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
-        EXPECT_EQ(form->Label8.Caption(), "Software: V4.06");
-        EXPECT_EQ(form->Sequencer.Outcome, RunOutcome::Flashed);
+        EXPECT_EQ(Host().status, "Flashed OK");
+        EXPECT_EQ(Host().detail, "Software: V4.06");
+        EXPECT_EQ(Sequencer().Outcome, RunOutcome::Flashed);
         EXPECT_EQ(drive.UnlockedBy(), bootsim::kMegaFlashCommandRegister);
         EXPECT_EQ(Flashed(image.size()), image);
         EXPECT_EQ(drive.SlowFrames() > 0, c.expectSlow);
         EXPECT_EQ(drive.BadFrames(), 0u);
         EXPECT_TRUE(Boxes().empty());
-        EXPECT_TRUE(form->Flash1.Enabled());
+        EXPECT_TRUE(Host().MenuEnabled());
         EXPECT_EQ(portNames.front(), "com1");
     }
 }
@@ -73,12 +73,11 @@ TEST_F(SequencerTest, FlashPlcSendsTheFileSlowInItsOwnByteOrder) {
     Bytes plc(40000);
     for (std::size_t n = 0; n < plc.size(); ++n)
         plc[n] = static_cast<std::uint8_t>(n * 7 + n / 256);
-    Load(plc, true);
-    ASSERT_TRUE(form->FlashPLC1.Enabled());
+    Load(plc);
     // A file without information block names no product: only the expert option lets it in.
-    form->SkipFlashFileCheck1.SetChecked(true);
-    Run(&flash::TForm1::FlashPLC1Click);
-    EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
+    Host().options.skipFileCheck = true;
+    Run(&flash::FlashRun::StartPlcFlash);
+    EXPECT_EQ(Host().status, "Flashed OK");
     EXPECT_EQ(drive.UnlockedBy(), bootsim::kPlcFlashCommandRegister);
     EXPECT_EQ(drive.SlowFrames(), (40000u + 127) / 128);
     EXPECT_EQ(Flashed(plc.size()), plc);
@@ -88,10 +87,10 @@ TEST_F(SequencerTest, BlocksOfErasedBytesAreLeftOutExceptTheLastFour) {
     Bytes image = Image(131072);
     std::fill_n(image.begin(), 1024, 0xFF);           // the first 8 blocks
     std::fill(image.end() - 256, image.end(), 0xFF);  // 2 of the last 4 blocks
-    form->SkipFlashFileCheck1.SetChecked(true);
+    Host().options.skipFileCheck = true;
     Load(image);
     MegaFlash();
-    EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
+    EXPECT_EQ(Host().status, "Flashed OK");
     EXPECT_EQ(drive.GoodFrames(), 1024u - 8u);
     EXPECT_EQ(Flashed(image.size()), image);
 }
@@ -160,12 +159,12 @@ TEST_F(SequencerTest, EachRefusalEndsTheRunWithItsMessageAndSendsNoBlock) {
         Configure(c.drive, faults);
         Load(fwimage::BuildImage(c.image));
         MegaFlash();
-        EXPECT_EQ(form->Label4.Caption(), c.label4);
+        EXPECT_EQ(Host().status, c.label4);
         EXPECT_EQ(Boxes(), c.boxes);
-        EXPECT_EQ(form->Sequencer.Outcome, RunOutcome::Refused);
+        EXPECT_EQ(Sequencer().Outcome, RunOutcome::Refused);
         EXPECT_EQ(drive.GoodFrames(), 0u);
         EXPECT_EQ(drive.CurrentMode(), bootsim::BootDrive::Mode::Modbus);
-        EXPECT_TRUE(form->Flash1.Enabled());
+        EXPECT_TRUE(Host().MenuEnabled());
     }
 }
 
@@ -180,10 +179,10 @@ TEST_F(SequencerTest, TheOverrideOrTheSkipOptionLetsAnOlderImageIn) {
         Configure(config);
         const Bytes image = fwimage::BuildImage(Options(131072, 0x0400, 4, 3));
         Load(image);
-        form->SkipFlashFileCheck1.SetChecked(way == 1);
+        Host().options.skipFileCheck = way == 1;
         MegaFlash();
-        EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
-        EXPECT_EQ(form->Sequencer.DowngradeOverride, way == 0 ? 3 : -1);
+        EXPECT_EQ(Host().status, "Flashed OK");
+        EXPECT_EQ(Sequencer().DowngradeOverride, way == 0 ? 3 : -1);
         EXPECT_EQ(Flashed(image.size()), image);
     }
 }
@@ -213,7 +212,7 @@ TEST_F(SequencerTest, TheLadderFallsToTheFirstRungThatAnswers) {
         const Bytes image = Image(131072);
         Load(image);
         MegaFlash();
-        EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
+        EXPECT_EQ(Host().status, "Flashed OK");
         EXPECT_EQ(line.AppliedBauds(), c.applied);
         EXPECT_EQ(c.applied[c.applied.size() - 2], c.flashBaud);
         EXPECT_EQ(Flashed(image.size()), image);
@@ -226,8 +225,8 @@ TEST_F(SequencerTest, ADriveThatNoRungReachesEndsWithFlashErrorAfterOnePassDownT
     Configure({}, faults);
     Load(Image(131072));
     MegaFlash();
-    EXPECT_EQ(form->Label4.Caption(), "Flash error.");
-    EXPECT_EQ(form->Sequencer.Outcome, RunOutcome::FlashError);
+    EXPECT_EQ(Host().status, "Flash error.");
+    EXPECT_EQ(Sequencer().Outcome, RunOutcome::FlashError);
     const std::vector<int> applied{9600, 115200, 115200, 57600, 38400, 38400, 19200, 9600};
     EXPECT_EQ(line.AppliedBauds(), applied);
 }
@@ -242,13 +241,13 @@ TEST_F(SequencerTest, RepeatedTimeOutsAskWhetherToGoOn) {
         Configure({}, faults);
         Load(Image(131072));
         for (int n = 0; n < yesAnswers; ++n)
-            dialogs.AnswerMessageBox(rt::IDYES);
-        dialogs.AnswerMessageBox(rt::IDNO);
+            Host().dialogs.AnswerMessageBox(rt::IDYES);
+        Host().dialogs.AnswerMessageBox(rt::IDNO);
         MegaFlash();
-        EXPECT_EQ(form->Label4.Caption(), "Flash error.");
-        EXPECT_EQ(form->Sequencer.Outcome, RunOutcome::FlashError);
+        EXPECT_EQ(Host().status, "Flash error.");
+        EXPECT_EQ(Sequencer().Outcome, RunOutcome::FlashError);
         EXPECT_EQ(Boxes(), std::vector<std::string>(yesAnswers + 1, kQuestion));
-        EXPECT_EQ(form->Sequencer.BlockOffset, 20 * 128);
+        EXPECT_EQ(Sequencer().BlockOffset, 20 * 128);
     }
 }
 
@@ -257,11 +256,11 @@ TEST_F(SequencerTest, TheSlowTransferGivesUpAtTheEleventhTimeOutWithoutAsking) {
     faults.ackLimit = 5;
     Configure({}, faults);
     Load(Image(131072));
-    form->AlwaysFlashSlow1.SetChecked(true);
+    Host().options.alwaysSlow = true;
     MegaFlash();
-    EXPECT_EQ(form->Label4.Caption(), "Flash error.");
+    EXPECT_EQ(Host().status, "Flash error.");
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(form->Sequencer.BlockOffset, 5 * 128);
+    EXPECT_EQ(Sequencer().BlockOffset, 5 * 128);
 }
 
 // A slow frame carries no address, so an acknowledgement later than the time-out cannot be
@@ -278,9 +277,9 @@ TEST_F(SequencerTest, LostAndLateAcknowledgementsLeaveNoHole) {
         Configure({}, faults);
         const Bytes image = Image(131072);
         Load(image);
-        form->AlwaysFlashSlow1.SetChecked(slow);
+        Host().options.alwaysSlow = slow;
         MegaFlash();
-        EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
+        EXPECT_EQ(Host().status, "Flashed OK");
         EXPECT_EQ(Flashed(image.size()), image);
     }
 }
@@ -291,9 +290,9 @@ TEST_F(SequencerTest, AProductionRunFlashesADriveWaitingInItsBootLoader) {
     Configure(config);
     const Bytes image = Image(131072);
     Load(image);
-    Run(&flash::TForm1::FlashProduction1Click);
-    EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
-    EXPECT_EQ(form->Label8.Caption(), "Software: V4.06");
+    Run(&flash::FlashRun::StartProductionFlash);
+    EXPECT_EQ(Host().status, "Flashed OK");
+    EXPECT_EQ(Host().detail, "Software: V4.06");
     EXPECT_EQ(drive.UnlockedBy(), 0);
     EXPECT_GT(drive.SlowFrames(), 0u);  // no drive identified yet: the slow transfer
     EXPECT_EQ(Flashed(image.size()), image);
@@ -305,27 +304,27 @@ TEST_F(SequencerTest, ADriveThatDoesNotComeBackEndsUnverified) {
     Configure(config);
     Load(Image(131072));
     MegaFlash();
-    EXPECT_EQ(form->Label4.Caption(), "Flashed ok.");
-    EXPECT_EQ(form->Label8.Caption(), "");
-    EXPECT_EQ(form->Sequencer.Outcome, RunOutcome::Unverified);
-    EXPECT_EQ(form->Sequencer.TimeoutCount, 20);
+    EXPECT_EQ(Host().status, "Flashed ok.");
+    EXPECT_EQ(Host().detail, "");
+    EXPECT_EQ(Sequencer().Outcome, RunOutcome::Unverified);
+    EXPECT_EQ(Sequencer().TimeoutCount, 20);
 }
 
 TEST_F(SequencerTest, APortThatDoesNotOpenStopsTheRun) {
     refuseOpen = true;
     Load(Image(131072));
     MegaFlash();
-    EXPECT_EQ(form->Label4.Caption(), "Connecting at:");
-    EXPECT_EQ(form->Label8.Caption(), "9600,N,8,2");
+    EXPECT_EQ(Host().status, "Connecting at:");
+    EXPECT_EQ(Host().detail, "9600,N,8,2");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Message: Could not open Comport!"});
-    EXPECT_EQ(form->Sequencer.Outcome, RunOutcome::Refused);
+    EXPECT_EQ(Sequencer().Outcome, RunOutcome::Refused);
 }
 
 // The boot loader's replies need Flash's port: a read waits up to 250 ms for the first byte and
 // clearing the receive area keeps its first byte.
 TEST_F(SequencerTest, TheRunsPortWaitsForTheFirstByteAndKeepsItWhenCleared) {
     FakeSerialDevice::State fake;
-    modbuslink::SerialPort& port = form->Run.Port();
+    modbuslink::SerialPort& port = rig->run.Port();
     port.SetDeviceOpener(
         [&](const std::string&) { return std::make_unique<FakeSerialDevice>(loop, fake); });
     ASSERT_TRUE(port.Open("com1", "9600,N,8,1"));

@@ -32,7 +32,7 @@ class TransferTimingTest : public FlashRunFixture {
     void FlashWhole(const Bytes& image) {
         Load(image);
         MegaFlash();
-        EXPECT_EQ(form->Label4.Caption(), "Flashed OK");
+        EXPECT_EQ(Host().status, "Flashed OK");
         EXPECT_EQ(Flashed(image.size()), image);
     }
 };
@@ -111,7 +111,7 @@ TEST_F(TransferTimingTest, TheFirstBlockAfterLeftOutBlocksGoesAgainAfterHalfASec
         Configure({}, faults);
         Bytes image = Image(131072);
         std::fill_n(image.begin(), 1024, 0xFF);  // blocks 0 to 7 are left out
-        form->SkipFlashFileCheck1.SetChecked(true);
+        Host().options.skipFileCheck = true;
         FlashWhole(image);
         const std::vector<double> sent = TakenAt(c.lateBlock);
         ASSERT_EQ(sent.size(), c.framesOfIt);

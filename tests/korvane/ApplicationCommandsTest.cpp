@@ -1,5 +1,7 @@
 // The application's commands: the enablers as a table, the write guard against the simulated
 // drive, the HTML pages in the browser, the language change and the about box.
+#include <filesystem>
+
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/windows/ApplicationCommands.h"
@@ -124,6 +126,41 @@ TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumen
     EXPECT_EQ(Ini("CNF-HTM-Datei"), Path("lift.htm"));
     app->Command(ApplicationCommands::kCmDescriptionPage);
     EXPECT_EQ(services.Shown().back().args, (std::vector<std::string>{Path("lift.htm")}));
+}
+
+TEST_F(ApplicationCommandsTest, ANameWithALineBreakIsNotStoredAndTheUserIsTold) {
+    Write("lift.cnf", "description");
+    services.AnswerFileDialog(Path("lift.cnf"));
+    app->Command(ApplicationCommands::kCmChooseCnfFile);
+    const std::string stored = Read("Korvane.ini");
+    // A name on the disk may hold line breaks, which would write lines of their own into the
+    // settings file: here a folder name, and a file name that reads like another key.
+    std::filesystem::create_directories(dir_ / "new\nfolder");
+    const std::string chosen = Path("new\nfolder/odd\r\n[System]\r\nComPort=9.cnf");
+    Write("new\nfolder/odd\r\n[System]\r\nComPort=9.cnf", "description");
+    services.Clear();
+    services.AnswerMessageBox(rt::IDOK);
+    services.AnswerMessageBox(rt::IDOK);
+    services.AnswerFileDialog(chosen);
+    app->Command(ApplicationCommands::kCmChooseCnfFile);
+    const auto shown = services.Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    const std::string visible = Path(
+        "new\xB6"
+        "folder/");
+    EXPECT_EQ(shown[1].caption, "Warning - message no. 203");
+    EXPECT_EQ(shown[1].text, "The settings file " + Settings().IniPath + " cannot keep \"" +
+                                 visible +
+                                 "\": it holds a line break. The setting stays as it was.");
+    EXPECT_EQ(shown[2].caption, "Warning - message no. 203");
+    EXPECT_EQ(shown[2].text, "The settings file " + Settings().IniPath + " cannot keep \"" +
+                                 visible +
+                                 "odd\xB6[System]\xB6"
+                                 "ComPort=9.cnf\": it holds a line "
+                                 "break. The setting stays as it was.");
+    EXPECT_EQ(Read("Korvane.ini"), stored);
+    // The choice itself holds for this run.
+    EXPECT_EQ(Settings().CnfPath, chosen);
 }
 
 TEST_F(ApplicationCommandsTest, FaultMemoryOpensAWindowEachTimeAndTheAboutBoxShowsTheVersions) {

@@ -196,6 +196,23 @@ TEST_F(CfgEditorTest, SavingWritesTheChangesAfterABackup) {
     EXPECT_NE(services.MessageTexts()[0].find("lift.cfg"), std::string::npos);
 }
 
+TEST_F(CfgEditorTest, ATypedUnitReadsBackFromTheSavedFile) {
+    // A ';' in the unit would end its field early: the limits would read the rest of it.
+    auto d = Open(1);
+    Choose(*d, "F1");
+    Type(*d, E::kUnit, "m;s");
+    d->TakeUnit();
+    EXPECT_EQ(d->ItemText(E::kUnit), "m,s");
+    d->Command(E::kSave);
+    EXPECT_EQ(Cfg("Parameter", "F1"), "Speed;0x0000;m,s;0;1000;0.100000;0x00010000;g");
+
+    auto again = Open(1);
+    Choose(*again, "F1");
+    EXPECT_EQ(again->ItemText(E::kUnit), "m,s");
+    EXPECT_EQ(again->ItemText(E::kLow), "0");
+    EXPECT_EQ(again->ItemText(E::kHigh), "100");
+}
+
 TEST_F(CfgEditorTest, EntriesOf208xShowWhetherTheyAreShownAndTheirTexts) {
     Write("lift.cfg", "[Auswahl]\r\nbremse=0\r\nfmax=1;Top speed\r\nvnenn=1\r\n");
     auto d = Open(2);

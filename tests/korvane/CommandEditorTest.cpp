@@ -2,17 +2,23 @@
 // comments, the text sent (stripping, CR rules, the 256-character limit, ^F), a failed read that
 // must not overwrite the block, the move of a new text to a chosen block, the commenting
 // commands, the close questions, the program part of a command file and its pair hand-shake.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "WindowFixture.h"
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/TBlockAuswahl.h"
+#include "korvane/drive/CommandFileSplit.h"
 #include "korvane/windows/BlockReading.h"
 #include "korvane/windows/CommandFileOpen.h"
 #include "korvane/windows/CsEditFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListControls.h"
+#include "tests/support/WithoutRootRights.h"
 
 namespace {
 
@@ -45,8 +51,11 @@ class CommandEditorTest : public WindowTest {
         client->WindowFactory().commandEditor = [this](CsMdiClient& c, int block) {
             return std::make_unique<CsMdiChild>(block, c.State(), Context());
         };
-        client->WindowFactory().joinCommandFile = [this](const korvane::MdiWindowState&) {
+        client->WindowFactory().joinCommandFile = [this](const korvane::MdiWindowState& state) {
             ++joins;
+            return !joinParts ||
+                   korvane::JoinCommandFile(language, state.CommandFilePath, state.ParamPartPath,
+                                            state.ProgramPartPath);
         };
     }
     void TearDown() override {
@@ -104,6 +113,40 @@ class CommandEditorTest : public WindowTest {
         return numbers;
     }
 
+    // Opens the command file `path` as a pair, as the user does: the open dialog answers it.
+    CsEditFile& OpenPair(const std::string& path) {
+        services.AnswerFileDialog(path);
+        korvane::OpenCommandFile(*client, Context(), [](CsMdiClient& c, const std::string&) {
+            return std::make_unique<ParamPartWindow>(c.State());
+        });
+        for (const auto& child : client->Children())
+            if (child->ChildId() == korvane::kProgramPartChild)
+                return static_cast<CsMdiChild&>(*child).Editor();
+        throw std::logic_error("no program part editor");
+    }
+    // Closes the pair of the open command file with the user's answer to the close question.
+    void ClosePair(int answer) {
+        services.AnswerMessageBox(answer);
+        ClosePair();
+    }
+    // Closes the pair of the open command file, which has no changes to ask about.
+    void ClosePair() {
+        for (const auto& child : client->Children())
+            if (child->ChildId() == korvane::kProgramPartChild) {
+                static_cast<CsMdiChild&>(*child).Frame().Close();  // asks the client
+                break;
+            }
+        loop.ProcessMessages();
+    }
+    // The names in the test's folder that a replacement left behind.
+    std::vector<std::string> LeftTemporaries() const {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+            if (entry.path().filename().string().rfind(".~", 0) == 0)
+                left.push_back(entry.path().string());
+        return left;
+    }
+
     // `line` is the command, blanks and the comment column.
     static bool Commented(const std::string& line, const std::string& command) {
         const auto semicolon = line.find(';');
@@ -115,6 +158,8 @@ class CommandEditorTest : public WindowTest {
     std::unique_ptr<CsMdiClient> client;
     int chosenBlock = 0;
     int joins = 0;
+    // The pair's close joins the parts into the command file, as the program does.
+    bool joinParts = false;
 };
 
 TEST_F(CommandEditorTest, ABlockIsShownWithLineEndsCaretTextAndComments) {
@@ -362,6 +407,94 @@ TEST_F(CommandEditorTest, ACommandFileOpensAsAPairOnItsParts) {
     EXPECT_EQ(client->Children().size(), 1u);
     EXPECT_EQ(state.CommandFileOpen, 0);
     EXPECT_EQ(joins, 0);
+}
+
+TEST_F(CommandEditorTest, ASavedCommandFileKeepsItsPermissionsItsLinkAndItsName) {
+    joinParts = true;
+    const std::string marker = language->Text(13051);
+    const std::string original = "P=\r\nF1 12\r\nU1\r\n=P\r\n:3\r\nX1 ; go\r\n";
+    // 123 accented letters: 250 bytes on the disk with the extension.
+    const std::string longName = std::string(123, '\xE9') + ".kom";
+    std::string longDiskName;
+    for (int i = 0; i < 123; ++i)
+        longDiskName += "\xC3\xA9";
+    longDiskName += ".kom";
+    std::filesystem::create_directories(dir_ / "data");
+    Write("private.kom", original);
+    std::filesystem::permissions(Path("private.kom"), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write);
+    Write("data/lift.kom", original);
+    std::filesystem::create_symlink("data/lift.kom", Path("link.kom"));
+    Write(longDiskName, original);
+    const struct {
+        std::string path;      // as the dialog gives it
+        std::string diskName;  // where the content is
+    } cases[] = {
+        {Path("private.kom"), "private.kom"},
+        {Path("link.kom"), "data/lift.kom"},
+        {Path(longName), longDiskName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diskName.substr(0, 20));
+        services.Clear();
+        // The last line typed has no line end: the marker still gets a line of its own.
+        OpenPair(c.path).Control().UserSetText(":3\r\nX1 ; go\r\nB0");
+        ClosePair(rt::IDYES);
+        EXPECT_EQ(Messages(), (std::vector<int>{2718, 2710}));
+        EXPECT_EQ(Read(c.diskName),
+                  "P=\r\nF1 12\r\nU1\r\n=P\r\n:3\r\nX1 ; go\r\nB0\r\n" + marker + "\r\n");
+        // Opened again, the marker line is found and not shown.
+        EXPECT_EQ(OpenPair(c.path).Control().Text(), ":3\r\nX1 ; go\r\nB0\r\n");
+        ClosePair();
+    }
+    EXPECT_EQ(std::filesystem::status(Path("private.kom")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.kom")));
+    EXPECT_EQ(Read("link.bak"), original);
+    EXPECT_TRUE(LeftTemporaries().empty());
+    EXPECT_EQ(joins, 3);
+}
+
+TEST_F(CommandEditorTest, AWriteProtectedCommandFileIsNotSavedAndTheSaveSaysSo) {
+    joinParts = true;
+    const std::string original = "P=\r\nF1 12\r\nU1\r\n=P\r\n:3\r\nX1 ; go\r\n";
+    Write("locked.kom", original);
+    Write("lift.kom", original);
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                          std::filesystem::perms::others_read;
+    std::filesystem::permissions(Path("locked.kom"), readOnly);
+    const std::optional<int> result = test_support::RunWithoutRootRights(dir_, [&] {
+        int failed = 0;
+        // Protected from the start: the save is refused with the write error, not "saved".
+        OpenPair(Path("locked.kom")).Control().UserSetText(":3\r\nB0\r\n");
+        ClosePair(rt::IDYES);
+        const auto texts = services.MessageTexts();
+        if (Messages() != std::vector<int>{2718} || texts.size() != 2 ||
+            texts[1] != "The file " + Path("locked.kom") + " cannot be written.")
+            failed |= 1;
+        // Protected after the save: the join refuses and says where the changes are.
+        services.Clear();
+        CsEditFile& editor = OpenPair(Path("lift.kom"));
+        editor.Control().UserSetText(":3\r\nB1\r\n");
+        editor.Commands().Execute(CsEditFile::kCmSaveProgramPart);
+        std::filesystem::permissions(Path("lift.kom"), readOnly);
+        client->SaveChildById();
+        if (Messages() != std::vector<int>{2710, 2425} ||
+            services.MessageTexts().back() != "The command file " + Path("lift.kom") +
+                                                  " could not be written. The changes are "
+                                                  "kept in " +
+                                                  Path("tmp~para.tmp") + " and " +
+                                                  Path("tmp~prog.tmp") + ".")
+            failed |= 2;
+        return failed;
+    });
+    if (!result)
+        GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(Read("locked.kom"), original);
+    EXPECT_EQ(std::filesystem::status(Path("locked.kom")).permissions(), readOnly);
+    EXPECT_EQ(Read("lift.kom"), original);
+    EXPECT_NE(Read("tmp~prog.tmp").find("B1"), std::string::npos);
 }
 
 TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {

@@ -17,6 +17,7 @@
 #include "platform/gfx/RecordingCanvas.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
+#include "tests/korvane/ShownForms.h"
 #include "tests/korvane/WindowFixture.h"
 
 namespace {
@@ -576,6 +577,70 @@ TEST_F(CurveWindow, QuantityDefinitionsAreCheckedStoredDeletedAndReset) {
     EXPECT_TRUE(reloaded);
 }
 
+TEST_F(CurveWindow, TextsHoldingAFieldSeparatorAreRefusedWhereTheyAreTyped) {
+    // A '|' would shift the later fields of a curve file, a ';' those of the settings, a line
+    // break would start a line of its own.
+    using E = korvane::TIKEinstDlg;
+    std::string limitAfterRefusal;
+    window->RunModal = [&](ui::TDialog& d) {
+        auto& dialog = dynamic_cast<E&>(d);
+        dialog.Create();
+        for (const char* typed : {"6|0", "6;0", "60\r\n"}) {
+            dialog.SetItemText(E::kMax, typed);
+            services.AnswerMessageBox(rt::IDOK);
+            dialog.Command(1);
+        }
+        limitAfterRefusal = window->Setup().Diagrams[0].Slots[0].MaxText;
+        dialog.SetItemText(E::kMax, "60");
+        dialog.Command(1);
+        return dialog.Result();
+    };
+    window->Execute(TIKFenster::kCmFirstDiagram);
+    std::vector<rt::ShownInteraction> boxes;
+    for (const auto& shown : services.Shown())
+        if (shown.kind == rt::ShownInteraction::Kind::MessageBox)
+            boxes.push_back(shown);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const auto& shown : boxes) {
+        EXPECT_NE(shown.caption.find("1221"), std::string::npos);
+        EXPECT_EQ(shown.text,
+                  "The texts of a quantity may not hold '|', ';' or a line break: they separate "
+                  "the fields of the curve files.");
+    }
+    EXPECT_EQ(limitAfterRefusal, "1000");
+    EXPECT_EQ(window->Setup().Diagrams[0].Slots[0].MaxText, "60");
+
+    using Q = korvane::TIKBezeichnerNeuDlg;
+    auto& setup = window->Setup();
+    korvane::Tini_struct scratch;
+    Q dialog(
+        nullptr, *language, Settings(), setup, {"A"}, &scratch, true, [] {}, nullptr);
+    dialog.Create();
+    const struct {
+        int field;
+        const char* text;
+    } cases[] = {{Q::kDesignator, "N|O"}, {Q::kDesignator, "N;O"}, {Q::kUnit, "m|s"},
+                 {Q::kMin, "1;0"},        {Q::kMax, "5\n"},        {Q::kAddress, "0x2|0"}};
+    const std::size_t quantities = setup.QuantityList.size();
+    for (const auto& c : cases) {
+        dialog.SetItemText(Q::kDesignator, "N");
+        dialog.SetItemText(Q::kAddress, "0x200");
+        dialog.SetItemText(Q::kUnit, "V");
+        dialog.SetItemText(Q::kMin, "0");
+        dialog.SetItemText(Q::kMax, "1");
+        dialog.SetItemText(c.field, c.text);
+        services.Clear();
+        services.AnswerMessageBox(rt::IDOK);
+        EXPECT_FALSE(dialog.StoreQuantity()) << c.text;
+        ASSERT_EQ(services.Shown().size(), 1u) << c.text;
+        EXPECT_NE(services.Shown()[0].caption.find("1221"), std::string::npos) << c.text;
+        EXPECT_EQ(setup.QuantityList.size(), quantities) << c.text;
+    }
+    dialog.SetItemText(Q::kAddress, "0x200");
+    EXPECT_TRUE(dialog.StoreQuantity());
+    EXPECT_EQ(setup.QuantityList.size(), quantities + 1);
+}
+
 TEST_F(CurveWindow, ResetFromTheCurveDialogBringsBackTheDefaults) {
     Write("Korvane.dat",
           "[IKurve]\r\nAnzGroessen=1\r\nGroesse1=D;0x1d0;Hz;0;50\r\n"
@@ -597,14 +662,6 @@ TEST_F(CurveWindow, ResetFromTheCurveDialogBringsBackTheDefaults) {
     ASSERT_EQ(window->Setup().CurveCount(), 1);
     EXPECT_EQ(window->Setup().Curve(0)->Designator, "D");
 }
-
-// Catches the forms shown while no window system is bound.
-struct ShownForms : ui::FormBinder {
-    ShownForms() { ui::SetFormBinder(this); }
-    ~ShownForms() override { ui::SetFormBinder(nullptr); }
-    void BindForm(ui::TForm& form) override { forms.push_back(&form); }
-    std::vector<ui::TForm*> forms;
-};
 
 TEST_F(CurveWindow, SettingsCommandsRunTheirDialogsModal) {
     // Without a test's answer the window's dialogs run in a modal loop of their own.

@@ -93,11 +93,20 @@ TEST_F(DescriptionCommandsTest,
                                {.key = "F3=x", .address = "1a5", .text = "Equals"},
                                {.key = ";F6", .address = "1a6", .text = "Comment"},
                                {.key = "[F7]", .address = "1a7", .text = "Section"},
-                               {.key = "0B32", .address = "b32", .text = "Floor;count"}}));
+                               {.key = " F5", .address = "1a8", .text = "Blank"},
+                               // A key an earlier entry has in another letter case, or as the
+                               // address it stands for.
+                               {.key = "f1", .address = "1a9", .text = "Lower\r\ncase"},
+                               {.key = "0B32", .address = "b32", .text = "Floor;count"},
+                               {.key = "0", .address = "B32", .text = "Twice"}}));
+    // Line breaks are shown as a mark, so that the list stays one paragraph.
     const std::string refusal =
-        "These entries have a limit outside the number range, no factor or a key that cannot be "
-        "written, and are left out: F2 (Travel), F3 (Broken), F4\nF3 (Split), F3=x (Equals), "
-        ";F6 (Comment), [F7] (Section). Convert the other entries?";
+        "These entries have a limit outside the number range, no factor, or a key that cannot be "
+        "written or that an earlier entry has already (in any letter case), and are left out: F2 "
+        "(Travel), F3 (Broken), F4\xB6"
+        "F3 (Split), F3=x (Equals), ;F6 (Comment), [F7] (Section),  "
+        "F5 (Blank), f1 (Lower\xB6"
+        "case), 0B32 (Twice). Convert the other entries?";
     // Declined: no file is written.
     services.AnswerFileDialog(Path("odd.cnf"));
     services.AnswerMessageBox(rt::IDYES);

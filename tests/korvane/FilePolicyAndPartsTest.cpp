@@ -91,6 +91,10 @@ TEST_F(CommandFileParts, SplitAndJoinKeepTheFileAndRenewTheMarker) {
               ";header \xFC\r\nP=\r\nF3\r\n5\r\nU1\r\n=P\r\n");
     EXPECT_EQ(Read(std::filesystem::path(parts.prog).filename().string()),
               ":1\r\nX1 ; go\r\n" + Marker() + "\r\n");
+    // The parts copy a file that may be private: only the user reads them.
+    for (const std::string& part : {parts.para, parts.prog})
+        EXPECT_EQ(std::filesystem::status(part).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     ASSERT_TRUE(
         korvane::JoinCommandFile(app->Language(), Path("lift.kom"), parts.para, parts.prog));

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "RegisterDevice.h"
 #include "korvane/drive/LogicalVariableTable.h"
@@ -16,6 +18,7 @@
 #include "korvane/drive/TComThread208x.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/VariableNames.h"
+#include "korvane/drive/WriteScaling.h"
 #include "platform/runtime/ManualLoop.h"
 
 namespace {
@@ -182,6 +185,79 @@ TEST_F(LogicalAccess, WritesChangeOnlyTheirFields) {
         EXPECT_EQ(qlt_->AccessValue(id, c.dataSet, type, in, false), c.status) << c.name;
         EXPECT_EQ(device_->writes, c.writes) << c.name << " " << c.value;
     }
+}
+
+// The float of the typed text of `units` x 10^-places, as the editor and a parameter-set file
+// keep a value.
+float Typed(std::int64_t units, int places) {
+    std::string text = std::to_string(units);
+    text.insert(
+        0, static_cast<std::size_t>(std::max(0, places + 1 - static_cast<int>(text.size()))), '0');
+    text.insert(text.size() - static_cast<std::size_t>(places), 1, '.');
+    return std::strtof(text.c_str(), nullptr);
+}
+
+// Every half step 0.05 .. 399.95 in each scaling of the writes, as the float of the typed text:
+// the word is the typed decimal times the scaling rounded half up ("0.35" x 10 is 3.5, the word
+// 4; the float of 0.35 is 0.3499999940), and a value beyond the field writes nothing. Then the
+// own half steps of x 100 (0.005 .. 2.545) and of x 156.25 ((2k + 1) x 0.0032 below 100).
+TEST(WriteScaling, EveryHalfStepIsRoundedUpInEachScaling) {
+    __extension__ typedef __int128 Wide;
+    const struct {
+        const char* what;
+        std::optional<txt::ExactDecimal> factor;  // nothing: x 255 / rated current
+        float ratedCurrent;
+        long limit;
+        std::int64_t over;  // the scaling is over / under
+        std::int64_t under;
+    } kinds[] = {
+        {"x 10 into a word", txt::ExactDecimal{1, -1}, 0, 0xFFFF, 10, 1},
+        {"x 10 x 1.732050808 (230 V)",
+         txt::ExactDecimal{korvane::kTimesRootThree.digits, korvane::kTimesRootThree.scale - 1}, 0,
+         0xFFFF, 1732050808, 100000000},
+        {"x 10 x 0.9090909090909091 (440 V)",
+         txt::ExactDecimal{korvane::kTimesTenElevenths.digits,
+                           korvane::kTimesTenElevenths.scale - 1},
+         0, 0xFFFF, 9090909090909091, 1000000000000000},
+        {"x 10 into a byte", txt::ExactDecimal{1, -1}, 0, 0xFF, 10, 1},
+        {"x 100 into a byte", txt::ExactDecimal{1, -2}, 0, 0xFF, 100, 1},
+        {"x 156.25", korvane::kBrakeTimeSteps, 0, 0xFFFF, 15625, 100},
+        {"x 255 / 40 A", std::nullopt, 40.0f, 0xFF, 255, 40},
+        {"x 255 / 43 A", std::nullopt, 43.0f, 0xFF, 255, 43},
+        {"x 255 / 13.5 A", std::nullopt, 13.5f, 0xFF, 2550, 135},
+        {"x 255 / 51 A", std::nullopt, 51.0f, 0xFF, 255, 51},
+    };
+    const auto scaled = [](const auto& kind, float value) {
+        return kind.factor ? korvane::ScaledHalfUp(value, *kind.factor, kind.limit)
+                           : korvane::ByteOfRatedCurrent(value, kind.ratedCurrent);
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        for (std::int64_t hundredths = 5; hundredths <= 39995; hundredths += 5) {
+            const Wide twice = 2 * static_cast<Wide>(hundredths) * kind.over;
+            const auto expected = static_cast<long>((twice + 100 * static_cast<Wide>(kind.under)) /
+                                                    (200 * static_cast<Wide>(kind.under)));
+            const std::optional<long> word = scaled(kind, Typed(hundredths, 2));
+            if (expected > kind.limit)
+                ASSERT_EQ(word, std::nullopt) << hundredths;
+            else
+                ASSERT_EQ(word, expected) << hundredths;
+        }
+    }
+    for (std::int64_t thousandths = 5; thousandths <= 2545; thousandths += 10)
+        ASSERT_EQ(korvane::ScaledHalfUp(Typed(thousandths, 3), txt::ExactDecimal{1, -2}, 0xFF),
+                  (thousandths + 5) / 10)
+            << thousandths;
+    for (std::int64_t k = 0; k < 15625; ++k)
+        ASSERT_EQ(
+            korvane::ScaledHalfUp(Typed(32 * (2 * k + 1), 4), korvane::kBrakeTimeSteps, 0xFFFF),
+            k + 1)
+            << k;
+    // Below 0 (after the truncation of x + 0.5) and no number: nothing to write.
+    EXPECT_EQ(korvane::ScaledHalfUp(-0.04f, txt::ExactDecimal{1, -1}, 0xFFFF), 0);
+    EXPECT_EQ(korvane::ScaledHalfUp(-0.15f, txt::ExactDecimal{1, -1}, 0xFFFF), std::nullopt);
+    EXPECT_EQ(korvane::ScaledHalfUp(std::nanf(""), txt::ExactDecimal{1, -1}, 0xFFFF), std::nullopt);
+    EXPECT_EQ(korvane::ByteOfRatedCurrent(1.0f, 0.0f), std::nullopt);
 }
 
 TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {

@@ -34,7 +34,10 @@ class MdiClientTest : public KorvaneTest {
         language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         client = std::make_unique<CsMdiClient>(
             Settings(), [this] { return app->Drive(); }, language.get());
-        client->WindowFactory().joinCommandFile = [this](const MdiWindowState&) { ++joins; };
+        client->WindowFactory().joinCommandFile = [this](const MdiWindowState&) {
+            ++joins;
+            return true;
+        };
     }
     bool Enabled(int id) {
         ui::TCommandEnabler enabler(id);

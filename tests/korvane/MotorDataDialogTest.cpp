@@ -1,6 +1,8 @@
 // The motor data dialog: its set-up from the settings and data files, the pages of both modes,
 // the entry checks, and the write command in parameter-file mode and against the simulated 207x
 // drive.
+#include <filesystem>
+
 #include "WindowFixture.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/TAutoParDialog.h"
@@ -157,6 +159,69 @@ TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromThe
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 1);
     EXPECT_EQ(os::ReadProfileString(Settings().IniPath, "Vorgaben", "QLT_Inenn", ""), "9");
+}
+
+// A model that fails shows box 302 with the text of its check, in the technician's language,
+// naming the input to fix; the dialog stays open. Each check is met through the files and the
+// drive as the dialog reads them.
+TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
+    const struct {
+        const char* what;
+        const char* key;  // [Vorgaben] key set to `value`; none: the drive's encoder reference
+        const char* value;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {"rated current code without its entry", "QLT_Inenn", "7",
+         "No rated current code of the drive chosen (Drive page)",
+         "Kein Nennstromcode des Umrichters gew\xe4hlt (Seite Umrichter)"},
+        {"drive rated current 0.5 A", "QLT_Inenn", "5",
+         "Rated current of the drive below 1 A (Drive page)",
+         "Nennstrom des Umrichters unter 1 A (Seite Umrichter)"},
+        {"cos phi 1.2", "Motor_CosPhi", "1.200", "cos phi of the motor above 1 (Motor page)",
+         "cos phi des Motors gr\xf6\xdf"
+         "er als 1 (Seite Motor)"},
+        {"encoder reference 0", nullptr, nullptr,
+         "Encoder reference of the drive below 1 (read from the drive; Drive page)",
+         "Geberreferenz des Umrichters unter 1 (vom Umrichter gelesen; Seite Umrichter)"},
+        {"acceleration 0", "Appli_tAcc", "0", "Acceleration time is 0 (Application page)",
+         "Beschleunigungszeit ist 0 (Seite Anwendung)"},
+        {"deceleration 0", "Appli_tDec", "0", "Deceleration time is 0 (Application page)",
+         "Verz\xf6gerungszeit ist 0 (Seite Anwendung)"},
+        {"odd poles", "Motor_Nnenn", "2000",
+         "Odd number of poles: check rated frequency and rated speed (Motor page)",
+         "Ungerade Polzahl: Nennfrequenz und Nenndrehzahl pr\xfc"
+         "fen (Seite Motor)"},
+        {"motor voltage 0", "Motor_Unenn", "0", "Rated voltage of the motor is 0 (Motor page)",
+         "Nennspannung des Motors ist 0 (Seite Motor)"},
+    };
+    Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;5\r\n4=6.0;100\r\n5=0.5;100\r\n");
+    for (const char* file : {"englisch.lng", "deutsch.lng"}) {
+        UseLanguage(ShippedLanguage(file));
+        dialog.reset();
+        drive.reset();
+        language = app->SetLanguage(
+            std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
+        MakeDrive();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(file) + ": " + c.what);
+            std::filesystem::remove(Settings().IniPath);
+            UseLanguage(ShippedLanguage(file));
+            simulated.SetWord(0x68, c.key ? 1 : 0);  // encoder reference 65536 or 0
+            if (c.key)
+                os::WriteProfileString(Settings().IniPath, "Vorgaben", c.key, c.value);
+            Open(false);
+            services.Clear();
+            services.AnswerMessageBox(rt::IDOK);
+            dialog->ItemAs<ui::TButton>(TAutoParDialog::kWrite)->UserClick();
+            EXPECT_EQ(dialog->Result(), 0);
+            ASSERT_EQ(services.Shown().size(), 1u);
+            const std::string text = services.Shown()[0].text;
+            const std::string expected = file == std::string("englisch.lng") ? c.english : c.german;
+            EXPECT_EQ(text.substr(text.find("\n\n") + 2), expected);
+            EXPECT_NE(services.Shown()[0].caption.find("302"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

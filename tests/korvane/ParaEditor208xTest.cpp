@@ -1,9 +1,13 @@
 // The parameter editor on 208x parameter-set files: the typed limits that follow other entries
 // of the edited set, the list entries, the save, and the question for the drive's rated current
 // when a file does not name its drive.
+#include <functional>
+
+#include "RegisterDevice.h"
 #include "WindowFixture.h"
 #include "korvane/core/TAuswahlDialog.h"
 #include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/TComThread208x.h"
 #include "korvane/windows/TParaEditorDialog.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
@@ -336,6 +340,143 @@ TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
     const std::string saved = Read("old.par");
     EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=300.000\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("[Datensatz4]\r\nfmax=50.500\r\n"), std::string::npos) << saved;
+}
+
+// A limit is the decimal the data file writes: the float of 134219000 is 134219008, and a typed
+// value between the two lies above the limit. A typed value of more than 18 significant digits
+// is read.
+TEST_F(ParaEditor208xTest, ALimitIsTheDecimalTheDataFileWrites) {
+    Write("Korvane.dat",
+          "[Datensatz]\r\nfmax=Max;Hz;8;-134219000;134219000\r\n[QLT2082]\r\nStroeme=12\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nfmax=1\r\n");
+    Write("set.par", "[Kopf]\r\nUmrichter=2082\r\n[Datensatz4]\r\nfmax=50.000\r\n");
+    Open(Path("set.par"));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } steps[] = {
+        {"134219001", "50.000"},
+        {"134219000", "134219008.000"},
+        {"-134219001", "134219008.000"},
+        {"-134219000", "-134219008.000"},
+        {"134218999.9", "134218992.000"},       // inside: its float is the one below
+        {"45.00000000000000000001", "45.000"},  // digits beyond the 18th that change nothing
+    };
+    for (const auto& step : steps) {
+        Type("fmax", step.typed);
+        EXPECT_EQ(Text(TParaEditorDialog::kValue), step.shown) << step.typed;
+    }
+}
+
+// Scalings of the 208x logical writes, each with a variable of data set 1 that the editor shows:
+// fmax x 10 into a word, boost x 10 and wider x 100 into the two bytes of one word, brzeit
+// x 156.25, imax x 255 / rated current (43 A), unom x 10 x 1.732050808 (a drive for 230 V).
+constexpr const char* kScaledDataFile =
+    "[Grenzwerte]\r\n"
+    "akt_ds=Aktiver Datensatz;;10;1;4\r\n"
+    "ds_ex=Externe Umschaltung;;10;0;1\r\n"
+    "[Datensatz]\r\n"
+    "fmax=Max;Hz;1;0;400\r\n"
+    "boost=Boost;%;1;0;25.5\r\n"
+    "wider=Widerstand;Ohm;1;0;2.55\r\n"
+    "brzeit=Bremszeit;s;1;0;400\r\n"
+    "imax=Max. Strom;A;1;0;43\r\n"
+    "unom=Spannung;V;1;0;1000\r\n";
+
+constexpr const char* kScaledDescription =
+    "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nfmax=1\r\nboost=1\r\nwider=1\r\nbrzeit=1\r\nimax=1\r\n"
+    "unom=1\r\n";
+
+// (m / 1000) x over / under + 1/2, floored: a typed value of m thousandths scaled and rounded
+// half up, in whole numbers.
+int HalfUpOfThousandths(std::int64_t m, std::int64_t over, std::int64_t under) {
+    __extension__ typedef __int128 Wide;
+    return static_cast<int>((2 * static_cast<Wide>(m) * over + 1000 * static_cast<Wide>(under)) /
+                            (2000 * static_cast<Wide>(under)));
+}
+
+// The editor on a 208x drive: the device object of the tests behind the worker thread.
+class ParaEditor208xDrive : public ParaEditor208xTest {
+  protected:
+    void SetUp() override {
+        ParaEditor208xTest::SetUp();
+        Write("Korvane.dat", kScaledDataFile);
+        Write("anlage.cfg", kScaledDescription);
+        Settings().MotorData.RatedCurrent = 43.0f;
+        Settings().MotorData.RatedVoltage = 230;
+        device.registers[0xFE40] = 0x1000;  // released for writing
+        device.registers[0xB616] = 0x0C00;  // data set 1 active
+        korvane::DeviceObjectSource source{[this] { return &device; }, [](CQlt2082Com*) {}};
+        drive208x = std::make_unique<korvane::TQLT>(
+            Settings(), app->Language(), std::make_unique<korvane::TComThread208x>(source), loop,
+            &host);
+    }
+    void TearDown() override {
+        editor.reset();
+        drive208x.reset();
+        ParaEditor208xTest::TearDown();
+    }
+    void OpenDrive() {
+        state.DriveEditorOpen = 1;
+        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state, "",
+                                                     drive208x.get(), korvane::FileOperations{});
+        editor->Create();
+    }
+    int Byte(std::uint16_t address, bool high) {
+        const int word = device.registers[address];
+        return high ? word >> 8 : word & 0xFF;
+    }
+
+    RegisterDevice device;
+    std::unique_ptr<korvane::TQLT> drive208x;
+};
+
+// Typed, shown and sent: every half step of 0.05 .. 9.95 and one in every 20 of 10 .. 399.95
+// reaches the drive as the typed decimal times the scaling, rounded half up ("0.35" x 10 is 3.5,
+// the word 4), for each scaling as far as its limits go.
+TEST_F(ParaEditor208xDrive, TypedHalfStepsReachTheDriveRoundedUp) {
+    OpenDrive();
+    ASSERT_EQ(editor->Lines().size(), 8u);
+    constexpr std::uint16_t kSet1 = 0x150;
+    const struct {
+        const char* key;
+        std::int64_t limit;  // of the typed value, in thousandths
+        std::int64_t over;   // the scaling is over / under
+        std::int64_t under;
+        std::function<int()> sent;
+    } kinds[] = {
+        {"fmax", 400000, 10, 1, [this] { return device.registers[0xB650 + kSet1]; }},
+        {"boost", 25500, 10, 1, [this] { return Byte(0xB674 + kSet1, true); }},
+        {"wider", 2550, 100, 1, [this] { return Byte(0xB674 + kSet1, false); }},
+        {"brzeit", 400000, 15625, 100, [this] { return device.registers[0x00C3]; }},
+        {"imax", 43000, 255, 43, [this] { return Byte(0xB67C + kSet1, true); }},
+        {"unom", 1000000, 1732050808, 100000000,
+         [this] { return device.registers[0xB672 + kSet1]; }},
+    };
+    std::vector<std::int64_t> values;  // thousandths
+    for (std::int64_t m = 50; m <= 9950; m += 100)
+        values.push_back(m);
+    for (std::int64_t m = 19950; m <= 399950; m += 20000)
+        values.push_back(m);
+    for (const std::int64_t m : values) {
+        const std::string text =
+            std::to_string(m / 1000) + "." + std::to_string(m % 1000 / 10 + 100).substr(1);
+        for (const auto& kind : kinds) {
+            if (m > kind.limit)
+                continue;
+            Type(kind.key, text);
+            ASSERT_EQ(Text(TParaEditorDialog::kValue), text + "0") << kind.key;
+        }
+        editor->Command(TParaEditorDialog::kTransfer);
+        ASSERT_TRUE(services.MessageTexts().empty()) << text << ": " << services.MessageTexts()[0];
+        for (const auto& kind : kinds) {
+            if (m > kind.limit)
+                continue;
+            ASSERT_EQ(kind.sent(), HalfUpOfThousandths(m, kind.over, kind.under))
+                << kind.key << " " << text;
+        }
+    }
+    EXPECT_EQ(device.registers[0xB616], 0x0C00);  // data set 1 active again
 }
 
 }  // namespace

@@ -419,6 +419,75 @@ TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
     EXPECT_TRUE(TransferEnabled());
 }
 
+// A write sends -32767 to 32767 (a value is its magnitude and "n"): the editor takes no other
+// raw value, whatever the limits allow, and what it takes reaches the drive as typed.
+TEST_F(ParaEditorTest, OnlyValuesAWriteCanSendAreTaken) {
+    Write("anlage.cfg", "[Parameter]\r\nF1=Speed;0x0000;rpm;-40000;65535;1.0;0x00210000;g\r\n");
+    simulated.SetParameter("F1", 500);
+    state.DriveEditorOpen = 1;
+    Open("");
+    const struct {
+        const char* typed;
+        const char* shown;
+    } steps[] = {
+        {"-32768", "500"},    {"32768", "500"},   {"40000", "500"},    {"65535", "500"},
+        {"-32767", "-32767"}, {"32767", "32767"}, {"-40000", "32767"},
+    };
+    for (const auto& step : steps) {
+        Type(0, step.typed);
+        EXPECT_EQ(Value(), step.shown) << step.typed;
+    }
+    editor->Command(TParaEditorDialog::kTransfer);
+    EXPECT_TRUE(services.MessageTexts().empty());
+    EXPECT_EQ(simulated.Parameter("F1"), 32767);
+    Type(0, "-32767");
+    editor->Command(TParaEditorDialog::kTransfer);
+    EXPECT_TRUE(services.MessageTexts().empty());
+    EXPECT_EQ(simulated.Parameter("F1"), -32767);
+}
+
+// A motor value a write could not send is not taken over: "F1" of a 10 V motor is 114000.
+TEST_F(ParaEditorTest, AMotorValueAWriteCannotSendIsNotTakenOver) {
+    Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
+    Settings().ModelNumber = 2075;
+    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
+    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Motor_Unenn", "10");
+    simulated.SetParameter("F1", 500);
+    Open("");
+    editor->RunMotorDialog = [](korvane::TAutoParDialog& dialog) {
+        dialog.Create();
+        dialog.Command(korvane::TAutoParDialog::kWrite);
+        return dialog.Result();
+    };
+    services.AnswerMessageBox(rt::IDYES);
+    editor->Command(TParaEditorDialog::kMotor);
+    EXPECT_EQ(Settings().MotorData.ParamF[1], 114000);
+    EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t500\trpm");
+    EXPECT_TRUE(editor->NoUnsavedChange());
+}
+
+// A typed value of more than 18 significant digits is taken where the digits beyond them do not
+// change the raw value; where they would, it is refused and the user is told why.
+TEST_F(ParaEditorTest, ATypedValueOfManyDigitsIsTakenOrRefusedWithAReason) {
+    simulated.SetParameter("F3", 12);
+    state.DriveEditorOpen = 1;
+    Open("");
+    Type(1, "12.30000000000000000001");  // raw 24 at either bound
+    EXPECT_EQ(Value(), "12.300");
+    EXPECT_TRUE(services.MessageTexts().empty());
+    Type(1, "12.49999999999999999999");  // raw 24 below the bound 12.5, 25 at it
+    EXPECT_EQ(Value(), "12.300");
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], language->Text(13872));
+    EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 1711");
+    services.Clear();
+    Type(1, "12.50000000000000000001");  // raw 25 at either bound
+    EXPECT_EQ(Value(), "12.500");
+    editor->Command(TParaEditorDialog::kTransfer);
+    EXPECT_TRUE(services.MessageTexts().empty());
+    EXPECT_EQ(simulated.Parameter("F3"), 25);
+}
+
 TEST_F(ParaEditorTest, ControlsFollowTheWindowSizeFromTheFirstRecordedLayout) {
     Open("");
     auto bounds = [this](int id) { return editor->Item(id)->BoundsRect(); };

@@ -219,10 +219,15 @@ TEST(ParaEditorValues, RawValuesBecomeTheFloatNearestToTheirExactValue) {
             const float expected = std::strtof(text, nullptr);
             set.SetEntryRaw(0, raw);
             ASSERT_EQ(set.entries[0].value.AsFloat(), expected) << text;
+            // A motor value is taken where a write can send it.
             CfgEntry taken = entry;
             taken.raw = static_cast<std::uint16_t>(raw + 1);
-            ASSERT_TRUE(korvane::TakeRawValue(taken, raw));
-            ASSERT_EQ(taken.value.AsFloat(), expected) << text;
+            const bool sendable = raw >= -32767 && raw <= 32767;
+            ASSERT_EQ(korvane::TakeRawValue(taken, raw), sendable) << text;
+            if (sendable)
+                ASSERT_EQ(taken.value.AsFloat(), expected) << text;
+            else
+                ASSERT_EQ(taken.raw, static_cast<std::uint16_t>(raw + 1)) << text;
         }
     }
 }

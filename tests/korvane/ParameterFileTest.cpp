@@ -1,5 +1,7 @@
 // Parameter-set files: the 207x parameter block read and rewritten in place, the 208x profile
 // and column forms, and the text form of entry values.
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +11,8 @@
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/VariableNames.h"
+#include "tests/platform/text/ExactTexts.h"
+#include "tests/support/WithoutRootRights.h"
 
 namespace {
 
@@ -125,7 +129,7 @@ TEST_F(ParameterFiles, ReadsTheFirstParameterBlock) {
 TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     Change("F3", -7);
     Change("0E30", 3120);
-    set_.entries[3].min = TypedNumber::Float(10.0f);  // raw 0 outside the limits
+    set_.entries[3].min = TypedNumber::Float(10.0f);  // no value, 0 outside the limits
     set_.entries[3].factor = 2.0f;
     ASSERT_TRUE(set_.WriteParCommands(Path("new.par"), false));
     EXPECT_EQ(Read("new.par"),
@@ -133,7 +137,7 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
               "F3      ;F3 text\r\n7n\r\n"
               "I       ;I text\r\n0\r\n"
               "l[0E30  ;0E30 text\r\nm3120\r\n"
-              "l[0E32  ;0E32 text\r\nm5\r\n"
+              "l[0E32  ;0E32 text\r\nm10\r\n"
               ";\r\nU1\r\n;\r\n=P\r\n;\r\n");
     EXPECT_FALSE(std::filesystem::exists(Path("new.bak")));
     EXPECT_EQ(set_.entries[0].flags & cfg::kChanged, 0u);
@@ -145,7 +149,7 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     ASSERT_TRUE(back.ReadParCommands(Path("new.par")));
     EXPECT_EQ(Raw(back, "F3"), -7);
     EXPECT_EQ(Raw(back, "0E30"), 3120);
-    EXPECT_EQ(Raw(back, "0E32"), 5);
+    EXPECT_EQ(Raw(back, "0E32"), 10);
 
     // Nothing changed: the rewrite gives the same bytes, the old ones kept in the backup.
     const std::string before = Read("new.par");
@@ -154,41 +158,101 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     EXPECT_EQ(Read("new.bak"), before);
 }
 
-// A raw 0 outside the limits is written as the lower limit over the factor (inverse: the factor
-// over it), on the factor's decimal: every lower limit of the range gives the step its digits
-// say.
-TEST_F(ParameterFiles, ALowerLimitOverItsFactorIsWrittenOnTheFactorsDigits) {
+// An entry without a value (raw 0 from the description, not changed) while 0 lies outside its
+// limits is written with its lower limit, which is a raw value already: the file holds a value
+// inside the entry's own limits, whatever its factor. A value given since loading (read from
+// the drive, typed) is written as it stands, also a 0 outside the limits.
+TEST_F(ParameterFiles, AnEntryWithoutAValueIsWrittenWithItsRawLowerLimit) {
     const struct {
         const char* factor;
         bool inverse;
-        int lowest;
-        int highest;
-        std::function<int(int)> written;  // for the lower limit, in whole numbers
-    } factors[] = {
-        {"0.100000", false, 1, 3276, [](int min) { return min * 10; }},
-        {"0.010000", false, 1, 327, [](int min) { return min * 100; }},
-        {"0.300000", false, 1, 9830, [](int min) { return min * 10 / 3; }},
-        {"1000.000000", true, 1, 32767, [](int min) { return 1000 / min; }},
+        float min;
+        float max;
+        const char* written;
+    } cases[] = {
+        {"0.100000", false, 10, 50, "10"},          {"0.010000", false, 1, 3276, "1"},
+        {"0.300000", false, 9830, 9840, "9830"},    {"1000.000000", true, 200, 20, "200"},
+        {"2.000000", false, -50, -10, "50n"},       {"0.500000", false, -10, 10, "0"},
+        {"1.000000", false, 40000, 50000, "32767"},
     };
-    for (const auto& f : factors) {
-        SCOPED_TRACE(f.factor);
-        set_.entries.clear();
-        for (int min = f.lowest; min <= f.highest; ++min) {
-            CfgEntry e =
-                Entry("K" + std::to_string(min), cfg::kShown, std::strtof(f.factor, nullptr));
-            e.factorDecimal = txt::ParseExactDecimal(f.factor, '.');
-            if (f.inverse)
-                e.flags |= cfg::kInverse;
-            e.min = TypedNumber::Float(static_cast<float>(min));
-            e.max = TypedNumber::Float(static_cast<float>(min + 10));
-            set_.entries.push_back(e);
-        }
-        std::vector<std::string> lines;
-        set_.WriteKomLines(lines);
-        for (int min = f.lowest; min <= f.highest; ++min) {
-            const std::size_t at = 2 + 2 * static_cast<std::size_t>(min - f.lowest);
-            ASSERT_EQ(lines.at(at).substr(0, lines.at(at).find(' ')), "K" + std::to_string(min));
-            ASSERT_EQ(lines.at(at + 1), std::to_string(f.written(min))) << min;
+    set_.entries.clear();
+    for (const auto& c : cases) {
+        CfgEntry e = Entry("K" + std::to_string(set_.entries.size()), cfg::kShown,
+                           std::strtof(c.factor, nullptr));
+        e.factorDecimal = txt::ParseExactDecimal(c.factor, '.');
+        if (c.inverse)
+            e.flags |= cfg::kInverse;
+        e.min = TypedNumber::Float(c.min);
+        e.max = TypedNumber::Float(c.max);
+        set_.entries.push_back(e);
+    }
+    const std::vector<CfgEntry> loaded = set_.entries;
+    std::vector<std::string> lines;
+    set_.WriteKomLines(lines);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(lines.at(3 + 2 * i), cases[i].written) << cases[i].factor;
+
+    // Read from a drive: 0 stays 0.
+    set_.entries = loaded;
+    for (CfgEntry& e : set_.entries)
+        e.flags |= cfg::kChanged;
+    lines.clear();
+    set_.WriteKomLines(lines);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(lines.at(3 + 2 * i), "0") << cases[i].factor;
+}
+
+// The physical value of every raw value is the float nearest to the exact raw x factor or
+// factor / raw, the factor as the description writes it; also where the product's digits need
+// more than 64 bits and where the factor is no binary fraction. Read through a parameter-set
+// file, then set for every raw value.
+TEST_F(ParameterFiles, EveryRawValueGivesTheNearestFloatOfItsExactValue) {
+    const struct {
+        const char* factor;
+        std::int64_t digits;  // factor = digits x 10^-places
+        int places;
+        bool inverse;
+    } factors[] = {
+        {"0.300000", 3, 1, false},       {"0.123456789012345678", 123456789012345678, 18, false},
+        {"0.006400", 64, 4, false},      {"1000.000000", 1000, 0, true},
+        {"0.300000", 3, 1, true},        {"7.000000", 7, 0, true},
+        {"123.456000", 123456, 3, true}, {"1.500000", 15, 1, true},
+    };
+    const auto nearest = [](std::int64_t digits, int places, bool inverse, int raw) {
+        if (inverse && raw == 0)
+            return 0.0f;
+        const std::string text =
+            inverse ? exact_texts::QuotientText(static_cast<std::uint64_t>(digits),
+                                                static_cast<std::uint64_t>(std::abs(raw)), -places)
+                    : exact_texts::ProductText(digits, raw, -places);
+        const float magnitude = std::strtof(text.c_str(), nullptr);
+        return inverse && raw < 0 ? -magnitude : magnitude;
+    };
+    std::string description = "[Variable]\r\n";
+    std::string block = "P=\r\n";
+    for (std::size_t i = 0; i < std::size(factors); ++i) {
+        const auto& f = factors[i];
+        char key[8];
+        std::snprintf(key, sizeof key, "%04X", static_cast<unsigned>(0x0B30 + 2 * i));
+        description += std::string(key) + "=Sweep;0x" + key + ";;-32767;32767;" + f.factor +
+                       (f.inverse ? ";0x00050000;f\r\n" : ";0x00010000;f\r\n");
+        block += std::string("L[") + key + "\r\nm" + std::to_string(1000 + 7 * i) + "n\r\n";
+    }
+    Write("sweep.cfg", description);
+    Write("sweep.par", block + "U\r\n=\r\n");
+    TCfgInfo set(settings);
+    ASSERT_EQ(set.LoadCnf(Path("sweep.cfg"), true), 0);
+    ASSERT_EQ(set.Count(), static_cast<int>(std::size(factors)));
+    ASSERT_TRUE(set.ReadParCommands(Path("sweep.par")));
+    for (std::size_t i = 0; i < std::size(factors); ++i) {
+        const auto& f = factors[i];
+        SCOPED_TRACE(std::string(f.factor) + (f.inverse ? " inverse" : ""));
+        const int fromFile = -(1000 + 7 * static_cast<int>(i));
+        ASSERT_EQ(set.entries[i].value.AsFloat(), nearest(f.digits, f.places, f.inverse, fromFile));
+        for (int raw = -32767; raw <= 32767; ++raw) {
+            set.SetEntryRaw(static_cast<int>(i), raw);
+            ASSERT_EQ(set.entries[i].value.AsFloat(), nearest(f.digits, f.places, f.inverse, raw))
+                << raw;
         }
     }
 }
@@ -293,13 +357,20 @@ TEST_F(ParameterFiles, FailedRewriteLeavesTheOriginalWhole) {
     EXPECT_FALSE(set_.WriteParCommands(Path("set.par"), false));
     EXPECT_EQ(Read("set.par"), original);
     std::filesystem::remove(Path("set.bak"));
-    // The new content cannot be written: the original stays, no temporary file is left.
-    const std::string temporary = Path("set.par") + ".tmp" + std::to_string(::getpid());
-    std::filesystem::create_directory(temporary);
-    EXPECT_FALSE(set_.WriteParCommands(Path("set.par"), false));
+    // The new content cannot be written (the file is write-protected to a user without root
+    // rights): the original stays, no temporary file is left.
+    std::filesystem::permissions(Path("set.par"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+    const std::optional<int> written = test_support::RunWithoutRootRights(
+        dir_, [this] { return set_.WriteParCommands(Path("set.par"), false) ? 1 : 0; });
+    if (!written)
+        GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
+    EXPECT_EQ(*written, 0);
     EXPECT_EQ(Read("set.par"), original);
     EXPECT_EQ(Read("set.bak"), original);
-    std::filesystem::remove(temporary);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(entry.path().filename().string().rfind(".~", 0), 0u) << entry.path();
 }
 
 class ParameterProfiles : public ParameterFiles {

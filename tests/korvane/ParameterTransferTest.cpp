@@ -2,6 +2,7 @@
 // the 207x text protocol with its two write passes and EEPROM stores, the 208x logical
 // variables with type probing, the release loop and the data-set switching.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "DriveFixture.h"
@@ -226,6 +227,74 @@ TEST_F(Transfer207x, SavingOverAnExistingFileWritesTheValuesRead) {
               "250\r\n;\r\nl[0E30  ;Speed\r\nm3120\r\n;\r\nl[0E32  ;Offset\r\nm42n\r\n;\r\nU1\r\n"
               "=P\r\n");
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 925"}));
+}
+
+// A drive set saved to a parameter-set file and written back from it, over values on, inside and
+// outside the limits of each entry (a 0 below the lower limit among them, as a drive holds a
+// value never set): the drive holds again what it held. An entry that is not read (F6 is not
+// used) has no value: the file gives it its lower limit in raw units.
+TEST_F(Transfer207x, ASavedSetWrittenBackGivesTheDriveWhatItHeld) {
+    Write("drive.cfg",
+          "[Parameter]\r\n"
+          "F3=Acceleration;0x1a0;s;10;50;0.100000;0x00210000;f\r\n"
+          "F5=Deceleration;0x1a4;s;-100;-10;1.000000;0x00210000;g\r\n"
+          "F6=Unused;0x1a6;s;10;50;0.100000;0x00000000;f\r\n"
+          "[Variable]\r\n"
+          "0E30=Period;0x0e30;ms;200;20;1000.000000;0x00050000;f\r\n"
+          "0E32=Offset;0x0e32;V;-100;100;0.500000;0x00010000;f\r\n");
+    settings.CnfPath = Path("drive.cfg");
+    drive_.SetParameter("F6", 33);
+    const struct {
+        const char* what;
+        int f3, f5, period, offset;
+    } cycles[] = {
+        {"all 0", 0, 0, 0, 0},
+        {"lower limits", 10, -100, 200, -100},
+        {"upper limits", 50, -10, 20, 100},
+        {"below", 9, -101, 201, -101},
+        {"above", 51, -9, 19, 101},
+        {"the ends of a write", 32767, -32767, 32767, -32767},
+        {"inside", 37, -55, 125, 0},
+    };
+    for (const auto& c : cycles) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("set.par"));
+        drive_.SetParameter("F3", c.f3);
+        drive_.SetParameter("F5", c.f5);
+        drive_.SetWord(0x0E30, c.period);
+        drive_.SetWord(0x0E32, c.offset);
+        services.Clear();
+        ASSERT_TRUE(korvane::SaveDriveParameters(*qlt_, nullptr, Path("set.par")));
+        const std::string saved = Read("set.par");
+        EXPECT_NE(saved.find("F6      ;Unused\r\n10\r\n"), std::string::npos) << saved;
+        // Something else on the drive, then the file.
+        drive_.SetParameter("F3", 1234);
+        drive_.SetParameter("F5", 1234);
+        drive_.SetWord(0x0E30, 1234);
+        drive_.SetWord(0x0E32, 1234);
+        ASSERT_TRUE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par"))) << saved;
+        EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 925",
+                                                        "Information - message no. 938"}));
+        EXPECT_EQ(drive_.Parameter("F3"), c.f3) << saved;
+        EXPECT_EQ(drive_.Parameter("F5"), c.f5) << saved;
+        EXPECT_EQ(drive_.Word(0x0E30), c.period) << saved;
+        EXPECT_EQ(drive_.Word(0x0E32), c.offset) << saved;
+        EXPECT_EQ(drive_.Parameter("F6"), 33);
+    }
+}
+
+// A word of -32768 cannot be written back (a write sends -32767 to 32767): the write names it.
+TEST_F(Transfer207x, ASavedWordThatCannotBeWrittenBackIsNamed) {
+    Describe();
+    drive_.SetWord(0x0E32, -32768);
+    ASSERT_TRUE(korvane::SaveDriveParameters(*qlt_, nullptr, Path("set.par")));
+    EXPECT_NE(Read("set.par").find("l[0E32  ;Offset\r\nm32768n\r\n"), std::string::npos);
+    services.Clear();
+    EXPECT_FALSE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")));
+    ASSERT_EQ(Captions(),
+              (std::vector<std::string>{"Error - message no. 922", "Error - message no. 939"}));
+    EXPECT_NE(services.Shown()[0].text.find("parameter 0E32"), std::string::npos)
+        << services.Shown()[0].text;
 }
 
 class Transfer208x : public TransferTest {

@@ -109,6 +109,63 @@ TEST_F(PrintoutPdfTest, TheCurvePrintoutsFooterEndsOnTheLandscapePage) {
     }
 }
 
+// Two diagrams to the landscape page: each with its grid and its time labels below it, the lower
+// one too, all on the paper (a diagram printed past the page's lower edge is cut off there).
+TEST_F(PrintoutPdfTest, BothDiagramsOfAPageAndTheirTimeLabelsStayOnThePaper) {
+    korvane::CurveSetup setup;
+    setup.Diagrams.resize(3);
+    setup.AddCurve(0, {"NIST", "0x1ce", "", "", "", "", "", "", "rpm", "-1500", "1500"});
+    setup.AddCurve(1, {"UDC", "0x1d0", "", "", "", "", "", "", "V", "0", "800"});
+    setup.AddCurve(2, {"IST", "0xe30", "", "", "", "", "", "", "A", "0", "4000"});
+    setup.Messdauer = 4.0f;
+    std::vector<korvane::nPktStruct> samples(2);
+    samples[1].Time = 4.0f;
+    qtp::QtPrinter printer(Pdf("diagrams.pdf"));
+    korvane::TIstWertKurvePrintout printout(
+        *language, {&setup, &samples, "", true, {2026, 3, 4, 5, 6}}, printer);
+    printout.Print();
+
+    const std::string path = Path("diagrams.pdf");
+    ASSERT_EQ(pdf_read_back::PageCount(path), 2);
+    const double pageHeight = 595;  // A4 across, in points
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        // A set of time labels below each diagram of the page, inside the page.
+        std::vector<double> labelTops;
+        for (const pdf_read_back::Word& word : pdf_read_back::PageWords(path, page)) {
+            if (word.text != "t=0" && word.text != "2.00" && word.text != "4.00")
+                continue;
+            EXPECT_LT(word.yMax, pageHeight) << word.text;
+            if (word.text == "t=0")
+                labelTops.push_back(word.yMin);
+        }
+        ASSERT_EQ(labelTops.size(), page == 1 ? 2u : 1u);
+        if (page == 1) {
+            EXPECT_GT(labelTops[1], labelTops[0] + pageHeight / 3);
+        }
+        // Every diagram's eleven horizontal grid lines are on the paper (at 72 dots per inch a
+        // pixel is a point): rows inked across at least 40 % of the plot's width, adjacent rows
+        // taken as one line. The lowest lies above the lowest time labels.
+        const pdf_read_back::GreyPage grey = pdf_read_back::RenderGrey(path, page, 72);
+        const int plotWidth = grey.width * 8 / 10;
+        std::vector<int> lines;
+        for (int y = 0; y < grey.height; ++y) {
+            int inked = 0;
+            for (int x = 0; x < plotWidth; ++x)
+                inked += grey.At(x, y) < 250 ? 1 : 0;
+            if (inked * 10 < plotWidth * 4)
+                continue;
+            if (lines.empty() || y > lines.back() + 1)
+                lines.push_back(y);
+            else
+                lines.back() = y;
+        }
+        EXPECT_EQ(lines.size(), labelTops.size() * 11);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LT(lines.back(), labelTops.back());
+    }
+}
+
 TEST_F(PrintoutPdfTest, AConfigurationPrintedWhereNoPrinterIsSetUpGoesThroughThePrintDialog) {
     Write("Korvane.dat", "[Freigabe]\r\nbremse=1;Brake\r\n");
     Write("lift.cfg", "[Auswahl]\r\nbremse=1\r\n");

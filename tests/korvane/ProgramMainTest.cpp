@@ -165,7 +165,7 @@ TEST_F(StoreFolderTest, KeepsDriveAndFolderInTheFieldAndTheSettingsFile) {
         {"Lift.kom", ""},
     };
     for (const Case& c : cases) {
-        korvane::StoreFolder(Settings(), Settings().KomDir, c.path, "Selvik.KomDir");
+        korvane::StoreFolder(nullptr, Settings(), Settings().KomDir, c.path, "Selvik.KomDir");
         EXPECT_EQ(Settings().KomDir, c.folder) << c.path;
         EXPECT_EQ(Ini("Selvik.KomDir"), c.folder) << c.path;
     }

@@ -1,6 +1,7 @@
 // Korvane's windows as real widgets through the Qt binding (offscreen), played as the user plays
 // them: keys typed into the terminal and its settings, its buttons, the time base dialog's and
 // the parameter editor's texts and the about box.
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -9,12 +10,14 @@
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/curves/CurveDialogs.h"
 #include "korvane/windows/ApplicationCommands.h"
+#include "korvane/windows/TFSpeicher.h"
 #include "korvane/windows/TParaEditorDialog.h"
 #include "korvane/windows/TTerminal.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
 #include "platform/runtime/TTimer.h"
+#include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "tests/platform/qt/WindowDriver.h"
 
@@ -207,6 +210,52 @@ TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages
                 ADD_FAILURE() << cut.where << ": \"" << cut.text << "\" needs " << cut.need
                               << " pixels, has " << cut.room;
         }
+    }
+}
+
+// The fault memory's columns have their headings: each stands over its column of the list (the
+// number, bit 15, the four flag bits 11 to 8 with their "X" and "-", the phase, the fault), shown
+// whole, in both languages.
+TEST_F(WindowsOffscreenTest, TheFaultMemoryColumnsHaveTheirHeadingsInBothLanguages) {
+    const struct {
+        const char* file;
+        std::vector<std::string> headings;
+    } cases[] = {
+        {"englisch.lng", {"No.", "Bit 15", "Bit 11", "Bit 10", "Bit 9", "Bit 8", "Phase", "Fault"}},
+        {"deutsch.lng",
+         {"Nr.", "Bit 15", "Bit 11", "Bit 10", "Bit 9", "Bit 8", "Fahrphase", "Fehler"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        UseLanguage(ShippedLanguage(c.file));
+        korvane::TSprache shown(nullptr, loop, services, Settings());
+        korvane::TFSpeicher window(nullptr, shown, Settings(), drive.get());
+        binding.Attach(window);
+        window.Create();
+        Pump();
+        Click(window, korvane::TFSpeicher::kReadNow);
+        Pump();
+        const auto* list = window.ItemAs<ui::TListBox>(korvane::TFSpeicher::kList);
+        ASSERT_EQ(list->Items().size(), 5u);
+        // Where the list's columns begin: the first at the text's start, then the tab stops.
+        const int textStart = driver.ListTextLeft(*list);
+        std::vector<int> columns = {textStart};
+        for (int stop : list->TabStopPixels())
+            columns.push_back(textStart + stop);
+        const int listTop = driver.Geometry(*list).Top;
+        std::vector<std::pair<int, std::string>> headings;
+        for (const auto& label : driver.Labels(window))
+            if (label.where.Bottom <= listTop)
+                headings.emplace_back(label.where.Left, label.text);
+        std::sort(headings.begin(), headings.end());
+        ASSERT_EQ(headings.size(), c.headings.size());
+        for (std::size_t i = 0; i < headings.size(); ++i) {
+            EXPECT_EQ(headings[i].second, c.headings[i]);
+            EXPECT_NEAR(headings[i].first, columns[i], 8) << c.headings[i];
+        }
+        for (const qtp::CutText& cut : qtp::CutTexts(binding, window))
+            ADD_FAILURE() << cut.where << ": \"" << cut.text << "\" needs " << cut.need
+                          << " pixels, has " << cut.room;
     }
 }
 

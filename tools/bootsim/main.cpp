@@ -1,12 +1,14 @@
 // bootsim: the simulated drive with a boot loader on a pseudo-terminal. Prints the terminal's
 // device path and serves until interrupted; the acknowledgements and replies leave at the line
 // time of their frames at the baud rate the flash utility set on the terminal (a terminal does
-// not pace bytes by itself). At the end the flash as received is written to --image-out.
+// not pace bytes by itself). At the end the flash as received is written to --image-out. With
+// --report-frames N it prints "frames N" once it has taken N block frames, so that a test can
+// act in the middle of a transfer.
 //
 //   bootsim [--unit N] [--product N] [--version HEX] [--new-version HEX] [--override N]
 //           [--boot] [--fault silent|garbled|running|refuse] [--dead-baud B]...
 //           [--lose-ack-every N] [--late-ack-every N --late-ack-ms MS] [--ack-limit N]
-//           [--restart-ms MS] [--image-out FILE]
+//           [--restart-ms MS] [--image-out FILE] [--report-frames N]
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -67,8 +69,13 @@ void LineOf(int fd, int& baud, int& bitsPerChar) {
     bitsPerChar = 1 + data + ((line.c_cflag & PARENB) ? 1 : 0) + ((line.c_cflag & CSTOPB) ? 2 : 1);
 }
 
+struct Output {
+    std::string imageOut;
+    unsigned reportFrames = 0;
+};
+
 bool Parse(int argc, char** argv, bootsim::DriveConfig& config, bootsim::BootFaults& faults,
-           std::string& imageOut) {
+           Output& output) {
     for (int n = 1; n < argc; ++n) {
         const std::string option = argv[n];
         if (option == "--boot") {
@@ -102,7 +109,9 @@ bool Parse(int argc, char** argv, bootsim::DriveConfig& config, bootsim::BootFau
         else if (option == "--ack-limit")
             faults.ackLimit = static_cast<int>(number);
         else if (option == "--image-out")
-            imageOut = value;
+            output.imageOut = value;
+        else if (option == "--report-frames")
+            output.reportFrames = static_cast<unsigned>(number);
         else if (option == "--fault" && value == "silent")
             faults.fault = bootsim::Fault::Silent;
         else if (option == "--fault" && value == "garbled")
@@ -122,8 +131,8 @@ bool Parse(int argc, char** argv, bootsim::DriveConfig& config, bootsim::BootFau
 int main(int argc, char** argv) {
     bootsim::DriveConfig config;
     bootsim::BootFaults faults;
-    std::string imageOut;
-    if (!Parse(argc, argv, config, faults, imageOut)) {
+    Output output;
+    if (!Parse(argc, argv, config, faults, output)) {
         std::fprintf(stderr, "bootsim: unknown option or missing value (see the source's head)\n");
         return 2;
     }
@@ -171,9 +180,14 @@ int main(int argc, char** argv) {
         int bitsPerChar = 11;
         LineOf(master, baud, bitsPerChar);
         drive.Receive(buffer, static_cast<std::size_t>(got), NowMs(), baud, bitsPerChar, pending);
+        if (output.reportFrames != 0 && drive.GoodFrames() >= output.reportFrames) {
+            std::printf("frames %u\n", drive.GoodFrames());
+            std::fflush(stdout);
+            output.reportFrames = 0;
+        }
     }
-    if (!imageOut.empty()) {
-        std::ofstream out(imageOut, std::ios::binary);
+    if (!output.imageOut.empty()) {
+        std::ofstream out(output.imageOut, std::ios::binary);
         out.write(reinterpret_cast<const char*>(drive.Flash().data()),
                   static_cast<std::streamsize>(drive.FlashedEnd()));
     }

@@ -215,9 +215,12 @@ int ModuleOfMenu(const std::string& menu, char suffix) {
 void ServePowerModules(const std::vector<std::string>& lines, RegisterMap& map) {
     std::optional<std::uint16_t> count;
     for (const std::string& line : lines) {
+        if (Field(line, 19) != "PEBB_Nr")
+            continue;
         const auto reference = Number(Field(line, 1));
-        const auto place = reference ? Locate(*reference) : std::nullopt;
-        if (Field(line, 19) == "PEBB_Nr" && place && place->second < 65536)
+        if (!reference)
+            continue;
+        if (const auto place = Locate(*reference); place && place->second < 65536)
             count = map.Value(place->first, static_cast<std::uint16_t>(place->second));
     }
     const auto absent = [&](const std::string& line, char suffix) {

@@ -1,5 +1,6 @@
 #pragma once
-// Whether a write request touches an address whose writes the map refuses.
+// Whether a write request touches an address whose writes the map refuses, or would put a refused
+// value at an address.
 
 #include <cstdint>
 
@@ -7,7 +8,8 @@
 
 namespace drivesim {
 
-// `pdu` is a whole request PDU that passed the quantity checks.
+// `pdu` is a whole request PDU that passed the quantity checks. A read/write request (23) is
+// refused for its write part.
 bool RefusesWrite(const std::uint8_t* pdu, const RegisterMap& map);
 
 }  // namespace drivesim

@@ -144,7 +144,15 @@ std::string RegisterMap::Parse(const std::string& text) {
         if (!(words >> word) || !ParseNumber(word, 0xFFFF, address))
             return where + "bad address \"" + word + "\"";
         if (refuse) {
-            parsed.RefuseWrite(table, static_cast<std::uint16_t>(address));
+            std::uint32_t value = 0;
+            if (!(words >> word))
+                parsed.RefuseWrite(table, static_cast<std::uint16_t>(address));
+            else if (ParseNumber(word, table == Table::Coils ? 1 : 0xFFFF, value) &&
+                     !(words >> word))
+                parsed.RefuseValue(table, static_cast<std::uint16_t>(address),
+                                   static_cast<std::uint16_t>(value));
+            else
+                return where + "refuse takes one value at most, within the table's range";
             continue;
         }
         int values = 0;
@@ -170,9 +178,20 @@ void RegisterMap::RefuseWrite(Table table, std::uint16_t address) {
     refused_.insert({table, address});
 }
 
-bool RegisterMap::WriteRefused(Table table, std::uint32_t first, std::uint32_t count) const {
+void RegisterMap::RefuseValue(Table table, std::uint16_t address, std::uint16_t value) {
+    refusedValues_.insert({table, address, value});
+}
+
+bool RegisterMap::WriteRefused(Table table, std::uint32_t first, std::uint32_t count,
+                               const WrittenValue& written) const {
+    const auto within = [&](std::uint32_t address) {
+        return address >= first && address - first < count;
+    };
     for (const auto& [refusedTable, address] : refused_)
-        if (refusedTable == table && address >= first && address - first < count)
+        if (refusedTable == table && within(address))
+            return true;
+    for (const auto& [refusedTable, address, value] : refusedValues_)
+        if (refusedTable == table && within(address) && written(address) == value)
             return true;
     return false;
 }

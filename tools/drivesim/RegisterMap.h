@@ -6,8 +6,10 @@
 // The tables are full-size arrays so the Modbus server can read and write them in place.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,9 +33,14 @@ class RegisterMap {
 
     std::uint16_t Value(Table table, std::uint16_t address) const;
 
-    // A write that touches a refused address is answered with an exception and changes nothing.
+    // A write that touches a refused address, or that would put a refused value at an address,
+    // is answered with an exception and changes nothing.
     void RefuseWrite(Table table, std::uint16_t address);
-    bool WriteRefused(Table table, std::uint32_t first, std::uint32_t count) const;
+    void RefuseValue(Table table, std::uint16_t address, std::uint16_t value);
+    // What a write request puts at an address of its range.
+    using WrittenValue = std::function<std::uint16_t(std::uint32_t address)>;
+    bool WriteRefused(Table table, std::uint32_t first, std::uint32_t count,
+                      const WrittenValue& written) const;
     // Changes the value of an address (defined or not).
     void Set(Table table, std::uint16_t address, std::uint16_t value);
 
@@ -46,8 +53,9 @@ class RegisterMap {
     // Reads a map text: one definition per line, "<table> <address> <value> [<value> ...]" with
     // table "coil", "input" or "holding", the values for consecutive addresses; numbers in
     // decimal or with "0x"; '#' starts a comment. A later line overrides an earlier value.
-    // "refuse <table> <address>" refuses writes to that address. Returns an empty text on success,
-    // otherwise the reason with its line number (the map is then left as it was).
+    // "refuse <table> <address>" refuses writes to that address, "refuse <table> <address>
+    // <value>" only writes of that value there. Returns an empty text on success, otherwise the
+    // reason with its line number (the map is then left as it was).
     std::string Parse(const std::string& text);
     std::string Load(const std::string& path);
 
@@ -65,6 +73,7 @@ class RegisterMap {
     std::vector<bool> inputDefined_;
     std::vector<bool> holdingDefined_;
     std::set<std::pair<Table, std::uint16_t>> refused_;
+    std::set<std::tuple<Table, std::uint16_t, std::uint16_t>> refusedValues_;
 };
 
 }  // namespace drivesim

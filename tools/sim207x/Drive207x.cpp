@@ -37,6 +37,15 @@ Drive207x::Drive207x() : blocks_(kBlockCount), storedBlocks_(kBlockCount) {
     };
     for (const auto& [address, value] : words)
         SetWord(address, value);
+    // The ratings the motor data dialog reads: the drive is a 2075 of rated-current code 3
+    // (25 A in the demo's Korvane.dat) with that entry's current scale 5, so that the motor
+    // current "F0" comes out in the demo description's 0.1 A; word 0x7A 1000 gives the motor
+    // current at 0xE66 in thousandths of the drive's rated current; the encoder reference (the
+    // long word at 0x66, high word at 0x68) is 65536, 64 counts per line of a 1024-line encoder.
+    const std::pair<std::uint16_t, int> ratings[] = {
+        {0x0060, 5}, {0x007A, 1000}, {0x0066, 0}, {0x0068, 1}};
+    for (const auto& [address, value] : ratings)
+        SetWord(address, value);
     // The fault memory: five faults in the ring from 0x7000, the newest at 0x7008 (an
     // overcurrent while travelling, an overvoltage while accelerating, a speed deviation, a reset,
     // a travel time exceeded while decelerating).

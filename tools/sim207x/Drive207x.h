@@ -24,6 +24,8 @@
 //   digits to that value, each confirmed with ">Sollwert" and the value.
 // - The demo drive's fault memory holds five faults: the ring from 0x7000, the newest entry's
 //   address at 0x77FE and the count at 0x77FC.
+// - The demo drive's ratings for the motor data: current scale 5 at 0x60, 1000 at 0x7A and the
+//   encoder reference 65536 as the long word at 0x66.
 #include <cstdint>
 #include <map>
 #include <set>

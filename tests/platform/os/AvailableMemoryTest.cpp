@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 namespace {
@@ -208,6 +209,34 @@ TEST_F(AvailableMemoryTree, FilesThatCannotBeReadAsTextSetNoLimit) {
     EXPECT_EQ(os::AvailableMemoryBytesFrom(sources_), 2048 * kMiB);
     sources_.proc = (root_ / "nowhere").string();
     EXPECT_EQ(os::AvailableMemoryBytesFrom(sources_), std::nullopt);
+}
+
+// The figure of /proc/meminfo is a count of kilobytes: one beyond what 64 bits count in bytes is
+// as many bytes as they count (not a wrapped small number), and a negative one is no figure.
+TEST_F(AvailableMemoryTree, MemAvailableIsReadAsAnUnsignedCountOfKilobytes) {
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    const struct {
+        const char* figure;
+        std::optional<std::uint64_t> bytes;
+    } cases[] = {
+        {"2097152 kB", 2048 * kMiB},
+        {"18014398509481983 kB", 18014398509481983ull * 1024},  // the last that fits
+        {"18014398509481984 kB", kMost},                        // x 1024 is 2^64
+        {"18446744073709551615 kB", kMost},
+        {"18446744073709551616 kB", std::nullopt},  // no 64-bit count of kilobytes
+        {"-1 kB", std::nullopt},
+        {"+5 kB", std::nullopt},
+        {"5kB", std::nullopt},
+        {"5 MB", std::nullopt},
+        {"5 kBytes", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figure);
+        Put("proc/meminfo",
+            std::string("MemTotal: 8000000 kB\nMemAvailable:   ") + c.figure + "\nBuffers: 5 kB\n");
+        EXPECT_EQ(os::AvailableMemoryBytesFrom(sources_), c.bytes);
+    }
 }
 
 }  // namespace

@@ -16,11 +16,13 @@ TEST(LargeMemoryTest, LargeBlocksStartOnAHugePageAndHoldWhatIsWritten) {
         os::LargeBuffer buffer(size);
         ASSERT_NE(buffer.Data(), nullptr) << size;
         EXPECT_EQ(buffer.Size(), size);
-        if (size >= (std::size_t{2} << 20))
+        if (size >= (std::size_t{2} << 20)) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.Data()) % (std::size_t{2} << 20), 0u);
+        }
         std::memset(buffer.Data(), 'x', size);
-        if (size > 0)
+        if (size > 0) {
             EXPECT_EQ(buffer.Data()[size - 1], 'x');
+        }
     }
     std::vector<std::uint64_t, os::LargeAllocator<std::uint64_t>> starts;
     for (std::uint64_t i = 0; i < 500'000; ++i)

@@ -121,20 +121,55 @@ TEST_F(ProfileFileTest, WritesKeepOtherKeysOrderSpellingAndComments) {
     EXPECT_TRUE(os::ReadProfileKeys(file_, "Vorgaben").empty());
 }
 
-TEST_F(ProfileFileTest, AKeyThatCannotReadBackIsRefusedAndNothingIsWritten) {
-    const std::string original = "[Parameter]\r\nF1=Speed\r\n";
-    // A line break would split the line, '=' would end the key early, a leading ';' makes the
-    // line a comment and a leading '[' can make it a section.
-    for (const char* key :
-         {"F4\nF3", "F4\rF3", "F3\r", "F3=x", "=", ";F3", " ;F3", "[F3]", "\t[F3"}) {
+TEST_F(ProfileFileTest, ANameOrValueThatCannotReadBackIsRefusedAndNothingIsWritten) {
+    const std::string original = "[Parameter]\r\nF1=Speed\r\n\r\n[Other]\r\nA=1\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;  // null: a delete
+    } cases[] = {
+        // A line break in the value would write lines of its own, here another section's key.
+        {"Parameter", "F3", "1\r\n[Other]\r\nA=2"},
+        {"Parameter", "F1", "1\nA=2"},
+        {"Parameter", "F1", "Speed\r"},
+        // A key line break, '=' ending the key early, a comment or section line.
+        {"Parameter", "F4\nF3", "v"},
+        {"Parameter", "F4\rF3", "v"},
+        {"Parameter", "F3=x", "v"},
+        {"Parameter", "=", "v"},
+        {"Parameter", ";F3", "v"},
+        {"Parameter", "[F3]", "v"},
+        {"Parameter", "[F3]", nullptr},
+        // Blanks or tabs around a key are dropped when it is read.
+        {"Parameter", " F1", "v"},
+        {"Parameter", "F1\t", "v"},
+        {"Parameter", " F1", nullptr},
+        {"Parameter", " ;F3", "v"},
+        // A ']' ends the section name early, a line break splits its line, blanks are dropped.
+        {"S]x", "A", "v"},
+        {"Other]x", "A", "v"},
+        {"Other]x", "A", nullptr},
+        {"Oth\r\ner", "A", "v"},
+        {" Other", "A", "v"},
+        {"Other\t", "A", nullptr},
+    };
+    for (const Case& c : cases) {
         Store(original);
-        EXPECT_FALSE(os::IsWritableProfileKey(key)) << key;
-        EXPECT_FALSE(os::WriteProfileString(file_, "Parameter", key, "Speed;0x01a0")) << key;
-        EXPECT_FALSE(os::WriteProfileString(file_, "Parameter", key, std::nullopt)) << key;
-        EXPECT_EQ(Content(), original) << key;
+        const std::optional<std::string> value =
+            c.value ? std::optional<std::string>(c.value) : std::nullopt;
+        EXPECT_FALSE(os::WriteProfileString(file_, c.section, c.key, value))
+            << c.section << "/" << c.key;
+        EXPECT_EQ(Content(), original) << c.section << "/" << c.key;
     }
-    // Those characters elsewhere in the key read back.
-    for (const char* key : {"F3", "a;b", "x[1]", "F3]", "0B32"}) {
+    for (const char* key : {"F4\nF3", "F3=x", ";F3", "[F3]", " F1", "F1\t"})
+        EXPECT_FALSE(os::IsWritableProfileKey(key)) << key;
+    for (const char* section : {"S]x", "S\n", " S", "S "})
+        EXPECT_FALSE(os::IsWritableProfileSection(section)) << section;
+    EXPECT_FALSE(os::IsWritableProfileValue("a\nb"));
+    EXPECT_FALSE(os::IsWritableProfileValue("a\r"));
+
+    // The same characters elsewhere in the name read back.
+    for (const char* key : {"F3", "a;b", "x[1]", "F3]", "0B32", "a b"}) {
         Store(original);
         EXPECT_TRUE(os::IsWritableProfileKey(key)) << key;
         ASSERT_TRUE(os::WriteProfileString(file_, "Parameter", key, "v")) << key;
@@ -142,6 +177,29 @@ TEST_F(ProfileFileTest, AKeyThatCannotReadBackIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(os::ReadProfileKeys(file_, "Parameter"), (std::vector<std::string>{"F1", key}));
         EXPECT_EQ(os::ReadProfileString(file_, "Parameter", "F1", ""), "Speed") << key;
     }
+    for (const char* section : {"S[x", "a b", "Vorgaben;1", ""}) {
+        Store(original);
+        ASSERT_TRUE(os::WriteProfileString(file_, section, "K", "v")) << section;
+        ASSERT_TRUE(os::WriteProfileString(file_, section, "K", "w")) << section;
+        EXPECT_EQ(os::ReadProfileString(file_, section, "K", "<none>"), "w") << section;
+        EXPECT_EQ(os::ReadProfileKeys(file_, section), std::vector<std::string>{"K"}) << section;
+        ASSERT_TRUE(os::WriteProfileString(file_, section, "K", std::nullopt)) << section;
+        EXPECT_TRUE(os::ReadProfileKeys(file_, section).empty()) << section;
+    }
+}
+
+TEST_F(ProfileFileTest, EveryValueWithoutALineBreakReadsBackAsWritten) {
+    Store("[System]\r\nComPort=1\r\n");
+    for (const char* value : {" COM1", "COM1 ", "\tD:\\Daten\\ ", "\"quoted\"", "\"", "\"\"",
+                              "a \"b\" c", "=;[x]", "", " "}) {
+        ASSERT_TRUE(os::WriteProfileString(file_, "System", "Port", value)) << value;
+        EXPECT_EQ(os::ReadProfileString(file_, "System", "Port", "<none>"), value) << value;
+        ASSERT_TRUE(os::WriteProfileString(file_, "System", "ComPort", value)) << value;
+        EXPECT_EQ(os::ReadProfileString(file_, "System", "ComPort", "<none>"), value) << value;
+    }
+    // A value that needs no quotes is written as it is.
+    ASSERT_TRUE(os::WriteProfileString(file_, "System", "ComPort", "COM1"));
+    EXPECT_EQ(Content(), "[System]\r\nComPort=COM1\r\nPort=\" \"\r\n");
 }
 
 TEST_F(ProfileFileTest, FirstWriteCreatesTheFileAndAFailedWriteReportsIt) {

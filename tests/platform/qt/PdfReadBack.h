@@ -82,19 +82,45 @@ inline int PageCount(const std::string& path) {
     return std::stoi(Info(path, "Pages"));
 }
 
+// Page `page` rendered in grey: one byte per pixel, row after row, 0 black and 255 white.
+struct GreyPage {
+    int width = 0, height = 0;
+    std::string pixels;
+    unsigned char At(int x, int y) const {
+        return static_cast<unsigned char>(
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)]);
+    }
+};
+
+inline GreyPage RenderGrey(const std::string& path, int page, int dotsPerInch) {
+    const std::string n = std::to_string(page);
+    const std::string pgm = Output("pdftoppm -gray -r " + std::to_string(dotsPerInch) + " -f " + n +
+                                   " -l " + n + " " + Quoted(path));
+    // Header: "P5\n<width> <height>\n255\n", then one byte per pixel.
+    GreyPage grey;
+    std::size_t at = 0;
+    int fields[4] = {};
+    for (int& field : fields) {
+        const std::size_t begin = pgm.find_first_not_of(" \n", at);
+        at = pgm.find_first_of(" \n", begin);
+        if (begin == std::string::npos || at == std::string::npos)
+            throw std::runtime_error("pdftoppm gave no grey page for " + path);
+        std::from_chars(pgm.data() + begin, pgm.data() + at, field);
+    }
+    grey.width = fields[1];
+    grey.height = fields[2];
+    grey.pixels = pgm.substr(at + 1);
+    if (grey.pixels.size() < static_cast<std::size_t>(grey.width) * grey.height)
+        throw std::runtime_error("pdftoppm gave a short page for " + path);
+    return grey;
+}
+
 // True when page `page`, rendered in grey at 40 dots per inch, has a pixel darker than mid grey.
 inline bool PageHasInk(const std::string& path, int page) {
-    const std::string n = std::to_string(page);
-    const std::string pgm =
-        Output("pdftoppm -gray -r 40 -f " + n + " -l " + n + " " + Quoted(path));
-    // Header: "P5\n<width> <height>\n255\n", then one byte per pixel.
-    std::size_t at = 0;
-    for (int fields = 0; fields < 4; ++fields) {
-        at = pgm.find_first_not_of(" \n", at);
-        at = pgm.find_first_of(" \n", at);
-    }
-    for (std::size_t i = at + 1; i < pgm.size(); ++i)
-        if (static_cast<unsigned char>(pgm[i]) < 128)
+    const GreyPage grey = RenderGrey(path, page, 40);
+    for (const char pixel : grey.pixels)
+        if (static_cast<unsigned char>(pixel) < 128)
             return true;
     return false;
 }

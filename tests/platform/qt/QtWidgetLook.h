@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,8 @@ inline QString ShownText(const qtp::QtBinding& binding, const ui::TControl& cont
         return edit->text();
     if (auto* label = qobject_cast<QLabel*>(&field))
         return label->text();
+    if (auto* box = qobject_cast<QComboBox*>(&field))
+        return box->currentText();
     return {};
 }
 

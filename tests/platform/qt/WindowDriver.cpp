@@ -3,9 +3,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 #include <stdexcept>
 
@@ -110,6 +113,18 @@ bool WindowDriver::HasFocus(const ui::TControl& control) const {
     return widget && widget->isVisible() && widget->hasFocus();
 }
 
+bool WindowDriver::ClickScrollRight(const ui::TControl& control) const {
+    for (QScrollBar* bar : Required(binding_.WidgetOf(control))->findChildren<QScrollBar*>()) {
+        if (bar->orientation() != Qt::Horizontal || !bar->isVisible())
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(bar->width() - 4, bar->height() / 2));
+        qtp::ProcessPendingEvents();
+        return true;
+    }
+    return false;
+}
+
 std::string WindowDriver::FieldText(const ui::TControl& control) const {
     auto* edit = qobject_cast<QLineEdit*>(Required(binding_.WidgetOf(control)));
     if (!edit)
@@ -119,6 +134,23 @@ std::string WindowDriver::FieldText(const ui::TControl& control) const {
 
 gfx::TRect WindowDriver::Geometry(const ui::TControl& control) const {
     return RectOf(Required(binding_.WidgetOf(control))->geometry());
+}
+
+std::vector<WindowDriver::ShownLabel> WindowDriver::Labels(const ui::TForm& form) const {
+    QWidget* window = Required(binding_.WidgetOf(form));
+    std::vector<ShownLabel> labels;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisible())
+            labels.push_back({RectOf(QRect(label->mapTo(window, QPoint(0, 0)), label->size())),
+                              gfx::QStringToAnsi(label->text())});
+    return labels;
+}
+
+int WindowDriver::ListTextLeft(const ui::TControl& list) const {
+    auto* widget = qobject_cast<QListWidget*>(Required(binding_.WidgetOf(list)));
+    if (!widget)
+        throw std::logic_error("the control is no list box");
+    return widget->viewport()->mapTo(widget->window(), QPoint(0, 0)).x();
 }
 
 gfx::TRect WindowDriver::MdiArea(const ui::TForm& frame) const {

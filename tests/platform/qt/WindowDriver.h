@@ -30,6 +30,9 @@ class WindowDriver {
     // Gives an edit or spin box the focus, selects its text and types `text` (Windows-1252) in its
     // place.
     void Retype(const ui::TControl& control, const std::string& text) const;
+    // A click on the right arrow of the control's horizontal scroll bar; false when it shows
+    // none.
+    bool ClickScrollRight(const ui::TControl& control) const;
 
     // Whether the control has a widget and it is shown on screen.
     bool Shown(const ui::TControl& control) const;
@@ -39,6 +42,15 @@ class WindowDriver {
     std::string FieldText(const ui::TControl& control) const;
     // The control's widget in its parent's coordinates.
     gfx::TRect Geometry(const ui::TControl& control) const;
+    // The texts shown by the window's labels (Windows-1252), each with its place in the window.
+    struct ShownLabel {
+        gfx::TRect where;
+        std::string text;
+    };
+    std::vector<ShownLabel> Labels(const ui::TForm& form) const;
+    // Where a list's item texts begin, in its window's coordinates (the first column; tab stops
+    // count from there).
+    int ListTextLeft(const ui::TControl& list) const;
     // The MDI area of an MDI parent in its client's coordinates, and the size its children
     // live in.
     gfx::TRect MdiArea(const ui::TForm& frame) const;

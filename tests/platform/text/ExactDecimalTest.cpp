@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/text/ExactDecimal.h"
+#include "tests/platform/text/ExactTexts.h"
 
 namespace {
 
@@ -14,6 +17,9 @@ using txt::ExactDecimal;
 using txt::ParseExactDecimal;
 using txt::TruncatedProduct;
 using txt::TruncatedQuotient;
+
+// Whole numbers of the compiler's beyond 64 bits, for the oracles.
+__extension__ typedef __int128 Wide;
 
 // The text of step n at `decimals` places: 5 at 2 places is "0,05", -80002 is "-800,02".
 std::string StepText(std::int64_t n, int decimals, char separator) {
@@ -64,13 +70,16 @@ TEST(ExactDecimal, EveryStepDividedByADecimalFactorIsThatStep) {
     }
 }
 
+// A value and a factor with the result of their product and of their quotient.
+struct ProductAndQuotient {
+    const char* value;
+    const char* factor;
+    std::optional<std::int64_t> product;
+    std::optional<std::int64_t> quotient;
+};
+
 TEST(ExactDecimal, TruncatesTowardZeroBetweenSteps) {
-    const struct {
-        const char* value;
-        const char* factor;
-        std::optional<std::int64_t> product;
-        std::optional<std::int64_t> quotient;
-    } cases[] = {
+    const ProductAndQuotient cases[] = {
         {"0,537", "100", 53, 0},
         {"-0,537", "100", -53, 0},
         {"0,53", "100", 53, 0},
@@ -186,6 +195,194 @@ TEST(ExactDecimal, AFloatGivesBackEveryTextOfSixSignificantDigits) {
     EXPECT_EQ(txt::NearestDouble(ExactDecimal{1, 1}), 0.1);
     EXPECT_EQ(txt::NearestFloat(ExactDecimal{1, -39}), std::numeric_limits<float>::infinity());
     EXPECT_EQ(txt::NearestDouble(ExactDecimal{-1, 400}), 0.0);
+}
+
+// The whole 64-bit range holds: -2^63 is a result like any other, 2^63 is not.
+TEST(ExactDecimal, TheLowestSixtyFourBitResultIsReached) {
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(TruncatedProduct("-2147483648", "4294967296"), kLowest);
+    EXPECT_EQ(TruncatedProduct("2147483648", "-4294967296"), kLowest);
+    EXPECT_EQ(TruncatedProduct("2147483648", "4294967296"), std::nullopt);
+    EXPECT_EQ(TruncatedQuotient("-72057594037927936", "0,0078125"), kLowest);
+    EXPECT_EQ(TruncatedQuotient("72057594037927936", "0,0078125"), std::nullopt);
+    EXPECT_EQ(TruncatedProduct("-2147483648,001", "4294967296"), std::nullopt);
+    EXPECT_EQ(txt::WholePart(ExactDecimal{kLowest, 0}), kLowest);
+    EXPECT_EQ(txt::ExactProduct(ExactDecimal{-2147483648, 0}, ExactDecimal{4294967296, 0}),
+              (ExactDecimal{kLowest, 0}));
+    EXPECT_EQ(txt::RoundedHalfUpProduct(ExactDecimal{-2147483648, 0}, ExactDecimal{4294967296, 0}),
+              kLowest + 1);  // trunc(-2^63 + 1/2)
+    EXPECT_EQ(txt::RoundedHalfUpQuotient(ExactDecimal{-1, 0}, ExactDecimal{1, 19}),
+              std::nullopt);  // -10^19
+}
+
+// "The truncation of x + 0,5", for products and quotients, in a table of corners and against
+// whole-number arithmetic over a sweep of three-place values and factors.
+TEST(ExactDecimal, RoundsHalfUpAsTheTruncationOfXPlusOneHalf) {
+    using txt::RoundedHalfUpProduct;
+    using txt::RoundedHalfUpQuotient;
+    const ProductAndQuotient cases[] = {
+        {"0,35", "10", 4, 0},
+        {"0,25", "10", 3, 0},
+        {"0,249", "10", 2, 0},
+        {"3,5", "1", 4, 4},
+        {"-0,3", "1", 0, 0},
+        {"-0,7", "1", 0, 0},
+        {"-1,2", "1", 0, 0},
+        {"-1,5", "1", -1, -1},
+        {"-1,7", "1", -1, -1},
+        {"-2", "1", -1, -1},
+        {"1,5", "3", 5, 1},
+        {"1", "3", 3, 0},
+        {"2", "3", 6, 1},
+        {"1", "0", 0, std::nullopt},
+        {"14197294936951", "649657", std::numeric_limits<std::int64_t>::max(), 21853524},
+        {"14197294936951,0008", "649657", std::nullopt, 21853524},
+        {"1E-30", "1E30", 1, 0},
+        {"5E-31", "1", 0, 0},
+        {"1", "1E-30", 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ExactDecimal> value = ParseExactDecimal(c.value);
+        const std::optional<ExactDecimal> factor = ParseExactDecimal(c.factor);
+        ASSERT_TRUE(value && factor) << c.value << " " << c.factor;
+        EXPECT_EQ(RoundedHalfUpProduct(*value, *factor), c.product) << c.value << " x " << c.factor;
+        EXPECT_EQ(RoundedHalfUpQuotient(*value, *factor), c.quotient)
+            << c.value << " / " << c.factor;
+    }
+    // x = n / 1000 against factors of whole numbers over 10^k: x * u / 10^k rounded is
+    // (2 n u + 1000 * 10^k) / (2000 * 10^k) for x >= 0 (n u / (1000 * 10^k) + 1/2, floored).
+    const struct {
+        const char* factor;
+        std::int64_t units;
+        std::int64_t tens;  // factor = units / tens
+    } factors[] = {{"10", 10, 1},
+                   {"100", 100, 1},
+                   {"156,25", 15625, 100},
+                   {"0,3", 3, 10},
+                   {"5,93023255813953488", 593023255813953488, 100000000000000000}};
+    for (const auto& f : factors) {
+        const ExactDecimal factor = *ParseExactDecimal(f.factor);
+        for (std::int64_t n = 0; n <= 400000; ++n) {
+            const ExactDecimal value{n, 3};
+            const Wide twice = static_cast<Wide>(2) * n * f.units;
+            const Wide whole =
+                (twice + 1000 * static_cast<Wide>(f.tens)) / (2000 * static_cast<Wide>(f.tens));
+            ASSERT_EQ(RoundedHalfUpProduct(value, factor), static_cast<std::int64_t>(whole))
+                << StepText(n, 3, ',') << " x " << f.factor;
+        }
+    }
+    // x / d against whole divisors, the same way: (2 n + 1000 d) / (2000 d).
+    for (const std::int64_t d : {3, 7, 43, 1000}) {
+        for (std::int64_t n = 0; n <= 400000; n += 7)
+            ASSERT_EQ(RoundedHalfUpQuotient(ExactDecimal{n, 3}, txt::ExactDecimalOf(d)),
+                      (2 * n + 1000 * d) / (2000 * d))
+                << StepText(n, 3, ',') << " / " << d;
+    }
+}
+
+// A text of any length is read: its first 18 significant digits, and where more follow, the
+// bound one unit of the 18th further from zero.
+TEST(ExactDecimal, ALongTextIsReadBetweenTwoBounds) {
+    const struct {
+        const char* text;
+        ExactDecimal value;
+        std::optional<ExactDecimal> beyond;
+    } cases[] = {
+        {"12,30000000000000000001", {123, 1}, ExactDecimal{123000000000000001, 16}},
+        {"-12,30000000000000000001", {-123, 1}, ExactDecimal{-123000000000000001, 16}},
+        {"1234567890123456789", {123456789012345678, -1}, ExactDecimal{123456789012345679, -1}},
+        {"0,1234567890123456789", {123456789012345678, 18}, ExactDecimal{123456789012345679, 18}},
+        {"9,99999999999999999999", {999999999999999999, 17}, ExactDecimal{1, -1}},
+        {"123456789012345678000", {123456789012345678, -3}, std::nullopt},
+        {"1,00000000000000000000000", {1, 0}, std::nullopt},
+        {"1234567890123456789E-5", {123456789012345678, 4}, ExactDecimal{123456789012345679, 4}},
+        {"0,0000", {0, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<txt::DecimalReading> reading = txt::ReadDecimal(c.text);
+        ASSERT_TRUE(reading) << c.text;
+        EXPECT_EQ(reading->value, c.value) << c.text;
+        EXPECT_EQ(reading->beyond, c.beyond) << c.text;
+        EXPECT_EQ(ParseExactDecimal(c.text),
+                  c.beyond ? std::nullopt : std::optional<ExactDecimal>(c.value))
+            << c.text;
+    }
+    for (const char* bad : {"", "1,2,3", "12345678901234567890x", "1E100001"})
+        EXPECT_EQ(txt::ReadDecimal(bad), std::nullopt) << bad;
+}
+
+// Whole numbers of six significant digits up to the billions: the shortest decimal is the
+// text's, not the float's every digit (the float of 134219000 is 134219008).
+TEST(ExactDecimal, TheShortestDecimalHasTheFewestDigitsNotTheFewestCharacters) {
+    EXPECT_EQ(txt::ShortestDecimalOf(134219000.0f), (ExactDecimal{134219, -3}));
+    std::int64_t power = 1;
+    for (int zeros = 1; zeros <= 4; ++zeros) {
+        power *= 10;
+        const int stride = zeros == 3 ? 1 : 13;
+        for (std::int64_t n = 100000; n <= 999999; n += stride) {
+            const std::string text = std::to_string(n * power);
+            const float value = std::strtof(text.c_str(), nullptr);
+            ASSERT_EQ(txt::ShortestDecimalOf(value), txt::ExactDecimalOf(n * power)) << text;
+        }
+    }
+}
+
+// The nearest float and double, against the C reader of an exact text (glibc rounds any number
+// of digits correctly).
+TEST(ExactDecimal, NearestFloatsAndDoublesOfDecimalsProductsAndQuotients) {
+    // Decimals of up to 18 digits at every scale the floats reach, from a fixed sequence.
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 11;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(next() % 18);
+        std::int64_t d = static_cast<std::int64_t>(next() % 1000000000000000000ull);
+        for (int k = digits; k < 18; ++k)
+            d /= 10;
+        const int scale = static_cast<int>(next() % 90) - 45;
+        const ExactDecimal value{i % 2 ? -d : d, scale};
+        const std::string text = std::to_string(value.digits) + "e" + std::to_string(-scale);
+        ASSERT_EQ(txt::NearestFloat(value), std::strtof(text.c_str(), nullptr)) << text;
+        ASSERT_EQ(txt::NearestDouble(value), std::strtod(text.c_str(), nullptr)) << text;
+    }
+    // Ties between two floats go to the even one, also where the double is exact.
+    EXPECT_EQ(txt::NearestFloat(ExactDecimal{16777217, 0}), 16777216.0f);
+    EXPECT_EQ(txt::NearestFloat(ExactDecimal{16777219, 0}), 16777220.0f);
+    EXPECT_EQ(txt::NearestFloatOfQuotient(ExactDecimal{33554433, 0}, ExactDecimal{2, 0}),
+              16777216.0f);
+    // Products beyond 64 bits: the exact product's nearest, not the float arithmetic's.
+    const ExactDecimal longFactor{123456789012345678, 18};
+    for (std::int64_t raw = -32767; raw <= 32767; raw += 3) {
+        const std::string text = exact_texts::ProductText(longFactor.digits, raw, -18);
+        ASSERT_EQ(txt::NearestFloatOfProduct(longFactor, ExactDecimal{raw, 0}),
+                  std::strtof(text.c_str(), nullptr))
+            << text;
+        ASSERT_EQ(txt::NearestDoubleOfProduct(longFactor, ExactDecimal{raw, 0}),
+                  std::strtod(text.c_str(), nullptr))
+            << text;
+    }
+    // Quotients of a factor by every raw value: factor / raw, the inverse scaling.
+    const ExactDecimal factors[] = {{1, -3}, {1, -2},      {3, 1},      {15, 1},
+                                    {7, 0},  {1000001, 6}, {123456, 3}, {999999999, 0}};
+    for (const ExactDecimal& factor : factors) {
+        for (std::int64_t raw = 1; raw <= 32767; ++raw) {
+            const std::string text =
+                exact_texts::QuotientText(static_cast<std::uint64_t>(factor.digits),
+                                          static_cast<std::uint64_t>(raw), -factor.scale);
+            ASSERT_EQ(txt::NearestFloatOfQuotient(factor, ExactDecimal{raw, 0}),
+                      std::strtof(text.c_str(), nullptr))
+                << text;
+            ASSERT_EQ(txt::NearestDoubleOfQuotient(factor, ExactDecimal{-raw, 0}),
+                      -std::strtod(text.c_str(), nullptr))
+                << text;
+        }
+    }
+    EXPECT_TRUE(std::isnan(txt::NearestFloatOfQuotient(ExactDecimal{1, 0}, ExactDecimal{})));
+    EXPECT_EQ(txt::NearestFloatOfQuotient(ExactDecimal{1, -30}, ExactDecimal{1, 10}),
+              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(txt::NearestDoubleOfProduct(ExactDecimal{1, 200}, ExactDecimal{1, 200}), 0.0);
 }
 
 }  // namespace

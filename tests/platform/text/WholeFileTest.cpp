@@ -1,7 +1,10 @@
-// Files written whole or not at all: the old file stays whole whatever step fails, nothing is
-// left beside it, and a stale temporary file is not taken into the new content.
+// Files written whole or not at all: the old file stays whole whatever step fails and nothing is
+// left beside it; a replaced file keeps its permissions, a link stays a link and its target gets
+// the content, a write-protected file is refused to a user without root rights, and every name
+// that can be opened can be replaced.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "platform/text/WholeFile.h"
+#include "tests/support/WithoutRootRights.h"
 
 namespace {
 
@@ -18,11 +22,15 @@ namespace fs = std::filesystem;
 class WholeFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::path(SUITE_BINARY_DIR) / "whole_file_test" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // Under the system's temporary folder, which every user may reach, so that a part of a
+        // test can run as a user without root rights.
+        dir_ = fs::temp_directory_path() /
+               ("whole-file-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path Write(const std::string& name, const std::string& bytes) const {
         const fs::path path = dir_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
@@ -76,10 +84,10 @@ TEST_F(WholeFileTest, AFailedWriteLeavesTheOldFileWhole) {
 
 TEST_F(WholeFileTest, TheNewContentReplacesTheOldOneAndNothingElse) {
     const fs::path target = Write("data.set", "old content that is longer\r\n");
-    // A temporary file left by an earlier run of this process id.
-    Write("data.set.tmp" + std::to_string(::getpid()), "left over\r\n");
-    EXPECT_TRUE(txt::ReplaceFile(
-        target, [](const fs::path& temporary) { return Append(temporary, "new\r\n"); }));
+    // The writer is given an empty file of its own, which it may append to.
+    EXPECT_TRUE(txt::ReplaceFile(target, [](const fs::path& temporary) {
+        return fs::file_size(temporary) == 0 && Append(temporary, "new\r\n");
+    }));
     EXPECT_EQ(Bytes(target), "new\r\n");
     EXPECT_TRUE(txt::WriteFileWhole(target.string(), [](std::ostream& out) { out << "whole"; }));
     EXPECT_EQ(Bytes(target), "whole");
@@ -101,6 +109,135 @@ TEST_F(WholeFileTest, ACopyIsWholeOrTheTargetStaysAsItWas) {
     EXPECT_FALSE(txt::CopyFileWhole(dir_.string(), target.string()));
     EXPECT_EQ(Bytes(target), "old");
     EXPECT_EQ(Entries(), 3);
+}
+
+fs::perms Mode(const fs::path& path) {
+    return fs::status(path).permissions();
+}
+
+bool Replace(const fs::path& target, const std::string& bytes) {
+    return static_cast<bool>(txt::ReplaceFile(
+        target, [&bytes](const fs::path& temporary) { return Append(temporary, bytes); }));
+}
+
+TEST_F(WholeFileTest, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheUsualOnes) {
+    using fs::perms;
+    for (const perms mode : {perms::owner_read | perms::owner_write,
+                             perms::owner_read | perms::owner_write | perms::group_read,
+                             perms::owner_all | perms::group_read | perms::group_exec |
+                                 perms::others_read | perms::others_exec}) {
+        const fs::path target = Write("private.kom", "old\r\n");
+        fs::permissions(target, mode);
+        ASSERT_TRUE(Replace(target, "new\r\n"));
+        EXPECT_EQ(Bytes(target), "new\r\n");
+        EXPECT_EQ(Mode(target), mode) << static_cast<int>(mode);
+        EXPECT_TRUE(txt::CopyFileWhole(target.string(), target.string() + ".copy"));
+        EXPECT_EQ(Mode(target.string() + ".copy"), mode);
+        fs::remove(target.string() + ".copy");
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const fs::path fresh = dir_ / "fresh.kom";
+    ASSERT_TRUE(Replace(fresh, "new\r\n"));
+    EXPECT_EQ(static_cast<mode_t>(Mode(fresh)), 0666 & ~mask);
+    EXPECT_EQ(Entries(), 2);
+}
+
+TEST_F(WholeFileTest, ASaveThroughALinkWritesTheFileItPointsTo) {
+    fs::create_directories(dir_ / "data");
+    const fs::path file = Write("data/lift.kom", "old\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(file, dir_ / "absolute.kom");
+    fs::create_symlink("data/lift.kom", dir_ / "relative.kom");
+    fs::create_symlink("relative.kom", dir_ / "chain.kom");
+    fs::create_symlink("data/later.kom", dir_ / "dangling.kom");
+    for (const char* link : {"absolute.kom", "relative.kom", "chain.kom"}) {
+        const std::string bytes = std::string("through ") + link;
+        ASSERT_TRUE(Replace(dir_ / link, bytes)) << link;
+        EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link;
+        EXPECT_EQ(Bytes(file), bytes) << link;
+        EXPECT_EQ(Mode(file), fs::perms::owner_read | fs::perms::owner_write) << link;
+    }
+    // A link to a file not there yet creates the file, as a plain write would.
+    ASSERT_TRUE(txt::WriteFileWhole((dir_ / "dangling.kom").string(),
+                                    [](std::ostream& out) { out << "created"; }));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.kom"));
+    EXPECT_EQ(Bytes(dir_ / "data" / "later.kom"), "created");
+    // A chain of links that never ends names no file.
+    fs::create_symlink("loop2.kom", dir_ / "loop1.kom");
+    fs::create_symlink("loop1.kom", dir_ / "loop2.kom");
+    EXPECT_FALSE(Replace(dir_ / "loop1.kom", "new"));
+    EXPECT_FALSE(txt::MayWriteFile((dir_ / "loop1.kom").string()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "data"), {}), 2);
+    EXPECT_EQ(Entries(), 7);
+}
+
+TEST_F(WholeFileTest, AWriteProtectedFileIsRefusedToAUserWithoutRootRights) {
+    const fs::path target = Write("protected.kom", "old\r\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Write("open.kom", "old\r\n");
+    const std::optional<int> result = test_support::RunWithoutRootRights(dir_, [&] {
+        int failed = 0;
+        if (txt::MayWriteFile(target.string()))
+            failed |= 1;
+        const txt::FileReplacement refused =
+            txt::ReplaceFile(target, [](const fs::path&) { return true; });
+        if (refused.failure != txt::FileReplacement::Failure::Protected || !refused.error)
+            failed |= 2;
+        if (txt::WriteFileWhole(target.string(), [](std::ostream& out) { out << "new"; }) ||
+            txt::CopyFileWhole((dir_ / "open.kom").string(), target.string()))
+            failed |= 4;
+        // The user's own files are written, and so is a backup over a protected one.
+        if (!txt::MayWriteFile((dir_ / "open.kom").string()) || !Replace(dir_ / "open.kom", "new"))
+            failed |= 8;
+        if (!txt::CopyToBackup((dir_ / "open.kom").string(), target.string()))
+            failed |= 16;
+        return failed;
+    });
+    if (!result)
+        GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(Bytes(target), "new");
+    EXPECT_EQ(Bytes(dir_ / "open.kom"), "new");
+    EXPECT_EQ(Entries(), 2);
+}
+
+TEST_F(WholeFileTest, EveryNameThatCanBeOpenedCanBeReplaced) {
+    // 124 accented letters of two bytes each and ".k": 250 bytes, near the limit of a name.
+    std::string name;
+    for (int i = 0; i < 124; ++i)
+        name += "\xC3\xA9";
+    name += ".k";
+    ASSERT_EQ(name.size(), 250u);
+    const fs::path target = Write(name, "old\r\n");
+    ASSERT_EQ(Bytes(target), "old\r\n");
+    EXPECT_TRUE(Replace(target, "new\r\n"));
+    EXPECT_EQ(Bytes(target), "new\r\n");
+    EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(WholeFileTest, AFileWithSeveralLinksIsReplacedUnderTheNameGiven) {
+    const fs::path target = Write("lift.kom", "old\r\n");
+    fs::create_hard_link(target, dir_ / "other.kom");
+    EXPECT_TRUE(Replace(target, "new\r\n"));
+    EXPECT_EQ(Bytes(target), "new\r\n");
+    EXPECT_EQ(Bytes(dir_ / "other.kom"), "old\r\n");
+}
+
+TEST_F(WholeFileTest, ABackupReplacesWhateverBackupWasThere) {
+    const fs::path source = Write("lift.kom", "current\r\n");
+    const fs::path elsewhere = Write("elsewhere.txt", "not a backup\r\n");
+    const fs::path protectedBackup = Write("protected.bak", "older\r\n");
+    fs::permissions(protectedBackup, fs::perms::owner_read);
+    fs::create_symlink(elsewhere, dir_ / "linked.bak");
+    for (const char* backup : {"protected.bak", "linked.bak", "new.bak"}) {
+        EXPECT_TRUE(txt::CopyToBackup(source.string(), (dir_ / backup).string())) << backup;
+        EXPECT_FALSE(fs::is_symlink(dir_ / backup)) << backup;
+        EXPECT_EQ(Bytes(dir_ / backup), "current\r\n") << backup;
+    }
+    EXPECT_EQ(Bytes(elsewhere), "not a backup\r\n");
+    EXPECT_FALSE(txt::CopyToBackup((dir_ / "missing.kom").string(), (dir_ / "new.bak").string()));
+    EXPECT_EQ(Entries(), 5);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The parameter window's editor host for tests: the parameter data as a field, fixed ratings,
-// set increment and panel type, and the on-line writes and log lines recorded.
+// set increment and panel type, and the on-line writes recorded.
 
 #include <string>
 #include <vector>
@@ -14,7 +14,6 @@ class FakeEditorHost : public ParameterEditorHost {
     ParameterData data;
     bool transferRunning = false;
     std::vector<CommittedWrite> writes;
-    std::vector<std::string> log;
 
     ParameterData& Parameters() override { return data; }
     SourceRatings Ratings(ParameterSource) const override { return {"10", "4", "1000"}; }
@@ -24,7 +23,6 @@ class FakeEditorHost : public ParameterEditorHost {
     void StartOnlineWrite(const CommittedWrite& request, std::optional<std::int32_t>) override {
         writes.push_back(request);
     }
-    void LogLine(const std::string& text) override { log.push_back(text); }
 };
 
 }  // namespace pultrix::testing

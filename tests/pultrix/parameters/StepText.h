@@ -18,15 +18,4 @@ inline std::string StepText(std::int64_t n, int decimals) {
     return (n < 0 ? "-" : "") + digits;
 }
 
-// The same value in the program's general number form: no trailing zeros ("0,5", "7").
-inline std::string ShortStepText(std::int64_t n, int decimals) {
-    std::string text = StepText(n, decimals);
-    if (decimals > 0) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == ',')
-            text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
-}
-
 }  // namespace pultrix::testing

@@ -188,5 +188,30 @@ TEST(ExportDataTest, FactoryRegistersAndSingleWriteTexts) {
     EXPECT_EQ(SingleWriteFailureTexts(shown, 40010, 'A', 65516).value, "65516");
 }
 
+// A value of several registers shown with a separator of its own ("192.168.0.1") fills as many
+// registers as it has values, so the parameters after it keep their registers.
+TEST(ExportDataTest, AValueStepsOverTheSeparatorItIsShownWith) {
+    auto line = [](const char* address, const char* menu, const char* separator,
+                   const char* registers) {
+        // A data line in the order of the columns of a device file.
+        return std::string(address) + ";" + menu + ";1;0;1;" + registers + ";;;;;;;1;;;;;;;;0;;N;" +
+               separator + ";" + registers + ";N";
+    };
+    ParameterSourceData source;
+    source.descriptions.lines = {"[PARAMETER SETS]", line("40213", "3.11", ".", "4"),
+                                 "*English;IP address", line("40217", "3.12", " ", "1"),
+                                 "*English;Port"};
+    ParameterTable& table = source.table;
+    table.SetRowCount(3);
+    table.SetCell(0, 1, " 3.11");
+    table.SetCell(8, 1, "192.168.0.1");
+    table.SetCell(0, 2, " 3.12");
+    table.SetCell(8, 2, "502");
+    const ExportData data = ExportDataText(source, {40213, 5, "3.11"}, 0, 0);
+    EXPECT_TRUE(data.complete) << data.missingRegister;
+    EXPECT_EQ(data.text, "192.168.0.1;502;");
+    EXPECT_EQ(data.factory.size(), 5u);
+}
+
 }  // namespace
 }  // namespace pultrix

@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/ManualLoop.h"
-#include "platform/runtime/ScriptedInteraction.h"
-#include "pultrix/parameters/UnitPar.h"
-#include "tests/pultrix/parameters/DescriptionLine.h"
-#include "tests/pultrix/parameters/FakeEditorHost.h"
 #include "tests/pultrix/parameters/StepText.h"
+#include "tests/pultrix/parameters/TypingWindow.h"
 
 namespace pultrix {
 namespace {
@@ -54,60 +50,27 @@ void PrintTo(const SweepCase& c, std::ostream* out) {
 class TypedValueStepsTest : public ::testing::TestWithParam<SweepCase> {
   protected:
     TypedValueStepsTest() {
-        rt::SetApplication(&loop);
-        rt::SetUserInteraction(&dialogs);
-        for (ParameterSourceData* data : {&host.data.connected, &host.data.file}) {
-            data->descriptions.lines = {"[PARAMETER SETS]"};
-            data->table.SetRowCount(1 + static_cast<int>(std::size(kRows)));
-        }
         int row = 1;
         for (const GainRow& r : kRows) {
-            const std::string menu = "1." + std::to_string(row);
-            const std::string line =
-                testing::DescriptionLine({{1, std::to_string(40100 + row)},
-                                          {2, menu},
-                                          {3, "0"},
-                                          {4, "1"},
-                                          {6, StepText(-kLastStep, r.decimals)},
-                                          {7, StepText(kLastStep, r.decimals)},
-                                          {12, r.gain},
-                                          {20, "N"},
-                                          {21, std::to_string(r.decimals)}});
-            for (ParameterSourceData* data : {&host.data.connected, &host.data.file}) {
-                data->descriptions.lines.push_back(line);
-                data->descriptions.lines.push_back("*English;Value");
-                data->table.SetCell(0, row, ParameterTable::MenuCellText(menu));
-            }
+            typing.AddRow({{1, std::to_string(40100 + row)},
+                           {2, "1." + std::to_string(row)},
+                           {3, "0"},
+                           {4, "1"},
+                           {6, StepText(-kLastStep, r.decimals)},
+                           {7, StepText(kLastStep, r.decimals)},
+                           {12, r.gain},
+                           {20, "N"},
+                           {21, std::to_string(r.decimals)}});
             ++row;
         }
-        window.ShowTable(ParameterSource::Connected, host.data.connected.table);
-        window.ShowTable(ParameterSource::File, host.data.file.table);
-        window.PAR_RB_Conn.SetEnabled(true);
-        window.PAR_RB_File.SetEnabled(true);
-        (GetParam().source == ParameterSource::File ? window.PAR_RB_File : window.PAR_RB_Conn)
-            .SetChecked(true);
-        ShowSourceGrid(window);
-        window.CBOLE.SetChecked(true);
-    }
-    ~TypedValueStepsTest() override {
-        rt::SetUserInteraction(nullptr);
-        rt::SetApplication(nullptr);
+        typing.Show(GetParam().source, true);
     }
 
-    // A press on set A's value of `row` in the shown table, `text` typed, Enter.
-    void Enter(int row, const std::string& text) {
-        ui::TStringGrid& grid = window.PAR_SG4.Visible() ? window.PAR_SG4 : window.PAR_SG2;
-        const ui::TRect cell = grid.CellRect(4, row);
-        grid.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
-        window.PAR_ED1.UserSetText(text);
-        window.PAR_ED1.UserKeyDown(ui::keys::Return);
-    }
+    void Enter(int row, const std::string& text) { typing.Enter(row, text); }
 
-    rt::ManualLoop loop;
-    rt::ScriptedInteraction dialogs;
-    ui::TForm main{"FormMain", ui::TFormStyle::MdiForm};
-    testing::FakeEditorHost host;
-    TFormPar window{main, host};
+    testing::TypingWindow typing;
+    testing::FakeEditorHost& host = typing.host;
+    rt::ScriptedInteraction& dialogs = typing.dialogs;
 };
 
 TEST_P(TypedValueStepsTest, EveryTypedStepReachesTheRegisterExactly) {

@@ -75,7 +75,8 @@ TEST_F(ValueCommitTest, NumberEntryBecomesRawAndShownText) {
         {{{19, "Ref%"}}, "50", "0", "100", "50", "50", "500"},  // of the maximum 1000
         {{{12, "0"}}, "7", "0", "10", "7", "7", "7"},           // a gain of 0 counts as 1
         {{{12, " "}}, "7", "0", "10", "7", "7", "7"},
-        {{{21, "1"}}, "-12,5", "-20", "0", "-12,5", "-12,0", "-12"},  // on the gain step
+        // On the gain step; a signed register holds it in two's complement.
+        {{{12, "1"}, {21, "1"}}, "-12,5", "-20", "0", "-12,5", "-12,0", "65524"},
     };
     for (const Case& c : cases) {
         data = {};
@@ -162,8 +163,9 @@ TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(Cell(4, row), "5");
         EXPECT_EQ(Cell(8, row), "5");
-        if (c.status == CommitStatus::Refused)
+        if (c.status == CommitStatus::Refused) {
             EXPECT_FALSE(result.message.empty());
+        }
     }
     // Nothing to commit while the entry or the maximum is empty.
     EXPECT_EQ(CommitNumberValue(At(1), "", "0", "9").status, CommitStatus::Ignored);
@@ -210,13 +212,12 @@ TEST_F(ValueCommitTest, ChainOffersLowerValuesToItsMembers) {
     EXPECT_EQ(Cell(4, first), "20");  // 10 x 2
     EXPECT_EQ(Cell(8, first), "20");
     EXPECT_EQ(Cell(4, second), "10");  // 10 x 2 x 0,5
-    EXPECT_EQ(result.loweredMembers, (std::vector<std::string>{"1.2", "1.3"}));
 
-    // A member already below the offer keeps its value and is not reported.
+    // A member already below the offer keeps its value.
     data.table.SetCell(4, first, "3");
     result = CommitNumberValue(At(edited), "9", "0", "100");
     EXPECT_EQ(Cell(4, first), "3");
-    EXPECT_EQ(result.loweredMembers, (std::vector<std::string>{"1.3"}));
+    EXPECT_EQ(Cell(4, second), "9");
 
     // A gap in the positions ends the chain: only the first member is offered a value.
     const int gapStart = AddRow({{27, "Gap"}, {28, "1"}});
@@ -228,27 +229,29 @@ TEST_F(ValueCommitTest, ChainOffersLowerValuesToItsMembers) {
 }
 
 // A decimal factor meets the value from its digits: every step of the edited value offers the
-// members exactly value x factor and (raw x factor) truncated toward zero.
+// member (raw x factor) truncated toward zero, shown on the member's step as its register holds
+// it.
 TEST_F(ValueCommitTest, ChainFactorsMultiplyEveryStepExactly) {
     const struct {
         const char* factor;
-        std::int64_t steps;  // the factor in steps of its last place
-        int places;
+        std::int64_t steps;    // the factor in steps of its last place
         std::int64_t perUnit;  // steps in 1
-    } factors[] = {{"0,7", 7, 1, 10}, {"0,1", 1, 1, 10}, {"0,03", 3, 2, 100}, {"2", 2, 0, 1}};
+    } factors[] = {{"0,7", 7, 10}, {"0,1", 1, 10}, {"0,03", 3, 100}, {"2", 2, 1}};
     for (const auto& f : factors) {
         SCOPED_TRACE(std::string("factor ") + f.factor);
         data = {};
         // Gain 10, one decimal: the raw value of n tenths is n.
         const int edited = AddRow({{12, "10"}, {21, "1"}, {27, "Lim"}, {28, "1"}});
-        const int member = AddRow({{27, "Lim"}, {28, "2"}, {29, f.factor}});
+        const int member =
+            AddRow({{12, "10"}, {20, "N"}, {21, "1"}, {27, "Lim"}, {28, "2"}, {29, f.factor}});
         for (std::int64_t n = -10000; n <= 10000; ++n) {
             data.table.SetCell(4, member, "100000");
             const std::string text = testing::StepText(n, 1);
             ASSERT_EQ(CommitNumberValue(At(edited), text, "-1000", "1000").status,
                       CommitStatus::Committed);
-            ASSERT_EQ(Cell(4, member), testing::ShortStepText(n * f.steps, 1 + f.places)) << text;
-            ASSERT_EQ(Cell(8, member), std::to_string(n * f.steps / f.perUnit)) << text;
+            const std::int64_t raw = n * f.steps / f.perUnit;
+            ASSERT_EQ(Cell(4, member), testing::StepText(raw, 1)) << text;
+            ASSERT_EQ(Cell(8, member), std::to_string(raw < 0 ? raw + 65536 : raw)) << text;
         }
     }
 }
@@ -344,7 +347,7 @@ TEST_F(ValueCommitTest, PartValuesJoinTheirFields) {
         EXPECT_EQ(result.write.registers, c.registers);
         EXPECT_EQ(result.write.reference, 40101 + 250);
     }
-    for (const std::string& bad : {"70000", "-1", "1,5", "x", ""}) {
+    for (const char* bad : {"70000", "-1", "1,5", "x", ""}) {
         data = {};
         const int row = AddRow({{24, "."}, {25, "2"}});
         const CommitResult result = CommitPartValue(At(row), {"1", bad});

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "pultrix/parameters/TransferRequests.h"
 #include "pultrix/parameters/WideValue.h"
+#include "tests/pultrix/parameters/ImportedRegisters.h"
+#include "tests/pultrix/parameters/TypingWindow.h"
 
 namespace pultrix {
 namespace {
@@ -67,6 +72,46 @@ TEST(WideValueTest, ExportWritesAWideNumberAsItsTwoRegisters) {
     data = ExportDataText(WideSource("x"), {40020, 2, "2.01"}, 0, 0);
     EXPECT_FALSE(data.complete);
     EXPECT_EQ(data.missingRegister, 40021);
+}
+
+// A number in two registers is shown as the one 32-bit number the registers hold, whatever the
+// row's gain and type, and that text typed back into the parameter window writes the two
+// registers it was read from. The 32-bit range at a stride of 1048573 (16 x 65536 - 3: each step
+// moves both words) and its ends, for every type that scales a register by the gain.
+TEST(WideValueTest, ShownNumberTypedBackWritesItsTwoRegisters) {
+    std::vector<std::int64_t> values;
+    for (std::int64_t v = INT32_MIN; v <= INT32_MAX; v += 1048573)
+        values.push_back(v);
+    values.push_back(INT32_MAX);
+    for (const char* type : {" ", "N", "S_Int", "U_Int"}) {
+        SCOPED_TRACE(std::string("type '") + type + "'");
+        testing::TypingWindow typing;
+        const std::map<int, std::string> fields = {
+            {1, "40511"},       {2, "5.11"},       {3, "0"},    {4, "1"},    {5, "2"},
+            {6, "-2147483648"}, {7, "2147483647"}, {12, "100"}, {13, "kWh"}, {20, type},
+            {21, "2"},          {23, "N"},         {25, "2"}};
+        const int row = typing.AddRow(fields);
+        typing.Show(ParameterSource::Connected, true);
+        const std::string line = testing::DescriptionLine(fields);
+        const ParameterTable& table = typing.Table(ParameterSource::Connected);
+        for (const std::int64_t v : values) {
+            const WideWords words = SplitWideValue(v);
+            const testing::ImportedValue imported =
+                testing::ImportRegisters(line, {words.high, words.low});
+            ASSERT_EQ(imported.text, std::to_string(v));
+            ASSERT_EQ(imported.format, imported.text);
+            typing.Enter(row, imported.text);
+            ASSERT_EQ(table.Cell(4, row), imported.text);
+            ASSERT_EQ(table.Cell(8, row), imported.format);
+            ASSERT_FALSE(typing.host.writes.empty()) << v;
+            ASSERT_EQ(typing.host.writes.back().value,
+                      std::to_string(words.high) + ";" + std::to_string(words.low) + ";")
+                << v;
+            ASSERT_EQ(typing.host.writes.back().registers, 2);
+        }
+        EXPECT_EQ(typing.host.writes.size(), values.size());
+        EXPECT_TRUE(typing.dialogs.Shown().empty());
+    }
 }
 
 }  // namespace

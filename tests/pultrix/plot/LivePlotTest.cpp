@@ -85,9 +85,11 @@ TEST_F(LivePlotTest, BitPiecesShowTheOldLevelAndUnitOneLabelsTheNewOne) {
     const auto texts = TextsOf(s.digital);
     EXPECT_EQ(texts, (std::vector<Text>{{595, 201, "D3:H", 100}, {595, 214, "D5:L", 100}}));
     EXPECT_EQ(s.digital.Calls()[1].Font.Size, 4);
-    for (const auto& call : s.digitalBuffer.Calls())
-        if (call.Op == "Line")
+    for (const auto& call : s.digitalBuffer.Calls()) {
+        if (call.Op == "Line") {
             EXPECT_EQ(call.Pen.Width, 1);
+        }
+    }
 }
 
 TEST_F(LivePlotTest, TripPieceRisesWhileTheRawWordIsNotZero) {

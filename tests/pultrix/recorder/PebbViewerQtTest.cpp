@@ -1,6 +1,7 @@
 // The PEBB viewer shown through the Qt binding (offscreen) in an active window, as a window
 // manager makes it: a click on a module's "min" cell opens the cell editor over the cell, on top
-// of the module groups, and keeps it open for typing.
+// of the module groups, and keeps it open for typing; each module grid shows its columns whole,
+// one at a time, as its scroll bar moves through them.
 
 #include <QTest>
 
@@ -8,32 +9,41 @@
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "pultrix/description/PowerModuleCount.h"
+#include "pultrix/shell/UserLevels.h"
+#include "tests/platform/qt/WindowDriver.h"
 
 namespace {
 
 class PebbViewerQtTest : public shelltest::ShellFixture {
   protected:
     static void SetUpTestSuite() { qtp::EnsureApplication(); }
-};
 
-TEST_F(PebbViewerQtTest, ClickOnAMinCellOpensTheEditorOverIt) {
-    auto& p = Start();
-    for (pultrix::PebbModule& module : p.Records.pebb.modules) {
-        module.rows.SetRowCount(3);
-        for (int row = 1; row <= 2; ++row) {
-            module.rows.SetCell(pultrix::kRecMin, row, "0");
-            module.rows.SetCell(pultrix::kRecMax, row, "100");
+    // Starts the program with ten modules whose register rows 1 and 2 have the limits 0 and 100,
+    // and shows the viewer through `binding` as "View" / "PEBB viewer" does.
+    pultrix::TFormPEB& ShowTenModules(qtp::QtBinding& binding) {
+        auto& p = Start();
+        for (pultrix::PebbModule& module : p.Records.pebb.modules) {
+            module.rows.SetRowCount(3);
+            for (int row = 1; row <= 2; ++row) {
+                module.rows.SetCell(pultrix::kRecMin, row, "0");
+                module.rows.SetCell(pultrix::kRecMax, row, "100");
+            }
         }
-    }
-    pultrix::SetPowerModuleCount(p.Records, 10);
-    pultrix::TFormPEB& viewer = p.FormPEB;
-    viewer.ShowModuleGroups();
-    {
-        qtp::QtBinding binding;
+        pultrix::SetPowerModuleCount(p.Records, 10);
+        p.FormPEB.ShowModuleGroups();
         binding.Attach(p.FormMain);
         p.FormMain.Show();
         Main().PEBBanalyzer1.Click();
         qtp::ProcessPendingEvents();
+        return p.FormPEB;
+    }
+};
+
+TEST_F(PebbViewerQtTest, ClickOnAMinCellOpensTheEditorOverIt) {
+    {
+        qtp::QtBinding binding;
+        pultrix::TFormPEB& viewer = ShowTenModules(binding);
+        pultrix::PultrixProgram& p = *program;
         QWidget* window = binding.WidgetOf(p.FormMain);
         ASSERT_NE(window, nullptr);
         window->activateWindow();
@@ -67,6 +77,53 @@ TEST_F(PebbViewerQtTest, ClickOnAMinCellOpensTheEditorOverIt) {
         qtp::ProcessPendingEvents();
         EXPECT_EQ(p.Records.pebb.modules[8].rows.Cell(pultrix::kRecMin, 2), "55");
         EXPECT_FALSE(viewer.Edit1.Visible());
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(PebbViewerQtTest, EachGridShowsWholeColumnsOneAtATime) {
+    qtp::QtBinding binding;
+    pultrix::TFormPEB& viewer = ShowTenModules(binding);
+    pultrix::PultrixProgram& p = *program;
+
+    // Below the Expert level the grids show "value", "unit", "min" and "max"; at the Expert
+    // level all sixteen columns.
+    for (const int level : {0, 2}) {
+        SCOPED_TRACE(level);
+        pultrix::ApplyUserLevel(p, level);
+        qtp::ProcessPendingEvents();
+        for (const int number : {1, 9}) {
+            SCOPED_TRACE(number);
+            ui::TStringGrid& grid = viewer.Module(number).grid;
+            const int width = qttest::WindowDriver(binding).Geometry(grid).Width();
+            grid.UserScroll(ui::TGridAxis::Cols, 0);
+            qtp::ProcessPendingEvents();
+            std::vector<int> shownColumns;
+            for (int position = 0;; ++position) {
+                // The columns drawn at this position: exactly one, whole within the grid.
+                std::vector<int> drawn;
+                for (int col = 0; col < grid.ColCount(); ++col) {
+                    const gfx::TRect cell = grid.CellRect(col, 1);
+                    if (cell.Width() <= 0)
+                        continue;
+                    drawn.push_back(col);
+                    EXPECT_GE(cell.Left, 0) << col;
+                    EXPECT_LE(cell.Right, width) << col;
+                }
+                ASSERT_EQ(drawn.size(), 1u) << "position " << position;
+                shownColumns.push_back(drawn[0]);
+                const ui::TGridScrollBar bar = grid.ScrollBar(ui::TGridAxis::Cols);
+                if (bar.position == bar.max)
+                    break;
+                // The bar's right arrow, as the user clicks it.
+                ASSERT_TRUE(qttest::WindowDriver(binding).ClickScrollRight(grid));
+                ASSERT_EQ(grid.ScrollBar(ui::TGridAxis::Cols).position, position + 1);
+            }
+            const std::vector<int> expected =
+                level == 0 ? std::vector<int>{2, 4, 11, 12}
+                           : std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+            EXPECT_EQ(shownColumns, expected);
+        }
     }
     EXPECT_TRUE(reported.empty());
 }

@@ -3,44 +3,12 @@
 
 #include <algorithm>
 
-#include "DriveOnCom1Fixture.h"
+#include "ActivatedDriveFixture.h"
 #include "pultrix/shell/UserLevels.h"
-#include "tests/pultrix/comm/ConnectFixtureDrive.h"
 
 namespace {
 
-class ActivateEndToEnd : public shelltest::DriveOnCom1Fixture {
-  protected:
-    // The fixture folder of the drive's device file.
-    virtual std::string DriveFolder() const { return "connect"; }
-
-    void SetUp() override {
-        DriveOnCom1Fixture::SetUp();
-        std::ifstream device(std::string(SUITE_FIXTURES) + "/" + DriveFolder() + "/QTRV4.10.csv",
-                             std::ios::binary);
-        std::stringstream text;
-        text << device.rdbuf();
-        WriteFile("general.csv", shelltest::ReadConnectFixture("general.csv"));
-        WriteFile("QTRV4.10.csv", text.str());
-        Serve(commtest::ConnectFixtureDriveMap(DriveFolder()));
-    }
-
-    // Starts the program at user level `level` and ticks "Activate" of channel k for unit 1 on
-    // "Com1" at 19200 baud, N,8,1; true when the handshake came to rest.
-    bool StartAndActivate(int k, bool import = false, int level = 0) {
-        if (!StartProgram())
-            return false;
-        if (level != 0)
-            pultrix::ApplyUserLevel(*program, level);
-        program->FormSet.AdCBReadDefault.SetChecked(import);
-        Row(k).UnitAddress.SetValue(1);
-        Row(k).Port.UserSelect(0);
-        Row(k).BaudRate.UserSelect(3);
-        Row(k).LineFormat.UserSelect(0);
-        Row(k).Activate.UserClick();
-        return Idle();
-    }
-};
+class ActivateEndToEnd : public shelltest::ActivatedDriveFixture {};
 
 TEST_F(ActivateEndToEnd, TickingChannel1IdentifiesTheDrive) {
     ASSERT_TRUE(StartAndActivate(1));
@@ -228,8 +196,9 @@ TEST_F(PowerModulesEndToEnd, ConnectedModulesAreShownPlannedAndRecorded) {
         const std::size_t first = file[i].find(';');
         tags.push_back(file[i].substr(first + 1, file[i].find(';', first + 1) - first - 1));
         // Its first register row, read from the module's own block.
-        if (tags.back() == "PEBB3")
+        if (tags.back() == "PEBB3") {
             EXPECT_NE(file[i].find(";PEBB3;57;"), std::string::npos) << file[i];
+        }
     }
     ASSERT_EQ(tags.size() % 11, 0u);
     for (std::size_t i = 0; i < tags.size(); ++i)

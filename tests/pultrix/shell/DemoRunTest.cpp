@@ -3,54 +3,20 @@
 // "Activate" of channel 1 ticked. The drive's operating time is a time, every preset request of
 // the test panel is answered, the modules beyond the drive's ten have no texts, "New" lists the
 // sizes with their ratings, and the shipped parameter file and recording open as the demo drive's.
+// The rated speed is a parameter of its own that the Advanced level shows, and the motor rated
+// current of 0 that the README names is refused by the drive and taken back.
 
 #include <algorithm>
-#include <filesystem>
 #include <regex>
-#include <stdexcept>
 
-#include "DriveOnCom1Fixture.h"
+#include "DemoRunFixture.h"
+#include "platform/gfx/RecordingPrinter.h"
 #include "platform/text/NumberText.h"
-#include "tools/drivesim/DescribedDrive.h"
+#include "platform/ui/Printers.h"
 
 namespace {
 
-const std::filesystem::path kDemo = SUITE_FIXTURES "/../../demo";
-
-drivesim::RegisterMap DemoDriveMap() {
-    drivesim::RegisterMap map;
-    drivesim::DriveIdentity identity;
-    identity.deviceCode = 17;  // scripts/demo's --device-code
-    const std::string described = drivesim::DescribeDrive(
-        (kDemo / "general.csv").string(), (kDemo / "QTRV4.10.csv").string(), identity, map);
-    const std::string mapped = map.Load((kDemo / "drive.map").string());
-    if (!described.empty() || !mapped.empty())
-        throw std::runtime_error(described + mapped);
-    return map;
-}
-
-class DemoRun : public shelltest::DriveOnCom1Fixture {
-  protected:
-    void SetUp() override {
-        DriveOnCom1Fixture::SetUp();
-        for (const auto& file : std::filesystem::directory_iterator(kDemo))
-            std::filesystem::copy_file(file.path(), Path(file.path().filename().string()),
-                                       std::filesystem::copy_options::overwrite_existing);
-        Serve(DemoDriveMap());
-    }
-
-    // Starts Pultrix as "scripts/demo --test-panel" does and ticks "Activate" of channel 1; true
-    // when the connect and the import came to rest.
-    bool StartAndActivate() {
-        if (!StartProgram())
-            return false;
-        program->FormMain.Show();
-        program->FormTest.Show();
-        Row(1).Activate.UserClick();
-        return Idle();
-    }
-    std::string LastLogLine() const { return program->FormMain.Sequencer.Log().Lines().back(); }
-};
+using DemoRun = shelltest::DemoRunFixture;
 
 TEST_F(DemoRun, TheConnectedDriveShowsATimeAnsweredPresetsAndTenModules) {
     ASSERT_TRUE(StartAndActivate());
@@ -148,6 +114,111 @@ TEST_F(DemoRun, NewListsTheSizesAndTheShippedFilesAreTheDemoDrives) {
     ASSERT_GT(comment - lines.begin(), 9);
     EXPECT_EQ(p.FormOsc.Store.LoadedSampleCount(), comment - lines.begin() - 9);
     EXPECT_GT(viewSamples, 0);
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+    EXPECT_TRUE(reported.empty()) << (reported.empty() ? "" : reported[0]);
+}
+
+// 1.03 "Rated speed", a factory parameter, shows at the Advanced level with the drive's value. Its
+// register is its own: choosing "Com" as the control panel's start / stop source writes another.
+TEST_F(DemoRun, TheRatedSpeedShowsAtTheAdvancedLevelWithARegisterOfItsOwn) {
+    ASSERT_TRUE(StartAndActivate(1));
+    const ui::TStringGrid& grid = program->FormPar.PAR_SG2;
+    const int row = program->Parameters.connected.table.FindMenuRow("1.03");
+    ASSERT_GT(row, 0);
+    EXPECT_GT(grid.RowHeight(row), 0);
+    EXPECT_EQ(grid.Cell(1, row), "Rated speed");
+    EXPECT_EQ(grid.Cell(4, row), "1500");
+
+    program->FormPanel.Unit(1).RGStStpsource.UserSelect(2);  // "Com"
+    ASSERT_TRUE(Idle());
+    // The start / stop source: its offset 2 and "Com" (2), in both registers the panel writes.
+    EXPECT_EQ(Holding(40104 - 40001), 4);
+    EXPECT_EQ(Holding(40105 - 40001), 4);
+    EXPECT_EQ(Holding(40103 - 40001), 1500);
+    program->FormPar.PAR_BT_Import.UserClick();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(grid.Cell(4, row), "1500");
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
+// An on-line edit of 1.01 in the parameter window: the motor rated current of 0 that the README
+// names is refused by the drive, logged with "Error write menu: " and taken back; another value
+// is written.
+TEST_F(DemoRun, TheDriveRefusesARatedCurrentOfZero) {
+    ASSERT_TRUE(StartAndActivate());
+    pultrix::TFormPar& par = program->FormPar;
+    const int row = program->Parameters.connected.table.FindMenuRow("1.01");
+    ASSERT_GT(row, 0);
+    const auto edit = [&](int column, const std::string& text) {
+        const ui::TRect cell = par.PAR_SG2.CellRect(column, row);
+        par.PAR_SG2.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
+        ASSERT_TRUE(par.PAR_ED1.Visible());
+        par.PAR_ED1.UserSetText(text);
+        par.PAR_ED1.UserKeyDown(ui::keys::Return);
+        ASSERT_TRUE(Idle());
+    };
+    par.CBOLE.UserClick();
+    for (const int set : {0, 3}) {
+        SCOPED_TRACE(set);
+        const std::string before = par.PAR_SG2.Cell(4 + set, row);
+        const std::uint16_t address = static_cast<std::uint16_t>(40101 - 40001 + 250 * set);
+        const std::uint16_t held = Holding(address);
+        edit(4 + set, "0");
+        EXPECT_EQ(par.PAR_SG2.Cell(4 + set, row), before);
+        EXPECT_EQ(Holding(address), held);
+        const std::string wanted = std::string("Error write menu: 1.01     Data: 0     ") +
+                                   "Parameter set: " + static_cast<char>('A' + set);
+        EXPECT_NE(LastLogLine().find(wanted), std::string::npos) << LastLogLine();
+
+        edit(4 + set, "3,5");
+        EXPECT_EQ(par.PAR_SG2.Cell(4 + set, row), "3,5");
+        EXPECT_EQ(Holding(address), 35);
+    }
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
+// The curve printout of the shipped recording: one page while only the three analog channels of
+// the demo's settings are marked; a second page, with the trace, once "Trip code" is marked too.
+TEST_F(DemoRun, TheRecordingsCurvesTakeASecondPageOnlyForAMarkedTripChannel) {
+    ASSERT_TRUE(Start());
+    pultrix::PultrixProgram& p = *program;
+    p.FormOsc.Plot.ResetView = [](int) {};
+    p.FormOsc.Plot.DrawCurvesFromLists = [] {};
+    p.FormOsc.Plot.DrawOverview = [] {};
+    dialogs.AnswerFileDialog(Path("demo-drive.rec"));
+    p.FormOsc.BTLoad.UserClick();
+    ASSERT_GT(p.FormOsc.Store.LoadedSampleCount(), 0);
+
+    int pages = 0;
+    struct CountedPrinter : gfx::RecordingPrinter {
+        explicit CountedPrinter(int& pages) : RecordingPrinter(4961, 7016), pages(pages) {}
+        ~CountedPrinter() override { pages = PageCount(); }
+        int& pages;
+    };
+    struct OpenerReset {
+        ~OpenerReset() { ui::SetPrinterOpener(nullptr); }
+    } openerReset;
+    ui::SetPrinterOpener([&](const rt::PrintSetup&) -> std::unique_ptr<gfx::TPrinter> {
+        return std::make_unique<CountedPrinter>(pages);
+    });
+    const auto print = [&] {
+        dialogs.AnswerPrintDialog(rt::PrintSetup{"PDF", Path("curves.pdf")});
+        p.FormOsc.BTPrint.UserClick();
+        return pages;
+    };
+    EXPECT_EQ(print(), 1);
+
+    const pultrix::RecordValueTable& unit1 = p.Records.Values(1);
+    int trip = 1;
+    while (trip < unit1.RowCount() && unit1.Cell(pultrix::kRecDescription, trip) != "Trip code")
+        ++trip;
+    ASSERT_LT(trip, unit1.RowCount());
+    ui::TStringGrid& grid = p.FormOsc.StringGrid1;
+    const ui::TRect name = grid.CellRect(pultrix::kRecDescription, trip);
+    dialogs.AnswerColorDialog(255);
+    grid.UserMouseDown(ui::TMouseButton::Left, name.Left + 1, name.Top + 1);
+    ASSERT_EQ(unit1.Cell(pultrix::kRecDraw, trip), "ON");
+    EXPECT_EQ(print(), 2);
     EXPECT_TRUE(dialogs.MessageTexts().empty());
     EXPECT_TRUE(reported.empty()) << (reported.empty() ? "" : reported[0]);
 }

@@ -256,8 +256,9 @@ TEST_F(ParameterPrintingTest, PrintedTextsStayInsideTheirColumns) {
                 continue;
             ++onLine;
             const auto next = std::upper_bound(rules.begin(), rules.end(), word.xMin);
-            if (next != rules.end())
+            if (next != rules.end()) {
                 EXPECT_LE(word.xMax, *next) << word.text;
+            }
         }
         EXPECT_GE(onLine, 4);
     }

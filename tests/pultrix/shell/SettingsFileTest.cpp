@@ -208,4 +208,42 @@ TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
     EXPECT_EQ(dialogs.Shown().back().file.filter, "Settings (*.set)|*.set");
 }
 
+TEST_F(SettingsFileTest, AnIpAddressTheFileCannotHoldIsNotSavedAndTheUserIsTold) {
+    auto& p = Start();
+    ChangeState(p);
+    dialogs.AnswerFileDialog(Path("mine.set"));
+    Main().MenuSaveSettings.Click();
+    const auto saved = FileLines("mine.set");
+    // A line break would write a line of its own (read at the next start), a ';' would end the
+    // field early.
+    const struct {
+        int channel;
+        const char* typed;
+    } typing[] = {{1, "10.0.0.9\r\n[IP address 3];6.6.6.6"}, {2, "10.0.0.8;1"}, {4, "10.0.0.44"}};
+    for (const auto& t : typing) {
+        auto& row = p.FormSet.Channel(t.channel);
+        row.TcpIp.UserClick();
+        row.IpAddress.UserSetText(t.typed);
+        ASSERT_EQ(row.IpAddress.Text(), t.typed);
+    }
+    dialogs.AnswerFileDialog(Path("mine.set"));
+    Main().MenuSaveSettings.Click();
+    const auto lines = FileLines("mine.set");
+    ASSERT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines[27], saved[27]);
+    EXPECT_EQ(lines[28], saved[28]);
+    EXPECT_EQ(lines[29], "[IP address 3];10.0.0.3;");
+    EXPECT_EQ(lines[30], "[IP address 4];10.0.0.44;");
+    EXPECT_EQ(dialogs.MessageTexts(),
+              (std::vector<std::string>{
+                  "The IP address of channel 1 holds a ';' or a line break, which the settings "
+                  "file cannot keep: it is not saved.",
+                  "The IP address of channel 2 holds a ';' or a line break, which the settings "
+                  "file cannot keep: it is not saved."}));
+    // A new file has no address to keep: the field is left empty.
+    dialogs.AnswerFileDialog(Path("new.set"));
+    Main().MenuSaveSettings.Click();
+    EXPECT_EQ(FileLines("new.set")[27], "[IP address 1];;");
+}
+
 }  // namespace

@@ -67,23 +67,41 @@ TEST(Fault, ReadsTheFaultNames) {
 
 TEST(RegisterMap, RefusedWritesComeFromTheMapTextAndNameTheirRequests) {
     RegisterMap map;
-    ASSERT_EQ(map.Parse("holding 10 1 2 3\nrefuse holding 11\nrefuse coil 4\n"), "");
+    ASSERT_EQ(map.Parse("holding 10 1 2 3\nrefuse holding 11\nrefuse coil 4\n"
+                        "refuse holding 20 0\nrefuse coil 6 1\n"),
+              "");
     EXPECT_EQ(map.Value(drivesim::Table::HoldingRegisters, 11), 2);
     struct Case {
         std::vector<std::uint8_t> pdu;
         bool refused;
     };
     const Case cases[] = {
-        {{0x06, 0, 11, 0, 5}, true},      // the refused register
-        {{0x06, 0, 12, 0, 5}, false},     // its neighbour
-        {{0x10, 0, 9, 0, 3, 6}, true},    // a block over it
-        {{0x10, 0, 12, 0, 2, 4}, false},  // a block after it
-        {{0x05, 0, 4, 0xFF, 0}, true},    // the refused coil
-        {{0x0F, 0, 0, 0, 4, 1}, false},   // coils 0 to 3
-        {{0x0F, 0, 0, 0, 5, 1}, true},    // coils 0 to 4
-        {{0x03, 0, 11, 0, 1}, false},     // reads are never refused
+        {{0x06, 0, 11, 0, 5}, true},                                   // the refused register
+        {{0x06, 0, 12, 0, 5}, false},                                  // its neighbour
+        {{0x10, 0, 9, 0, 3, 6, 0, 1, 0, 2, 0, 3}, true},               // a block over it
+        {{0x10, 0, 12, 0, 2, 4, 0, 1, 0, 2}, false},                   // a block after it
+        {{0x17, 0, 11, 0, 1, 0, 9, 0, 3, 6, 0, 1, 0, 2, 0, 3}, true},  // a read/write over it
+        {{0x17, 0, 11, 0, 1, 0, 12, 0, 1, 2, 0, 1}, false},            // reading it is allowed
+        {{0x05, 0, 4, 0xFF, 0}, true},                                 // the refused coil
+        {{0x0F, 0, 0, 0, 4, 1, 0x0F}, false},                          // coils 0 to 3
+        {{0x0F, 0, 0, 0, 5, 1, 0x0F}, true},                           // coils 0 to 4
+        {{0x03, 0, 11, 0, 1}, false},                                  // reads are never refused
+        // Register 20 refuses the value 0 only, coil 6 the value 1 only, in every request kind.
+        {{0x06, 0, 20, 0, 0}, true},
+        {{0x06, 0, 20, 0x01, 0}, false},
+        {{0x10, 0, 19, 0, 2, 4, 0, 7, 0, 0}, true},
+        {{0x10, 0, 19, 0, 2, 4, 0, 0, 0, 7}, false},
+        {{0x17, 0, 0, 0, 1, 0, 20, 0, 1, 2, 0, 0}, true},
+        {{0x05, 0, 6, 0xFF, 0}, true},
+        {{0x05, 0, 6, 0, 0}, false},
+        {{0x0F, 0, 5, 0, 2, 1, 0x02}, true},
+        {{0x0F, 0, 5, 0, 2, 1, 0x01}, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(drivesim::RefusesWrite(c.pdu.data(), map), c.refused) << int(c.pdu[0]);
-    EXPECT_NE(map.Parse("refuse\n"), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.pdu));
+        EXPECT_EQ(drivesim::RefusesWrite(c.pdu.data(), map), c.refused);
+    }
+    for (const char* bad :
+         {"refuse\n", "refuse holding 20 1 2\n", "refuse coil 6 2\n", "refuse holding 20 x\n"})
+        EXPECT_NE(map.Parse(bad), "") << bad;
 }

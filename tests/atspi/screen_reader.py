@@ -9,13 +9,20 @@ named fields piece by piece, and checks what it read:
   - no name holds the '&' of a keyboard mnemonic;
   - an input that is shown and enabled has a name;
   - an input is not named by what another field beside it holds;
+  - a label is read by its own text, never labelled by another label (an empty line read as the
+    caption or the value before it);
   - an object reported as showing lies at least partly inside its parent.
 Exit status 0 when the program answered everything, is still on the bus at the end and nothing
 was found; 1 with one line per finding otherwise; 2 when the bus or the program never came up.
 
-Usage: screen_reader.py --pid PID [--window-time SECONDS] [--field NAME ...] [--count NAME ...]
+Usage: screen_reader.py --pid PID [--window-time SECONDS] [--press NAME ...] [--open NAME ...]
+                        [--field NAME ...] [--count NAME ...]
+  --press NAME   a button to press first (the start dialog's "OK"), as a screen reader's user does
+  --open NAME    a menu command that opens a window, chosen before the windows are read
   --field NAME   a spin box or text field to put the focus into and press keys in
   --count NAME   a field whose text is read without the focus (its character count and pieces)
+  --swatch NAME  a picture without text the toolkit reads as a label (a colour swatch), rightly
+                 named by the label before it
 """
 
 import argparse
@@ -52,8 +59,9 @@ KEY_END = 0xFF57
 
 
 class Reader:
-    def __init__(self, pid):
+    def __init__(self, pid, swatches=()):
         self.pid = pid
+        self.swatches = set(swatches)
         self.findings = []
         self.caret_moves = 0
 
@@ -162,7 +170,7 @@ class Reader:
                 states = node.get_state_set()
                 content = self.read_text(node)
                 self.read_value(node)
-                node.get_relation_set()
+                relations = node.get_relation_set()
                 extents = None
                 if "Component" in node.get_interfaces():
                     extents = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
@@ -170,6 +178,10 @@ class Reader:
                 self.findings.append(f"a query failed: {error.message}")
                 continue
             showing = states.contains(Atspi.StateType.SHOWING)
+            if role == Atspi.Role.LABEL and showing and name not in self.swatches and \
+                    labelled_by_a_label(relations):
+                self.findings.append(f'label "{name}" in {describe(parent)}: named by the label '
+                                     'before it, not by its own text')
             read.append((node, parent, name, role, states, showing, extents))
             if role in (Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.SPIN_BUTTON) and content:
                 texts.setdefault(id(parent), set()).add(content)
@@ -215,6 +227,20 @@ class Reader:
             except GLib.Error as error:
                 self.findings.append(f'"{name}": reading it after a key failed: {error.message}')
 
+    def act(self, app, name, roles):
+        """Presses the button or chooses the menu command `name`, as its user does."""
+        target = self.wait_for(f'"{name}"', lambda: self.find_named(app, name, roles), 60)
+        if target is None:
+            self.findings.append(f'"{name}": not found on the bus')
+            return
+        try:
+            actions = [Atspi.Action.get_action_name(target, i)
+                       for i in range(Atspi.Action.get_n_actions(target))]
+            Atspi.Action.do_action(target, actions.index("Press") if "Press" in actions else 0)
+        except (GLib.Error, ValueError) as error:
+            self.findings.append(f'"{name}": pressing it failed: {error}')
+        self.pump(1.0)
+
     def count_characters(self, app, name):
         field = self.find_named(app, name, {Atspi.Role.SPIN_BUTTON, Atspi.Role.TEXT,
                                             Atspi.Role.ENTRY})
@@ -234,6 +260,17 @@ def describe(node):
         return "a vanished object"
 
 
+def labelled_by_a_label(relations):
+    for relation in relations:
+        if relation.get_relation_type() != Atspi.RelationType.LABELLED_BY:
+            continue
+        for i in range(relation.get_n_targets()):
+            target = relation.get_target(i)
+            if target is not None and target.get_role() == Atspi.Role.LABEL:
+                return True
+    return False
+
+
 def overlaps(a, b):
     return a.x < b.x + b.width and b.x < a.x + a.width and a.y < b.y + b.height and \
         b.y < a.y + a.height
@@ -243,12 +280,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pid", type=int, required=True)
     parser.add_argument("--window-time", type=float, default=120)
+    parser.add_argument("--press", action="append", default=[])
+    parser.add_argument("--open", action="append", default=[])
     parser.add_argument("--field", action="append", default=[])
     parser.add_argument("--count", action="append", default=[])
+    parser.add_argument("--swatch", action="append", default=[])
     options = parser.parse_args()
 
     Atspi.init()
-    reader = Reader(options.pid)
+    reader = Reader(options.pid, options.swatch)
     listener = Atspi.EventListener.new(reader.caret_moved)
     listener.register("object:text-caret-moved")
 
@@ -260,12 +300,20 @@ def main():
                        lambda: True if any(n.get_name() for n, _ in reader.objects(app)) else None,
                        options.window_time) is None:
         return 2
+    # The windows of the start as they came up, then with those the buttons and commands open.
+    objects = 0
+    if options.press or options.open:
+        objects += reader.read_all(app)
+    for name in options.press:
+        reader.act(app, name, {Atspi.Role.PUSH_BUTTON})
     for name in options.field:
         reader.follow_caret(app, name)
     for name in options.count:
         reader.count_characters(app, name)
+    for name in options.open:
+        reader.act(app, name, {Atspi.Role.MENU_ITEM})
     reader.pump(0.5)
-    objects = reader.read_all(app)
+    objects += reader.read_all(app)
     if options.field and reader.caret_moves == 0:
         reader.findings.append("the caret listener heard no caret move")
     if reader.application() is None:

@@ -182,11 +182,11 @@ class Reader:
                     labelled_by_a_label(relations):
                 self.findings.append(f'label "{name}" in {describe(parent)}: named by the label '
                                      'before it, not by its own text')
-            read.append((node, parent, name, role, states, showing, extents))
+            read.append((node, parent, name, role, states, showing, extents, content))
             if role in (Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.SPIN_BUTTON) and content:
                 texts.setdefault(id(parent), set()).add(content)
-        extents_of = {id(node): (showing, extents) for node, _, _, _, _, showing, extents in read}
-        for node, parent, name, role, states, showing, extents in read:
+        extents_of = {id(entry[0]): (entry[5], entry[6]) for entry in read}
+        for node, parent, name, role, states, showing, extents, content in read:
             what = f'{role.value_nick} "{name}" in {describe(parent)}'
             if "&" in name:
                 self.findings.append(f"{what}: the name reads the '&' of a keyboard mnemonic")
@@ -194,7 +194,7 @@ class Reader:
                 continue
             if states.contains(Atspi.StateType.ENABLED) and not name.strip():
                 self.findings.append(f"{what}: an input without a name")
-            if name and name in texts.get(id(parent), set()) - {self.read_text(node)}:
+            if name and name in texts.get(id(parent), set()) - {content}:
                 self.findings.append(f"{what}: named by what a field beside it holds")
             around = extents_of.get(id(parent))
             if extents and around and around[0] and around[1] and not overlaps(extents, around[1]):
@@ -327,4 +327,9 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except GLib.Error as error:
+        # A query the program never answered (it hangs or ended): what a screen reader meets.
+        print(f"the program stopped answering: {error.message}")
+        sys.exit(1)

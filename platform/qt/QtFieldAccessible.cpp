@@ -89,14 +89,9 @@ class LineEditAccessible : public FieldAccessible, public LineFieldText {
         : FieldAccessible(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        switch (type) {
-            case QAccessible::TextInterface:
-                return static_cast<QAccessibleTextInterface*>(this);
-            case QAccessible::EditableTextInterface:
-                return static_cast<QAccessibleEditableTextInterface*>(this);
-            default:
-                return QAccessibleWidget::interface_cast(type);
-        }
+        if (void* text = TextInterfaceCast(type))
+            return text;
+        return QAccessibleWidget::interface_cast(type);
     }
     // The value is the text as shown: a password field's mask characters, nothing for a field
     // that shows nothing. The text field of a combo box that takes free text is read by the
@@ -142,16 +137,11 @@ class SpinAccessible : public FieldAccessible,
     explicit SpinAccessible(QSpinBox* spin) : FieldAccessible(spin, QAccessible::SpinBox) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        switch (type) {
-            case QAccessible::ValueInterface:
-                return static_cast<QAccessibleValueInterface*>(this);
-            case QAccessible::TextInterface:
-                return static_cast<QAccessibleTextInterface*>(this);
-            case QAccessible::EditableTextInterface:
-                return static_cast<QAccessibleEditableTextInterface*>(this);
-            default:
-                return QAccessibleWidget::interface_cast(type);
-        }
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        if (void* text = TextInterfaceCast(type))
+            return text;
+        return QAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)

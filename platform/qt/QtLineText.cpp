@@ -106,6 +106,17 @@ void LineFieldText::setSelection(int index, int start, int end) {
     field->setSelection(start, end - start);
 }
 
+void* LineFieldText::TextInterfaceCast(QAccessible::InterfaceType type) {
+    switch (type) {
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        case QAccessible::EditableTextInterface:
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        default:
+            return nullptr;
+    }
+}
+
 int LineFieldText::cursorPosition() const {
     const QLineEdit* field = Field();
     return field ? field->cursorPosition() : 0;

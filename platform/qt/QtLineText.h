@@ -40,6 +40,9 @@ class LineFieldText : public QAccessibleTextInterface, public QAccessibleEditabl
     void replaceText(int start, int end, const QString& text) override;
 
   protected:
+    // This object as the text or editable text interface, null for any other kind (for an
+    // accessible interface's interface_cast).
+    void* TextInterfaceCast(QAccessible::InterfaceType type);
     // The field read; null for none (every query then answers as for an empty field).
     virtual QLineEdit* Field() const = 0;
     // Whether the field takes edits.

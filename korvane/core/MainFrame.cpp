@@ -1,8 +1,12 @@
 #include "korvane/core/MainFrame.h"
 
+#include <string>
+#include <utility>
+
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/TextIds.h"
 #include "korvane/drive/ToolbarLayout.h"
+#include "platform/ui/Mnemonic.h"
 
 namespace korvane {
 
@@ -50,9 +54,14 @@ void MainFrame::Decorate(TSprache& language) {
             continue;
         }
         const auto picture = data->pictures.find(gadget.bitmap);
+        // A button is read by its tool tip; where the language has none, by its menu command.
+        std::string hint = language.Text(gadget.command, false);
+        std::string name = hint;
+        if (const ui::TMenuItem* item = menu_->ItemOf(gadget.command); name.empty() && item)
+            name = ui::WithoutMnemonic(item->Caption());
         toolBar_->AddButton(gadget.command,
                             picture == data->pictures.end() ? gfx::Bitmap() : picture->second,
-                            language.Text(gadget.command, false));
+                            std::move(hint), std::move(name));
     }
     statusBar_ = std::make_unique<ui::TStatusBar>(nullptr, "StatusBar");
     toolBar_->SetParent(this);

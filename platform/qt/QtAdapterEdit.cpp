@@ -1,5 +1,6 @@
 // Single-line edit: what the user types becomes the model's text. A password field shows the
-// model's mask character for every character typed.
+// model's mask character for every character typed. Assistive tools read it through
+// QtFieldAccessible.h.
 #include <QApplication>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -8,6 +9,7 @@
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtControlAdapter.h"
+#include "platform/qt/QtFieldAccessible.h"
 #include "platform/ui/StdControls.h"
 
 namespace qtp {
@@ -47,7 +49,16 @@ void ShowMask(char mask, QLineEdit& widget) {
     delete current;
 }
 
+class EditWidget : public QLineEdit, public LabelledField {
+  public:
+    using QLineEdit::QLineEdit;
+};
+
 class EditAdapter : public AdapterOf<ui::TEdit, QLineEdit> {
+    QLineEdit* Make(ui::TEdit&, QWidget* parent, AdapterHost&) const override {
+        InstallFieldAccessibles();
+        return new EditWidget(parent);
+    }
     void Hook(ui::TEdit& edit, QLineEdit& widget, AdapterHost& host) const override {
         QObject::connect(
             &widget, &QLineEdit::textEdited, &host.Receiver(), [&edit, &host](const QString& text) {

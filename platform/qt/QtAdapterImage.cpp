@@ -1,4 +1,8 @@
-// Image: paints the model's picture, stretched, centred or at the top left.
+// Image: paints the model's picture, stretched, centred or at the top left. Assistive tools read
+// an image that runs a command when clicked (a tool bar's button) as a button they can press,
+// any other as a graphic.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QWidget>
 
@@ -12,6 +16,24 @@ namespace {
 class ImageWidget : public QWidget {
   public:
     ImageWidget(ui::TImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
+
+    // The binding, through which a press reaches the model.
+    void SetHost(AdapterHost& host) { host_ = &host; }
+    // Whether a click runs the model's command, as the adapter last saw it.
+    bool Clickable() const { return clickable_; }
+    void SetClickable(bool clickable) { clickable_ = clickable; }
+    // A click in the middle of the picture, as the mouse gives one.
+    void Press() {
+        if (!host_)
+            return;
+        ui::TImage& image = image_;
+        const int x = width() / 2;
+        const int y = height() / 2;
+        host_->UserInput(&image, [&image, x, y] {
+            image.UserMouseDown(ui::TMouseButton::Left, x, y);
+            image.UserMouseUp(ui::TMouseButton::Left, x, y);
+        });
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -30,9 +52,52 @@ class ImageWidget : public QWidget {
 
   private:
     ui::TImage& image_;
+    AdapterHost* host_ = nullptr;
+    bool clickable_ = false;
 };
 
+class ImageAccessible : public QAccessibleWidget {
+  public:
+    explicit ImageAccessible(ImageWidget* image) : QAccessibleWidget(image) {}
+
+    QAccessible::Role role() const override {
+        return Image()->Clickable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+    QStringList actionNames() const override {
+        if (!Image()->Clickable() || !Image()->isEnabled())
+            return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && Image()->Clickable() && Image()->isEnabled())
+            Image()->Press();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    ImageWidget* Image() const { return static_cast<ImageWidget*>(widget()); }
+};
+
+QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object) {
+    if (auto* image = dynamic_cast<ImageWidget*>(object))
+        return new ImageAccessible(image);
+    return nullptr;
+}
+
 class ImageAdapter : public AdapterOf<ui::TImage, ImageWidget> {
+    ImageWidget* Make(ui::TImage& image, QWidget* parent, AdapterHost& host) const override {
+        [[maybe_unused]] static const bool installed = [] {
+            QAccessible::installFactory(ImageAccessibleFactory);
+            return true;
+        }();
+        auto* widget = new ImageWidget(image, parent);
+        widget->SetHost(host);
+        widget->SetClickable(static_cast<bool>(image.OnClick));
+        return widget;
+    }
+    void Show(ui::TImage& image, ImageWidget& widget, ui::Change, AdapterHost&) const override {
+        widget.SetClickable(static_cast<bool>(image.OnClick));
+    }
     // The picture covers the control; nothing shows through.
     void Background(ui::TImage&, ImageWidget& widget) const override { widget.update(); }
 };

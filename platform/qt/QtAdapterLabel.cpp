@@ -1,4 +1,8 @@
 // Label (and static text): caption, alignment, word wrap, border; transparent unless told.
+// Assistive tools read a label by its accessible name alone (its own text), even an empty one:
+// the toolkit's own interface reads an empty label by the title of the group it lies in.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -32,7 +36,46 @@ int FrameStyleOf(ui::TBorderKind border) {
     return QFrame::NoFrame;
 }
 
+class LabelWidget : public QLabel {
+  public:
+    using QLabel::QLabel;
+};
+
+class LabelAccessible : public QAccessibleWidget {
+  public:
+    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    // A label tells the field it is the buddy of that it labels it.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        QWidget* buddy = static_cast<QLabel*>(widget())->buddy();
+        if ((match & QAccessible::Labelled) && buddy)
+            if (QAccessibleInterface* field = QAccessible::queryAccessibleInterface(buddy))
+                found.append({field, QAccessible::Labelled});
+        return found;
+    }
+};
+
+QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<LabelWidget*>(object))
+        return new LabelAccessible(label);
+    return nullptr;
+}
+
 class LabelAdapter : public AdapterOf<ui::TLabel, QLabel> {
+    QLabel* Make(ui::TLabel&, QWidget* parent, AdapterHost&) const override {
+        [[maybe_unused]] static const bool installed = [] {
+            QAccessible::installFactory(LabelAccessibleFactory);
+            return true;
+        }();
+        return new LabelWidget(parent);
+    }
     void Show(ui::TLabel& label, QLabel& widget, ui::Change change, AdapterHost&) const override {
         if (change == ui::Change::Text) {
             widget.setText(gfx::AnsiToQString(label.Caption()));

@@ -396,6 +396,10 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                 FormResizedByUser(*form);
             if (form && watched == entries_[form].client)
                 PlaceMdiArea(entries_[form]);
+            if (const auto it = entries_.find(control); event->type() == QEvent::Resize &&
+                                                        it != entries_.end() &&
+                                                        watched == it->second.client)
+                SyncChildrenShown(*control);
             break;
         case QEvent::WindowDeactivate:
             // MDI children learn it from their frame's activation; a top-level window here.

@@ -99,6 +99,10 @@ class QtBinding : public QObject,
     void Sync(Entry& e, ui::Change change);
     void SyncControl(Entry& e, ui::Change change);
     void SyncColors(Entry& e);
+    // Shows the control's widget while its model is visible and it lies at least partly inside
+    // its parent's client area; hides it otherwise.
+    void SyncShown(Entry& e);
+    void SyncChildrenShown(ui::TControl& parent);
     // An MDI parent's area for its children: the client area between its top and bottom
     // strips, with the minimised children lined up along its bottom.
     void PlaceMdiArea(Entry& e);
@@ -107,6 +111,7 @@ class QtBinding : public QObject,
     void SyncLabelBuddy(Entry& e);
     void SyncLabelledNames(Entry& e);
     void SyncNamedBy(const ui::TControl& label, ui::TControl& root);
+    void SyncNamesWithin(ui::TControl& root);
     void SyncOrder(Entry& e);
     void StackChildren(ui::TControl& parent);
     static void TrackMovesFor(const ui::TControl& control, QWidget& widget);

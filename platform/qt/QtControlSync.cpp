@@ -52,11 +52,11 @@ void QtBinding::SyncControl(Entry& e, ui::Change change) {
     switch (change) {
         case ui::Change::Bounds:
             w.setGeometry(c.Left(), c.Top(), c.Width(), c.Height());
+            SyncShown(e);          // it may have moved out of sight or into it
             SyncLabelledNames(e);  // a field may have moved next to another label
             break;
         case ui::Change::Visible:
-            if (!e.adapter->OwnsVisibility())
-                w.setVisible(c.Visible());
+            SyncShown(e);
             SyncLabelledNames(e);
             return;
         case ui::Change::Enabled:
@@ -96,6 +96,30 @@ void QtBinding::SyncControl(Entry& e, ui::Change change) {
     e.adapter->Sync(c, w, change, *this);
 }
 
+// A control is shown while its model is visible and some of it lies inside the client area of
+// its parent: what lies wholly outside (below a collapsed group, beyond a window's lower edge) is
+// out of sight, and assistive tools must not read it as showing. A control without extent
+// follows its model.
+void QtBinding::SyncShown(Entry& e) {
+    if (e.adapter->OwnsVisibility())
+        return;
+    QWidget& w = *e.widget;
+    bool shown = e.control->Visible();
+    if (shown && w.parentWidget() && !w.geometry().isEmpty())
+        shown = w.geometry().intersects(w.parentWidget()->rect());
+    if (w.isHidden() == shown)
+        w.setVisible(shown);
+}
+
+// The parent's client area changed its size: its children come into sight or leave it.
+void QtBinding::SyncChildrenShown(ui::TControl& parent) {
+    SyncScope scope(syncing_);
+    for (ui::TControl* child : parent.Controls())
+        if (auto it = entries_.find(child);
+            it != entries_.end() && it->second.widget && it->second.adapter)
+            SyncShown(it->second);
+}
+
 // Font and text colour; the background is the kind's (or the form's) business.
 void QtBinding::SyncColors(Entry& e) {
     ui::TControl& c = *e.control;
@@ -112,10 +136,11 @@ void QtBinding::SyncAccessibleName(Entry& e) {
     SyncLabelBuddy(e);
 }
 
-// The accessibility bridge reports which label labels a field: a combo box or spin edit knows its
-// label itself; the label before any other field has the field as its buddy ("labelled by" and
-// "label for"). A heading that names several fields of a column is no one field's buddy. A label
-// gives up a field it no longer names.
+// The accessibility bridge reports which label labels a field: a combo box, spin edit or edit
+// knows its label itself (a label is the buddy of one field only, and a field in another's place
+// shares its label); the label before any other field has the field as its buddy ("labelled by"
+// and "label for"). A heading that names several fields of a column is no one field's buddy. A
+// label gives up a field it no longer names.
 void QtBinding::SyncLabelBuddy(Entry& e) {
     const ui::TControl* named = AccessibleLabelOf(*e.control);
     QWidget* labelWidget = named ? WidgetOf(*named) : nullptr;
@@ -152,6 +177,15 @@ void QtBinding::SyncNamedBy(const ui::TControl& label, ui::TControl& root) {
             child->AccessibleLabel() == &label && it != entries_.end() && it->second.widget)
             SyncAccessibleName(it->second);
         SyncNamedBy(label, *child);
+    }
+}
+
+// Renames every control on `root`, at any depth.
+void QtBinding::SyncNamesWithin(ui::TControl& root) {
+    for (ui::TControl* child : root.Controls()) {
+        if (auto it = entries_.find(child); it != entries_.end() && it->second.widget)
+            SyncAccessibleName(it->second);
+        SyncNamesWithin(*child);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "platform/qt/QtLineText.h"
+
 namespace qtp {
 
 namespace {
@@ -79,25 +81,67 @@ class ComboAccessible : public FieldAccessible {
     QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
-// A spin edit: a value within its range, and the text of its field.
+// A one-line edit: an editable text whose value is its text as shown, with the text of
+// LineFieldText.
+class LineEditAccessible : public FieldAccessible, public LineFieldText {
+  public:
+    explicit LineEditAccessible(QLineEdit* edit)
+        : FieldAccessible(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (void* text = TextInterfaceCast(type))
+            return text;
+        return QAccessibleWidget::interface_cast(type);
+    }
+    // The value is the text as shown: a password field's mask characters, nothing for a field
+    // that shows nothing. The text field of a combo box that takes free text is read by the
+    // combo box's name.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (auto* combo = qobject_cast<QComboBox*>(widget()->parentWidget());
+                combo && combo->lineEdit() == widget())
+                if (QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo))
+                    return box->text(QAccessible::Name);
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        return Edit()->echoMode() == QLineEdit::NoEcho ? QString() : Edit()->displayText();
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value)
+            replaceText(0, characterCount(), text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = Edit()->isReadOnly();
+        s.editable = !Edit()->isReadOnly();
+        s.passwordEdit = Edit()->echoMode() != QLineEdit::Normal;
+        s.selectableText = true;
+        return s;
+    }
+
+  protected:
+    QLineEdit* Field() const override { return Edit(); }
+
+  private:
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// A spin edit: a value within its range, and the text, caret and selection of its own field. The
+// toolkit gives that inner field no accessible interface, so they are read from the field itself.
 class SpinAccessible : public FieldAccessible,
                        public QAccessibleValueInterface,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
+                       public LineFieldText {
   public:
     explicit SpinAccessible(QSpinBox* spin) : FieldAccessible(spin, QAccessible::SpinBox) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        switch (type) {
-            case QAccessible::ValueInterface:
-                return static_cast<QAccessibleValueInterface*>(this);
-            case QAccessible::TextInterface:
-                return static_cast<QAccessibleTextInterface*>(this);
-            case QAccessible::EditableTextInterface:
-                return static_cast<QAccessibleEditableTextInterface*>(this);
-            default:
-                return QAccessibleWidget::interface_cast(type);
-        }
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        if (void* text = TextInterfaceCast(type))
+            return text;
+        return QAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
@@ -117,58 +161,20 @@ class SpinAccessible : public FieldAccessible,
     QVariant minimumValue() const override { return Spin()->minimum(); }
     QVariant minimumStepSize() const override { return Spin()->singleStep(); }
 
-    // The text is the spin edit's own field's.
-    void selection(int index, int* start, int* end) const override {
-        Text()->selection(index, start, end);
-    }
-    int selectionCount() const override { return Text()->selectionCount(); }
-    void addSelection(int start, int end) override { Text()->addSelection(start, end); }
-    void removeSelection(int index) override { Text()->removeSelection(index); }
-    void setSelection(int index, int start, int end) override {
-        Text()->setSelection(index, start, end);
-    }
-    int cursorPosition() const override { return Text()->cursorPosition(); }
-    void setCursorPosition(int position) override { Text()->setCursorPosition(position); }
-    QString text(int start, int end) const override { return Text()->text(start, end); }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                             int* end) const override {
-        return Text()->textBeforeOffset(offset, type, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                            int* end) const override {
-        return Text()->textAfterOffset(offset, type, start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                         int* end) const override {
-        return Text()->textAtOffset(offset, type, start, end);
-    }
-    int characterCount() const override { return Text()->characterCount(); }
-    QRect characterRect(int offset) const override { return Text()->characterRect(offset); }
-    int offsetAtPoint(const QPoint& point) const override { return Text()->offsetAtPoint(point); }
-    void scrollToSubstring(int start, int end) override { Text()->scrollToSubstring(start, end); }
-    QString attributes(int offset, int* start, int* end) const override {
-        return Text()->attributes(offset, start, end);
-    }
-    void deleteText(int start, int end) override { EditableText()->deleteText(start, end); }
-    void insertText(int offset, const QString& text) override {
-        EditableText()->insertText(offset, text);
-    }
-    void replaceText(int start, int end, const QString& text) override {
-        EditableText()->replaceText(start, end, text);
-    }
+  protected:
+    QLineEdit* Field() const override { return Spin()->findChild<QLineEdit*>(); }
+    bool Editable() const override { return !Spin()->isReadOnly(); }
 
   private:
     QSpinBox* Spin() const { return static_cast<QSpinBox*>(widget()); }
-    QAccessibleInterface* Field() const {
-        return QAccessible::queryAccessibleInterface(Spin()->findChild<QLineEdit*>());
-    }
-    QAccessibleTextInterface* Text() const { return Field()->textInterface(); }
-    QAccessibleEditableTextInterface* EditableText() const {
-        return Field()->editableTextInterface();
-    }
 };
 
+// The field inside a spin box is read through the spin box.
+constexpr const char* kSpinBoxField = "qt_spinbox_lineedit";
+
 QAccessibleInterface* FieldAccessibleFactory(const QString&, QObject* object) {
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        return edit->objectName() == kSpinBoxField ? nullptr : new LineEditAccessible(edit);
     if (!dynamic_cast<LabelledField*>(object))
         return nullptr;
     if (auto* combo = qobject_cast<QComboBox*>(object))

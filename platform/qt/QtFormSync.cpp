@@ -34,6 +34,7 @@ void QtBinding::SyncForm(Entry& e, ui::Change change) {
         case ui::Change::Text:
             w.setWindowTitle(AnsiToQString(form.Caption()));
             SyncAccessibleName(e);
+            SyncNamesWithin(form);  // the fields without a label are read by the title
             break;
         case ui::Change::Color:
         case ui::Change::Font:

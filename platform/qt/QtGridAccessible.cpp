@@ -65,7 +65,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
         return row >= 0 && col >= 0 && row < grid_.RowCount() && col < grid_.ColCount();
     }
     bool Selected(int row, int col) const {
-        if (row < grid_.FixedRows() || col < grid_.FixedCols() || row != grid_.Row())
+        if (!Holds(row, col) || row < grid_.FixedRows() || col < grid_.FixedCols() ||
+            row != grid_.Row())
             return false;
         return col == grid_.Col() || (grid_.Options() & ui::goRowSelect);
     }
@@ -199,14 +200,15 @@ bool CellAccessible::isSelected() const {
     return isValid() && table_.Selected(row_, col_);
 }
 
+// A cell the grid no longer holds has no headers.
 QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const {
-    if (table_.Grid().FixedRows() == 0 || row_ < table_.Grid().FixedRows())
+    if (!isValid() || table_.Grid().FixedRows() == 0 || row_ < table_.Grid().FixedRows())
         return {};
     return {table_.cellAt(0, col_)};
 }
 
 QList<QAccessibleInterface*> CellAccessible::rowHeaderCells() const {
-    if (table_.Grid().FixedCols() == 0 || col_ < table_.Grid().FixedCols())
+    if (!isValid() || table_.Grid().FixedCols() == 0 || col_ < table_.Grid().FixedCols())
         return {};
     return {table_.cellAt(row_, 0)};
 }

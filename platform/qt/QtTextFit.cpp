@@ -13,6 +13,7 @@
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/ui/ListControls.h"
+#include "platform/ui/Mnemonic.h"
 #include "platform/ui/StringGrid.h"
 
 namespace qtp {
@@ -30,10 +31,8 @@ constexpr int kTitleBarButtons = 100;
 constexpr int kCellMargin = 2;
 
 // The text a button shows: mnemonic marks are not drawn, "&&" is one "&".
-QString WithoutMnemonics(QString text) {
-    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
-        .remove('&')
-        .replace('\x01', '&');
+QString WithoutMnemonics(const QString& text) {
+    return gfx::AnsiToQString(ui::WithoutMnemonic(gfx::QStringToAnsi(text)));
 }
 
 int Advance(const QWidget& w, const QString& text) {

@@ -13,12 +13,14 @@ TToolBar::~TToolBar() {
     buttons_.clear();
 }
 
-void TToolBar::AddButton(int command, const gfx::Bitmap& picture, std::string hint) {
+void TToolBar::AddButton(int command, const gfx::Bitmap& picture, std::string hint,
+                         std::string name) {
     // Made complete before it joins the bar, so an observer of a shown bar sees a picture.
     auto button = std::make_unique<TImage>(nullptr, "ToolButton" + std::to_string(command));
     button->SetBounds(nextLeft_, 3, kButtonWidth, kButtonHeight);
     button->SetCenter(true);
     button->SetPicture(picture);
+    button->SetAccessibleName(name.empty() ? hint : std::move(name));
     button->SetHint(std::move(hint));
     button->OnClick = [this, command] {
         if (onCommand_)

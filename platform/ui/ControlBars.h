@@ -25,7 +25,9 @@ class TToolBar : public TPanel {
     ~TToolBar() override;
 
     // A button showing `picture` that sends `command`; `hint` is shown as its tool tip.
-    void AddButton(int command, const gfx::Bitmap& picture, std::string hint);
+    // Assistive tools read the button by `name`, or by its hint where no name is given.
+    void AddButton(int command, const gfx::Bitmap& picture, std::string hint,
+                   std::string name = {});
     // A gap of `width` dialog-style units (pixels here).
     void AddSeparator(int width);
 

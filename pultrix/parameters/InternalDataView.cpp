@@ -111,6 +111,13 @@ InternalDataView::InternalDataView(ui::TPanel& panel)
           &ListBoxBlocksF, &ListBoxOle, &ListBoxSingleSend, &ListBoxStatusC, &ListBoxStatusF})
         list->SetColor(gfx::clBlack);
     CBSendBlock.SetChecked(true);
+    // The lists without a label of their own are read by what they hold.
+    ListBoxMessages.SetAccessibleName("Messages");
+    ListBoxBlocksC.SetAccessibleName("Block writes C");
+    ListBoxBlocksF.SetAccessibleName("Block writes F");
+    ListBoxSingleSend.SetAccessibleLabel(&GroupSingleSend);
+    ListBoxStatusC.SetAccessibleName("Status texts C");
+    ListBoxStatusF.SetAccessibleName("Status texts F");
 }
 
 void InternalDataView::Show(const InternalData& data) {

@@ -99,6 +99,8 @@ std::map<std::string, std::vector<TextSetter>> LanguageTargets(PultrixProgram& p
         add("RadioBox1FormSetup", Caption(row.DataFileButton));
         add("Selection1FormSetup", Item(row.Selection, 0));
         add("Selection2FormSetup", Item(row.Selection, 1));
+        // The list of the files chosen by hand is read by that choice.
+        add("Selection2FormSetup", [&set](const std::string&) { set.NameFieldsByHeadings(); });
         add("ButtonAddFormSetup", Caption(row.BTAdd));
         add("ButtonClearFormSetup", Caption(row.BTClear));
     }

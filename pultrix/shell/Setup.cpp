@@ -1,6 +1,7 @@
 #include "pultrix/shell/Setup.h"
 
 #include <cctype>
+#include <utility>
 
 #include "platform/ui/Layout.h"
 #include "pultrix/shell/PultrixHost.h"
@@ -187,16 +188,30 @@ void TFormSet::NameFieldsByHeadings() {
     for (const auto& row : rows_) {
         if (!row)
             continue;
-        std::string tick;
-        for (const std::string& part :
-             {SET_L1.Heading(kActivate), channel, row->Activate.Caption()})
-            if (!part.empty())
-                tick += (tick.empty() ? "" : " ") + part;
-        row->Activate.SetAccessibleName(tick);
-        row->UnitAddress.SetAccessibleLabel(&SET_L1.Label(kUnit));
-        row->Port.SetAccessibleLabel(&SET_L1.Label(kPort));
-        row->BaudRate.SetAccessibleLabel(&SET_L1.Label(kBaudRate));
-        row->LineFormat.SetAccessibleLabel(&SET_L1.Label(kParity));
+        // What names a control and the row's channel: "Unit channel 2", so that the rows read
+        // apart.
+        const auto inRow = [&](const std::string& what) {
+            std::string name;
+            for (const std::string& part : {what, channel, row->Activate.Caption()})
+                if (!part.empty())
+                    name += (name.empty() ? "" : " ") + part;
+            return name;
+        };
+        row->Activate.SetAccessibleName(inRow(SET_L1.Heading(kActivate)));
+        // The fields are labelled by their column's heading, and each says its channel.
+        const std::pair<ui::TControl*, Column> fields[] = {{&row->UnitAddress, kUnit},
+                                                           {&row->Port, kPort},
+                                                           {&row->BaudRate, kBaudRate},
+                                                           {&row->LineFormat, kParity}};
+        for (const auto& [field, column] : fields) {
+            field->SetAccessibleLabel(&SET_L1.Label(column));
+            field->SetAccessibleName(inRow(SET_L1.Heading(column)));
+        }
+        row->IpAddress.SetAccessibleLabel(&row->IpCaption);
+        row->IpAddress.SetAccessibleName(inRow(row->IpCaption.Caption()));
+        // The list of the device files chosen by hand stands beside its choice, "Manual".
+        row->FileNameMan.SetAccessibleName(
+            inRow(row->Selection.Count() > 1 ? row->Selection.Item(1) : std::string()));
     }
 }
 

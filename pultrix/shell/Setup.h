@@ -65,6 +65,13 @@ class TFormSet : public ui::TForm {
         return *rows_.at(static_cast<std::size_t>(channel - 1));
     }
 
+    // The channel rows' fields lie in their rows' group boxes, apart from the headings over
+    // them: each is labelled by its heading and named by its heading and channel ("Port channel
+    // 2"), as the Activate ticks are ("Activate channel 1"), the IP address by its caption and
+    // channel, and the list of device files chosen by hand by its choice ("Manual channel 1").
+    // Again at every change of the headings' text, and when a language gives the choice its texts.
+    void NameFieldsByHeadings();
+
     // Handlers of the channel rows (channel 1 to 4).
     void ActivateClick(int channel);
     void PortChange(int channel);
@@ -141,11 +148,6 @@ class TFormSet : public ui::TForm {
   private:
     // Gives the delay field back the delay applied last.
     void RestoreDelay();
-    // The channel rows' fields lie in their rows' group boxes, apart from the headings over
-    // them: each is named and labelled by its heading ("Port"), the Activate ticks by their
-    // heading and channel ("Activate channel 1"). Again at every change of the headings' text.
-    void NameFieldsByHeadings();
-
     TFormMain& main_;
     PultrixHost& host_;
     std::array<std::unique_ptr<ChannelRow>, kChannels> rows_;

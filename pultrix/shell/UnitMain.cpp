@@ -6,6 +6,7 @@
 #include "platform/runtime/EventLoop.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Mnemonic.h"
 #include "pultrix/shell/Pictures.h"
 #include "pultrix/shell/PultrixProgram.h"
 
@@ -118,6 +119,8 @@ void TFormMain::LayOut() {
         {Image3, 300, 136, 70, 25},
     });
     Main_LB_Status.SetHint("Communication status box");
+    // No label stands by the log: it is read by its tool tip.
+    Main_LB_Status.SetAccessibleName(Main_LB_Status.Hint());
     gfx::TFont bold = Main_LB_Status.Font();
     bold.Style = gfx::fsBold;
     Main_LB_Status.SetFont(bold);
@@ -231,11 +234,8 @@ void TFormMain::RefreshCommView() {
 }
 
 void TFormMain::LogNotAvailable(const std::string& caption) {
-    std::string name;
-    for (char c : caption)
-        if (c != '&')
-            name += c;
-    Sequencer.AddAndSelectLogLine("\"" + name + "\" is not available in this version");
+    Sequencer.AddAndSelectLogLine("\"" + ui::WithoutMnemonic(caption) +
+                                  "\" is not available in this version");
     RefreshCommView();
 }
 

@@ -11,18 +11,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtAccessibleName.h"
+#include "platform/ui/ControlBars.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/TabControls.h"
 #include "platform/ui/ValueControls.h"
 #include "tests/platform/qt/QtWindowTest.h"
 
@@ -264,6 +270,226 @@ TEST_F(QtAccessibilityTest, APasswordFieldMasksWithItsOwnCharacter) {
     EXPECT_EQ(field->displayText(), "Kru");
 }
 
+// A screen reader follows the caret: after every key it reads the text and caret of the field
+// with the focus. A spin edit answers every text query from its own field, and an edit through
+// the bus reaches the model as typed text does.
+TEST_F(QtAccessibilityTest, ASpinEditAnswersTheScreenReaderThatFollowsItsCaret) {
+    auto* spin = Widget<QSpinBox>(form.unit);
+    ASSERT_NE(spin, nullptr);
+    QStringList heard;  // "caret/text" after each key
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        Pump();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == spin || spin->isAncestorOf(focused));
+        QAccessibleTextInterface* text = Accessible(form.unit)->textInterface();
+        ASSERT_NE(text, nullptr);
+        heard << QString("%1/%2").arg(text->cursorPosition()).arg(text->text(0, -1));
+    };
+    form.unit.SetValue(12);
+    Pump();
+    QApplication::setActiveWindow(window);
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(4, spin->height() / 2));
+    press(Qt::Key_End);
+    press(Qt::Key_Home);
+    press(Qt::Key_Up);
+    EXPECT_EQ(form.unit.Value(), 13);
+    ASSERT_EQ(heard.size(), 3);
+    EXPECT_EQ(heard[0], "2/12");
+    EXPECT_EQ(heard[1], "0/12");
+    EXPECT_TRUE(heard[2].endsWith("/13")) << heard[2].toStdString();
+
+    QAccessibleInterface* field = Accessible(form.unit);
+    QAccessibleTextInterface* text = field->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 2);
+    EXPECT_EQ(text->text(0, -1), "13");
+    EXPECT_EQ(text->text(1, 2), "3");
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), "13");
+    text->setCursorPosition(1);
+    EXPECT_EQ(text->cursorPosition(), 1);
+    text->setSelection(0, 0, 1);
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 1));
+    const QRect first = text->characterRect(0);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_TRUE(QRect(spin->mapToGlobal(QPoint(0, 0)), spin->size()).contains(first));
+    EXPECT_LE(text->offsetAtPoint(first.center()), 1);
+    EXPECT_TRUE(text->characterRect(2).isNull());
+
+    // The word at the caret at the end of the text, and the one before it.
+    EXPECT_EQ(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), "");
+    EXPECT_EQ(std::pair(start, end), std::pair(2, 2));
+    EXPECT_EQ(text->textBeforeOffset(2, QAccessible::WordBoundary, &start, &end), "13");
+
+    field->editableTextInterface()->replaceText(0, 2, "42");
+    Pump();
+    EXPECT_EQ(form.unit.Value(), 42);
+    EXPECT_TRUE(reported.empty());
+}
+
+// An edit's text as a screen reader reads it by pieces, also at the end of the text where the
+// caret stands after typing, and an edit through the bus that reaches the model as typing does.
+TEST_F(QtAccessibilityTest, AnEditAnswersEveryPieceOfItsTextAndTakesEditsAsTyping) {
+    std::vector<std::string> changes;
+    form.ip.OnChange = [&] { changes.push_back(form.ip.Text()); };
+    form.ip.SetText("10.0.0.1 rack");
+    Pump();
+    changes.clear();
+    QAccessibleInterface* field = Accessible(form.ip);
+    QAccessibleTextInterface* text = field->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int length = text->characterCount();
+    ASSERT_EQ(length, 13);
+    struct Case {
+        QAccessible::TextBoundaryType boundary;
+        int offset;
+        QString before, at, after;
+    };
+    const Case cases[] = {
+        {QAccessible::CharBoundary, 0, "", "1", "0"},
+        {QAccessible::CharBoundary, length, "k", "", ""},
+        {QAccessible::WordBoundary, length, "rack", "", ""},
+        {QAccessible::WordBoundary, 10, " ", "rack", ""},
+        {QAccessible::SentenceBoundary, length, "10.0.0.1 rack", "", ""},
+        {QAccessible::LineBoundary, 3, "", "10.0.0.1 rack", ""},
+        {QAccessible::WordBoundary, -1, "rack", "", ""},  // -1: the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.boundary) + " at " + std::to_string(c.offset));
+        int start = 0;
+        int end = 0;
+        EXPECT_EQ(text->textBeforeOffset(c.offset, c.boundary, &start, &end), c.before);
+        EXPECT_EQ(text->textAtOffset(c.offset, c.boundary, &start, &end), c.at);
+        EXPECT_EQ(text->textAfterOffset(c.offset, c.boundary, &start, &end), c.after);
+    }
+    field->editableTextInterface()->replaceText(9, 13, "rack 2");
+    Pump();
+    EXPECT_EQ(form.ip.Text(), "10.0.0.1 rack 2");
+    EXPECT_EQ(changes, std::vector<std::string>{"10.0.0.1 rack 2"});
+    form.ip.SetReadOnly(true);
+    Pump();
+    field->editableTextInterface()->deleteText(0, 3);
+    Pump();
+    EXPECT_EQ(form.ip.Text(), "10.0.0.1 rack 2");
+    EXPECT_TRUE(field->state().readOnly);
+}
+
+// A caption's keyboard mnemonic is shown underlined, never read: "&&" reads as one '&'. A label
+// shows its text as it stands.
+TEST_F(QtAccessibilityTest, CaptionsAreReadWithoutTheirKeyboardMnemonic) {
+    ui::TForm window("Captions");
+    window.SetBounds(0, 0, 500, 300);
+    ui::TButton button(&window, "Read0x", "&Read 0x [01]");
+    ui::TCheckBox tick(&window, "SendE", "Sende &e");
+    ui::TRadioButton choice(&window, "Help", "&Hilfe");
+    ui::TGroupBox group(&window, "Group", " &Datei ");
+    ui::TRadioGroup levels(&window, "Levels", "R&&D");
+    ui::TPageControl pages(&window, "Pages");
+    ui::TTabSheet sheet(&pages, "Sheet", "&Werte");
+    ui::TLabel label(&window, "Note", "Tom && Jerry");
+    button.SetBounds(8, 8, 100, 25);
+    tick.SetBounds(8, 40, 100, 17);
+    choice.SetBounds(8, 64, 100, 17);
+    group.SetBounds(120, 8, 150, 60);
+    levels.SetBounds(120, 80, 150, 60);
+    pages.SetBounds(280, 8, 200, 150);
+    label.SetBounds(8, 200, 100, 13);
+    binding.Attach(window);
+    window.Show();
+    Pump();
+    const std::pair<const ui::TControl*, QString> names[] = {
+        {&button, "Read 0x [01]"}, {&tick, "Sende e"}, {&choice, "Hilfe"},
+        {&group, " Datei "},       {&levels, "R&D"},   {&sheet, "Werte"},
+        {&label, "Tom && Jerry"},
+    };
+    for (const auto& [control, name] : names)
+        EXPECT_EQ(Accessible(*control)->text(QAccessible::Name), name) << control->Name();
+}
+
+// What lies out of sight is not reported as showing: the part of a group below its lower edge
+// (a collapsed group) and a control below the window's lower edge. Each shows again when the
+// user makes room for it.
+TEST_F(QtAccessibilityTest, ControlsOutOfSightAreNotReportedAsShowing) {
+    ui::TForm window("Folding");
+    window.SetClientWidth(300);
+    window.SetClientHeight(200);
+    ui::TGroupBox group(&window, "GroupBoxFile", " File ");
+    ui::TButton expand(&group, "BTExpand", "->");
+    ui::TLabel date(&group, "LabelDate", "Date");
+    ui::TMemo comment(&group, "Comment");
+    ui::TButton update(&window, "BTUpdate", "Update");
+    group.SetBounds(8, 8, 280, 60);
+    expand.SetBounds(8, 20, 40, 25);
+    date.SetBounds(8, 100, 60, 13);
+    comment.SetBounds(8, 120, 200, 60);
+    update.SetBounds(8, 203, 60, 25);
+    expand.OnClick = [&] {
+        const bool open = group.Height() == 60;
+        group.SetHeight(open ? 190 : 60);
+        window.SetClientHeight(open ? 240 : 200);
+    };
+    binding.Attach(window);
+    window.Show();
+    Pump();
+    const auto showing = [&](const ui::TControl& control) {
+        const QAccessible::State state = Accessible(control)->state();
+        return !state.invisible && !state.offscreen;
+    };
+    const auto expect = [&](bool folded) {
+        EXPECT_TRUE(showing(expand));
+        for (const ui::TControl* control :
+             std::initializer_list<const ui::TControl*>{&date, &comment, &update})
+            EXPECT_EQ(showing(*control), !folded) << control->Name();
+    };
+    expect(true);
+    Click(binding.WidgetOf(expand), QPoint(10, 10));
+    expect(false);
+    Click(binding.WidgetOf(expand), QPoint(10, 10));
+    expect(true);
+    EXPECT_TRUE(date.Visible());
+}
+
+// A tool bar's picture buttons are buttons that assistive tools read by their tool tips (or the
+// name given for them) and press; a plain picture is a graphic.
+TEST_F(QtAccessibilityTest, AToolBarsPicturesAreButtonsReadByTheirToolTips) {
+    ui::TForm window("Frame");
+    window.SetBounds(0, 0, 300, 100);
+    std::vector<int> sent;
+    ui::TToolBar bar(&window, "Toolbar", [&](int command) { sent.push_back(command); });
+    const gfx::Bitmap picture(16, 16, gfx::Rgb(255, 0, 0));
+    bar.AddButton(10, picture, "Opens a file");
+    bar.AddButton(20, picture, "", "Exit");
+    bar.SetBounds(0, 0, 300, ui::TToolBar::kBarHeight);
+    ui::TImage logo(&window, "Logo");
+    logo.SetBounds(8, 40, 32, 32);
+    binding.Attach(window);
+    window.Show();
+    Pump();
+    QAccessibleInterface* open = Accessible(*bar.ButtonOf(10));
+    QAccessibleInterface* exit = Accessible(*bar.ButtonOf(20));
+    EXPECT_EQ(open->role(), QAccessible::Button);
+    EXPECT_EQ(open->text(QAccessible::Name), "Opens a file");
+    EXPECT_EQ(exit->text(QAccessible::Name), "Exit");
+    EXPECT_EQ(Accessible(logo)->role(), QAccessible::Graphic);
+    EXPECT_TRUE(Accessible(logo)->actionInterface()->actionNames().isEmpty());
+
+    ASSERT_EQ(open->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    open->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Pump();
+    EXPECT_EQ(sent, std::vector<int>{10});
+    bar.ButtonOf(20)->SetEnabled(false);
+    Pump();
+    EXPECT_TRUE(exit->actionInterface()->actionNames().isEmpty());
+    exit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Pump();
+    EXPECT_EQ(sent, std::vector<int>{10});
+}
+
 // The label before a field: on the same parent, left of it on the same row, else above it;
 // the nearest one wins; another control in between makes it some other control's label.
 TEST(LabelBeforeTest, PicksTheNearestLabelLeftThenAbove) {
@@ -288,6 +514,11 @@ TEST(LabelBeforeTest, PicksTheNearestLabelLeftThenAbove) {
         {"another control between, above", {{100, 0, 180, 13}}, "", {{100, 20, 200, 41}}},
         {"another control between, left", {{0, 54, 40, 67}}, "", {{50, 50, 90, 71}}},
         {"a control beside the space does not block", {{10, 54, 90, 67}}, "L0", {{10, 0, 90, 40}}},
+        {"a group's frame drawn around label and field",
+         {{10, 54, 90, 67}},
+         "L0",
+         {{0, 30, 300, 100}}},
+        {"a list in the field's place", {{10, 54, 90, 67}}, "L0", {{100, 50, 200, 150}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,6 +539,51 @@ TEST(LabelBeforeTest, PicksTheNearestLabelLeftThenAbove) {
         edit.SetBounds(field.Left, field.Top, field.Width(), field.Height());
         EXPECT_EQ(qtp::AccessibleNameOf(edit), c.expected);
     }
+}
+
+// A label is read by its own text, even an empty one, never by the label or value before it: a
+// value shown right of its caption, an empty status line below them and its empty detail line.
+TEST(LabelBeforeTest, ALabelIsReadByItsOwnText) {
+    ui::TForm form("F");
+    ui::TLabel caption(&form, "Label3", "Checksum:");
+    ui::TLabel value(&form, "Label7", "01FD8798");
+    ui::TLabel status(&form, "Label4");
+    ui::TLabel detail(&form, "Label8");
+    caption.SetBounds(12, 64, 90, 13);
+    value.SetBounds(106, 64, 225, 13);
+    status.SetBounds(12, 80, 319, 13);
+    detail.SetBounds(107, 80, 224, 13);
+    for (const ui::TLabel* label : {&caption, &value, &status, &detail}) {
+        EXPECT_EQ(qtp::AccessibleNameOf(*label), label->Caption()) << label->Name();
+        EXPECT_EQ(qtp::AccessibleLabelOf(*label), nullptr) << label->Name();
+    }
+    status.SetCaption("No connection established");
+    EXPECT_EQ(qtp::AccessibleNameOf(status), "No connection established");
+    EXPECT_EQ(qtp::AccessibleNameOf(detail), "");
+}
+
+// A heading over a column of fields names every row's field; a field that no label names is read
+// by its window's title (the one list of a dialog).
+TEST(LabelBeforeTest, AHeadingNamesItsColumnAndTheTitleALonelyField) {
+    ui::TForm form("Curves");
+    form.SetCaption("Curves");
+    ui::TLabel heading(&form, "HeadingMin", "Min");
+    heading.SetBounds(102, 10, 50, 9);
+    std::vector<std::unique_ptr<ui::TEdit>> rows;
+    for (int row = 0; row < 3; ++row) {
+        rows.push_back(std::make_unique<ui::TEdit>(&form, "Min" + std::to_string(row)));
+        rows.back()->SetBounds(102, 24 + 14 * row, 50, 12);
+    }
+    ui::TButton other(&form, "Other", "Other");
+    other.SetBounds(200, 24, 50, 12);  // another column's control blocks nothing here
+    ui::TListBox list(&form, "List");
+    list.SetBounds(8, 80, 200, 60);
+    for (const auto& row : rows)
+        EXPECT_EQ(qtp::AccessibleNameOf(*row), "Min") << row->Name();
+    EXPECT_EQ(qtp::AccessibleLabelOf(*rows[2]), &heading);
+    EXPECT_EQ(qtp::AccessibleNameOf(list), "Curves");
+    EXPECT_EQ(qtp::AccessibleLabelOf(list), nullptr);
+    EXPECT_EQ(qtp::AccessibleNameOf(other), "Other");
 }
 
 TEST(LabelBeforeTest, HiddenEmptyAndForeignLabelsNameNothing) {
@@ -366,6 +642,11 @@ TEST_F(QtAccessibilityTest, TheGridIsATableOfItsCells) {
     EXPECT_EQ(cell->text(QAccessible::Name), "");
     EXPECT_FALSE(cell->isValid());
     EXPECT_EQ(t->rowCount(), 2);
+    // A cell the grid no longer holds names no headers (and no missing ones).
+    QAccessibleTableCellInterface* last = t->cellAt(1, 2)->tableCellInterface();
+    form.grid.SetColCount(2);
+    EXPECT_TRUE(last->columnHeaderCells().isEmpty());
+    EXPECT_TRUE(last->rowHeaderCells().isEmpty());
 }
 
 TEST_F(QtAccessibilityTest, DisabledControlsLookDisabledWhateverTheirColours) {

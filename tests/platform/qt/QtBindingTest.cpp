@@ -186,8 +186,9 @@ TEST_F(QtBindingTest, EveryWidgetCarriesItsControlsName) {
         ASSERT_NE(w, nullptr) << c->Name();
         EXPECT_EQ(w->objectName().toStdString(), c->Name());
     }
-    // The accessible name is what a user reads; a field without a label has none.
-    EXPECT_EQ(binding.WidgetOf(form.edit)->accessibleName(), "");
+    // The accessible name is what a user reads; a field without a label is read by its
+    // window's title.
+    EXPECT_EQ(binding.WidgetOf(form.edit)->accessibleName(), QString("Sample \u00e4"));
     EXPECT_EQ(binding.WidgetOf(form.go)->accessibleName(), "Go");
 }
 

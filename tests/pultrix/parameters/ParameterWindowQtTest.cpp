@@ -70,6 +70,9 @@ class ParameterWindowQtTest : public ::testing::Test {
         window.PAR_RB_Conn.SetChecked(true);
         ShowSourceGrid(window);
         window.SetWindowState(ui::TWindowState::Normal);
+        // The window's own layout, as the program runs it whenever the user level is applied:
+        // the buttons stand inside the window's right edge.
+        window.FormResize();
         // Counts the table's cell paints that reach the window's handler.
         window.PAR_SG2.OnDrawCell = [this, draw = window.PAR_SG2.OnDrawCell](
                                         int col, int row, ui::TRect rect, bool selected) {

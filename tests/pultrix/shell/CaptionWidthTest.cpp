@@ -7,9 +7,8 @@
 
 #include <QFontInfo>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "EveryWindow.h"
 #include "ShellFixture.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/QtFont.h"
@@ -17,74 +16,15 @@
 #include "platform/qt/QtLayoutCheck.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
-#include "pultrix/description/PowerModuleCount.h"
-#include "pultrix/description/RecordDefinitions.h"
 #include "pultrix/shell/ColumnHeadings.h"
-#include "pultrix/shell/UserLevels.h"
 
 namespace {
 
-std::string DemoFile(const std::string& name) {
-    std::ifstream in(std::string(SUITE_FIXTURES) + "/../../demo/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using shelltest::DemoFile;
 
 class CaptionWidthTest : public shelltest::ShellFixture {
   protected:
     static void SetUpTestSuite() { qtp::EnsureApplication(); }
-
-    // Every window in its normal state, the setup window with its advanced settings and the
-    // control panel and the PEBB viewer with what a connected unit shows, as a user sees them at
-    // the highest level.
-    void OpenEveryWindow(pultrix::PultrixProgram& p) {
-        // A copy: showing a child brings it to the front, which reorders the list.
-        const std::vector<ui::TForm*> children = p.FormMain.MdiChildren();
-        for (ui::TForm* child : children) {
-            child->SetWindowState(ui::TWindowState::Normal);
-            child->Show();
-        }
-        pultrix::ApplyUserLevel(p, 2);
-        p.FormMain.MenuIntVar.Click();
-        for (int unit = 1; unit <= 4; ++unit) {
-            auto& row = p.FormPanel.Unit(unit);
-            for (ui::TControl* control : std::initializer_list<ui::TControl*>{
-                     &row.Panel, &row.GBRef, &row.GBRun, &row.BTStart, &row.BTStop,
-                     &row.RGRefsource, &row.RGStStpsource})
-                control->Show();
-        }
-        for (int module = 1; module <= pultrix::TFormPEB::kModules; ++module)
-            p.FormPEB.Module(module).group.Show();
-        // As whenever a module is present.
-        p.FormPEB.LabelNoModules.Hide();
-        // The parameter window's range box, as the editor of a number shows it.
-        p.FormPar.PAR_GBRANGE.Show();
-        p.FormPEB.StringGrid1.Show();
-        p.FormPEB.StringGrid2.Show();
-        p.AboutBox.Show();
-        p.FormPas.Show();
-        p.FormTest.Show();
-    }
-
-    // The channels and power modules of the demo drive as a recording of it shows them (the
-    // language switch reloads the channels in its language), and the log's lines of a connect
-    // and an import.
-    void ShowDemoDrive(pultrix::PultrixProgram& p) {
-        WriteFile("QTRV4.10.csv", DemoFile("QTRV4.10.csv"));
-        pultrix::RecordingInfo& info = p.FormOsc.Info;
-        info.deviceNames[0] = "QTR";
-        info.versions[0] = "V4.10";
-        info.dataFiles[0] = "QTRV4.10.csv";
-        ASSERT_TRUE(pultrix::LoadRecordDefinitions(11, p.Host, p.Host, p.Records));
-        ASSERT_GT(p.Records.Values(1).RowCount(), 10);
-        p.FormOsc.ShowChannelTables();
-        // The demo drive's ten modules offer "PEBB view", below "Start" and "Stop".
-        pultrix::SetPowerModuleCount(p.Records, 10);
-        for (const char* line : {"Port open.", "Import finished, 0 errors"})
-            p.FormMain.Sequencer.AddLogLine(line);
-        p.FormMain.RefreshCommView();
-    }
 };
 
 TEST_F(CaptionWidthTest, DefaultFontIsTheNarrowSansAtElevenPixels) {
@@ -115,8 +55,9 @@ TEST_F(CaptionWidthTest, EveryTextFitsItsControlInEveryLanguage) {
     binding.Attach(p.FormPas);
     binding.Attach(p.FormTest);
     p.FormMain.Show();
-    ShowDemoDrive(p);
-    OpenEveryWindow(p);
+    WriteFile("QTRV4.10.csv", DemoFile("QTRV4.10.csv"));
+    shelltest::ShowDemoDrive(p);
+    shelltest::OpenEveryWindow(p);
     const std::filesystem::path pictures = SUITE_BINARY_DIR "/window_pictures";
     std::filesystem::create_directories(pictures);
     // The main window's widgets hold those of its MDI children.

@@ -1,8 +1,8 @@
 // Pultrix's windows as a user meets them, through the Qt binding offscreen: an interval typed into
 // the test panel, the test panel in front of the main window with its fields named on the
-// accessibility bus, the setup window's fields named and labelled by their headings with
-// "Activate" over the ticks, and the communication log and the frame fields beside the work
-// windows instead of over them; "Clear" empties the log.
+// accessibility bus, the setup window's fields labelled by their headings and named by heading
+// and channel, with "Activate" over the ticks, and the communication log and the frame fields
+// beside the work windows instead of over them; "Clear" empties the log.
 
 #include <memory>
 #include <string>
@@ -122,7 +122,7 @@ TEST_F(WindowsQtTest, TestPanelStandsInFrontOfTheMainWindowWithItsLinkFields) {
         EXPECT_FALSE(qttest::Enabled(*binding, *field)) << name;
 }
 
-TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverTheTicks) {
+TEST_F(WindowsQtTest, SetupFieldsAreNamedByHeadingAndChannelAndActivateStandsOverTheTicks) {
     pultrix::TFormSet& set = program->FormSet;
     set.SetWindowState(ui::TWindowState::Normal);
     set.Show();
@@ -139,16 +139,24 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByTheirHeadingsAndActivateStandsOverThe
         const pultrix::TFormSet::ChannelRow& row = set.Channel(k);
         EXPECT_EQ(qttest::AccessibleName(*binding, row.Activate),
                   QString("Activate channel %1").arg(k));
-        // Each field is named and labelled by its heading on the accessibility bus, a list by
-        // its heading and not by the entry it shows.
+        // Each field is labelled by its heading on the accessibility bus and named by its
+        // heading and channel, so that the rows read apart; a list by its heading and not by
+        // the entry it shows.
         const std::pair<const ui::TControl*, QString> fields[] = {{&row.UnitAddress, "Unit"},
                                                                   {&row.Port, "Port"},
                                                                   {&row.BaudRate, "Baudrate"},
                                                                   {&row.LineFormat, "Parity"}};
         for (const auto& [field, heading] : fields) {
-            EXPECT_EQ(qttest::AccessibleName(*binding, *field), heading);
+            EXPECT_EQ(qttest::AccessibleName(*binding, *field),
+                      QString("%1 channel %2").arg(heading).arg(k));
             EXPECT_EQ(qttest::LabelledBy(*binding, *field), QStringList{heading});
         }
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.IpAddress),
+                  QString("IP address channel %1").arg(k));
+        EXPECT_EQ(qttest::LabelledBy(*binding, row.IpAddress), QStringList{"IP address"});
+        // The list of device files chosen by hand, beside its choice "Manual".
+        EXPECT_EQ(qttest::AccessibleName(*binding, row.FileNameMan),
+                  QString("Manual channel %1").arg(k));
 
         // The box lies under "Activate", the channel number under "Channel", and the link
         // choices right of the box.

@@ -1,0 +1,72 @@
+// Flash's main window and its setup dialog as a screen reader meets them, offscreen: every
+// accessible interface answers every query it offers, the focus moves into every field while
+// every accessibility event is read, and each line of the main window is read by its own text,
+// never by the caption or value beside or above it, whatever a loaded file and a run show.
+#include <string>
+#include <vector>
+
+#include "FlashFixture.h"
+#include "flash/run/StatusTexts.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "tests/platform/qt/QtWidgetLook.h"
+#include "tests/platform/qt/ScreenReader.h"
+#include "tools/fwimage/FirmwareBuilder.h"
+
+namespace {
+
+using flashtest::FlashFixture;
+
+class FlashScreenReaderTest : public FlashFixture {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+
+    void ExpectReadAsShown(const ui::TForm& window) {
+        for (const std::string& fault : qttest::ReadLikeAScreenReader(binding, window))
+            ADD_FAILURE() << window.Name() << ": " << fault;
+    }
+    std::string NameOf(const ui::TControl& control) {
+        return qttest::AccessibleName(binding, control).toStdString();
+    }
+
+    qtp::QtBinding binding;
+};
+
+TEST_F(FlashScreenReaderTest, EachLineIsReadByItsOwnTextInBothWindows) {
+    auto& f = Create();
+    f.CreateForm2();
+    binding.Attach(f);
+    binding.Attach(*f.Form2);
+    f.Show();
+    f.Form2->Show();
+    qtp::ProcessPendingEvents();
+    ExpectReadAsShown(f);
+    ExpectReadAsShown(*f.Form2);
+    qttest::FollowTheCaretThroughEveryField(binding, *f.Form2);
+    ExpectReadAsShown(*f.Form2);
+
+    // A file chosen in the open dialog fills the file, build, size and checksum lines; the
+    // status and detail lines stay empty and are read as empty, not as the checksum.
+    fwimage::ImageOptions options;
+    options.withBlock = true;
+    dialogs.AnswerFileDialog(Write("drive.bin", fwimage::BuildImage(options)));
+    f.Open1.UserClick();
+    qtp::ProcessPendingEvents();
+    ASSERT_FALSE(f.Label7.Caption().empty());
+    EXPECT_EQ(NameOf(f.Label3), "Checksum:");
+    EXPECT_EQ(NameOf(f.Label7), f.Label7.Caption());
+    EXPECT_EQ(NameOf(f.Label4), "");
+    EXPECT_EQ(NameOf(f.Label8), "");
+    ExpectReadAsShown(f);
+
+    // A run's status without a detail: the detail line is still read as empty.
+    f.Label4.SetCaption(flash::status::NoConnection);
+    f.Label8.SetCaption("");
+    qtp::ProcessPendingEvents();
+    EXPECT_EQ(NameOf(f.Label4), flash::status::NoConnection);
+    EXPECT_EQ(NameOf(f.Label8), "");
+    ExpectReadAsShown(f);
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Korvane's windows as a screen reader meets them, offscreen: the frame with its tool bar and
+// status bar, the parameter editor on the drive with an entry chosen, every dialog of both
+// shipped languages and the motor data dialog on each of its pages. Every accessible interface
+// answers every query it offers, the focus moves into every field while every accessibility event
+// is read, and what is read follows the naming rules; the tool bar's picture buttons are buttons
+// read by their tool tips, and the editor's value field by the label before it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "korvane/core/CsApplication.h"
+#include "korvane/core/MainFrame.h"
+#include "korvane/windows/TAutoParDialog.h"
+#include "korvane/windows/TParaEditorDialog.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/TabControls.h"
+#include "tests/platform/qt/QtWidgetLook.h"
+#include "tests/platform/qt/ScreenReader.h"
+#include "tests/platform/qt/WindowDriver.h"
+
+namespace {
+
+using korvane::TParaEditorDialog;
+
+class KorvaneScreenReaderTest : public WindowTest {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+    void Pump() {
+        qtp::ProcessPendingEvents();
+        loop.ProcessMessages();
+        qtp::ProcessPendingEvents();
+    }
+    // Reads the window, follows the caret through its fields and reads it again.
+    void ExpectReadAsShown(const ui::TForm& window) {
+        for (const std::string& fault : qttest::ReadLikeAScreenReader(binding, window))
+            ADD_FAILURE() << fault;
+        qttest::FollowTheCaretThroughEveryField(binding, window);
+        Pump();
+        for (const std::string& fault : qttest::ReadLikeAScreenReader(binding, window))
+            ADD_FAILURE() << "after the keys: " << fault;
+    }
+
+    qtp::QtBinding binding;
+};
+
+TEST_F(KorvaneScreenReaderTest, TheToolBarsButtonsAreButtonsReadByTheirToolTips) {
+    DropLanguage();  // the application loads its own
+    korvane::CsApplication& app = *this->app;
+    binding.Attach(app.Frame());
+    ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
+    app.Frame().Show();
+    Pump();
+    int buttons = 0;
+    for (const auto& gadget : app.Frame().ToolBar()->Gadgets()) {
+        if (!gadget.button)
+            continue;
+        ++buttons;
+        SCOPED_TRACE(gadget.command);
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(&qttest::Widget(binding, *gadget.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name).toStdString(),
+                  app.Language()->Text(gadget.command, false));
+        EXPECT_FALSE(button->text(QAccessible::Name).isEmpty());
+    }
+    EXPECT_EQ(buttons, 19);
+    ExpectReadAsShown(app.Frame());
+    app.TermInstance(0);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(KorvaneScreenReaderTest, TheParameterEditorsValueFieldIsReadByItsLabel) {
+    Write("Demo2075.cfg",
+          "[Parameter]\r\nF0=Motor current;0x0000;A;0;1000;0.100000;0x00210000;g\r\n");
+    Settings().CnfPath = Path("Demo2075.cfg");
+    simulated.SetParameter("F0", 50);
+    korvane::MdiWindowState state;
+    state.DriveEditorOpen = 1;
+    TParaEditorDialog editor(nullptr, *language, Settings(), &state, "", drive.get(),
+                             korvane::FileOperations{});
+    editor.Create();
+    binding.Attach(editor);
+    editor.Show();
+    Pump();
+    // The user picks the entry in the list: its value comes up in the field.
+    qttest::WindowDriver(binding).Click(*editor.Item(TParaEditorDialog::kList));
+    Pump();
+    ASSERT_TRUE(editor.Item(TParaEditorDialog::kValue)->Showing());
+    EXPECT_EQ(qttest::AccessibleName(binding, *editor.Item(TParaEditorDialog::kValue)), "Value:");
+    EXPECT_EQ(qttest::LabelledBy(binding, *editor.Item(TParaEditorDialog::kValue)),
+              QStringList{"Value:"});
+    ExpectReadAsShown(editor);
+    EXPECT_TRUE(reported.empty());
+}
+
+// Every dialog of the language files as its template lays it out: the names its controls are
+// read by come from the template. (The motor data dialog shows one page of its template at a
+// time: below.)
+TEST_F(KorvaneScreenReaderTest, EveryDialogOfBothLanguagesReadsAsAUserReadsIt) {
+    for (const char* file : {"englisch.lng", "deutsch.lng"}) {
+        UseLanguage(ShippedLanguage(file));
+        korvane::TSprache shown(nullptr, loop, services, Settings());
+        ASSERT_NE(shown.Library(), nullptr);
+        for (const auto& [id, layout] : shown.Library()->dialogs) {
+            if (id == korvane::kAutoParDialog)
+                continue;
+            SCOPED_TRACE(std::string(file) + ", dialog " + std::to_string(id));
+            ui::TDialog dialog(nullptr, layout);
+            binding.Attach(dialog);
+            dialog.Create();
+            Pump();
+            ExpectReadAsShown(dialog);
+            dialog.CloseWindow(2);
+            Pump();
+        }
+    }
+}
+
+TEST_F(KorvaneScreenReaderTest, TheMotorDataDialogReadsAsAUserReadsItOnEveryPage) {
+    ShareLanguage();
+    Settings().ModelNumber = 2075;
+    Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
+    korvane::TAutoParDialog dialog(nullptr, *language, Settings(), true, drive.get());
+    binding.Attach(dialog);
+    dialog.Create();
+    Pump();
+    const auto* tabs = dialog.ItemAs<ui::TTabControl>(korvane::TAutoParDialog::kTabs);
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < static_cast<int>(tabs->Tabs().size()); ++page) {
+        SCOPED_TRACE(page);
+        dialog.ShowTabPage(page);
+        Pump();
+        ExpectReadAsShown(dialog);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// A screen reader in process: it walks a window's accessible interfaces and asks each everything
+// it offers (names, roles, states, relations, children, text, caret, selection, value, actions,
+// tables, cells, images), moves the focus into every field and presses the keys that move a
+// caret or a value, reading the focused field after each as a screen reader that follows the
+// caret does. It returns what it found against the rules of what a user hears; a query that
+// crashes crashes the test. For the programs' offscreen tests, which
+// include no Qt Widgets header.
+#include <string>
+#include <vector>
+
+#include "platform/qt/QtBinding.h"
+#include "platform/ui/Form.h"
+
+namespace qttest {
+
+// Reads every accessible interface of `form`'s window, the controls of the form and the toolkit's
+// parts of them (inner fields, scroll bars, list views) alike, and checks what a screen reader
+// says for each control of the form that is shown:
+// - no name holds a '&' (a caption's keyboard mnemonic is not read);
+// - a label is named by its own text, never by a neighbour's;
+// - a control named by a label is labelled by that label ("labelled by" on the bus);
+// - an input (field, list, button, tick, choice) that is shown and enabled has a name;
+// - a control reported as showing lies at least partly inside every widget around it.
+// Returns one line per fault: the control's name and what is wrong.
+std::vector<std::string> ReadLikeAScreenReader(const qtp::QtBinding& binding,
+                                               const ui::TForm& form);
+
+// Moves the focus into every field of `form`'s window that is shown and enabled (edits, spin
+// boxes, combo boxes, lists, text areas, grids, sliders) and presses the keys that move its caret
+// or value (End, Home, Right, Left, Up, Down), reading after each key everything the focused
+// field and the widgets it is part of offer, as a screen reader that follows the caret does.
+void FollowTheCaretThroughEveryField(const qtp::QtBinding& binding, const ui::TForm& form);
+
+}  // namespace qttest

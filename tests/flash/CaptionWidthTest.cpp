@@ -5,40 +5,28 @@
 #include <filesystem>
 #include <set>
 
-#include "FlashFixture.h"
+#include "FlashQtFixture.h"
 #include "flash/run/StatusTexts.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/QtFont.h"
-#include "platform/qt/QtBinding.h"
-#include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
 
 namespace {
 
-using flashtest::FlashFixture;
+using flashtest::FlashQtFixture;
 namespace status = flash::status;
 
-class FlashCaptionWidthTest : public FlashFixture {
+class FlashCaptionWidthTest : public FlashQtFixture {
   protected:
-    static void SetUpTestSuite() { qtp::EnsureApplication(); }
-
     void ExpectNothingCut(const ui::TForm& window) {
         for (const qtp::CutText& cut : qtp::CutTexts(binding, window))
             ADD_FAILURE() << window.Name() << ": " << cut.where << " \"" << cut.text << "\" needs "
                           << cut.need << " px, has " << cut.room;
     }
-
-    qtp::QtBinding binding;
 };
 
 TEST_F(FlashCaptionWidthTest, EveryStatusAndDetailTextOfARunIsWhole) {
-    auto& f = Create();
-    f.CreateForm2();
-    binding.Attach(f);
-    binding.Attach(*f.Form2);
-    f.Show();
-    f.Form2->Show();
-    qtp::ProcessPendingEvents();
+    auto& f = ShowBothWindows();
     ExpectNothingCut(f);
     ExpectNothingCut(*f.Form2);
 

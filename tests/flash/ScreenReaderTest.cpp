@@ -5,22 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "FlashFixture.h"
+#include "FlashQtFixture.h"
 #include "flash/run/StatusTexts.h"
-#include "platform/qt/QtBinding.h"
-#include "platform/qt/QtProgram.h"
 #include "tests/platform/qt/QtWidgetLook.h"
 #include "tests/platform/qt/ScreenReader.h"
 #include "tools/fwimage/FirmwareBuilder.h"
 
 namespace {
 
-using flashtest::FlashFixture;
+using flashtest::FlashQtFixture;
 
-class FlashScreenReaderTest : public FlashFixture {
+class FlashScreenReaderTest : public FlashQtFixture {
   protected:
-    static void SetUpTestSuite() { qtp::EnsureApplication(); }
-
     void ExpectReadAsShown(const ui::TForm& window) {
         for (const std::string& fault : qttest::ReadLikeAScreenReader(binding, window))
             ADD_FAILURE() << window.Name() << ": " << fault;
@@ -28,18 +24,10 @@ class FlashScreenReaderTest : public FlashFixture {
     std::string NameOf(const ui::TControl& control) {
         return qttest::AccessibleName(binding, control).toStdString();
     }
-
-    qtp::QtBinding binding;
 };
 
 TEST_F(FlashScreenReaderTest, EachLineIsReadByItsOwnTextInBothWindows) {
-    auto& f = Create();
-    f.CreateForm2();
-    binding.Attach(f);
-    binding.Attach(*f.Form2);
-    f.Show();
-    f.Form2->Show();
-    qtp::ProcessPendingEvents();
+    auto& f = ShowBothWindows();
     ExpectReadAsShown(f);
     ExpectReadAsShown(*f.Form2);
     qttest::FollowTheCaretThroughEveryField(binding, *f.Form2);

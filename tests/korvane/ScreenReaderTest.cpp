@@ -74,15 +74,8 @@ TEST_F(KorvaneScreenReaderTest, TheToolBarsButtonsAreButtonsReadByTheirToolTips)
 }
 
 TEST_F(KorvaneScreenReaderTest, TheParameterEditorsValueFieldIsReadByItsLabel) {
-    Write("Demo2075.cfg",
-          "[Parameter]\r\nF0=Motor current;0x0000;A;0;1000;0.100000;0x00210000;g\r\n");
-    Settings().CnfPath = Path("Demo2075.cfg");
-    simulated.SetParameter("F0", 50);
-    korvane::MdiWindowState state;
-    state.DriveEditorOpen = 1;
-    TParaEditorDialog editor(nullptr, *language, Settings(), &state, "", drive.get(),
-                             korvane::FileOperations{});
-    editor.Create();
+    auto shown = MotorCurrentEditor(50);
+    TParaEditorDialog& editor = *shown;
     binding.Attach(editor);
     editor.Show();
     Pump();

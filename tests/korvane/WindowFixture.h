@@ -10,6 +10,7 @@
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/windows/DialogHost.h"
+#include "korvane/windows/TParaEditorDialog.h"
 
 class SelectiveComThread : public ModelComThread {
   public:
@@ -58,6 +59,21 @@ class WindowTest : public KorvaneTest {
         drive = std::make_unique<korvane::TQLT>(Settings(), app->Language(), std::move(thread),
                                                 loop, &host);
     }
+    // A 207x description of one entry, the motor current F0 (factor 0.1, whole amperes), the
+    // simulated drive holding `raw` for it, and the drive's parameter editor on it: created, not
+    // yet shown.
+    std::unique_ptr<korvane::TParaEditorDialog> MotorCurrentEditor(int raw) {
+        Write("Demo2075.cfg",
+              "[Parameter]\r\nF0=Motor current;0x0000;A;0;1000;0.100000;0x00210000;g\r\n");
+        Settings().CnfPath = Path("Demo2075.cfg");
+        simulated.SetParameter("F0", raw);
+        editorState.DriveEditorOpen = 1;
+        auto editor = std::make_unique<korvane::TParaEditorDialog>(nullptr, *language, Settings(),
+                                                                   &editorState, "", drive.get(),
+                                                                   korvane::FileOperations{});
+        editor->Create();
+        return editor;
+    }
     // Drops the language, for an application object that loads its own.
     void DropLanguage() {
         ownLanguage_.reset();
@@ -69,5 +85,6 @@ class WindowTest : public KorvaneTest {
     SelectiveComThread* link = nullptr;
     std::unique_ptr<korvane::TQLT> drive;
     korvane::TSprache* language = nullptr;
+    korvane::MdiWindowState editorState;  // what MotorCurrentEditor's editor reports open
     std::unique_ptr<korvane::TSprache> ownLanguage_;
 };

@@ -547,6 +547,39 @@ TEST_F(ParaEditorTest, AMotorValueAWriteCannotSendIsNotTakenOver) {
     EXPECT_TRUE(editor->NoUnsavedChange());
 }
 
+// The value shown for a drive's word is the exact word x factor (0.7 as the description writes
+// it), so the shown text typed back and transferred gives the drive the word it held, also where
+// a float of the value has no third decimal left (from 16384.2 on).
+TEST_F(ParaEditorTest, AShownValueTypedBackGivesTheDriveTheWordItHeld) {
+    Write("anlage.cfg",
+          "[Parameter]\r\nF6=Speed;0x0000;m/s;-32767;32767;0.700000;0x00210000;f\r\n");
+    const struct {
+        int word;
+        const char* shown;
+    } cases[] = {
+        {-32766, "-22936.200"}, {23406, "16384.200"}, {32767, "22936.900"},
+        {16385, "11469.500"},   {-1, "-0.700"},       {0, "0.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        simulated.SetParameter("F6", c.word);
+        state.DriveEditorOpen = 1;
+        Open("");
+        ASSERT_EQ(editor->Lines(),
+                  std::vector<std::string>{std::string("F6\tSpeed\t") + c.shown + "\tm/s"});
+        EXPECT_EQ(Value(), c.shown);
+        // Another value first, then the text shown, as the user types it back.
+        Type(0, "1");
+        Type(0, c.shown);
+        EXPECT_EQ(Value(), c.shown);
+        simulated.SetParameter("F6", 1234);  // the transfer must bring the word back
+        editor->Command(TParaEditorDialog::kTransfer);
+        EXPECT_TRUE(services.MessageTexts().empty());
+        EXPECT_EQ(simulated.Parameter("F6"), c.word);
+        editor.reset();
+    }
+}
+
 // A typed value of more than 18 significant digits stands for a value strictly between its first
 // 18 digits and one unit of the 18th further: it is taken where every value there gives one raw
 // value (also where the further end is a step of the factor itself), and refused where they give

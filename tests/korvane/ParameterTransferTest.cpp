@@ -504,6 +504,45 @@ TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHold
               "not name were left as the drive holds them.");
 }
 
+// A 230 V drive's rated voltage saved to a parameter-set file and written back gives the drive
+// the word it held: the file keeps the volts the word stands for (word x 0.1 / 1.732050808) to
+// three places, not rounded to a tenth, and those bring back the word, the highest one too.
+TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
+    Write(
+        "Korvane.dat",
+        "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
+        "[Datensatz]\r\nunom=Spannung;V;1;0;5000\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nunom=1\r\n");
+    settings.CnfPath = Path("anlage.cfg");
+    settings.MotorData.RatedVoltage = 230;
+    constexpr int kUnomOfSet1 = 0xB672 + 0x150;
+    constexpr int kSecondOfSet1 = 0xB68A + 0x150;
+    const struct {
+        int word;
+        const char* saved;
+    } cases[] = {
+        {3986, "unom=230.132"},   {3984, "unom=230.016"}, {1, "unom=0.058"},
+        {65535, "unom=3783.665"}, {0, "unom=0.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::filesystem::remove(Path("set.par"));
+        device_->registers[kUnomOfSet1] = c.word;
+        services.Clear();
+        ASSERT_TRUE(korvane::SaveDriveParameters(*qlt_, nullptr, Path("set.par")));
+        const std::string saved = Read("set.par");
+        EXPECT_NE(saved.find(std::string("[Datensatz1]\r\n") + c.saved + "\r\n"), std::string::npos)
+            << saved;
+        device_->registers[kUnomOfSet1] = 1234;
+        device_->registers[kSecondOfSet1] = 1234;
+        ASSERT_TRUE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par"))) << saved;
+        EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 925",
+                                                        "Information - message no. 938"}));
+        EXPECT_EQ(device_->registers[kUnomOfSet1], c.word);
+        EXPECT_EQ(device_->registers[kSecondOfSet1], c.word);
+    }
+}
+
 // A 208x file written to the drive: a number its entry's type holds reaches the drive where the
 // words of its variable hold it, and stops the write at its parameter where they do not; a number
 // beyond the type (an int, a float) stops the read, so nothing reaches the drive, and the message

@@ -516,24 +516,44 @@ std::optional<ExactDecimal> RoundedQuotientToPlaces(const ExactDecimal& value,
 
 std::optional<std::string> FixedText(const ExactDecimal& value, int places, char separator) {
     constexpr long long kMostWholeDigits = 64;
-    const std::optional<ExactDecimal> rounded = RoundedToPlaces(value, std::max(places, 0));
+    const int shown = std::max(places, 0);
+    const std::optional<ExactDecimal> rounded = RoundedToPlaces(value, shown);
     if (!rounded)
         return std::nullopt;
-    std::string digits = DecimalText(MagnitudeOf(rounded->digits));
-    // The digits stand for digits x 10^-scale; with places below the scale's they are padded.
-    long long fraction = rounded->scale;
-    if (fraction < 0) {
-        if (static_cast<long long>(digits.size()) - fraction > kMostWholeDigits)
-            return std::nullopt;
-        digits.append(static_cast<std::size_t>(-fraction), '0');
-        fraction = 0;
+    // The digits stand for digits x 10^-scale, the scale at most `shown` after the rounding.
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(
+        digits, digits + sizeof digits, static_cast<std::uint64_t>(MagnitudeOf(rounded->digits)));
+    const auto count = static_cast<long long>(written.ptr - digits);
+    const long long zerosAfter = shown - rounded->scale;   // to `shown` places
+    const long long wholeDigits = count - rounded->scale;  // before the separator, may be <= 0
+    if (wholeDigits > kMostWholeDigits)
+        return std::nullopt;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max(wholeDigits, 1LL) + shown + 2));
+    if (rounded->digits < 0)
+        text += '-';
+    if (wholeDigits <= 0) {
+        text += '0';
+        if (shown > 0) {
+            text += separator;
+            text.append(static_cast<std::size_t>(-wholeDigits), '0');
+            text.append(digits, static_cast<std::size_t>(count));
+        }
+    } else if (wholeDigits >= count) {
+        text.append(digits, static_cast<std::size_t>(count));
+        text.append(static_cast<std::size_t>(wholeDigits - count), '0');
+        if (shown > 0)
+            text += separator;
+    } else {
+        text.append(digits, static_cast<std::size_t>(wholeDigits));
+        text += separator;
+        text.append(digits + wholeDigits, static_cast<std::size_t>(count - wholeDigits));
     }
-    if (static_cast<long long>(digits.size()) <= fraction)
-        digits.insert(0, static_cast<std::size_t>(fraction + 1) - digits.size(), '0');
-    digits.append(static_cast<std::size_t>(std::max(places, 0) - fraction), '0');
-    if (places > 0)
-        digits.insert(digits.size() - static_cast<std::size_t>(places), 1, separator);
-    return (rounded->digits < 0 ? "-" : "") + digits;
+    if (shown > 0)
+        text.append(static_cast<std::size_t>(std::min(zerosAfter, static_cast<long long>(shown))),
+                    '0');
+    return text;
 }
 
 std::optional<ExactDecimal> ExactProduct(const ExactDecimal& a, const ExactDecimal& b) {

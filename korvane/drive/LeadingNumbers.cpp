@@ -20,6 +20,28 @@ bool IsBlank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
+// Whether `text` starts with a number the reader "%f" takes in another form than decimal
+// digits: infinity, NaN or hexadecimal digits after "0x".
+bool IsOtherNumberForm(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const auto startsWith = [&](std::string_view form) {
+        if (text.size() - i < form.size())
+            return false;
+        for (std::size_t k = 0; k < form.size(); ++k)
+            if (std::tolower(static_cast<unsigned char>(text[i + k])) != form[k])
+                return false;
+        return true;
+    };
+    if (startsWith("inf") || startsWith("nan"))
+        return true;
+    return startsWith("0x") && i + 2 < text.size() &&
+           std::isxdigit(static_cast<unsigned char>(text[i + 2])) != 0;
+}
+
 }  // namespace
 
 std::optional<std::string_view> LeadingNumberText(std::string_view text) {
@@ -82,8 +104,11 @@ Reading LeadingInt(const std::string& text, int& value) {
 
 Reading LeadingFloat(const std::string& text, float& value) {
     const std::optional<std::string_view> number = LeadingNumberText(text);
-    if (!number)
-        return Reading::None;
+    if (!number) {
+        // The reader's other forms (infinity, NaN, hexadecimal digits) are numbers no drive
+        // value holds: never taken as 0.
+        return IsOtherNumberForm(text) ? Reading::Beyond : Reading::None;
+    }
     // The standard reader takes no leading '+'.
     std::string_view digits = *number;
     if (digits.front() == '+')

@@ -25,7 +25,8 @@ enum class Reading { None, Taken, Beyond };
 // The whole number at the start of `text` as "%d" reads it (blanks, a sign, digits), within int.
 Reading LeadingInt(const std::string& text, int& value);
 // The decimal number at the start of `text` as the float nearest to all its digits; beyond when
-// it exceeds the float's range.
+// it exceeds the float's range or is one of the reader "%f"'s other forms (infinity, NaN,
+// hexadecimal digits), which no drive value holds.
 Reading LeadingFloat(const std::string& text, float& value);
 
 }  // namespace korvane

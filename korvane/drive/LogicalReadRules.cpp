@@ -1,7 +1,6 @@
 // The read rules of the logical variables: which words each variable is read from and how they
 // become its value.
 #include <cctype>
-#include <cmath>
 #include <cstring>
 
 #include "korvane/drive/DriveStatus.h"

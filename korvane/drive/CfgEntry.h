@@ -87,6 +87,10 @@ struct CfgEntry {
     // The selection list, "count;item;item...", for an entry with cfg::kHasList.
     std::string list;
     std::uint16_t raw = 0;
+    // 207x: the value the parameter editor took for the entry, rounded to the places it is shown
+    // with, while the word is the one it gave (a value typed between two steps of the factor is
+    // shown as typed); unset while the value is the word's own.
+    std::optional<txt::ExactDecimal> typedValue;
     char type = 0;  // 'b', 'g', 'f'
     // Which of the limits that name a variable were resolved to an entry index (the one flag
     // kReferenceResolved covers both).
@@ -97,6 +101,12 @@ struct CfgEntry {
 // The data-set index of an entry's group bits: 0x10 -> 0, 0x01 -> 1, 0x02 -> 2, 0x04 -> 3,
 // 0x08 -> 4, any other combination -> -1.
 int DataSetIndex(std::uint32_t flags);
+
+// `value` with `places` decimal places as "%.*f" writes it, with '.' whatever the C locale.
+std::string FixedPlacesText(double value, int places);
+// The number of a 208x value as the list, the value field and the parameter-set file write it:
+// "%d" of the byte ('b') or the int ('g'), "%.3f" of the float otherwise.
+std::string TypedValueText(const TypedNumber& value, char type);
 
 // The value of `entry` as text. With a selection list: `index` -1 means the entry's own value;
 // without `textOut` the result is the list's item count; an index outside the list gives -1,

@@ -1,20 +1,11 @@
 #include "korvane/drive/EntryScaling.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
 namespace korvane {
 
 namespace {
-
-bool IsDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-bool Inverse(const CfgEntry& entry) {
-    return (entry.flags & cfg::kInverse) != 0;
-}
 
 bool SameFloat(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -36,45 +27,10 @@ std::optional<txt::ExactDecimal> DecimalOfFactor(float factor,
 
 }  // namespace
 
-std::optional<txt::ExactDecimal> LeadingDecimal(std::string_view text) {
-    const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
-    if (!reading || reading->beyond)
-        return std::nullopt;
-    return reading->value;
-}
-
-std::optional<txt::DecimalReading> LeadingDecimalReading(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    const std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    // The reader's hexadecimal form would give another number than its digits say.
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
-        return std::nullopt;
-    std::size_t digits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i)
-        ++digits;
-    if (i < text.size() && text[i] == '.')
-        for (++i; i < text.size() && IsDigit(text[i]); ++i)
-            ++digits;
-    if (digits == 0)
-        return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j]))
-                ++j;
-            i = j;
-        }
-    }
-    return txt::ReadDecimal(text.substr(start, i - start), '.');
-}
-
 std::optional<txt::ExactDecimal> FactorDecimal(const CfgEntry& entry) {
+    // A factor that is no finite number has no decimal, whatever the description wrote.
+    if (!std::isfinite(entry.factor))
+        return std::nullopt;
     if (entry.factorDecimal && SameFloat(entry.factorDecimalOf, entry.factor))
         return entry.factorDecimal;
     return DecimalOfFactor(entry.factor, entry.factorDecimal);
@@ -93,41 +49,91 @@ std::optional<txt::ExactDecimal> TypedDecimal(const TypedNumber& number, char ty
     return txt::ShortestDecimalOf(number.AsFloat());
 }
 
-std::optional<std::int64_t> ScaledToRaw(const txt::ExactDecimal& value,
-                                        const txt::ExactDecimal& factor, bool inverse) {
-    return inverse ? txt::TruncatedQuotient(factor, value) : txt::TruncatedQuotient(value, factor);
+EntryScaling::EntryScaling(char type, float factor, std::optional<txt::ExactDecimal> factorDecimal,
+                           bool inverse)
+    : type_(type), factor_(factor), factorDecimal_(factorDecimal), inverse_(inverse) {}
+
+EntryScaling EntryScaling::Of(const CfgEntry& entry) {
+    return EntryScaling(entry.type, entry.factor, FactorDecimal(entry),
+                        (entry.flags & cfg::kInverse) != 0);
 }
 
-std::optional<std::int64_t> RawOfPhysical(const CfgEntry& entry, const txt::ExactDecimal& value) {
-    const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
-    if (!factor)
-        return std::nullopt;
-    return ScaledToRaw(value, *factor, Inverse(entry));
+int EntryScaling::Places() const {
+    return type_ == 'f' ? 3 : 0;
 }
 
-double PhysicalOfRaw(const CfgEntry& entry, double raw) {
-    if (Inverse(entry) && raw == 0.0)
-        return 0.0;
-    const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
-    // Raw values and raw limits are whole numbers; anything else is scaled as the float is kept.
-    if (factor && raw == std::trunc(raw) && std::fabs(raw) < 9e18) {
-        const txt::ExactDecimal whole{static_cast<std::int64_t>(raw), 0};
-        return Inverse(entry) ? txt::NearestDoubleOfQuotient(*factor, whole)
-                              : txt::NearestDoubleOfProduct(*factor, whole);
-    }
-    return Inverse(entry) ? entry.factor / raw : raw * entry.factor;
-}
-
-float PhysicalValueOfRaw(const CfgEntry& entry, std::int64_t raw) {
-    if (Inverse(entry) && raw == 0)
+float EntryScaling::Value(std::int64_t word) const {
+    if (inverse_ && word == 0)
         return 0.0f;
-    const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
-    if (!factor)
-        return Inverse(entry) ? entry.factor / static_cast<float>(raw)
-                              : static_cast<float>(raw) * entry.factor;
-    const txt::ExactDecimal whole{raw, 0};
-    return Inverse(entry) ? txt::NearestFloatOfQuotient(*factor, whole)
-                          : txt::NearestFloatOfProduct(*factor, whole);
+    if (!factorDecimal_)
+        return inverse_ ? factor_ / static_cast<float>(word) : static_cast<float>(word) * factor_;
+    const txt::ExactDecimal whole = txt::ExactDecimalOf(word);
+    return inverse_ ? txt::NearestFloatOfQuotient(*factorDecimal_, whole)
+                    : txt::NearestFloatOfProduct(*factorDecimal_, whole);
+}
+
+std::optional<txt::ExactDecimal> EntryScaling::ShownDecimal(std::int64_t word) const {
+    if (inverse_ && word == 0)
+        return txt::ExactDecimal{};
+    if (!factorDecimal_)
+        return std::nullopt;
+    const txt::ExactDecimal whole = txt::ExactDecimalOf(word);
+    return inverse_ ? txt::RoundedQuotientToPlaces(*factorDecimal_, whole, Places())
+                    : txt::RoundedProductToPlaces(whole, *factorDecimal_, Places());
+}
+
+std::string EntryScaling::Text(std::int64_t word) const {
+    if (const std::optional<txt::ExactDecimal> shown = ShownDecimal(word))
+        return Text(*shown);
+    // No decimal holds it: the value as the float arithmetic gives it.
+    const double value = inverse_ ? static_cast<double>(factor_) / static_cast<double>(word)
+                                  : static_cast<double>(word) * static_cast<double>(factor_);
+    return FixedPlacesText(value, Places());
+}
+
+std::string EntryScaling::Text(const txt::ExactDecimal& value) const {
+    if (const std::optional<std::string> text = txt::FixedText(value, Places(), '.'))
+        return *text;
+    return FixedPlacesText(txt::NearestDouble(value), Places());
+}
+
+txt::ReadingResult EntryScaling::Word(const txt::DecimalReading& typed) const {
+    if (!factorDecimal_)
+        return {};
+    txt::DecimalReading value = typed;
+    if (type_ == 'g') {
+        const txt::ReadingResult whole = txt::WholePart(typed);
+        if (!whole.value)
+            return whole;
+        value = {txt::ExactDecimalOf(*whole.value), std::nullopt};
+    }
+    return inverse_ ? txt::TruncatedQuotient(*factorDecimal_, value)
+                    : txt::TruncatedQuotient(value, *factorDecimal_);
+}
+
+txt::ReadingResult EntryScaling::Word(const txt::ExactDecimal& typed) const {
+    return Word(txt::DecimalReading{typed, std::nullopt});
+}
+
+std::int64_t EntryWord(const CfgEntry& entry) {
+    return static_cast<std::int16_t>(entry.raw);
+}
+
+void SetEntryWord(CfgEntry& entry, std::int64_t word) {
+    entry.raw = static_cast<std::uint16_t>(word);
+    entry.value = TypedNumber::Float(EntryScaling::Of(entry).Value(EntryWord(entry)));
+    entry.typedValue.reset();
+}
+
+std::string EntryValueText(const CfgEntry& entry) {
+    const EntryScaling scaling = EntryScaling::Of(entry);
+    return entry.typedValue ? scaling.Text(*entry.typedValue) : scaling.Text(EntryWord(entry));
+}
+
+std::optional<txt::ExactDecimal> EntryShownDecimal(const CfgEntry& entry) {
+    if (entry.typedValue)
+        return txt::RoundedToPlaces(*entry.typedValue, EntryScaling::Of(entry).Places());
+    return EntryScaling::Of(entry).ShownDecimal(EntryWord(entry));
 }
 
 }  // namespace korvane

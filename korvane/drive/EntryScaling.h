@@ -1,25 +1,21 @@
 #pragma once
-// Where a decimal meets the factor of a description entry: a typed physical value becomes a raw
-// drive value, a raw value becomes the physical value shown. Both sides are taken as the decimals
-// they were written as (the factor as the description writes it, "0.100000" is exactly 0.1), so a
-// value on a step of the factor gives exactly that step; only what lies between two steps is
-// truncated toward zero.
+// The one conversion of a 207x entry: its word (the raw drive value, a signed 16-bit word as the
+// wire and the parameter-set files carry it) and the physical value it stands for, word x factor
+// or, with inverse scaling, factor / word. The list, the editors' fields and limits, the commit of
+// a typed value, the parameter-set files and the transfers all convert through it.
+//
+// Both sides are the decimals they were written as (the factor as the description writes it,
+// "0.100000" is exactly 0.1): a shown value is the exact value rounded to the places of the
+// entry's type, and a typed value on a step of the factor gives exactly that step; only what
+// lies between two steps is truncated toward zero.
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "korvane/drive/CfgEntry.h"
 #include "platform/text/ExactDecimal.h"
 
 namespace korvane {
-
-// The number at the start of `text` as the reader "%f" takes it: blanks, a sign, digits with one
-// '.', an exponent. Nothing when the text does not start with a decimal number (also for the
-// reader's hexadecimal, infinity and NaN forms) or holds more digits than can be kept exact.
-std::optional<txt::ExactDecimal> LeadingDecimal(std::string_view text);
-// The same number with any number of digits (a typed value): the first 18 significant digits,
-// and where more follow, the bound one unit of the 18th beyond them (txt::ReadDecimal).
-std::optional<txt::DecimalReading> LeadingDecimalReading(std::string_view text);
 
 // The factor of an entry as its description writes it; the float's shortest decimal when the
 // description gave none that the float holds. Nothing for a factor that is no finite number.
@@ -31,19 +27,55 @@ void ResolveFactorDecimal(CfgEntry& entry);
 // A typed number as a decimal: 'b' the byte, 'g' the int, otherwise the float's shortest decimal.
 std::optional<txt::ExactDecimal> TypedDecimal(const TypedNumber& number, char type);
 
-// The raw value of a physical one, truncated toward zero: value / factor, or factor / value with
-// inverse scaling. Nothing for a factor of 0, a value of 0 with inverse scaling, or a result
-// beyond 64 bits.
-std::optional<std::int64_t> ScaledToRaw(const txt::ExactDecimal& value,
-                                        const txt::ExactDecimal& factor, bool inverse);
-// The same with the factor and scaling of an entry.
-std::optional<std::int64_t> RawOfPhysical(const CfgEntry& entry, const txt::ExactDecimal& value);
+// How the words of a 207x entry type convert: its type letter (a whole-number type takes whole
+// typed values and shows no places, 'f' shows three), its factor as a decimal (nothing for a
+// factor that is no finite number, whose values are those of the float arithmetic) and whether
+// it scales inversely.
+class EntryScaling {
+  public:
+    EntryScaling(char type, float factor, std::optional<txt::ExactDecimal> factorDecimal,
+                 bool inverse);
+    // The scaling of an entry, with the factor decimal worked out when it was loaded.
+    static EntryScaling Of(const CfgEntry& entry);
 
-// The physical value of a raw one, the double nearest to raw x factor, or to factor / raw with
-// inverse scaling (0 for raw 0), both taken exactly.
-double PhysicalOfRaw(const CfgEntry& entry, double raw);
+    // The decimal places a value is shown with: 3 for type 'f', none for any other type.
+    int Places() const;
 
-// The same as the float an entry holds: the float nearest to the exact product or quotient.
-float PhysicalValueOfRaw(const CfgEntry& entry, std::int64_t raw);
+    // The physical value of a word (a raw limit too) as an entry holds it: the float nearest to
+    // the exact value; 0 for the word 0 with inverse scaling.
+    float Value(std::int64_t word) const;
+    // The same as it is shown: the exact value rounded to Places(), halves away from zero.
+    std::string Text(std::int64_t word) const;
+    // That shown value as a decimal; nothing where it cannot be held (a factor that is no finite
+    // number, digits beyond 64 bits).
+    std::optional<txt::ExactDecimal> ShownDecimal(std::int64_t word) const;
+    // A decimal (a typed value) as it is shown: rounded to Places().
+    std::string Text(const txt::ExactDecimal& value) const;
+
+    // The word of a typed physical value: for a whole-number type its whole part first, then
+    // value / factor, or factor / value with inverse scaling, truncated toward zero. For a long
+    // text the word every value between its bounds gives (txt::ReadingResult). Nothing for a
+    // factor of 0 or no finite factor, a value of 0 with inverse scaling, or a word beyond 64
+    // bits.
+    txt::ReadingResult Word(const txt::DecimalReading& typed) const;
+    txt::ReadingResult Word(const txt::ExactDecimal& typed) const;
+
+  private:
+    char type_;
+    float factor_;
+    std::optional<txt::ExactDecimal> factorDecimal_;
+    bool inverse_;
+};
+
+// The word an entry holds, signed as the files and the wire carry it.
+std::int64_t EntryWord(const CfgEntry& entry);
+// Sets `word` into a 207x entry: its raw value and the physical value it stands for; a value
+// typed before is dropped.
+void SetEntryWord(CfgEntry& entry, std::int64_t word);
+// The text of the value a 207x entry holds, as the list and the value field show it: the value
+// typed for it where one was taken, else its word's.
+std::string EntryValueText(const CfgEntry& entry);
+// That value as a decimal; nothing where it cannot be held.
+std::optional<txt::ExactDecimal> EntryShownDecimal(const CfgEntry& entry);
 
 }  // namespace korvane

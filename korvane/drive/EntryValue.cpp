@@ -1,8 +1,9 @@
 // Values of description entries: typed numbers, the raw drive value and its physical value, the
 // data-set index and the text form of a value.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "korvane/drive/CfgEntry.h"
 #include "korvane/drive/EntryScaling.h"
@@ -62,13 +63,24 @@ std::vector<std::string> ListItems(const std::string& list) {
     return items;
 }
 
-std::string Format(const char* format, auto... values) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
+}  // namespace
+
+std::string FixedPlacesText(double value, int places) {
+    char text[400];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, places);
+    if (written.ec != std::errc())
+        return {};
+    return std::string(text, written.ptr);
 }
 
-}  // namespace
+std::string TypedValueText(const TypedNumber& value, char type) {
+    if (type == 'b')
+        return std::to_string(value.AsByte());
+    if (type == 'g')
+        return std::to_string(value.AsInt());
+    return FixedPlacesText(value.AsFloat(), 3);
+}
 
 int FormatEntryValue(const CfgEntry& entry, bool withUnit, std::string* textOut, int index) {
     if (entry.flags & cfg::kHasList) {
@@ -82,13 +94,7 @@ int FormatEntryValue(const CfgEntry& entry, bool withUnit, std::string* textOut,
         *textOut = items[static_cast<std::size_t>(index)];
         return 0;
     }
-    std::string text;
-    if (entry.type == 'b')
-        text = Format("%d", entry.value.AsByte());
-    else if (entry.type == 'g')
-        text = Format("%d", entry.value.AsInt());
-    else
-        text = Format("%.3f", static_cast<double>(entry.value.AsFloat()));
+    std::string text = TypedValueText(entry.value, entry.type);
     if (withUnit && entry.type != 'b')
         text += "\t" + entry.unit;
     if (textOut)
@@ -97,9 +103,7 @@ int FormatEntryValue(const CfgEntry& entry, bool withUnit, std::string* textOut,
 }
 
 void TCfgInfo::SetEntryRaw(int index, int raw) {
-    CfgEntry& entry = entries.at(static_cast<std::size_t>(index));
-    entry.raw = static_cast<std::uint16_t>(raw);
-    entry.value = TypedNumber::Float(PhysicalValueOfRaw(entry, raw));
+    SetEntryWord(entries.at(static_cast<std::size_t>(index)), raw);
 }
 
 bool TCfgInfo::SetEntryRawByKey(const std::string& key, int raw) {

@@ -1,13 +1,13 @@
 // The read rules of the logical variables: which words each variable is read from and how they
 // become its value.
 #include <cctype>
-#include <cmath>
 #include <cstring>
 
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/LogicalVariableAccess.h"
 #include "korvane/drive/LogicalVariableTable.h"
 #include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/VariableWords.h"
 
 namespace korvane {
 
@@ -16,101 +16,6 @@ namespace {
 using namespace status;
 
 constexpr std::uint16_t kActualDirectionWord = 0x0076;
-
-int StepOf(int word, int lowest, int highest) {
-    return word <= lowest ? 0 : word >= highest ? 2 : 1;
-}
-
-// The value of a variable that is read from the one word at its address.
-DriveStatus DecodeWord(const LogicalVariable& variable, int word, const TSystemSettings& settings,
-                       LogicalValue& out) {
-    using enum VariableRule;
-    const int high = (word >> 8) & 0xFF;
-    const int low = word & 0xFF;
-    const float ratedCurrent = settings.MotorData.RatedCurrent;
-    switch (variable.rule) {
-        case Config:
-            out.integer = low;
-            break;
-        case Word:
-            out.integer = word;
-            break;
-        case StatusBit:
-            out.byte = (word >> variable.bit) & 1;
-            break;
-        case StatusField:
-            out.integer = (word >> 18) & 3;
-            break;
-        case ActiveSetWord:
-            out.integer = 4 - ((word >> 10) & 3);
-            break;
-        case Direction:
-            return LogicalVariableAccess::DecodeDirection(word, &out.integer);
-        case LinkVoltage:
-            out.real = static_cast<float>((word & 0xFF00) / 65.28);
-            break;
-        case MotorVoltage:
-            out.real = static_cast<float>(high * low / 84.0275);
-            break;
-        case MotorCurrent:
-            out.real = static_cast<float>(high * ratedCurrent / 255.0);
-            break;
-        case Temperature:
-            out.real = static_cast<float>(low * 0.4313 - 25.0);
-            break;
-        case Tenth:
-            out.real = static_cast<float>(word * 0.1);
-            break;
-        case RatedVoltageTenth: {
-            const bool converts = ConvertsVoltage(settings.ModelNumber);
-            double volts = word * 0.1;
-            if (converts && settings.MotorData.RatedVoltage == 230)
-                volts = std::trunc(volts * 0.5773502690459181 * 10.0 + 0.5) / 10.0;
-            else if (converts && settings.MotorData.RatedVoltage == 440)
-                volts *= 1.1;
-            out.real = static_cast<float>(volts);
-            break;
-        }
-        case ActiveSet:
-            out.integer = 4 - ((word & 0x0C00) >> 10);
-            break;
-        case SetSwitch:
-            out.byte = (word >> 15) & 1;
-            break;
-        case BusAddress:
-            out.integer = word >> 11;
-            break;
-        case OptionBit:
-        case ControlBit:
-            out.byte = (word >> variable.bit) & 1;
-            break;
-        case ControlBits:
-            out.integer = word & 3;
-            break;
-        case ByteField: {
-            const int byte = variable.bit ? high : low;
-            out.real = variable.scale
-                           ? static_cast<float>(static_cast<double>(byte) / variable.scale)
-                           : static_cast<float>(byte * ratedCurrent / 255.0);
-            break;
-        }
-        case BrakeTime:
-            out.real = static_cast<float>(word * 0.0064);
-            break;
-        case PulseFrequency:
-            out.integer = 2 - (word >> 8);
-            break;
-        case StartVoltage:
-            out.integer = StepOf(word, 0x1010, 0x5050);
-            break;
-        case Rounding:
-            out.integer = StepOf(word, 0x0101, 0x0303);
-            break;
-        default:
-            break;
-    }
-    return kOk;
-}
 
 }  // namespace
 

@@ -98,7 +98,6 @@ class LogicalVariableAccess {
     DriveStatus WriteRule(const LogicalVariable& variable, int dataSet, const LogicalValue& value);
     DriveStatus WriteRatedVoltage(std::uint16_t address, int value);
     DriveStatus WriteSoftwareType(std::uint16_t address, int value);
-    DriveStatus WriteByteField(const LogicalVariable& variable, std::uint16_t address, float value);
     // Reads the word at `address`, hands it to `change` and writes the result back.
     template <typename Change>
     DriveStatus ModifyWord(std::uint16_t address, Change change);

@@ -9,6 +9,7 @@
 
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/VariableLocation.h"

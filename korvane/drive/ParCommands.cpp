@@ -55,7 +55,9 @@ std::string FileNumber(int value) {
 struct Command {
     std::string key;
     bool valueInLine = false;  // I, K or T followed by '[' and the value
-    bool valueFits = true;     // that value is one a 16-bit word holds
+    // Why that value cannot be taken: more bits than a word holds, or a sign before the digits
+    // (they are the word's bits).
+    std::optional<ValueLineFault> valueFault;
     int value = 0;
 };
 
@@ -96,12 +98,16 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
         case 'K':
         case 'T': {
             Command command{std::string(1, letter)};
-            if (*rest == '[') {
+            if (*rest == '[' && (rest[1] == '-' || rest[1] == '+')) {
+                command.valueInLine = true;
+                command.valueFault = ValueLineFault::NotTheNotation;
+            } else if (*rest == '[') {
                 errno = 0;
                 const long long value = std::strtoll(rest + 1, &end, 16);
                 command.valueInLine = end != rest + 1;
                 const std::optional<int> word = errno == ERANGE ? std::nullopt : WordOfHex(value);
-                command.valueFits = word.has_value();
+                if (!word)
+                    command.valueFault = ValueLineFault::BeyondAWord;
                 command.value = word.value_or(0);
             }
             return command;
@@ -129,7 +135,7 @@ bool Holds(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-bool TCfgInfo::ReadParCommands(const std::string& path, std::string* valueFault) {
+bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
     LineSource file;
     if (!txt::ReadTextLines(path, file.lines) || file.lines.empty())
         return false;
@@ -159,17 +165,20 @@ bool TCfgInfo::ReadParCommands(const std::string& path, std::string* valueFault)
         if (!command)
             return false;
         int value = command->value;
-        bool read = command->valueFits;
+        bool read = !command->valueFault;
+        ValueLineFault why = command->valueFault.value_or(ValueLineFault::BeyondAWord);
         if (!command->valueInLine) {
             std::string valueLine;
             if (!file.Read(valueLine))
                 return false;
             valueLine = Upper(valueLine);
-            read = ParseRawValueLine(file, valueLine, value);
+            read = ParseRawValueLine(file, valueLine, value, &why);
         }
         if (!read) {
-            if (valueFault)
-                *valueFault = command->key;
+            if (fault)
+                *fault = {command->key, why == ValueLineFault::NotTheNotation
+                                            ? ParValueFault::Cause::NotTheNotation
+                                            : ParValueFault::Cause::NoWordHoldsIt};
             return false;
         }
         if (const int index = FindEntryByName(nullptr, command->key); index >= 0) {

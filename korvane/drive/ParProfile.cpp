@@ -3,13 +3,10 @@
 // the older column form.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
@@ -37,46 +34,6 @@ std::string Printed(const char* format, auto value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-std::string ValueText(const CfgEntry& entry) {
-    if (entry.type == 'b')
-        return Printed("%d", static_cast<int>(entry.value.AsByte()));
-    if (entry.type == 'g')
-        return Printed("%d", entry.value.AsInt());
-    return Printed("%.3f", static_cast<double>(entry.value.AsFloat()));
-}
-
-// What the number at the start of a value text gives its type: none (the value is 0), the
-// number, or a number beyond the type, which is not taken as another one.
-enum class Reading { None, Taken, Beyond };
-
-// The whole number at the start of `text` as "%d" reads it (blanks, a sign, digits).
-Reading LeadingInt(const std::string& text, int& value) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(start, &end, 10);
-    if (end == start)
-        return Reading::None;
-    if (errno == ERANGE || number < INT_MIN || number > INT_MAX)
-        return Reading::Beyond;
-    value = static_cast<int>(number);
-    return Reading::Taken;
-}
-
-// The real number at the start of `text` as "%f" reads it; beyond when it exceeds the float.
-Reading LeadingFloat(const std::string& text, float& value) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const float number = std::strtof(start, &end);
-    if (end == start)
-        return Reading::None;
-    if (errno == ERANGE && std::isinf(number))
-        return Reading::Beyond;
-    value = number;
-    return Reading::Taken;
 }
 
 // Whether `section` of the file names `key`, in any case; the sections' keys are read once.
@@ -114,11 +71,16 @@ bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
     return !ValueSection(entry).empty() && entry.key != "nennstrom" && entry.key != "dynstrom";
 }
 
-bool TCfgInfo::ReadParFile(const std::string& path, std::string* valueFault) {
+bool TCfgInfo::ReadParFile(const std::string& path, ParValueFault* fault) {
     for (CfgEntry& entry : entries)
         entry.flags &= ~cfg::kFound;
-    return settings_->DriveFamily == 1 ? ReadParCommands(path, valueFault)
-                                       : ReadParProfile(path, valueFault);
+    if (settings_->DriveFamily == 1)
+        return ReadParCommands(path, fault);
+    std::string key;
+    const bool read = ReadParProfile(path, &key);
+    if (!read && fault && !key.empty())
+        *fault = {key, ParValueFault::Cause::NoWordHoldsIt};
+    return read;
 }
 
 bool TCfgInfo::WriteParFile(const std::string& path, bool keepAsCommandFile) {
@@ -155,7 +117,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
             ++at;
         if (at == sections.end())
             at = sections.insert(sections.end(), {section, {}});
-        at->second.push_back(entry.key + "=" + ValueText(entry));
+        at->second.push_back(entry.key + "=" + TypedValueText(entry.value, entry.type));
         entry.flags &= ~(cfg::kChanged | cfg::kFound);
     }
     for (const auto& [section, keys] : sections) {

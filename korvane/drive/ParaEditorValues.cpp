@@ -1,54 +1,26 @@
 #include "korvane/drive/ParaEditorValues.h"
 
-#include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/LeadingNumbers.h"
 
 namespace korvane {
 
 namespace {
 
-std::string Printed(const char* format, double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+// A 207x entry's raw value must fit the range that a write can send.
+constexpr std::int64_t kLowestSent = -32767;
+constexpr std::int64_t kHighestSent = 32767;
 
-std::string PrintedInt(const char* format, long long value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-// The leading number of `text` as a float; nothing when the text does not start with one or the
-// number is not finite.
-std::optional<float> LeadingFloat(const std::string& text) {
-    float value = 0.0f;
-    if (std::sscanf(text.c_str(), "%f", &value) != 1 || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-// The leading decimal integer of `text`; nothing when there is none or it is outside int.
-std::optional<int> LeadingInt(const std::string& text) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(start, &end, 10);
-    if (end == start || errno == ERANGE || value < INT_MIN || value > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(value);
+bool Inverse(const CfgEntry& entry) {
+    return (entry.flags & cfg::kInverse) != 0;
 }
 
 }  // namespace
 
 std::string ListLine207x(const CfgEntry& entry) {
-    return entry.key + "\t" + entry.text + "\t" +
-           Printed(entry.type == 'f' ? "%.3f" : "%.0f", entry.value.AsFloat()) + "\t" + entry.unit;
+    return entry.key + "\t" + entry.text + "\t" + EntryValueText(entry) + "\t" + entry.unit;
 }
 
 bool ListLine208x(const CfgEntry& entry, std::string& line) {
@@ -62,14 +34,20 @@ bool ListLine208x(const CfgEntry& entry, std::string& line) {
 
 EntryDetails DescribeEntry207x(const CfgEntry& entry) {
     EntryDetails details;
-    details.address = PrintedInt("%04llx", entry.address);
-    details.factor = Printed("%.3f", entry.factor);
-    const double low = PhysicalOfRaw(entry, entry.min.AsFloat());
-    const double high = PhysicalOfRaw(entry, entry.max.AsFloat());
-    const bool real = entry.type == 'f';
-    details.range = real ? Printed("%.3f", low) + " .. " + Printed("%.3f", high)
-                         : Printed("%.0f", low) + " .. " + Printed("%.0f", high);
-    details.value = Printed(real ? "%.3f" : "%.0f", entry.value.AsFloat());
+    char address[16];
+    std::snprintf(address, sizeof address, "%04x", static_cast<unsigned>(entry.address));
+    details.address = address;
+    const EntryScaling scaling = EntryScaling::Of(entry);
+    const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
+    const std::optional<std::string> factorText =
+        factor ? txt::FixedText(*factor, 3, '.') : std::nullopt;
+    details.factor = factorText ? *factorText : FixedPlacesText(entry.factor, 3);
+    // The limits are raw values (whole numbers): shown as the words they are.
+    const auto limit = [&scaling](const TypedNumber& raw) {
+        return scaling.Text(static_cast<std::int64_t>(raw.AsFloat()));
+    };
+    details.range = limit(entry.min) + " .. " + limit(entry.max);
+    details.value = EntryValueText(entry);
     return details;
 }
 
@@ -83,117 +61,139 @@ EntryDetails DescribeEntry208x(const TCfgInfo& set, int index) {
     switch (entry.type) {
         case 'b':
             details.range = "false .. true";
-            details.value = PrintedInt("%lld", entry.value.AsByte());
             break;
         case 'g':
             if (known)
-                details.range = PrintedInt("%lld", static_cast<long long>(low)) + " .. " +
-                                PrintedInt("%lld", static_cast<long long>(high));
-            details.value = PrintedInt("%lld", entry.value.AsInt());
+                details.range = std::to_string(static_cast<long long>(low)) + " .. " +
+                                std::to_string(static_cast<long long>(high));
             break;
         default:
             if (known)
-                details.range = Printed("%.3f", low) + " .. " + Printed("%.3f", high);
-            details.value = Printed("%.3f", entry.value.AsFloat());
+                details.range = FixedPlacesText(low, 3) + " .. " + FixedPlacesText(high, 3);
             break;
     }
+    details.value =
+        TypedValueText(entry.value, entry.type == 'b' || entry.type == 'g' ? entry.type : 'f');
     return details;
 }
 
 namespace {
 
-// What a typed value makes of an entry: its raw (207x) or typed value (208x) and the text the
-// value edit shows.
+// What a typed value makes of an entry: its raw (207x) or typed value (208x), the decimal it is
+// shown as (207x) and the text the value edit shows.
 struct Taken {
     std::uint16_t raw = 0;
     TypedNumber value;
+    std::optional<txt::ExactDecimal> typed;
     std::string shown;
-
-    bool operator==(const Taken&) const = default;
 };
 
-// A 207x entry's raw value must fit the range that a write can send.
-constexpr std::int64_t kLowestSent = -32767;
-constexpr std::int64_t kHighestSent = 32767;
+// The result of a typed text: taken, refused, or refused because the digits beyond the 18th
+// decide.
+struct Outcome {
+    std::optional<Taken> taken;
+    bool digitsDecide = false;
+};
 
-std::optional<Taken> Take207x(const CfgEntry& entry, txt::ExactDecimal v) {
+Outcome Refused() {
+    return {};
+}
+
+Outcome DecidedByDigits() {
+    return {std::nullopt, true};
+}
+
+Outcome Take207x(const CfgEntry& entry, const txt::DecimalReading& typed) {
+    const EntryScaling scaling = EntryScaling::Of(entry);
     std::int64_t raw = 0;
+    // The value shown: the typed value at the entry's places (for a long text the values between
+    // its bounds lie on one side of every step of those places but its far bound).
+    txt::ExactDecimal shown = typed.value;
     if (entry.type == 'b') {
-        raw = v.digits != 0 ? 255 : 0;
-        v = txt::ExactDecimalOf(raw);
+        raw = typed.value.digits != 0 ? 255 : 0;
+        shown = txt::ExactDecimalOf(raw);
     } else if (entry.type == 'g' || entry.type == 'f') {
         if (entry.type == 'g') {
-            const std::optional<std::int64_t> whole = txt::WholePart(v);
-            if (!whole)
-                return std::nullopt;
-            v = txt::ExactDecimalOf(*whole);
+            const txt::ReadingResult whole = txt::WholePart(typed);
+            if (whole.digitsDecide)
+                return DecidedByDigits();
+            if (!whole.value)
+                return Refused();
+            shown = txt::ExactDecimalOf(*whole.value);
         }
-        const std::optional<std::int64_t> quotient = RawOfPhysical(entry, v);
-        if (!quotient)
-            return std::nullopt;
-        raw = *quotient;
+        const txt::ReadingResult word = scaling.Word(typed);
+        if (word.digitsDecide)
+            return DecidedByDigits();
+        if (!word.value)
+            return Refused();
+        raw = *word.value;
         const double min = entry.min.AsFloat();
         const double max = entry.max.AsFloat();
         const auto value = static_cast<double>(raw);
-        const bool inside = (entry.flags & cfg::kInverse) ? (max <= value && value <= min)
-                                                          : (min <= value && value <= max);
+        const bool inside =
+            Inverse(entry) ? (max <= value && value <= min) : (min <= value && value <= max);
         if (!inside || raw < kLowestSent || raw > kHighestSent)
-            return std::nullopt;
+            return Refused();
     } else {
-        return std::nullopt;
+        return Refused();
     }
+    const std::optional<txt::ExactDecimal> rounded = txt::RoundedToPlaces(shown, scaling.Places());
+    if (!rounded)
+        return Refused();
     Taken taken;
     taken.raw = static_cast<std::uint16_t>(raw);
-    taken.shown = Printed(entry.type == 'f' ? "%.3f" : "%.0f", txt::NearestDouble(v));
-    taken.value = TypedNumber::Float(LeadingFloat(taken.shown).value_or(0.0f));
-    return taken;
+    taken.typed = *rounded;
+    taken.shown = scaling.Text(*rounded);
+    taken.value = TypedNumber::Float(txt::NearestFloat(*rounded));
+    return {taken};
 }
 
-std::optional<Taken> TakeReal208x(const TCfgInfo& set, int index, const txt::ExactDecimal& v) {
+Outcome TakeReal208x(const TCfgInfo& set, int index, const txt::DecimalReading& typed) {
     // The typed decimal against the limits as the description writes them.
     TCfgInfo::TypedLimit lowest;
     TCfgInfo::TypedLimit highest;
     if (!set.TypedLimits(index, lowest, highest))
-        return std::nullopt;
+        return Refused();
     const std::optional<txt::ExactDecimal> bottom = TypedDecimal(lowest.number, lowest.type);
     const std::optional<txt::ExactDecimal> top = TypedDecimal(highest.number, highest.type);
-    if (!bottom || !top || txt::Compare(v, *bottom) < 0 || txt::Compare(v, *top) > 0)
-        return std::nullopt;
-    const float stored = txt::NearestFloat(v);
+    if (!bottom || !top)
+        return Refused();
+    // A long text stands for every value strictly between its bounds.
+    const txt::ExactDecimal far = typed.beyond.value_or(typed.value);
+    const bool negative = typed.value.digits < 0;
+    const txt::ExactDecimal& low = negative ? far : typed.value;
+    const txt::ExactDecimal& high = negative ? typed.value : far;
+    const bool inside = txt::Compare(low, *bottom) >= 0 && txt::Compare(high, *top) <= 0;
+    if (!inside) {
+        const bool outside =
+            !typed.beyond || txt::Compare(high, *bottom) <= 0 || txt::Compare(low, *top) >= 0;
+        return outside ? Refused() : DecidedByDigits();
+    }
+    const float stored = txt::NearestFloat(typed.value);
+    if (typed.beyond && txt::NearestFloat(far) != stored)
+        return DecidedByDigits();
     Taken taken;
     taken.value = TypedNumber::Float(stored);
-    taken.shown = Printed("%.3f", stored);
-    return taken;
-}
-
-// What `take` makes of a typed text: the text's own outcome when the digits beyond the 18th
-// cannot change it (it is the same at both bounds of the text's value); else nothing, with
-// `digitsDecide` set.
-template <typename Take>
-std::optional<Taken> TakeTyped(const std::string& text, bool* digitsDecide, Take take) {
-    const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
-    if (!reading)
-        return std::nullopt;
-    std::optional<Taken> taken = take(reading->value);
-    if (reading->beyond && take(*reading->beyond) != taken) {
-        if (digitsDecide)
-            *digitsDecide = true;
-        return std::nullopt;
-    }
-    return taken;
+    taken.shown = TypedValueText(taken.value, 'f');
+    return {taken};
 }
 
 }  // namespace
 
 std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text,
                                            bool* digitsDecide) {
-    const std::optional<Taken> taken = TakeTyped(
-        text, digitsDecide, [&entry](const txt::ExactDecimal& v) { return Take207x(entry, v); });
-    if (!taken)
+    const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
+    if (!reading)
         return std::nullopt;
-    entry.raw = taken->raw;
-    entry.value = taken->value;
-    return taken->shown;
+    const Outcome outcome = Take207x(entry, *reading);
+    if (digitsDecide)
+        *digitsDecide = outcome.digitsDecide;
+    if (!outcome.taken)
+        return std::nullopt;
+    entry.raw = outcome.taken->raw;
+    entry.value = outcome.taken->value;
+    entry.typedValue = outcome.taken->typed;
+    return outcome.taken->shown;
 }
 
 std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text,
@@ -201,30 +201,32 @@ std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::
     CfgEntry& entry = set.entries.at(static_cast<std::size_t>(index));
     double low = 0.0;
     double high = 0.0;
+    int n = 0;
     switch (entry.type) {
         case 'b': {
-            const std::optional<int> n = LeadingInt(text);
-            if (!n)
+            if (LeadingInt(text, n) != Reading::Taken)
                 return std::nullopt;
-            const std::uint8_t flag = *n != 0 ? 1 : 0;
-            entry.value = TypedNumber::Byte(flag);
-            return std::to_string(flag);
+            entry.value = TypedNumber::Byte(n != 0 ? 1 : 0);
+            return TypedValueText(entry.value, 'b');
         }
         case 'g': {
-            const std::optional<int> n = LeadingInt(text);
-            if (!n || !set.GetLimits(index, low, high) || *n < low || *n > high)
+            if (LeadingInt(text, n) != Reading::Taken || !set.GetLimits(index, low, high) ||
+                n < low || n > high)
                 return std::nullopt;
-            entry.value = TypedNumber::Int(*n);
-            return std::to_string(*n);
+            entry.value = TypedNumber::Int(n);
+            return TypedValueText(entry.value, 'g');
         }
         case 'f': {
-            const std::optional<Taken> taken = TakeTyped(
-                text, digitsDecide,
-                [&set, index](const txt::ExactDecimal& v) { return TakeReal208x(set, index, v); });
-            if (!taken)
+            const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
+            if (!reading)
                 return std::nullopt;
-            entry.value = taken->value;
-            return taken->shown;
+            const Outcome outcome = TakeReal208x(set, index, *reading);
+            if (digitsDecide)
+                *digitsDecide = outcome.digitsDecide;
+            if (!outcome.taken)
+                return std::nullopt;
+            entry.value = outcome.taken->value;
+            return outcome.taken->shown;
         }
         default:
             return std::nullopt;
@@ -246,10 +248,15 @@ bool TakeRawValue(CfgEntry& entry, int raw) {
     const auto word = static_cast<std::uint16_t>(raw);
     if (entry.raw == word || raw < kLowestSent || raw > kHighestSent)
         return false;
-    entry.raw = word;
+    if (Inverse(entry) && (raw == 0 || entry.value.AsFloat() == 0.0f)) {
+        // With inverse scaling the value follows only a word other than 0 and only a value other
+        // than 0: it stays as it is shown.
+        entry.typedValue = EntryShownDecimal(entry);
+        entry.raw = word;
+    } else {
+        SetEntryWord(entry, raw);
+    }
     entry.flags |= cfg::kChanged;
-    if (!(entry.flags & cfg::kInverse) || (raw != 0 && entry.value.AsFloat() != 0.0f))
-        entry.value = TypedNumber::Float(PhysicalValueOfRaw(entry, raw));
     return true;
 }
 

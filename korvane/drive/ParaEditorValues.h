@@ -11,27 +11,31 @@
 
 namespace korvane {
 
-// "key\ttext\tvalue\tunit", the value "%.3f" for type 'f', else "%.0f".
+// "key\ttext\tvalue\tunit", the value as its entry type shows it (EntryValueText: three places
+// for type 'f', none for the others).
 std::string ListLine207x(const CfgEntry& entry);
 // "key\t(set)\ttext\tvalue text": the set character 'G' for index 0, else its digit; false when
 // the value text could not be formed (the line then ends after the text's tab).
 bool ListLine208x(const CfgEntry& entry, std::string& line);
 
-// What the detail fields show for an entry without a selection list.
+// What the detail fields show for an entry without a selection list: 207x values and limits
+// through the entry type's conversion (EntryScaling), 208x values as the list writes them.
 struct EntryDetails {
     std::string address;  // 207x "%04x" of the address; 208x the key
-    std::string factor;   // 207x "%.3f" of the factor; empty on 208x
+    std::string factor;   // 207x the factor to three places; empty on 208x
     std::string range;    // empty when the limits are not known
     std::string value;
 };
 EntryDetails DescribeEntry207x(const CfgEntry& entry);
 EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
 
-// Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards, or
-// nothing when the value is refused (not a number, not finite, a factor of 0, 0 with inverse
-// scaling, outside the raw limits or outside -32767..32767, which a write can send, an unknown
-// type); the entry is then unchanged. A text of more than 18 significant digits is taken when
-// the digits beyond them cannot change the result, else refused with `digitsDecide` set.
+// Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards (the
+// typed value at the type's places, which the entry keeps as its typedValue), or nothing when the
+// value is refused (not a number, not finite, a factor of 0, 0 with inverse scaling, outside the
+// raw limits or outside -32767..32767, which a write can send, an unknown type); the entry is
+// then unchanged. A text of more than 18 significant digits stands for every value between its
+// first 18 digits and one unit of the 18th further: it is taken when they all give the same
+// raw value, else refused with `digitsDecide` set.
 std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text,
                                            bool* digitsDecide = nullptr);
 // The same for entry `index` of a 208x set; limits that name another entry need it resolved.
@@ -41,8 +45,9 @@ std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::
 // The motor model's value for a listed 207x entry: "F0", "F1", "F2", "F31" and any key starting
 // with 'T'; nothing for other keys.
 std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor);
-// Sets the raw value `raw` into a 207x entry with its physical value; false when it held it
-// already or when a write could not send it (outside -32767..32767).
+// Sets the raw value `raw` into a 207x entry with its physical value (with inverse scaling only
+// where neither the new raw value nor the present value is 0: else the value stays as shown);
+// false when it held it already or when a write could not send it (outside -32767..32767).
 bool TakeRawValue(CfgEntry& entry, int raw);
 
 }  // namespace korvane

@@ -7,12 +7,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
 
 namespace korvane {
 
 namespace {
+
+// The reasons a value of a parameter-set file is not taken.
+constexpr int kNoWordText = 13240;
+constexpr int kNotationText = 13241;
 
 // The values of a signed 16-bit word.
 constexpr long long kWordMin = -32768;
@@ -32,10 +37,15 @@ std::optional<int> WordOfHex(long long number) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
 }
 
-bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut) {
+bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut, ValueLineFault* fault) {
+    const auto refuse = [fault](ValueLineFault why) {
+        if (fault)
+            *fault = why;
+        return false;
+    };
     while (!line.empty() && line[0] == ';') {
         if (!file.Read(line))
-            return false;
+            return refuse(ValueLineFault::NotTheNotation);
         line = Upper(line);
     }
     const char* at = line.c_str();
@@ -45,20 +55,20 @@ bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut) {
     errno = 0;
     if (*at == '[') {
         if (!std::isxdigit(static_cast<unsigned char>(at[1])))
-            return false;
+            return refuse(ValueLineFault::NotTheNotation);
         const long long number = std::strtoll(at + 1, &end, 16);
         const std::optional<int> word = errno == ERANGE ? std::nullopt : WordOfHex(number);
         if (!word)
-            return false;
+            return refuse(ValueLineFault::BeyondAWord);
         valueOut = *word;
         return true;
     }
     if (!std::isdigit(static_cast<unsigned char>(*at)))
-        return false;
+        return refuse(ValueLineFault::NotTheNotation);
     const long long magnitude = std::strtoll(at, &end, 10);
     const long long value = *end == 'N' || *end == 'n' ? -magnitude : magnitude;
     if (errno == ERANGE || value < kWordMin || value > kWordMax)
-        return false;
+        return refuse(ValueLineFault::BeyondAWord);
     valueOut = static_cast<int>(value);
     return true;
 }
@@ -95,6 +105,12 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
         start = end + 1;
     }
     return lines;
+}
+
+std::string ParValueFaultText(TSprache& language, const ParValueFault& fault) {
+    return language.Format(
+        fault.cause == ParValueFault::Cause::NotTheNotation ? kNotationText : kNoWordText,
+        {fault.key});
 }
 
 std::string FileText(TSprache* language, int id) {

@@ -164,7 +164,7 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set(drive.Settings(), drive.Host());
-    std::string valueFault;
+    ParValueFault valueFault;
     const bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
                          set.ReadParFile(path, &valueFault) &&
                          WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
@@ -172,8 +172,8 @@ bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path
         // A value the file gives a parameter that cannot be taken: nothing was sent, and the
         // message says which parameter it is.
         CoreMessage message = CoreMessage::Text(13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
-        if (TSprache* language = drive.Language(); language && !valueFault.empty())
-            message.detail = language->Format(13240, {valueFault});
+        if (TSprache* language = drive.Language(); language && !valueFault.key.empty())
+            message.detail = ParValueFaultText(*language, valueFault);
         Report(drive.Host(), message);
         return false;
     }

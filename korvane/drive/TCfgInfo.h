@@ -10,12 +10,25 @@
 #include <vector>
 
 #include "korvane/drive/CfgEntry.h"
+#include "korvane/drive/SixByteReal.h"
 
 namespace korvane {
 
 class CoreHost;
 class TSprache;
 struct TSystemSettings;
+
+// A value a parameter-set file gives a parameter that cannot be taken: the parameter, and why.
+struct ParValueFault {
+    enum class Cause {
+        NoWordHoldsIt,   // a number no drive word or entry type holds
+        NotTheNotation,  // no number as the 207x file writes them (-5 is "5n")
+    };
+    std::string key;
+    Cause cause = Cause::NoWordHoldsIt;
+};
+// The line that tells the user of such a value, in `language`.
+std::string ParValueFaultText(TSprache& language, const ParValueFault& fault);
 
 // A drive description with its parameter set. It reads and writes `settings` (model series,
 // data file, motor values) as its files ask, and reports what a file lacks to `host` (nothing
@@ -63,11 +76,11 @@ class TCfgInfo {
     // Parameter-set files: the form of the model series in the settings. Reading marks the
     // entries the file names with cfg::kFound. A read that stops at a value the file gives a
     // parameter, one that cannot be read or that the entry cannot hold (a 207x value beyond a
-    // 16-bit word, a 208x number beyond its type), names that parameter in `valueFault`: such
-    // a value is never taken as another one.
-    bool ReadParFile(const std::string& path, std::string* valueFault = nullptr);
+    // 16-bit word, a 208x number beyond its type), names that parameter and why in `fault`
+    // (ReadParProfile names the parameter alone): such a value is never taken as another one.
+    bool ReadParFile(const std::string& path, ParValueFault* fault = nullptr);
     bool WriteParFile(const std::string& path, bool keepAsCommandFile);
-    bool ReadParCommands(const std::string& path, std::string* valueFault = nullptr);
+    bool ReadParCommands(const std::string& path, ParValueFault* fault = nullptr);
     bool WriteParCommands(const std::string& path, bool keepAsCommandFile);
     bool ReadParProfile(const std::string& path, std::string* valueFault = nullptr);
     bool WriteParProfile(const std::string& path);
@@ -118,12 +131,5 @@ bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry);
 // The keys of [Parameter] of a 207x configuration in file order: "F0" to "F31", then "I", "K",
 // "T", "Y0", "Y1".
 const std::vector<std::string>& ParameterKeys207x();
-
-// 6-byte real to float: exponent byte biased by 129 (0: the value 0), mantissa bytes 1 to 5 least
-// significant first, sign in the top bit of byte 5. Magnitudes below the float range give 0.
-float RealToFloat(const std::uint8_t* bytes);
-// The decimal a 6-byte real was made from: the shortest within one unit of its last mantissa bit
-// (0 where RealToFloat gives 0).
-std::optional<txt::ExactDecimal> RealToDecimal(const std::uint8_t* bytes);
 
 }  // namespace korvane

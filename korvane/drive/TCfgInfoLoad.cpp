@@ -1,15 +1,14 @@
 // Loading a description: the binary image, the 207x configuration file, the entry searches.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <optional>
 
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "platform/os/ProfileFile.h"
@@ -79,91 +78,7 @@ std::string FieldText(std::string text) {
     return text;
 }
 
-// The decimal of the fewest digits within one unit (2^exponent) of mantissa x 2^exponent,
-// the nearest of that many digits, checked in whole numbers; nothing where the numbers would
-// leave 128 bits (magnitudes from 2^40 on, or below about 10^-18).
-std::optional<txt::ExactDecimal> ShortestWithinUnit(std::uint64_t mantissa, int exponent) {
-    __extension__ typedef unsigned __int128 Wide;
-    if (exponent > 0 || exponent < -100)
-        return std::nullopt;
-    const Wide m = mantissa;
-    const Wide units = Wide{1} << -exponent;  // value = m / units
-    const double value = std::ldexp(static_cast<double>(mantissa), exponent);
-    const int lead = static_cast<int>(std::floor(std::log10(value)));
-    for (int place = lead + 1; place >= lead - 16; --place) {
-        if (place > 0 ? -exponent + 4 * place > 124 : -place > 25)
-            return std::nullopt;
-        Wide power = 1;
-        for (int i = 0; i < std::abs(place); ++i)
-            power *= 10;
-        // The distance of n x 10^place from the value, in units of 1 / (units x 10^-place) for
-        // places below 0 and of 1 / units otherwise; within one unit of the value it is at most
-        // `within`.
-        const Wide scaledValue = place >= 0 ? m : m * power;
-        const Wide step = place >= 0 ? units * power : units;
-        const Wide within = place >= 0 ? 1 : power;
-        // The nearest n from the double quotient, which is off by one at most.
-        const double estimate =
-            place >= 0 ? value / static_cast<double>(power) : value * static_cast<double>(power);
-        const auto guess = static_cast<std::int64_t>(std::llround(estimate));
-        std::optional<std::int64_t> best;
-        Wide bestDistance = 0;
-        for (std::int64_t n = std::max<std::int64_t>(0, guess - 1); n <= guess + 1; ++n) {
-            const Wide at = static_cast<Wide>(n) * step;
-            const Wide distance = at > scaledValue ? at - scaledValue : scaledValue - at;
-            if (distance <= within && (!best || distance < bestDistance)) {
-                best = n;
-                bestDistance = distance;
-            }
-        }
-        if (best)
-            return txt::ExactProduct(txt::ExactDecimalOf(*best), txt::ExactDecimal{1, -place});
-    }
-    return std::nullopt;
-}
-
 }  // namespace
-
-float RealToFloat(const std::uint8_t* bytes) {
-    if (bytes[0] < 3)
-        return 0.0f;  // 0, or below the float range
-    const std::uint32_t bits = (static_cast<std::uint32_t>(bytes[5] & 0x80) << 24) |
-                               (static_cast<std::uint32_t>(bytes[0] - 2) << 23) |
-                               (static_cast<std::uint32_t>(bytes[5] & 0x7F) << 16) |
-                               (static_cast<std::uint32_t>(bytes[4]) << 8) | bytes[3];
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::optional<txt::ExactDecimal> RealToDecimal(const std::uint8_t* bytes) {
-    if (bytes[0] < 3)
-        return txt::ExactDecimal{};  // as RealToFloat: 0, or below the float range
-    const std::uint64_t mantissa = (std::uint64_t{1} << 39) |
-                                   (static_cast<std::uint64_t>(bytes[5] & 0x7F) << 32) |
-                                   (static_cast<std::uint64_t>(bytes[4]) << 24) |
-                                   (static_cast<std::uint64_t>(bytes[3]) << 16) |
-                                   (static_cast<std::uint64_t>(bytes[2]) << 8) | bytes[1];
-    const int exponent = bytes[0] - 129 - 39;
-    const bool negative = (bytes[5] & 0x80) != 0;
-    // The real is the decimal its maker meant, rounded or cut to 39 bits: the shortest decimal
-    // within one unit of its last bit.
-    if (const std::optional<txt::ExactDecimal> decimal = ShortestWithinUnit(mantissa, exponent))
-        return negative ? txt::ExactDecimal{-decimal->digits, decimal->scale} : decimal;
-    const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent);
-    const double value = negative ? -magnitude : magnitude;
-    const double unit = std::ldexp(1.0, exponent);
-    char text[48];
-    for (int places = 0; places <= 16; ++places) {
-        const std::to_chars_result written =
-            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, places);
-        const std::optional<txt::ExactDecimal> decimal = txt::ParseExactDecimal(
-            std::string_view(text, static_cast<std::size_t>(written.ptr - text)), '.');
-        if (decimal && std::fabs(txt::NearestDouble(*decimal) - value) <= unit)
-            return decimal;
-    }
-    return std::nullopt;
-}
 
 const std::vector<std::string>& ParameterKeys207x() {
     static const std::vector<std::string> keys = [] {
@@ -261,7 +176,8 @@ bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
                 return limit;
             const std::optional<txt::ExactDecimal> decimal = RealToDecimal(real);
             if (decimal)
-                if (const std::optional<std::int64_t> raw = RawOfPhysical(entry, *decimal))
+                if (const std::optional<std::int64_t> raw =
+                        EntryScaling::Of(entry).Word(*decimal).value)
                     return static_cast<float>(*raw);
             if (entry.flags & cfg::kInverse)
                 return std::trunc(entry.factor / limit);

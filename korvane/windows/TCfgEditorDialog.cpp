@@ -7,6 +7,7 @@
 
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/windows/TCfgPrintout.h"
@@ -20,6 +21,7 @@ namespace korvane {
 
 namespace {
 
+constexpr int kWarningCaption = 13000;
 constexpr int kInformationCaption = 13953;
 constexpr int kErrorCaption = 13100;
 constexpr int kTabUnitText = 13519;
@@ -27,6 +29,7 @@ constexpr int kLowBinaryText = 13517;
 constexpr int kHighBinaryText = 13518;
 constexpr int kFirstSectionCaption = 13514;
 constexpr int kPrintTitle = 13520;
+constexpr int kDigitsDecideText = 13872;
 constexpr unsigned long kHelpContext = 10350;
 constexpr int kLimit = 32767;
 
@@ -44,12 +47,6 @@ int KeyIndex(const std::vector<std::string>& keys, const std::string& typed) {
         if (Upper(keys[i]) == wanted)
             return static_cast<int>(i);
     return -1;
-}
-
-std::string Printf(const std::string& format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format.c_str(), value);
-    return text;
 }
 
 }  // namespace
@@ -259,7 +256,6 @@ void TCfgEditorDialog::ShowRecord() {
 void TCfgEditorDialog::ShowFormat() {
     showing_ = true;
     const bool binary = current_.type == 'b';
-    numberFormat_ = current_.type == 'f' ? "%.3f" : "%.0f";
     for (int id : {kInverse, kNormal})
         if (ui::TControl* button = Item(id))
             button->SetEnabled(!binary);
@@ -275,7 +271,7 @@ void TCfgEditorDialog::ShowFormat() {
         SetItemText(kUnitLow, "");
         SetItemText(kUnitHigh, "");
     } else {
-        ShowEdit(kFactor, Printf("%f", current_.factor));
+        ShowEdit(kFactor, FixedPlacesText(current_.factor, 6));
         SetChecked((current_.flags & kCfgInverse) ? kInverse : kNormal, true);
         showing_ = false;
         ShowLimits();
@@ -283,15 +279,15 @@ void TCfgEditorDialog::ShowFormat() {
     showing_ = false;
 }
 
+EntryScaling TCfgEditorDialog::Scaling() const {
+    return EntryScaling(current_.type, current_.factor, txt::ShortestDecimalOf(current_.factor),
+                        (current_.flags & kCfgInverse) != 0);
+}
+
 void TCfgEditorDialog::ShowLimits() {
-    const bool inverse = (current_.flags & kCfgInverse) != 0;
-    const auto physical = [&](int raw) {
-        if (!inverse)
-            return raw * static_cast<double>(current_.factor);
-        return raw == 0 ? 0.0 : current_.factor / static_cast<double>(raw);
-    };
-    ShowEdit(kLow, Printf(numberFormat_, physical(current_.min)));
-    ShowEdit(kHigh, Printf(numberFormat_, physical(current_.max)));
+    const EntryScaling scaling = Scaling();
+    ShowEdit(kLow, scaling.Text(current_.min));
+    ShowEdit(kHigh, scaling.Text(current_.max));
 }
 
 void TCfgEditorDialog::SetFlag(std::uint32_t flag, bool on) {
@@ -352,24 +348,28 @@ void TCfgEditorDialog::TakeLimit(bool upper) {
     if (!series207x_ || current_.type == 'b' || !EditChanged(id))
         return;
     const std::string text = ItemText(id);
-    std::optional<txt::ExactDecimal> value = LeadingDecimal(text);
-    if (value && current_.type == 'g') {
-        const std::optional<std::int64_t> whole = txt::WholePart(*value);
-        value = whole ? std::optional(txt::ExactDecimalOf(*whole)) : std::nullopt;
-    }
-    const std::optional<txt::ExactDecimal> factor = txt::ShortestDecimalOf(current_.factor);
-    if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) || !value || !factor) {
+    const std::optional<txt::DecimalReading> typed = LeadingDecimalReading(text);
+    if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) || !typed) {
         ShowLimits();  // undone
         return;
     }
+    // The typed limit is read as the parameter editor reads a typed value, on the digits of the
+    // factor as the file writes it: with factor 0.1, 50 gives 500. With inverse scaling a value
+    // of 0 gives 0.
+    const EntryScaling scaling = Scaling();
     const bool inverse = (current_.flags & kCfgInverse) != 0;
-    // On the digits of the typed limit and of the factor as the file writes it: with factor 0.1,
-    // 50 gives 500.
-    const std::optional<std::int64_t> raw =
-        inverse && value->digits == 0 ? 0 : ScaledToRaw(*value, *factor, inverse);
-    if (raw && *raw > -kLimit && *raw < kLimit) {
-        (upper ? current_.max : current_.min) = static_cast<int>(*raw);
+    const txt::ReadingResult whole = txt::WholePart(*typed);
+    const bool zero =
+        current_.type == 'g' ? whole.value == 0 : !typed->beyond && typed->value.digits == 0;
+    const txt::ReadingResult raw =
+        inverse && zero ? txt::ReadingResult{0, false} : scaling.Word(*typed);
+    if (raw.value && *raw.value > -kLimit && *raw.value < kLimit) {
+        (upper ? current_.max : current_.min) = static_cast<int>(*raw.value);
         modified_ = true;
+    } else if (raw.digitsDecide) {
+        // The limit cannot be told from the digits that can be taken: the user is told why.
+        language_.NumberedMessageBox(kWarningCaption, 604, kDigitsDecideText,
+                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
     }
     ShowLimits();
 }
@@ -378,7 +378,7 @@ void TCfgEditorDialog::TakeFactor() {
     if (!series207x_ || current_.type == 'b' || !EditChanged(kFactor))
         return;
     float factor = 0;
-    if (std::sscanf(ItemText(kFactor).c_str(), "%f", &factor) == 1 && factor != 0 &&
+    if (LeadingFloat(ItemText(kFactor), factor) == Reading::Taken && factor != 0 &&
         std::isfinite(factor)) {
         current_.factor = factor;
         modified_ = true;
@@ -386,7 +386,7 @@ void TCfgEditorDialog::TakeFactor() {
             ChooseFormat('f');
     }
     ShowLimits();
-    ShowEdit(kFactor, Printf("%f", current_.factor));
+    ShowEdit(kFactor, FixedPlacesText(current_.factor, 6));
 }
 
 void TCfgEditorDialog::SelectKeySection() {

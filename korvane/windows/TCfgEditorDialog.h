@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/drive/EntryScaling.h"
 #include "korvane/windows/CfgChanges.h"
 #include "platform/gfx/Printer.h"
 #include "platform/runtime/UserInteraction.h"
@@ -77,6 +78,8 @@ class TCfgEditorDialog : public ui::TDialog {
     void ShowRecord();
     void ShowFormat();
     void ShowLimits();
+    // How the current entry's limits convert between raw and physical values.
+    EntryScaling Scaling() const;
     void ShowEdit(int id, const std::string& text);
     bool EditChanged(int id) const;
     void StoreIfModified();
@@ -93,7 +96,6 @@ class TCfgEditorDialog : public ui::TDialog {
     changestruct current_;
     bool modified_ = false;
     bool showing_ = false;
-    std::string numberFormat_ = "%.0f";
     std::map<int, std::string> shown_;  // what each edit showed last, to see the user's change
 };
 

@@ -222,14 +222,14 @@ bool TParaEditorDialog::Load() {
         os::ReadProfileInt(fileName_, "Kopf", "Umrichter", -1) == -1)
         AskRatedCurrent();
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
-    std::string valueFault;
+    ParValueFault valueFault;
     if (!description_.ReadParFile(path, &valueFault)) {
         SetItemText(kFileLabel, language_.Text(13828));
         // A value that cannot be taken is named, so that the file can be mended.
         const TXResId text =
-            valueFault.empty()
+            valueFault.key.empty()
                 ? TXResId(13116)
-                : TXResId(language_.Text(13116) + "\n" + language_.Format(13240, {valueFault}));
+                : TXResId(language_.Text(13116) + "\n" + ParValueFaultText(language_, valueFault));
         Message(kErrorCaption, 1702, text, rt::MB_OK | rt::MB_ICONSTOP);
         DisableEditing();
         return false;

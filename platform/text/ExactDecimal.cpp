@@ -1,5 +1,6 @@
 #include "platform/text/ExactDecimal.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <type_traits>
 
 namespace txt {
@@ -286,10 +288,46 @@ Real NearestThroughText(const Ratio& r) {
     if (remainder != 0)
         text += '1';
     text += 'e' + std::to_string(r.exponent);
-    if constexpr (single)
-        return std::strtof(text.c_str(), nullptr);
-    else
-        return std::strtod(text.c_str(), nullptr);
+    // The reader of the standard library rounds correctly and, unlike the C reader, never takes
+    // the separator from the locale.
+    Real value = 0;
+    const std::from_chars_result read =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (read.ec == std::errc::result_out_of_range)
+        return lead > 0 ? std::numeric_limits<Real>::infinity() : 0;
+    return value;
+}
+
+// The truncated magnitudes of the values strictly between two ratios of one sign, `nearZero` the
+// one of the smaller magnitude: from the whole part of that one to the whole part just inside the
+// other (one less where that one is a whole number itself).
+ReadingResult TruncatedBetween(const Ratio& nearZero, const Ratio& farFromZero) {
+    const WholeAndRest low = Split(nearZero);
+    const WholeAndRest high = Split(farFromZero);
+    if (!low.reached || !high.reached)
+        return {};
+    const Magnitude highInside =
+        high.rest == Rest::None && high.whole > 0 ? high.whole - 1 : high.whole;
+    if (highInside != low.whole)
+        return {std::nullopt, true};
+    return {Signed(low.whole, nearZero.negative), false};
+}
+
+// A ratio shifted by `places` decimal places and rounded to a whole number, halves away from
+// zero.
+std::optional<std::int64_t> RoundedAwayFromZero(Ratio r, int places) {
+    r.exponent += places;
+    const WholeAndRest split = Split(r);
+    if (!split.reached)
+        return std::nullopt;
+    return Signed(split.whole + (split.rest >= Rest::Half ? 1 : 0), r.negative);
+}
+
+std::optional<ExactDecimal> RoundedToPlaces(const Ratio& r, int places) {
+    const std::optional<std::int64_t> units = RoundedAwayFromZero(r, places);
+    if (!units)
+        return std::nullopt;
+    return Normalised(*units, places);
 }
 
 template <typename Real>
@@ -437,6 +475,85 @@ std::optional<std::int64_t> TruncatedQuotient(std::string_view valueText,
     if (!value || !divisor)
         return std::nullopt;
     return TruncatedQuotient(*value, *divisor);
+}
+
+ReadingResult WholePart(const DecimalReading& reading) {
+    if (!reading.beyond)
+        return {WholePart(reading.value), false};
+    return TruncatedBetween(RatioOf(reading.value), RatioOf(*reading.beyond));
+}
+
+ReadingResult TruncatedQuotient(const DecimalReading& reading, const ExactDecimal& divisor) {
+    if (!reading.beyond || divisor.digits == 0)
+        return {TruncatedQuotient(reading.value, divisor), false};
+    return TruncatedBetween(QuotientRatio(reading.value, divisor),
+                            QuotientRatio(*reading.beyond, divisor));
+}
+
+ReadingResult TruncatedQuotient(const ExactDecimal& dividend, const DecimalReading& reading) {
+    if (!reading.beyond)
+        return {TruncatedQuotient(dividend, reading.value), false};
+    // The bound further from zero gives the smaller quotient.
+    return TruncatedBetween(QuotientRatio(dividend, *reading.beyond),
+                            QuotientRatio(dividend, reading.value));
+}
+
+std::optional<ExactDecimal> RoundedToPlaces(const ExactDecimal& value, int places) {
+    return RoundedToPlaces(RatioOf(value), places);
+}
+
+std::optional<ExactDecimal> RoundedProductToPlaces(const ExactDecimal& value,
+                                                   const ExactDecimal& factor, int places) {
+    return RoundedToPlaces(ProductRatio(value, factor), places);
+}
+
+std::optional<ExactDecimal> RoundedQuotientToPlaces(const ExactDecimal& value,
+                                                    const ExactDecimal& divisor, int places) {
+    if (divisor.digits == 0)
+        return std::nullopt;
+    return RoundedToPlaces(QuotientRatio(value, divisor), places);
+}
+
+std::optional<std::string> FixedText(const ExactDecimal& value, int places, char separator) {
+    constexpr long long kMostWholeDigits = 64;
+    const int shown = std::max(places, 0);
+    const std::optional<ExactDecimal> rounded = RoundedToPlaces(value, shown);
+    if (!rounded)
+        return std::nullopt;
+    // The digits stand for digits x 10^-scale, the scale at most `shown` after the rounding.
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(
+        digits, digits + sizeof digits, static_cast<std::uint64_t>(MagnitudeOf(rounded->digits)));
+    const auto count = static_cast<long long>(written.ptr - digits);
+    const long long zerosAfter = shown - rounded->scale;   // to `shown` places
+    const long long wholeDigits = count - rounded->scale;  // before the separator, may be <= 0
+    if (wholeDigits > kMostWholeDigits)
+        return std::nullopt;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max(wholeDigits, 1LL) + shown + 2));
+    if (rounded->digits < 0)
+        text += '-';
+    if (wholeDigits <= 0) {
+        text += '0';
+        if (shown > 0) {
+            text += separator;
+            text.append(static_cast<std::size_t>(-wholeDigits), '0');
+            text.append(digits, static_cast<std::size_t>(count));
+        }
+    } else if (wholeDigits >= count) {
+        text.append(digits, static_cast<std::size_t>(count));
+        text.append(static_cast<std::size_t>(wholeDigits - count), '0');
+        if (shown > 0)
+            text += separator;
+    } else {
+        text.append(digits, static_cast<std::size_t>(wholeDigits));
+        text += separator;
+        text.append(digits + wholeDigits, static_cast<std::size_t>(count - wholeDigits));
+    }
+    if (shown > 0)
+        text.append(static_cast<std::size_t>(std::min(zerosAfter, static_cast<long long>(shown))),
+                    '0');
+    return text;
 }
 
 std::optional<ExactDecimal> ExactProduct(const ExactDecimal& a, const ExactDecimal& b) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace txt {
@@ -69,6 +70,36 @@ std::optional<std::int64_t> TruncatedProduct(std::string_view valueText,
 std::optional<std::int64_t> TruncatedQuotient(std::string_view valueText,
                                               std::string_view divisorText, char separator = ',');
 
+// What the values of a reading give truncated toward zero: the result of its value when the text
+// was read whole; for a text cut after 18 digits the one result that every value strictly between
+// its two bounds gives, or nothing with `digitsDecide` where they give more than one (the digits
+// beyond the 18th decide). Nothing without `digitsDecide` where the result leaves the 64-bit
+// range or the divisor is 0.
+struct ReadingResult {
+    std::optional<std::int64_t> value;
+    bool digitsDecide = false;
+
+    bool operator==(const ReadingResult&) const = default;
+};
+// The whole part, the reading / divisor and dividend / the reading.
+ReadingResult WholePart(const DecimalReading& reading);
+ReadingResult TruncatedQuotient(const DecimalReading& reading, const ExactDecimal& divisor);
+ReadingResult TruncatedQuotient(const ExactDecimal& dividend, const DecimalReading& reading);
+
+// value, value x factor and value / divisor rounded to `places` decimal places, to the nearest
+// and halves away from zero as a decimal is rounded (0,0625 to three places is 0,063); nothing
+// where the digits leave the 64-bit range or the divisor is 0.
+std::optional<ExactDecimal> RoundedToPlaces(const ExactDecimal& value, int places);
+std::optional<ExactDecimal> RoundedProductToPlaces(const ExactDecimal& value,
+                                                   const ExactDecimal& factor, int places);
+std::optional<ExactDecimal> RoundedQuotientToPlaces(const ExactDecimal& value,
+                                                    const ExactDecimal& divisor, int places);
+
+// The text of `value` with exactly `places` decimal places after `separator`, a '-' before a
+// negative value: 12,5 at three places is "12,500" (a value with more places is rounded as
+// above). Nothing for a value whose text would have more than 64 digits before the separator.
+std::optional<std::string> FixedText(const ExactDecimal& value, int places, char separator = ',');
+
 // a x b exactly; nothing when the digits leave the 64-bit range.
 std::optional<ExactDecimal> ExactProduct(const ExactDecimal& a, const ExactDecimal& b);
 
@@ -81,7 +112,7 @@ int Compare(const ExactDecimal& a, const ExactDecimal& b);
 std::optional<ExactDecimal> ShortestDecimalOf(float value);
 
 // The float and the double nearest to a decimal, to a product and to a quotient of two (ties to
-// even); infinity beyond their range, NaN for a divisor 0.
+// even); infinity beyond their range, NaN for a divisor 0. They never consult the C locale.
 float NearestFloat(const ExactDecimal& value);
 double NearestDouble(const ExactDecimal& value);
 float NearestFloatOfProduct(const ExactDecimal& a, const ExactDecimal& b);

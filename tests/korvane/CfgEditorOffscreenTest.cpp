@@ -92,4 +92,44 @@ TEST_F(CfgEditorOffscreenTest, EditsOf208xKeysThatAreNotTheFirstReachTheirOwnEnt
     EXPECT_TRUE(reported.empty());
 }
 
+// A 207x limit typed with more than 18 significant digits and left with the Tab key, as the user
+// does: taken where every value between its first 18 digits and one unit further gives the same
+// raw limit, shown as taken and saved; refused with a message where the digits beyond decide.
+TEST_F(CfgEditorOffscreenTest, ALimitOfManyDigitsIsTakenAsTheParameterEditorTakesAValue) {
+    Settings().DriveFamily = 1;
+    Write("lift.cfg",
+          "[Parameter]\r\n"
+          "F0=Maximum;0x0;Hz;0;1000;0.100000;0x00010000;f\r\n"
+          "F1=Period;0x0;ms;1;100;1000.000000;0x00050000;f\r\n");
+    E editor(nullptr, *language, Settings(), Path("lift.cfg"));
+    editor.Create();
+    ASSERT_NE(binding.Attach(editor), nullptr);
+    qtp::ProcessPendingEvents();
+    ASSERT_EQ(editor.Current().key, "F0");
+    const ui::TControl& high = *editor.Item(E::kHigh);
+    EXPECT_EQ(user.FieldText(high), "100.000");
+    user.Retype(high, "50.0000000000000000000001");
+    user.Key(high, Qt::Key_Tab);
+    EXPECT_EQ(user.FieldText(high), "50.000");
+    EXPECT_EQ(editor.Current().max, 500);
+    EXPECT_TRUE(services.Shown().empty());
+
+    // 1000 / 333.333... lies on either side of 3 between the ends: the digits decide.
+    ChooseKey(editor, "F1");
+    const ui::TControl& low = *editor.Item(E::kLow);
+    EXPECT_EQ(user.FieldText(low), "1000.000");
+    user.Retype(low, "333.33333333333333333333");
+    user.Key(low, Qt::Key_Tab);
+    EXPECT_EQ(user.FieldText(low), "1000.000");
+    EXPECT_EQ(editor.Current().min, 1);
+    ASSERT_EQ(services.Shown().size(), 1u);
+    EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 604");
+    EXPECT_EQ(services.Shown()[0].text, language->Text(13872));
+
+    user.Click(*editor.Item(E::kSave));
+    EXPECT_EQ(os::ReadProfileString(Path("lift.cfg"), "Parameter", "F0", ""),
+              "Maximum;0x0000;Hz;0;500;0.100000;0x00010000;f");
+    EXPECT_TRUE(reported.empty());
+}
+
 }  // namespace

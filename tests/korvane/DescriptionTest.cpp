@@ -1,5 +1,7 @@
 // Drive descriptions: the binary image, the 207x and 208x configuration files, the code page,
 // the 6-byte reals, the 208x locations of the logical variables and the small text helpers.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/DescriptionText.h"
 #include "korvane/drive/DriveStatus.h"
+#include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/LogicalVariableTable.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/VariableLocation.h"
@@ -47,6 +50,66 @@ TEST(RealToFloat, TurnsSixByteRealsIntoFloats) {
         EXPECT_EQ(korvane::RealToFloat(c.bytes.data()), c.expected) << int(c.bytes[0]);
     for (const double v : {0.5, 12.75, -0.1, 1000.0, 65535.0})
         EXPECT_FLOAT_EQ(korvane::RealToFloat(ToReal48(v).data()), static_cast<float>(v)) << v;
+}
+
+// The decimal of a real is the one of the fewest digits within one unit of its last mantissa bit,
+// also where that unit is a whole number of 2^57 or more: checked in whole numbers for a stride of
+// mantissas at every exponent whose value is a whole number, each against the nearest decimal of
+// one digit fewer, which lies beyond the unit.
+TEST(RealToDecimal, IsTheShortestDecimalWithinOneUnitOfTheLastBit) {
+    __extension__ typedef unsigned __int128 Wide;
+    const std::array<std::uint8_t, 6> fromTheField = {225, 49, 50, 48, 182, 255};
+    EXPECT_EQ(korvane::RealToDecimal(fromTheField.data()),
+              (txt::ExactDecimal{-1582778592061, -17}));
+    const auto power = [](int n) {
+        Wide p = 1;
+        for (int i = 0; i < n; ++i)
+            p *= 10;
+        return p;
+    };
+    const auto distance = [](Wide a, Wide b) { return a > b ? a - b : b - a; };
+    std::uint64_t state = 7;
+    for (int exponentByte = 169; exponentByte <= 255; ++exponentByte) {
+        for (int i = 0; i < 64; ++i) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            std::array<std::uint8_t, 6> real{};
+            real[0] = static_cast<std::uint8_t>(exponentByte);
+            for (int b = 1; b <= 5; ++b)
+                real[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(state >> (8 * b));
+            real[5] &= 0x7F;
+            const Wide mantissa = (Wide{1} << 39) | (Wide{real[5]} << 32) | (Wide{real[4]} << 24) |
+                                  (Wide{real[3]} << 16) | (Wide{real[2]} << 8) | real[1];
+            const int exponent = exponentByte - 129 - 39;
+            const Wide value = mantissa << exponent;
+            const Wide unit = Wide{1} << exponent;
+            const std::optional<txt::ExactDecimal> decimal = korvane::RealToDecimal(real.data());
+            ASSERT_TRUE(decimal) << exponentByte;
+            ASSERT_GT(decimal->digits, 0);
+            ASSERT_LE(decimal->scale, 0);
+            const Wide place = power(-decimal->scale);
+            ASSERT_LE(distance(static_cast<Wide>(decimal->digits) * place, value), unit)
+                << exponentByte << " " << decimal->digits << "e" << -decimal->scale;
+            // One digit fewer: the nearest multiple of ten places up lies beyond the unit.
+            const Wide coarser = place * 10;
+            const Wide below = value / coarser * coarser;
+            ASSERT_GT(std::min(distance(below, value), distance(below + coarser, value)), unit)
+                << exponentByte << " " << decimal->digits << "e" << -decimal->scale;
+        }
+    }
+}
+
+// A factor that is no finite number has no decimal, also where its description wrote one that
+// was never worked out for it.
+TEST(FactorDecimal, AFactorThatIsNoFiniteNumberHasNoDecimal) {
+    for (const float factor :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        CfgEntry entry;
+        entry.factor = factor;
+        entry.factorDecimal = txt::ExactDecimal{1, 1};
+        EXPECT_EQ(korvane::FactorDecimal(entry), std::nullopt) << factor;
+        korvane::ResolveFactorDecimal(entry);
+        EXPECT_EQ(korvane::FactorDecimal(entry), std::nullopt) << factor;
+    }
 }
 
 class Descriptions : public DriveTest {

@@ -18,7 +18,7 @@
 #include "korvane/drive/TComThread208x.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/VariableNames.h"
-#include "korvane/drive/WriteScaling.h"
+#include "korvane/drive/VariableWords.h"
 #include "platform/runtime/ManualLoop.h"
 
 namespace {
@@ -264,9 +264,14 @@ TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {
     settings_.MotorData.RatedVoltage = 230;
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom"), 0, 230.0f), kOk);
     EXPECT_EQ(device_->writes, (Writes{{0xB672, 3984}, {0xB68A, 3984}}));
+    // Read back, the volts are those the word stands for (398.4 / 1.732050808), not rounded to
+    // a tenth: written again, they give the drive the same word.
     float volts = 0.0f;
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom1"), 0, &volts), kOk);
-    EXPECT_NEAR(volts, 230.0f, 1e-3);
+    EXPECT_FLOAT_EQ(volts, 230.016342f);
+    device_->writes.clear();
+    EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom1"), 0, volts), kOk);
+    EXPECT_EQ(device_->writes, (Writes{{0xB672, 3984}}));
     settings_.ModelNumber = 2081;
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom2"), 0, &volts), kOk);
     EXPECT_NEAR(volts, 398.4f, 1e-3);

@@ -324,6 +324,10 @@ TEST_F(ParaEditor208xTest, AFileValueBeyondItsTypeIsNamedAndNotShownAsAnother) {
         {"Datensatz4", "fmax", "1e38",
          "fmax\t(4)\tMax\t99999996802856924650656260769173209088.000\tHz"},
         {"Datensatz4", "fmax", "1e39", nullptr},
+        // The reader's other forms are no number a drive holds either, and never read as 0.
+        {"Datensatz4", "fmax", "inf", nullptr},
+        {"Datensatz4", "fmax", "-NaN", nullptr},
+        {"Datensatz4", "fmax", "0x1p4", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);

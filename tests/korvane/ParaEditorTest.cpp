@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 
+#include "ParFileWords.h"
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/CsMdiClient.h"
@@ -448,25 +449,9 @@ TEST_F(ParaEditorTest, OnlyValuesAWriteCanSendAreTaken) {
     EXPECT_EQ(simulated.Parameter("F1"), -32767);
 }
 
-// The values a file may give a 207x entry, each as the text the file holds and the raw value it
-// stands for; nothing where no 16-bit drive word holds it. Decimals are the value, hexadecimal
-// digits the bits of the word.
-struct FileWord {
-    const char* text;
-    std::optional<int> raw;
-};
-const FileWord kDecimalWords[] = {
-    {"0", 0},           {"32766", 32766},    {"32767", 32767},
-    {"32768", {}},      {"40000", {}},       {"65535", {}},
-    {"65536", {}},      {"32767n", -32767},  {"32768n", -32768},
-    {"32769n", {}},     {"100000", {}},      {"2147483648", {}},
-    {"4294967296", {}}, {"4294967295n", {}}, {"99999999999999999999", {}},
-    {"x", {}},
-};
-const FileWord kHexWords[] = {
-    {"0", 0},     {"7FFE", 32766}, {"7FFF", 32767},  {"8000", -32768},  {"8001", -32767},
-    {"FFFF", -1}, {"10000", {}},   {"FFFFFFFF", {}}, {"100000001", {}}, {"10000000000000001", {}},
-};
+using par_file_words::FileWord;
+using par_file_words::kDecimalWords;
+using par_file_words::kHexWords;
 
 // Every kind of value line a parameter block holds, over the edges of a 16-bit word: the editor
 // shows the value the file gives or, where no drive word holds it, names the parameter and shows
@@ -519,7 +504,7 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
             } else {
                 EXPECT_EQ(services.MessageTexts(),
                           (std::vector<std::string>{language->Text(13116) + "\n" +
-                                                    language->Format(13240, {kind.key})}));
+                                                    language->Format(word.named, {kind.key})}));
                 EXPECT_TRUE(editor->Lines().empty());
                 EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
             }
@@ -562,26 +547,88 @@ TEST_F(ParaEditorTest, AMotorValueAWriteCannotSendIsNotTakenOver) {
     EXPECT_TRUE(editor->NoUnsavedChange());
 }
 
-// A typed value of more than 18 significant digits is taken where the digits beyond them do not
-// change the raw value; where they would, it is refused and the user is told why.
+// The value shown for a drive's word is the exact word x factor (0.7 as the description writes
+// it), so the shown text typed back and transferred gives the drive the word it held, also where
+// a float of the value has no third decimal left (from 16384.2 on).
+TEST_F(ParaEditorTest, AShownValueTypedBackGivesTheDriveTheWordItHeld) {
+    Write("anlage.cfg",
+          "[Parameter]\r\nF6=Speed;0x0000;m/s;-32767;32767;0.700000;0x00210000;f\r\n");
+    const struct {
+        int word;
+        const char* shown;
+    } cases[] = {
+        {-32766, "-22936.200"}, {23406, "16384.200"}, {32767, "22936.900"},
+        {16385, "11469.500"},   {-1, "-0.700"},       {0, "0.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        simulated.SetParameter("F6", c.word);
+        state.DriveEditorOpen = 1;
+        Open("");
+        ASSERT_EQ(editor->Lines(),
+                  std::vector<std::string>{std::string("F6\tSpeed\t") + c.shown + "\tm/s"});
+        EXPECT_EQ(Value(), c.shown);
+        // Another value first, then the text shown, as the user types it back.
+        Type(0, "1");
+        Type(0, c.shown);
+        EXPECT_EQ(Value(), c.shown);
+        simulated.SetParameter("F6", 1234);  // the transfer must bring the word back
+        editor->Command(TParaEditorDialog::kTransfer);
+        EXPECT_TRUE(services.MessageTexts().empty());
+        EXPECT_EQ(simulated.Parameter("F6"), c.word);
+        editor.reset();
+    }
+}
+
+// A typed value of more than 18 significant digits stands for a value strictly between its first
+// 18 digits and one unit of the 18th further: it is taken where every value there gives one raw
+// value (also where the further end is a step of the factor itself), and refused where they give
+// two, with the reason told. What is taken reaches the drive.
 TEST_F(ParaEditorTest, ATypedValueOfManyDigitsIsTakenOrRefusedWithAReason) {
+    Write("anlage.cfg",
+          "[Parameter]\r\n"
+          "F3=Ramp;0x0000;s;0;200;0.5;0x00210000;f\r\n"
+          "F5=Time;0x0000;s;0;32767;0.100000;0x00210000;f\r\n"
+          "F6=Period;0x0000;ms;32767;1;1000.000000;0x00250000;f\r\n");
     simulated.SetParameter("F3", 12);
+    simulated.SetParameter("F5", 77);
+    simulated.SetParameter("F6", 5);
     state.DriveEditorOpen = 1;
     Open("");
-    Type(1, "12.30000000000000000001");  // raw 24 at either bound
-    EXPECT_EQ(Value(), "12.300");
-    EXPECT_TRUE(services.MessageTexts().empty());
-    Type(1, "12.49999999999999999999");  // raw 24 below the bound 12.5, 25 at it
-    EXPECT_EQ(Value(), "12.300");
-    ASSERT_EQ(services.MessageTexts().size(), 1u);
-    EXPECT_EQ(services.MessageTexts()[0], language->Text(13872));
-    EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 1711");
-    services.Clear();
-    Type(1, "12.50000000000000000001");  // raw 25 at either bound
-    EXPECT_EQ(Value(), "12.500");
-    editor->Command(TParaEditorDialog::kTransfer);
-    EXPECT_TRUE(services.MessageTexts().empty());
-    EXPECT_EQ(simulated.Parameter("F3"), 25);
+    const struct {
+        const char* key;
+        int line;
+        const char* typed;
+        const char* shown;  // nothing: refused because the digits decide
+        int raw;            // what the drive holds after the transfer
+    } cases[] = {
+        {"F3", 0, "12.30000000000000000001", "12.300", 24},  // 24 at either end
+        {"F3", 0, "12.49999999999999999999", "12.500", 24},  // below 12.5 (raw 25) all along
+        {"F3", 0, "12.50000000000000000001", "12.500", 25},
+        {"F5", 1, "0.0999999999999999999999999", "0.100", 0},
+        {"F5", 1, "3276.7999999999999999999999", "3276.800", 32767},
+        {"F6", 2, "0.03051757812500000000001", "0.031", 32767},  // 1000 / 32768 is the far end
+        // 1000 / 333.333... lies on either side of 3 between the ends: the digits decide.
+        {"F6", 2, "333.33333333333333333333", nullptr, 32767},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        services.Clear();
+        const std::string before = editor->Lines()[static_cast<std::size_t>(c.line)];
+        Type(c.line, c.typed);
+        if (c.shown) {
+            EXPECT_EQ(Value(), c.shown);
+            EXPECT_TRUE(services.MessageTexts().empty());
+            editor->Command(TParaEditorDialog::kTransfer);
+            EXPECT_TRUE(services.MessageTexts().empty());
+        } else {
+            EXPECT_EQ(editor->Lines()[static_cast<std::size_t>(c.line)], before);
+            ASSERT_EQ(services.MessageTexts().size(), 1u);
+            EXPECT_EQ(services.MessageTexts()[0], language->Text(13872));
+            EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 1711");
+        }
+        EXPECT_EQ(simulated.Parameter(c.key), c.raw);
+    }
 }
 
 TEST_F(ParaEditorTest, ControlsFollowTheWindowSizeFromTheFirstRecordedLayout) {

@@ -196,7 +196,8 @@ TEST(ParaEditorValues, MotorValuesAreTakenForTheirKeysOnly) {
 
 // A raw value's physical value is the float nearest to raw x factor, the factor as its
 // description writes it, for every value of a 16-bit word: when the value is read from a drive or
-// file (SetEntryRaw) and when it is taken from the motor model.
+// file (SetEntryRaw) and when it is taken from the motor model. A number beyond the signed word
+// (a drive's reply of 40000) is the word a file and a write carry (-25536).
 TEST(ParaEditorValues, RawValuesBecomeTheFloatNearestToTheirExactValue) {
     const struct {
         const char* factor;  // = units x 10^-places
@@ -211,7 +212,8 @@ TEST(ParaEditorValues, RawValuesBecomeTheFloatNearestToTheirExactValue) {
         entry.factorDecimal = txt::ParseExactDecimal(f.factor, '.');
         set.entries = {entry};
         for (int raw = -32768; raw <= 65535; ++raw) {
-            const long long units = static_cast<long long>(raw) * f.units;
+            const int word = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
+            const long long units = static_cast<long long>(word) * f.units;
             const long long scale = f.places == 1 ? 10 : 100;
             char text[32];
             std::snprintf(text, sizeof text, "%s%lld.%0*lld", units < 0 ? "-" : "",

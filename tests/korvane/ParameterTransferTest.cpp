@@ -11,6 +11,7 @@
 
 #include "DriveFixture.h"
 #include "ModelComThread.h"
+#include "ParFileWords.h"
 #include "RegisterDevice.h"
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/ParameterTransfer.h"
@@ -303,8 +304,9 @@ TEST_F(Transfer207x, ASavedWordThatCannotBeWrittenBackIsNamed) {
 
 // A file written to the drive over the edges of a 16-bit word, for every kind of value line: the
 // drive takes what a write sends (-32767 to 32767) as the file gives it; -32768, which a word
-// holds but a write cannot send, stops the write at its parameter; a number no word holds stops
-// the read, so nothing reaches the drive, and the message names the parameter.
+// holds but a write cannot send, stops the write at its parameter; a number no word holds, and a
+// value not in the file's notation (-5 for "5n", a sign before hexadecimal digits), stops the
+// read, so nothing reaches the drive, and the message names the parameter and why.
 TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
     Write("drive.cfg",
           "[Parameter]\r\n"
@@ -313,29 +315,7 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
           "[Variable]\r\n"
           "0E30=Offset;0x0e30;V;-100;100;0.500000;0x00010000;f\r\n");
     settings.CnfPath = Path("drive.cfg");
-    struct FileValue {
-        const char* text;
-        std::optional<int> raw;  // nothing: no word holds it
-    };
-    const FileValue decimals[] = {
-        {"32766", 32766},
-        {"32767", 32767},
-        {"32768", {}},
-        {"40000", {}},
-        {"65535", {}},
-        {"65536", {}},
-        {"32767n", -32767},
-        {"32768n", -32768},
-        {"32769n", {}},
-        {"1000000", {}},
-        {"2147483647", {}},
-        {"4294967296", {}},
-        {"18446744073709551616", {}},
-    };
-    const FileValue hexes[] = {
-        {"7FFF", 32767}, {"8000", -32768}, {"8001", -32767},  {"FFFF", -1},
-        {"10000", {}},   {"FFFFFFFF", {}}, {"100000000", {}}, {"1000000000000000000", {}},
-    };
+    using par_file_words::FileWord;
     const struct {
         const char* what;
         const char* key;
@@ -354,8 +334,9 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
          921},
     };
     for (const auto& kind : kinds) {
-        for (const auto& value : kind.decimal ? std::span<const FileValue>(decimals)
-                                              : std::span<const FileValue>(hexes)) {
+        for (const auto& value : kind.decimal
+                                     ? std::span<const FileWord>(par_file_words::kDecimalWords)
+                                     : std::span<const FileWord>(par_file_words::kHexWords)) {
             SCOPED_TRACE(std::string(kind.what) + " " + value.text);
             char lines[128];
             std::snprintf(lines, sizeof lines, kind.lines, value.text);
@@ -371,8 +352,8 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
                 EXPECT_EQ(kind.held(), 1234);
                 EXPECT_EQ(drive_.Lines().size(), before);  // not even the preparation
                 ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
-                EXPECT_EQ(services.Shown()[0].text,
-                          language_->Text(13225) + "\n" + language_->Format(13240, {kind.key}));
+                EXPECT_EQ(services.Shown()[0].text, language_->Text(13225) + "\n" +
+                                                        language_->Format(value.named, {kind.key}));
             } else if (*value.raw == -32768) {
                 EXPECT_FALSE(written);
                 ASSERT_EQ(Captions(), (std::vector<std::string>{
@@ -521,6 +502,45 @@ TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHold
     EXPECT_EQ(services.Shown()[0].text,
               "The parameter set has been written to the drive.\n4 parameters that the file does "
               "not name were left as the drive holds them.");
+}
+
+// A 230 V drive's rated voltage saved to a parameter-set file and written back gives the drive
+// the word it held: the file keeps the volts the word stands for (word x 0.1 / 1.732050808) to
+// three places, not rounded to a tenth, and those bring back the word, the highest one too.
+TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
+    Write(
+        "Korvane.dat",
+        "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
+        "[Datensatz]\r\nunom=Spannung;V;1;0;5000\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nunom=1\r\n");
+    settings.CnfPath = Path("anlage.cfg");
+    settings.MotorData.RatedVoltage = 230;
+    constexpr int kUnomOfSet1 = 0xB672 + 0x150;
+    constexpr int kSecondOfSet1 = 0xB68A + 0x150;
+    const struct {
+        int word;
+        const char* saved;
+    } cases[] = {
+        {3986, "unom=230.132"},   {3984, "unom=230.016"}, {1, "unom=0.058"},
+        {65535, "unom=3783.665"}, {0, "unom=0.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::filesystem::remove(Path("set.par"));
+        device_->registers[kUnomOfSet1] = c.word;
+        services.Clear();
+        ASSERT_TRUE(korvane::SaveDriveParameters(*qlt_, nullptr, Path("set.par")));
+        const std::string saved = Read("set.par");
+        EXPECT_NE(saved.find(std::string("[Datensatz1]\r\n") + c.saved + "\r\n"), std::string::npos)
+            << saved;
+        device_->registers[kUnomOfSet1] = 1234;
+        device_->registers[kSecondOfSet1] = 1234;
+        ASSERT_TRUE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par"))) << saved;
+        EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 925",
+                                                        "Information - message no. 938"}));
+        EXPECT_EQ(device_->registers[kUnomOfSet1], c.word);
+        EXPECT_EQ(device_->registers[kSecondOfSet1], c.word);
+    }
 }
 
 // A 208x file written to the drive: a number its entry's type holds reaches the drive where the

@@ -311,6 +311,65 @@ TEST(ExactDecimal, ALongTextIsReadBetweenTwoBounds) {
         EXPECT_EQ(txt::ReadDecimal(bad), std::nullopt) << bad;
 }
 
+// A shown value: the exact value, product or quotient rounded to its places, halves away from
+// zero, and written with exactly that many places.
+TEST(ExactDecimal, RoundsToPlacesAsADecimalIsRoundedAndWritesThem) {
+    const struct {
+        ExactDecimal value;
+        int places;
+        std::optional<std::string> text;
+    } cases[] = {
+        {{125, 1}, 3, "12,500"},
+        {{0, 0}, 3, "0,000"},
+        {{-7, 3}, 3, "-0,007"},
+        {{625, 4}, 3, "0,063"},  // a half: away from zero
+        {{-625, 4}, 3, "-0,063"},
+        {{-4, 4}, 3, "0,000"},  // rounds to 0: no sign
+        {{15, -2}, 0, "1500"},
+        {{15, -2}, 2, "1500,00"},
+        {{1234567, 3}, 0, "1235"},
+        {{5, 1}, 0, "1"},
+        {{-5, 1}, 0, "-1"},
+        {{999995, 6}, 3, "1,000"},
+        {{1, 20}, 3, "0,000"},
+        {{std::numeric_limits<std::int64_t>::min(), 0}, 0, "-9223372036854775808"},
+        {{1, -70}, 0, std::nullopt},  // more digits than a shown value has
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(txt::FixedText(c.value, c.places), c.text)
+            << c.value.digits << "e" << -c.value.scale << " at " << c.places;
+    EXPECT_EQ(txt::RoundedProductToPlaces(ExactDecimal{-32766, 0}, ExactDecimal{7, 1}, 3),
+              (ExactDecimal{-229362, 1}));
+    EXPECT_EQ(txt::RoundedQuotientToPlaces(ExactDecimal{1000, 0}, ExactDecimal{3, 0}, 3),
+              (ExactDecimal{333333, 3}));
+    EXPECT_EQ(txt::RoundedQuotientToPlaces(ExactDecimal{1000, 0}, ExactDecimal{6, 0}, 3),
+              (ExactDecimal{166667, 3}));
+    EXPECT_EQ(txt::RoundedQuotientToPlaces(ExactDecimal{1, 0}, ExactDecimal{}, 3), std::nullopt);
+}
+
+// A long text stands for every value strictly between its bounds: a truncated result is taken
+// where all of them give it, also where the further bound lies on a whole result itself.
+TEST(ExactDecimal, ALongTextGivesTheResultEveryValueBetweenItsBoundsGives) {
+    const auto reading = [](const char* text) { return *txt::ReadDecimal(text, '.'); };
+    const ExactDecimal tenth{1, 1};
+    const ExactDecimal thousand{1000, 0};
+    using R = txt::ReadingResult;
+    EXPECT_EQ(txt::TruncatedQuotient(reading("0.0999999999999999999999999"), tenth), (R{0, false}));
+    EXPECT_EQ(txt::TruncatedQuotient(reading("3276.7999999999999999999999"), tenth),
+              (R{32767, false}));
+    EXPECT_EQ(txt::TruncatedQuotient(reading("-3276.7999999999999999999999"), tenth),
+              (R{-32767, false}));
+    EXPECT_EQ(txt::TruncatedQuotient(thousand, reading("0.03051757812500000000001")),
+              (R{32767, false}));
+    EXPECT_EQ(txt::TruncatedQuotient(thousand, reading("333.33333333333333333333")),
+              (R{std::nullopt, true}));
+    EXPECT_EQ(txt::TruncatedQuotient(reading("12.3"), tenth), (R{123, false}));
+    EXPECT_EQ(txt::TruncatedQuotient(reading("1.5"), ExactDecimal{}), (R{std::nullopt, false}));
+    EXPECT_EQ(txt::WholePart(reading("4.99999999999999999999999")), (R{4, false}));
+    EXPECT_EQ(txt::WholePart(reading("-4.99999999999999999999999")), (R{-4, false}));
+    EXPECT_EQ(txt::WholePart(reading("99999999999999999999999")), (R{std::nullopt, false}));
+}
+
 // Whole numbers of six significant digits up to the billions: the shortest decimal is the
 // text's, not the float's every digit (the float of 134219000 is 134219008).
 TEST(ExactDecimal, TheShortestDecimalHasTheFewestDigitsNotTheFewestCharacters) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/text/ExactDecimal.h"
 #include "platform/text/NumberText.h"
 
 namespace {
@@ -128,6 +129,17 @@ TEST(NumberTexts, IgnoreAGermanLocale) {
     EXPECT_THROW(txt::StrToFloat("12.75"), EConvertError);
     EXPECT_EQ(txt::StrToInt(" -17"), -17);
     EXPECT_EQ(txt::IntToStr(1234567), "1234567");
+    // The exact decimals: results of more digits than one double operation holds are rounded
+    // through a text, which the locale's reader would cut at its '.'.
+    const txt::ExactDecimal eighteenDigits{123456789012345678, 17};
+    EXPECT_EQ(txt::NearestDouble(eighteenDigits), 1.2345678901234568);
+    EXPECT_EQ(txt::NearestFloat(eighteenDigits), 1.2345679f);
+    EXPECT_EQ(txt::NearestDoubleOfProduct(eighteenDigits, txt::ExactDecimal{3, 1}),
+              0.370370367037037);
+    EXPECT_EQ(txt::NearestFloatOfQuotient(txt::ExactDecimal{1, 0}, eighteenDigits), 0.81f);
+    EXPECT_EQ(txt::ShortestDecimalOf(0.1f), (txt::ExactDecimal{1, 1}));
+    EXPECT_EQ(txt::ReadDecimal("12,5")->value, (txt::ExactDecimal{125, 1}));
+    EXPECT_EQ(txt::FixedText(txt::ExactDecimal{125, 1}, 3), "12,500");
     std::setlocale(LC_ALL, previous.c_str());
 }
 

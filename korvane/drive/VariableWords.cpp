@@ -1,0 +1,277 @@
+#include "korvane/drive/VariableWords.h"
+
+#include "korvane/drive/LogicalVariableAccess.h"
+#include "korvane/drive/SystemSettings.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace status;
+
+constexpr txt::ExactDecimal kByteSteps{255, 0};
+constexpr txt::ExactDecimal kTenth{1, 1};
+constexpr txt::ExactDecimal kTimesTen{1, -1};
+
+std::optional<long> InRange(std::optional<std::int64_t> rounded, long limit) {
+    if (!rounded || *rounded < 0 || *rounded > limit)
+        return std::nullopt;
+    return static_cast<long>(*rounded);
+}
+
+int StepOf(int word, int lowest, int highest) {
+    return word <= lowest ? 0 : word >= highest ? 2 : 1;
+}
+
+// The conversion of a rated-voltage variable's volts on the drive's variant: the factor of a read
+// and the factor of a write (both nothing where the volts are the word's own).
+struct VoltageConversion {
+    std::optional<txt::ExactDecimal> read;
+    std::optional<txt::ExactDecimal> write;
+};
+
+VoltageConversion VoltageConversionOf(const TSystemSettings& settings) {
+    if (!ConvertsVoltage(settings.ModelNumber))
+        return {};
+    if (settings.MotorData.RatedVoltage == 230)
+        return {kReadOverRootThree, kTimesRootThree};
+    if (settings.MotorData.RatedVoltage == 440)
+        return {kReadTimesElevenTenths, kTimesTenElevenths};
+    return {};
+}
+
+// The float nearest to the word's whole number x factor.
+float WordTimes(int word, const txt::ExactDecimal& factor) {
+    return txt::NearestFloatOfProduct(txt::ExactDecimalOf(word), factor);
+}
+
+// The bits of `mask` set from `value`, the word's other bits kept.
+WordChange Field(std::uint16_t mask, int value) {
+    return {static_cast<std::uint16_t>(~mask), static_cast<std::uint16_t>(value & mask)};
+}
+
+// A word made from the value alone.
+WordChange Whole(long word) {
+    return {0, static_cast<std::uint16_t>(word)};
+}
+
+}  // namespace
+
+std::optional<long> ScaledHalfUp(float value, const txt::ExactDecimal& factor, long limit) {
+    const std::optional<txt::ExactDecimal> decimal = txt::ShortestDecimalOf(value);
+    if (!decimal)
+        return std::nullopt;
+    return InRange(txt::RoundedHalfUpProduct(*decimal, factor), limit);
+}
+
+std::optional<long> ByteOfRatedCurrent(float value, float ratedCurrent) {
+    const std::optional<txt::ExactDecimal> decimal = txt::ShortestDecimalOf(value);
+    const std::optional<txt::ExactDecimal> current = txt::ShortestDecimalOf(ratedCurrent);
+    const std::optional<txt::ExactDecimal> steps =
+        decimal ? txt::ExactProduct(*decimal, kByteSteps) : std::nullopt;
+    if (!steps || !current)
+        return std::nullopt;
+    return InRange(txt::RoundedHalfUpQuotient(*steps, *current), 0xFF);
+}
+
+bool WritesOneWord(const LogicalVariable& variable) {
+    using enum VariableRule;
+    if (variable.readOnly)
+        return false;
+    switch (variable.rule) {
+        case RatedVoltage:
+        case SoftwareType:
+        case DigitalSetPoint:
+            return false;
+        default:
+            return true;
+    }
+}
+
+DriveStatus DecodeWord(const LogicalVariable& variable, int word, const TSystemSettings& settings,
+                       LogicalValue& out) {
+    using enum VariableRule;
+    const int high = (word >> 8) & 0xFF;
+    const int low = word & 0xFF;
+    const float ratedCurrent = settings.MotorData.RatedCurrent;
+    switch (variable.rule) {
+        case Config:
+            out.integer = low;
+            break;
+        case Word:
+            out.integer = word;
+            break;
+        case StatusBit:
+            out.byte = (word >> variable.bit) & 1;
+            break;
+        case StatusField:
+            out.integer = (word >> 18) & 3;
+            break;
+        case ActiveSetWord:
+            out.integer = 4 - ((word >> 10) & 3);
+            break;
+        case Direction:
+            return LogicalVariableAccess::DecodeDirection(word, &out.integer);
+        case LinkVoltage:
+            out.real = static_cast<float>((word & 0xFF00) / 65.28);
+            break;
+        case MotorVoltage:
+            out.real = static_cast<float>(high * low / 84.0275);
+            break;
+        case MotorCurrent:
+            out.real = static_cast<float>(high * ratedCurrent / 255.0);
+            break;
+        case Temperature:
+            out.real = static_cast<float>(low * 0.4313 - 25.0);
+            break;
+        case Tenth:
+            out.real = WordTimes(word, kTenth);
+            break;
+        case RatedVoltageTenth: {
+            // The volts as the drive's variant converts them, kept whole: rounded to a tenth (as
+            // a read once gave them) they would bring back another word.
+            const std::optional<txt::ExactDecimal> conversion = VoltageConversionOf(settings).read;
+            // x 0.1: the conversion one place down.
+            out.real = WordTimes(
+                word,
+                conversion ? txt::ExactDecimal{conversion->digits, conversion->scale + 1} : kTenth);
+            break;
+        }
+        case ActiveSet:
+            out.integer = 4 - ((word & 0x0C00) >> 10);
+            break;
+        case SetSwitch:
+            out.byte = (word >> 15) & 1;
+            break;
+        case BusAddress:
+            out.integer = word >> 11;
+            break;
+        case OptionBit:
+        case ControlBit:
+            out.byte = (word >> variable.bit) & 1;
+            break;
+        case ControlBits:
+            out.integer = word & 3;
+            break;
+        case ByteField: {
+            const int byte = variable.bit ? high : low;
+            if (variable.scale) {
+                out.real = txt::NearestFloatOfQuotient(txt::ExactDecimalOf(byte),
+                                                       txt::ExactDecimalOf(variable.scale));
+                break;
+            }
+            // byte x rated current / 255, the rated current as the decimal its float stands for.
+            const std::optional<txt::ExactDecimal> current = txt::ShortestDecimalOf(ratedCurrent);
+            const std::optional<txt::ExactDecimal> product =
+                current ? txt::ExactProduct(txt::ExactDecimalOf(byte), *current) : std::nullopt;
+            out.real = product ? txt::NearestFloatOfQuotient(*product, kByteSteps)
+                               : static_cast<float>(byte * ratedCurrent / 255.0);
+            break;
+        }
+        case BrakeTime:
+            out.real = WordTimes(word, kBrakeTimeStep);
+            break;
+        case PulseFrequency:
+            out.integer = 2 - (word >> 8);
+            break;
+        case StartVoltage:
+            out.integer = StepOf(word, 0x1010, 0x5050);
+            break;
+        case Rounding:
+            out.integer = StepOf(word, 0x0101, 0x0303);
+            break;
+        default:
+            break;
+    }
+    return kOk;
+}
+
+DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
+                        const TSystemSettings& settings, WordChange& out) {
+    using enum VariableRule;
+    const int value = in.integer;
+    const bool on = in.byte == 1;
+    switch (variable.rule) {
+        case Word:
+            if (value < -32768 || value > 65535)
+                return kOutOfRange;
+            out = Whole(value & 0xFFFF);
+            return kOk;
+        case Tenth:
+        case RatedVoltageTenth: {
+            const std::optional<txt::ExactDecimal> conversion =
+                variable.rule == RatedVoltageTenth ? VoltageConversionOf(settings).write
+                                                   : std::nullopt;
+            // x 10: the conversion one place up.
+            const txt::ExactDecimal factor =
+                conversion ? txt::ExactDecimal{conversion->digits, conversion->scale - 1}
+                           : kTimesTen;
+            const std::optional<long> scaled = ScaledHalfUp(in.real, factor, 0xFFFF);
+            if (!scaled)
+                return kOutOfRange;
+            out = Whole(*scaled);
+            return kOk;
+        }
+        case BusAddress:
+            if (value < 0 || value > 31)
+                return kOutOfRange;
+            out = Whole(value << 11);
+            return kOk;
+        case BrakeTime: {
+            const std::optional<long> scaled = ScaledHalfUp(in.real, kBrakeTimeSteps, 0xFFFF);
+            if (!scaled)
+                return kOutOfRange;
+            out = Whole(*scaled);
+            return kOk;
+        }
+        case PulseFrequency:
+            if (value < 0 || value > 2)
+                return kOutOfRange;
+            out = Whole((2 - value) << 8);
+            return kOk;
+        case StartVoltage:
+        case Rounding: {
+            static constexpr int kStart[] = {0x1010, 0x3030, 0x5050};
+            static constexpr int kRound[] = {0x0101, 0x0202, 0x0303};
+            if (value < 0 || value > 2)
+                return kOutOfRange;
+            out = Whole(variable.rule == StartVoltage ? kStart[value] : kRound[value]);
+            return kOk;
+        }
+        // Fields of a word whose other bits are kept (or, for the set switch, cleared).
+        case ActiveSet:
+            if (value < 1 || value > 4)
+                return kOutOfRange;
+            out = Field(0x0C00, ((4 - value) & 3) << 10);
+            return kOk;
+        case SetSwitch:
+            out = {0x0C00, static_cast<std::uint16_t>(on ? 0x8000 : 0)};
+            return kOk;
+        case OptionBit:
+        case ControlBit:
+            out = Field(static_cast<std::uint16_t>(1 << variable.bit), on ? 1 << variable.bit : 0);
+            return kOk;
+        case ControlBits:
+            if (value < 0 || value > 3)
+                return kOutOfRange;
+            out = Field(0x0003, value);
+            return kOk;
+        case ByteField: {
+            const float ratedCurrent = settings.MotorData.RatedCurrent;
+            if (variable.scale == 0 && !(ratedCurrent > 0.0f))
+                return kRatedCurrentUnknown;
+            const std::optional<long> byte =
+                variable.scale ? ScaledHalfUp(in.real, txt::ExactDecimalOf(variable.scale), 0xFF)
+                               : ByteOfRatedCurrent(in.real, ratedCurrent);
+            if (!byte)
+                return kOutOfRange;
+            out = variable.bit ? Field(0xFF00, static_cast<int>(*byte) << 8)
+                               : Field(0x00FF, static_cast<int>(*byte));
+            return kOk;
+        }
+        default:
+            return kReadOnly;
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,66 @@
+#pragma once
+// The one conversion of each logical variable of a 208x drive between the word it lies in and
+// its value: what a read makes of the word, and what a write makes of a value. The logical access
+// reads and writes the words through it, so the value a parameter-set transfer, the parameter
+// editor or a parameter-set file holds is the value of the drive's word; the variables that are
+// no single word (the rated voltage, the software type, the set point, the texts, frequencies
+// and currents of the drive's state) keep their rules in the logical access.
+//
+// Scalings work on the decimals of the values: a write takes the value as the decimal its float
+// stands for ("0.35" as typed or read, not the float just below it), multiplies exactly and rounds
+// half up as the drive's scalings round (the truncation of x + 0.5); a read gives the float nearest
+// to the exact word x scaling.
+#include <cstdint>
+#include <optional>
+
+#include "korvane/drive/DriveStatus.h"
+#include "korvane/drive/LogicalVariableTable.h"
+#include "platform/text/ExactDecimal.h"
+
+namespace korvane {
+
+struct TSystemSettings;
+
+// The conversions of a typed voltage for a drive variant of 230 V (x 1.732050808) and of 440 V
+// (x 10 / 11) before the x 10 of the word, to the digits the drive's scaling takes, and the
+// conversions of a read (the inverses the drive's scaling gives: / 1.732050808, x 1.1).
+inline constexpr txt::ExactDecimal kTimesRootThree{1732050808, 9};
+inline constexpr txt::ExactDecimal kTimesTenElevenths{9090909090909091, 16};
+inline constexpr txt::ExactDecimal kReadOverRootThree{5773502690459181, 16};
+inline constexpr txt::ExactDecimal kReadTimesElevenTenths{11, 1};
+inline constexpr txt::ExactDecimal kBrakeTimeSteps{15625, 2};  // 156.25 words a second
+inline constexpr txt::ExactDecimal kBrakeTimeStep{64, 4};      // 0.0064 s a word
+
+// value x factor rounded half up; nothing when the result lies outside 0 .. `limit` or the value
+// is no finite number (nothing is then written).
+std::optional<long> ScaledHalfUp(float value, const txt::ExactDecimal& factor, long limit);
+
+// value x 255 / rated current rounded half up into a byte (0 .. 255), the rated current also
+// as the decimal its float stands for; nothing as above.
+std::optional<long> ByteOfRatedCurrent(float value, float ratedCurrent);
+
+// Whether a write of a variable makes one word of its value and of that word as the drive holds
+// it (EncodeValue): every writable variable but the rated voltage, the software type and the set
+// point.
+bool WritesOneWord(const LogicalVariable& variable);
+
+// The value `word` gives a variable that is read from the one word at its address (for the motor
+// voltage and current: while the motor turns), in the field of its value type.
+DriveStatus DecodeWord(const LogicalVariable& variable, int word, const TSystemSettings& settings,
+                       LogicalValue& out);
+
+// What a write makes of the word it writes: the bits it keeps of the word the drive holds and the
+// bits it sets. A change that keeps nothing is written without reading the word.
+struct WordChange {
+    std::uint16_t keep = 0;
+    std::uint16_t bits = 0;
+    int Applied(int held) const { return (held & keep) | bits; }
+};
+
+// The change a write of `in` makes, for a variable that WritesOneWord; kOutOfRange for a value
+// the word cannot hold, kRatedCurrentUnknown for a scaling by a rated current that is not above
+// 0. Nothing is read or written to find it.
+DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
+                        const TSystemSettings& settings, WordChange& out);
+
+}  // namespace korvane

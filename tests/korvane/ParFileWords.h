@@ -1,0 +1,59 @@
+#pragma once
+// The values a 207x parameter-set file may give an entry, over the edges of a 16-bit word: each
+// as the text of its value line and the word it stands for; nothing where no 16-bit drive word
+// holds it or the text is not in the file's notation (a negative decimal is its magnitude and
+// "n", hexadecimal digits are the word's bits), with the text that names why. Decimals are the
+// value, hexadecimal digits the bits of the word.
+#include <optional>
+
+namespace par_file_words {
+
+inline constexpr int kNoWordHoldsIt = 13240;
+inline constexpr int kNotTheNotation = 13241;
+
+struct FileWord {
+    const char* text;
+    std::optional<int> raw;
+    int named = kNoWordHoldsIt;
+};
+
+inline constexpr FileWord kDecimalWords[] = {
+    {"0", 0},
+    {"32766", 32766},
+    {"32767", 32767},
+    {"32768", {}},
+    {"40000", {}},
+    {"65535", {}},
+    {"65536", {}},
+    {"32767n", -32767},
+    {"32768n", -32768},
+    {"32769n", {}},
+    {"100000", {}},
+    {"2147483647", {}},
+    {"2147483648", {}},
+    {"4294967296", {}},
+    {"4294967295n", {}},
+    {"18446744073709551616", {}},
+    {"99999999999999999999", {}},
+    {"x", {}, kNotTheNotation},
+    {"-5", {}, kNotTheNotation},
+    {"-32768", {}, kNotTheNotation},
+};
+
+inline constexpr FileWord kHexWords[] = {
+    {"0", 0},
+    {"7FFE", 32766},
+    {"7FFF", 32767},
+    {"8000", -32768},
+    {"8001", -32767},
+    {"FFFF", -1},
+    {"10000", {}},
+    {"FFFFFFFF", {}},
+    {"100000000", {}},
+    {"100000001", {}},
+    {"10000000000000001", {}},
+    {"1000000000000000000", {}},
+    {"-5", {}, kNotTheNotation},
+};
+
+}  // namespace par_file_words

@@ -22,6 +22,11 @@ namespace {
 
 constexpr int kValueText = 13391;
 constexpr int kTitleText = 13390;
+// What a screen reader reads for the fields the template gives no label: the received text, the
+// line to send and the slider's maximum.
+constexpr int kOutputName = 13393;
+constexpr int kInputName = 13394;
+constexpr int kMaxName = 13395;
 constexpr int kListFilter = 13405;
 constexpr unsigned long kHelpContext = 10300;
 constexpr std::size_t kInputLength = 99;
@@ -179,6 +184,22 @@ TTerminal::TTerminal(ui::TForm* parent, TSprache& language, TSystemSettings& sys
     OnClose = [this](ui::TCloseAction&) { EvClose(); };
     if (mdiParent)
         SetCaption(language_.Text(kTitleText));
+    NameFields();
+}
+
+// Every field is read by what it holds, never by the window's title: the set point and its
+// slider by the label under the set point, the others by their names in the language.
+void TTerminal::NameFields() {
+    if (const ui::TControl* label = Item(kField)) {
+        for (int id : {kSetpointLabel, kSlider})
+            if (ui::TControl* field = Item(id))
+                field->SetAccessibleLabel(label);
+    }
+    const std::pair<int, int> named[] = {
+        {kOutput, kOutputName}, {kInput, kInputName}, {kMaxLabel, kMaxName}};
+    for (const auto& [id, text] : named)
+        if (ui::TControl* field = Item(id))
+            field->SetAccessibleName(language_.Text(text));
 }
 
 TTerminal::~TTerminal() {

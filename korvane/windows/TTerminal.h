@@ -102,6 +102,7 @@ class TTerminal : public ui::TDialog {
     void SetupWindow() override;
 
   private:
+    void NameFields();
     void Send(const std::string& text);
     void Insert(std::string received, std::size_t limit);
     void SetRuler();

@@ -26,8 +26,11 @@ class RadioButtonAdapter : public AdapterOf<ui::TRadioButton, QRadioButton> {
               AdapterHost&) const override {
         if (change == ui::Change::Text)
             widget.setText(gfx::AnsiToQString(radio.Caption()));
-        else if (change == ui::Change::State)
+        else if (change == ui::Change::State) {
             ShowRadioChecked(widget, radio.Checked());
+            if (QWidget* parent = widget.parentWidget())
+                ShowRadioTabStop(*parent);
+        }
     }
 };
 

@@ -92,6 +92,7 @@ class RadioGroupAdapter : public AdapterOf<ui::TRadioGroup, GroupFrame> {
         const auto buttons = Buttons(box);
         for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
             ShowRadioChecked(*buttons[i], i == group.ItemIndex());
+        ShowRadioTabStop(box);
     }
 };
 

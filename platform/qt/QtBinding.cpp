@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtItemViewAccessible.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/ui/Screen.h"
 
@@ -53,6 +54,9 @@ QtBinding::QtBinding() {
         ui::Screen().Height = screen->geometry().height();
     }
     ui::SetFormBinder(this);
+    // List boxes, the lists of combo boxes and the file dialog's lists answer assistive tools
+    // at every row and column they are asked for.
+    InstallItemViewAccessibles();
 }
 
 QtBinding::~QtBinding() {

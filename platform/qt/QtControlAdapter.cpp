@@ -1,6 +1,7 @@
 #include "platform/qt/QtControlAdapter.h"
 
 #include <QAbstractButton>
+#include <QRadioButton>
 #include <QWidget>
 #include <initializer_list>
 #include <unordered_map>
@@ -85,6 +86,21 @@ void ShowRadioChecked(QAbstractButton& radio, bool checked) {
     radio.setAutoExclusive(false);
     radio.setChecked(checked);
     radio.setAutoExclusive(true);
+}
+
+void ShowRadioTabStop(QWidget& parent) {
+    const auto radios = parent.findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    QRadioButton* stop = nullptr;
+    for (QRadioButton* radio : radios) {
+        if (radio->isChecked()) {
+            stop = radio;
+            break;
+        }
+        if (!stop && !radio->isHidden())
+            stop = radio;
+    }
+    for (QRadioButton* radio : radios)
+        radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 QStringList ToQStringList(const std::vector<std::string>& items) {

@@ -67,6 +67,11 @@ void FillBackground(QWidget& widget, gfx::TColor color);
 // unchecked (the model may have no button checked). Auto-exclusive buttons are what assistive
 // tools read as radio buttons, and a click on the checked one leaves it checked, as the model.
 void ShowRadioChecked(QAbstractButton& radio, bool checked);
+// Of the radio buttons of `parent` (one set of choices), only the checked one takes the focus by
+// Tab, or the first shown one while none is checked: Tab enters the set at its choice and leaves
+// it for the next control, and the arrow keys move between the choices, as a group of choices
+// does on the platforms the programs were made for.
+void ShowRadioTabStop(QWidget& parent);
 // Entries of a list model as Qt texts.
 QStringList ToQStringList(const std::vector<std::string>& items);
 

@@ -33,10 +33,18 @@ class FieldAccessible : public QAccessibleWidget {
     }
 };
 
-class ComboAccessible : public FieldAccessible {
+// A combo box: its value is the text it shows. One the user cannot type into has that text as
+// its own (read-only) text too, where a screen reader reads the value of a combo box without a
+// text field inside.
+class ComboAccessible : public FieldAccessible, public LineFieldText {
   public:
     explicit ComboAccessible(QComboBox* combo) : FieldAccessible(combo, QAccessible::ComboBox) {}
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !Combo()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return Combo()->isEditable() ? Combo()->lineEdit()->text() : Combo()->currentText();
@@ -76,6 +84,11 @@ class ComboAccessible : public FieldAccessible {
             Combo()->showPopup();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  protected:
+    // No field: the text is read as shown and takes no edits.
+    QLineEdit* Field() const override { return nullptr; }
+    QString Shown() const override { return Combo()->currentText(); }
 
   private:
     QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }

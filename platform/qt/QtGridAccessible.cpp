@@ -1,11 +1,11 @@
 #include "platform/qt/QtGridAccessible.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtTableCells.h"
 
 namespace qtp {
 namespace {
@@ -13,36 +13,19 @@ namespace {
 class GridAccessible;
 
 // One cell: read-only text at a row and column of the grid's model.
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class CellAccessible : public TableCell {
   public:
-    CellAccessible(GridAccessible& table, int row, int col) : table_(table), row_(row), col_(col) {}
+    CellAccessible(GridAccessible& table, int row, int col);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TableCellInterface
-                   ? static_cast<QAccessibleTableCellInterface*>(this)
-                   : nullptr;
-    }
 
     bool isSelected() const override;
     QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override;
-    int columnIndex() const override { return col_; }
-    int rowIndex() const override { return row_; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override;
 
   private:
     GridAccessible& table_;
@@ -54,10 +37,6 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   public:
     GridAccessible(QWidget* widget, ui::TStringGrid& grid)
         : QAccessibleWidget(widget, QAccessible::Table), grid_(grid) {}
-    ~GridAccessible() override {
-        for (QAccessible::Id id : cells_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
 
     const ui::TStringGrid& Grid() const { return grid_; }
     QWidget* Widget() const { return widget(); }
@@ -79,7 +58,7 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     int childCount() const override { return grid_.RowCount() * grid_.ColCount(); }
     QAccessibleInterface* child(int index) const override {
         const int cols = grid_.ColCount();
-        return index < 0 || cols == 0 ? nullptr : cellAt(index / cols, index % cols);
+        return index < 0 || index >= childCount() ? nullptr : cellAt(index / cols, index % cols);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (const auto* cell = dynamic_cast<const CellAccessible*>(child))
@@ -99,16 +78,13 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
-    // Cell interfaces are made once per position and kept until the grid goes.
+    // Cell interfaces are made once per position and kept until the grid goes; a position
+    // outside the grid has the table's answer for no cell.
     QAccessibleInterface* cellAt(int row, int col) const override {
+        auto& self = const_cast<GridAccessible&>(*this);
         if (!Holds(row, col))
-            return nullptr;
-        const qint64 key = (qint64(row) << 32) | quint32(col);
-        if (auto it = cells_.find(key); it != cells_.end())
-            return QAccessible::accessibleInterface(*it);
-        auto* cell = new CellAccessible(const_cast<GridAccessible&>(*this), row, col);
-        cells_.insert(key, QAccessible::registerAccessibleInterface(cell));
-        return cell;
+            return cells_.None(self);
+        return cells_.At(row, col, [&] { return new CellAccessible(self, row, col); });
     }
     int rowCount() const override { return grid_.RowCount(); }
     int columnCount() const override { return grid_.ColCount(); }
@@ -148,19 +124,14 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
 
   private:
     ui::TStringGrid& grid_;
-    mutable QHash<qint64, QAccessible::Id> cells_;
+    mutable TableCells cells_;
 };
+
+CellAccessible::CellAccessible(GridAccessible& table, int row, int col)
+    : TableCell(table, row, col), table_(table), row_(row), col_(col) {}
 
 bool CellAccessible::isValid() const {
     return table_.Widget() && table_.Holds(row_, col_);
-}
-
-QAccessibleInterface* CellAccessible::parent() const {
-    return &table_;
-}
-
-QAccessibleInterface* CellAccessible::table() const {
-    return &table_;
 }
 
 QString CellAccessible::text(QAccessible::Text t) const {

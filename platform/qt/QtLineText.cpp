@@ -213,8 +213,9 @@ int LineFieldText::offsetAtPoint(const QPoint& point) const {
 // A one-line field scrolls its text by the caret; nothing to do for the reader.
 void LineFieldText::scrollToSubstring(int, int) {}
 
-QString LineFieldText::attributes(int offset, int* start, int* end) const {
-    *start = *end = Within(offset);
+QString LineFieldText::attributes(int, int* start, int* end) const {
+    *start = 0;
+    *end = characterCount();
     return {};
 }
 

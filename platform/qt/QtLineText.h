@@ -1,7 +1,8 @@
 #pragma once
 // The text of a one-line field as assistive tools read and edit it: its characters as shown (a
 // password field's mask characters), the caret, the selection, the pieces of text around an
-// offset, and edits that reach the field as typed text does. Every query is answered, whatever
+// offset, one run of text attributes over the whole text, and edits that reach the field as
+// typed text does. Every query is answered, whatever
 // the field holds: the toolkit's own answer for the word or sentence at the end of a line edit's
 // text never returns, which would stop the program under a screen reader.
 #include <QAccessibleInterface>
@@ -32,6 +33,8 @@ class LineFieldText : public QAccessibleTextInterface, public QAccessibleEditabl
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int start, int end) override;
+    // The text has one look throughout: one run covers all of it, at every offset (a screen
+    // reader speaks the text run by run).
     QString attributes(int offset, int* start, int* end) const override;
 
     // A read-only field takes no edits.
@@ -47,9 +50,10 @@ class LineFieldText : public QAccessibleTextInterface, public QAccessibleEditabl
     virtual QLineEdit* Field() const = 0;
     // Whether the field takes edits.
     virtual bool Editable() const;
+    // The text read: the field's text as shown (a password field's mask characters).
+    virtual QString Shown() const;
 
   private:
-    QString Shown() const;
     int Within(int offset) const;
     QString Piece(int offset, QAccessible::TextBoundaryType boundary, int step, int* start,
                   int* end) const;

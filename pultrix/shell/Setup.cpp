@@ -198,16 +198,15 @@ void TFormSet::NameFieldsByHeadings() {
             return name;
         };
         row->Activate.SetAccessibleName(inRow(SET_L1.Heading(kActivate)));
-        // The fields are labelled by their column's heading, and each says its channel.
+        // Each field is named by its column's heading and its channel, and by nothing else: a
+        // screen reader speaks the label a field is labelled by in place of its name, and the
+        // heading (or the row's "IP address" caption) is the same for all four channels.
         const std::pair<ui::TControl*, Column> fields[] = {{&row->UnitAddress, kUnit},
                                                            {&row->Port, kPort},
                                                            {&row->BaudRate, kBaudRate},
                                                            {&row->LineFormat, kParity}};
-        for (const auto& [field, column] : fields) {
-            field->SetAccessibleLabel(&SET_L1.Label(column));
+        for (const auto& [field, column] : fields)
             field->SetAccessibleName(inRow(SET_L1.Heading(column)));
-        }
-        row->IpAddress.SetAccessibleLabel(&row->IpCaption);
         row->IpAddress.SetAccessibleName(inRow(row->IpCaption.Caption()));
         // The list of the device files chosen by hand stands beside its choice, "Manual".
         row->FileNameMan.SetAccessibleName(

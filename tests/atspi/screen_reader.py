@@ -12,20 +12,38 @@ named fields piece by piece, and checks what it read:
   - a label is read by its own text, never labelled by another label (an empty line read as the
     caption or the value before it);
   - an object reported as showing lies at least partly inside its parent.
+  - every table (a list box, the list of a combo box, a grid) answers every Table query at the
+    row after its last, at -1 and when it is empty, and the program lives on;
+  - the objects named with --reads are spoken as given, read as the desktop's screen reader reads
+    them: the label an object is labelled by in place of its name, its role, a combo box's value
+    as the text it shows, a text's line as its text-attribute runs cut it (see `spoken`).
+The reader starts the program itself and watches it: when the program ends while it is read,
+every wait ends at once, and the reader says how it ended (its exit status or the signal that
+ended it) and shows the end of what the program printed.
 Exit status 0 when the program answered everything, is still on the bus at the end and nothing
 was found; 1 with one line per finding otherwise; 2 when the bus or the program never came up.
 
-Usage: screen_reader.py --pid PID [--window-time SECONDS] [--press NAME ...] [--open NAME ...]
-                        [--field NAME ...] [--count NAME ...]
+Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [--open NAME ...]
+                        [--field NAME ...] [--count NAME ...] [--reads TEXT ...]
+                        -- PROGRAM [ARGUMENT ...]
+  --log FILE     where the program's output goes
   --press NAME   a button to press first (the start dialog's "OK"), as a screen reader's user does
   --open NAME    a menu command that opens a window, chosen before the windows are read
   --field NAME   a spin box or text field to put the focus into and press keys in
   --count NAME   a field whose text is read without the focus (its character count and pieces)
   --swatch NAME  a picture without text the toolkit reads as a label (a colour swatch), rightly
                  named by the label before it
+  --reads TEXT   what a shown object must be read as, in words separated by single blanks
+                 ("Baudrate channel 2 combo box 9600")
+  --tables       the program shows tables (lists, grids): at least one must be found and asked
+  --print-readings  prints what each shown object is read as
 """
 
 import argparse
+import os
+import re
+import signal
+import subprocess
 import sys
 import time
 import warnings
@@ -58,12 +76,78 @@ KEY_HOME = 0xFF50
 KEY_END = 0xFF57
 
 
+# The positions a table is asked at besides its own cells: the row after the last, -1, and the
+# first cell of an empty table.
+TABLE_CELLS_OUTSIDE = ((lambda rows, cols: (rows, 0)), (lambda rows, cols: (-1, 0)),
+                       (lambda rows, cols: (0, -1)), (lambda rows, cols: (0, cols)),
+                       (lambda rows, cols: (rows, cols)), (lambda rows, cols: (0, 0)))
+# Words of the roles as the screen reader speaks them.
+ROLE_WORDS = {
+    Atspi.Role.COMBO_BOX: "combo box",
+    Atspi.Role.SPIN_BUTTON: "spin button",
+    Atspi.Role.TEXT: "text",
+    Atspi.Role.ENTRY: "text",
+    Atspi.Role.SLIDER: "slider",
+    Atspi.Role.CHECK_BOX: "check box",
+    Atspi.Role.RADIO_BUTTON: "radio button",
+    Atspi.Role.PUSH_BUTTON: "push button",
+    Atspi.Role.LIST: "list",
+    Atspi.Role.TABLE: "table",
+    Atspi.Role.LABEL: "label",
+}
+
+
+class ProgramEnded(Exception):
+    """The program ended while it was read."""
+
+
+class Program:
+    """The program read, started by the reader, its output going to a log file."""
+
+    def __init__(self, command, log):
+        self.log = log
+        with open(log, "wb") as output:
+            self.process = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
+                                            stdin=subprocess.DEVNULL)
+        self.pid = self.process.pid
+
+    def ended(self):
+        """How the program ended, or None while it runs."""
+        status = self.process.poll()
+        if status is None:
+            return None
+        if status < 0:
+            try:
+                name = signal.Signals(-status).name
+            except ValueError:
+                name = "an unknown signal"
+            return f"ended by signal {-status} ({name})"
+        return f"ended with exit status {status}"
+
+    def check(self):
+        ended = self.ended()
+        if ended is not None:
+            raise ProgramEnded(ended)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
 class Reader:
-    def __init__(self, pid, swatches=()):
-        self.pid = pid
+    def __init__(self, program, swatches=()):
+        self.program = program
+        self.pid = program.pid
         self.swatches = set(swatches)
         self.findings = []
         self.caret_moves = 0
+        self.readings = []  # what each shown object is read as
+        self.tables = []  # the tables asked, with their sizes
 
     # The caret listener: what a screen reader reads when the caret moves.
     def caret_moved(self, event):
@@ -97,13 +181,16 @@ class Reader:
         return None
 
     def wait_for(self, what, find, seconds):
-        """Waits until `find` gives something; None when `seconds` pass first."""
+        """Waits until `find` gives something; None when `seconds` pass first. Ends at once with
+        ProgramEnded when the program is gone."""
         end = time.monotonic() + seconds
         while time.monotonic() < end:
+            self.program.check()
             found = find()
             if found is not None:
                 return found
             self.pump(0.2)
+        self.program.check()
         print(f"screen reader: {what} did not appear within {seconds} s", file=sys.stderr)
         return None
 
@@ -159,6 +246,85 @@ class Reader:
             Atspi.Value.get_minimum_value(node)
             Atspi.Value.get_maximum_value(node)
 
+    def read_table(self, node, what):
+        """Every Table query, at the table's own first and last cell and outside it (the row
+        after the last, -1, an empty table), as a screen reader that moves through a list asks.
+        The program may refuse a position that holds no cell; it must not end."""
+        rows = Atspi.Table.get_n_rows(node)
+        cols = Atspi.Table.get_n_columns(node)
+        Atspi.Table.get_caption(node)
+        Atspi.Table.get_summary(node)
+        Atspi.Table.get_n_selected_rows(node)
+        Atspi.Table.get_n_selected_columns(node)
+        Atspi.Table.get_selected_rows(node)
+        Atspi.Table.get_selected_columns(node)
+        positions = [place(rows, cols) for place in TABLE_CELLS_OUTSIDE]
+        if rows and cols:
+            positions.append((rows - 1, cols - 1))
+        calls = (
+            lambda r, c: Atspi.Table.get_accessible_at(node, r, c),
+            lambda r, c: Atspi.Table.get_index_at(node, r, c),
+            lambda r, c: Atspi.Table.get_row_at_index(node, r * max(cols, 1) + c),
+            lambda r, c: Atspi.Table.get_column_at_index(node, r * max(cols, 1) + c),
+            lambda r, c: Atspi.Table.get_row_description(node, r),
+            lambda r, c: Atspi.Table.get_column_description(node, c),
+            lambda r, c: Atspi.Table.get_row_extent_at(node, r, c),
+            lambda r, c: Atspi.Table.get_column_extent_at(node, r, c),
+            lambda r, c: Atspi.Table.get_row_header(node, r),
+            lambda r, c: Atspi.Table.get_column_header(node, c),
+            lambda r, c: Atspi.Table.is_row_selected(node, r),
+            lambda r, c: Atspi.Table.is_column_selected(node, c),
+            lambda r, c: Atspi.Table.is_selected(node, r, c),
+            lambda r, c: Atspi.Table.get_row_column_extents_at_index(node, r * max(cols, 1) + c),
+        )
+        for row, col in positions:
+            for call in calls:
+                try:
+                    call(row, col)
+                except GLib.Error:
+                    # A refusal is an answer; a program that ended is found below.
+                    pass
+                self.program.check()
+        return f"{what}: {rows} x {cols}"
+
+    def spoken(self, node):
+        """What the desktop's screen reader speaks for `node` when the focus comes to it, in words
+        separated by single blanks: the label it is labelled by in place of its name (with the
+        name too for a spin box or a button, where the name holds a word the label does not),
+        the role, then by role: a combo box's value (its text field's text, else the text it
+        shows); a text's "read only", its line as far as its text-attribute runs reach, and
+        "selected" when all of it is; a spin box's text or value; a slider's value; a tick's or
+        choice's state."""
+        role = node.get_role()
+        name = node.get_name() or ""
+        label = " ".join(target.get_name() or "" for target in labels_of(node))
+        label_or_name = label or name
+        states = node.get_state_set()
+        words = []
+        if role == Atspi.Role.COMBO_BOX:
+            words = [label_or_name, ROLE_WORDS[role], combo_value(node)]
+        elif role == Atspi.Role.SPIN_BUTTON:
+            words = [label_and_name(label, name), shown_text(node) or value_text(node),
+                     ROLE_WORDS[role]]
+        elif role in (Atspi.Role.TEXT, Atspi.Role.ENTRY):
+            words = [label_or_name,
+                     "" if states.contains(Atspi.StateType.EDITABLE) else "read only",
+                     ROLE_WORDS[role], text_by_runs(node), all_selected(node)]
+        elif role == Atspi.Role.SLIDER:
+            words = [label_or_name, ROLE_WORDS[role], value_text(node)]
+        elif role == Atspi.Role.CHECK_BOX:
+            words = [label_or_name, ROLE_WORDS[role],
+                     "checked" if states.contains(Atspi.StateType.CHECKED) else "not checked"]
+        elif role == Atspi.Role.RADIO_BUTTON:
+            words = [name or label,
+                     "selected" if states.contains(Atspi.StateType.CHECKED) else "not selected",
+                     ROLE_WORDS[role]]
+        elif role == Atspi.Role.PUSH_BUTTON:
+            words = [label_and_name(label, name), ROLE_WORDS[role]]
+        else:
+            words = [label_or_name, ROLE_WORDS.get(role, "")]
+        return " ".join(word for word in words if word)
+
     def read_all(self, app):
         """Reads every object of the program and checks what it read."""
         texts = {}  # parent path -> the texts its fields hold
@@ -172,12 +338,18 @@ class Reader:
                 self.read_value(node)
                 relations = node.get_relation_set()
                 extents = None
-                if "Component" in node.get_interfaces():
+                interfaces = node.get_interfaces()
+                if "Component" in interfaces:
                     extents = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+                if "Table" in interfaces:
+                    self.tables.append(self.read_table(node, describe(node)))
+                showing = states.contains(Atspi.StateType.SHOWING)
+                if showing:
+                    self.readings.append(self.spoken(node))
             except GLib.Error as error:
+                self.program.check()
                 self.findings.append(f"a query failed: {error.message}")
                 continue
-            showing = states.contains(Atspi.StateType.SHOWING)
             if role == Atspi.Role.LABEL and showing and name not in self.swatches and \
                     labelled_by_a_label(relations):
                 self.findings.append(f'label "{name}" in {describe(parent)}: named by the label '
@@ -271,27 +443,81 @@ def labelled_by_a_label(relations):
     return False
 
 
+def labels_of(node):
+    """The objects `node` is labelled by, as the screen reader takes them (the first
+    "labelled by" relation)."""
+    for relation in node.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            return [relation.get_target(i) for i in range(relation.get_n_targets())
+                    if relation.get_target(i) is not None]
+    return []
+
+
+def label_and_name(label, name):
+    """The label, and the name where it holds a word the label does not."""
+    if not label:
+        return name
+    words = lambda text: set(re.sub(r"[\W_]", " ", text).split())
+    return label if words(name) <= words(label) else f"{label} {name}"
+
+
+def shown_text(node):
+    if "Text" not in node.get_interfaces():
+        return ""
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+
+def value_text(node):
+    if "Value" not in node.get_interfaces():
+        return ""
+    return f"{Atspi.Value.get_current_value(node):.0f}"
+
+
+def combo_value(node):
+    """A combo box's value: the text of its text field, else the text it shows."""
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None and child.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY) and \
+                child.get_state_set().contains(Atspi.StateType.EDITABLE):
+            return shown_text(child)
+    return shown_text(node)
+
+
+def text_by_runs(node):
+    """The text as far as its text-attribute runs reach, run after run from its start: what the
+    screen reader speaks of a line (it speaks a line run by run)."""
+    if "Text" not in node.get_interfaces():
+        return ""
+    count = Atspi.Text.get_character_count(node)
+    first, last, offset = None, 0, 0
+    while offset < count:
+        run = Atspi.Text.get_attribute_run(node, offset, False)
+        start, end = run.start_offset, run.end_offset
+        if first is None:
+            first = max(start, offset)
+        last = end
+        offset = max(end, offset + 1)
+    if first is None:
+        return ""
+    return Atspi.Text.get_text(node, min(max(first, 0), count), min(max(last, 0), count))
+
+
+def all_selected(node):
+    if "Text" not in node.get_interfaces() or Atspi.Text.get_n_selections(node) != 1:
+        return ""
+    selection = Atspi.Text.get_selection(node, 0)
+    whole = selection.start_offset == 0 and \
+        selection.end_offset == Atspi.Text.get_character_count(node)
+    return "selected" if whole else ""
+
+
 def overlaps(a, b):
     return a.x < b.x + b.width and b.x < a.x + a.width and a.y < b.y + b.height and \
         b.y < a.y + a.height
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--pid", type=int, required=True)
-    parser.add_argument("--window-time", type=float, default=120)
-    parser.add_argument("--press", action="append", default=[])
-    parser.add_argument("--open", action="append", default=[])
-    parser.add_argument("--field", action="append", default=[])
-    parser.add_argument("--count", action="append", default=[])
-    parser.add_argument("--swatch", action="append", default=[])
-    options = parser.parse_args()
-
-    Atspi.init()
-    reader = Reader(options.pid, options.swatch)
-    listener = Atspi.EventListener.new(reader.caret_moved)
-    listener.register("object:text-caret-moved")
-
+def read(reader, options):
+    """Reads the program as the options say; the findings are left in `reader`."""
     app = reader.wait_for("the program", reader.application, options.window_time)
     if app is None:
         return 2
@@ -313,23 +539,73 @@ def main():
     for name in options.open:
         reader.act(app, name, {Atspi.Role.MENU_ITEM})
     reader.pump(0.5)
+    reader.readings.clear()
     objects += reader.read_all(app)
+    for expected in options.reads:
+        if expected not in reader.readings:
+            near = [r for r in reader.readings if r.split(" ")[:1] == expected.split(" ")[:1]]
+            reader.findings.append(f'nothing is read as "{expected}"' +
+                                   (f' (read: {"; ".join(near[:6])})' if near else ""))
     if options.field and reader.caret_moves == 0:
         reader.findings.append("the caret listener heard no caret move")
+    if options.tables and not reader.tables:
+        reader.findings.append("no table was found to ask")
+    if options.print_readings:
+        for reading in reader.readings:
+            print(f"reads: {reading}")
     if reader.application() is None:
         reader.findings.append("the program is no longer on the bus")
-    for finding in reader.findings:
-        print(finding)
-    print(f"screen reader: {objects} objects read, {reader.caret_moves} caret moves heard, "
-          f"{len(reader.findings)} findings", file=sys.stderr)
-    listener.deregister("object:text-caret-moved")
+    print(f"screen reader: {objects} objects read, {len(reader.tables)} tables asked, "
+          f"{reader.caret_moves} caret moves heard, {len(reader.findings)} findings",
+          file=sys.stderr)
     return 1 if reader.findings else 0
 
 
-if __name__ == "__main__":
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--window-time", type=float, default=120)
+    parser.add_argument("--press", action="append", default=[])
+    parser.add_argument("--open", action="append", default=[])
+    parser.add_argument("--field", action="append", default=[])
+    parser.add_argument("--count", action="append", default=[])
+    parser.add_argument("--swatch", action="append", default=[])
+    parser.add_argument("--reads", action="append", default=[])
+    parser.add_argument("--tables", action="store_true")
+    parser.add_argument("--print-readings", action="store_true")
+    parser.add_argument("command", nargs="+")
+    options = parser.parse_args()
+
+    Atspi.init()
     try:
-        sys.exit(main())
-    except GLib.Error as error:
-        # A query the program never answered (it hangs or ended): what a screen reader meets.
-        print(f"the program stopped answering: {error.message}")
-        sys.exit(1)
+        program = Program(options.command, options.log)
+    except OSError as error:
+        print(f"screen reader: the program could not be started: {error}")
+        return 2
+    reader = Reader(program, options.swatch)
+    listener = Atspi.EventListener.new(reader.caret_moved)
+    listener.register("object:text-caret-moved")
+    try:
+        status = read(reader, options)
+    except (GLib.Error, ProgramEnded) as error:
+        # A query the program never answered: it hangs, or it ended.
+        ended = program.ended()
+        reason = error.message if isinstance(error, GLib.Error) else str(error)
+        reader.findings.append(f"the program stopped answering: {ended or reason}")
+        status = 1
+    for finding in reader.findings:
+        print(finding)
+    ended = program.ended()
+    if ended is not None:
+        print(f"the program {ended} while it was read")
+        status = 1
+    try:
+        listener.deregister("object:text-caret-moved")
+    except GLib.Error:
+        pass
+    program.stop()
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

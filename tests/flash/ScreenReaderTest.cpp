@@ -9,6 +9,7 @@
 #include "flash/run/StatusTexts.h"
 #include "tests/platform/qt/QtWidgetLook.h"
 #include "tests/platform/qt/ScreenReader.h"
+#include "tests/platform/qt/WindowDriver.h"
 #include "tools/fwimage/FirmwareBuilder.h"
 
 namespace {
@@ -54,6 +55,41 @@ TEST_F(FlashScreenReaderTest, EachLineIsReadByItsOwnTextInBothWindows) {
     EXPECT_EQ(NameOf(f.Label4), flash::status::NoConnection);
     EXPECT_EQ(NameOf(f.Label8), "");
     ExpectReadAsShown(f);
+    EXPECT_TRUE(reported.empty());
+}
+
+// Tab goes from control to control of the setup dialog in its order and enters each group of
+// choices at its checked choice (the baud rate at 9600, not at the first rate); the arrow keys
+// move within a group.
+TEST_F(FlashScreenReaderTest, TabEntersEachGroupOfChoicesAtItsCheckedChoice) {
+    auto& f = ShowBothWindows();
+    flash::TForm2& setup = *f.Form2;
+    setup.ComPort.SetItemIndex(2);
+    qtp::ProcessPendingEvents();
+    const qttest::WindowDriver user(binding);
+    user.TakeKeyboard(setup);
+    user.Focus(setup.OK);
+    const std::vector<std::string> expected = {"Cancel push button",
+                                               "Com3 selected radio button",
+                                               "9600 selected radio button",
+                                               "Unit ID text 1 selected",
+                                               "OK push button",
+                                               "Cancel push button",
+                                               "Com3 selected radio button"};
+    std::vector<std::string> spoken;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        user.KeyToFocus(Qt::Key_Tab);
+        spoken.push_back(qttest::SpokenWithTheFocus());
+    }
+    EXPECT_EQ(spoken, expected);
+    // Down chooses the next rate, and Tab from the port group then lands on it.
+    user.KeyToFocus(Qt::Key_Tab);
+    user.KeyToFocus(Qt::Key_Down);
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "19200 selected radio button");
+    EXPECT_EQ(setup.BaudRate.ItemIndex(), 3);
+    user.KeyToFocus(Qt::Key_Backtab);
+    user.KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "19200 selected radio button");
     EXPECT_TRUE(reported.empty());
 }
 

@@ -13,6 +13,7 @@
 #include "korvane/core/MainFrame.h"
 #include "korvane/windows/TAutoParDialog.h"
 #include "korvane/windows/TParaEditorDialog.h"
+#include "korvane/windows/TTerminal.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/ui/Dialog.h"
@@ -87,6 +88,29 @@ TEST_F(KorvaneScreenReaderTest, TheParameterEditorsValueFieldIsReadByItsLabel) {
     EXPECT_EQ(qttest::LabelledBy(binding, *editor.Item(TParaEditorDialog::kValue)),
               QStringList{"Value:"});
     ExpectReadAsShown(editor);
+    EXPECT_TRUE(reported.empty());
+}
+
+// The terminal's fields are read by what they hold, never by the window's title: the set point
+// and its slider by the label under the set point, the received text, the line to send and the
+// slider's maximum by their names in the language.
+TEST_F(KorvaneScreenReaderTest, TheTerminalsFieldsAreReadByWhatTheyHold) {
+    using korvane::TTerminal;
+    korvane::TTerminal terminal(nullptr, *language, app->Settings(), nullptr, nullptr);
+    binding.Attach(terminal);
+    terminal.Create();
+    terminal.Show();
+    Pump();
+    const std::vector<std::pair<int, std::string>> spoken = {
+        {TTerminal::kOutput, "Received text read only text"},
+        {TTerminal::kInput, "Command line text"},
+        {TTerminal::kMaxLabel, "Set point maximum text 1000"},
+        {TTerminal::kSetpointLabel, "Set point text 0"},
+        {TTerminal::kSlider, "Set point slider 1000"},
+    };
+    for (const auto& [id, words] : spoken)
+        EXPECT_EQ(qttest::Spoken(binding, *terminal.Item(id)), words) << id;
+    ExpectReadAsShown(terminal);
     EXPECT_TRUE(reported.empty());
 }
 

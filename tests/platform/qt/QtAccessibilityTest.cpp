@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "platform/ui/TabControls.h"
 #include "platform/ui/ValueControls.h"
 #include "tests/platform/qt/QtWindowTest.h"
+#include "tests/platform/qt/ScreenReader.h"
 
 namespace {
 
@@ -627,7 +629,8 @@ TEST_F(QtAccessibilityTest, TheGridIsATableOfItsCells) {
     EXPECT_EQ(t->cellAt(2, 1), cell);  // one interface per cell
     EXPECT_EQ(t->cellAt(0, 1)->role(), QAccessible::ColumnHeader);
     EXPECT_EQ(t->cellAt(2, 0)->role(), QAccessible::RowHeader);
-    EXPECT_EQ(t->cellAt(4, 0), nullptr);
+    ASSERT_NE(t->cellAt(4, 0), nullptr);  // outside: no cell (below)
+    EXPECT_FALSE(t->cellAt(4, 0)->isValid());
     QAccessibleTableCellInterface* ci = cell->tableCellInterface();
     ASSERT_NE(ci, nullptr);
     EXPECT_EQ(ci->rowIndex(), 2);
@@ -647,6 +650,125 @@ TEST_F(QtAccessibilityTest, TheGridIsATableOfItsCells) {
     form.grid.SetColCount(2);
     EXPECT_TRUE(last->columnHeaderCells().isEmpty());
     EXPECT_TRUE(last->rowHeaderCells().isEmpty());
+}
+
+// Lists, the lists of combo boxes and grids are tables that answer every row and column the
+// desktop's bridge asks for: their items as cells, and outside them (the row after the last, -1,
+// any position of an empty list) a cell that is no cell, of no row or column, spanning nothing
+// and not selected, which the bridge asks for its extents, selection and headers without looking
+// whether there is one.
+TEST_F(QtAccessibilityTest, EveryListAndGridAnswersEveryPositionAsTheBridgeAsks) {
+    ui::TListBox list{&form, "List"};
+    ui::TListBox emptyList{&form, "EmptyList"};
+    ui::TComboBox emptyCombo{&form, "EmptyCombo", ui::TComboStyle::DropDownList};
+    list.SetBounds(300, 120, 90, 60);
+    list.SetItems({"Curve 1", "Curve 2", "Curve 3"});
+    emptyList.SetBounds(300, 190, 90, 40);
+    emptyCombo.SetBounds(300, 240, 90, 21);
+    Pump();
+    const auto comboList = [this](const ui::TControl& combo) {
+        return Accessible(combo)->child(0);
+    };
+    struct Case {
+        const char* what;
+        QAccessibleInterface* table;
+        QStringList items;  // the first column's cells, row by row
+        QAccessible::Role itemRole;
+    };
+    const std::vector<Case> cases = {
+        {"list box", Accessible(list), {"Curve 1", "Curve 2", "Curve 3"}, QAccessible::ListItem},
+        {"empty list box", Accessible(emptyList), {}, QAccessible::ListItem},
+        {"combo box list", comboList(form.portList), {"Com1", "Com2"}, QAccessible::ListItem},
+        {"empty combo box list", comboList(emptyCombo), {}, QAccessible::ListItem},
+        {"grid", Accessible(form.grid), {"Nr", "", "2", ""}, QAccessible::ColumnHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.table, nullptr);
+        QAccessibleTableInterface* t = c.table->tableInterface();
+        ASSERT_NE(t, nullptr);
+        const int rows = t->rowCount();
+        const int cols = t->columnCount();
+        EXPECT_EQ(rows, c.items.size());
+        EXPECT_EQ(c.table->childCount(), rows * cols);
+        for (int row = 0; row < rows; ++row) {
+            QAccessibleInterface* cell = t->cellAt(row, 0);
+            ASSERT_TRUE(cell && cell->isValid() && cell->tableCellInterface());
+            EXPECT_EQ(cell->text(QAccessible::Name), c.items[row]);
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
+            EXPECT_EQ(cell->tableCellInterface()->rowExtent(), 1);
+            EXPECT_EQ(c.table->child(row * cols), cell);
+            EXPECT_EQ(c.table->indexOfChild(cell), row * cols);
+            EXPECT_EQ(cell->parent(), c.table);
+        }
+        if (rows > 0) {
+            EXPECT_EQ(t->cellAt(0, 0)->role(), c.itemRole);
+        }
+        for (const auto& [row, col] : {std::pair{rows, 0}, std::pair{-1, 0}, std::pair{0, -1},
+                                       std::pair{0, cols}, std::pair{rows, cols}}) {
+            SCOPED_TRACE(std::to_string(row) + ", " + std::to_string(col));
+            QAccessibleInterface* none = t->cellAt(row, col);
+            ASSERT_NE(none, nullptr);
+            QAccessibleTableCellInterface* cell = none->tableCellInterface();
+            ASSERT_NE(cell, nullptr);
+            EXPECT_FALSE(none->isValid());
+            EXPECT_EQ(std::vector({cell->rowIndex(), cell->columnIndex(), cell->rowExtent(),
+                                   cell->columnExtent()}),
+                      std::vector({-1, -1, 0, 0}));
+            EXPECT_FALSE(cell->isSelected());
+            EXPECT_TRUE(cell->rowHeaderCells().isEmpty());
+            EXPECT_TRUE(cell->columnHeaderCells().isEmpty());
+            EXPECT_EQ(cell->table(), c.table);
+            EXPECT_EQ(c.table->indexOfChild(none), -1);
+        }
+        EXPECT_EQ(c.table->child(-1), nullptr);
+        EXPECT_EQ(c.table->child(rows * cols), nullptr);
+    }
+    // The in-process reader asks the same of every table it meets (names are not checked here).
+    for (const std::string& fault : qttest::ReadLikeAScreenReader(binding, form))
+        if (fault.find("cell") != std::string::npos || fault.find("child") != std::string::npos)
+            ADD_FAILURE() << fault;
+
+    // A row chosen through the bus is the list's choice, as a click makes it.
+    QAccessibleTableInterface* t = Accessible(list)->tableInterface();
+    EXPECT_TRUE(t->selectRow(1));
+    Pump();
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_TRUE(t->cellAt(1, 0)->tableCellInterface()->isSelected());
+    EXPECT_EQ(t->selectedRows(), QList<int>{1});
+    EXPECT_FALSE(t->selectRow(3));
+}
+
+// What a screen reader speaks when the focus comes to a field: a combo box with the value it
+// shows (the text it reads for a combo box without a text field), a field with all of its text
+// (one run of text attributes covers it; a reader speaks a line run by run), and "selected"
+// when all of it is selected.
+TEST_F(QtAccessibilityTest, AFieldIsSpokenWithItsWholeValue) {
+    form.portList.SetItemIndex(1);
+    form.ip.SetText("30001");
+    Pump();
+    EXPECT_EQ(qttest::Spoken(binding, form.portList), "Port combo box Com2");
+    EXPECT_EQ(qttest::Spoken(binding, form.ip), "IP address text 30001");
+    QAccessibleTextInterface* text = Accessible(form.ip)->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (int offset = 0; offset <= 5; ++offset) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 5)) << offset;
+    }
+    QAccessibleTextInterface* combo = Accessible(form.portList)->textInterface();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->text(0, -1), "Com2");
+    EXPECT_EQ(Accessible(form.portList)->editableTextInterface(), nullptr);
+
+    form.ip.SetText("1");
+    Pump();
+    QWidget* field = binding.WidgetOf(form.ip);
+    QApplication::setActiveWindow(window);
+    field->setFocus(Qt::TabFocusReason);
+    Pump();
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "IP address text 1 selected");
 }
 
 TEST_F(QtAccessibilityTest, DisabledControlsLookDisabledWhateverTheirColours) {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -125,7 +126,7 @@ class Asker {
             }
         }
         if (auto* table = iface.tableInterface())
-            AskTable(*table, who);
+            AskTable(iface, *table, who);
         if (auto* cell = iface.tableCellInterface())
             AskCell(*cell, who);
         if (auto* image = iface.imageInterface()) {
@@ -204,7 +205,8 @@ class Asker {
         text.setCursorPosition(std::clamp(caret, 0, count));
     }
 
-    void AskTable(QAccessibleTableInterface& table, const std::string& who) {
+    void AskTable(QAccessibleInterface& owner, QAccessibleTableInterface& table,
+                  const std::string& who) {
         const int rows = table.rowCount();
         const int cols = table.columnCount();
         table.caption();
@@ -231,9 +233,33 @@ class Asker {
                     Fault(who, "a missing cell inside the table");
             }
         }
+        // The desktop's bridge asks for the cell at any row and column a client names, also
+        // outside the table and on an empty one, and asks that cell for its extents, selection
+        // and headers without looking whether there is one.
+        for (const auto& [row, col] :
+             {std::pair{rows, 0}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, cols},
+              std::pair{rows, cols}, std::pair{0, 0}, std::pair{rows - 1, 0}}) {
+            QAccessibleInterface* cell = table.cellAt(row, col);
+            QAccessibleTableCellInterface* asked = cell ? cell->tableCellInterface() : nullptr;
+            if (!asked) {
+                Fault(who, "no cell answers row " + std::to_string(row) + ", column " +
+                               std::to_string(col) + " of " + std::to_string(rows) + " x " +
+                               std::to_string(cols));
+                continue;
+            }
+            AskCell(*asked, who);
+            owner.indexOfChild(cell);
+        }
     }
 
     void AskCell(QAccessibleTableCellInterface& cell, const std::string& who) {
+        if (QAccessibleInterface* table = cell.table()) {
+            // The children the table counts, and the ones just outside them.
+            const int count = table->childCount();
+            for (int index : {-1, count})
+                if (table->child(index))
+                    Fault(who, "a child outside the " + std::to_string(count) + " children");
+        }
         cell.rowIndex();
         cell.columnIndex();
         cell.rowExtent();
@@ -369,7 +395,172 @@ bool IsField(const QWidget& widget) {
            !qobject_cast<const QTabWidget*>(&widget);
 }
 
+// The words of a role as the screen reader speaks them.
+QString RoleWords(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::ComboBox:
+            return "combo box";
+        case QAccessible::SpinBox:
+            return "spin button";
+        case QAccessible::EditableText:
+            return "text";
+        case QAccessible::Slider:
+            return "slider";
+        case QAccessible::CheckBox:
+            return "check box";
+        case QAccessible::RadioButton:
+            return "radio button";
+        case QAccessible::Button:
+            return "push button";
+        case QAccessible::List:
+            return "list";
+        case QAccessible::Table:
+            return "table";
+        case QAccessible::StaticText:
+            return "label";
+        default:
+            return {};
+    }
+}
+
+// The texts of the labels the interface is labelled by.
+QString LabelOf(QAccessibleInterface& iface) {
+    QStringList labels;
+    for (const auto& [other, relation] : iface.relations(QAccessible::Label))
+        if (other)
+            labels << other->text(QAccessible::Name);
+    return labels.join(' ');
+}
+
+QStringList Words(const QString& text) {
+    return QString(text).replace(QRegularExpression("[\\W_]"), " ").split(' ', Qt::SkipEmptyParts);
+}
+
+// The label, and the name where it holds a word the label does not.
+QString LabelAndName(QAccessibleInterface& iface) {
+    const QString label = LabelOf(iface);
+    const QString name = iface.text(QAccessible::Name);
+    if (label.isEmpty())
+        return name;
+    const QStringList labelWords = Words(label);
+    for (const QString& word : Words(name))
+        if (!labelWords.contains(word))
+            return label + ' ' + name;
+    return label;
+}
+
+QString LabelOrName(QAccessibleInterface& iface) {
+    const QString label = LabelOf(iface);
+    return label.isEmpty() ? iface.text(QAccessible::Name) : label;
+}
+
+// The text as the reader speaks it: the runs of text attributes from its start, joined, and
+// only as far as the last run reaches (a reader speaks run by run).
+QString TextByRuns(QAccessibleTextInterface& text) {
+    const int count = text.characterCount();
+    int first = -1;
+    int last = 0;
+    for (int offset = 0; offset < count;) {
+        int start = 0;
+        int end = 0;
+        text.attributes(offset, &start, &end);
+        if (first < 0)
+            first = std::max(start, offset);
+        last = end;
+        offset = std::max(end, offset + 1);
+    }
+    if (first < 0)
+        return {};
+    return text.text(std::clamp(first, 0, count), std::clamp(last, 0, count));
+}
+
+QString AllSelected(QAccessibleTextInterface& text) {
+    int start = 0;
+    int end = 0;
+    if (text.selectionCount() == 1) {
+        text.selection(0, &start, &end);
+        if (start == 0 && end == text.characterCount())
+            return "selected";
+    }
+    return {};
+}
+
+QString Shown(QAccessibleInterface& iface) {
+    QAccessibleTextInterface* text = iface.textInterface();
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+// A combo box's value: the text of its text field, else the text it shows.
+QString ComboValue(QAccessibleInterface& combo) {
+    for (int i = 0; i < combo.childCount(); ++i)
+        if (QAccessibleInterface* child = combo.child(i);
+            child && child->role() == QAccessible::EditableText && child->state().editable)
+            return Shown(*child);
+    return Shown(combo);
+}
+
+QString ValueText(QAccessibleInterface& iface) {
+    QAccessibleValueInterface* value = iface.valueInterface();
+    return value ? QString::number(value->currentValue().toDouble(), 'f', 0) : QString();
+}
+
+QString SpokenOf(QAccessibleInterface& iface) {
+    const QAccessible::Role role = iface.role();
+    const QAccessible::State state = iface.state();
+    QStringList words;
+    switch (role) {
+        case QAccessible::ComboBox:
+            words << LabelOrName(iface) << RoleWords(role) << ComboValue(iface);
+            break;
+        case QAccessible::SpinBox: {
+            const QString shown = Shown(iface);
+            words << LabelAndName(iface) << (shown.isEmpty() ? ValueText(iface) : shown)
+                  << RoleWords(role);
+            break;
+        }
+        case QAccessible::EditableText: {
+            words << LabelOrName(iface) << (state.editable ? "" : "read only") << RoleWords(role);
+            if (QAccessibleTextInterface* text = iface.textInterface())
+                words << TextByRuns(*text) << AllSelected(*text);
+            break;
+        }
+        case QAccessible::Slider:
+            words << LabelOrName(iface) << RoleWords(role) << ValueText(iface);
+            break;
+        case QAccessible::CheckBox:
+            words << LabelOrName(iface) << RoleWords(role)
+                  << (state.checked ? "checked" : "not checked");
+            break;
+        case QAccessible::RadioButton: {
+            const QString name = iface.text(QAccessible::Name);
+            words << (name.isEmpty() ? LabelOf(iface) : name)
+                  << (state.checked ? "selected" : "not selected") << RoleWords(role);
+            break;
+        }
+        case QAccessible::Button:
+            words << LabelAndName(iface) << RoleWords(role);
+            break;
+        default:
+            words << LabelOrName(iface) << RoleWords(role);
+            break;
+    }
+    words.removeAll(QString());
+    return words.join(' ');
+}
+
 }  // namespace
+
+std::string Spoken(const qtp::QtBinding& binding, const ui::TControl& control) {
+    QWidget* widget = binding.WidgetOf(control);
+    QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return iface ? Utf8(SpokenOf(*iface)) : std::string();
+}
+
+std::string SpokenWithTheFocus() {
+    QWidget* widget = QApplication::focusWidget();
+    QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return iface ? Utf8(SpokenOf(*iface)) : std::string();
+}
 
 std::vector<std::string> ReadLikeAScreenReader(const qtp::QtBinding& binding,
                                                const ui::TForm& form) {

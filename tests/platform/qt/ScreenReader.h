@@ -32,4 +32,16 @@ std::vector<std::string> ReadLikeAScreenReader(const qtp::QtBinding& binding,
 // field and the widgets it is part of offer, as a screen reader that follows the caret does.
 void FollowTheCaretThroughEveryField(const qtp::QtBinding& binding, const ui::TForm& form);
 
+// What the desktop's screen reader speaks for `control` when the focus comes to it, in words
+// separated by single blanks, found as that reader finds it: the label the control is labelled
+// by in place of its name (a spin box's and a button's name too, where it says more than the
+// label); its role; a combo box's value as the text it shows (or its text field's); a text's
+// line cut as its text-attribute runs cut it, "read only" and "selected" (all of its text); a
+// spin box's text, a slider's value, a tick's or choice's state. Empty for a control without a
+// window.
+std::string Spoken(const qtp::QtBinding& binding, const ui::TControl& control);
+// What the screen reader speaks for the widget that has the keyboard focus (a choice of a
+// radio group too); empty when none has it.
+std::string SpokenWithTheFocus();
+
 }  // namespace qttest

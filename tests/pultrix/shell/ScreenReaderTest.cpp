@@ -14,6 +14,7 @@
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "tests/platform/qt/ScreenReader.h"
+#include "tests/platform/qt/WindowDriver.h"
 
 namespace {
 
@@ -88,6 +89,57 @@ TEST_F(ScreenReaderTest, EveryWindowAnswersEveryQueryAndReadsAsAUserReadsIt) {
         for (const std::string& fault : qttest::ReadLikeAScreenReader(binding, *window.form))
             ADD_FAILURE() << "after the keys: " << fault;
     }
+    EXPECT_TRUE(reported.empty());
+}
+
+// What the screen reader speaks for the setup window's channel rows and the test panel's fields:
+// each field of a row with its channel (the column heading is the same for all four rows), a
+// combo box with the value it shows, and a field with all of its text, also with all of it
+// selected as Tab leaves it.
+TEST_F(ScreenReaderTest, ChannelRowsAndTestPanelFieldsAreSpokenWithChannelAndValue) {
+    WriteFile("general.csv", DemoFile("general.csv"));
+    auto& p = Start();
+    ASSERT_TRUE(p.FormMain.StartedUp());
+    qtp::QtBinding binding;
+    for (ui::TForm* window : std::initializer_list<ui::TForm*>{&p.FormSet, &p.FormTest}) {
+        binding.Attach(*window);
+        window->Show();
+    }
+    // A port typed into a row's field (no port was found to list here).
+    for (int channel = 1; channel <= pultrix::TFormSet::kChannels; ++channel)
+        p.FormSet.Channel(channel).Port.SetText("COM " + std::to_string(channel + 2));
+    qtp::ProcessPendingEvents();
+    for (int channel = 1; channel <= pultrix::TFormSet::kChannels; ++channel) {
+        SCOPED_TRACE(channel);
+        const auto& row = p.FormSet.Channel(channel);
+        const std::string k = std::to_string(channel);
+        EXPECT_EQ(qttest::Spoken(binding, row.UnitAddress),
+                  "Unit channel " + k + " " + k + " spin button");
+        EXPECT_EQ(qttest::Spoken(binding, row.Port),
+                  "Port channel " + k + " combo box COM " + std::to_string(channel + 2));
+        EXPECT_EQ(qttest::Spoken(binding, row.BaudRate),
+                  "Baudrate channel " + k + " combo box 9600");
+        EXPECT_EQ(qttest::Spoken(binding, row.LineFormat),
+                  "Parity channel " + k + " combo box N,8,2");
+        EXPECT_EQ(qttest::Spoken(binding, row.Activate),
+                  "Activate channel " + k + " check box not checked");
+    }
+    pultrix::TFormTest& panel = p.FormTest;
+    const std::vector<std::pair<const ui::TControl*, std::string>> panelFields = {
+        {&panel.TestPort, "Port combo box Com99"},
+        {&panel.TestBaudRate, "Baud rate combo box 9600"},
+        {&panel.TestParity, "Line format combo box N,8,2"},
+        {&panel.Row(pultrix::TFormTest::kRead04).Reference, "Register number [04] text 30001"},
+        {&panel.Row(pultrix::TFormTest::kRead01).Count, "Number of coils [01] 1 spin button"},
+    };
+    for (const auto& [control, words] : panelFields)
+        EXPECT_EQ(qttest::Spoken(binding, *control), words) << control->Name();
+    // Tab from the field before it (its request button is disabled without a link).
+    const qttest::WindowDriver user(binding);
+    user.TakeKeyboard(panel);
+    user.Focus(panel.Row(pultrix::TFormTest::kWrite15).Values);
+    user.KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "Register number [04] text 30001 selected");
     EXPECT_TRUE(reported.empty());
 }
 

@@ -139,9 +139,10 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByHeadingAndChannelAndActivateStandsOve
         const pultrix::TFormSet::ChannelRow& row = set.Channel(k);
         EXPECT_EQ(qttest::AccessibleName(*binding, row.Activate),
                   QString("Activate channel %1").arg(k));
-        // Each field is labelled by its heading on the accessibility bus and named by its
-        // heading and channel, so that the rows read apart; a list by its heading and not by
-        // the entry it shows.
+        // Each field is named by its heading and channel and labelled by nothing on the
+        // accessibility bus (a screen reader speaks a label in place of the name, and the
+        // heading is the same for every row), so that the rows read apart; a list by its
+        // heading and not by the entry it shows.
         const std::pair<const ui::TControl*, QString> fields[] = {{&row.UnitAddress, "Unit"},
                                                                   {&row.Port, "Port"},
                                                                   {&row.BaudRate, "Baudrate"},
@@ -149,11 +150,11 @@ TEST_F(WindowsQtTest, SetupFieldsAreNamedByHeadingAndChannelAndActivateStandsOve
         for (const auto& [field, heading] : fields) {
             EXPECT_EQ(qttest::AccessibleName(*binding, *field),
                       QString("%1 channel %2").arg(heading).arg(k));
-            EXPECT_EQ(qttest::LabelledBy(*binding, *field), QStringList{heading});
+            EXPECT_EQ(qttest::LabelledBy(*binding, *field), QStringList{});
         }
         EXPECT_EQ(qttest::AccessibleName(*binding, row.IpAddress),
                   QString("IP address channel %1").arg(k));
-        EXPECT_EQ(qttest::LabelledBy(*binding, row.IpAddress), QStringList{"IP address"});
+        EXPECT_EQ(qttest::LabelledBy(*binding, row.IpAddress), QStringList{});
         // The list of device files chosen by hand, beside its choice "Manual".
         EXPECT_EQ(qttest::AccessibleName(*binding, row.FileNameMan),
                   QString("Manual channel %1").arg(k));

@@ -246,15 +246,16 @@ TEST_F(OscRecordingFilesTest, ALoadedRecordingIsPlottedAndTheViewControlsMoveIt)
     EXPECT_TRUE(drawn);
     Osc().BTMoveRight2.UserClick();
     EXPECT_EQ(view.firstShown, 16);
+    // Its last sample (2, in column 2 - 16) keeps its column: the readout column lies beyond it.
     Osc().BTZoomIn.UserClick();
     EXPECT_EQ(view.zoom, 2);
-    EXPECT_EQ(view.firstShown, 2 * 16 + 310);
+    EXPECT_EQ(view.firstShown, 2 * 16 + (2 - 16));
     EXPECT_EQ(Osc().STZoom.Caption(), "2");
     EXPECT_TRUE(Osc().BTZoomOut.Enabled());
     // The channel grid shows the Value cells as the redraw leaves them.
     Table(1).SetCell(pultrix::kRecValue, 1, "12,5");
     Osc().BTMoveLeft1.UserClick();
-    EXPECT_EQ(view.firstShown, 2 * 16 + 310 - 2);
+    EXPECT_EQ(view.firstShown, 2 * 16 + (2 - 16) - 2);
     EXPECT_EQ(Osc().StringGrid1.Cells[pultrix::kRecValue][1], "12,5");
 }
 

@@ -90,6 +90,24 @@ TEST_F(OscRecordingFilesTest, LoadShowsUnitsModulesTimesCommentAndDrawsIt) {
     EXPECT_TRUE(reported.empty());
 }
 
+// The PEBB viewer emptied by a recording without module lines says so, not that the drive has
+// yet to report its modules; a channel reset gives the drive's line back.
+TEST_F(OscRecordingFilesTest, ViewerEmptiedByALoadSaysTheRecordingHoldsNoModules) {
+    Start();
+    const ui::TLabel& why = program->FormPEB.LabelNoModules;
+    Load("two.peb");
+    EXPECT_FALSE(why.Visible());
+    WriteFile("plain.rec", Header(false) + "12:00:00;1;5;\r\n12:00:00;2;6;\r\n");
+    Load("plain.rec");
+    EXPECT_TRUE(why.Visible());
+    EXPECT_EQ(why.Caption(),
+              "No power modules to show: the loaded recording holds none. A recording holds them "
+              "when \"PEBB view\" was ticked at its start.");
+    program->Host.ResetChannel('1');
+    EXPECT_TRUE(why.Visible());
+    EXPECT_EQ(why.Caption().rfind("No power modules to show. They appear when the drive", 0), 0u);
+}
+
 TEST_F(OscRecordingFilesTest, LoadOfAFileThatCannotBeOpenedChangesNothing) {
     Start();
     Identify(1);

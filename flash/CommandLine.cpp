@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "flash/Unit1.h"
+#include "flash/run/StatusTexts.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
 
@@ -76,6 +77,9 @@ void TForm1::ReadCommandLine(const std::vector<std::string>& arguments) {
                 OpenFromCommandLine = true;
                 CommandLineFile = argument;
                 Open1Click();
+            } else if (!argument.empty()) {
+                // Nothing is loaded; the window says why its file lines are empty.
+                ShowStatus(status::FileNotFound, ShownFileName(argument));
             }
             continue;
         }

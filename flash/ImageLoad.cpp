@@ -98,6 +98,9 @@ void TForm1::Open1Click() {
     const ImageFileRead read = LoadImageFile();
     if (!read.opened)
         return;
+    // What the last run (or a missing command-line file) left in the status lines is not about
+    // this file.
+    ShowStatus("", "");
     if (read.count <= 0) {
         EndEmptyLoad(read);
         return;

@@ -7,7 +7,7 @@ namespace {
 // Copies the block's words into `data` in frame order and returns their sum modulo 65536.
 std::uint16_t PutWords(std::uint8_t* data, const std::uint8_t* block, bool fileOrder) {
     std::uint32_t sum = 0;
-    for (int k = 0; k < kBlockBytes / 2; ++k) {
+    for (int k = 0; k < kBlockWords; ++k) {
         const std::uint8_t first = fileOrder ? block[2 * k] : block[2 * k + 1];
         const std::uint8_t second = fileOrder ? block[2 * k + 1] : block[2 * k];
         data[2 * k] = first;
@@ -36,7 +36,7 @@ bool BuildFastFrame(std::uint8_t* frame, const std::uint8_t* block, std::uint8_t
     frame[6] = static_cast<std::uint8_t>(frame[2] + frame[3] + frame[4] + frame[5]);
     frame[7] = ':';
     frame[8] = ':';
-    PutSum(frame + 9, PutWords(frame + 11, block, false));
+    PutSum(frame + kFastDataSumAt, PutWords(frame + kFastDataAt, block, false));
     for (int n = 0; n < kBlockBytes; ++n)
         if (block[n] != 0xFF)
             return false;
@@ -46,7 +46,7 @@ bool BuildFastFrame(std::uint8_t* frame, const std::uint8_t* block, std::uint8_t
 void BuildSlowFrame(std::uint8_t* frame, const std::uint8_t* block, bool fileOrder) {
     frame[0] = ':';
     frame[1] = ':';
-    PutSum(frame + 2, PutWords(frame + 4, block, fileOrder));
+    PutSum(frame + kSlowDataSumAt, PutWords(frame + kSlowDataAt, block, fileOrder));
 }
 
 }  // namespace flash

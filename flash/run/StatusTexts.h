@@ -1,7 +1,8 @@
 #pragma once
-// What the status line (Label4) of the main window says during and after a flashing run. The
-// long texts are shown with an empty detail line (Label8), so they may run on below it; the
-// short ones have the mode, the progress or the new version beside them.
+// What the status line (Label4) of the main window says during and after a flashing run, and
+// when the file named on the command line is missing. The long texts are shown with an empty
+// detail line (Label8), so they may run on below it; the short ones have the mode, the progress,
+// the new version or the file's name beside them.
 
 #include <array>
 
@@ -17,10 +18,11 @@ inline constexpr const char* FlashError = "Flash error.";
 inline constexpr const char* WaitingForRestart = "Waiting for inverter to restart.";
 inline constexpr const char* FlashedOk = "Flashed OK";
 inline constexpr const char* Unverified = "Flashed ok.";
+inline constexpr const char* FileNotFound = "File not found:";
 
 // Every text the status line can show.
 inline constexpr std::array kAll = {Connecting, Communicating, NoConnection, StopInverter,
                                     ReloadFile, Sending,       FlashError,   WaitingForRestart,
-                                    FlashedOk,  Unverified};
+                                    FlashedOk,  Unverified,    FileNotFound};
 
 }  // namespace flash::status

@@ -194,8 +194,6 @@ class TQLT {
     rt::EventLoop* clock_ = nullptr;
     CoreHost* host_ = nullptr;
     std::unique_ptr<ProgressSink> ownProgress_;
-    // A work buffer for the texts of the command-buffer steps (they build theirs as strings).
-    char WorkText[300] = {};
     std::array<std::int32_t, 5> specialValues_ = {};
     // The low byte of the config word once the logical access has read it; -1 until then.
     int ConfigCode = -1;

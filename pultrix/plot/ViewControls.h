@@ -17,7 +17,9 @@ struct ZoomButtons {
 // Scrolls a shown recording by `samples` (negative: back); nothing clamps either end.
 bool Scroll(PlotView& view, bool shown, int samples);
 // Doubles or halves the zoom, keeping the sample under the readout column in place while a
-// recording is shown; the buttons follow (no zoom in at 16, no zoom out at 1).
+// recording is shown; the buttons follow (no zoom in at 16, no zoom out at 1). Where the readout
+// column lies beyond the recording's last sample (or before its first), the zoom keeps that last
+// (or first) sample in its column instead, so a view that shows samples goes on showing them.
 bool ZoomIn(PlotView& view, ZoomButtons& buttons, bool shown);
 bool ZoomOut(PlotView& view, ZoomButtons& buttons, bool shown);
 

@@ -411,7 +411,12 @@ class CurvePages {
                 rows[r].raised = min && *min + 1 != 0;
             }
         }
-        TimeLabels labels(page_, p_, unit, {page_.Y(0.81), page_.Y(0.82)});
+        // Below the traces, the second line a text height and an eighth of one under the first:
+        // a label's box is filled when it is written, so closer lines would cut each other's
+        // texts.
+        const int firstLine = page_.Y(0.81);
+        const int lineHeight = canvas_->TextHeight("0");
+        TimeLabels labels(page_, p_, unit, {firstLine, firstLine + lineHeight + lineHeight / 8});
         const int penWidth = CurvePenWidth(unit, p_.lineWidthChoice);
         WalkShownSamples(p_, u.samples, [&](const SampleFields& sample, std::int64_t x, bool) {
             labels.At(*canvas_, sample, x);

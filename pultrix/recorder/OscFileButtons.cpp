@@ -89,7 +89,7 @@ void TFormOsc::BTLoadClick() {
 
     for (PebbModule& module : tables_.pebb.modules)
         module.present = false;
-    host_.ShowPowerModules();
+    host_.ShowPowerModules(PowerModuleSource::Recording);
     SetViewNavigationEnabled(true);
 
     Info.Clear();
@@ -136,8 +136,9 @@ void TFormOsc::BTLoadClick() {
                 tables_.pebb.moduleCount = std::to_string(k);
             }
         }
-        host_.ShowPowerModules();
     }
+    // The channel resets above showed the drive's empty table: the viewer shows the recording's.
+    host_.ShowPowerModules(PowerModuleSource::Recording);
     Info.startTime = loaded.startTime;
     Info.endTime = loaded.endTime;
     Info.comment = loaded.comment;

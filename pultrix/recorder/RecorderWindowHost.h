@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/runtime/LocalTime.h"
+#include "pultrix/recorder/PowerModuleSource.h"
 #include "pultrix/recorder/RecordingFile.h"
 
 namespace pultrix {
@@ -30,8 +31,8 @@ class RecorderWindowHost {
     // Loads the channel rows of unit 1 to 4 of the shown recording from the device file it
     // names; false when that file could not be read (the loader reported it).
     virtual bool LoadRecordedUnitDefinitions(int unit) = 0;
-    // Shows the power modules of the record tables in the PEBB viewer.
-    virtual void ShowPowerModules() {}
+    // Shows the power modules of the record tables in the PEBB viewer, which `source` filled.
+    virtual void ShowPowerModules(PowerModuleSource /*source*/) {}
 };
 
 }  // namespace pultrix

@@ -22,6 +22,9 @@ constexpr int kStripHeight = 321;
 constexpr const char* kNoModulesText =
     "No power modules to show. They appear when the drive on channel 1 reports its power modules "
     "in the parameter import, or when a recording made with \"PEBB view\" is loaded.";
+constexpr const char* kNoRecordedModulesText =
+    "No power modules to show: the loaded recording holds none. A recording holds them when "
+    "\"PEBB view\" was ticked at its start.";
 
 void LayOutCaptionColumn(ui::TStringGrid& grid, int top, int height) {
     grid.SetBounds(6, top, 81, height);
@@ -126,7 +129,7 @@ void TFormPEB::ShowModuleRows() {
     }
 }
 
-void TFormPEB::ShowModuleGroups() {
+void TFormPEB::ShowModuleGroups(PowerModuleSource source) {
     for (int number = 1; number <= kModules; ++number) {
         const PebbModule& module = pebb_.modules[static_cast<std::size_t>(number - 1)];
         ModuleGroup& group = Module(number);
@@ -136,6 +139,8 @@ void TFormPEB::ShowModuleGroups() {
     }
     StringGrid1.SetVisible(pebb_.modules[0].present);
     StringGrid2.SetVisible(pebb_.modules[8].present);
+    LabelNoModules.SetCaption(source == PowerModuleSource::Recording ? kNoRecordedModulesText
+                                                                     : kNoModulesText);
     LabelNoModules.SetVisible(!AnyPowerModulePresent(pebb_));
     SetHeight(pebb_.modules[8].present ? kHeightTwoRows : kHeightOneRow);
     ShowModuleRows();

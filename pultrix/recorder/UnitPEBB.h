@@ -17,6 +17,7 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
 #include "pultrix/description/RecordTables.h"
+#include "pultrix/recorder/PowerModuleSource.h"
 
 namespace pultrix {
 
@@ -73,8 +74,8 @@ class TFormPEB : public ui::TForm {
     // Shows the present modules of the table (their groups, type and build texts and register
     // rows), the caption columns beside the rows of groups that hold one, and the height that
     // shows the bottom row of groups only when module 9 is present; with no module present, the
-    // line that says why the window is empty.
-    void ShowModuleGroups();
+    // line that says why the window is empty, after what filled the table (`source`).
+    void ShowModuleGroups(PowerModuleSource source = PowerModuleSource::Drive);
     // Shows the register rows of the table in the grids, below their headings.
     void ShowModuleRows();
 

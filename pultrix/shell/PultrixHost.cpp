@@ -240,8 +240,8 @@ bool PultrixHost::LoadRecordedUnitDefinitions(int unit) {
     return LoadRecordDefinitions(10 + unit, *this, *this, program_.Records);
 }
 
-void PultrixHost::ShowPowerModules() {
-    program_.FormPEB.ShowModuleGroups();
+void PultrixHost::ShowPowerModules(PowerModuleSource source) {
+    program_.FormPEB.ShowModuleGroups(source);
 }
 
 std::string PultrixHost::OpenedSettingsPath() const {

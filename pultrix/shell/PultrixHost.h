@@ -79,7 +79,7 @@ class PultrixHost : public comm::SequencerHost,
     // the stored channel choices (draw marks, colours, limits) with none.
     void ResetChannelForRecording(char channel) override;
     bool LoadRecordedUnitDefinitions(int unit) override;
-    void ShowPowerModules() override;
+    void ShowPowerModules(PowerModuleSource source) override;
 
     // The sequencer's host.
     comm::ChannelLink Channel(int channel) const override;

@@ -34,6 +34,8 @@ TEST_F(FlashCaptionWidthTest, EveryStatusAndDetailTextOfARunIsWhole) {
     const std::string version = flash::VersionTextOf(0xFFFF, 0xFFFF);
     const std::string progress = flash::FastProgressText(524160, "115200,N,8,2", 10);
     const std::string mode = flash::ModeTextOf(115200);
+    const std::string missing =
+        flash::ShownFileName("/home/service/firmware/drive-V4.05-release.bin");
     struct Line {
         const char* status;
         std::string detail;
@@ -44,7 +46,7 @@ TEST_F(FlashCaptionWidthTest, EveryStatusAndDetailTextOfARunIsWhole) {
         {status::ReloadFile, ""},        {status::Sending, progress},
         {status::Sending, "524160"},     {status::FlashError, ""},
         {status::WaitingForRestart, ""}, {status::FlashedOk, version},
-        {status::Unverified, ""},
+        {status::Unverified, ""},        {status::FileNotFound, missing},
     };
     std::set<std::string> covered;
     // The window's labels show the window font.

@@ -214,6 +214,28 @@ TEST_F(CommandLineTest, AFlashTheFileDoesNotAllowLeavesTheWindowOpenAndEndsWithS
     EXPECT_EQ(form->ExitStatus, 4);
 }
 
+// A file named on the command line that does not exist is named in the status lines; a file
+// loaded later, also after a run that could not open its port, starts with empty status lines.
+TEST_F(CommandLineTest, TheStatusLinesNameAMissingFileAndANewFileClearsThem) {
+    form->ReadCommandLine({Path("missing.bin"), "mega"});
+    EXPECT_EQ(form->Label4.Caption(), "File not found:");
+    EXPECT_EQ(form->Label8.Caption(), flash::ShownFileName(Path("missing.bin")));
+    EXPECT_TRUE(form->Label5.Caption().empty());
+    Load(Image(131072));
+    EXPECT_EQ(form->Label4.Caption(), "");
+    EXPECT_EQ(form->Label8.Caption(), "");
+
+    refuseOpen = true;
+    form->MegaFlash1Click();
+    RunToIdle();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Message: Could not open Comport!"});
+    EXPECT_EQ(form->Label4.Caption(), "Connecting at:");
+    Load(Image(131072, 2), false, "other.bin");
+    EXPECT_EQ(form->Label4.Caption(), "");
+    EXPECT_EQ(form->Label8.Caption(), "");
+    EXPECT_EQ(drive.ModbusRequests(), 0u);
+}
+
 TEST_F(CommandLineTest, ARunThatCannotStartGivesStatusFour) {
     form->ReadCommandLine({ImageFile(), "plc"});
     EXPECT_EQ(form->AutoFlashMode, 0);  // the load enabled no Flash PLC

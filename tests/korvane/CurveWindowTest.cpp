@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "korvane/curves/CurveDialogs.h"
 #include "korvane/curves/CurvePlot.h"
@@ -15,6 +18,7 @@
 #include "korvane/curves/TIKFenster.h"
 #include "korvane/drive/SystemSettings.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/os/ProfileFile.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "tests/korvane/ShownForms.h"
@@ -122,6 +126,44 @@ TEST_F(CurveWindow, PassKeepsItsScheduleWithoutResynchronisingAndDrawsEverySampl
     EXPECT_TRUE(HasLineTo(1, x, window->Diagram(1)->Height() / 2 + h / 4));
     EXPECT_EQ(window->RecordButton().Caption(), language->Text(13351));
     EXPECT_TRUE(window->RepeatBox().Enabled());
+}
+
+// The demo's data file against the demo drive: the current curve shows the drive's word (0xE30)
+// in the unit it names, which makes it a current within the rating of the demo drive (rated-
+// current code 3 of the data file's 2075), and its scale ends at that rating.
+TEST_F(CurveWindow, TheDemosCurrentCurveReadsWithinTheDemoDrivesRating) {
+    const std::string demoData = SUITE_FIXTURES "/../../demo-korvane/Korvane.dat";
+    Write("Korvane.ini", "[System]\r\n");
+    std::filesystem::copy_file(demoData, Path("Korvane.dat"),
+                               std::filesystem::copy_options::overwrite_existing);
+    window.reset();
+    Open(drive.get());
+    window->RecordButton().Click();
+    ASSERT_FALSE(window->Samples().empty());
+
+    // The curve of word 0xE30 and its place k in a sample (curves counted over the diagrams).
+    const korvane::CurveSlot* current = nullptr;
+    std::size_t k = 0;
+    std::size_t next = 0;
+    for (const auto& diagram : window->Setup().Diagrams)
+        for (int c = 0; c < diagram.CurveCount; ++c, ++next)
+            if (diagram.Slots[static_cast<std::size_t>(c)].Address == "0xe30") {
+                current = &diagram.Slots[static_cast<std::size_t>(c)];
+                k = next;
+            }
+    ASSERT_NE(current, nullptr);
+    const std::map<std::string, double> amperesPerStep = {{"A", 1}, {"mA", 0.001}};
+    ASSERT_EQ(amperesPerStep.count(current->Unit), 1u) << current->Unit;
+    const double step = amperesPerStep.at(current->Unit);
+    const double rated = std::stod(os::ReadProfileString(demoData, "QLT2075", "3", ""));
+    EXPECT_EQ(rated, 25);
+    const auto [lowest, highest] =
+        std::minmax_element(window->Samples().begin(), window->Samples().end(),
+                            [k](const auto& a, const auto& b) { return a.Value[k] < b.Value[k]; });
+    EXPECT_GT(lowest->Value[k] * step, 0);
+    EXPECT_LE(highest->Value[k] * step, rated);
+    EXPECT_DOUBLE_EQ(std::stoi(current->MinText) * step, 0);
+    EXPECT_DOUBLE_EQ(std::stoi(current->MaxText) * step, rated);
 }
 
 TEST_F(CurveWindow, SampleWithAFailedReadIsSkippedEvenWhenAnotherFormulaSucceeds) {

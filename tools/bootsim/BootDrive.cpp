@@ -26,10 +26,23 @@ std::vector<std::uint8_t> Exception(const std::vector<std::uint8_t>& request, st
     return reply;
 }
 
-// The 64 words of a frame's data, high byte first, summed modulo 65536.
+// The block frames' layout, as Flash sends them, in the sizes the buffers count in.
+constexpr std::size_t kBlockBytes = flash::kBlockBytes;
+constexpr std::size_t kBlockWords = flash::kBlockWords;
+constexpr std::size_t kFastHeaderBytes = flash::kFastHeaderBytes;
+constexpr std::size_t kFastDataSumAt = flash::kFastDataSumAt;
+constexpr std::size_t kFastDataAt = flash::kFastDataAt;
+constexpr std::size_t kFastFrameBytes = flash::kFastFrameBytes;
+constexpr std::size_t kFastAckBytes = flash::kFastAckBytes;
+constexpr std::size_t kSlowDataSumAt = flash::kSlowDataSumAt;
+constexpr std::size_t kSlowDataAt = flash::kSlowDataAt;
+constexpr std::size_t kSlowFrameBytes = flash::kSlowFrameBytes;
+constexpr std::size_t kSlowAckBytes = flash::kSlowAckBytes;
+
+// The words of a frame's data, high byte first, summed modulo 65536.
 std::uint16_t DataSum(const std::uint8_t* data) {
     std::uint32_t sum = 0;
-    for (int k = 0; k < 64; ++k)
+    for (std::size_t k = 0; k < kBlockWords; ++k)
         sum += Word(data + 2 * k);
     return static_cast<std::uint16_t>(sum);
 }
@@ -188,26 +201,27 @@ bool BootDrive::TakeFastFrame(const std::uint8_t* frame) {
         static_cast<std::uint8_t>(frame[2] + frame[3] + frame[4] + frame[5]);
     if (frame[2] != config_.unit || frame[6] != headerSum || frame[7] != ':' || frame[8] != ':')
         return false;
-    if (DataSum(frame + 11) != Word(frame + 9))
+    if (DataSum(frame + kFastDataAt) != Word(frame + kFastDataSumAt))
         return false;
     const std::size_t offset = 2 * (static_cast<std::size_t>(frame[3]) << 16 |
                                     static_cast<std::size_t>(frame[4]) << 8 | frame[5]);
-    if (offset + 128 > flash_.size())
+    if (offset + kBlockBytes > flash_.size())
         return false;
     ++goodFrames_;
     if (faults_.loseAckEvery > 0 && goodFrames_ % static_cast<unsigned>(faults_.loseAckEvery) == 0)
         lostAck_ = true;
     AimedFaults(offset);
-    for (std::size_t k = 0; k < 64; ++k) {
-        flash_[offset + 2 * k] = frame[12 + 2 * k];
-        flash_[offset + 2 * k + 1] = frame[11 + 2 * k];
+    for (std::size_t k = 0; k < kBlockWords; ++k) {
+        flash_[offset + 2 * k] = frame[kFastDataAt + 2 * k + 1];
+        flash_[offset + 2 * k + 1] = frame[kFastDataAt + 2 * k];
     }
-    flashedEnd_ = std::max(flashedEnd_, offset + 128);
+    flashedEnd_ = std::max(flashedEnd_, offset + kBlockBytes);
     return true;
 }
 
 bool BootDrive::TakeSlowFrame(const std::uint8_t* frame) {
-    if (DataSum(frame + 4) != Word(frame + 2) || slowOffset_ + 128 > flash_.size())
+    if (DataSum(frame + kSlowDataAt) != Word(frame + kSlowDataSumAt) ||
+        slowOffset_ + kBlockBytes > flash_.size())
         return false;
     ++goodFrames_;
     ++slowFrames_;
@@ -218,13 +232,13 @@ bool BootDrive::TakeSlowFrame(const std::uint8_t* frame) {
     AimedFaults(slowOffset_);
     if (lostAck_)
         return true;
-    for (std::size_t k = 0; k < 64; ++k) {
-        const std::uint8_t first = frame[4 + 2 * k];
-        const std::uint8_t second = frame[5 + 2 * k];
+    for (std::size_t k = 0; k < kBlockWords; ++k) {
+        const std::uint8_t first = frame[kSlowDataAt + 2 * k];
+        const std::uint8_t second = frame[kSlowDataAt + 2 * k + 1];
         flash_[slowOffset_ + 2 * k] = plcOrder_ ? first : second;
         flash_[slowOffset_ + 2 * k + 1] = plcOrder_ ? second : first;
     }
-    slowOffset_ += 128;
+    slowOffset_ += kBlockBytes;
     flashedEnd_ = std::max(flashedEnd_, slowOffset_);
     return true;
 }
@@ -251,7 +265,8 @@ void BootDrive::Acknowledge(const std::uint8_t* frame, std::size_t ackBytes, dou
         return;
     // The fast acknowledgement echoes the frame's header with two bytes of its own; the slow
     // one echoes the marker and the data sum.
-    std::vector<std::uint8_t> ack(frame, frame + (ackBytes == kFastAckBytes ? 9 : 4));
+    std::vector<std::uint8_t> ack(
+        frame, frame + (ackBytes == kFastAckBytes ? kFastHeaderBytes : kSlowAckBytes));
     if (ackBytes == kFastAckBytes) {
         ack.push_back(0x06);
         ack.push_back(0x06);

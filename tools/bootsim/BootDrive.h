@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "flash/run/BlockLayout.h"
 #include "tools/drivesim/RtuFrameReader.h"
 
 namespace bootsim {
@@ -27,10 +28,6 @@ inline constexpr int kDowngradeOverrideRegister = 49992;
 inline constexpr int kPlcFlashCommandRegister = 49950;
 inline constexpr int kMegaFlashCommandRegister = 49951;
 inline constexpr int kEncryptedFlashCommandRegister = 49952;
-inline constexpr std::size_t kFastFrameBytes = 139;
-inline constexpr std::size_t kSlowFrameBytes = 132;
-inline constexpr std::size_t kFastAckBytes = 11;
-inline constexpr std::size_t kSlowAckBytes = 4;
 inline constexpr std::size_t kFlashBytes = 524288;
 
 // The guard values the boot loader takes in a command register: the first from software 4.03

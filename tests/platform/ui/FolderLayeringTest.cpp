@@ -82,8 +82,10 @@ const std::map<std::string, Uses>& LayeringTable() {
         // program's parsers cannot be copied by the drive the tests talk to.
         {"tools/drivesim", {"platform/text", "platform/os", "platform/runtime"}},
         {"tools/fwimage", {"flash/files"}},
+        // bootsim takes Flash's block frames apart by their layout, not with Flash's code.
         {"tools/bootsim",
-         {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/RtuFrameReader.h"}},
+         {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/RtuFrameReader.h",
+          "flash/run/BlockLayout.h"}},
         {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
         {"tools/sim207x", {"platform/text", "platform/os", "platform/runtime"}},
         // Tests and benchmarks.

@@ -51,6 +51,55 @@ TEST_F(ViewControlsTest, ZoomStepsKeepTheReadoutSampleAndFollowTheButtons) {
     EXPECT_EQ(curves.View.zoom, 1);
 }
 
+// A recording shorter than the readout column: each zoom step keeps its last sample in its column
+// (213 after the load), so every step still draws the curve, and Out, Out comes back to the start.
+// A view scrolled away from the recording keeps the nearest sample where it stands.
+TEST_F(ViewControlsTest, ZoomStepsOfAShortRecordingKeepItsSamplesInView) {
+    Rows unit1{11};
+    unit1.Set(1, Row{});
+    const std::vector<plot::Sample> samples =
+        ListOf(213, "1", [](int i) { return std::to_string(i % 100); });
+    plot::CurvePlot shortCurves{s.surfaces,
+                                [&] {
+                                    plot::PlotTables tables;
+                                    tables.units[0] = unit1.Curve();
+                                    return tables;
+                                },
+                                [&] {
+                                    plot::SampleLists lists;
+                                    lists[0] = samples;
+                                    return lists;
+                                }};
+    shortCurves.RecordingShown = [] { return true; };
+    shortCurves.ShowLoadedRecording(213, 214);
+    struct Step {
+        bool in;
+        int firstShown, zoom;
+    };
+    for (const Step& step :
+         {Step{true, 213, 2}, Step{true, 639, 4}, Step{false, 213, 2}, Step{false, 0, 1}}) {
+        s.analog.Clear();
+        step.in ? shortCurves.BTZoomInClick() : shortCurves.BTZoomOutClick();
+        EXPECT_EQ(shortCurves.View.firstShown, step.firstShown);
+        EXPECT_EQ(shortCurves.View.zoom, step.zoom);
+        const auto curve = LinesIn(s.analog, 255);
+        ASSERT_FALSE(curve.empty()) << step.firstShown;
+        EXPECT_EQ(curve.back()[2], 213) << "the last sample's column at zoom " << step.zoom;
+    }
+    struct Away {
+        int firstShown, zoom;
+        bool in;
+        int after;
+    };
+    // The last sample at column -87 stays there; the first one at column 402 stays there.
+    for (const Away& a : {Away{300, 1, true, 513}, Away{-400, 2, false, -401}}) {
+        shortCurves.View.firstShown = a.firstShown;
+        shortCurves.View.zoom = static_cast<std::int16_t>(a.zoom);
+        a.in ? shortCurves.BTZoomInClick() : shortCurves.BTZoomOutClick();
+        EXPECT_EQ(shortCurves.View.firstShown, a.after) << a.firstShown;
+    }
+}
+
 TEST_F(ViewControlsTest, ScrollStepsAreSamplesAtEveryZoom) {
     struct Case {
         int zoom, samples, firstShown;

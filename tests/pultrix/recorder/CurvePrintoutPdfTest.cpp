@@ -56,6 +56,18 @@ TEST(CurvePrintoutPdf, CurvesAndTracesOnTwoLandscapeLetterPages) {
     EXPECT_EQ(traces.find("1: Speed"), std::string::npos);
     for (int page : {1, 2})
         EXPECT_TRUE(pdf_read_back::PageHasInk(path.string(), page)) << page;
+
+    // The traces' page writes its time labels on two lines below the chart, one under the
+    // other: each lies whole on the page and the lower one begins where the upper one ends.
+    std::vector<pdf_read_back::Word> labels;
+    for (const pdf_read_back::Word& word : pdf_read_back::PageWords(path.string(), 2))
+        if (word.text.rfind("10:00:", 0) == 0)
+            labels.push_back(word);
+    ASSERT_EQ(labels.size(), 2u);
+    const pdf_read_back::Word& upper = labels[0].yMin < labels[1].yMin ? labels[0] : labels[1];
+    const pdf_read_back::Word& lower = labels[0].yMin < labels[1].yMin ? labels[1] : labels[0];
+    EXPECT_GE(lower.yMin, upper.yMax) << upper.text << " over " << lower.text;
+    EXPECT_LT(lower.yMax, 612);
     std::filesystem::remove(path);
 }
 

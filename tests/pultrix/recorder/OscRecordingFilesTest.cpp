@@ -90,6 +90,24 @@ TEST_F(OscRecordingFilesTest, LoadShowsUnitsModulesTimesCommentAndDrawsIt) {
     EXPECT_TRUE(reported.empty());
 }
 
+// The PEBB viewer emptied by a recording without module lines says so, not that the drive has
+// yet to report its modules; a channel reset gives the drive's line back.
+TEST_F(OscRecordingFilesTest, ViewerEmptiedByALoadSaysTheRecordingHoldsNoModules) {
+    Start();
+    const ui::TLabel& why = program->FormPEB.LabelNoModules;
+    Load("two.peb");
+    EXPECT_FALSE(why.Visible());
+    WriteFile("plain.rec", Header(false) + "12:00:00;1;5;\r\n12:00:00;2;6;\r\n");
+    Load("plain.rec");
+    EXPECT_TRUE(why.Visible());
+    EXPECT_EQ(why.Caption(),
+              "No power modules to show: the loaded recording holds none. A recording holds them "
+              "when \"PEBB view\" was ticked at its start.");
+    program->Host.ResetChannel('1');
+    EXPECT_TRUE(why.Visible());
+    EXPECT_EQ(why.Caption().rfind("No power modules to show. They appear when the drive", 0), 0u);
+}
+
 TEST_F(OscRecordingFilesTest, LoadOfAFileThatCannotBeOpenedChangesNothing) {
     Start();
     Identify(1);
@@ -246,15 +264,16 @@ TEST_F(OscRecordingFilesTest, ALoadedRecordingIsPlottedAndTheViewControlsMoveIt)
     EXPECT_TRUE(drawn);
     Osc().BTMoveRight2.UserClick();
     EXPECT_EQ(view.firstShown, 16);
+    // Its last sample (2, in column 2 - 16) keeps its column: the readout column lies beyond it.
     Osc().BTZoomIn.UserClick();
     EXPECT_EQ(view.zoom, 2);
-    EXPECT_EQ(view.firstShown, 2 * 16 + 310);
+    EXPECT_EQ(view.firstShown, 2 * 16 + (2 - 16));
     EXPECT_EQ(Osc().STZoom.Caption(), "2");
     EXPECT_TRUE(Osc().BTZoomOut.Enabled());
     // The channel grid shows the Value cells as the redraw leaves them.
     Table(1).SetCell(pultrix::kRecValue, 1, "12,5");
     Osc().BTMoveLeft1.UserClick();
-    EXPECT_EQ(view.firstShown, 2 * 16 + 310 - 2);
+    EXPECT_EQ(view.firstShown, 2 * 16 + (2 - 16) - 2);
     EXPECT_EQ(Osc().StringGrid1.Cells[pultrix::kRecValue][1], "12,5");
 }
 

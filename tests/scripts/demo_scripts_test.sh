@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The demo scripts as a user runs them, in a copy of the tree whose build-demo holds stand-ins
+# for the programs (and cmake a stand-in that builds nothing):
+#   - scripts/demo-korvane keeps what an earlier start saved: each start has a folder of its own;
+#   - scripts/demo flash gives Flash ports that open nothing, also where an earlier Pultrix demo
+#     left "Com1" naming its pseudo-terminal in its settings store, and leaves that store alone.
+# Arguments: the source tree and the port_device_path probe.
+set -euo pipefail
+source_dir=$1
+probe=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A script that fails ends the test; a check that fails is reported and the others still run.
+fail() {
+    echo "demo_scripts: $*" >&2
+    exit 1
+}
+failed=0
+problem() {
+    echo "demo_scripts: $*" >&2
+    failed=1
+}
+
+top="$work/top"
+build="$top/build-demo"
+export RESULTS="$work/results" PROBE="$probe"
+mkdir -p "$top/scripts" "$top/flash" "$top/korvane/languages" "$RESULTS" "$work/bin"
+cp "$source_dir"/scripts/demo* "$top/scripts/"
+cp -R "$source_dir/demo" "$source_dir/demo-korvane" "$top/"
+cp "$source_dir/flash/container.key" "$top/flash/"
+cp "$source_dir"/korvane/languages/*.lng "$top/korvane/languages/"
+
+# stand_in PATH BODY: an executable shell script.
+stand_in() {
+    mkdir -p "$(dirname "$1")"
+    printf '#!/bin/sh\n%s\n' "$2" >"$1"
+    chmod +x "$1"
+}
+stand_in "$work/bin/cmake" 'exit 0'
+# Korvane saves a file where it runs, numbered by its start; the script reads the build date
+# out of the program.
+stand_in "$build/korvane/korvane" '# built Jan 15 2025
+n=$(($(cat "$RESULTS/starts" 2>/dev/null || echo 0) + 1))
+echo "$n" >"$RESULTS/starts"
+echo "saved by start $n" >saved.par'
+stand_in "$build/tools/sim207x/sim207x" 'echo "$RESULTS/sim207x-tty"
+exec sleep 60'
+stand_in "$build/tools/fwimage/fwimage" 'while [ $# -gt 0 ]; do
+    [ "$1" = --out ] && : >"$2"
+    shift
+done'
+# Flash notes the device each port of its setup ("Com1" to "Com4") would open.
+stand_in "$build/flash/flash" 'exec "$PROBE" Com1 Com2 Com3 Com4 >"$RESULTS/flash-ports"'
+
+export PATH="$work/bin:$PATH" DISPLAY=:0 XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Two Korvane demos: the first start's saved file is still there after the second.
+for start in 1 2; do
+    "$top/scripts/demo-korvane" >"$work/korvane-$start.log" 2>&1 ||
+        fail "demo-korvane failed: $(cat "$work/korvane-$start.log")"
+done
+saved=$(find "$build" -name saved.par -exec cat {} + | sort | tr '\n' '|')
+[ "$saved" = "saved by start 1|saved by start 2|" ] ||
+    problem "two Korvane demo starts left the saved files '$saved'"
+
+# A Pultrix demo left "Com1" naming its pseudo-terminal, which may now be any terminal.
+earlier_tty="$work/pts-of-an-earlier-pultrix-demo"
+: >"$earlier_tty"
+mkdir -p "$build/demo-registry"
+printf '[Software\\Valdrex\\Ports]\r\nCom1=str:%s\r\n\r\n' "$earlier_tty" \
+    >"$build/demo-registry/HKEY_LOCAL_MACHINE.ini"
+cp "$build/demo-registry/HKEY_LOCAL_MACHINE.ini" "$work/pultrix-store"
+"$top/scripts/demo" flash >"$work/flash.log" 2>&1 || fail "demo flash failed: $(cat "$work/flash.log")"
+[ "$(wc -l <"$RESULTS/flash-ports")" -eq 4 ] || fail "Flash did not look up its four ports"
+while read -r device; do
+    [ "$device" = - ] || [ ! -e "$device" ] || problem "a port of the Flash demo opens $device"
+done <"$RESULTS/flash-ports"
+cmp -s "$work/pultrix-store" "$build/demo-registry/HKEY_LOCAL_MACHINE.ini" ||
+    problem "the Flash demo changed the Pultrix demo's settings store"
+[ "$failed" -eq 0 ] || exit 1
+echo "demo_scripts: passed"

@@ -1,0 +1,62 @@
+#pragma once
+// How GoogleTest prints the suite's values in a failed check, where it would otherwise show their
+// raw bytes ("4-byte object <A4-01 00-00>"): an ExactDecimal as its decimal text with its two
+// fields, a file mode in octal. Every test is compiled with this header (suite_test).
+
+#include <gtest/gtest-printers.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "platform/text/ExactDecimal.h"
+
+namespace txt {
+
+// "1,50 (digits 150, scale 2)": digits x 10^-scale with ',' as decimal separator; the fields tell
+// apart values that read the same (1200 as 12 and -2, or as 1200 and 0). A scale beyond 40
+// either way prints the fields alone.
+inline void PrintTo(const ExactDecimal& value, std::ostream* os) {
+    const bool negative = value.digits < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.digits)
+                                             : static_cast<std::uint64_t>(value.digits);
+    std::string text = std::to_string(magnitude);
+    if (value.scale > 40 || value.scale < -40) {
+        text.clear();
+    } else if (value.scale > 0) {
+        const auto scale = static_cast<std::size_t>(value.scale);
+        if (text.size() <= scale)
+            text.insert(0, scale + 1 - text.size(), '0');
+        text.insert(text.size() - scale, 1, ',');
+    } else if (value.digits != 0) {
+        text.append(static_cast<std::size_t>(-value.scale), '0');
+    }
+    if (!text.empty())
+        *os << (negative ? "-" : "") << text << ' ';
+    *os << "(digits " << value.digits << ", scale " << value.scale << ')';
+}
+
+}  // namespace txt
+
+// A file mode in octal, "0644", as the file system shows it; "unknown" for perms::unknown. Its
+// type lives in std::filesystem, where nothing may be added, so GoogleTest's universal printer is
+// taught it instead.
+namespace testing::internal {
+
+template <>
+class UniversalPrinter<std::filesystem::perms> {
+  public:
+    static void Print(std::filesystem::perms mode, std::ostream* os) {
+        if (mode == std::filesystem::perms::unknown) {
+            *os << "unknown";
+            return;
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "0%03o", static_cast<unsigned>(mode));
+        *os << text;
+    }
+};
+
+}  // namespace testing::internal

@@ -1,0 +1,58 @@
+// GoogleTest's printers for the suite's values: what a failed check shows of an ExactDecimal and
+// of a file mode.
+#include "tests/support/GTestPrinters.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+using txt::ExactDecimal;
+namespace fs = std::filesystem;
+
+TEST(GoogleTestPrinters, AnExactDecimalPrintsAsDecimalTextWithItsFields) {
+    struct Case {
+        ExactDecimal value;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{15, 1}, "1,5 (digits 15, scale 1)"},
+        {{150, 2}, "1,50 (digits 150, scale 2)"},
+        {{-5, 2}, "-0,05 (digits -5, scale 2)"},
+        {{12, -2}, "1200 (digits 12, scale -2)"},
+        {{0, 0}, "0 (digits 0, scale 0)"},
+        {{INT64_MIN, 0}, "-9223372036854775808 (digits -9223372036854775808, scale 0)"},
+        {{7, 100000}, "(digits 7, scale 100000)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(testing::PrintToString(c.value), c.printed);
+    EXPECT_EQ(testing::PrintToString(std::optional<ExactDecimal>(ExactDecimal{-125, 2})),
+              "(-1,25 (digits -125, scale 2))");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ((ExactDecimal{15, 1}), (ExactDecimal{150, 2})),
+                            "1,50 (digits 150, scale 2)");
+}
+
+TEST(GoogleTestPrinters, AFileModePrintsInOctal) {
+    struct Case {
+        fs::perms mode;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+             fs::perms::others_read,
+         "0644"},
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, "0750"},
+        {fs::perms::none, "0000"},
+        {fs::perms::owner_all | fs::perms::set_uid | fs::perms::sticky_bit, "05700"},
+        {fs::perms::unknown, "unknown"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(testing::PrintToString(c.mode), c.printed);
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(fs::perms::owner_read, fs::perms::owner_all), "0700");
+}
+
+}  // namespace

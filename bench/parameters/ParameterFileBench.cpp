@@ -15,7 +15,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench/support/TimePerItem.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "pultrix/shell/PultrixProgram.h"
@@ -113,18 +115,8 @@ double OpenMs(int rows) {
 
 int main(int argc, char** argv) {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 100000;
-    std::printf("%8s %12s %12s %14s\n", "rows", "open ms", "us per row", "ratio to 1000");
-    double base = 0;
-    for (int rows = 1000; rows <= largest; rows *= 10) {
-        const double ms = OpenMs(rows);
-        if (ms < 0) {
-            std::printf("%8d  the file's values did not arrive\n", rows);
-            return 1;
-        }
-        const double perRow = ms * 1000 / rows;
-        if (base == 0)
-            base = perRow;
-        std::printf("%8d %12.1f %12.2f %14.2f\n", rows, ms, perRow, perRow / base);
-    }
-    return 0;
+    std::vector<int> sizes;
+    for (int rows = 1000; rows <= largest; rows *= 10)
+        sizes.push_back(rows);
+    return bench::PrintTimePerItem("rows", sizes, OpenMs) ? 0 : 1;
 }

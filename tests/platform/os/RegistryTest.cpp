@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/os/Registry.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -205,6 +206,27 @@ TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {
     EXPECT_NE(reg.LastError().find("line 2"), std::string::npos) << reg.LastError();
     EXPECT_THROW(reg.WriteInteger("ComPort", 1), os::ERegistryException);
     EXPECT_EQ(ReadFile(LocalMachineFile()), damaged);
+}
+
+TEST_F(RegistryTest, AFullDiskIsNamedInTheErrorAndTheStoreStays) {
+    fs::create_directories(dir_);
+    const std::optional<int> result = test_support::RunOnSmallDisk(dir_, 64, [] {
+        os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey("\\Software\\Valdrex\\Flash", true))
+            return 1;
+        reg.WriteString("FileName", "TQ.BIN");
+        try {
+            reg.WriteString("Large", std::string(256 * 1024, 'x'));
+        } catch (const os::ERegistryException& error) {
+            const std::string text = error.what();
+            const bool named = text.find("No space left on device") != std::string::npos;
+            return named && reg.ReadString("FileName") == "TQ.BIN" ? 0 : 2;
+        }
+        return 3;
+    });
+    if (!result)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
+    EXPECT_EQ(*result, 0);
 }
 
 TEST(RegistryFileFormat, MalformedLinesAreRejected) {

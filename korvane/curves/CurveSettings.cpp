@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/os/ProfileFile.h"
+#include "platform/text/FileLock.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -146,6 +147,8 @@ bool SaveCurveSettings(const CurveSetup& setup, const std::string& section,
 }
 
 bool RemoveIniSection(const std::string& iniPath, const std::string& section) {
+    // Another program may write a key of the file meanwhile: it waits until the section is gone.
+    const txt::FileUpdateLock lock(iniPath);
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::path(iniPath), error))
         return !error;

@@ -81,6 +81,13 @@ bool SameRegistryName(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string FoldedRegistryName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 RegistryFile RegistryFile::Load(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {

@@ -42,6 +42,8 @@ struct RegistryKeyData {
 
 // Compares names as the registry does: without regard to case (Windows-1252 letters).
 bool SameRegistryName(std::string_view a, std::string_view b);
+// The name with its letters in one case: names that SameRegistryName takes as one give one key.
+std::string FoldedRegistryName(std::string_view name);
 
 class RegistryFile {
   public:

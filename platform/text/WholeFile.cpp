@@ -249,10 +249,10 @@ class TemporaryFile {
             struct stat status {};
             if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
                 return false;
-            if (!LockFile(fd.Get(), FileLockKind::Replacement, false)) {
+            if (!TryLockFile(fd.Get())) {
                 // Held by another save, which keeps it; on a file system without locks the name
                 // cannot be shared, and one made here is not left behind.
-                if (created && errno != EAGAIN && errno != EACCES)
+                if (created && errno != EWOULDBLOCK)
                     ::unlink(path.c_str());
                 return false;
             }

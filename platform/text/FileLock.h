@@ -20,6 +20,8 @@ bool IsFileAt(int fd, const std::filesystem::path& path);
 // settings file), from construction to destruction: it holds the lock of the folder the file is
 // in (links followed), waiting first for another program's update in that folder to end. The
 // folder, unlike the file, is not replaced by the save, so whoever waits gets the lock in turn.
+// One program holds one such lock at a time: a second one on the same folder would wait for the
+// first.
 class FileUpdateLock {
   public:
     explicit FileUpdateLock(std::string_view path);

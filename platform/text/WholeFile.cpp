@@ -234,20 +234,23 @@ class TemporaryFile {
             Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                  shape.writing));
             const bool created = fd.Open();
-            if (!created && errno == EEXIST)
+            if (!created && errno != EEXIST) {
+                // The folder refuses a new file.
+                error_ = LastError();
+                return false;
+            }
+            if (!created)
                 fd = Descriptor(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             if (!fd.Open()) {
                 if (errno == ENOENT)
                     continue;
-                // A folder that refuses new files is an error; a name that is another user's or
-                // a link is left to a name of its own.
-                if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC ||
-                    errno == EDQUOT || errno == ENOTDIR)
-                    error_ = LastError();
-                return false;
+                return false;  // another user's file, or a link: a name of its own is taken
             }
+            // Only a file of this user's own, with no other name, is taken over: another user's
+            // file, or one linked elsewhere, may be read by someone else.
             struct stat status {};
-            if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+            if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+                status.st_uid != ::geteuid() || status.st_nlink != 1)
                 return false;
             if (!TryLockFile(fd.Get())) {
                 // Held by another save, which keeps it; on a file system without locks the name
@@ -260,7 +263,6 @@ class TemporaryFile {
             if (!IsFileAt(fd.Get(), path))
                 continue;
             // What a save that never ended left here is dropped before anything is written.
-            // A file this user may not shape (another user's) is left to a name of its own.
             return ::ftruncate(fd.Get(), 0) == 0 && !Hold(std::move(fd), path, shape);
         }
         return false;

@@ -9,8 +9,8 @@
 // the file it replaces (0600 for a new file) and its owner and group before anything is written.
 // Its name follows from the target's name (".~", ten letters or digits, ".tmp"), so a save that
 // never ended (a crash, a kill) leaves at most one such file per target, which the next save of
-// that file takes over. While one save writes it, another save of the same file at the same time
-// takes a name of its own.
+// that file by the same user takes over. While one save writes it (or when another user's file
+// has that name), a save takes a name of its own.
 //
 // A replacement keeps what a plain write into the file would keep:
 // - a symbolic link is followed to the end of its chain: the file it points to is replaced (or

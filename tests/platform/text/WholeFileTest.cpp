@@ -302,6 +302,15 @@ TEST_F(WholeFileTest, ASaveIsPrivateFromItsFirstByteAndAKilledOneIsTakenOverByTh
     EXPECT_EQ(Mode(during[0]), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Bytes(target), "old\r\n");
 
+    // Another user's file under that name is neither taken over nor removed (only root can make
+    // one here): the save takes a name of its own.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(during[0].c_str(), 65534, 65534), 0);
+        ASSERT_TRUE(Replace(target, "beside\r\n"));
+        EXPECT_EQ(Bytes(during[0]), "new, half");
+        ASSERT_EQ(::chown(during[0].c_str(), 0, 0), 0);
+    }
+
     // A save of the same file while another one writes it takes a name of its own.
     ASSERT_TRUE(txt::ReplaceFile(target, [&](const fs::path& temporary) {
         EXPECT_TRUE(Replace(target, "inner\r\n"));

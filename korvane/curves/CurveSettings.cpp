@@ -7,6 +7,7 @@
 
 #include "platform/os/ProfileFile.h"
 #include "platform/text/FileLock.h"
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -148,7 +149,7 @@ bool SaveCurveSettings(const CurveSetup& setup, const std::string& section,
 
 bool RemoveIniSection(const std::string& iniPath, const std::string& section) {
     // Another program may write a key of the file meanwhile: it waits until the section is gone.
-    const txt::FileUpdateLock lock(iniPath);
+    const txt::FileUpdateLock lock(txt::FileSystemPath(iniPath));
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::path(iniPath), error))
         return !error;

@@ -7,6 +7,7 @@
 
 #include "platform/os/RegistryFile.h"
 #include "platform/text/FileLock.h"
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
 namespace os {
@@ -199,7 +200,7 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
     if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key) ||
         (value && !IsWritableProfileValue(*value)))
         return false;
-    const txt::FileUpdateLock lock(file);
+    const txt::FileUpdateLock lock(txt::FileSystemPath(file));
     ProfileLines profile = LoadLines(file);
     std::vector<std::string>& lines = profile.lines;
     auto span = FindSection(lines, section);

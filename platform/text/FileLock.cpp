@@ -7,8 +7,6 @@
 
 #include <cerrno>
 
-#include "platform/text/Paths.h"
-
 namespace txt {
 
 bool TryLockFile(int fd) {
@@ -26,13 +24,13 @@ bool IsFileAt(int fd, const std::filesystem::path& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-FileUpdateLock::FileUpdateLock(std::string_view path) {
+FileUpdateLock::FileUpdateLock(const std::filesystem::path& file) {
     std::error_code error;
-    const std::filesystem::path file =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(FileSystemPath(path)), error);
+    const std::filesystem::path linked =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file), error);
     if (error)
         return;
-    fd_ = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd_ = ::open(linked.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return;
     while (::flock(fd_, LOCK_EX) != 0) {

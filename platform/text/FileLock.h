@@ -5,7 +5,6 @@
 // taken and the save goes on as it would without one.
 
 #include <filesystem>
-#include <string_view>
 
 namespace txt {
 
@@ -24,7 +23,7 @@ bool IsFileAt(int fd, const std::filesystem::path& path);
 // first.
 class FileUpdateLock {
   public:
-    explicit FileUpdateLock(std::string_view path);
+    explicit FileUpdateLock(const std::filesystem::path& file);
     ~FileUpdateLock();
     FileUpdateLock(const FileUpdateLock&) = delete;
     FileUpdateLock& operator=(const FileUpdateLock&) = delete;

@@ -142,7 +142,7 @@ void TFormMain::MenuSaveSettingsClick() {
     bool written = false;
     {
         // Another Pultrix may save the file meanwhile: the lines kept from it are its latest.
-        const txt::FileUpdateLock lock(path);
+        const txt::FileUpdateLock lock(txt::FileSystemPath(path));
         std::vector<std::string> previous;
         if (!txt::ReadTextLines(path, previous))
             previous.clear();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "platform/os/ProfileFile.h"
+#include "tests/support/ProcessesAtOnce.h"
 
 namespace {
 
@@ -287,34 +287,15 @@ TEST_F(ProfileFileTest, TheIndexReadsWhatTheSingleReadsRead) {
 
 TEST_F(ProfileFileTest, TwoProgramsWritingOneFileKeepEachOthersKeys) {
     constexpr int kKeys = 200;
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::fflush(nullptr);
-    pid_t writers[2];
-    for (int w = 0; w < 2; ++w) {
-        writers[w] = ::fork();
-        ASSERT_GE(writers[w], 0);
-        if (writers[w] == 0) {
-            // Both programs wait for one start signal: the close of the pipe.
-            ::close(start[1]);
-            char ignored;
-            [[maybe_unused]] const ssize_t signalled = ::read(start[0], &ignored, 1);
-            int failed = 0;
-            for (int k = 0; k < kKeys; ++k) {
-                const std::string key = std::string(1, "AB"[w]) + std::to_string(k);
-                if (!os::WriteProfileString(file_, "Keys", key, std::to_string(k)))
-                    ++failed;
-            }
-            ::_exit(failed == 0 ? 0 : 1);
+    const std::vector<int> results = test_support::RunInProcessesAtOnce(2, [this](int program) {
+        int failed = 0;
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = std::string(1, "AB"[program]) + std::to_string(k);
+            failed += os::WriteProfileString(file_, "Keys", key, std::to_string(k)) ? 0 : 1;
         }
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    for (const pid_t writer : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return failed == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(results, (std::vector<int>{0, 0}));
     const os::ProfileIndex index(file_);
     EXPECT_EQ(index.Keys("Keys").size(), 2u * kKeys);
     for (int k = 0; k < kKeys; ++k)

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/os/Registry.h"
+#include "tests/support/ProcessesAtOnce.h"
 #include "tests/support/SmallDisk.h"
 
 namespace {
@@ -192,6 +193,23 @@ TEST_F(RegistryTest, WritesReplaceTheFileWholeAndKeepOtherKeys) {
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_NE(ReadFile(LocalMachineFile()).find("ComPort=int:4\r\n"), std::string::npos);
+}
+
+TEST_F(RegistryTest, TwoProgramsWritingOneKeyKeepEachOthersValues) {
+    constexpr int kValues = 100;
+    const std::vector<int> results = test_support::RunInProcessesAtOnce(2, [](int program) {
+        os::TRegistry reg(os::HKEY_CURRENT_USER);
+        if (!reg.OpenKey("\\Software\\Valdrex\\Shared", true))
+            return 1;
+        for (int v = 0; v < kValues; ++v)
+            reg.WriteInteger(std::string(1, "AB"[program]) + std::to_string(v), v);
+        return 0;
+    });
+    EXPECT_EQ(results, (std::vector<int>{0, 0}));
+    os::TRegistry reg(os::HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Valdrex\\Shared"));
+    EXPECT_EQ(reg.GetValueNames().size(), 2u * kValues);
+    EXPECT_EQ(reg.ReadInteger("B99"), 99);
 }
 
 TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {

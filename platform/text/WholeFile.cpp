@@ -382,7 +382,12 @@ FileReplacement Replace(const fs::path& file, const ContentWriter& write, const 
     }
     if (inPlace) {
         // Keyed by the whole path: the system's temporary folder holds the files of every folder.
-        temporary.emplace(fs::temp_directory_path(), fs::absolute(file).native(), Shape());
+        std::error_code error;
+        const fs::path system = fs::temp_directory_path(error);
+        const fs::path key = error ? fs::path() : fs::absolute(file, error);
+        if (error)
+            return {FileReplacement::Failure::Write, error};
+        temporary.emplace(system, key.native(), Shape());
         if (!temporary->Created())
             return {FileReplacement::Failure::Write, temporary->CreationError()};
     }

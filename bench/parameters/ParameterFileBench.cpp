@@ -15,57 +15,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench/support/TimePerItem.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "pultrix/shell/PultrixProgram.h"
+#include "tests/pultrix/parameters/LargeParameterFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string MenuOf(int n) {
-    return std::to_string(1 + n / 1000) + "." + std::to_string(n % 1000);
-}
-
-// The fixture's description with its parameter section replaced by `rows` numbers of gain 10.
-std::string Description(int rows) {
-    std::string text = ReadText(SUITE_FIXTURES "/records/QTRV4.10.csv");
-    const std::size_t begin = text.find("[PARAMETER SETS]");
-    const std::size_t end = text.find("[PARAMETER SETS]END");
-    std::string section = "[PARAMETER SETS]\r\n";
-    for (int n = 0; n < rows; ++n)
-        section += std::to_string(40100 + n % 20000) + ";" + MenuOf(n) +
-                   ";1;0;1;1;0;1000;2,5;;;;10;A;;;;;;;1;;;;1;N\r\n*English;Parameter " +
-                   std::to_string(n) + ";A\r\n";
-    return text.substr(0, begin) + section + text.substr(end);
-}
-
-std::string ParameterFile(int rows) {
-    std::string text =
-        "[DEVICE TYPE];;;;;;;;;\r\nQTR-0022;;;;;;;;;\r\n;;;;;;;;;\r\n[DATA FILE];;;;;;;;;\r\n"
-        "1;QTRV4.10.csv;;;;;;;;;;\r\n;;;;;;;;;\r\n[SOFTWARE VERSION];;;;;;;;;\r\n"
-        "V4.10;;;;;;;;;\r\n;;;;;;;;;\r\nMenu nr;Parameter;Value 1;Value 2;Value 3;Value 4;"
-        "Format Value 1;Format Value 2;Format Value 3;Format Value 4\r\n"
-        "[PARAMETER SETS];;;;;;;;;\r\n";
-    for (int n = 0; n < rows; ++n) {
-        const std::string value = std::to_string(n % 1000);
-        text += " " + MenuOf(n) + ";Parameter " + std::to_string(n) + ";" + value + ",0;" + value +
-                ",0;" + value + ",0;" + value + ",0;" + value + "0;" + value + "0;" + value + "0;" +
-                value + "0\r\n";
-    }
-    text += "[CUSTOMER DATA];;;;;;;;;\r\n";
-    for (int i = 0; i < 10; ++i)
-        text += "\r\n";
-    return text + "[PRINT SETS];;;;;;;;;\r\n4\r\n";
-}
 
 // Opens a file of `rows` rows in a fresh program folder; the wall time of the open in ms, or a
 // negative number when the file's values did not arrive.
@@ -79,9 +39,11 @@ double OpenMs(int rows) {
     fs::current_path(dir);
     ::setenv("SUITE_REGISTRY_DIR", (dir / "registry").c_str(), 1);
     std::ofstream(dir / "general.csv", std::ios::binary)
-        << ReadText(SUITE_FIXTURES "/shell/general.csv");
-    std::ofstream(dir / "QTRV4.10.csv", std::ios::binary) << Description(rows);
-    std::ofstream(dir / "drive.dat", std::ios::binary) << ParameterFile(rows);
+        << pultrix::testing::ReadText(SUITE_FIXTURES "/shell/general.csv");
+    std::ofstream(dir / "QTRV4.10.csv", std::ios::binary)
+        << pultrix::testing::LargeDescription(rows);
+    std::ofstream(dir / "drive.dat", std::ios::binary)
+        << pultrix::testing::LargeParameterFile(rows);
 
     rt::ManualLoop loop;
     rt::ScriptedInteraction dialogs;
@@ -113,18 +75,8 @@ double OpenMs(int rows) {
 
 int main(int argc, char** argv) {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 100000;
-    std::printf("%8s %12s %12s %14s\n", "rows", "open ms", "us per row", "ratio to 1000");
-    double base = 0;
-    for (int rows = 1000; rows <= largest; rows *= 10) {
-        const double ms = OpenMs(rows);
-        if (ms < 0) {
-            std::printf("%8d  the file's values did not arrive\n", rows);
-            return 1;
-        }
-        const double perRow = ms * 1000 / rows;
-        if (base == 0)
-            base = perRow;
-        std::printf("%8d %12.1f %12.2f %14.2f\n", rows, ms, perRow, perRow / base);
-    }
-    return 0;
+    std::vector<int> sizes;
+    for (int rows = 1000; rows <= largest; rows *= 10)
+        sizes.push_back(rows);
+    return bench::PrintTimePerItem("rows", sizes, OpenMs) ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "platform/os/ProfileFile.h"
+#include "platform/text/FileLock.h"
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -146,6 +148,8 @@ bool SaveCurveSettings(const CurveSetup& setup, const std::string& section,
 }
 
 bool RemoveIniSection(const std::string& iniPath, const std::string& section) {
+    // Another program may write a key of the file meanwhile: it waits until the section is gone.
+    const txt::FileUpdateLock lock(txt::FileSystemPath(iniPath));
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::path(iniPath), error))
         return !error;

@@ -165,22 +165,20 @@ void WriteHeader(std::vector<std::string>& lines, TSprache& language,
     lines.push_back(ruler);
 }
 
-// The file opens for writing without losing what it holds (it is replaced only at the end).
+// The file opens for writing without losing what it holds (it is replaced only at the end); a
+// file the probe creates is removed again, so the file does not exist until it is complete.
 bool CanWrite(const std::string& path) {
-    std::ofstream probe(txt::FileSystemPath(path), std::ios::binary | std::ios::app);
-    return probe.is_open();
-}
-
-// Writes the lines through a temporary file; a file that the probe created and that could not
-// be written is not left behind empty.
-bool WriteExport(const std::string& path, const std::vector<std::string>& lines, bool existed) {
-    if (txt::WriteTextLines(path, lines))
-        return true;
-    if (!existed) {
-        std::error_code ignored;
-        std::filesystem::remove(txt::FileSystemPath(path), ignored);
+    const std::filesystem::path file = txt::FileSystemPath(path);
+    std::error_code error;
+    const bool existed = std::filesystem::exists(file, error);
+    const bool opened = std::ofstream(file, std::ios::binary | std::ios::app).is_open();
+    if (opened && !existed) {
+        // The file created, also where a link named it: the link stays.
+        const std::filesystem::path created = std::filesystem::canonical(file, error);
+        if (!error)
+            std::filesystem::remove(created, error);
     }
-    return false;
+    return opened;
 }
 
 }  // namespace
@@ -210,7 +208,6 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
         Report(host, CoreMessage::Status(927, status));
         return true;
     }
-    const bool existed = txt::CanOpenForReading(path);
     if (!CanWrite(path)) {
         Report(host, CoreMessage::Status(kFileNotWritable, status::kCommandFileNotOpened));
         return false;
@@ -233,15 +230,16 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
     }
     if (ok && (mode & kExportBlocks))
         ok = writer.Blocks();
-    if (ok)
-        Report(host, CoreMessage::Text(13953, 937, 13215, rt::MB_OK | rt::MB_ICONINFORMATION));
     writer.lines.push_back(language->Text(13051));
     if (TComThread* thread = drive.ComThread())
         thread->ClearReceive();
-    if (!WriteExport(path, writer.lines, existed)) {
+    if (!txt::WriteTextLines(path, writer.lines)) {
         Report(host, CoreMessage::Status(kFileNotWritable, status::kCommandFileNotOpened));
         return false;
     }
+    // Said once the file is written and closed, not before.
+    if (ok)
+        Report(host, CoreMessage::Text(13953, 937, 13215, rt::MB_OK | rt::MB_ICONINFORMATION));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <vector>
@@ -81,8 +82,10 @@ bool CreateWithLines(const std::string& path, const std::vector<std::string>& li
 }  // namespace
 
 CommandPartPaths PartPathsFor(const std::string& commandPath) {
+    // The process number tells running programs apart, the count the openings of one program.
+    static std::atomic<unsigned> openings{0};
     const std::string folder = txt::FolderOf(commandPath);
-    const std::string instance = std::to_string(::getpid());
+    const std::string instance = std::to_string(::getpid()) + "-" + std::to_string(++openings);
     return {txt::JoinPath(folder, "tmp~para." + instance + ".tmp"),
             txt::JoinPath(folder, "tmp~prog." + instance + ".tmp")};
 }

@@ -17,8 +17,9 @@ struct CommandPartPaths {
     std::string prog;
 };
 
-// The part files of `commandPath` in its folder, named for this program instance, so that two
-// instances never share one.
+// The part files of `commandPath` in its folder, named for this program instance and this call
+// ("tmp~para.<process>-<count>.tmp", "tmp~prog..."), so that two instances, or two editors of one
+// program, never share one.
 CommandPartPaths PartPathsFor(const std::string& commandPath);
 
 // Writes the two parts. Part files left from earlier are removed first; the parts are created

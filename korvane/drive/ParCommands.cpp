@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/CoreHost.h"
@@ -149,6 +150,11 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
         if (!line.empty() && line[0] == '=')
             return false;
     }
+    // The first entry of each key, looked up once per command line: a file of many entries is
+    // read in time proportional to its entries.
+    std::unordered_map<std::string, int> entryOfKey;
+    for (int index = Count() - 1; index >= 0; --index)
+        entryOfKey[entries[static_cast<std::size_t>(index)].key] = index;
     int address = 0;
     bool closed = false;
     while (file.Read(line)) {
@@ -181,9 +187,10 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
                                             : ParValueFault::Cause::NoWordHoldsIt};
             return false;
         }
-        if (const int index = FindEntryByName(nullptr, command->key); index >= 0) {
-            SetEntryRaw(index, value);
-            entries[static_cast<std::size_t>(index)].flags |= cfg::kFound;  // named by the file
+        if (const auto found = entryOfKey.find(command->key); found != entryOfKey.end()) {
+            // The entry is named by the file.
+            SetEntryRaw(found->second, value);
+            entries[static_cast<std::size_t>(found->second)].flags |= cfg::kFound;
         }
     }
     return false;

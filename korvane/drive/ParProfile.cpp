@@ -1,10 +1,7 @@
 // The 208x parameter-set file: a profile text with the drive's identity in [Kopf] and the values
 // by variable name in [Grenzwerte] and [Datensatz1] to [Datensatz4]; files without [Kopf] are
 // the older column form.
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <map>
 
 #include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/ParameterFiles.h"
@@ -36,30 +33,6 @@ std::string Printed(const char* format, auto value) {
     return text;
 }
 
-// Whether `section` of the file names `key`, in any case; the sections' keys are read once.
-class NamedKeys {
-  public:
-    explicit NamedKeys(std::string path) : path_(std::move(path)) {}
-    bool Names(const std::string& section, const std::string& key) {
-        auto at = keys_.find(section);
-        if (at == keys_.end())
-            at = keys_.emplace(section, os::ReadProfileKeys(path_, section)).first;
-        for (const std::string& named : at->second)
-            if (SameNoCase(named, key))
-                return true;
-        return false;
-    }
-
-  private:
-    static bool SameNoCase(const std::string& a, const std::string& b) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-                   return std::tolower(x) == std::tolower(y);
-               });
-    }
-    std::string path_;
-    std::map<std::string, std::vector<std::string>> keys_;
-};
 
 }  // namespace
 
@@ -128,24 +101,25 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
 }
 
 bool TCfgInfo::ReadParProfile(const std::string& path, std::string* valueFault) {
-    const int model = os::ReadProfileInt(path, "Kopf", "Umrichter", -1);
+    // Read once: a file of many entries is read in time proportional to its entries.
+    const os::ProfileIndex file(path);
+    const int model = file.Int("Kopf", "Umrichter", -1);
     if (model == -1)
         return ReadColumnForm(path);
     TSystemSettings& s = *settings_;
     s.ModelNumber = model;
-    s.MotorData.RatedVoltage = os::ReadProfileInt(path, "Kopf", "Unenn", -1);
-    s.MotorData.RatedCurrentCode = os::ReadProfileInt(path, "Kopf", "Inenn", -1);
-    s.LinkBaudRate = os::ReadProfileInt(path, "Kopf", "Baudrate", -1);
+    s.MotorData.RatedVoltage = file.Int("Kopf", "Unenn", -1);
+    s.MotorData.RatedCurrentCode = file.Int("Kopf", "Inenn", -1);
+    s.LinkBaudRate = file.Int("Kopf", "Baudrate", -1);
     float current = 0.0f;
-    if (std::sscanf(os::ReadProfileString(path, "Kopf", "Idyn", "").c_str(), "%f", &current) == 1)
+    if (std::sscanf(file.String("Kopf", "Idyn", "").c_str(), "%f", &current) == 1)
         s.MotorData.RatedCurrent = current;
-    s.FirmwareText = os::ReadProfileString(path, "Kopf", "Firmware", "").substr(0, kMaxFirmware);
-    NamedKeys named(path);
+    s.FirmwareText = file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware);
     for (CfgEntry& entry : entries) {
         const std::string section = ValueSection(entry);
-        const std::string text =
-            section.empty() ? std::string() : os::ReadProfileString(path, section, entry.key, "");
-        if (ParFileCarries(*settings_, entry) && named.Names(section, entry.key))
+        const std::string* named = section.empty() ? nullptr : file.Find(section, entry.key);
+        const std::string text = named ? *named : std::string();
+        if (ParFileCarries(*settings_, entry) && named)
             entry.flags |= cfg::kFound;
         int whole = 0;
         float real = 0.0f;

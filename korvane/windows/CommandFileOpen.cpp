@@ -6,7 +6,6 @@
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
-#include "platform/text/Paths.h"
 
 namespace korvane {
 
@@ -53,10 +52,12 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
         state.PolicyWarned = 0;
     }
     context.settings->LastCommandFile = CutToField(path);
-    const std::string folder = txt::FolderOf(path);
+    // Part files of this instance and this opening alone: another Korvane editing a command file
+    // of the same folder has its own.
+    const CommandPartPaths parts = PartPathsFor(path);
     state.CommandFilePath = path;
-    state.ParamPartPath = txt::JoinPath(folder, "tmp~para.tmp");
-    state.ProgramPartPath = txt::JoinPath(folder, "tmp~prog.tmp");
+    state.ParamPartPath = parts.para;
+    state.ProgramPartPath = parts.prog;
     state.ParamPartSaved = 0;
     state.ProgramPartSaved = 0;
     state.ParamEditorAnswered = 0;

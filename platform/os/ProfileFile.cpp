@@ -1,9 +1,13 @@
 #include "ProfileFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/os/RegistryFile.h"
+#include "platform/text/FileLock.h"
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
 namespace os {
@@ -86,23 +90,65 @@ std::optional<std::size_t> FindKeyLine(const std::vector<std::string>& lines, Se
     return std::nullopt;
 }
 
-std::vector<std::string> LoadLines(const std::string& file) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines of a profile file; a UTF-8 byte order mark at its start is kept apart, so that the
+// first line reads as what it is, and written back in front of it.
+struct ProfileLines {
     std::vector<std::string> lines;
-    if (!txt::ReadTextLines(file, lines))
-        lines.clear();
-    return lines;
+    bool byteOrderMark = false;
+};
+
+ProfileLines LoadLines(const std::string& file) {
+    ProfileLines loaded;
+    if (!txt::ReadTextLines(file, loaded.lines))
+        loaded.lines.clear();
+    if (!loaded.lines.empty() && loaded.lines.front().starts_with(kByteOrderMark)) {
+        loaded.lines.front().erase(0, kByteOrderMark.size());
+        loaded.byteOrderMark = true;
+    }
+    return loaded;
 }
 
-std::optional<std::string> FindValue(const std::string& file, const std::string& section,
-                                     const std::string& key) {
-    const auto lines = LoadLines(file);
-    const auto span = FindSection(lines, section);
-    if (!span)
-        return std::nullopt;
-    const auto at = FindKeyLine(lines, *span, key);
-    if (!at)
-        return std::nullopt;
-    return std::string(ParseKeyLine(lines[*at])->value);
+bool SaveLines(const std::string& file, ProfileLines profile) {
+    if (profile.byteOrderMark) {
+        if (profile.lines.empty())
+            profile.lines.emplace_back();
+        profile.lines.front().insert(0, kByteOrderMark);
+    }
+    return txt::WriteTextLines(file, profile.lines);
+}
+
+// Calls `visit(section, entry)` for every key line that a read can reach, in file order: the
+// lines of the first section of each name (a later section of that name is never read). Stops
+// when `visit` returns false.
+template <typename Visit>
+void ForEachReadableKey(const std::vector<std::string>& lines, Visit&& visit) {
+    std::unordered_set<std::string> seen;
+    std::string_view section;
+    bool readable = false;
+    for (const std::string& line : lines) {
+        if (const auto name = SectionName(line)) {
+            section = *name;
+            readable = seen.insert(FoldedRegistryName(*name)).second;
+            continue;
+        }
+        if (!readable)
+            continue;
+        if (const auto entry = ParseKeyLine(line); entry && !visit(section, *entry))
+            return;
+    }
+}
+
+std::optional<std::string> FindValue(const std::string& file, std::string_view section,
+                                     std::string_view key) {
+    std::optional<std::string> found;
+    ForEachReadableKey(LoadLines(file).lines, [&](std::string_view name, const KeyLine& entry) {
+        if (SameProfileName(name, section) && SameProfileName(entry.key, key))
+            found = std::string(entry.value);
+        return !found;
+    });
+    return found;
 }
 
 }  // namespace
@@ -119,15 +165,17 @@ std::string ReadProfileString(const std::string& file, const std::string& sectio
 int ReadProfileInt(const std::string& file, const std::string& section, const std::string& key,
                    int defaultValue) {
     const auto value = FindValue(file, section, key);
-    if (!value)
-        return defaultValue;
+    return value ? ProfileIntValue(*value) : defaultValue;
+}
+
+int ProfileIntValue(std::string_view value) {
     std::size_t i = 0;
     bool negative = false;
-    if (i < value->size() && ((*value)[i] == '-' || (*value)[i] == '+'))
-        negative = (*value)[i++] == '-';
+    if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+        negative = value[i++] == '-';
     long long number = 0;
-    for (; i < value->size() && std::isdigit(static_cast<unsigned char>((*value)[i])); ++i) {
-        number = number * 10 + ((*value)[i] - '0');
+    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
+        number = number * 10 + (value[i] - '0');
         if (number > 0x7fffffffLL)
             number = 0x7fffffffLL;
     }
@@ -152,20 +200,31 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
     if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key) ||
         (value && !IsWritableProfileValue(*value)))
         return false;
-    auto lines = LoadLines(file);
+    const txt::FileUpdateLock lock(txt::FileSystemPath(file));
+    ProfileLines profile = LoadLines(file);
+    std::vector<std::string>& lines = profile.lines;
     auto span = FindSection(lines, section);
     const std::optional<std::size_t> at = span ? FindKeyLine(lines, *span, key) : std::nullopt;
     if (!value) {
         if (!at)
             return true;  // nothing to delete
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
-        return txt::WriteTextLines(file, lines);
+        // Every line of the key: a second one (written by hand) would otherwise read in its
+        // place.
+        const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(*at);
+        const auto end = lines.begin() + static_cast<std::ptrdiff_t>(span->end);
+        lines.erase(std::remove_if(begin, end,
+                                   [&key](const std::string& line) {
+                                       const auto entry = ParseKeyLine(line);
+                                       return entry && SameProfileName(entry->key, key);
+                                   }),
+                    end);
+        return SaveLines(file, std::move(profile));
     }
     if (at) {
         // Keep the key's stored spelling.
         const std::string stored(ParseKeyLine(lines[*at])->key);
         lines[*at] = stored + "=" + StoredValue(*value);
-        return txt::WriteTextLines(file, lines);
+        return SaveLines(file, std::move(profile));
     }
     if (!span) {
         if (!lines.empty() && !Trim(lines.back()).empty())
@@ -179,19 +238,50 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
         --insertAt;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
                  key + "=" + StoredValue(*value));
-    return txt::WriteTextLines(file, lines);
+    return SaveLines(file, std::move(profile));
 }
 
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {
-    const auto lines = LoadLines(file);
     std::vector<std::string> keys;
-    const auto span = FindSection(lines, section);
-    if (!span)
-        return keys;
-    for (std::size_t i = span->header + 1; i < span->end; ++i)
-        if (const auto entry = ParseKeyLine(lines[i]))
-            keys.emplace_back(entry->key);
+    ForEachReadableKey(LoadLines(file).lines, [&](std::string_view name, const KeyLine& entry) {
+        if (SameProfileName(name, section))
+            keys.emplace_back(entry.key);
+        return true;
+    });
     return keys;
+}
+
+ProfileIndex::ProfileIndex(const std::string& file) {
+    ForEachReadableKey(LoadLines(file).lines, [this](std::string_view name, const KeyLine& entry) {
+        Section& section = sections_[FoldedRegistryName(name)];
+        section.keys.emplace_back(entry.key);
+        section.values.try_emplace(FoldedRegistryName(entry.key), entry.value);
+        return true;
+    });
+}
+
+const std::string* ProfileIndex::Find(std::string_view section, std::string_view key) const {
+    const auto named = sections_.find(FoldedRegistryName(section));
+    if (named == sections_.end())
+        return nullptr;
+    const auto value = named->second.values.find(FoldedRegistryName(key));
+    return value == named->second.values.end() ? nullptr : &value->second;
+}
+
+std::string ProfileIndex::String(std::string_view section, std::string_view key,
+                                 const std::string& defaultValue) const {
+    const std::string* value = Find(section, key);
+    return value ? *value : defaultValue;
+}
+
+int ProfileIndex::Int(std::string_view section, std::string_view key, int defaultValue) const {
+    const std::string* value = Find(section, key);
+    return value ? ProfileIntValue(*value) : defaultValue;
+}
+
+std::vector<std::string> ProfileIndex::Keys(std::string_view section) const {
+    const auto named = sections_.find(FoldedRegistryName(section));
+    return named == sections_.end() ? std::vector<std::string>() : named->second.keys;
 }
 
 }  // namespace os

@@ -7,14 +7,20 @@
 // Sections and keys match without regard to case and keep the spelling they were first written
 // with. Blanks around sections, keys and values are dropped, and a value in double quotes loses
 // them. A
-// missing file, section or key reads as the caller's default. A write changes only its own line:
-// the other keys, their order, comments and blank lines stay as they are; a new key goes to the
-// end of its section, a new section to the end of the file. Files are written with CR LF through
-// a temporary file renamed over the old one. Texts and paths are Windows-1252.
+// missing file, section or key reads as the caller's default. Of a section that the file holds
+// twice, and of a key that its section holds twice, the first is read and written. A UTF-8 byte
+// order mark at the start of the file is no part of the first line and stays where it is.
+//
+// A write changes only its own line: the other keys, their order, comments and blank lines stay
+// as they are; a new key goes to the end of its section, a new section to the end of the file.
+// Files are written with CR LF, whole or not at all (txt::WriteTextLines). A write holds the
+// update lock on the file (txt::FileUpdateLock) from its read to its replace, so two programs
+// writing one file at once keep each other's keys. Texts and paths are Windows-1252.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace os {
@@ -46,13 +52,39 @@ bool IsWritableProfileKey(const std::string& key);
 // quotes, so that it reads back as it was.)
 bool IsWritableProfileValue(const std::string& value);
 
-// Writes `key`=`value` into `section`; without a value the key is deleted. False when the section,
-// the key or the value is not writable (above) or the file cannot be written; the file is then
-// unchanged.
+// Writes `key`=`value` into `section`; without a value the key is deleted (every line of it in its
+// section). False when the section, the key or the value is not writable (above) or the file
+// cannot be written; the file is then unchanged.
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::optional<std::string>& value);
 
 // The keys of `section` in file order, each with its stored spelling; empty when there is none.
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section);
+
+// The value of a profile key as a decimal integer, as ReadProfileInt reads it.
+int ProfileIntValue(std::string_view value);
+
+// A profile file read once into an index, for a reader that looks up many keys: each lookup gives
+// what the reads above give on the file as it was read, in time that does not grow with the file.
+class ProfileIndex {
+  public:
+    // Reads `file`; a missing file is an empty index.
+    explicit ProfileIndex(const std::string& file);
+
+    // The value of `key` in `section`; null when there is none.
+    const std::string* Find(std::string_view section, std::string_view key) const;
+    std::string String(std::string_view section, std::string_view key,
+                       const std::string& defaultValue) const;
+    int Int(std::string_view section, std::string_view key, int defaultValue) const;
+    // The keys of `section` in file order, each with its stored spelling.
+    std::vector<std::string> Keys(std::string_view section) const;
+
+  private:
+    struct Section {
+        std::unordered_map<std::string, std::string> values;  // by the key's folded name
+        std::vector<std::string> keys;
+    };
+    std::unordered_map<std::string, Section> sections_;  // by the section's folded name
+};
 
 }  // namespace os

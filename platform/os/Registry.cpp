@@ -1,10 +1,8 @@
 #include "Registry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cstdlib>
+
+#include "platform/text/FileLock.h"
 
 namespace os {
 
@@ -35,26 +33,20 @@ std::string JoinParts(const std::vector<std::string>& parts) {
     return path;
 }
 
-// Holds an exclusive lock on the registry folder's lock file while a write reads, changes and
-// replaces a root file, so two programs writing at once do not lose each other's values.
+// Holds the update lock of the registry folder (created first when needed) while a write reads,
+// changes and replaces a root file, so two programs writing at once do not lose each other's
+// values.
 class WriteLock {
   public:
-    explicit WriteLock(const std::filesystem::path& folder) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        fd_ = ::open((folder / "registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    ~WriteLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
+    explicit WriteLock(const std::filesystem::path& file)
+        : lock_((CreateFolder(file.parent_path()), file)) {}
 
   private:
-    int fd_ = -1;
+    static void CreateFolder(const std::filesystem::path& folder) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
+    txt::FileUpdateLock lock_;
 };
 
 std::string Quoted(const std::string& name) {
@@ -105,7 +97,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
             lastError_ = "Registry key " + Quoted(path) + " does not exist";
             return false;
         }
-        WriteLock lock(RegistryFolder());
+        WriteLock lock(file);
         RegistryFile store = RegistryFile::Load(file);
         if (!store.KeyExists(path)) {
             store.FindOrAddKey(path);
@@ -239,7 +231,7 @@ void TRegistry::RequireWritable(const std::string& name) const {
 void TRegistry::WriteValue(RegistryValue value) {
     RequireWritable(value.name);
     const std::filesystem::path file = RegistryFilePath(root_);
-    WriteLock lock(RegistryFolder());
+    WriteLock lock(file);
     RegistryFile store = RegistryFile::Load(file);
     RegistryKeyData& key = store.FindOrAddKey(path_);
     bool replaced = false;
@@ -268,7 +260,7 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
 bool TRegistry::DeleteValue(const std::string& name) {
     RequireWritable(name);
     const std::filesystem::path file = RegistryFilePath(root_);
-    WriteLock lock(RegistryFolder());
+    WriteLock lock(file);
     RegistryFile store = RegistryFile::Load(file);
     RegistryKeyData& key = store.FindOrAddKey(path_);
     const auto before = key.values.size();

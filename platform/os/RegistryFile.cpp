@@ -1,9 +1,5 @@
 #include "RegistryFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -83,6 +79,13 @@ bool SameRegistryName(std::string_view a, std::string_view b) {
             return false;
     }
     return true;
+}
+
+std::string FoldedRegistryName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+    return folded;
 }
 
 RegistryFile RegistryFile::Load(const std::filesystem::path& file) {
@@ -195,32 +198,10 @@ void RegistryFile::Save(const std::filesystem::path& file) const {
     if (ec)
         throw ERegistryException("Cannot create the registry folder " +
                                  file.parent_path().string());
-    const std::string content = Serialize();
-    // The content is on the disk before it replaces the old file.
-    const auto writeSynced = [&content](const std::filesystem::path& temporary) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return false;
-        std::size_t written = 0;
-        bool ok = true;
-        while (written < content.size()) {
-            const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                ok = false;
-                break;
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        if (ok && ::fsync(fd) != 0)
-            ok = false;
-        if (::close(fd) != 0)
-            ok = false;
-        return ok;
-    };
-    if (!txt::ReplaceFile(file, writeSynced))
-        throw ERegistryException("Cannot write the registry file " + file.string());
+    const txt::FileReplacement written = txt::WriteFileBytes(file, Serialize());
+    if (!written)
+        throw ERegistryException("Cannot write the registry file " + file.string() + ": " +
+                                 written.error.message());
 }
 
 const RegistryKeyData* RegistryFile::FindKey(std::string_view path) const {

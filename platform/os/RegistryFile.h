@@ -42,6 +42,8 @@ struct RegistryKeyData {
 
 // Compares names as the registry does: without regard to case (Windows-1252 letters).
 bool SameRegistryName(std::string_view a, std::string_view b);
+// The name with its letters in one case: names that SameRegistryName takes as one give one key.
+std::string FoldedRegistryName(std::string_view name);
 
 class RegistryFile {
   public:
@@ -51,8 +53,9 @@ class RegistryFile {
     static RegistryFile Parse(std::string_view content, const std::string& origin);
 
     std::string Serialize() const;
-    // Writes to a temporary file in the same folder and renames it over `file`, creating the
-    // folder when needed. Throws ERegistryException on failure; the old file then stays intact.
+    // Writes the file whole or not at all (txt::WriteFileBytes), creating the folder when needed.
+    // Throws ERegistryException with the system's reason on failure; the old file then stays
+    // intact.
     void Save(const std::filesystem::path& file) const;
 
     const RegistryKeyData* FindKey(std::string_view path) const;

@@ -74,13 +74,17 @@ bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
     return true;
 }
 
-bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines) {
-    return WriteFileWhole(path, [&lines](std::ostream& out) {
-        for (const std::string& line : lines) {
-            out.write(line.data(), static_cast<std::streamsize>(line.size()));
-            out.write("\r\n", 2);
-        }
-    });
+bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines,
+                    std::error_code* reason) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    const FileReplacement written = WriteFileBytes(FileSystemPath(path), text);
+    if (reason)
+        *reason = written.error;
+    return static_cast<bool>(written);
 }
 
 }  // namespace txt

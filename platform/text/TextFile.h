@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace txt {
@@ -43,9 +44,10 @@ bool CanOpenForReading(std::string_view path);
 // All lines of `path`; false when it cannot be opened.
 bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
 
-// Writes `lines`, each ended by CR LF, to a temporary file beside `path` and renames it over
-// `path`, so the old file stays whole until the new one is complete. False when that fails; the
-// old file is then unchanged and no temporary file is left.
-bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines);
+// Writes `lines`, each ended by CR LF, as the file `path`, whole or not at all
+// (WriteFileBytes, WholeFile.h). False when that fails, with the system's reason in `reason` when
+// given; the old file is then unchanged and no temporary file is left.
+bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines,
+                    std::error_code* reason = nullptr);
 
 }  // namespace txt

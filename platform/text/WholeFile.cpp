@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
+#include "platform/text/FileLock.h"
 #include "platform/text/Paths.h"
 
 namespace txt {
@@ -18,14 +22,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writes the complete content into the temporary file at the path given; false when it could
+// not, with the system's reason in `reason` where there is one.
+using ContentWriter = std::function<bool(const fs::path& temporary, std::error_code& reason)>;
+
 // As many links in a chain as the system itself follows.
 constexpr int kMaxLinks = 40;
 // Tries at a free temporary name before the folder counts as unwritable.
 constexpr int kNameAttempts = 100;
+// Tries at the temporary name of a target that another save renames away meanwhile.
+constexpr int kTakeOverAttempts = 3;
+
+constexpr char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kNameLength = 10;
+
+std::error_code ErrorOf(int number) {
+    return {number, std::generic_category()};
+}
 
 std::error_code LastError() {
-    return {errno, std::generic_category()};
+    return ErrorOf(errno);
 }
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int Get() const { return fd_; }
+    bool Open() const { return fd_ >= 0; }
+    // Closes it now: the reason when the close failed (a write the system kept back).
+    std::error_code Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? std::error_code() : LastError();
+    }
+
+  private:
+    int fd_;
+};
 
 // The file that `path` names: symbolic links followed to the end of their chain, also when the
 // last one points to nothing yet. Nothing for a chain that does not end.
@@ -44,39 +87,118 @@ std::optional<fs::path> FollowLinks(fs::path path, std::error_code& error) {
 }
 
 // Ten letters or digits that no other temporary name is likely to have.
-std::string UniqueSuffix() {
-    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+std::string RandomName() {
     thread_local std::mt19937_64 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kCharacters - 2);
-    std::string suffix(10, ' ');
-    for (char& c : suffix)
-        c = kCharacters[pick(random)];
-    return suffix;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kNameCharacters - 2);
+    std::string name(kNameLength, ' ');
+    for (char& c : name)
+        c = kNameCharacters[pick(random)];
+    return name;
 }
 
-// The temporary file of one replacement: created empty under a name nobody else uses, removed
-// unless it was renamed over the target.
+// Ten letters or digits that follow from `key` alone (a 64-bit FNV-1a hash of it), so that every
+// save of one file uses the same temporary name first.
+std::string NameOf(std::string_view key) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const unsigned char c : key) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    std::string name(kNameLength, ' ');
+    for (char& c : name) {
+        c = kNameCharacters[hash % (sizeof kNameCharacters - 1)];
+        hash /= sizeof kNameCharacters - 1;
+    }
+    return name;
+}
+
+fs::path TemporaryPath(const fs::path& folder, const std::string& name) {
+    return folder / (".~" + name + ".tmp");
+}
+
+// What the umask takes from a new file's permission bits.
+mode_t CreationMask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+    }
+    // Only setting the mask tells it where the system does not.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The permissions and owner a temporary file has while it is written and once it is complete.
+// While it is written its owner may always read and write it; nobody else gets more than the
+// complete file gives.
+struct Shape {
+    mode_t writing = S_IRUSR | S_IWUSR;
+    mode_t complete = S_IRUSR | S_IWUSR;
+    bool owned = false;  // `owner` and `group` are given
+    uid_t owner = 0;
+    gid_t group = 0;
+
+    // The shape of the existing file `old`: private as that file from the start.
+    static Shape Of(const struct stat& old) {
+        return {(old.st_mode & 0777) | S_IRUSR | S_IWUSR, old.st_mode & 07777, true, old.st_uid,
+                old.st_gid};
+    }
+    // A new file: private while it is written, then what creating a file gives.
+    static Shape New() {
+        Shape shape;
+        shape.complete = 0666 & ~CreationMask();
+        return shape;
+    }
+    // A new file with the permission bits of `source`.
+    static Shape Like(const struct stat& source) {
+        Shape shape;
+        shape.writing = (source.st_mode & 0777) | S_IRUSR | S_IWUSR;
+        shape.complete = source.st_mode & 07777;
+        return shape;
+    }
+
+    // Gives the open file `fd` the owner, group and the permission bits it is written with; the
+    // owner and group only where the user may set them.
+    std::error_code Start(int fd) const {
+        if (owned && (owner != ::geteuid() || group != ::getegid())) {
+            // A user who may not give a file away may still keep its group; where neither is
+            // allowed, the user's own owner and group stay.
+            [[maybe_unused]] const bool kept =
+                ::fchown(fd, owner, group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
+        }
+        return ::fchmod(fd, writing & 0777) == 0 ? std::error_code() : LastError();
+    }
+};
+
+// The temporary file of one save, open and locked while the save lasts, and removed unless it was
+// renamed over the target.
 class TemporaryFile {
   public:
-    explicit TemporaryFile(const fs::path& folder) {
+    // The temporary file for the target `key` (its name) in `folder`: the one its name gives,
+    // created or taken over from a save that never ended, else, while another save writes that
+    // one, a new one under a name of its own.
+    TemporaryFile(const fs::path& folder, std::string_view key, const Shape& shape) {
+        if (TakeNamed(TemporaryPath(folder, NameOf(key)), shape) || error_)
+            return;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            fs::path path = folder / (".~" + UniqueSuffix() + ".tmp");
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                path_ = std::move(path);
+            fs::path path = TemporaryPath(folder, RandomName());
+            Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 shape.writing));
+            if (!fd.Open()) {
+                error_ = LastError();
+                if (errno == EEXIST)
+                    continue;
                 return;
             }
-            error_ = LastError();
-            if (errno != EEXIST)
-                return;
+            error_ = Hold(std::move(fd), std::move(path), shape);
+            return;
         }
     }
     ~TemporaryFile() {
-        if (!path_.empty() && !renamed_) {
-            std::error_code ignored;
-            fs::remove(path_, ignored);
-        }
+        if (!path_.empty() && !renamed_)
+            ::unlink(path_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -85,29 +207,81 @@ class TemporaryFile {
     std::error_code CreationError() const { return error_; }
     const fs::path& Path() const { return path_; }
 
-    // Gives the file the owner, group and permission bits of `old`; the owner and group only
-    // where the user may set them.
-    std::error_code TakeOwnerAndMode(const struct stat& old) {
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            // A user who may not give a file away may still keep its group; where neither is
-            // allowed, the user's own owner and group stay.
-            [[maybe_unused]] const bool kept =
-                ::chown(path_.c_str(), old.st_uid, old.st_gid) == 0 ||
-                ::chown(path_.c_str(), static_cast<uid_t>(-1), old.st_gid) == 0;
-        }
-        if (::chmod(path_.c_str(), old.st_mode & 07777) != 0)
+    // The written content, flushed to the disk with the permission bits `complete` (without
+    // them: as the writer left it); open for reading.
+    std::error_code Complete(const std::optional<mode_t>& complete, Descriptor& content) const {
+        // Opened anew: a writer may have replaced the file under the temporary name.
+        content = Descriptor(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!content.Open())
             return LastError();
-        return {};
+        if (complete && ::fchmod(content.Get(), *complete) != 0)
+            return LastError();
+        return ::fsync(content.Get()) == 0 ? std::error_code() : LastError();
     }
 
     std::error_code RenameOver(const fs::path& target) {
-        std::error_code error;
-        fs::rename(path_, target, error);
-        renamed_ = !error;
-        return error;
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return LastError();
+        renamed_ = true;
+        return {};
     }
 
   private:
+    // Creates the temporary file at `path`, or takes over the one a save that never ended left
+    // there. False (with no error) while another save holds it.
+    bool TakeNamed(const fs::path& path, const Shape& shape) {
+        for (int attempt = 0; attempt < kTakeOverAttempts; ++attempt) {
+            Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 shape.writing));
+            const bool created = fd.Open();
+            if (!created && errno != EEXIST) {
+                // The folder refuses a new file.
+                error_ = LastError();
+                return false;
+            }
+            if (!created)
+                fd = Descriptor(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!fd.Open()) {
+                if (errno == ENOENT)
+                    continue;
+                return false;  // another user's file, or a link: a name of its own is taken
+            }
+            // Only a file of this user's own, with no other name, is taken over: another user's
+            // file, or one linked elsewhere, may be read by someone else.
+            struct stat status {};
+            if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+                status.st_uid != ::geteuid() || status.st_nlink != 1)
+                return false;
+            if (!TryLockFile(fd.Get())) {
+                // Held by another save, which keeps it; on a file system without locks the name
+                // cannot be shared, and one made here is not left behind.
+                if (created && errno != EWOULDBLOCK)
+                    ::unlink(path.c_str());
+                return false;
+            }
+            // A save that renamed this file over its target in the meantime leaves the name free.
+            if (!IsFileAt(fd.Get(), path))
+                continue;
+            // What a save that never ended left here is dropped before anything is written.
+            return ::ftruncate(fd.Get(), 0) == 0 && !Hold(std::move(fd), path, shape);
+        }
+        return false;
+    }
+
+    // Keeps `fd` as the temporary file at `path` once it has the shape it is written with;
+    // removes it and gives the reason when it cannot have it.
+    std::error_code Hold(Descriptor fd, fs::path path, const Shape& shape) {
+        if (const std::error_code shapeError = shape.Start(fd.Get())) {
+            ::unlink(path.c_str());
+            return shapeError;
+        }
+        fd_ = std::move(fd);
+        path_ = std::move(path);
+        error_.clear();
+        return {};
+    }
+
+    Descriptor fd_;  // holds the lock
     fs::path path_;
     std::error_code error_;
     bool renamed_ = false;
@@ -117,48 +291,187 @@ bool MayWrite(const fs::path& file) {
     return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// Writes a temporary file beside `file` and renames it over `file`; the temporary file takes
-// the owner and mode of `old` when there is one.
-FileReplacement ReplaceAt(const fs::path& file,
-                          const std::function<bool(const fs::path& temporary)>& write,
-                          const struct stat* old) {
-    const fs::path folder = file.parent_path();
-    TemporaryFile temporary(folder.empty() ? fs::path(".") : folder);
-    if (!temporary.Created())
-        return {FileReplacement::Failure::Write, temporary.CreationError()};
-    if (!write(temporary.Path()))
-        return {FileReplacement::Failure::Write, {}};
-    if (old) {
-        if (const std::error_code modeError = temporary.TakeOwnerAndMode(*old))
-            return {FileReplacement::Failure::Write, modeError};
+// Whether a failure to create or rename a file comes from a folder that forbids it.
+bool FolderForbids(const std::error_code& error) {
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
+}
+
+// Writes all of `bytes` to `fd`; the reason when it could not.
+std::error_code WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (const std::error_code renameError = temporary.RenameOver(file))
-        return {FileReplacement::Failure::Rename, renameError};
     return {};
 }
 
-// A writer that copies `source` into the temporary file, permissions included.
-std::function<bool(const fs::path&)> CopyOf(fs::path source) {
-    return [source = std::move(source)](const fs::path& temporary) {
+// Copies what is left to read of `in` to `out`; the number of bytes in `copied`.
+std::error_code CopyAll(int in, int out, off_t& copied) {
+    char buffer[65536];
+    copied = 0;
+    while (true) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        if (n == 0)
+            return {};
+        if (const std::error_code error =
+                WriteAll(out, std::string_view(buffer, static_cast<std::size_t>(n))))
+            return error;
+        copied += n;
+    }
+}
+
+// Writes the complete content `content` over the bytes of `file` itself.
+FileReplacement WriteInPlace(const Descriptor& content, const fs::path& file, bool regular) {
+    Descriptor out(::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!out.Open())
+        return {FileReplacement::Failure::Write, LastError()};
+    off_t size = 0;
+    std::error_code error = CopyAll(content.Get(), out.Get(), size);
+    // A regular file ends where the new content ends and is on the disk; a FIFO or a device takes
+    // what it is given.
+    if (!error && regular && ::ftruncate(out.Get(), size) != 0)
+        error = LastError();
+    if (!error && regular && ::fsync(out.Get()) != 0)
+        error = LastError();
+    const std::error_code closeError = out.Close();
+    if (!error && regular)
+        error = closeError;
+    if (error)
+        return {FileReplacement::Failure::Write, error};
+    return {};
+}
+
+// Flushes the folder's entries, so that a rename in it outlasts a power loss. A folder that cannot
+// be flushed leaves the save as it is: the file is complete under its name.
+void SyncFolder(const fs::path& folder) {
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Open())
+        ::fsync(fd.Get());
+}
+
+fs::path FolderOf(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// Writes the content to a temporary file and puts it in the place of `file`: a rename over it,
+// or where that cannot be (`inPlace`, or a folder that forbids the temporary file or the rename)
+// a write over the file's own bytes.
+FileReplacement Replace(const fs::path& file, const ContentWriter& write, const Shape& shape,
+                        bool inPlace, bool regular) {
+    const fs::path folder = FolderOf(file);
+    std::optional<TemporaryFile> temporary;
+    if (!inPlace) {
+        temporary.emplace(folder, file.filename().native(), shape);
+        if (!temporary->Created()) {
+            if (!regular || !FolderForbids(temporary->CreationError()))
+                return {FileReplacement::Failure::Write, temporary->CreationError()};
+            inPlace = true;
+            temporary.reset();
+        }
+    }
+    if (inPlace) {
+        // Keyed by the whole path: the system's temporary folder holds the files of every folder.
         std::error_code error;
-        fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
-        return !error;
+        const fs::path system = fs::temp_directory_path(error);
+        const fs::path key = error ? fs::path() : fs::absolute(file, error);
+        if (error)
+            return {FileReplacement::Failure::Write, error};
+        temporary.emplace(system, key.native(), Shape());
+        if (!temporary->Created())
+            return {FileReplacement::Failure::Write, temporary->CreationError()};
+    }
+    if (std::error_code reason; !write(temporary->Path(), reason))
+        return {FileReplacement::Failure::Write, reason};
+    Descriptor content;
+    if (const std::error_code error =
+            temporary->Complete(inPlace ? std::nullopt : std::optional(shape.complete), content))
+        return {FileReplacement::Failure::Write, error};
+    if (inPlace)
+        return WriteInPlace(content, file, regular);
+    if (const std::error_code error = temporary->RenameOver(file)) {
+        if (regular && FolderForbids(error))
+            return WriteInPlace(content, file, regular);
+        return {FileReplacement::Failure::Rename, error};
+    }
+    SyncFolder(folder);
+    return {};
+}
+
+// Replaces the file `target` names, links followed, with the content `write` gives; a new file
+// gets the shape `newShape`.
+FileReplacement ReplaceFollowing(const fs::path& target, const ContentWriter& write,
+                                 const Shape& newShape) {
+    std::error_code error;
+    const std::optional<fs::path> file = FollowLinks(target, error);
+    if (!file)
+        return {FileReplacement::Failure::Write, error};
+    struct stat old {};
+    if (::stat(file->c_str(), &old) != 0)
+        return Replace(*file, write, newShape, false, false);
+    const bool regular = S_ISREG(old.st_mode);
+    // A folder is left to the rename, which refuses it.
+    const bool special = !regular && !S_ISDIR(old.st_mode);
+    if ((regular || special) && !MayWrite(*file))
+        return {FileReplacement::Failure::Protected, LastError()};
+    return Replace(*file, write, regular ? Shape::Of(old) : newShape, special, regular);
+}
+
+// A writer that opens the temporary file and puts into it what `fill` writes to the descriptor.
+ContentWriter DescriptorWriter(std::function<std::error_code(int out)> fill) {
+    return [fill = std::move(fill)](const fs::path& temporary, std::error_code& reason) {
+        Descriptor out(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+        reason = out.Open() ? fill(out.Get()) : LastError();
+        if (!reason)
+            reason = out.Close();
+        return !reason;
     };
+}
+
+// A writer that puts `bytes` into the temporary file.
+ContentWriter BytesWriter(std::string_view bytes) {
+    return DescriptorWriter([bytes](int out) { return WriteAll(out, bytes); });
+}
+
+// A writer that copies the open file `source` into the temporary file.
+ContentWriter CopyWriter(const Descriptor& source) {
+    return DescriptorWriter([&source](int out) {
+        off_t copied = 0;
+        return CopyAll(source.Get(), out, copied);
+    });
+}
+
+// Opens the file `from` to be copied: a regular file, with its status.
+Descriptor OpenSource(std::string_view from, struct stat& status) {
+    Descriptor source(::open(FileSystemPath(from).c_str(), O_RDONLY | O_CLOEXEC));
+    if (source.Open() && (::fstat(source.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
+        return Descriptor();
+    return source;
 }
 
 }  // namespace
 
 FileReplacement ReplaceFile(const fs::path& target,
                             const std::function<bool(const fs::path& temporary)>& write) {
-    std::error_code error;
-    const std::optional<fs::path> file = FollowLinks(target, error);
-    if (!file)
-        return {FileReplacement::Failure::Write, error};
-    struct stat old {};
-    const bool existing = ::stat(file->c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (existing && !MayWrite(*file))
-        return {FileReplacement::Failure::Protected, LastError()};
-    return ReplaceAt(*file, write, existing ? &old : nullptr);
+    const ContentWriter content = [&write](const fs::path& temporary, std::error_code& reason) {
+        errno = 0;
+        if (write(temporary))
+            return true;
+        if (errno != 0)
+            reason = LastError();
+        return false;
+    };
+    return ReplaceFollowing(target, content, Shape::New());
 }
 
 bool MayWriteFile(std::string_view path) {
@@ -169,28 +482,39 @@ bool MayWriteFile(std::string_view path) {
     struct stat status {};
     if (::stat(file->c_str(), &status) != 0)
         return errno == ENOENT;
-    return S_ISREG(status.st_mode) && MayWrite(*file);
+    return !S_ISDIR(status.st_mode) && MayWrite(*file);
 }
 
-bool WriteFileWhole(std::string_view path, const std::function<void(std::ostream& out)>& write) {
-    return static_cast<bool>(ReplaceFile(FileSystemPath(path), [&write](const fs::path& temporary) {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        write(out);
-        out.close();
-        return !out.fail();
-    }));
+FileReplacement WriteFileBytes(const fs::path& file, std::string_view bytes) {
+    return ReplaceFollowing(file, BytesWriter(bytes), Shape::New());
+}
+
+FileReplacement WriteFileWhole(std::string_view path,
+                               const std::function<void(std::ostream& out)>& write) {
+    std::ostringstream content;
+    write(content);
+    if (!content)
+        return {FileReplacement::Failure::Write, {}};
+    return WriteFileBytes(FileSystemPath(path), content.view());
 }
 
 bool CopyFileWhole(std::string_view from, std::string_view to) {
-    return static_cast<bool>(ReplaceFile(FileSystemPath(to), CopyOf(FileSystemPath(from))));
+    struct stat status {};
+    const Descriptor source = OpenSource(from, status);
+    if (!source.Open())
+        return false;
+    return static_cast<bool>(
+        ReplaceFollowing(FileSystemPath(to), CopyWriter(source), Shape::Like(status)));
 }
 
 bool CopyToBackup(std::string_view from, std::string_view backup) {
+    struct stat status {};
+    const Descriptor source = OpenSource(from, status);
+    if (!source.Open())
+        return false;
     // Renamed over the backup's own name: a link there is replaced, not followed.
-    return static_cast<bool>(
-        ReplaceAt(FileSystemPath(backup), CopyOf(FileSystemPath(from)), nullptr));
+    const fs::path file = FileSystemPath(backup);
+    return static_cast<bool>(Replace(file, CopyWriter(source), Shape::Like(status), false, false));
 }
 
 }  // namespace txt

@@ -1,8 +1,16 @@
 #pragma once
 // Files written whole or not at all. The new content goes to a temporary file beside the target
-// (in its folder, so the rename stays within one file system), which is renamed over the target
-// only once it is complete: a failure at any step leaves the target as it was and removes the
-// temporary file.
+// (in its folder, so the rename stays within one file system), which is flushed to the disk and
+// renamed over the target only once it is complete, and the folder is flushed after the rename:
+// a failure at any step, a crash or a power loss leaves the target as it was or the whole new
+// file, and the temporary file is removed.
+//
+// The temporary file is private from its first byte: it is created with the permission bits of
+// the file it replaces (0600 for a new file) and its owner and group before anything is written.
+// Its name follows from the target's name (".~", ten letters or digits, ".tmp"), so a save that
+// never ended (a crash, a kill) leaves at most one such file per target, which the next save of
+// that file by the same user takes over. While one save writes it (or when another user's file
+// has that name), a save takes a name of its own.
 //
 // A replacement keeps what a plain write into the file would keep:
 // - a symbolic link is followed to the end of its chain: the file it points to is replaced (or
@@ -11,10 +19,21 @@
 //   them; a new file gets what creating a file gives (0666 less the umask);
 // - a file the user may not write (write-protected, or on a read-only file system) is refused and
 //   stays as it was, although its folder would allow the rename;
-// - the temporary file has a short name of its own (".~", ten letters or digits, ".tmp"), so any
-//   file whose name can be opened can be replaced.
+// - the temporary file's name is short, so any file whose name can be opened can be replaced;
+// - a target that is not a regular file (a FIFO, a device) is written in place and stays what it
+//   is;
+// - a file the user may write in a folder that forbids the temporary file or the rename (a folder
+//   the user may not write; another user's file in a folder with the sticky bit) is written in
+//   place.
 // A file with several hard links is replaced under the name given (or the name its link points
 // to): that name gets the new content, the other names keep the old content as it was.
+//
+// Writing in place gives up what the rename guarantees. The content is first written whole to a
+// private temporary file in the system's temporary folder, so a writer that fails still leaves
+// the target as it was; but then it is copied over the target's own bytes: a failure of that
+// copy (a full disk) or a crash during it leaves the file part new and part old, a program that
+// reads the file meanwhile can see a part of the new content, and every hard link of the file
+// gets the new content.
 
 #include <filesystem>
 #include <functional>
@@ -24,8 +43,8 @@
 
 namespace txt {
 
-// How a replacement ended: done, or the step that failed (with the system's reason where there
-// is one).
+// How a replacement ended: done, or the step that failed, with the system's reason where there
+// is one (a full disk is std::errc::no_space_on_device).
 struct FileReplacement {
     enum class Failure { None, Protected, Write, Rename };
     Failure failure = Failure::None;
@@ -35,23 +54,27 @@ struct FileReplacement {
 };
 
 // Replaces the file `target` whole: `write` is given the path of a fresh, empty temporary file
-// beside the file `target` names and returns true once the complete content is there; the
-// temporary file is then renamed over that file. When the file may not be written, `write`
-// returns false or throws, or the rename fails, the file is unchanged and the temporary file is
-// removed.
+// and returns true once the complete content is there; the temporary file then replaces the file
+// that `target` names. When the file may not be written, `write` returns false or throws, or the
+// replacement fails, the file is unchanged and the temporary file is removed. When `write`
+// returns false, the reason is what it left in errno (none when it left none).
 FileReplacement ReplaceFile(
     const std::filesystem::path& target,
     const std::function<bool(const std::filesystem::path& temporary)>& write);
 
 // Whether ReplaceFile would take the file at `path` (a path text, links followed): it does not
-// exist yet, or it is a file the user may write.
+// exist yet, or it is a file (not a folder) the user may write.
 bool MayWriteFile(std::string_view path);
 
-// The file at `path` (a path text) replaced whole by what `write` puts into the stream; false
-// when the stream or the replacement failed.
-bool WriteFileWhole(std::string_view path, const std::function<void(std::ostream& out)>& write);
+// The file `file` replaced whole by `bytes`.
+FileReplacement WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
-// A copy of `from` as the file `to` (path texts): `to` is either as it was or the whole copy.
+// The file at `path` (a path text) replaced whole by what `write` puts into the stream.
+FileReplacement WriteFileWhole(std::string_view path,
+                               const std::function<void(std::ostream& out)>& write);
+
+// A copy of `from` as the file `to` (path texts): `to` is either as it was or the whole copy. A
+// new file `to` gets the permission bits of `from`.
 bool CopyFileWhole(std::string_view from, std::string_view to);
 
 // A copy of `from` as the backup file `backup` (path texts), with the permissions of `from`. An

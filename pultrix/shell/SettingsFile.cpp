@@ -5,6 +5,7 @@
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/ConvertError.h"
+#include "platform/text/FileLock.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
@@ -137,13 +138,20 @@ void TFormMain::MenuSaveSettingsClick() {
     } else {
         path = txt::JoinPath(ProgramDirectory, kSettingsFileName);
     }
-    std::vector<std::string> previous;
-    if (!txt::ReadTextLines(path, previous))
-        previous.clear();
-    const bool written = txt::WriteTextLines(path, ComposeSettings(previous));
+    std::error_code reason;
+    bool written = false;
+    {
+        // Another Pultrix may save the file meanwhile: the lines kept from it are its latest.
+        const txt::FileUpdateLock lock(txt::FileSystemPath(path));
+        std::vector<std::string> previous;
+        if (!txt::ReadTextLines(path, previous))
+            previous.clear();
+        written = txt::WriteTextLines(path, ComposeSettings(previous), &reason);
+    }
     SettingsSaveMode = kSaveAsk;
     if (!written && asked)
-        rt::ShowMessage("Settings not saved: cannot write " + path);
+        rt::ShowMessage("Settings not saved: cannot write " + path +
+                        (reason ? " (" + reason.message() + ")" : std::string()));
     for (int k = 1; written && k <= TFormSet::kChannels; ++k)
         if (!FitsField(program_.FormSet.Channel(k).IpAddress.Text()))
             rt::ShowMessage("The IP address of channel " + txt::IntToStr(k) +

@@ -46,17 +46,22 @@ class CommandEditorTest : public WindowTest {
         WindowTest::SetUp();
         Settings().BlockCount = 32;
         ShareLanguage();
-        client = std::make_unique<CsMdiClient>(
+        client = MakeClient();
+    }
+    // A client with the command editors and the join of the program.
+    std::unique_ptr<CsMdiClient> MakeClient() {
+        auto made = std::make_unique<CsMdiClient>(
             Settings(), [this] { return app->Drive(); }, language);
-        client->WindowFactory().commandEditor = [this](CsMdiClient& c, int block) {
+        made->WindowFactory().commandEditor = [this](CsMdiClient& c, int block) {
             return std::make_unique<CsMdiChild>(block, c.State(), Context());
         };
-        client->WindowFactory().joinCommandFile = [this](const korvane::MdiWindowState& state) {
+        made->WindowFactory().joinCommandFile = [this](const korvane::MdiWindowState& state) {
             ++joins;
             return !joinParts ||
                    korvane::JoinCommandFile(language, state.CommandFilePath, state.ParamPartPath,
                                             state.ProgramPartPath);
         };
+        return made;
     }
     void TearDown() override {
         client.reset();
@@ -392,7 +397,9 @@ TEST_F(CommandEditorTest, ACommandFileOpensAsAPairOnItsParts) {
     EXPECT_EQ(state.CommandFileOpen, 1);
     EXPECT_EQ(state.ParFileEditorOpen, 1);
     EXPECT_EQ(state.ParFileReadOnly, 1);
-    EXPECT_EQ(state.ProgramPartPath, Path("tmp~prog.tmp"));
+    EXPECT_EQ(std::filesystem::path(state.ProgramPartPath).parent_path(), dir_);
+    EXPECT_EQ(Read(std::filesystem::path(state.ProgramPartPath).filename().string()),
+              ":3\r\nX1 ; go\r\n" + language->Text(13051) + "\r\n");
     ASSERT_EQ(client->Children().size(), 3u);
     auto& program = static_cast<CsMdiChild&>(*client->Children()[1]);
     EXPECT_EQ(program.ChildId(), korvane::kProgramPartChild);
@@ -479,13 +486,17 @@ TEST_F(CommandEditorTest, AWriteProtectedCommandFileIsNotSavedAndTheSaveSaysSo) 
         editor.Commands().Execute(CsEditFile::kCmSaveProgramPart);
         std::filesystem::permissions(Path("lift.kom"), readOnly);
         client->SaveChildById();
+        const korvane::MdiWindowState& state = client->State();
         if (Messages() != std::vector<int>{2710, 2425} ||
             services.MessageTexts().back() != "The command file " + Path("lift.kom") +
                                                   " could not be written. The changes are "
                                                   "kept in " +
-                                                  Path("tmp~para.tmp") + " and " +
-                                                  Path("tmp~prog.tmp") + ".")
+                                                  state.ParamPartPath + " and " +
+                                                  state.ProgramPartPath + ".")
             failed |= 2;
+        if (Read(std::filesystem::path(state.ProgramPartPath).filename().string()).find("B1") ==
+            std::string::npos)
+            failed |= 4;
         return failed;
     });
     if (!result)
@@ -494,7 +505,6 @@ TEST_F(CommandEditorTest, AWriteProtectedCommandFileIsNotSavedAndTheSaveSaysSo) 
     EXPECT_EQ(Read("locked.kom"), original);
     EXPECT_EQ(std::filesystem::status(Path("locked.kom")).permissions(), readOnly);
     EXPECT_EQ(Read("lift.kom"), original);
-    EXPECT_NE(Read("tmp~prog.tmp").find("B1"), std::string::npos);
 }
 
 TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {
@@ -512,6 +522,52 @@ TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {
     korvane::ReadBlocksIntoEditor(*client, *drive, *language, Settings(), Context().runModal);
     EXPECT_EQ(Messages(), std::vector<int>{2404});
     EXPECT_EQ(client->Children().size(), 1u);
+}
+
+TEST_F(CommandEditorTest, TwoInstancesInOneFolderEachSaveTheirOwnCommandFile) {
+    joinParts = true;
+    const std::string marker = language->Text(13051);
+    Write("other.kom", "P=\r\nF3\r\n99\r\nU1\r\n=P\r\n:0\r\nX9\r\n");
+    Write("real.kom", "P=\r\nF1\r\n12\r\nU1\r\n=P\r\n:3\r\nX1\r\n");
+    // Two instances' clients; the user works in one at a time (the fixture's `client`).
+    std::unique_ptr<CsMdiClient> a = std::move(client);
+    std::unique_ptr<CsMdiClient> b = MakeClient();
+    const auto in = [this](std::unique_ptr<CsMdiClient>& instance, const auto& step) {
+        client.swap(instance);
+        step();
+        client.swap(instance);
+    };
+    CsEditFile* other = nullptr;
+    CsEditFile* real = nullptr;
+    in(b, [&] { other = &OpenPair(Path("other.kom")); });
+    in(a, [&] { real = &OpenPair(Path("real.kom")); });
+    EXPECT_NE(a->State().ParamPartPath, b->State().ParamPartPath);
+    EXPECT_NE(a->State().ProgramPartPath, b->State().ProgramPartPath);
+
+    // The instance that opened its file first saves first.
+    in(b, [&] {
+        other->Control().UserSetText(":0\r\nX9\r\nB1\r\n");
+        ClosePair(rt::IDYES);
+    });
+    EXPECT_EQ(Messages(), (std::vector<int>{2718, 2710}));
+    services.Clear();
+    in(a, [&] {
+        real->Control().UserSetText(":3\r\nX1\r\nB2\r\n");
+        ClosePair(rt::IDYES);
+    });
+    EXPECT_EQ(Messages(), (std::vector<int>{2718, 2710}));
+    client = std::move(a);
+
+    EXPECT_EQ(Read("other.kom"),
+              "P=\r\nF3\r\n99\r\nU1\r\n=P\r\n:0\r\nX9\r\nB1\r\n" + marker + "\r\n");
+    EXPECT_EQ(Read("real.kom"),
+              "P=\r\nF1\r\n12\r\nU1\r\n=P\r\n:3\r\nX1\r\nB2\r\n" + marker + "\r\n");
+    EXPECT_EQ(joins, 2);
+    // The parts are gone, and no temporary file is left.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with("tmp~") || name.starts_with(".~")) << name;
+    }
 }
 
 }  // namespace

@@ -48,6 +48,27 @@ TEST_F(CommandFileExport, WritesRulersHeaderVariablePartBlocksAndFooter) {
     EXPECT_EQ(descriptionLoads_, (std::vector<std::string>{"2075.cnf"}));
 }
 
+TEST_F(CommandFileExport, TheFileIsCompleteWhenTheMessageSaysItIsWritten) {
+    Write("old.kom", "previous content\r\n");
+    for (const char* name : {"new.kom", "old.kom"}) {
+        SCOPED_TRACE(name);
+        const bool existed = std::filesystem::exists(Path(name));
+        // While the drive is read, the file is as it was: absent, or with its old bytes.
+        bool untouched = true;
+        thread_->OnSend = [&](const std::string&) {
+            untouched = untouched && (existed ? Read(name) == "previous content\r\n"
+                                              : !std::filesystem::exists(Path(name)));
+        };
+        std::string shown;
+        services.Clear();
+        services.AnswerMessageBox(rt::IDOK, [&] { shown = Read(name); });
+        EXPECT_TRUE(ExportCommandFile(*qlt_, nullptr, 45, Path(name), files_));
+        EXPECT_TRUE(untouched);
+        EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 937"}));
+        EXPECT_EQ(shown, Expected("export-mode45.kom", Path(name)));
+    }
+}
+
 TEST_F(CommandFileExport, BlocksOnlyAndNothingAtAll) {
     EXPECT_TRUE(ExportCommandFile(*qlt_, nullptr, 1, Path("blocks.kom"), files_));
     const std::string text = Read("blocks.kom");

@@ -7,13 +7,13 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+#include "tests/support/ChildProcess.h"
 
 namespace test_support {
 
@@ -35,24 +35,12 @@ inline std::optional<int> RunWithoutRootRights(const std::filesystem::path& fold
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
         if (::lchown(entry.path().c_str(), uid, gid) != 0)
             return std::nullopt;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return std::nullopt;
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 ||
-            ::geteuid() == 0)
-            ::_exit(125);
-        const int result = part();
-        std::fflush(nullptr);
-        ::_exit(result);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    if (WEXITSTATUS(status) == 125)
-        return std::nullopt;
-    return WEXITSTATUS(status);
+    return RunInChild(
+        [uid, gid] {
+            return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 &&
+                   ::geteuid() != 0;
+        },
+        part);
 }
 
 }  // namespace test_support

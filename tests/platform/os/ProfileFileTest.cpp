@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/os/ProfileFile.h"
+#include "tests/support/ProcessesAtOnce.h"
 
 namespace {
 
@@ -206,6 +208,102 @@ TEST_F(ProfileFileTest, FirstWriteCreatesTheFileAndAFailedWriteReportsIt) {
     ASSERT_TRUE(os::WriteProfileString(file_, "System", "Korvane.ini", "W/Korvane.ini"));
     EXPECT_EQ(Content(), "[System]\r\nKorvane.ini=W/Korvane.ini\r\n");
     EXPECT_FALSE(os::WriteProfileString((dir_ / "no" / "such.ini").string(), "S", "K", "v"));
+}
+
+TEST_F(ProfileFileTest, HandEditedFilesReadAndWriteAsTheyLook) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* key;
+        std::optional<std::string> value;  // nothing: a delete
+        std::string written;
+        const char* read;  // the key's value afterwards
+    } cases[] = {
+        // A byte order mark is no part of the first section's name and stays in front of it.
+        {"mark, new key", bom + "[S]\r\nA=1\r\n", "B", "2", bom + "[S]\r\nA=1\r\nB=2\r\n", "2"},
+        {"mark, changed key", bom + "[S]\r\nA=1\r\n", "a", "3", bom + "[S]\r\nA=3\r\n", "3"},
+        {"mark, deleted key", bom + "[S]\r\nA=1\r\nB=2\r\n", "A", std::nullopt,
+         bom + "[S]\r\nB=2\r\n", "<none>"},
+        // Every line of a key written twice is deleted: the second does not come to light.
+        {"key twice", "[S]\r\nA=1\r\nB=x\r\na=2\r\n[T]\r\nA=t\r\n", "A", std::nullopt,
+         "[S]\r\nB=x\r\n[T]\r\nA=t\r\n", "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(c.content);
+        EXPECT_EQ(os::ReadProfileString(file_, "s", "a", "<none>"),
+                  c.content.find("A=1") != std::string::npos ? "1" : "<none>");
+        ASSERT_TRUE(os::WriteProfileString(file_, "S", c.key, c.value));
+        EXPECT_EQ(Content(), c.written);
+        EXPECT_EQ(os::ReadProfileString(file_, "S", c.key, "<none>"), c.read);
+    }
+}
+
+TEST_F(ProfileFileTest, TheIndexReadsWhatTheSingleReadsRead) {
+    Store(
+        "\xEF\xBB\xBF[System]\r\n"
+        "ComPort=2\r\n"
+        "Leer=\r\n"
+        "comport=9\r\n"
+        "Gr\xF6\xDF"
+        "e = \"  12 mm \"\r\n"
+        "; ComPort=comment\r\n"
+        "[Other]\n"
+        "Zahl=-17x\n"
+        "[SYSTEM]\r\n"
+        "ComPort=shadowed\r\n"
+        "Later=only in the second\r\n");
+    const os::ProfileIndex index(file_);
+    const std::pair<const char*, const char*> probes[] = {
+        {"System", "ComPort"},
+        {"system", "COMPORT"},
+        {"System", "Leer"},
+        {"System",
+         "GR\xD6\xDF"
+         "E"},
+        {"System", "Later"},
+        {"Other", "Zahl"},
+        {"OTHER", "zahl"},
+        {"Missing", "ComPort"},
+        {"System", "Missing"},
+    };
+    for (const auto& [section, key] : probes) {
+        EXPECT_EQ(index.String(section, key, "<d>"),
+                  os::ReadProfileString(file_, section, key, "<d>"))
+            << section << "/" << key;
+        EXPECT_EQ(index.Int(section, key, -1), os::ReadProfileInt(file_, section, key, -1))
+            << section << "/" << key;
+        EXPECT_EQ(index.Keys(section), os::ReadProfileKeys(file_, section)) << section;
+    }
+    EXPECT_EQ(index.String("System", "ComPort", ""), "2");
+    EXPECT_EQ(index.Keys("system"), (std::vector<std::string>{"ComPort", "Leer", "comport",
+                                                              "Gr\xF6\xDF"
+                                                              "e"}));
+    EXPECT_EQ(index.Int("Other", "Zahl", 0), -17);
+    EXPECT_EQ(index.Find("System", "Later"), nullptr);
+    EXPECT_TRUE(os::ProfileIndex((dir_ / "missing.ini").string()).Keys("System").empty());
+}
+
+TEST_F(ProfileFileTest, TwoProgramsWritingOneFileKeepEachOthersKeys) {
+    constexpr int kKeys = 200;
+    const std::vector<int> results = test_support::RunInProcessesAtOnce(2, [this](int program) {
+        int failed = 0;
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = std::string(1, "AB"[program]) + std::to_string(k);
+            failed += os::WriteProfileString(file_, "Keys", key, std::to_string(k)) ? 0 : 1;
+        }
+        return failed == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(results, (std::vector<int>{0, 0}));
+    const os::ProfileIndex index(file_);
+    EXPECT_EQ(index.Keys("Keys").size(), 2u * kKeys);
+    for (int k = 0; k < kKeys; ++k)
+        for (const char* program : {"A", "B"})
+            EXPECT_EQ(index.String("Keys", program + std::to_string(k), "<lost>"),
+                      std::to_string(k));
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename(), "Korvane.ini");
 }
 
 }  // namespace

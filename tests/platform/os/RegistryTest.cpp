@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/os/Registry.h"
+#include "tests/support/ProcessesAtOnce.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -193,6 +195,23 @@ TEST_F(RegistryTest, WritesReplaceTheFileWholeAndKeepOtherKeys) {
     EXPECT_NE(ReadFile(LocalMachineFile()).find("ComPort=int:4\r\n"), std::string::npos);
 }
 
+TEST_F(RegistryTest, TwoProgramsWritingOneKeyKeepEachOthersValues) {
+    constexpr int kValues = 100;
+    const std::vector<int> results = test_support::RunInProcessesAtOnce(2, [](int program) {
+        os::TRegistry reg(os::HKEY_CURRENT_USER);
+        if (!reg.OpenKey("\\Software\\Valdrex\\Shared", true))
+            return 1;
+        for (int v = 0; v < kValues; ++v)
+            reg.WriteInteger(std::string(1, "AB"[program]) + std::to_string(v), v);
+        return 0;
+    });
+    EXPECT_EQ(results, (std::vector<int>{0, 0}));
+    os::TRegistry reg(os::HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Valdrex\\Shared"));
+    EXPECT_EQ(reg.GetValueNames().size(), 2u * kValues);
+    EXPECT_EQ(reg.ReadInteger("B99"), 99);
+}
+
 TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {
     fs::create_directories(dir_);
     const std::string damaged = "[Software\\Valdrex\\Flash]\r\nComPort=int:12x\r\n";
@@ -205,6 +224,27 @@ TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {
     EXPECT_NE(reg.LastError().find("line 2"), std::string::npos) << reg.LastError();
     EXPECT_THROW(reg.WriteInteger("ComPort", 1), os::ERegistryException);
     EXPECT_EQ(ReadFile(LocalMachineFile()), damaged);
+}
+
+TEST_F(RegistryTest, AFullDiskIsNamedInTheErrorAndTheStoreStays) {
+    fs::create_directories(dir_);
+    const std::optional<int> result = test_support::RunOnSmallDisk(dir_, 64, [] {
+        os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey("\\Software\\Valdrex\\Flash", true))
+            return 1;
+        reg.WriteString("FileName", "TQ.BIN");
+        try {
+            reg.WriteString("Large", std::string(256 * 1024, 'x'));
+        } catch (const os::ERegistryException& error) {
+            const std::string text = error.what();
+            const bool named = text.find("No space left on device") != std::string::npos;
+            return named && reg.ReadString("FileName") == "TQ.BIN" ? 0 : 2;
+        }
+        return 3;
+    });
+    if (!result)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
+    EXPECT_EQ(*result, 0);
 }
 
 TEST(RegistryFileFormat, MalformedLinesAreRejected) {

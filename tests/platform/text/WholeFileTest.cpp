@@ -1,19 +1,45 @@
 // Files written whole or not at all: the old file stays whole whatever step fails and nothing is
-// left beside it; a replaced file keeps its permissions, a link stays a link and its target gets
-// the content, a write-protected file is refused to a user without root rights, and every name
-// that can be opened can be replaced.
+// left beside it; the temporary file is private from its first byte, on the disk before the
+// rename, and taken over by the next save when a save was killed; a full disk is reported as
+// such; a replaced file keeps its permissions, a link stays a link and its target gets the
+// content, a write-protected file is refused to a user without root rights, a file in a folder
+// that forbids the temporary file and a FIFO are written in place, and every name that can be
+// opened can be replaced.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/text/WholeFile.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/WithoutRootRights.h"
+
+namespace {
+
+// Called with each descriptor this test program flushes, before it is flushed.
+std::function<void(int fd)> flushWatch;
+
+}  // namespace
+
+// Every flush of the test program passes here, so that a test can see what was on the disk when.
+extern "C" int fsync(int fd) {
+    if (flushWatch)
+        flushWatch(fd);
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -42,6 +68,16 @@ class WholeFileTest : public ::testing::Test {
     }
     // The number of entries in the test's folder.
     long Entries() const { return std::distance(fs::directory_iterator(dir_), {}); }
+    // The temporary files in the test's folder.
+    std::vector<fs::path> Temporaries() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(".~") && name.ends_with(".tmp"))
+                found.push_back(entry.path());
+        }
+        return found;
+    }
 
     fs::path dir_;
 };
@@ -238,6 +274,167 @@ TEST_F(WholeFileTest, ABackupReplacesWhateverBackupWasThere) {
     EXPECT_EQ(Bytes(elsewhere), "not a backup\r\n");
     EXPECT_FALSE(txt::CopyToBackup((dir_ / "missing.kom").string(), (dir_ / "new.bak").string()));
     EXPECT_EQ(Entries(), 5);
+}
+
+TEST_F(WholeFileTest, ASaveIsPrivateFromItsFirstByteAndAKilledOneIsTakenOverByTheNextSave) {
+    const fs::path target = Write("private.ini", "old\r\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    std::fflush(nullptr);
+    // A second program saves the file and stops half way, where it is killed.
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        txt::ReplaceFile(target, [](const fs::path& temporary) {
+            Append(temporary, "new, half");
+            ::raise(SIGSTOP);
+            return Append(temporary, " and the rest");
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, WUNTRACED), saver);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const std::vector<fs::path> during = Temporaries();
+    ::kill(saver, SIGKILL);
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(Bytes(during[0]), "new, half");
+    EXPECT_EQ(Mode(during[0]), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Bytes(target), "old\r\n");
+
+    // Another user's file under that name is neither taken over nor removed (only root can make
+    // one here): the save takes a name of its own.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(during[0].c_str(), 65534, 65534), 0);
+        ASSERT_TRUE(Replace(target, "beside\r\n"));
+        EXPECT_EQ(Bytes(during[0]), "new, half");
+        ASSERT_EQ(::chown(during[0].c_str(), 0, 0), 0);
+    }
+
+    // A save of the same file while another one writes it takes a name of its own.
+    ASSERT_TRUE(txt::ReplaceFile(target, [&](const fs::path& temporary) {
+        EXPECT_TRUE(Replace(target, "inner\r\n"));
+        return Append(temporary, "outer\r\n");
+    }));
+    EXPECT_EQ(Bytes(target), "outer\r\n");
+    EXPECT_EQ(Mode(target), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(Temporaries().empty());
+    EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(WholeFileTest, TheContentIsOnTheDiskBeforeTheRenameAndTheNameAfterIt) {
+    const fs::path target = Write("lift.kom", "old\r\n");
+    struct Flush {
+        std::string path;
+        std::string content;  // of a file; empty for the folder
+        std::string target;   // what the target held at the flush
+    };
+    std::vector<Flush> flushes;
+    flushWatch = [&](int fd) {
+        const fs::path path = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+        flushes.push_back(
+            {path.string(), fs::is_regular_file(path) ? Bytes(path) : "", Bytes(target)});
+    };
+    const bool written = static_cast<bool>(
+        txt::WriteFileWhole(target.string(), [](std::ostream& out) { out << "new\r\n"; }));
+    flushWatch = nullptr;
+    ASSERT_TRUE(written);
+    ASSERT_EQ(flushes.size(), 2u);
+    EXPECT_EQ(fs::path(flushes[0].path).parent_path(), dir_);
+    EXPECT_TRUE(fs::path(flushes[0].path).filename().string().starts_with(".~"));
+    EXPECT_EQ(flushes[0].content, "new\r\n");
+    EXPECT_EQ(flushes[0].target, "old\r\n");
+    EXPECT_EQ(flushes[1].path, dir_.string());
+    EXPECT_EQ(flushes[1].target, "new\r\n");
+}
+
+TEST_F(WholeFileTest, AFullDiskIsReportedAsSuchAndTheOldFileStays) {
+    const std::optional<int> result = test_support::RunOnSmallDisk(dir_, 64, [&] {
+        const fs::path target = Write("lift.kom", "old\r\n");
+        const std::string large(256 * 1024, 'x');
+        int failed = 0;
+        const txt::FileReplacement streamed =
+            txt::ReplaceFile(target, [&large](const fs::path& temporary) {
+                std::ofstream out(temporary, std::ios::binary);
+                out << large;
+                out.close();
+                return static_cast<bool>(out);
+            });
+        if (streamed.failure != txt::FileReplacement::Failure::Write ||
+            streamed.error != std::errc::no_space_on_device)
+            failed |= 1;
+        if (Bytes(target) != "old\r\n" || Entries() != 1)
+            failed |= 2;
+        return failed;
+    });
+    if (!result)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
+    EXPECT_EQ(*result, 0);
+}
+
+TEST_F(WholeFileTest, AFileInAFolderThatForbidsATemporaryIsWrittenInPlace) {
+    // A folder the user may not write, and root's file that everyone may write in a folder with
+    // the sticky bit (only root can set that one up).
+    const fs::path own = dir_ / "own";
+    fs::create_directories(own);
+    const fs::path kept = own / "kept.ini";
+    std::ofstream(kept, std::ios::binary) << "old content\r\n";
+    const fs::path sticky = dir_ / "shared";
+    fs::create_directories(sticky);
+    fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path shared = sticky / "shared.ini";
+    std::ofstream(shared, std::ios::binary) << "old content\r\n";
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read |
+                                fs::perms::others_write);
+    const bool asRoot = ::geteuid() == 0;
+    const std::optional<int> result = test_support::RunWithoutRootRights(own, [&] {
+        int failed = 0;
+        fs::permissions(own, fs::perms::owner_read | fs::perms::owner_exec);
+        if (!txt::MayWriteFile(kept.string()) || !Replace(kept, "new\r\n") ||
+            Bytes(kept) != "new\r\n")
+            failed |= 1;
+        if (asRoot && (!Replace(shared, "new\r\n") || Bytes(shared) != "new\r\n"))
+            failed |= 2;
+        fs::permissions(own, fs::perms::owner_all);
+        return failed;
+    });
+    if (!result)
+        GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(own), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(sticky), {}), 1);
+    if (asRoot) {
+        struct stat status {};
+        ASSERT_EQ(::stat(shared.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 0u);  // still root's own file
+        EXPECT_EQ(status.st_mode & 07777, 0666u);
+    }
+}
+
+TEST_F(WholeFileTest, AFifoIsWrittenInPlaceAndStaysAFifo) {
+    const fs::path fifo = dir_ / "out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A second name of the FIFO lets the test end a reader that no save reached.
+    fs::create_hard_link(fifo, dir_ / "same.fifo");
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    const bool written = static_cast<bool>(
+        txt::WriteFileWhole(fifo.string(), [](std::ostream& out) { out << "to the reader\r\n"; }));
+    const int ender = ::open((dir_ / "same.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+    if (ender >= 0)
+        ::close(ender);
+    reader.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(received, "to the reader\r\n");
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(txt::MayWriteFile(fifo.string()));
+    EXPECT_EQ(Entries(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "MappedPorts.h"
 #include "ShellFixture.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -206,6 +207,28 @@ TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
     Main().MenuSaveSettings.Click();
     EXPECT_EQ(FileLines("mine.set").size(), 32u);
     EXPECT_EQ(dialogs.Shown().back().file.filter, "Settings (*.set)|*.set");
+
+    // A full disk is named in the message, and the file stays as it was.
+    std::filesystem::create_directories(Path("disk"));
+    const std::optional<int> full = test_support::RunOnSmallDisk(Path("disk"), 16, [&] {
+        WriteFile("disk/full.set", "old");
+        std::ofstream filler(Path("disk/filler"), std::ios::binary);
+        while (filler << std::string(1024, 'x') << std::flush) {
+        }
+        dialogs.Clear();
+        dialogs.AnswerFileDialog(Path("disk/full.set"));
+        Main().MenuSaveSettings.Click();
+        const auto texts = dialogs.MessageTexts();
+        return texts == std::vector<std::string>{"Settings not saved: cannot write " +
+                                                 Path("disk/full.set") +
+                                                 " (No space left on device)"} &&
+                       FileLines("disk/full.set") == std::vector<std::string>{"old"}
+                   ? 0
+                   : 1;
+    });
+    if (full) {
+        EXPECT_EQ(*full, 0);
+    }
 }
 
 TEST_F(SettingsFileTest, AnIpAddressTheFileCannotHoldIsNotSavedAndTheUserIsTold) {

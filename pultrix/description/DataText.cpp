@@ -1,5 +1,7 @@
 #include "pultrix/description/DataText.h"
 
+#include <algorithm>
+
 #include "platform/text/NumberText.h"
 #include "pultrix/description/TextFields.h"
 
@@ -13,6 +15,7 @@ std::string DataTextItem(std::string_view data, int registers, int index) {
 
 std::optional<std::vector<std::uint16_t>> DataTextWords(std::string_view data, int registers) {
     std::vector<std::uint16_t> words;
+    words.reserve(static_cast<std::size_t>(std::max(registers, 0)));
     for (int j = 0; j < registers; ++j) {
         const std::optional<std::int32_t> number =
             txt::TryStrToInt(DataTextItem(data, registers, j));

@@ -291,6 +291,7 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
                 // registers than are shown) keeps the registers themselves, so that an export
                 // writes what was read.
                 std::vector<std::uint16_t> held;
+                held.reserve(static_cast<std::size_t>(registers));
                 for (int i = 0; i < registers; ++i)
                     held.push_back(word(i));
                 if (ComposedRegisters(form, value) != held)

@@ -294,10 +294,10 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
     std::optional<Words> TypedBack(const std::string& shown, const Words& words,
                                    const std::optional<WireValue>& wire) const {
         std::optional<Words> back = Typed(shown, words);
+        if (back == words)
+            return wire ? back : std::nullopt;
         // The commit takes only what it can write to the drive.
-        const bool writable =
-            back == words ? wire.has_value() : back && WireText(form, ReadRow(form, *back).format);
-        return writable ? back : std::nullopt;
+        return back && WireText(form, ReadRow(form, *back).format) ? back : std::nullopt;
     }
 
     std::optional<Words> Typed(const std::string& shown, const Words& words) const {

@@ -72,7 +72,7 @@ struct FormCase {
     Figures typed;     // shown text typed back through the commit
     Figures exported;  // format value of an untouched import written back
     Figures defaults;  // the shown text as the description's default (number forms)
-    // Why the exceptions cannot come back: the Part's own arithmetic or display.
+    // Why the exceptions cannot come back: the form's own arithmetic or display.
     const char* exceptionsWhy = "";
     Words base = {};
     const char* panelType = "INV";
@@ -149,7 +149,7 @@ FormCase WithTexts(FormCase c, const char* texts) {
     return c;
 }
 
-// The table of forms. Where the Part's arithmetic or display cannot give a value back, its
+// The table of forms. Where a form's own arithmetic or display cannot give a value back, its
 // exceptions are counted and the reason is given.
 const std::vector<FormCase>& Forms() {
     static const std::vector<FormCase> forms = {

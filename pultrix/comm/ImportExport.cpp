@@ -6,6 +6,7 @@
 #include "platform/text/ConvertError.h"
 #include "platform/text/NumberText.h"
 #include "pultrix/comm/Sequencer.h"
+#include "pultrix/description/DataText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
 
@@ -34,9 +35,7 @@ char LetterOrA(char setLetter) {
 }  // namespace
 
 std::string ExportRegisterText(const std::string& data, std::int32_t registers, int index) {
-    const bool reversed =
-        data.find(':') != std::string::npos && (registers == 6 || registers == 12);
-    return pultrix::ValueField(data, reversed ? registers - index : index + 1);
+    return pultrix::DataTextItem(data, registers, index);
 }
 
 ImportExport::ImportExport(Sequencer& sequencer, ImportExportHost& host)
@@ -254,10 +253,19 @@ bool ImportExport::SendExport() {
     Single.data = text.data;
     Single.passed = text.passed;
     const int count = request->registers;
+    // A value that holds no register value is named, and its registers are left out like
+    // those of a factory parameter: the rest of the request is written.
+    Single.passed.resize(static_cast<std::size_t>(count), false);
+    for (const RefusedValue& refused : text.refused) {
+        for (int i = refused.firstRegister;
+             i < refused.firstRegister + refused.registers && i < count; ++i)
+            Single.passed[static_cast<std::size_t>(i)] = true;
+        NameRefusedValue(refused);
+    }
     // Factory parameters (by the setting) are left out register by register: a request of
     // only such registers is passed over without a word; one that mixes them with others is
     // written one register at a time without them, from the next tick on.
-    const auto passedCount = std::count(text.passed.begin(), text.passed.end(), true);
+    const auto passedCount = std::count(Single.passed.begin(), Single.passed.end(), true);
     if (passedCount >= count) {
         Advance(kExport);
         return false;
@@ -350,6 +358,16 @@ void ImportExport::NextSingleRegister() {
     }
     s_.Steering(StateKey{}).PendingCommand = kExportSingle;
     s_.Rearm();
+}
+
+void ImportExport::NameRefusedValue(const RefusedValue& refused) {
+    SequencerState& state = s_.Steering(StateKey{});
+    if (state.ExportPass != 1)
+        return;
+    ++state.SkippedCount;
+    const CurrentRequestTexts texts{refused.menu, std::to_string(refused.registers), refused.value};
+    s_.LogFailure(FailureLine(kExport, texts, state.ParameterSetLetter) + CommLog::kGap +
+                  "the value holds no register value");
 }
 
 void ImportExport::SkipRow(int code, const std::string& reason) {

@@ -79,6 +79,8 @@ class ImportExport : public CommandFamily {
     // (for the export only in its second pass), then the reply side moves on.
     void SkipRow(int code, const std::string& reason);
     void Finish(int messageEntry);
+    // Counts and logs a value that holds no register value (the second pass only).
+    void NameRefusedValue(const RefusedValue& refused);
     std::optional<std::uint16_t> RegisterValue(const std::string& data, std::int32_t registers,
                                                int index) const;
 

@@ -19,15 +19,26 @@ struct TransferStep {
     std::string menu;
 };
 
+// A parameter whose value holds no register value (an empty or blank format value): its
+// registers (from `firstRegister`, from 0 in the request) are not written, and the export names
+// it by its menu and value.
+struct RefusedValue {
+    std::int32_t firstRegister = 0;
+    std::int32_t registers = 0;
+    std::string menu;
+    std::string value;
+};
+
 // What an export request writes (see ExportDataText); `complete` false when a register has no
 // description line or table row (`missingRegister`). `passed` tells, register by register,
 // which registers the export passes over: those of factory parameters while "Include guru
-// settings in export" is off.
+// settings in export" is off. `refused` names the values that hold no register value.
 struct ExportText {
     bool complete = false;
     std::string data;
     std::int32_t missingRegister = 0;
     std::vector<bool> passed;
+    std::vector<RefusedValue> refused;
 };
 
 class ImportExportHost {

@@ -3,6 +3,7 @@
 #include "platform/text/ConvertError.h"
 #include "platform/text/NumberText.h"
 #include "pultrix/comm/Sequencer.h"
+#include "pultrix/description/DataText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/description/VdxIntCodec.h"
@@ -21,13 +22,6 @@ Target TargetOf(std::int32_t reference) {
     return Target::None;
 }
 
-// The value text's item for register `index` (from 0).
-std::string RegisterItem(const std::string& value, int registers, int index) {
-    const bool reversed =
-        value.find(':') != std::string::npos && (registers == 6 || registers == 12);
-    return pultrix::ValueField(value, reversed ? registers - index : index + 1);
-}
-
 std::optional<double> ExponentValue(std::int32_t word) {
     return txt::TryStrToFloat(pultrix::ExponentWordToText(word));
 }
@@ -36,16 +30,8 @@ std::optional<double> ExponentValue(std::int32_t word) {
 
 std::optional<std::vector<std::uint16_t>> OnlineRegisterValues(const std::string& value,
                                                                int registers) {
-    std::vector<std::uint16_t> words;
-    for (int j = 0; j < registers; ++j) {
-        const std::optional<std::int32_t> number =
-            txt::TryStrToInt(RegisterItem(value, registers, j));
-        // A negative value of a signed register goes out in two's complement.
-        if (!number || *number < -32768 || *number > 65535)
-            return std::nullopt;
-        words.push_back(static_cast<std::uint16_t>(*number & 0xFFFF));
-    }
-    return words;
+    // A negative value of a signed register goes out in two's complement.
+    return pultrix::DataTextWords(value, registers);
 }
 
 bool ReadBackMatches(std::int32_t read, std::int32_t wanted, std::int32_t gain) {
@@ -142,8 +128,8 @@ bool OnlineWrite::Confirmed(const ResultValues& values) const {
             wanted = request_.value != "0" ? 1 : 0;
         } else {
             try {
-                wanted =
-                    pultrix::NumberFromText(RegisterItem(request_.value, request_.registers, j));
+                wanted = pultrix::NumberFromText(
+                    pultrix::DataTextItem(request_.value, request_.registers, j));
             } catch (const txt::EConvertError&) {
                 return false;
             }

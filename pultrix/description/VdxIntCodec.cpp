@@ -14,6 +14,7 @@ constexpr std::int32_t kZeroWord = 0xE800;
 constexpr std::int32_t kMantissaMask = 0x7FF;
 constexpr std::int32_t kMantissaMax = 2047;
 constexpr std::int32_t kPositiveMantissaMax = 1024;
+constexpr std::int32_t kNegativeMantissaMax = 1023;
 constexpr int kMaxExponent = 7;
 constexpr int kMaxDecimals = 8;
 
@@ -74,6 +75,21 @@ std::int32_t FloatToRegister(double value) {
         return kUnscaledBase + mantissa;
     }
     return kVdxFlag + (16 - decimals) * 2048 + mantissa;
+}
+
+std::int32_t SignedExponentWord(double value) {
+    if (!(value < 0))
+        return FloatToRegister(value);
+    const std::int32_t magnitude = FloatToRegister(-value);
+    if (magnitude > kUnscaledBase) {
+        const std::int32_t whole = magnitude - kUnscaledBase;
+        if (whole <= kNegativeMantissaMax)
+            return kVdxFlag + (2048 - whole);
+        const auto tenths = static_cast<std::int32_t>(std::ceil(Scaled(-value, -1)));
+        return kVdxFlag + 1 * 2048 + (2048 - tenths);
+    }
+    const std::int32_t mantissa = magnitude & kMantissaMask;
+    return (magnitude & ~kMantissaMask) + (2048 - mantissa);
 }
 
 std::string ExponentWordToText(std::int32_t value) {

@@ -14,6 +14,13 @@ namespace pultrix {
 // (negative, below 2047e-10 or above 2047e6, or not a number) raises std::out_of_range.
 std::int32_t FloatToRegister(double value);
 
+// The register word of any number the form holds: FloatToRegister's for 0 and above; a negative
+// number as the word of its magnitude with the mantissa negated (1025 to 2047), its magnitude
+// rounded up as a positive number's. A magnitude of 20,47 to 2047, which a positive number holds
+// unscaled, keeps its whole number up to 1023 (the largest negative mantissa) and takes one power
+// of ten above. Raises std::out_of_range where FloatToRegister does for the magnitude.
+std::int32_t SignedExponentWord(double value);
+
 // The text of a register value (0 to 65535) or of an encoder result, ',' as decimal separator:
 // the unscaled form as its integer, a word with bit 15 set as its decimal value with the
 // exponent's decimals kept ("1,50"), any other value as a signed integer.

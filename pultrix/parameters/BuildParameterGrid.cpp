@@ -10,8 +10,10 @@
 #include "platform/text/NumberText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/RowCodec.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/description/VdxIntCodec.h"
+#include "pultrix/parameters/RowFormOf.h"
 
 namespace pultrix {
 
@@ -27,34 +29,6 @@ constexpr std::int32_t kMaxRegisters = 125;
 
 bool IsEmptyOrBlank(const std::string& text) {
     return text.empty() || text == " ";
-}
-
-// The register text of a default: its exponent word for format "E", else the default times the
-// gain from the default's digits, truncated toward zero only between two steps. Empty for a
-// default that is no number or cannot be encoded; `number` gets the register value.
-std::string RegisterTextOfDefault(const std::string& value, bool exponent, std::int32_t gain,
-                                  std::int64_t* number) {
-    if (exponent) {
-        const std::optional<double> x = txt::TryStrToFloat(value);
-        if (!x)
-            return "";
-        try {
-            const std::int32_t word = FloatToRegister(*x);
-            *number = word;
-            return std::to_string(word);
-        } catch (const std::out_of_range&) {
-            return "";
-        }
-    }
-    const std::optional<txt::ExactDecimal> x = txt::ParseExactDecimal(value);
-    if (!x)
-        return "";
-    const std::optional<std::int64_t> product =
-        txt::TruncatedProduct(*x, txt::ExactDecimalOf(gain));
-    if (!product)
-        return "";
-    *number = *product;
-    return txt::IntToStr(*product);
 }
 
 std::string ZeroValues(int registers) {
@@ -96,7 +70,7 @@ class GridBuilder {
           build_(build),
           in_(in) {}
 
-    void Run() {
+    std::vector<std::string> Run() {
         if (build_) {
             const ParameterTable old = table_;
             table_ = ParameterTable();
@@ -112,12 +86,19 @@ class GridBuilder {
                 TextLine(line);
             } else {
                 singleSet_ = CsvField(line, kPhysicalOneValueForAllSets) == "Y";
-                if (!line.starts_with('['))
+                if (line.starts_with('[')) {
+                    blockWide_.reset();
+                } else {
+                    // The rows of a read block follow its first line.
+                    if (const std::optional<bool> mark = BlockWideMark(line))
+                        blockWide_ = *mark;
                     ParameterLine(line);
+                }
             }
         }
         if (build_)
             table_.SetRowCount(table_.RowCount() - 1);
+        return std::move(refusals_);
     }
 
   private:
@@ -145,7 +126,6 @@ class GridBuilder {
         // A count from the file sizes no text beyond what one request can carry.
         registers_ = std::clamp(txt::TryStrToInt(L(line, field::kRegisterCount)).value_or(1),
                                 std::int32_t{1}, kMaxRegisters);
-        gain_ = NumberOrZero(L(line, field::kGain));
         trip_ = L(line, field::kTripWord) == "Y";
         if (type_ == "VSD_Status_Src")
             statusNames_ = txt::TryStrToInt(kind_).value_or(0);
@@ -171,6 +151,45 @@ class GridBuilder {
         }
     }
 
+    // The form of the row of `line`; nothing, with the reason noted, for a description no
+    // number can be read from.
+    std::optional<RowForm> FormOf(const std::string& line) {
+        try {
+            const FormContext context{in_.panelType, in_.referenceMaximum};
+            return blockWide_ ? RowFormOfLines(line, "", *blockWide_, context)
+                              : RowFormOfLine(line, "", context);
+        } catch (const txt::EConvertError& error) {
+            if (build_)
+                refusals_.push_back(error.what());
+            return std::nullopt;
+        }
+    }
+
+    // What the registers of a default read as: the default held like a typed number (one
+    // register, or one number of two); nothing, with the reason noted, when they cannot hold it.
+    std::optional<RowReading> NumberDefault(const RowForm& form, const std::string& text) {
+        try {
+            const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
+            if (!value || !txt::TryStrToFloat(text))
+                throw RowRefusal{"The default \"" + text + "\" of " + form.menu + " is no number"};
+            const SteppedValue stepped = StepValue(form, *value, 1);
+            return ReadRow(form, HeldRegisters(form, stepped, text, 0, "default"));
+        } catch (const RowRefusal& refusal) {
+            if (build_)
+                refusals_.push_back(refusal.message);
+            return std::nullopt;
+        }
+    }
+
+    // The default of a value of several registers shown as the row shows it ("0:00:00",
+    // "0.0.0.0"); nothing when it is no value of the row.
+    static std::optional<RowReading> PartsDefault(const RowForm& form, const std::string& text) {
+        const std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, text);
+        if (!words || static_cast<int>(words->size()) != form.registers)
+            return std::nullopt;
+        return ReadRow(form, *words);
+    }
+
     void NumberValues(const std::string& line) {
         if (defaultFlag_) {
             const std::string value = L(line, field::kDefault);
@@ -192,26 +211,35 @@ class GridBuilder {
             Set(3, in_.ratedCurrent);
         if (L(line, field::kRegisterCount) != "1")
             Set(3, CsvField(line, kPhysicalDefaultOfSetA));
+
+        // The default's registers, and what they read as: the table shows what the registers
+        // hold, the default too. The values of a special-value row are its list's words.
+        const std::optional<RowForm> form = special_ ? std::optional<RowForm>() : FormOf(line);
+        std::optional<RowReading> reading;
+        bool refused = false;
+        if (form && defaultFlag_ && !IsEmptyOrBlank(Cell(3))) {
+            if (form->composition == Composition::Single && registers_ == 1) {
+                reading = NumberDefault(*form, Cell(3));
+                refused = !reading;
+            } else if (form->composition == Composition::Wide) {
+                reading = NumberDefault(*form, Cell(3));
+                refused = !reading;
+            } else if (registers_ != 1) {
+                reading = PartsDefault(*form, Cell(3));
+            }
+        }
+        if (reading)
+            Set(3, reading->shown);
         if (!build_)
             return;
-        Set(4, Cell(3));
-        const bool offset = L(line, field::kOffset) == "Y";
-        if (defaultFlag_ && registers_ == 1 && !IsEmptyOrBlank(Cell(3))) {
-            std::int64_t number = 0;
-            std::string text = RegisterTextOfDefault(Cell(3), format_ == "E", gain_, &number);
-            if (!text.empty() && offset) {
-                if (connected_ && in_.panelType == "SLQ")
-                    text = txt::IntToStr(number + 32768);
-                else if (!connected_ && number > 30000)
-                    text = txt::IntToStr(number / 100 + 32768);  // x 0,01, truncated toward zero
-            }
-            Set(8, text);
-        }
-        if (registers_ != 1)
+        Set(4, refused ? std::string() : Cell(3));
+        if (reading)
+            Set(8, reading->format);
+        else if (registers_ != 1)
             Set(8, ZeroValues(registers_));
         if (!singleSet_) {
             for (int c = 5; c <= 7; ++c)
-                Set(c, Cell(3));
+                Set(c, Cell(4));
             for (int c = 9; c <= 11; ++c)
                 Set(c, Cell(8));
         }
@@ -302,20 +330,22 @@ class GridBuilder {
     std::int32_t positionDefault_ = 0;
     std::array<std::int32_t, 4> positions_{};
     int registers_ = 1;
-    std::int32_t gain_ = 0;
     std::string kind_;
     bool special_ = false;
     std::string format_;
     std::string type_;
     bool trip_ = false;
     int statusNames_ = 0;
+    std::vector<std::string> refusals_;
+    // The wide mark of the read block the rows belong to; nothing before the first block.
+    std::optional<bool> blockWide_;
 };
 
 }  // namespace
 
-void BuildParameterGrid(ParameterSourceData& data, ParameterSource source, bool build,
-                        const GridBuildInputs& inputs) {
-    GridBuilder(data, source, build, inputs).Run();
+std::vector<std::string> BuildParameterGrid(ParameterSourceData& data, ParameterSource source,
+                                            bool build, const GridBuildInputs& inputs) {
+    return GridBuilder(data, source, build, inputs).Run();
 }
 
 }  // namespace pultrix

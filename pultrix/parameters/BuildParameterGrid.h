@@ -19,8 +19,10 @@ struct GridBuildInputs {
     // The source's rated current and power (connected: channel 1's unit; file: the file's).
     std::string ratedCurrent;
     std::string ratedPower;
-    // The panel type of unit 1 ("INV" or "SLQ").
+    // The panel type of unit 1 ("INV" or "SLQ") and the source's reference maximum ("-" when
+    // unknown): what the registers of the defaults depend on.
     std::string panelType;
+    std::string referenceMaximum = "-";
     // The file's device type and software version.
     std::string fileDeviceType;
     std::string fileSoftwareVersion;
@@ -30,8 +32,11 @@ struct GridBuildInputs {
 };
 
 // `build` true: a new table; false: a refresh of the rows that exist. Replaces the source's
-// status texts when a description names them.
-void BuildParameterGrid(ParameterSourceData& data, ParameterSource source, bool build,
-                        const GridBuildInputs& inputs);
+// status texts when a description names them. A number's default is held in its registers as a
+// typed value is, and the table shows what the registers read as; a build returns, one message
+// per row, the defaults the registers cannot hold (whose values stay empty) and the descriptions
+// no number can be read from.
+std::vector<std::string> BuildParameterGrid(ParameterSourceData& data, ParameterSource source,
+                                            bool build, const GridBuildInputs& inputs);
 
 }  // namespace pultrix

@@ -8,7 +8,7 @@
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/RowDescription.h"
-#include "pultrix/parameters/WideValue.h"
+#include "pultrix/parameters/RowFormOf.h"
 
 namespace pultrix {
 
@@ -92,9 +92,30 @@ char FirstChar(const std::string& text) {
     return text.empty() ? '\0' : text[0];
 }
 
+// True when the row of `line` (at `position` of `data`'s descriptions, or alone) shows two
+// registers as one number.
+bool ShowsWideNumber(const ParameterSourceData* data, int position, const std::string& line) {
+    try {
+        const RowForm form = data && position > 0
+                                 ? RowFormOf(data->descriptions, position, FormContext{})
+                                 : RowFormOfLine(line, "", FormContext{});
+        return form.composition == Composition::Wide;
+    } catch (const txt::EConvertError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 CellEditorKind ChooseCellEditor(const std::string& line) {
+    try {
+        return ChooseCellEditor(line, RowFormOfLine(line, "", FormContext{}));
+    } catch (const txt::EConvertError&) {
+        return ChooseCellEditor(line, RowForm{});
+    }
+}
+
+CellEditorKind ChooseCellEditor(const std::string& line, const RowForm& form) {
     if (line.empty())
         return CellEditorKind::None;
     const std::string kind = DescriptionField(line, pf::kKind);
@@ -110,9 +131,9 @@ CellEditorKind ChooseCellEditor(const std::string& line) {
     if (entries > 0)
         return CellEditorKind::List;
     // A number held in two registers is shown as one number and edited as one.
-    if (HoldsWideValue(line))
+    if (form.composition == Composition::Wide)
         return CellEditorKind::Number;
-    if (DescriptionField(line, pf::kFormat) == "T")
+    if (DescriptionField(line, pf::kFormat) == "T" || form.composition == Composition::Time)
         return CellEditorKind::Time;
     const std::int32_t registers = NumberOr(DescriptionField(line, pf::kRegisterCount), 1);
     if (registers < 2)
@@ -172,6 +193,17 @@ std::array<std::string, 3> SplitTimeValue(const std::string& value) {
 
 std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, char separator) {
     std::array<std::string, 4> fields;
+    // Parts shown between blanks are taken between the blanks.
+    if (separator == ' ' && value.find_first_not_of(' ') != std::string::npos &&
+        value.find(' ', value.find_first_not_of(' ')) != std::string::npos) {
+        std::size_t at = value.find_first_not_of(' ');
+        for (int part = 0; part < std::min(parts, 4) && at != std::string::npos; ++part) {
+            const std::size_t end = part == 3 ? std::string::npos : value.find(' ', at);
+            fields[static_cast<std::size_t>(part)] = value.substr(at, end - at);
+            at = end == std::string::npos ? end : value.find_first_not_of(' ', end);
+        }
+        return fields;
+    }
     const bool blank = separator == ' ';
     const std::size_t length =
         blank ? value.size() / static_cast<std::size_t>(std::max(parts, 1)) : 99;
@@ -184,8 +216,10 @@ std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, c
             break;
         }
         const std::size_t end = length * static_cast<std::size_t>(part + 1);
-        while (at < value.size() && at < end && (blank || value[at] != separator))
-            fields[static_cast<std::size_t>(part)] += value[at++];
+        std::string& field = fields[static_cast<std::size_t>(part)];
+        // A separator that starts a part is its sign ("-1-34" with '-').
+        while (at < value.size() && at < end && (blank || value[at] != separator || field.empty()))
+            field += value[at++];
     }
     return fields;
 }
@@ -201,8 +235,9 @@ ParameterRange ShowParameterRange(const RangeInputs& in) {
     ParameterRange range{DescriptionField(in.line, pf::kMinimum),
                          DescriptionField(in.line, pf::kMaximum)};
     // A number of two registers is shown whole, whatever its decimals field says.
-    const std::int32_t decimals =
-        HoldsWideValue(in.line) ? 0 : NumberOr(DescriptionField(in.line, pf::kDecimals), 0);
+    const std::int32_t decimals = ShowsWideNumber(in.data, in.position, in.line)
+                                      ? 0
+                                      : NumberOr(DescriptionField(in.line, pf::kDecimals), 0);
     if (in.data) {
         if (std::optional<std::string> maximum = ChainLimit(in, kMaxChainName, true, decimals))
             range.maximum = std::move(*maximum);

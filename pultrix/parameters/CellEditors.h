@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pultrix/description/RowForm.h"
 #include "pultrix/parameters/ParameterData.h"
 
 namespace pultrix {
@@ -23,7 +24,9 @@ enum class CellEditorKind {
     Parts,  // a value of 2 to 4 registers in as many part fields
 };
 
-// The editor of the parameter of description line `line`.
+// The editor of the parameter of description line `line`, whose row has the form `form`; without
+// a form, the line's as it stands alone in its read block.
+CellEditorKind ChooseCellEditor(const std::string& line, const RowForm& form);
 CellEditorKind ChooseCellEditor(const std::string& line);
 
 // The editors' Top for a mouse press at `y` in the table: on the pressed row of a table at Top
@@ -39,8 +42,9 @@ std::string FilterNumberText(const std::string& text);
 
 // A time "h:m:s" split at its colons into three fields.
 std::array<std::string, 3> SplitTimeValue(const std::string& value);
-// A value of `parts` parts (2 to 4) split at `separator`, or into equal lengths when it is a
-// blank; fields not reached stay empty.
+// A value of `parts` parts (2 to 4) split at `separator` (one that starts a part is its sign);
+// with a blank, at the blanks the value holds, or into equal lengths when it holds none. Fields
+// not reached stay empty.
 std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, char separator);
 
 // The entries of a list editor: `count` fields of the text line from physical field `first`.
@@ -54,6 +58,7 @@ struct ParameterRange {
 struct RangeInputs {
     const ParameterSourceData* data = nullptr;  // the shown source
     std::string line;                           // the edited parameter's description line
+    int position = 0;  // the line's position in the source's descriptions; 0: the line alone
     int setColumn = 4;
     std::string ratedCurrent;  // of the shown source
     std::string ratedPower;

@@ -282,8 +282,9 @@ ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data
                 EmptyValues(table);
                 return ParameterFileOpen::DescriptionMissing;
             }
-            host.BuildFileTable(true);
+            // The ratings and the reference maximum first: the new table's defaults take them.
             host.LookUpFileRatings();
+            host.BuildFileTable(true);
         } else if (section == kParameterSets) {
             ReadParameterLines(lines, next, table);
             host.BuildFileTable(false);

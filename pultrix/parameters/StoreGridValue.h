@@ -17,9 +17,9 @@ namespace pultrix {
 void StoreGridValue(ParameterTable& table, const std::string& menu, int column, double value,
                     std::int32_t number, bool lowerOnly);
 
-// The same, the cell showing `shownText` (the value in the form the row shows its values)
-// instead of the general number format.
+// The same with the row's own texts: the cell shows `shownText` and the format value is
+// `formatText`, as the row's codec gives them for the value's registers.
 void StoreGridValue(ParameterTable& table, const std::string& menu, int column, double value,
-                    std::int32_t number, bool lowerOnly, const std::string& shownText);
+                    const std::string& formatText, bool lowerOnly, const std::string& shownText);
 
 }  // namespace pultrix

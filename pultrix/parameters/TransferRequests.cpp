@@ -4,8 +4,8 @@
 
 #include "pultrix/description/CodedNumberMask.h"
 #include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/RowCodec.h"
 #include "pultrix/description/TextFields.h"
-#include "pultrix/parameters/WideValue.h"
 
 namespace pultrix {
 
@@ -25,7 +25,8 @@ bool NamesRegister(const std::string& addressField, std::int32_t number) {
     return addressField == plain || addressField == coded;
 }
 
-// The data lines of a description, from index 1 on (language lines begin with '*').
+// The data lines of a description, from index 1 on (language lines begin with '*'), with their
+// positions.
 template <typename Visit>
 void ForEachDataLine(const ParameterDescriptions& descriptions, Visit visit) {
     const auto& lines = descriptions.lines;
@@ -33,7 +34,7 @@ void ForEachDataLine(const ParameterDescriptions& descriptions, Visit visit) {
         const std::string& line = lines[i];
         if (line.empty() || line.front() == '*' || line.front() == '[')
             continue;
-        if (!visit(line))
+        if (!visit(line, static_cast<int>(i)))
             return;
     }
 }
@@ -100,28 +101,24 @@ int ImportEndRow(const RequestList& requests) {
 }
 
 ExportData ExportDataText(const ParameterSourceData& source, const TransferRequest& request,
-                          char setLetter, std::int32_t setOffset) {
+                          char setLetter, std::int32_t setOffset, const FormContext& context) {
     ExportData data;
     const int column = ParameterTable::kFirstFormatColumn + SetIndex(setLetter);
     std::int32_t h = 0;
     while (h < request.registers) {
         const std::int32_t number = request.reference + h - setOffset;
         std::string menu;
-        bool found = false;
-        bool wide = false;
+        int position = 0;
         bool factory = false;
-        std::string separator;
-        ForEachDataLine(source.descriptions, [&](const std::string& line) {
+        ForEachDataLine(source.descriptions, [&](const std::string& line, int at) {
             if (!NamesRegister(CsvField(line, field::kAddress, true), number))
                 return true;
             menu = CsvField(line, field::kMenu, true);
-            wide = HoldsWideValue(line);
             factory = CsvField(line, field::kFactory, true) == "Y";
-            separator = CsvField(line, field::kSeparator, true);
-            found = true;
+            position = at;
             return false;
         });
-        const int row = found ? TableRowOfMenu(source.table, menu) : 0;
+        const int row = position ? TableRowOfMenu(source.table, menu) : 0;
         if (row == 0) {
             data.missingRegister = number;
             data.text.clear();
@@ -129,19 +126,16 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
         }
         const std::string& value = source.table.Cell(column, row);
         data.statusText = source.table.Cell(0, row) + " " + source.table.Cell(1, row);
-        // A number of two registers is written as the two registers it was read from.
-        std::int32_t items = 1;
-        if (const std::optional<std::string> words = wide ? WideDataText(value) : std::nullopt) {
-            data.text += *words;
-            items = 2;
+        // The registers the value stands for, as the row's form reads them.
+        const RowForm form = RowFormOf(source.descriptions, position, context);
+        std::int32_t items = form.registers;
+        if (const std::optional<WireValue> wire = WireText(form, value)) {
+            data.text += wire->text == value ? value + ";" : wire->text;
+            items = wire->registers;
         } else {
-            // One register per value of the text: the values are joined by ';' or ':', or by
-            // the separator the parameter shows them with ("192.168.0.1").
-            const char own = separator.size() == 1 && separator != " " ? separator[0] : ';';
-            data.text += value + ";";
-            for (std::size_t i = 0; i + 1 < value.size(); ++i)
-                if (value[i] == ';' || value[i] == ':' || value[i] == own)
-                    ++items;
+            data.refused.push_back({h, items, menu, value});
+            for (std::int32_t i = 0; i < items; ++i)
+                data.text += "-;";
         }
         h += items;
         data.factory.insert(data.factory.end(), static_cast<std::size_t>(items), factory);
@@ -155,7 +149,7 @@ SingleWriteTexts SingleWriteFailureTexts(const ParameterSourceData& source,
                                          std::int32_t registerNumber, char setLetter,
                                          std::uint16_t sentValue) {
     SingleWriteTexts texts;
-    ForEachDataLine(source.descriptions, [&](const std::string& line) {
+    ForEachDataLine(source.descriptions, [&](const std::string& line, int) {
         if (NamesRegister(CsvField(line, field::kAddress, true), registerNumber))
             texts.menu = CsvField(line, field::kMenu, true);
         return true;

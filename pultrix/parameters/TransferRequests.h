@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pultrix/parameters/ParameterData.h"
+#include "pultrix/parameters/RowFormOf.h"
 
 namespace pultrix {
 
@@ -43,20 +44,30 @@ void AdvanceSet(TransferCursor& cursor);
 // least 1.
 int ImportEndRow(const RequestList& requests);
 
-// What an export request writes: the format values of the parameters its registers belong to,
-// each followed by ';'. `complete` is false when a register has no description line or its
+// What an export request writes: the values of the parameters its registers belong to, each
+// followed by ';': a one-register value as its format value stands, a value of several registers
+// as its registers in order. `complete` is false when a register has no description line or its
 // parameter no table row (`missingRegister` names it, the set offset taken off). The status text
 // names the last parameter taken, as column 0 and column 1 show it. `factory` tells, register by
-// register, whether the register belongs to a factory parameter.
+// register, whether the register belongs to a factory parameter. A format value that holds no
+// register value of its row (an empty or blank one) is not written: `refused` names its row, and
+// its registers carry "-".
+struct RefusedValue {
+    std::int32_t firstRegister = 0;  // from 0, in the request
+    std::int32_t registers = 0;
+    std::string menu;
+    std::string value;  // the format value as the table holds it
+};
 struct ExportData {
     bool complete = false;
     std::string text;
     std::string statusText;
     std::int32_t missingRegister = 0;
     std::vector<bool> factory;
+    std::vector<RefusedValue> refused;
 };
 ExportData ExportDataText(const ParameterSourceData& source, const TransferRequest& request,
-                          char setLetter, std::int32_t setOffset);
+                          char setLetter, std::int32_t setOffset, const FormContext& context = {});
 
 // The texts of the log line of a register the one-at-a-time write gave up: the menu of the
 // register (its reference with the set offset taken off), the shown value of the set and the

@@ -7,8 +7,10 @@
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/NumberText.h"
-#include "pultrix/parameters/HexValue.h"
+#include "pultrix/description/HexText.h"
+#include "pultrix/description/RowCodec.h"
 #include "pultrix/parameters/RowDescription.h"
+#include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/parameters/UnitPar.h"
 
 namespace pultrix {
@@ -104,7 +106,15 @@ void TFormPar::OpenCellEditor(int y) {
     const int position = FindDescriptionPosition(data.descriptions, data.table.Cell(0, row));
     const std::string line =
         position ? data.descriptions.lines[static_cast<std::size_t>(position)] : std::string();
-    const CellEditorKind kind = ChooseCellEditor(line);
+    RowForm form;
+    try {
+        form = RowFormOf(
+            data.descriptions, position,
+            FormContext{editorHost_.PanelType(), editorHost_.Ratings(source).referenceMaximum});
+    } catch (const txt::EConvertError&) {
+        // A description no number can be read from: the commit names it.
+    }
+    const CellEditorKind kind = ChooseCellEditor(line, form);
     if (kind == CellEditorKind::None)
         return;
 
@@ -129,7 +139,7 @@ void TFormPar::OpenCellEditor(int y) {
             : std::string();
     const int entries = txt::TryStrToInt(DescriptionField(line, pf::kKind)).value_or(0);
     const int registers = txt::TryStrToInt(DescriptionField(line, pf::kRegisterCount)).value_or(1);
-    hexNumber_ = kind == CellEditorKind::Number && ShowsHexValue(line);
+    hexNumber_ = kind == CellEditorKind::Number && EntersHex(form);
     editorView_ = ViewOf(grid);
 
     switch (kind) {
@@ -192,7 +202,9 @@ void TFormPar::OpenCellEditor(int y) {
             PAR_ED1.SetFocus();
             break;
         case CellEditorKind::Parts: {
-            const std::string separator = DescriptionField(line, pf::kSeparator);
+            // The separator the value is shown with; hexadecimal digits run together and split
+            // into equal lengths, as between blanks.
+            const std::string& separator = form.separator;
             const std::array<std::string, 4> fields =
                 SplitPartValue(value, registers, separator.empty() ? ' ' : separator[0]);
             const double share = registers == 2 ? 0.5 : registers == 3 ? 0.33 : 0.25;
@@ -218,6 +230,7 @@ void TFormPar::ShowParameterRange() {
     const int position = FindDescriptionPosition(data.descriptions, data.table.Cell(0, grid.Row()));
     RangeInputs in;
     in.data = &data;
+    in.position = position;
     in.line = position ? data.descriptions.lines[static_cast<std::size_t>(position)] : "";
     in.setColumn = EditedSetColumn(in.line, grid.Col());
     const SourceRatings ratings = editorHost_.Ratings(source);

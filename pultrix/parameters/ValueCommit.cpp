@@ -7,11 +7,10 @@
 #include "platform/text/NumberText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
-#include "pultrix/parameters/HeldNumber.h"
-#include "pultrix/parameters/HexValue.h"
+#include "pultrix/description/RowCodec.h"
 #include "pultrix/parameters/RowDescription.h"
+#include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/parameters/StoreGridValue.h"
-#include "pultrix/parameters/WideValue.h"
 
 namespace pultrix {
 
@@ -22,11 +21,9 @@ namespace pf = parameter_field;
 constexpr int kChainName = 27;
 constexpr int kChainPosition = 28;
 constexpr int kChainFactor = 29;
-constexpr std::int64_t kLowestRegisterValue = -32768;
-constexpr std::int64_t kHighestRegisterValue = 65535;
 
 // Raised by a check that refuses the commit; the message says why.
-using Refusal = CommitRefusal;
+using Refusal = RowRefusal;
 
 CommitResult Refused(std::string message) {
     CommitResult result;
@@ -39,16 +36,11 @@ std::string Field(const std::string& line, int n) {
     return DescriptionField(line, n);
 }
 
-void CheckRegisterRange(std::int64_t raw, const std::string& menu) {
-    if (raw < kLowestRegisterValue || raw > kHighestRegisterValue)
-        throw Refusal{"The register value " + txt::IntToStr(raw) + " of " + menu +
-                      " does not fit a register"};
-}
-
 // The row, set column, description line and register reference the commits share.
 struct Target {
     int row = 0;
     int column = 4;
+    int position = 0;
     std::string line;
     std::int32_t reference = 0;
 };
@@ -57,6 +49,7 @@ Target Locate(const CommitInputs& in, int position) {
     Target t;
     t.row = in.row;
     t.column = std::clamp(in.column, 4, 7);
+    t.position = position;
     t.line = in.data->descriptions.lines.size() > static_cast<std::size_t>(position) && position > 0
                  ? in.data->descriptions.lines[static_cast<std::size_t>(position)]
                  : std::string();
@@ -75,9 +68,27 @@ Target Locate(const CommitInputs& in, int position) {
     return t;
 }
 
-// Saves the cell's old texts in the write and writes the new ones.
-void WriteCell(const CommitInputs& in, const Target& t, CommitResult& result,
+FormContext ContextOf(const CommitInputs& in) {
+    return {in.panelType, in.referenceMaximum};
+}
+
+// The form of the row whose data line is at `position`; a description no number can be read
+// from refuses the commit.
+RowForm FormAt(const CommitInputs& in, int position) {
+    try {
+        return RowFormOf(in.data->descriptions, position, ContextOf(in));
+    } catch (const txt::EConvertError& error) {
+        throw Refusal{error.what()};
+    }
+}
+
+// Saves the cell's old texts in the write and writes the new ones; the write carries what the
+// drive gets for the format value.
+void WriteCell(const CommitInputs& in, const Target& t, const RowForm& form, CommitResult& result,
                const std::string& shown, const std::string& raw) {
+    const std::optional<WireValue> wire = WireText(form, raw);
+    if (!wire)
+        throw Refusal{"The value \"" + raw + "\" of " + form.menu + " is no register value"};
     ParameterTable& table = in.data->table;
     CommittedWrite& write = result.write;
     write.oldValue = table.Cell(t.column + 4, t.row);
@@ -86,7 +97,8 @@ void WriteCell(const CommitInputs& in, const Target& t, CommitResult& result,
     write.setColumn = t.column;
     write.reference = t.reference;
     write.menu = Field(t.line, pf::kMenu);
-    write.value = raw;
+    write.value = wire->text;
+    write.registers = wire->registers;
     table.SetCell(t.column + 4, t.row, raw);
     table.SetCell(t.column, t.row, shown);
     result.status = CommitStatus::Committed;
@@ -110,14 +122,20 @@ txt::ExactDecimal ExactOf(const std::string& text, const char* what) {
     return *value;
 }
 
-HeldNumberContext ContextOf(const CommitInputs& in) {
-    return {in.panelType, in.referenceMaximum};
+// What a number held in a row reads as: the registers' shown text and format value.
+struct HeldValue {
+    SteppedValue stepped;
+    RowReading reading;
+};
+
+HeldValue Hold(const RowForm& form, const SteppedValue& stepped, const std::string& entry) {
+    return {stepped, ReadRow(form, HeldRegisters(form, stepped, entry))};
 }
 
 // One linked parameter offered a lower limit: its menu, and the value as its own row holds it.
 struct ChainOffer {
     std::string menu;
-    HeldNumber held;
+    HeldValue held;
 };
 
 // The linked parameters whose limit follows the edited value, each offered the value of the
@@ -125,39 +143,41 @@ struct ChainOffer {
 // its own register form, so that it shows what its format value holds. A member whose offer
 // would not lower it is not checked: its register keeps what it holds.
 std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const Target& t,
-                                    const SteppedNumber& edited) {
+                                    const SteppedValue& edited) {
     const std::string& line = t.line;
     std::vector<ChainOffer> offers;
     const std::string key = Field(line, kChainName);
     if (IsBlankField(key))
         return offers;
-    const std::int32_t start = WholeNumberField(line, kChainPosition, 0, "chain position");
+    const std::optional<std::int32_t> start = txt::TryStrToInt(Field(line, kChainPosition));
+    if (!start && !IsBlankField(Field(line, kChainPosition)))
+        throw Refusal{"The chain position \"" + Field(line, kChainPosition) +
+                      "\" is no whole number"};
     const ParameterDescriptions& descriptions = in.data->descriptions;
     const ParameterTable& table = in.data->table;
-    const HeldNumberContext context = ContextOf(in);
-    SteppedNumber previous = edited;
+    SteppedValue previous = edited;
     for (int n = 1;; ++n) {
-        std::optional<SteppedNumber> last;
+        std::optional<SteppedValue> last;
         for (int row = 1; row <= descriptions.ParameterCount(); ++row) {
             const std::string& member = descriptions.DataLine(row);
             if (Field(member, kChainName) != key ||
-                txt::TryStrToInt(Field(member, kChainPosition)) != start + n)
+                txt::TryStrToInt(Field(member, kChainPosition)) != start.value_or(0) + n)
                 continue;
             const std::string menu = Field(member, pf::kMenu);
+            const RowForm form = FormAt(in, 2 * row - 1);
             const std::optional<txt::ExactDecimal> value =
                 txt::ExactProduct(txt::ExactDecimalOf(previous.onStep),
                                   ExactOf(Field(member, kChainFactor), "chain factor"));
             if (!value)
                 throw Refusal{"The linked value of " + menu + " is out of range"};
-            const SteppedNumber stepped = StepNumber(context, member, *value, previous.scale);
+            const SteppedValue stepped = StepValue(form, *value, previous.scale);
             last = stepped;
             const int tableRow = table.FindMenuRow(menu);
             const std::optional<double> current =
                 tableRow ? txt::TryStrToFloat(table.Cell(t.column, tableRow)) : std::nullopt;
             if (!current || !(stepped.number < *current))
                 continue;
-            offers.push_back(
-                {menu, HoldNumber(context, member, stepped, txt::FloatToStr(stepped.number))});
+            offers.push_back({menu, Hold(form, stepped, txt::FloatToStr(stepped.number))});
         }
         if (!last)
             return offers;
@@ -166,10 +186,12 @@ std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const Target& t,
 }
 
 // The pole count of a motor whose frequency or speed changed: the largest even count whose
-// synchronous speed is not below the rated speed; nothing when none passes.
+// synchronous speed is not below the rated speed, held in the pole count's own row; nothing when
+// none passes.
 struct PoleUpdate {
     std::string menuCell;
     int poles = 0;
+    RowReading reading;
 };
 
 std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
@@ -193,11 +215,11 @@ std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
     std::optional<std::int32_t> n;
     valueOf("Gen_Poles_Freq", f);
     valueOf("Gen_Poles_Speed", n);
-    std::string polesCell;
+    int polesRow = 0;
     for (int row = 1; row <= descriptions.ParameterCount(); ++row)
         if (Field(descriptions.DataLine(row), pf::kTypeName) == "Poles")
-            polesCell = table.Cell(0, row);
-    if (!f || !n || polesCell.empty())
+            polesRow = row;
+    if (!f || !n || polesRow == 0 || table.Cell(0, polesRow).empty())
         return std::nullopt;
     int poles = 0;
     for (int p = 2; p <= 144; p += 2)
@@ -205,46 +227,39 @@ std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
             poles = p;
     if (poles == 0)
         return std::nullopt;  // no count passes: the table keeps its value
-    return PoleUpdate{polesCell, poles};
+    const RowForm form = FormAt(in, 2 * polesRow - 1);
+    const SteppedValue stepped = StepValue(form, txt::ExactDecimalOf(poles), 1);
+    return PoleUpdate{table.Cell(0, polesRow), poles,
+                      Hold(form, stepped, std::to_string(poles)).reading};
 }
 
 CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
                           const std::string& minText, const std::string& maxText) {
     const Target t = Locate(in, 2 * in.row - 1);
-    std::int32_t gain = WholeNumberField(t.line, pf::kGain, 1, "gain");
-    if (gain == 0)
-        gain = 1;
-    const std::int32_t decimals = ShownDecimals(t.line);
+    const RowForm form = FormAt(in, t.position);
     CommitResult result;
-    // The entry as its digits (for the raw value) and as a number (for the range).
-    txt::ExactDecimal value;
+    // The entry as its digits (for the registers) and as a number (for the range).
     double number = 0;
-    if (ShowsHexValue(t.line)) {
-        // The table shows this register in hexadecimal: it is read back so, unscaled.
-        const std::optional<std::int32_t> hexNumber = HexRegisterValue(entry);
-        if (!hexNumber)
-            throw Refusal{"\"" + entry + "\" is no hexadecimal register value"};
+    if (EntersHex(form)) {
         result.editorText = entry;
-        value = txt::ExactDecimalOf(*hexNumber);
-        number = *hexNumber;
     } else {
         try {
-            result.editorText = FixedDecimalText(entry, static_cast<std::int16_t>(decimals));
+            result.editorText = FixedDecimalText(entry, EntryDecimals(form));
         } catch (const txt::EConvertError&) {
             throw Refusal{"\"" + entry + "\" is no number"};
         }
         number = NumberOf(result.editorText, "entry");
-        value = ExactOf(result.editorText, "entry");
     }
+    const txt::ExactDecimal value = EntryValue(form, result.editorText);
+    if (EntersHex(form))
+        number = static_cast<double>(value.digits);
     const double minimum = NumberOf(minText, "minimum");
     const double maximum = NumberOf(maxText, "maximum");
     if (number < minimum || number > maximum) {
         result.status = CommitStatus::Dropped;
         return result;
     }
-    const HeldNumberContext context = ContextOf(in);
-    const HeldNumber held =
-        HoldNumber(context, t.line, StepNumber(context, t.line, value, 1), result.editorText);
+    const HeldValue held = Hold(form, StepValue(form, value, 1), result.editorText);
     // Values that follow the edited one change only the table; a value the drive gets at once
     // leaves them as the drive holds them, so that the connected unit's table shows the drive.
     std::vector<ChainOffer> offers;
@@ -253,26 +268,20 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
         offers = ChainOffers(in, t, held.stepped);
         const std::string kind = Field(t.line, pf::kTypeName);
         if (kind == "Gen_Poles_Freq" || kind == "Gen_Poles_Speed")
-            poles = PoleCount(in, t, held.shownText);
+            poles = PoleCount(in, t, held.reading.shown);
     }
 
     // Every input is checked: from here on the table changes.
     ParameterTable& table = in.data->table;
     for (const ChainOffer& offer : offers)
         StoreGridValue(table, ParameterTable::MenuCellText(offer.menu), t.column,
-                       offer.held.stepped.number, static_cast<std::int32_t>(offer.held.stored),
-                       true, offer.held.shownText);
-    WriteCell(in, t, result, held.shownText, txt::IntToStr(held.stored));
+                       offer.held.stepped.number, offer.held.reading.format, true,
+                       offer.held.reading.shown);
+    WriteCell(in, t, form, result, held.reading.shown, held.reading.format);
     if (poles)
-        StoreGridValue(table, poles->menuCell, t.column, poles->poles,
-                       static_cast<std::int32_t>(poles->poles) * gain, false);
-    result.write.registers = 1;
-    if (HoldsWideValue(t.line)) {
-        // The table holds the one number; the drive gets its two registers, high word first.
-        result.write.registers = 2;
-        result.write.value = WideDataText(result.write.value).value_or(result.write.value);
-    }
-    result.gain = gain;
+        StoreGridValue(table, poles->menuCell, t.column, poles->poles, poles->reading.format, false,
+                       poles->reading.shown);
+    result.gain = form.gain;
     return result;
 }
 
@@ -285,6 +294,7 @@ CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount,
     if (found == 0)
         throw Refusal{"No description carries the menu number " + in.data->table.Cell(0, in.row)};
     const Target t = Locate(in, found);
+    const RowForm form = FormAt(in, found);
     std::int32_t base = 0;
     try {
         base = NumberFromText(Field(t.line, pf::kMinimum));
@@ -296,67 +306,37 @@ CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount,
         value = Field(t.line, pf::kFormat) == "E" ? 34815 - itemIndex : itemIndex - 1;
     if (Field(t.line, pf::kListShift) == "Y" && itemIndex == 0)
         value += 1;
-    CheckRegisterRange(value, Field(t.line, pf::kMenu));
+    ChoiceRegister(form, value);
 
     CommitResult result;
     const ParameterTable& table = in.data->table;
     if (position == 0) {
-        WriteCell(in, t, result, itemText, txt::IntToStr(value));
-        result.write.registers = 1;
+        WriteCell(in, t, form, result, itemText, txt::IntToStr(value));
         return result;
     }
     // One character per element in the shown column, one number per element followed by ':'
-    // in the format column.
+    // in the format column, both from the last register to the first.
     std::string shown = table.Cell(t.column, t.row);
     if (position < 1 || position > positions || position > static_cast<int>(shown.size()))
         throw Refusal{"Element " + std::to_string(position) + " is not one of the value's " +
                       std::to_string(shown.size()) + " elements"};
-    std::vector<std::string> numbers;
-    const std::string& rawText = table.Cell(t.column + 4, t.row);
-    std::string item;
-    for (char ch : rawText) {
-        if (ch == ':' || ch == ';') {
-            numbers.push_back(item);
-            item.clear();
-        } else {
-            item += ch;
-        }
-    }
-    if (!item.empty())
-        numbers.push_back(item);
+    std::vector<std::string> numbers = ElementTexts(table.Cell(t.column + 4, t.row));
     numbers.resize(std::max(numbers.size(), shown.size()), "0");
-    const std::size_t elements = shown.size();
     shown.replace(static_cast<std::size_t>(position - 1), 1, itemText);
     numbers[static_cast<std::size_t>(position - 1)] = txt::IntToStr(value);
     std::string raw;
     for (const std::string& number : numbers)
         raw += number + ":";
-    WriteCell(in, t, result, shown, raw);
-    result.write.registers = static_cast<int>(elements);
+    WriteCell(in, t, form, result, shown, raw);
     return result;
 }
 
 CommitResult PartCommit(const CommitInputs& in, const std::vector<std::string>& parts) {
     const Target t = Locate(in, 2 * in.row - 1);
-    for (const std::string& part : parts) {
-        const std::optional<std::int32_t> number = txt::TryStrToInt(part);
-        if (!number || *number < 0 || *number > 65535)
-            throw Refusal{"\"" + part + "\" is no whole number from 0 to 65535"};
-    }
-    std::string text;
-    if (Field(t.line, pf::kFormat) == "T") {
-        for (std::size_t i = 0; i < parts.size() && i < 3; ++i)
-            text += (i ? ":" : "") + parts[i];
-    } else {
-        const std::string separator = Field(t.line, pf::kSeparator).substr(0, 1);
-        for (std::size_t i = 0; i < parts.size() && i < 3; ++i)
-            text += parts[i] + separator;
-        if (parts.size() == 4)
-            text += parts[3];
-    }
+    const RowForm form = FormAt(in, t.position);
+    const RowReading reading = ReadRow(form, PartRegisters(form, parts));
     CommitResult result;
-    WriteCell(in, t, result, text, text);
-    result.write.registers = static_cast<int>(std::min<std::size_t>(parts.size(), 4));
+    WriteCell(in, t, form, result, reading.shown, reading.format);
     return result;
 }
 

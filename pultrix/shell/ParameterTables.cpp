@@ -35,13 +35,18 @@ void PultrixProgram::BuildParameterTable(ParameterSource source, bool build) {
     inputs.ratedCurrent = connected ? unit.RatedCurrent : file.ratedCurrent;
     inputs.ratedPower = connected ? unit.RatedPower : file.ratedPower;
     inputs.panelType = FormMain.Sequencer.Panels()[1].PanelType;
+    inputs.referenceMaximum =
+        connected ? FormMain.Sequencer.Panels()[1].ReferenceMaximum : file.referenceMaximum;
     inputs.fileDeviceType = file.deviceType;
     inputs.fileSoftwareVersion = file.softwareVersion;
     inputs.tripTexts = connected ? &Records.trips.Unit(1) : &FileTrips.file;
     inputs.otherStatusTexts = connected ? &Parameters.file.statusTexts.entries
                                         : &Parameters.connected.statusTexts.entries;
     ParameterSourceData& data = Parameters.For(source);
-    BuildParameterGrid(data, source, build, inputs);
+    // Defaults the registers cannot hold, and descriptions no number can be read from, are named
+    // in the communication log; their values stay empty.
+    for (const std::string& refusal : BuildParameterGrid(data, source, build, inputs))
+        FormMain.Sequencer.AddLogLine(refusal);
     FormPar.ShowTable(source, data.table);
 }
 

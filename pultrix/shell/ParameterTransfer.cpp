@@ -56,12 +56,19 @@ void ParameterTransfer::StoreImportedBlock(std::span<const std::int32_t> registe
 
 comm::ExportText ParameterTransfer::ExportDataText(const comm::TransferStep& request,
                                                    char setLetter, std::int32_t setOffset) {
+    const bool file = view_.CheckedSource() == SourceChoice::File;
+    const FormContext context{
+        sequencer_.Panels()[1].PanelType,
+        file ? data_.fileIdentity.referenceMaximum : sequencer_.Panels()[1].ReferenceMaximum};
     const ExportData data = pultrix::ExportDataText(
         Shown(), TransferRequest{request.reference, request.registers, request.menu}, setLetter,
-        setOffset);
+        setOffset, context);
     if (data.complete)
         view_.ShowTransferStatus(data.statusText);
-    comm::ExportText text{data.complete, data.text, data.missingRegister, data.factory};
+    comm::ExportText text{data.complete, data.text, data.missingRegister, data.factory, {}};
+    for (const RefusedValue& refused : data.refused)
+        text.refused.push_back(
+            {refused.firstRegister, refused.registers, refused.menu, refused.value});
     if (IncludeFactoryRows())
         text.passed.assign(text.passed.size(), false);
     return text;

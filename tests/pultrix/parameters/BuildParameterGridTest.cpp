@@ -88,7 +88,9 @@ TEST(BuildParameterGridTest, NumbersTakeTheirDefaultsTimesTheGain) {
     EXPECT_EQ(grid.Row(3, 3, 8), "||||||");
     EXPECT_EQ(grid.Cell(8, 4), "0:0:0");
     EXPECT_EQ(grid.Cell(11, 4), "0:0:0");
-    EXPECT_EQ(grid.Cell(3, 5), "45,5");
+    // The rated current as the row's register holds it.
+    EXPECT_EQ(grid.Cell(3, 5), "45");
+    EXPECT_EQ(grid.Cell(4, 5), "45");
     EXPECT_EQ(grid.Cell(8, 5), "45");
 }
 
@@ -182,8 +184,9 @@ TEST(BuildParameterGridTest, AnEmptyDescriptionGivesTheTitleRowAlone) {
 }
 
 // A new table's register values: every default on the gain's step gives exactly that step and
-// one with a place more than the gain takes is truncated toward zero; the file's high range
-// takes x 0,01 + 32768 above 30000, an "SLQ" panel + 32768.
+// one with a place more than the gain takes is truncated toward zero; a negative one is held in
+// two's complement; the high range holds values up to 32768 as they are and larger ones as
+// x 0,01 + 32768, on an "SLQ" panel 1 to 32767 + 32768. The table shows what the registers hold.
 struct DefaultSweep {
     const char* gain;
     int decimals;
@@ -201,7 +204,6 @@ class DefaultStepsTest : public ::testing::TestWithParam<DefaultSweep> {};
 
 TEST_P(DefaultStepsTest, EveryDefaultStepGivesItsRegisterValue) {
     const DefaultSweep& s = GetParam();
-    const bool file = s.source == ParameterSource::File;
     std::vector<std::string> lines;
     for (std::int64_t n = s.first; n <= s.last; ++n) {
         lines.push_back(DataLine({{field::kMenu, "1." + std::to_string(n - s.first)},
@@ -217,14 +219,20 @@ TEST_P(DefaultStepsTest, EveryDefaultStepGivesItsRegisterValue) {
     grid.Build(s.source);
     for (std::int64_t n = s.first; n <= s.last; ++n) {
         const int row = static_cast<int>(n - s.first) + 1;
-        std::int64_t raw = n / s.stepsPerRaw;  // truncated toward zero
-        if (s.highRangePanel && !file && std::string(s.highRangePanel) == "SLQ")
-            raw += 32768;
-        if (s.highRangePanel && file && raw > 30000)
-            raw = raw / 100 + 32768;
-        ASSERT_EQ(grid.Cell(3, row), testing::StepText(n, s.decimals));
-        ASSERT_EQ(grid.Cell(8, row), std::to_string(raw)) << grid.Cell(3, row);
-        ASSERT_EQ(grid.Cell(11, row), std::to_string(raw)) << grid.Cell(3, row);
+        const std::int64_t raw = n / s.stepsPerRaw;  // truncated toward zero
+        std::int64_t reg = raw < 0 ? raw + 65536 : raw;
+        std::int64_t held = raw * s.stepsPerRaw;  // what the register reads as, in steps of n
+        if (s.highRangePanel && std::string(s.highRangePanel) == "SLQ") {
+            reg = raw >= 1 && raw < 32768 ? raw + 32768 : raw;
+        } else if (s.highRangePanel && raw > 32768) {
+            reg = raw / 100 + 32768;
+            held = raw / 100 * 100 * s.stepsPerRaw;
+        }
+        const std::string text = testing::StepText(n, s.decimals);
+        ASSERT_EQ(grid.Cell(3, row), testing::StepText(held, s.decimals)) << text;
+        ASSERT_EQ(grid.Cell(4, row), grid.Cell(3, row)) << text;
+        ASSERT_EQ(grid.Cell(8, row), std::to_string(reg)) << text;
+        ASSERT_EQ(grid.Cell(11, row), std::to_string(reg)) << text;
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include <map>
 
+#include "pultrix/description/HexText.h"
 #include "pultrix/parameters/CellEditors.h"
-#include "pultrix/parameters/HexValue.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
 #include "tests/pultrix/parameters/StepText.h"
 

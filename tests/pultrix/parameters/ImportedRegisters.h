@@ -21,7 +21,8 @@ struct ImportedValue {
 inline ImportedValue ImportRegisters(const std::string& dataLine,
                                      const std::vector<std::int32_t>& registers,
                                      const std::string& panelType = "INV",
-                                     const std::string& referenceMaximum = "1000") {
+                                     const std::string& referenceMaximum = "1000",
+                                     const std::string& textLine = "*English;Value") {
     class NoWindows : public ParameterBlockHost {
         void ShowStatusText(const std::string&) override {}
         std::string SizeTypeText(const std::string&) override { return ""; }
@@ -30,7 +31,7 @@ inline ImportedValue ImportRegisters(const std::string& dataLine,
         void PresentPowerModules(std::int32_t) override {}
     } windows;
     ParameterDescriptions descriptions;
-    descriptions.lines = {"[PARAMETER SETS]", dataLine, "*English;Value"};
+    descriptions.lines = {"[PARAMETER SETS]", dataLine, textLine};
     ParameterTable table;
     table.SetRowCount(2);
     const std::vector<std::string> trips;

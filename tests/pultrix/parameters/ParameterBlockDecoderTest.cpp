@@ -366,14 +366,17 @@ TEST_F(DecoderTest, WidePairsCombineWithoutFailing) {
         const char* type;
         std::vector<std::int32_t> registers;
         const char* value;
+        const char* format;
     } cases[] = {
-        {"H", {0x1234, 0x0001}, "305397761"},   // the registers, not their hexadecimal texts
-        {"H", {0xCA00, 0x0000}, "-905969664"},  // a signed 32-bit number
-        {"H", {0x0012, 0x00FF}, "1179903"},
+        // The registers, not their hexadecimal texts.
+        {"H", {0x1234, 0x0001}, "305397761", "305397761"},
+        {"H", {0xCA00, 0x0000}, "-905969664", "-905969664"},  // a signed 32-bit number
+        {"H", {0x0012, 0x00FF}, "1179903", "1179903"},
         // An exponent word for 10000000000, more than a 32-bit integer holds, times 65536 in
-        // 32 bits.
-        {"E", {0xBBE8, 0x0000}, "-469762048"},
-        {"S_Int", {65526, 3}, "-655357"},  // -10 * 65536 + 3
+        // 32 bits. That number's two words are other registers: the format value keeps the two
+        // read, so that an export writes them back.
+        {"E", {0xBBE8, 0x0000}, "-469762048", "48104:0"},
+        {"S_Int", {65526, 3}, "-655357", "-655357"},  // -10 * 65536 + 3
     };
     for (const auto& c : cases) {
         descriptions.lines.resize(1);
@@ -389,7 +392,7 @@ TEST_F(DecoderTest, WidePairsCombineWithoutFailing) {
             "Serial number");
         Decode(c.registers, "210");
         EXPECT_EQ(table.Cell(4, 1), c.value) << c.type;
-        EXPECT_EQ(table.Cell(8, 1), c.value) << c.type;
+        EXPECT_EQ(table.Cell(8, 1), c.format) << c.type;
     }
 }
 

@@ -30,8 +30,10 @@ class ParameterWindowTest : public ::testing::Test {
                "*English;Current");
         AddRow({{1, "40102"}, {3, "3"}, {6, "0"}}, "Keyboard",
                "*English;Source;Remote;Keyboard;Com");
-        AddRow({{1, "40103"}, {3, "0"}, {20, "T"}}, "1:02:03", "*English;Time");
-        AddRow({{1, "40104"}, {3, "0"}, {24, "."}, {25, "4"}}, "192.168.0.1", "*English;Address");
+        AddRow({{1, "40103"}, {3, "0"}, {8, "0:00:00"}, {20, "T"}, {25, "3"}}, "1:02:03",
+               "*English;Time");
+        AddRow({{1, "40104"}, {3, "0"}, {8, "0.0.0.0"}, {24, "."}, {25, "4"}}, "192.168.0.1",
+               "*English;Address");
         AddRow({{1, "40105"}, {3, "0"}, {4, "0"}}, "7", "*English;Counter");
         window.ShowTable(ParameterSource::Connected, Table());
         window.PAR_RB_Conn.SetEnabled(true);

@@ -61,10 +61,11 @@ TEST_F(ValueCommitTest, NumberEntryBecomesRawAndShownText) {
     };
     const std::string exponent2500 = std::to_string(FloatToRegister(2500) & 0xFFFF);
     const std::vector<Case> cases = {
-        {{{21, "2"}}, "100", "0", "100", "100,00", "100,00", "100"},
+        // Without a gain the register is shown as it stands: no decimals.
+        {{{21, "2"}}, "100", "0", "100", "100,00", "100", "100"},
         {{{12, "10"}, {21, "2"}}, "1,239", "0", "100", "1,23", "1,20", "12"},
         {{{12, "10"}, {20, "E"}}, "2500", "0", "5000", "2500", "2500", exponent2500},
-        {{{20, "S_Int"}}, "-1", "-10", "10", "-1", "-1", "65535"},
+        {{{12, "1"}, {20, "S_Int"}}, "-1", "-10", "10", "-1", "-1", "65535"},
         // The product in extended precision: as doubles these truncate to 32, 434 and 81.
         {{{12, "10"}, {21, "1"}}, "3,3", "0", "100", "3,3", "3,3", "33"},
         {{{12, "100"}, {21, "2"}}, "4,35", "0", "100", "4,35", "4,35", "435"},
@@ -72,8 +73,8 @@ TEST_F(ValueCommitTest, NumberEntryBecomesRawAndShownText) {
         // The high range holds values up to 32768 as they are, larger ones in hundreds.
         {{{12, "100"}, {17, "Y"}}, "50", "0", "100", "50", "50", "5000"},
         {{{12, "1"}, {17, "Y"}}, "40000", "0", "65000", "40000", "40000", "33168"},
-        {{{19, "Ref%"}}, "50", "0", "100", "50", "50", "500"},  // of the maximum 1000
-        {{{12, "0"}}, "7", "0", "10", "7", "7", "7"},           // a gain of 0 counts as 1
+        {{{12, "1"}, {19, "Ref%"}}, "50", "0", "100", "50", "50", "500"},  // of the maximum 1000
+        {{{12, "0"}}, "7", "0", "10", "7", "7", "7"},  // a gain of 0 counts as 1
         {{{12, " "}}, "7", "0", "10", "7", "7", "7"},
         // On the gain step; a signed register holds it in two's complement.
         {{{12, "1"}, {21, "1"}}, "-12,5", "-20", "0", "-12,5", "-12,0", "65524"},
@@ -145,13 +146,14 @@ TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
         {{{21, "2"}}, "100,01", "0", "100", "1000", CommitStatus::Dropped},
         {{}, "-1", "0", "100", "1000", CommitStatus::Dropped},
         {{{12, "x"}}, "1", "0", "100", "1000", CommitStatus::Refused},
-        {{{21, "two"}}, "1", "0", "100", "1000", CommitStatus::Refused},
+        {{{12, "1"}, {21, "two"}}, "1", "0", "100", "1000", CommitStatus::Refused},
         {{}, "1", "0", "-", "1000", CommitStatus::Refused},
-        {{{19, "Ref%"}}, "50", "0", "100", "-", CommitStatus::Refused},
-        {{{19, "Ref%"}}, "50", "0", "100", "0", CommitStatus::Refused},
+        {{{12, "1"}, {19, "Ref%"}}, "50", "0", "100", "-", CommitStatus::Refused},
+        {{{12, "1"}, {19, "Ref%"}}, "50", "0", "100", "0", CommitStatus::Refused},
         {{{12, "1000"}}, "100", "0", "100", "1000", CommitStatus::Refused},  // 100000
-        {{{20, "S_Int"}}, "-40000", "-50000", "0", "1000", CommitStatus::Refused},
-        {{{20, "E"}}, "-5", "-10", "0", "1000", CommitStatus::Refused},  // no exponent form
+        {{{12, "1"}, {20, "S_Int"}}, "-40000", "-50000", "0", "1000", CommitStatus::Refused},
+        // Below the smallest number the exponent form holds.
+        {{{12, "1"}, {20, "E"}, {21, "8"}}, "0,00000001", "0", "1", "1000", CommitStatus::Refused},
     };
     for (const Case& c : cases) {
         data = {};
@@ -317,24 +319,33 @@ TEST_F(ValueCommitTest, MultiElementChoiceReplacesOneElement) {
     EXPECT_EQ(Cell(4, row), "AXC");
     EXPECT_EQ(Cell(8, row), "1:7:3:");
     EXPECT_EQ(result.write.registers, 3);
-    EXPECT_EQ(result.write.value, "1:7:3:");
+    // The drive gets the registers in their order: the format value holds them last first.
+    EXPECT_EQ(result.write.value, "3;7;1;");
     for (int position : {0 - 1, 4})
         EXPECT_EQ(CommitListChoice(At(row), 1, 3, "Y", position, 3).status, CommitStatus::Refused);
     EXPECT_EQ(Cell(4, row), "AXC");
 }
 
 TEST_F(ValueCommitTest, PartValuesJoinTheirFields) {
+    // The table shows the parts as the import shows their registers; the drive gets the
+    // registers, as the format value stands where the wire reads it so.
     struct Case {
         std::map<int, std::string> fields;
         std::vector<std::string> parts;
         std::string text;
+        std::string written;
         int registers;
     };
     const std::vector<Case> cases = {
-        {{{20, "T"}}, {"1", "23", "45"}, "1:23:45", 3},
-        {{{24, "."}, {25, "4"}}, {"192", "168", "0", "1"}, "192.168.0.1", 4},
-        {{{24, "."}, {25, "3"}}, {"192", "168", "0"}, "192.168.0.", 3},
-        {{{24, "-"}, {25, "2"}}, {"12", "34"}, "12-34-", 2},
+        {{{8, "0:00:00"}, {20, "T"}, {25, "3"}}, {"1", "23", "45"}, "1:23:45", "1:23:45", 3},
+        {{{8, "0.0.0.0"}, {24, "."}, {25, "4"}},
+         {"192", "168", "0", "1"},
+         "192.168.0.1",
+         "192.168.0.1",
+         4},
+        {{{24, "."}, {25, "3"}}, {"192", "168", "0"}, "192.168.00", "192.168.00", 3},
+        {{{24, "-"}, {25, "2"}}, {"12", "34"}, "12-34", "12;34;", 2},
+        {{{24, " "}, {25, "2"}}, {"1340", "5"}, "1340 05", "1340 05", 2},
     };
     for (const Case& c : cases) {
         data = {};
@@ -343,7 +354,7 @@ TEST_F(ValueCommitTest, PartValuesJoinTheirFields) {
         ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
         EXPECT_EQ(Cell(5, row), c.text);
         EXPECT_EQ(Cell(9, row), c.text);
-        EXPECT_EQ(result.write.value, c.text);
+        EXPECT_EQ(result.write.value, c.written);
         EXPECT_EQ(result.write.registers, c.registers);
         EXPECT_EQ(result.write.reference, 40101 + 250);
     }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "pultrix/description/RowCodec.h"
+#include "pultrix/description/WideWords.h"
+#include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/parameters/TransferRequests.h"
-#include "pultrix/parameters/WideValue.h"
 #include "tests/pultrix/parameters/ImportedRegisters.h"
 #include "tests/pultrix/parameters/TypingWindow.h"
 
@@ -34,9 +36,12 @@ TEST(WideValueTest, SplitsIntoTheWordsTheImportCombines) {
         EXPECT_EQ(words.low, c.low) << c.value;
         EXPECT_EQ(CombineWideWords(words.high, words.low), c.value) << c.value;
     }
-    EXPECT_EQ(WideDataText("123456"), "1;57920;");
-    EXPECT_EQ(WideDataText("12:30"), std::nullopt);
-    EXPECT_EQ(WideDataText(""), std::nullopt);
+    // What the export and the on-line write send for a wide format value: its two registers.
+    const RowForm wide =
+        RowFormOfLine("40020;2.01;1;0;2;2;;;;;;;1;h;;;;;;;;;;;2;N", "*English;Hours", {});
+    EXPECT_EQ(WireText(wide, "123456")->text, "1;57920;");
+    EXPECT_EQ(WireText(wide, "12:30")->text, "12:30");  // two items: the registers as they stand
+    EXPECT_EQ(WireText(wide, ""), std::nullopt);
 }
 
 // A wide two-register number at 40020, a two-register number without the wide mark at 40022
@@ -68,10 +73,14 @@ TEST(WideValueTest, ExportWritesAWideNumberAsItsTwoRegisters) {
     data = ExportDataText(source, {40020, 5, "2.01"}, 0, 0);
     EXPECT_TRUE(data.complete);
     EXPECT_EQ(data.text, "1;57920;12:30;7;");
-    // A wide row whose value is no number is passed on as it stands (and fails as before).
+    // A wide row whose value is no number is not written: the export names it.
     data = ExportDataText(WideSource("x"), {40020, 2, "2.01"}, 0, 0);
-    EXPECT_FALSE(data.complete);
-    EXPECT_EQ(data.missingRegister, 40021);
+    EXPECT_TRUE(data.complete);
+    EXPECT_EQ(data.text, "-;-;");
+    ASSERT_EQ(data.refused.size(), 1u);
+    EXPECT_EQ(data.refused[0].menu, "2.01");
+    EXPECT_EQ(data.refused[0].value, "x");
+    EXPECT_EQ(data.refused[0].registers, 2);
 }
 
 // A number in two registers is shown as the one 32-bit number the registers hold, whatever the

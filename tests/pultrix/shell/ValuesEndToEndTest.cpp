@@ -8,30 +8,14 @@
 #include <algorithm>
 #include <map>
 
-#include "ActivatedDriveFixture.h"
+#include "DriveValuesFixture.h"
 
 namespace {
 
-using drivesim::Table;
-
-class ValuesEndToEnd : public shelltest::ActivatedDriveFixture {
+class ValuesEndToEnd : public shelltest::DriveValuesFixture {
   protected:
     std::string DriveFolder() const override { return "values"; }
 
-    // The drive's holding registers by reference, set A's unless an offset is added.
-    std::uint16_t Holding(int reference) {
-        std::uint16_t value = 0;
-        server->WithMap([&](drivesim::RegisterMap& map) {
-            value =
-                map.Value(Table::HoldingRegisters, static_cast<std::uint16_t>(reference - 40001));
-        });
-        return value;
-    }
-    void SetHolding(int reference, std::uint16_t value) {
-        server->WithMap([&](drivesim::RegisterMap& map) {
-            map.Set(Table::HoldingRegisters, static_cast<std::uint16_t>(reference - 40001), value);
-        });
-    }
     // The registers these tests look at, in every set.
     std::map<int, std::uint16_t> Registers() {
         std::map<int, std::uint16_t> registers;
@@ -42,34 +26,8 @@ class ValuesEndToEnd : public shelltest::ActivatedDriveFixture {
         return registers;
     }
 
-    pultrix::TFormPar& Par() { return program->FormPar; }
-    const comm::Sequencer& Sequencer() { return program->FormMain.Sequencer; }
-    int RowOf(const std::string& menu) {
-        return program->Parameters.connected.table.FindMenuRow(menu);
-    }
     std::string Shown(const ui::TStringGrid& grid, const std::string& menu, int column = 4) {
         return grid.Cell(column, RowOf(menu));
-    }
-
-    // A press on the cell of `menu` in `grid`, `text` typed, Enter; then the sequencer's rest.
-    void Type(ui::TStringGrid& grid, const std::string& menu, const std::string& text,
-              int column = 4) {
-        const ui::TRect cell = grid.CellRect(column, RowOf(menu));
-        grid.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
-        ASSERT_TRUE(Par().PAR_ED1.Visible()) << menu;
-        Par().PAR_ED1.UserSetText(text);
-        Par().PAR_ED1.UserKeyDown(ui::keys::Return);
-        ASSERT_TRUE(Idle());
-    }
-    void Click(ui::TButton& button) {
-        button.UserClick();
-        ASSERT_TRUE(Idle());
-    }
-    std::size_t LogLinesWith(const std::string& text) {
-        const auto& lines = Sequencer().Log().Lines();
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(),
-            [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
 };
 

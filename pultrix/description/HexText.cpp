@@ -1,17 +1,10 @@
-#include "pultrix/parameters/HexValue.h"
+#include "pultrix/description/HexText.h"
 
 #include <cstdio>
 
 #include "platform/text/NumberText.h"
-#include "pultrix/description/TextFields.h"
-#include "pultrix/parameters/ParameterDescriptions.h"
 
 namespace pultrix {
-
-bool ShowsHexValue(const std::string& dataLine) {
-    return CsvField(dataLine, parameter_field::kFormat, true) == "H" &&
-           !IsBlankField(CsvField(dataLine, parameter_field::kGain, true));
-}
 
 std::string HexRegisterText(std::int32_t value) {
     char buffer[16];

@@ -1,16 +1,12 @@
 #pragma once
-// A register shown in hexadecimal: the parameter table shows a row of type "H" (with a gain) as
-// its register in hexadecimal digits, and the number editor takes such a value back the same way.
+// A register shown in hexadecimal digits, as the parameter table shows a register of type "H",
+// and the text the number editor takes back the same way.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace pultrix {
-
-// True when the table shows the register of the parameter of `dataLine` in hexadecimal: type
-// "H" with a gain (a row without a gain shows its registers unconverted, in decimal).
-bool ShowsHexValue(const std::string& dataLine);
 
 // The register `value` in hexadecimal, upper case, at least two digits ("0A", "1F40").
 std::string HexRegisterText(std::int32_t value);

@@ -1,0 +1,22 @@
+#pragma once
+// The data text of an export request or an on-line write: the register values it carries as items
+// that end at ';', ':', '.' or ' ', each a whole number from -32768 to 65535 (a negative one goes
+// out in two's complement). A text that holds ':' for 6 or 12 registers carries them last first,
+// as the format value of a list of several elements keeps them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pultrix {
+
+// The item of register `index` (from 0) of a data text for `registers` registers.
+std::string DataTextItem(std::string_view data, int registers, int index);
+
+// The `registers` register values of a data text; nothing when an item is no whole number from
+// -32768 to 65535.
+std::optional<std::vector<std::uint16_t>> DataTextWords(std::string_view data, int registers);
+
+}  // namespace pultrix

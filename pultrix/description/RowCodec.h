@@ -1,0 +1,105 @@
+#pragma once
+// The one conversion of a parameter row's value, per row form (RowForm.h): registers to the text
+// the table shows and the format value it keeps, a format value back to the registers it stands
+// for, and a typed value, typed parts or a list entry to the registers that hold it. The table
+// shows what the registers read back: a commit or a default writes the registers and shows their
+// reading, so an unchanged shown text goes back as the registers it was read from (or as ones
+// that read the same), and a value the registers cannot hold so is refused with a message that
+// names the row and what its register holds.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/text/ExactDecimal.h"
+#include "pultrix/description/RowForm.h"
+
+namespace pultrix {
+
+// Why a value cannot be held: the message a user reads.
+struct RowRefusal {
+    std::string message;
+};
+
+// What the registers of a row read as.
+struct RowReading {
+    std::string shown;   // the value column's text
+    std::string format;  // the format column's text (what an export writes back)
+};
+
+// The reading of `words`, the row's registers from its first (form.registers of them; a shorter
+// span reads the missing ones as 0).
+RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words);
+
+// The text of register `index` (from 0) alone, as the row shows it.
+std::string RegisterText(const RowForm& form, int index, std::uint16_t word);
+
+// The first register's text as a decimal number (a hexadecimal register's value, a time's
+// hours): what a row's display texts (bits, size keys) read.
+std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word);
+
+// The registers a format value stands for, in register order: the inverse of the format ReadRow
+// gives. Nothing for a text that holds no register value of the form.
+std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
+                                                          const std::string& format);
+
+// The elements' numbers of a list's format value in the order it holds them (from the last
+// register to the first), each ended by ':' (or ';').
+std::vector<std::string> ElementTexts(const std::string& format);
+
+// What the export and the on-line write send for a format value: a one-register value as the
+// format column holds it, a value of several registers as its registers in order, each followed
+// by ';'. Nothing when the text holds no register value.
+struct WireValue {
+    std::string text;
+    int registers = 0;
+};
+std::optional<WireValue> WireText(const RowForm& form, const std::string& format);
+
+// A typed number on the step of register `index` of the row.
+struct SteppedValue {
+    // The value times the scale, truncated toward zero; in the high range above 32768 also on
+    // that range's step of 100.
+    std::int64_t onStep = 0;
+    // The same before the high range's step: above 32768 it decides the register.
+    std::int64_t onGainStep = 0;
+    // The gain of a scaled reading; 1 where the table shows the register unscaled.
+    std::int32_t scale = 1;
+    // The value as a number, for range checks and the exponent form.
+    double number = 0;
+};
+
+// `value` / `divisor` (divisor from 1) on the step of register `index`. Raises RowRefusal for a
+// value beyond 64 bits.
+SteppedValue StepValue(const RowForm& form, const txt::ExactDecimal& value, std::int64_t divisor,
+                       int index = 0);
+
+// The register of `stepped` at `index`, or the two registers of a wide row (high word first).
+// Raises RowRefusal when the register cannot hold the value so that it reads back; the message
+// names the value as `noun` and `entry` ("value 600,00", "default 600,00").
+std::vector<std::uint16_t> HeldRegisters(const RowForm& form, const SteppedValue& stepped,
+                                         const std::string& entry, int index = 0,
+                                         const std::string& noun = "value");
+
+// True when the number editor takes the row's value in hexadecimal digits.
+bool EntersHex(const RowForm& form);
+
+// The number of decimals a typed value is cut to: the row's, none for a number of two registers.
+std::int16_t EntryDecimals(const RowForm& form);
+
+// A typed text of register `index` as a number: hexadecimal digits where the register shows
+// them, else a decimal number. Raises RowRefusal for another text.
+txt::ExactDecimal EntryValue(const RowForm& form, const std::string& text, int index = 0);
+
+// The registers of a value typed in parts: a time's hours, minutes and seconds, or the parts of
+// a value of several registers. Raises RowRefusal for a part its register cannot hold.
+std::vector<std::uint16_t> PartRegisters(const RowForm& form,
+                                         const std::vector<std::string>& parts);
+
+// The register of the list value `value` (two's complement below 0). Raises RowRefusal beyond a
+// register.
+std::uint16_t ChoiceRegister(const RowForm& form, std::int64_t value);
+
+}  // namespace pultrix

@@ -1,0 +1,232 @@
+// Typed values, typed parts and list entries to registers: the entry side of RowCodec.h.
+
+#include <climits>
+#include <stdexcept>
+
+#include "platform/text/NumberText.h"
+#include "pultrix/description/HexText.h"
+#include "pultrix/description/RowCodec.h"
+#include "pultrix/description/VdxIntCodec.h"
+#include "pultrix/description/WideWords.h"
+
+namespace pultrix {
+
+namespace {
+
+constexpr std::int64_t kRegisterTop = 65535;
+// The high range: a register above 32768 counts (register - 32768) x 100, so values above 32768
+// lie on steps of 100, the highest at register 65535; a value between two steps is truncated.
+constexpr std::int64_t kHighRangeMark = 32768;
+constexpr std::int64_t kHighRangeStep = 100;
+constexpr std::int64_t kHighRangeTop = (kRegisterTop - kHighRangeMark + 1) * kHighRangeStep - 1;
+
+// The values (on the step) register `index` holds, and the registers that show the ends.
+struct HeldRange {
+    std::int64_t lowest = 0;
+    std::int64_t highest = kRegisterTop;
+    std::uint16_t lowestRegister = 0;
+    std::uint16_t highestRegister = 0xFFFF;
+};
+
+HeldRange RangeAt(const RowForm& form, int index) {
+    switch (RuleAt(form, index)) {
+        case FirstRegisterRule::HighRange:
+            return {0, kHighRangeTop, 0, 0xFFFF};
+        case FirstRegisterRule::SoftStarterHighRange:
+            // The register reads as itself up to 32768 and as register - 32768 above it: no
+            // register reads below 0 or above 32768.
+            return {0, kHighRangeMark, 0, static_cast<std::uint16_t>(kHighRangeMark)};
+        case FirstRegisterRule::Percent:
+        case FirstRegisterRule::None:
+            break;
+    }
+    if (ReadingAt(form, index) == RegisterReading::Signed)
+        // A signed register reads a word above 32768 as negative and 32768 itself as positive.
+        return {-32767, kHighRangeMark, 32769, 32768};
+    return {};
+}
+
+[[noreturn]] void RefuseRange(const RowForm& form, int index, const std::string& noun,
+                              const std::string& entry) {
+    const HeldRange range = RangeAt(form, index);
+    throw RowRefusal{"The " + noun + " " + entry + " of " + form.menu +
+                     " does not fit its register, which holds " +
+                     RegisterText(form, index, range.lowestRegister) + " to " +
+                     RegisterText(form, index, range.highestRegister)};
+}
+
+std::uint16_t RegisterOf(const RowForm& form, const SteppedValue& stepped, const std::string& noun,
+                         const std::string& entry, int index) {
+    const HeldRange range = RangeAt(form, index);
+    const std::int64_t value = stepped.onStep;
+    switch (RuleAt(form, index)) {
+        case FirstRegisterRule::HighRange:
+            if (value < range.lowest || value > range.highest)
+                RefuseRange(form, index, noun, entry);
+            // Values up to 32768 are held as they are, so none loses its last digits; only
+            // above 32768 does the register take value / 100 + 32768. Holding every value in
+            // that offset form, as the commit once did, would make the import read a value of
+            // 1 to 32768 as a multiple of 100.
+            if (stepped.onGainStep > kHighRangeMark)
+                return static_cast<std::uint16_t>(stepped.onGainStep / kHighRangeStep +
+                                                  kHighRangeMark);
+            return static_cast<std::uint16_t>(value);
+        case FirstRegisterRule::SoftStarterHighRange:
+            if (value < range.lowest || value > range.highest)
+                RefuseRange(form, index, noun, entry);
+            // On a soft starter the register carries the offset of 32768 where it reads back
+            // so: 1 to 32767; 0 and 32768 are held as they are.
+            if (value >= 1 && value < kHighRangeMark)
+                return static_cast<std::uint16_t>(value + kHighRangeMark);
+            return static_cast<std::uint16_t>(value);
+        case FirstRegisterRule::Percent: {
+            if (!form.referenceMaximum)
+                throw RowRefusal{"The reference maximum of " + form.menu + " is not known yet"};
+            // The percentage of the maximum, the inverse of the reading's register x 100 /
+            // maximum: maximum x (value / gain) x 0,01. Truncating maximum x value first and then
+            // its whole-number division by 100 x gain gives the same as truncating the exact
+            // quotient once.
+            const std::optional<std::int64_t> product =
+                txt::TruncatedProduct(*form.referenceMaximum, txt::ExactDecimalOf(value));
+            if (!product)
+                RefuseRange(form, index, noun, entry);
+            const std::int64_t raw = *product / (std::int64_t{100} * form.gain);
+            if (raw < 0 || raw > kRegisterTop)
+                RefuseRange(form, index, noun, entry);
+            return static_cast<std::uint16_t>(raw);
+        }
+        case FirstRegisterRule::None:
+            break;
+    }
+    if (ReadingAt(form, index) == RegisterReading::Exponent) {
+        try {
+            // Numbers that need no scaling come back above 65535: the register takes the low
+            // 16 bits.
+            return static_cast<std::uint16_t>(SignedExponentWord(stepped.number) & 0xFFFF);
+        } catch (const std::out_of_range&) {
+            throw RowRefusal{"The " + noun + " " + entry + " of " + form.menu +
+                             " has no exponent form"};
+        }
+    }
+    if (value < range.lowest || value > range.highest)
+        RefuseRange(form, index, noun, entry);
+    return static_cast<std::uint16_t>(value < 0 ? value + 65536 : value);
+}
+
+// The gain of a scaled reading; 1 where the register is shown unscaled.
+std::int32_t ScaleAt(const RowForm& form, int index) {
+    if (form.composition == Composition::Wide)
+        return 1;
+    if (RuleAt(form, index) != FirstRegisterRule::None)
+        return form.gain;
+    const RegisterReading reading = ReadingAt(form, index);
+    return reading == RegisterReading::Signed || reading == RegisterReading::Unsigned ? form.gain
+                                                                                      : 1;
+}
+
+// A number of two registers is typed as the one decimal number it shows.
+bool ReadsHex(const RowForm& form, int index) {
+    return form.composition != Composition::Wide &&
+           ReadingAt(form, index) == RegisterReading::Hex &&
+           RuleAt(form, index) == FirstRegisterRule::None;
+}
+
+// A part shown as the register stands: a whole number from 0 to 65535.
+std::uint16_t WholePart(const std::string& part) {
+    const std::optional<std::int32_t> number = txt::TryStrToInt(part);
+    if (!number || *number < 0 || *number > kRegisterTop)
+        throw RowRefusal{"\"" + part + "\" is no whole number from 0 to 65535"};
+    return static_cast<std::uint16_t>(*number);
+}
+
+}  // namespace
+
+SteppedValue StepValue(const RowForm& form, const txt::ExactDecimal& value, std::int64_t divisor,
+                       int index) {
+    SteppedValue stepped;
+    stepped.scale = ScaleAt(form, index);
+    // A value on the step gives exactly that step; only what lies between two steps is truncated
+    // toward zero.
+    const std::optional<txt::ExactDecimal> scaled =
+        txt::ExactProduct(value, txt::ExactDecimalOf(stepped.scale));
+    const std::optional<std::int64_t> onStep =
+        scaled ? txt::TruncatedQuotient(*scaled, txt::ExactDecimalOf(divisor)) : std::nullopt;
+    if (!onStep)
+        throw RowRefusal{"The value of " + form.menu + " is out of range"};
+    stepped.onGainStep = *onStep;
+    stepped.onStep = *onStep;
+    if (RuleAt(form, index) == FirstRegisterRule::HighRange && *onStep > kHighRangeMark)
+        stepped.onStep = *onStep - *onStep % kHighRangeStep;
+    stepped.number = ReadingAt(form, index) == RegisterReading::Exponent &&
+                             RuleAt(form, index) == FirstRegisterRule::None
+                         ? txt::NearestDouble(value) / static_cast<double>(divisor)
+                         : static_cast<double>(stepped.onStep) / stepped.scale;
+    return stepped;
+}
+
+std::vector<std::uint16_t> HeldRegisters(const RowForm& form, const SteppedValue& stepped,
+                                         const std::string& entry, int index,
+                                         const std::string& noun) {
+    if (form.composition == Composition::Wide && index == 0) {
+        if (stepped.onStep < INT32_MIN || stepped.onStep > INT32_MAX)
+            throw RowRefusal{"The " + noun + " " + entry + " of " + form.menu +
+                             " does not fit its registers, which hold -2147483648 to 2147483647"};
+        const WideWords words = SplitWideValue(stepped.onStep);
+        return {words.high, words.low};
+    }
+    return {RegisterOf(form, stepped, noun, entry, index)};
+}
+
+bool EntersHex(const RowForm& form) {
+    return ReadsHex(form, 0);
+}
+
+std::int16_t EntryDecimals(const RowForm& form) {
+    return form.composition == Composition::Wide ? 0 : form.decimals;
+}
+
+txt::ExactDecimal EntryValue(const RowForm& form, const std::string& text, int index) {
+    if (ReadsHex(form, index)) {
+        const std::optional<std::int32_t> value = HexRegisterValue(text);
+        if (!value)
+            throw RowRefusal{"\"" + text + "\" is no hexadecimal register value"};
+        return txt::ExactDecimalOf(*value);
+    }
+    if (!txt::TryStrToFloat(text))
+        throw RowRefusal{"\"" + text + "\" is no number"};
+    const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
+    if (!value)
+        throw RowRefusal{"\"" + text + "\" has more digits than a value can hold"};
+    return *value;
+}
+
+std::vector<std::uint16_t> PartRegisters(const RowForm& form,
+                                         const std::vector<std::string>& parts) {
+    std::vector<std::uint16_t> words;
+    const bool time = form.composition == Composition::Time;
+    if (!time && form.composition != Composition::Separated)
+        throw RowRefusal{"The value of " + form.menu + " is not made of parts"};
+    if (static_cast<int>(parts.size()) != form.registers)
+        throw RowRefusal{"The value of " + form.menu + " has " + std::to_string(form.registers) +
+                         " parts, not " + std::to_string(parts.size())};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const std::string& part = parts[i];
+        if (time || ReadingAt(form, index) == RegisterReading::AsStored) {
+            words.push_back(WholePart(part));
+            continue;
+        }
+        const SteppedValue stepped = StepValue(form, EntryValue(form, part, index), 1, index);
+        words.push_back(RegisterOf(form, stepped, "value", part, index));
+    }
+    return words;
+}
+
+std::uint16_t ChoiceRegister(const RowForm& form, std::int64_t value) {
+    if (value < -32768 || value > kRegisterTop)
+        throw RowRefusal{"The register value " + txt::IntToStr(value) + " of " + form.menu +
+                         " does not fit a register"};
+    return static_cast<std::uint16_t>(value & 0xFFFF);
+}
+
+}  // namespace pultrix

@@ -1,0 +1,358 @@
+// Registers to texts, and format values back to registers: the reading side of RowCodec.h.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/text/NumberText.h"
+#include "pultrix/description/DataText.h"
+#include "pultrix/description/FixedDecimalText.h"
+#include "pultrix/description/HexText.h"
+#include "pultrix/description/RowCodec.h"
+#include "pultrix/description/TextFields.h"
+#include "pultrix/description/VdxIntCodec.h"
+#include "pultrix/description/WideWords.h"
+
+namespace pultrix {
+
+namespace {
+
+// The decoder shows at most six registers of one value.
+constexpr int kMostTexts = 6;
+constexpr std::int32_t kHighRangeMark = 32768;
+constexpr const char* kAboveHighest = "+++";
+constexpr const char* kBelowLowest = "---";
+
+// A register value divided by the gain in the general number format (a whole number as its
+// digits).
+std::string Divided(std::int64_t number, std::int32_t gain) {
+    if (gain == 1)
+        return txt::IntToStr(number);
+    return txt::FloatToStr(static_cast<double>(number) / gain);
+}
+
+// A register read as signed: above 32768 it counts 65536 less; 32768 itself stays positive.
+std::int32_t Signed(std::uint16_t word) {
+    return word > kHighRangeMark ? word - 65536 : word;
+}
+
+// The register's text as the row converts it, before its decimals.
+std::string ConvertedText(const RowForm& form, int index, std::uint16_t word) {
+    switch (RuleAt(form, index)) {
+        case FirstRegisterRule::HighRange:
+            return word <= kHighRangeMark ? Divided(word, form.gain)
+                                          : Divided((word - kHighRangeMark) * 100, form.gain);
+        case FirstRegisterRule::SoftStarterHighRange:
+            return word <= kHighRangeMark ? Divided(word, form.gain)
+                                          : Divided(word - kHighRangeMark, form.gain);
+        case FirstRegisterRule::Percent: {
+            // A whole percentage of the reference maximum; none without a usable maximum.
+            if (!form.referenceMaximum)
+                return "";
+            const std::optional<std::int64_t> percent = txt::TruncatedQuotient(
+                txt::ExactDecimalOf(std::int64_t{word} * 100), *form.referenceMaximum);
+            return percent ? txt::IntToStr(*percent) : "";
+        }
+        case FirstRegisterRule::None:
+            break;
+    }
+    switch (ReadingAt(form, index)) {
+        case RegisterReading::AsStored:
+        case RegisterReading::Padded:
+            return txt::IntToStr(word);
+        case RegisterReading::Signed:
+            return Divided(Signed(word), form.gain);
+        case RegisterReading::Unsigned:
+            return Divided(word, form.gain);
+        case RegisterReading::Exponent:
+            return ExponentWordToText(word);
+        case RegisterReading::Hex:
+            return HexRegisterText(word);
+    }
+    return txt::IntToStr(word);
+}
+
+std::string WithLeadingZero(const std::string& text) {
+    return text.size() == 1 ? "0" + text : text;
+}
+
+// A register text as a whole number, truncated toward zero as NumberFromText reads a decimal
+// text. An exponent word can stand for more than a 32-bit integer holds; such a text is cut to
+// its whole number all the same.
+std::int64_t WholeNumber(const std::string& text) {
+    const std::optional<double> value = txt::TryStrToFloat(text);
+    return value && std::fabs(*value) < 9e18 ? static_cast<std::int64_t>(std::trunc(*value)) : 0;
+}
+
+std::string ChoiceText(const RowForm& form, std::int64_t value) {
+    if (value > form.highest)
+        return kAboveHighest;
+    if (value < form.lowest)
+        return kBelowLowest;
+    const std::int64_t column = value - form.lowest + 3;
+    return column <= INT_MAX ? CsvField(form.choiceLine, static_cast<int>(column)) : " ";
+}
+
+// The texts of `text` between `separator`s (one that starts a text is its sign); runs of blanks
+// separate when it is a blank, equal lengths for `parts` parts when it is empty.
+std::vector<std::string> SplitAt(const std::string& text, const std::string& separator, int parts) {
+    std::vector<std::string> items;
+    if (separator.empty()) {
+        if (parts < 1 || text.size() % static_cast<std::size_t>(parts) != 0)
+            return items;
+        const std::size_t length = text.size() / static_cast<std::size_t>(parts);
+        for (int i = 0; i < parts; ++i)
+            items.push_back(text.substr(static_cast<std::size_t>(i) * length, length));
+        return items;
+    }
+    if (separator == " ") {
+        std::size_t at = text.find_first_not_of(' ');
+        while (at != std::string::npos) {
+            const std::size_t end = text.find(' ', at);
+            items.push_back(text.substr(at, end - at));
+            at = end == std::string::npos ? end : text.find_first_not_of(' ', end);
+        }
+        return items;
+    }
+    std::size_t at = 0;
+    while (true) {
+        // A separator that starts a part is its sign ("-1-34" with '-').
+        const bool sign = text.compare(at, separator.size(), separator) == 0;
+        const std::size_t end = text.find(separator, sign ? at + separator.size() : at);
+        items.push_back(text.substr(at, end - at));
+        if (end == std::string::npos)
+            return items;
+        at = end + separator.size();
+    }
+}
+
+std::optional<std::uint16_t> WholeWord(const std::string& text, std::int32_t lowest) {
+    const std::optional<std::int32_t> value = txt::TryStrToInt(text);
+    if (!value || *value < lowest || *value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(*value & 0xFFFF);
+}
+
+// The registers of a format value read as a plain data text: one register per item up to each
+// ';' or ':' (a last one not counted), as the export always read a one-register value.
+std::optional<std::vector<std::uint16_t>> DataTextRegisters(const std::string& format) {
+    int items = 1;
+    for (std::size_t i = 0; i + 1 < format.size(); ++i)
+        if (format[i] == ';' || format[i] == ':')
+            ++items;
+    return DataTextWords(format, items);
+}
+
+std::optional<std::vector<std::uint16_t>> ElementRegisters(const RowForm& form,
+                                                           const std::string& format) {
+    // "9:7:": the elements' registers from the last to the first, each followed by ':'.
+    const std::vector<std::string> items = ElementTexts(format);
+    if (static_cast<int>(items.size()) != form.registers)
+        return std::nullopt;
+    std::vector<std::uint16_t> words;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const std::optional<std::uint16_t> word = WholeWord(*it, -32768);
+        if (!word)
+            return std::nullopt;
+        words.push_back(*word);
+    }
+    return words;
+}
+
+std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
+                                                            const std::string& format) {
+    switch (form.composition) {
+        case Composition::Wide: {
+            const std::optional<std::int32_t> value = txt::TryStrToInt(format);
+            if (!value)
+                return std::nullopt;
+            const WideWords words = SplitWideValue(*value);
+            return std::vector<std::uint16_t>{words.high, words.low};
+        }
+        case Composition::Time: {
+            const std::vector<std::string> parts = SplitAt(format, ":", 3);
+            if (parts.size() != 3)
+                return std::nullopt;
+            std::vector<std::uint16_t> words;
+            for (const std::string& part : parts) {
+                const std::optional<std::uint16_t> word = WholeWord(part, 0);
+                if (!word)
+                    return std::nullopt;
+                words.push_back(*word);
+            }
+            return words;
+        }
+        case Composition::Separated: {
+            const std::vector<std::string> parts = SplitAt(format, form.separator, form.registers);
+            if (static_cast<int>(parts.size()) != form.registers)
+                return std::nullopt;
+            try {
+                return PartRegisters(form, parts);
+            } catch (const RowRefusal&) {
+                return std::nullopt;
+            }
+        }
+        case Composition::Single:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Registers as a format value: their decimals joined by ':', in their order, or from the last to
+// the first for 6 or 12 registers, as a data text reads such a list.
+std::string RegisterList(const std::vector<std::uint16_t>& words) {
+    const bool lastFirst = words.size() == 6 || words.size() == 12;
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint16_t w = words[lastFirst ? words.size() - 1 - i : i];
+        list += (i ? ":" : "") + txt::IntToStr(w);
+    }
+    return list;
+}
+
+}  // namespace
+
+std::vector<std::string> ElementTexts(const std::string& format) {
+    std::vector<std::string> items;
+    std::string item;
+    for (char c : format) {
+        if (c == ':' || c == ';') {
+            items.push_back(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    if (!item.empty())
+        items.push_back(item);
+    return items;
+}
+
+std::string RegisterText(const RowForm& form, int index, std::uint16_t word) {
+    std::string text = ConvertedText(form, index, word);
+    // The row's decimals; a whole number keeps its digits without any.
+    const bool whole = text.find_first_of(",E") == std::string::npos;
+    if (form.converted && form.type != "H" && !(whole && form.decimals == 0))
+        text = FixedDecimalText(text, form.decimals);
+    return text;
+}
+
+std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word) {
+    const bool unconverted =
+        form.composition == Composition::Time ||
+        (ReadingAt(form, 0) == RegisterReading::Hex && RuleAt(form, 0) == FirstRegisterRule::None);
+    return unconverted ? txt::IntToStr(word) : RegisterText(form, 0, word);
+}
+
+RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
+    auto word = [&](int i) -> std::uint16_t {
+        return i < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(i)] : 0;
+    };
+    const int registers = std::max(form.registers, 1);
+    std::string value;
+    switch (form.composition) {
+        case Composition::Time:
+            // A time shows its three registers unconverted.
+            value = txt::IntToStr(word(0)) + ":" + WithLeadingZero(txt::IntToStr(word(1))) + ":" +
+                    WithLeadingZero(txt::IntToStr(word(2)));
+            break;
+        case Composition::Separated:
+            value = RegisterText(form, 0, word(0));
+            for (int i = 1; i < std::min(registers, kMostTexts); ++i) {
+                const std::string text = RegisterText(form, i, word(i));
+                value += form.separator + (form.leadingZeros ? WithLeadingZero(text) : text);
+            }
+            break;
+        case Composition::Wide: {
+            // The one number of the two registers, unscaled. An exponent word pair combines the
+            // numbers its words stand for.
+            const bool exponent = ReadingAt(form, 0) == RegisterReading::Exponent;
+            const std::int64_t high =
+                exponent ? WholeNumber(RegisterText(form, 0, word(0))) : word(0);
+            const std::int64_t low =
+                exponent ? WholeNumber(RegisterText(form, 1, word(1))) : word(1);
+            value = txt::IntToStr(CombineWideWords(high, low));
+            break;
+        }
+        case Composition::Single:
+            value = RegisterText(form, 0, word(0));
+            break;
+    }
+
+    RowReading reading;
+    const std::string first = txt::IntToStr(word(0));
+    switch (form.kind) {
+        case RowKind::Number:
+            reading.shown = value;
+            reading.format = !value.empty() && registers > 1 ? value : first;
+            if (registers > 1 && !value.empty()) {
+                // A value whose text does not give its registers back (hexadecimal digits that
+                // run together, a quotient cut to fewer places, exponent words combined, more
+                // registers than are shown) keeps the registers themselves, so that an export
+                // writes what was read.
+                std::vector<std::uint16_t> held;
+                held.reserve(static_cast<std::size_t>(registers));
+                for (int i = 0; i < registers; ++i)
+                    held.push_back(word(i));
+                if (ComposedRegisters(form, value) != held)
+                    reading.format = RegisterList(held);
+            }
+            break;
+        case RowKind::Group:
+            reading.shown = value;
+            reading.format = first;
+            break;
+        case RowKind::SpecialValue: {
+            const std::int32_t sign = MantissaSign(word(0));
+            // Else the first register as the value shows it (a time's unconverted).
+            reading.shown = sign != 0 ? CsvField(form.choiceLine, sign + 3)
+                            : form.composition == Composition::Time
+                                ? txt::IntToStr(word(0))
+                                : RegisterText(form, 0, word(0));
+            if (form.firstTextAtZero && (word(0) & 0xFFF) == 0)
+                reading.shown = CsvField(form.choiceLine, 3);
+            reading.format = first;
+            break;
+        }
+        case RowKind::Choice: {
+            // Several elements: their texts and registers from the last to the first.
+            for (int j = 0; j < registers; ++j) {
+                reading.shown =
+                    ChoiceText(form, static_cast<std::int16_t>(word(j))) + reading.shown;
+                if (registers > 1)
+                    reading.format = txt::IntToStr(word(j)) + ":" + reading.format;
+            }
+            if (registers == 1)
+                reading.format = first;
+            break;
+        }
+    }
+    return reading;
+}
+
+std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
+                                                          const std::string& format) {
+    std::optional<std::vector<std::uint16_t>> words;
+    if (form.kind == RowKind::Choice && form.registers > 1)
+        words = ElementRegisters(form, format);
+    else if (form.kind == RowKind::Number && form.registers > 1)
+        words = ComposedRegisters(form, format);
+    // A new table's "0:0" and the values of other forms: the plain data text.
+    return words ? words : DataTextRegisters(format);
+}
+
+std::optional<WireValue> WireText(const RowForm& form, const std::string& format) {
+    const std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, format);
+    if (!words || words->empty())
+        return std::nullopt;
+    const int registers = static_cast<int>(words->size());
+    // A text the wire reads as these registers goes as it stands.
+    if (DataTextWords(format, registers) == words)
+        return WireValue{format, registers};
+    std::string text;
+    for (const std::uint16_t w : *words)
+        text += txt::IntToStr(w) + ";";
+    return WireValue{text, registers};
+}
+
+}  // namespace pultrix

@@ -1,0 +1,514 @@
+// Every row form, every register value: the registers read as the import reads them (shown text
+// and format value), the shown text typed back as the user would type it gives back the same
+// registers (or ones that read as the same text), the format value of an untouched import is
+// written back as the registers it was read from, and a default given as the shown text is held
+// in registers that read as that text. The sweep runs through the row codec the paths share; at
+// every 1009th value (and the last) the import's decoder, the commits, the export's data text and
+// the table build themselves are run and must give what the codec gives.
+//
+// The figures of each form are pinned in its table row: values swept, values that come back as
+// the very registers, values that come back as other registers reading the same text, and the
+// exceptions, each with the reason the form cannot do better.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/text/NumberText.h"
+#include "pultrix/description/DataText.h"
+#include "pultrix/description/FixedDecimalText.h"
+#include "pultrix/description/RowCodec.h"
+#include "pultrix/parameters/BuildParameterGrid.h"
+#include "pultrix/parameters/CellEditors.h"
+#include "pultrix/parameters/RowFormOf.h"
+#include "pultrix/parameters/TransferRequests.h"
+#include "pultrix/parameters/ValueCommit.h"
+#include "tests/pultrix/parameters/DescriptionLine.h"
+#include "tests/pultrix/parameters/ImportedRegisters.h"
+
+namespace pultrix {
+namespace {
+
+using Fields = std::map<int, std::string>;
+using Words = std::vector<std::uint16_t>;
+
+// How the registers of a form are swept.
+enum class Sweep {
+    Single,    // the one register over 0 to 65535
+    Wide,      // the high word over 0 to 65535 against kDenseWords as low word, and the other way
+    Parts,     // each register over 0 to 65535, the others at `base`
+    Elements,  // each element of a list over 0 to 65535, the others at `base`
+};
+
+// The words every pair sweep meets: the ends and both sides of the sign change.
+const Words kDenseWords = {0, 32767, 32768, 65535};
+
+// How many values came back how, in each path.
+struct Figures {
+    std::int64_t swept = 0;
+    std::int64_t identical = 0;    // the very registers
+    std::int64_t sameReading = 0;  // other registers that read as the same text
+    std::int64_t exceptions = 0;   // neither
+    bool operator==(const Figures&) const = default;
+};
+
+void PrintTo(const Figures& f, std::ostream* out) {
+    *out << f.swept << " swept, " << f.identical << " identical, " << f.sameReading
+         << " same reading, " << f.exceptions << " exceptions";
+}
+
+struct FormCase {
+    const char* name;
+    Fields fields;  // logical fields besides the ones every row has (see LineOf)
+    Sweep sweep;
+    Figures typed;     // shown text typed back through the commit
+    Figures exported;  // format value of an untouched import written back
+    Figures defaults;  // the shown text as the description's default (number forms)
+    // Why the exceptions cannot come back: the form's own arithmetic or display.
+    const char* exceptionsWhy = "";
+    Words base = {};
+    const char* panelType = "INV";
+    const char* referenceMaximum = "5000";
+    const char* texts = "*English;Value";
+};
+
+void PrintTo(const FormCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A number row at 40101, menu 1.01, writable, alone in its read block, with a range far wider
+// than any register holds: the register decides.
+std::string LineOf(const FormCase& c) {
+    Fields fields = {{1, "40101"},        {2, "1.01"},        {3, "0"},  {4, "1"},
+                     {6, "-99999999999"}, {7, "99999999999"}, {23, "N"}, {25, "1"}};
+    for (const auto& [n, text] : c.fields)
+        fields[n] = text;
+    fields[5] = fields[25];
+    return testing::DescriptionLine(fields);
+}
+
+constexpr std::int64_t kAll = 65536;
+// Every so many values the paths themselves are run beside the codec.
+constexpr std::size_t kPathStride = 1009;
+
+// The values a sweep visits.
+std::int64_t SweptCount(Sweep sweep, const Words& base) {
+    switch (sweep) {
+        case Sweep::Single:
+            return kAll;
+        case Sweep::Wide:
+            return 2 * kAll * static_cast<std::int64_t>(kDenseWords.size());
+        case Sweep::Parts:
+        case Sweep::Elements:
+            break;
+    }
+    return kAll * static_cast<std::int64_t>(base.size());
+}
+
+constexpr Figures AllIdentical(std::int64_t swept) {
+    return {swept, swept, 0, 0};
+}
+
+// A form whose every value comes back as the very registers in every path.
+FormCase Exact(const char* name, Fields fields, Sweep sweep = Sweep::Single, Words base = {}) {
+    const Figures all = AllIdentical(SweptCount(sweep, base));
+    FormCase c{name, std::move(fields), sweep, all, all, all};
+    c.base = std::move(base);
+    return c;
+}
+
+// A form whose typed values and defaults come back as `typed` says, and whose format values are
+// written back as the very registers.
+FormCase Typed(const char* name, Fields fields, Figures typed, const char* why = "",
+               Sweep sweep = Sweep::Single, Words base = {}) {
+    FormCase c = Exact(name, std::move(fields), sweep, std::move(base));
+    c.typed = c.defaults = typed;
+    c.exceptionsWhy = why;
+    return c;
+}
+
+// `c` with its context or language line changed.
+FormCase OnPanel(FormCase c, const char* panelType) {
+    c.panelType = panelType;
+    return c;
+}
+FormCase WithMaximum(FormCase c, const char* referenceMaximum) {
+    c.referenceMaximum = referenceMaximum;
+    return c;
+}
+FormCase WithTexts(FormCase c, const char* texts) {
+    c.texts = texts;
+    return c;
+}
+
+// The table of forms. Where a form's own arithmetic or display cannot give a value back, its
+// exceptions are counted and the reason is given.
+const std::vector<FormCase>& Forms() {
+    static const std::vector<FormCase> forms = {
+        Exact("no gain: the register as it stands", {{12, " "}}),
+        Exact("N, gain 1", {{12, "1"}, {20, "N"}}),
+        Exact("N, gain 10, 1 decimal", {{12, "10"}, {20, "N"}, {21, "1"}}),
+        Exact("N, gain 100, 2 decimals", {{12, "100"}, {20, "N"}, {21, "2"}}),
+        Exact("N, gain 1000, 3 decimals", {{12, "1000"}, {20, "N"}, {21, "3"}}),
+        // The shown text has one place less than the gain's step: the text comes back as
+        // the register of its first step. -0,01 to -0,09 show "-0,0" (the cut keeps the sign
+        // of a number between -1 and 0), which no register reads as.
+        Typed("N, gain 100, 1 decimal", {{12, "100"}, {20, "N"}, {21, "1"}}, {kAll, 6553, 58974, 9},
+              "-0,01 to -0,09 show -0,0, which no register reads as"),
+        // A gain that is not a power of ten: the quotient is cut to the row's decimals, and
+        // the cut text times the gain, truncated, falls a step below whenever the quotient
+        // had more places.
+        Typed("N, gain 3, 2 decimals", {{12, "3"}, {20, "N"}, {21, "2"}}, {kAll, 21845, 0, 43691},
+              "gain 3: the cut quotient times 3 truncates lower"),
+        Exact("no type, gain 10, 1 decimal", {{12, "10"}, {21, "1"}}),
+        Exact("S_Int, gain 10, 1 decimal", {{12, "10"}, {20, "S_Int"}, {21, "1"}}),
+        Exact("U_Int, gain 10, 1 decimal", {{12, "10"}, {20, "U_Int"}, {21, "1"}}),
+        Exact("U_Int, gain 1", {{12, "1"}, {20, "U_Int"}}),
+        Exact("a type that converts nothing, gain 10, 2 decimals",
+              {{12, "10"}, {20, "X"}, {21, "2"}}),
+        // The exponent form keeps two or three significant digits, rounded up: a word whose
+        // value has more digits (plain words from 2048 on among them) comes back as the
+        // encoder's word.
+        Typed("E, 0 decimals", {{12, "1"}, {20, "E"}}, {kAll, 5381, 12920, 47235},
+              "the encoder keeps two or three significant digits"),
+        Typed("E, 2 decimals", {{12, "1"}, {20, "E"}, {21, "2"}}, {kAll, 6117, 11280, 48139},
+              "the encoder keeps two or three significant digits"),
+        Exact("H", {{12, "1"}, {20, "H"}}),
+        // A whole percentage of the maximum: every register of one percentage reads the same.
+        Typed("Ref%, gain 100, 2 decimals, maximum 5000", {{12, "100"}, {19, "Ref%"}, {21, "2"}},
+              {kAll, 1311, 64225, 0}),
+        // The maximum is no multiple of 100: maximum x percentage / 100 is truncated, and
+        // the register below the percentage's first reads one percent lower.
+        WithMaximum(
+            Typed("Ref%, gain 1, maximum 4095", {{12, "1"}, {19, "Ref%"}}, {kAll, 81, 3215, 62240},
+                  "maximum 4095: maximum x percentage / 100 truncates below the percentage"),
+            "4095"),
+        // Registers 32769 to 33095 read as 100 to 32700, which are held below the mark.
+        Typed("high range, gain 1", {{12, "1"}, {17, "Y"}}, {kAll, 65209, 327, 0}),
+        Typed("high range, gain 100, 2 decimals", {{12, "100"}, {17, "Y"}, {21, "2"}},
+              {kAll, 65209, 327, 0}),
+        // On a soft starter registers 1 to 32767 read as themselves and so do 32769 to 65535
+        // (less 32768): a typed value goes to the offset one.
+        OnPanel(Typed("high range on a soft starter, gain 1", {{12, "1"}, {17, "Y"}},
+                      {kAll, 32769, 32767, 0}),
+                "SLQ"),
+        OnPanel(Typed("high range on a soft starter, gain 100, 2 decimals",
+                      {{12, "100"}, {17, "Y"}, {21, "2"}}, {kAll, 32769, 32767, 0}),
+                "SLQ"),
+        Exact("wide, no type, gain 100", {{12, "100"}, {13, "kWh"}, {21, "2"}, {25, "2"}},
+              Sweep::Wide),
+        Exact("wide, H", {{12, "1"}, {13, "W"}, {20, "H"}, {25, "2"}}, Sweep::Wide),
+        // The import combines the numbers two exponent words stand for; that number has no
+        // two words that read as it again. The format value keeps the two registers read.
+        Typed("wide, E", {{12, "1"}, {13, "W"}, {20, "E"}, {25, "2"}},
+              {2 * kAll * 4, 131072, 300397, 92819},
+              "the import combines the numbers the words stand for", Sweep::Wide),
+        Exact("time", {{8, "0:00:00"}, {12, "1"}, {20, "T"}, {25, "3"}}, Sweep::Parts, {1, 5, 30}),
+        Exact("separated by '.', shown with leading zeros", {{12, "1"}, {24, "."}, {25, "3"}},
+              Sweep::Parts, {1, 5, 7}),
+        Exact("dotted, 0.0.0.0", {{8, "0.0.0.0"}, {12, "1"}, {24, "."}, {25, "4"}}, Sweep::Parts,
+              {192, 168, 0, 1}),
+        // A negative first part: its sign is taken as the sign, not as the separator.
+        Exact("separated by '-'", {{12, "1"}, {24, "-"}, {25, "2"}}, Sweep::Parts, {12, 34}),
+        Exact("separated by '/'", {{12, "1"}, {24, "/"}, {25, "3"}}, Sweep::Parts, {31, 12, 99}),
+        Exact("separated by ':'", {{12, "1"}, {24, ":"}, {25, "2"}}, Sweep::Parts, {12, 30}),
+        Exact("separated by a blank", {{12, "1"}, {24, " "}, {25, "2"}}, Sweep::Parts, {1340, 5}),
+        Exact("separated, U_Int with a gain",
+              {{12, "10"}, {20, "U_Int"}, {21, "1"}, {24, "/"}, {25, "2"}}, Sweep::Parts,
+              {100, 25}),
+        // Hexadecimal registers run together: a typed value splits into equal lengths, so it
+        // comes back only where every register shows as many digits as the others. The
+        // format value keeps the registers read.
+        Typed("hexadecimal, two registers", {{12, "1"}, {20, "H"}, {24, "."}, {25, "2"}},
+              {2 * kAll, 512, 57600, 72960},
+              "the registers' digits run together without a separator", Sweep::Parts, {0x0A, 0x0B}),
+        // A register outside the list shows "+++" or "---", which is no entry of it.
+        WithTexts(Typed("list of -2 to 5", {{3, "5"}, {6, "-2"}}, {kAll, 8, 0, kAll - 8},
+                        "a value outside the list shows +++ or ---, no entry of it"),
+                  "*English;Mode;M;L;Z;A;B;C;D;E"),
+        WithTexts(Typed("list of three elements", {{3, "3"}, {6, "0"}, {25, "3"}},
+                        {3 * kAll, 3 * 4, 0, 3 * (kAll - 4)},
+                        "a value outside the list shows +++ or ---, no entry of it",
+                        Sweep::Elements, {1, 2, 3}),
+                  "*English;Mode;A;B;C;D"),
+    };
+    return forms;
+}
+
+class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
+  protected:
+    RowFormRoundTripTest()
+        : c(GetParam()),
+          line(LineOf(c)),
+          context{c.panelType, c.referenceMaximum},
+          form(RowFormOfLine(line, c.texts, context)),
+          editor(ChooseCellEditor(line, form)),
+          entries(ListEntries(c.texts, static_cast<int>(form.highest - form.lowest + 1), 3)) {}
+
+    // Visits the words of every swept value.
+    template <typename Visit>
+    void ForEachSweptWords(Visit visit) const {
+        Words words = c.base;
+        switch (c.sweep) {
+            case Sweep::Single:
+                words = {0};
+                for (std::int32_t w = 0; w < kAll; ++w) {
+                    words[0] = static_cast<std::uint16_t>(w);
+                    visit(words);
+                }
+                return;
+            case Sweep::Wide:
+                words = {0, 0};
+                for (const std::uint16_t dense : kDenseWords)
+                    for (std::int32_t w = 0; w < kAll; ++w) {
+                        words = {static_cast<std::uint16_t>(w), dense};
+                        visit(words);
+                        words = {dense, static_cast<std::uint16_t>(w)};
+                        visit(words);
+                    }
+                return;
+            case Sweep::Parts:
+            case Sweep::Elements:
+                for (std::size_t i = 0; i < c.base.size(); ++i) {
+                    words = c.base;
+                    for (std::int32_t w = 0; w < kAll; ++w) {
+                        words[i] = static_cast<std::uint16_t>(w);
+                        visit(words);
+                    }
+                }
+                return;
+        }
+    }
+
+    // The registers the shown text gives when the user types it back, as the row's editor takes
+    // it; nothing when the commit refuses it.
+    // `wire`: what the drive is sent for the value read.
+    std::optional<Words> TypedBack(const std::string& shown, const Words& words,
+                                   const std::optional<WireValue>& wire) const {
+        std::optional<Words> back = Typed(shown, words);
+        if (back == words)
+            return wire ? back : std::nullopt;
+        // The commit takes only what it can write to the drive.
+        return back && WireText(form, ReadRow(form, *back).format) ? back : std::nullopt;
+    }
+
+    std::optional<Words> Typed(const std::string& shown, const Words& words) const {
+        try {
+            switch (editor) {
+                case CellEditorKind::Number: {
+                    const std::string entry =
+                        EntersHex(form) ? shown : FixedDecimalText(shown, EntryDecimals(form));
+                    return HeldRegisters(form, StepValue(form, EntryValue(form, entry), 1), entry);
+                }
+                case CellEditorKind::Time: {
+                    const std::array<std::string, 3> parts = SplitTimeValue(shown);
+                    return PartRegisters(form, {parts.begin(), parts.end()});
+                }
+                case CellEditorKind::Parts: {
+                    const std::array<std::string, 4> parts = SplitPartValue(
+                        shown, form.registers, form.separator.empty() ? ' ' : form.separator[0]);
+                    return PartRegisters(form, {parts.begin(), parts.begin() + form.registers});
+                }
+                case CellEditorKind::List:
+                    return ChosenBack(shown, words);
+                default:
+                    return std::nullopt;
+            }
+        } catch (const RowRefusal&) {
+            return std::nullopt;
+        }
+    }
+
+    // A list: each element's text chosen from the entries.
+    std::optional<Words> ChosenBack(const std::string& shown, const Words& words) const {
+        Words chosen = words;
+        // The shown text holds the elements' texts from the last register to the first.
+        for (int k = 0; k < form.registers; ++k) {
+            const std::string text = form.registers == 1
+                                         ? shown
+                                         : (static_cast<std::size_t>(k) < shown.size()
+                                                ? shown.substr(static_cast<std::size_t>(k), 1)
+                                                : std::string());
+            const auto at = std::find(entries.begin(), entries.end(), text);
+            const bool oneCharacterEach =
+                form.registers == 1 || shown.size() == static_cast<std::size_t>(form.registers);
+            if (at == entries.end() || !oneCharacterEach)
+                return std::nullopt;
+            chosen[static_cast<std::size_t>(form.registers - 1 - k)] =
+                ChoiceRegister(form, (at - entries.begin()) + form.lowest);
+        }
+        return chosen;
+    }
+
+    void Count(Figures& figures, const std::optional<Words>& back, const Words& words,
+               const std::string& shown) const {
+        ++figures.swept;
+        if (back && *back == words)
+            ++figures.identical;
+        else if (back && ReadRow(form, *back).shown == shown)
+            ++figures.sameReading;
+        else
+            ++figures.exceptions;
+    }
+
+    // The paths themselves at one value: the import's decoder, the commit of the shown text,
+    // the export's data text and the table build give what the codec gives.
+    void PathsGiveWhatTheCodecGives(const Words& words, const RowReading& reading) const {
+        const std::vector<std::int32_t> registers(words.begin(), words.end());
+        const testing::ImportedValue imported =
+            testing::ImportRegisters(line, registers, c.panelType, c.referenceMaximum, c.texts);
+        ASSERT_EQ(imported.text, reading.shown);
+        ASSERT_EQ(imported.format, reading.format);
+
+        ParameterSourceData source;
+        source.descriptions.lines = {"[PARAMETER SETS]", line, c.texts};
+        source.table.SetRowCount(2);
+        source.table.SetCell(0, 1, " 1.01");
+        source.table.SetCell(4, 1, imported.text);
+        source.table.SetCell(8, 1, imported.format);
+        const ExportData data =
+            ExportDataText(source, {40101, form.registers, "1.01"}, 0, 0, context);
+        ASSERT_TRUE(data.complete);
+        const std::optional<WireValue> wire = WireText(form, reading.format);
+        if (wire) {
+            ASSERT_EQ(data.text, wire->text == reading.format ? wire->text + ";" : wire->text);
+            ASSERT_TRUE(data.refused.empty());
+        } else {
+            ASSERT_EQ(data.refused.size(), 1u);
+        }
+
+        CommitInputs in;
+        in.data = &source;
+        in.row = 1;
+        in.column = 4;
+        in.setIncrement = 250;
+        in.panelType = c.panelType;
+        in.referenceMaximum = c.referenceMaximum;
+        CommitResult result;
+        switch (editor) {
+            case CellEditorKind::Number: {
+                RangeInputs range;
+                range.data = &source;
+                range.line = line;
+                range.position = 1;
+                const ParameterRange limits = ShowParameterRange(range);
+                result = CommitNumberValue(in, reading.shown, limits.minimum, limits.maximum);
+                break;
+            }
+            case CellEditorKind::Time: {
+                const std::array<std::string, 3> parts = SplitTimeValue(reading.shown);
+                result = CommitPartValue(in, {parts.begin(), parts.end()});
+                break;
+            }
+            case CellEditorKind::Parts: {
+                const std::array<std::string, 4> parts =
+                    SplitPartValue(reading.shown, form.registers,
+                                   form.separator.empty() ? ' ' : form.separator[0]);
+                result = CommitPartValue(in, {parts.begin(), parts.begin() + form.registers});
+                break;
+            }
+            default:
+                return;  // a list's choice is its entry: the sweep chose it above
+        }
+        const std::optional<Words> back =
+            TypedBack(reading.shown, words, WireText(form, reading.format));
+        if (!back) {
+            ASSERT_EQ(result.status, CommitStatus::Refused);
+            return;
+        }
+        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
+        const RowReading held = ReadRow(form, *back);
+        ASSERT_EQ(source.table.Cell(8, 1), held.format);
+        ASSERT_EQ(source.table.Cell(4, 1), held.shown);
+
+        if (form.kind != RowKind::Number ||
+            (form.composition != Composition::Single && form.composition != Composition::Wide))
+            return;
+        // The shown text as the default of a new table.
+        const std::string text = EntersHex(form) ? txt::IntToStr(words[0]) : reading.shown;
+        Fields fields = c.fields;
+        fields[8] = text;
+        FormCase withDefault = c;
+        withDefault.fields = fields;
+        ParameterSourceData built;
+        built.descriptions.lines = {"[PARAMETER SETS]", LineOf(withDefault), c.texts};
+        GridBuildInputs inputs;
+        inputs.panelType = c.panelType;
+        inputs.referenceMaximum = c.referenceMaximum;
+        const std::vector<std::string> refusals =
+            BuildParameterGrid(built, ParameterSource::Connected, true, inputs);
+        ASSERT_TRUE(refusals.empty()) << refusals.front();
+        const RowReading defaultReading = ReadRow(
+            form, HeldRegisters(form, StepValue(form, *txt::ParseExactDecimal(text), 1), text));
+        ASSERT_EQ(built.table.Cell(8, 1), defaultReading.format);
+        ASSERT_EQ(built.table.Cell(4, 1), defaultReading.shown);
+        ASSERT_EQ(built.table.Cell(3, 1), defaultReading.shown);
+    }
+
+    const FormCase& c;
+    const std::string line;
+    const FormContext context;
+    const RowForm form;
+    const CellEditorKind editor;
+    const std::vector<std::string> entries;  // of a list
+};
+
+TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
+    Figures typed;
+    Figures exported;
+    Figures defaults;
+    const bool numberDefault =
+        form.kind == RowKind::Number &&
+        (form.composition == Composition::Single || form.composition == Composition::Wide);
+    std::size_t n = 0;
+    ForEachSweptWords([&](const Words& words) {
+        if (HasFatalFailure())
+            return;
+        const RowReading reading = ReadRow(form, words);
+        const std::optional<WireValue> wire = WireText(form, reading.format);
+        Count(typed, TypedBack(reading.shown, words, wire), words, reading.shown);
+
+        std::optional<Words> written;
+        if (wire)
+            written = DataTextWords(wire->text, wire->registers);
+        Count(exported, written, words, reading.shown);
+
+        if (numberDefault) {
+            // A description gives its default in decimal, a hexadecimal row's too.
+            const std::string text = EntersHex(form) ? txt::IntToStr(words[0]) : reading.shown;
+            std::optional<Words> held;
+            try {
+                const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
+                if (value)
+                    held = HeldRegisters(form, StepValue(form, *value, 1), text);
+            } catch (const RowRefusal&) {
+            }
+            Count(defaults, held, words, reading.shown);
+        }
+        if (n++ % kPathStride == 0) {
+            ASSERT_NO_FATAL_FAILURE(PathsGiveWhatTheCodecGives(words, reading)) << n;
+        }
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(typed, c.typed) << c.exceptionsWhy;
+    EXPECT_EQ(exported, c.exported) << c.exceptionsWhy;
+    if (numberDefault) {
+        EXPECT_EQ(defaults, c.defaults) << c.exceptionsWhy;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, RowFormRoundTripTest, ::testing::ValuesIn(Forms()),
+                         [](const ::testing::TestParamInfo<FormCase>& info) {
+                             return "Form" + std::to_string(info.index);
+                         });
+
+}  // namespace
+}  // namespace pultrix

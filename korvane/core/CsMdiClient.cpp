@@ -144,7 +144,6 @@ void CsMdiClient::CmNewTerminal() {
         return;
     state_.TerminalOpen = 1;
     Adopt(windows_.terminal(*this));
-    RecomputeEditorFlag();
 }
 
 MdiChildWindow* CsMdiClient::Adopt(std::unique_ptr<MdiChildWindow> window) {
@@ -162,7 +161,6 @@ void CsMdiClient::Release(MdiChildWindow* window) {
     std::unique_ptr<MdiChildWindow> closing = std::move(*at);
     children_.erase(at);
     closing.reset();
-    RecomputeEditorFlag();
 }
 
 void CsMdiClient::CmCloseAll() {
@@ -179,7 +177,6 @@ void CsMdiClient::CmCloseAll() {
         Release(window);
     if (pair)
         SaveChildById();
-    RecomputeEditorFlag();
 }
 
 MdiChildWindow* CsMdiClient::Find(int childId) const {
@@ -223,11 +220,6 @@ void CsMdiClient::SaveChildById() {
             Refuse(2424, kNotJoinedText);
         }
     }
-    RecomputeEditorFlag();
-}
-
-void CsMdiClient::RecomputeEditorFlag() {
-    settings_.EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 }  // namespace korvane

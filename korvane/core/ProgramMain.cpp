@@ -91,7 +91,6 @@ void LoadSystemSettings(TSystemSettings& s, const std::string& iniPath) {
     s.CnfPath.clear();
     s.LastCommandFile.clear();
     s.FilePolicyFlags = {1, 1, 1, 1};
-    s.EditorFlag = 1;
     s.ModelNumber = -1;
     s.MotorData.RatedCurrentCode = -1;
     s.MotorData.FrequencyScale = -1;

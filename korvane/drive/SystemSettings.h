@@ -69,7 +69,6 @@ struct TSystemSettings {
     std::uint8_t DriveFamily = 0;
     std::uint8_t OfflineFlag = 0;
     std::array<std::uint8_t, 4> FilePolicyFlags{1, 1, 1, 1};
-    std::uint8_t EditorFlag = 1;
     std::string FirmwareText;
     std::int32_t ModelNumber = -1;
     std::int32_t LinkBaudRate = 0;

@@ -28,8 +28,8 @@ bool Series207x(const TSystemSettings& settings) {
 bool OnLine(const TSystemSettings& settings) {
     return settings.OfflineFlag == 0;
 }
-bool Free(const TSystemSettings& settings) {
-    return settings.EditorFlag == 1;
+bool Free(const CsApplication& application) {
+    return application.EditorFlag() == 1;
 }
 
 // The commands that reach the drive and when they are offered.
@@ -71,7 +71,7 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
         const int id = command.id;
         commands.BindEnabler(id, [this, anySeries, id](ui::TCommandEnabler& e) {
             const TSystemSettings& settings = application_.Settings();
-            bool on = (anySeries || Series207x(settings)) && OnLine(settings) && Free(settings);
+            bool on = (anySeries || Series207x(settings)) && OnLine(settings) && Free(application_);
             // Automatic parameterisation also needs a configuration that allows it.
             if (id == 10016)
                 on = on && settings.FilePolicyFlags[2] == 0;

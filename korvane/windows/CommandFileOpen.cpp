@@ -70,7 +70,6 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     client.Adopt(std::make_unique<CsMdiChild>(CsEditFile::kProgramPart, state, context, path));
     state.ParFileEditorOpen = 1;
     client.Adopt(paramPartEditor(client, path));
-    client.RecomputeEditorFlag();
 }
 
 }  // namespace korvane

@@ -80,7 +80,6 @@ CsEditFile::~CsEditFile() {
             context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 0;
         state_.CommandEditorCount -= 1;
     }
-    context_.settings->EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 void CsEditFile::BindCommands() {
@@ -188,7 +187,6 @@ void CsEditFile::SetupWindow() {
     font.Style = 0;
     control_.SetFont(font);
     control_.SetTextLimit(kTextLimit);
-    context_.settings->EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 bool CsEditFile::ReadTextFile(const std::string& name) {

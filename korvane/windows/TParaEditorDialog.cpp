@@ -87,7 +87,6 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
       tabStops_(Is207x() ? kTabStops207x : kTabStops208x),
       layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
       description_(settings_, language_.Host()) {
-    settings_.EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
     Commands().Bind(kTransfer, [this] {
         BringToFront();
         CmTransfer();
@@ -143,7 +142,6 @@ TParaEditorDialog::~TParaEditorDialog() {
             state_->ParFileEditorOpen = 0;
         else
             state_->DriveEditorOpen = 0;
-        settings_.EditorFlag = state_->AnyOpen() ? 0 : 1;
     }
 }
 

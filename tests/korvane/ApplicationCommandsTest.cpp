@@ -24,7 +24,6 @@ class ApplicationCommandsTest : public WindowTest {
             std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default(*app));
         Settings().OfflineFlag = 0;
         Settings().DriveFamily = 1;
-        Settings().EditorFlag = 1;
         app->SetDrive(std::move(drive));
     }
     void TearDown() override {
@@ -66,7 +65,7 @@ TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor
     for (const auto& c : cases) {
         Settings().DriveFamily = static_cast<std::uint8_t>(c.family);
         Settings().OfflineFlag = static_cast<std::uint8_t>(c.offline);
-        Settings().EditorFlag = static_cast<std::uint8_t>(c.free);
+        app->MdiClient()->State().CommandEditorCount = c.free ? 0 : 1;  // an editor open
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)
@@ -74,7 +73,7 @@ TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor
     }
     Settings().DriveFamily = 1;
     Settings().OfflineFlag = 0;
-    Settings().EditorFlag = 1;
+    app->MdiClient()->State().CommandEditorCount = 0;
     Settings().FilePolicyFlags[2] = 1;  // the configuration forbids it
     EXPECT_FALSE(Enabled(10016));
     Settings().FilePolicyFlags[2] = 0;

@@ -180,7 +180,7 @@ TEST_F(CommandEditorTest, ABlockIsShownWithLineEndsCaretTextAndComments) {
     EXPECT_EQ(editor.Title(), "Command block 5");
     EXPECT_EQ(Settings().BlockSelection[5], 1);
     EXPECT_EQ(client->State().CommandEditorCount, 1);
-    EXPECT_EQ(Settings().EditorFlag, 0);
+    EXPECT_EQ(client->State().EditorFlag(), 0);
     EXPECT_FALSE(Enabled(editor, CsEditFile::kCmSend));  // nothing changed yet
     EXPECT_TRUE(Messages().empty());
 }
@@ -329,7 +329,7 @@ TEST_F(CommandEditorTest, ClosingAChangedBlockEditorAsksAndFollowsTheAnswer) {
         }
         EXPECT_EQ(Settings().BlockSelection[8], 0);
         EXPECT_EQ(client->State().CommandEditorCount, 0);
-        EXPECT_EQ(Settings().EditorFlag, 1);
+        EXPECT_EQ(client->State().EditorFlag(), 1);
     }
 }
 

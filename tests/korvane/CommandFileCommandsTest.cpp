@@ -20,7 +20,6 @@ class CommandFileCommandsTest : public WindowTest {
         WindowTest::SetUp();
         DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        Settings().EditorFlag = 1;
         Settings().KomDir = Path("");
         Settings().ParDir = Path("par");
         // The drive object as the program makes it once the language is loaded.

@@ -671,7 +671,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     ASSERT_TRUE(client.Commands().Execute(korvane::CsMdiClient::kCmNewParaEditor));
     ASSERT_EQ(client.Children().size(), 1u);
     EXPECT_EQ(client.State().DriveEditorOpen, 1);
-    EXPECT_EQ(Settings().EditorFlag, 0);
+    EXPECT_EQ(app.EditorFlag(), 0);
     auto* child = dynamic_cast<korvane::TParaEditorChild*>(client.Children()[0].get());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->Editor().Lines().size(), 2u);
@@ -681,7 +681,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     loop.Advance(0);
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().DriveEditorOpen, 0);
-    EXPECT_EQ(Settings().EditorFlag, 1);
+    EXPECT_EQ(app.EditorFlag(), 1);
     app.TermInstance(0);
 }
 

@@ -108,7 +108,7 @@ TEST_F(ProgramMainTest, FirstStartWritesTheDefaultsInOrderAndLoadsThem) {
     EXPECT_EQ(Settings().HtmlStartPage, W("Html/AutorE.htm"));
     EXPECT_EQ(Settings().ModelNumber, -1);
     EXPECT_EQ(Settings().MotorData.RatedCurrent, -1.0f);
-    EXPECT_EQ(Settings().EditorFlag, 1);
+    EXPECT_EQ(app->EditorFlag(), 1);  // no document window open
 }
 
 TEST_F(ProgramMainTest, SameBuildWritesNothingAnotherBuildKeepsTheUsersKeys) {

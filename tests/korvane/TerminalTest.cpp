@@ -185,13 +185,13 @@ TEST_F(TerminalTest, TheChildClearsTheClientsMarkAndAnOwnedTerminalItsOwnersByte
     auto& child = dynamic_cast<korvane::TTerminalChild&>(*client.Children()[0]);
     EXPECT_EQ(child.Terminal().MdiParent(), &frame);
     EXPECT_EQ(child.Terminal().Caption(), "Terminal");
-    EXPECT_EQ(app->Settings().EditorFlag, 0);
+    EXPECT_EQ(client.State().EditorFlag(), 0);
     child.Terminal().Close();  // the user closes it: it is given back after the close
     EXPECT_EQ(client.Children().size(), 1u);
     loop.Advance(0);
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().TerminalOpen, 0);
-    EXPECT_EQ(app->Settings().EditorFlag, 1);
+    EXPECT_EQ(client.State().EditorFlag(), 1);
 
     std::uint8_t open = 1;
     TTerminal owned(nullptr, *language, app->Settings(), drive.get(), &open);

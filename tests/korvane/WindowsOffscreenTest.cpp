@@ -116,7 +116,7 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
     Pump();
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().TerminalOpen, 0);
-    EXPECT_EQ(Settings().EditorFlag, 1);
+    EXPECT_EQ(client.State().EditorFlag(), 1);
     EXPECT_TRUE(reported.empty());
 }
 

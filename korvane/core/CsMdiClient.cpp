@@ -38,10 +38,7 @@ CsMdiClient::CsMdiClient(TSystemSettings& settings, DriveAccess drive, TSprache*
       drive_(std::move(drive)),
       language_(language),
       windows_(std::move(windows)) {
-    settings_.BlockFillValid = 0;
-    settings_.BlockSelection = {};
-    settings_.BlockFill = {};
-    settings_.TotalFill = 0;
+    settings_.Buffer.Reset();
 
     const auto editorsFree = [this] {
         const MdiWindowState& s = state_;

@@ -15,10 +15,6 @@ CsApplication* TheApplication = nullptr;
 TSprache* TheLanguage = nullptr;
 TQLT* TheDrive = nullptr;
 
-void SetBlockCount(TSystemSettings& settings, int count) {
-    settings.BlockCount = std::min(count, kMaxBlocks);
-}
-
 bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
                       const std::string& key, const std::string& value) {
     if (os::IsWritableProfileValue(value))

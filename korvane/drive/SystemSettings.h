@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/drive/CommandBufferState.h"
+
 namespace korvane {
 
-inline constexpr int kMaxBlocks = 64;
 inline constexpr std::size_t kMaxPathText = 259;
 
 // The motor nameplate, the drive's ratings, the application choices and the motor model computed
@@ -72,13 +73,7 @@ struct TSystemSettings {
     std::string FirmwareText;
     std::int32_t ModelNumber = -1;
     std::int32_t LinkBaudRate = 0;
-    // Never above kMaxBlocks: a larger count read from the data file is cut to it.
-    std::int32_t BlockCount = -1;
-    std::int32_t BufferCapacity = -1;
-    std::array<std::int32_t, kMaxBlocks> BlockFill{};
-    std::array<std::uint8_t, kMaxBlocks> BlockSelection{};
-    std::int32_t TotalFill = 0;
-    std::uint8_t BlockFillValid = 0;
+    CommandBufferState Buffer;
     TMotorData MotorData;
 };
 
@@ -93,9 +88,6 @@ extern CsApplication* TheApplication;
 extern TSprache* TheLanguage;
 // The drive object; null while off line.
 extern TQLT* TheDrive;
-
-// Sets BlockCount, bounded to the kMaxBlocks entries the block arrays hold.
-void SetBlockCount(TSystemSettings& settings, int count);
 
 // Writes [`section`] `key` = `value` into the settings file `file`, for a value the user chose or
 // typed (a file or folder name, a text). A value the file cannot hold (one with a line break) is

@@ -76,8 +76,7 @@ CsEditFile::~CsEditFile() {
     if (block_ == kProgramPart) {
         state_.CommandFileOpen = 0;
     } else if (counted_) {
-        if (block_ >= 0 && block_ < static_cast<int>(context_.settings->BlockSelection.size()))
-            context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 0;
+        context_.settings->Buffer.Release(block_);
         state_.CommandEditorCount -= 1;
     }
 }
@@ -151,7 +150,7 @@ void CsEditFile::SetupWindow() {
         RecommentText(TAutoKom::kAddMissing);
         control_.SetModified(false);
         recommented_ = false;
-        context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 1;
+        context_.settings->Buffer.Select(block_);
         state_.CommandEditorCount += 1;
         counted_ = true;
         ShowBlockTitle();

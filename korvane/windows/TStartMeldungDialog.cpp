@@ -235,13 +235,11 @@ void TStartMeldungDialog::CmOk() {
         int count = -1;
         int capacity = -1;
         std::sscanf(blocks.c_str(), "%d;%d", &count, &capacity);
-        SetBlockCount(settings_, count);
-        settings_.BufferCapacity = capacity;
+        settings_.Buffer.SetSize(count, capacity);
     } else {
         settings_.FilePolicyFlags[1] = 1;
         settings_.FilePolicyFlags[3] = 1;
-        SetBlockCount(settings_, -1);
-        settings_.BufferCapacity = -1;
+        settings_.Buffer.SetSize(-1, -1);
     }
     StoreFolder(&language_, settings_, settings_.CnfDir, settings_.CnfPath, "Selvik.CnfDir");
     StoreStartChoices();

@@ -100,8 +100,8 @@ TEST_F(StartDialogTest, OkStoresTheChoicesOnlyWhenModelPortAndDescriptionAreGive
     EXPECT_EQ(Settings().OfflineFlag, 1);
     EXPECT_EQ(Settings().ComPortNumber, 0);
     EXPECT_EQ(Settings().ModelNumber, 2075);
-    EXPECT_EQ(Settings().BlockCount, 32);
-    EXPECT_EQ(Settings().BufferCapacity, 8192);
+    EXPECT_EQ(Settings().Buffer.BlockCount, 32);
+    EXPECT_EQ(Settings().Buffer.BufferCapacity, 8192);
     EXPECT_EQ(Settings().CnfHtmlPath, Path("lift.htm"));
     EXPECT_EQ(Ini("CNF-Datei"), Path("lift.cnf"));
     EXPECT_EQ(Ini("CNF-HTM-Datei"), Path("lift.htm"));

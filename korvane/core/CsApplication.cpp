@@ -22,8 +22,7 @@ constexpr int kStartFailed = 1;
 constexpr unsigned kIdleIntervalMs = 250;
 
 int OffLineStart(CsApplication& application) {
-    application.Settings().ComPortNumber = 0;
-    application.Settings().OfflineFlag = 1;
+    application.Settings().Session.RunOffLine();
     return 1;
 }
 
@@ -143,7 +142,7 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
         SetLanguage(nullptr);
         return 0;
     }
-    if (settings_->ComPortNumber > 0) {
+    if (settings_->Session.ComPortNumber > 0) {
         if (auto failed = Connect())
             return failed;
     }
@@ -160,10 +159,8 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
 
 std::optional<int> CsApplication::Connect() {
     std::unique_ptr<TQLT> drive = hooks_.createDrive ? hooks_.createDrive(*this) : nullptr;
-    if (!drive) {
-        settings_->ComPortNumber = -1;
-        settings_->LinkBaudRate = -1;
-    }
+    if (!drive)
+        settings_->Session.LinkFailed();
     SetDrive(std::move(drive));
     int text = 0;
     if (drive_) {
@@ -173,7 +170,7 @@ std::optional<int> CsApplication::Connect() {
         else if (identity == status::kRatedCurrentCodeUnknown)
             text = 13155;
     }
-    const int message = text != 0 ? 2600 : settings_->LinkBaudRate == -1 ? 2601 : 0;
+    const int message = text != 0 ? 2600 : settings_->Session.LinkBaudRate == -1 ? 2601 : 0;
     if (message == 0)
         return std::nullopt;
     language_->NumberedMessageBox(kErrorCaption, message, text != 0 ? text : 13003,

@@ -23,11 +23,11 @@ constexpr int kNotJoinedText = 13191;
 constexpr int kNotWrittenText = 13192;
 
 bool Series207x(const TSystemSettings& settings) {
-    return settings.DriveFamily == 1;
+    return settings.Session.DriveFamily == 1;
 }
 
 bool OnLine(const TSystemSettings& settings) {
-    return settings.OfflineFlag == 0;
+    return settings.Session.OfflineFlag == 0;
 }
 
 }  // namespace

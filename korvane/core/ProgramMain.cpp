@@ -91,10 +91,6 @@ void LoadSystemSettings(TSystemSettings& s, const std::string& iniPath) {
     s.CnfPath.clear();
     s.LastCommandFile.clear();
     s.FilePolicyFlags = {1, 1, 1, 1};
-    s.ModelNumber = -1;
-    s.MotorData.RatedCurrentCode = -1;
-    s.MotorData.FrequencyScale = -1;
-    s.MotorData.RatedCurrent = -1.0f;
 }
 
 int ProgramMain(const StartEnvironment& start, rt::UserInteraction& services,

@@ -49,7 +49,7 @@ TIKEinstDlg::~TIKEinstDlg() {
 void TIKEinstDlg::SetupWindow() {
     const DiagramCurves& diagram = setup_.Diagrams.at(static_cast<std::size_t>(diagram_));
     // The address column of a 208x drive shows the variable names: it stays hidden there.
-    if (settings_.DriveFamily == 0)
+    if (settings_.Session.DriveFamily == 0)
         if (ui::TControl* details = Item(kDetails)) {
             details->Hide();
             details->SetEnabled(false);

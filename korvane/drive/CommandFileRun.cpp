@@ -83,7 +83,7 @@ void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCoun
 RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
                           const std::string& path, bool fromText, ProgressSink* progress,
                           const CommandFileServices& services) {
-    if (drive.Settings().DriveFamily == 0) {
+    if (drive.Settings().Session.DriveFamily == 0) {
         const bool failed =
             !services.writeParFileToDrive || services.writeParFileToDrive(parent, path);
         return failed ? RunFailure::Failed : RunFailure::NotFailed;

@@ -10,13 +10,15 @@
 #include <string>
 
 #include "korvane/drive/CommandBufferState.h"
+#include "korvane/drive/DriveSession.h"
 
 namespace korvane {
 
 inline constexpr std::size_t kMaxPathText = 259;
 
-// The motor nameplate, the drive's ratings, the application choices and the motor model computed
-// from them (MotorModel.h); the inputs are kept in [Vorgaben] of the settings file.
+// The motor nameplate, the application choices and the motor model computed from them and the
+// drive's ratings of the session (MotorModel.h); the inputs are kept in [Vorgaben] of the
+// settings file.
 struct TMotorData {
     std::int32_t Motor_Unenn = 400;
     float Motor_Inenn = 0.4f;
@@ -28,16 +30,12 @@ struct TMotorData {
     std::int32_t Motor_Pole = 2;
     std::uint8_t Motor_Neu = 1;
     std::int32_t Geber_Striche = 1024;
-    std::int32_t RatedVoltage = 0;
-    std::int32_t RatedCurrentCode = -1;
-    float RatedCurrent = -1.0f;
     std::int32_t CurrentScale = 0;
     std::int32_t EncoderReference = 65536;
     std::int32_t DriveWord7A = -1;
     std::int32_t LinesPerTurnFactor = 64;
     std::int32_t RatioNumeratorFactor = 1;
     std::int32_t RatioDenominator = 75000;
-    std::int32_t FrequencyScale = -1;
     std::array<std::int32_t, 32> ParamF{};
     std::int32_t ParamI = 0, ParamK = 0, ParamT = 0, ParamY0 = 0, ParamY1 = 0;
     std::int32_t WordE60 = 0, WordE62 = 0, WordE64 = 0, WordE66Encoder = 0, WordE66Current = 0;
@@ -66,13 +64,8 @@ struct TSystemSettings {
     std::string IwkDir;
     std::string LstDir;
     std::string SystemDir;
-    std::int32_t ComPortNumber = 0;
-    std::uint8_t DriveFamily = 0;
-    std::uint8_t OfflineFlag = 0;
     std::array<std::uint8_t, 4> FilePolicyFlags{1, 1, 1, 1};
-    std::string FirmwareText;
-    std::int32_t ModelNumber = -1;
-    std::int32_t LinkBaudRate = 0;
+    DriveSession Session;
     CommandBufferState Buffer;
     TMotorData MotorData;
 };

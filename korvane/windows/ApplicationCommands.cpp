@@ -23,10 +23,10 @@ constexpr int kErrorCaption = 13100;
 constexpr int kProtected = 255;
 
 bool Series207x(const TSystemSettings& settings) {
-    return settings.DriveFamily == 1;
+    return settings.Session.DriveFamily == 1;
 }
 bool OnLine(const TSystemSettings& settings) {
-    return settings.OfflineFlag == 0;
+    return settings.Session.OfflineFlag == 0;
 }
 bool Free(const CsApplication& application) {
     return application.EditorFlag() == 1;

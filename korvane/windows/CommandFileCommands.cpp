@@ -112,7 +112,7 @@ void CommandFileCommands::CmExportCommandFile(int command) {
     if (!application_.Drive() || !CheckDriveWritable(application_))
         return;
     const bool parameterFile =
-        command == kCmExportParameters && application_.Settings().DriveFamily != 1;
+        command == kCmExportParameters && application_.Settings().Session.DriveFamily != 1;
     rt::FileDialogOptions options;
     options.fileName = application_.Settings().LastCommandFile;
     options.defaultExt = command == kCmExportAll ? "*.KOM" : parameterFile ? "PAR" : "KOM;UPD";

@@ -61,7 +61,8 @@ void DescriptionCommands::OpenCfgEditor() {
     if (!language)
         return;
     rt::FileDialogOptions options;
-    options.filter = language->Text(application_.Settings().DriveFamily == 1 ? 13400 : 13401);
+    options.filter =
+        language->Text(application_.Settings().Session.DriveFamily == 1 ? 13400 : 13401);
     options.fileName = application_.Settings().CnfPath;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
@@ -117,10 +118,10 @@ void DescriptionCommands::ConvertCnfToCfg() {
                                     rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
         return;
     const std::vector<ProfileSection> sections =
-        application_.Settings().DriveFamily == 1
+        application_.Settings().Session.DriveFamily == 1
             ? ConfigurationFromTemplates207x(language, dataFile)
             : ConfigurationFromTemplates208x(language, application_.Host(), dataFile,
-                                             application_.Settings().ModelNumber);
+                                             application_.Settings().Session.ModelNumber);
     // The existing file is replaced only by the complete new one.
     if (!txt::WriteTextLines(path, ProfileLines(sections))) {
         language.NumberedMessageBox(kErrorCaption, 2608, language.Format(13013, {path}),

@@ -41,7 +41,7 @@ void ConnectParameterEditors(CsMdiClient::Windows& windows, CsApplication& appli
         return MakeEditor(client, application, "", files, 0, 13863);
     };
     windows.openParFile = [&application, files](CsMdiClient& client) {
-        if (application.Settings().DriveFamily == 1) {
+        if (application.Settings().Session.DriveFamily == 1) {
             if (client.WindowFactory().openCommandFile)
                 client.WindowFactory().openCommandFile(client);
             return;

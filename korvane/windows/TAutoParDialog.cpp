@@ -33,7 +33,7 @@ std::string Printed(const char* format, double value) {
     return text;
 }
 
-// An edit of the input pages: its field, its limits and its format.
+// An edit of the motor's inputs: its field, its limits and its format.
 struct EntryField {
     int id;
     int* whole;
@@ -41,9 +41,11 @@ struct EntryField {
     double low, high;
 };
 
+// The limits of the drive's rated voltage typed on the drive page; the value is the session's.
+constexpr double kLowestRatedVoltage = 0, kHighestRatedVoltage = 1000;
+
 std::vector<EntryField> EntryFields(TMotorData& m) {
     return {
-        {TAutoParDialog::kRatedVoltage, &m.RatedVoltage, nullptr, 0, 1000},
         {TAutoParDialog::kMotorCurrent, nullptr, &m.Motor_Inenn, 0.001f, 100.0f},
         {TAutoParDialog::kMotorVoltage, &m.Motor_Unenn, nullptr, 1, 10000},
         {TAutoParDialog::kMotorFrequency, &m.Motor_Fnenn, nullptr, 1, 10000},
@@ -121,24 +123,10 @@ void TAutoParDialog::SetupWindow() {
     ShowTabPage(0);
 
     TMotorData& m = Motor();
-    ReadMotorDefaults(m, settings_.IniPath);
-    const std::string section = "QLT" + std::to_string(settings_.ModelNumber);
-    if (settings_.ModelNumber > 0) {
-        const std::string text = os::ReadProfileString(settings_.DataFilePath, section,
-                                                       std::to_string(m.RatedCurrentCode), "-1;-1")
-                                     .substr(0, 79);
-        float current = -1.0f;
-        int scale = -1;
-        if (std::sscanf(text.c_str(), "%f;%d", &current, &scale) == 2) {
-            m.RatedCurrent = current;
-            m.CurrentScale = scale;
-        }
-        if (m.CurrentScale == -1 || m.RatedCurrent == -1.0f) {
-            m.RatedCurrentCode = -1;
-            m.CurrentScale = -1;
-            m.RatedCurrent = -1.0f;
-        }
-    }
+    const DriveSession& drive = settings_.Session;
+    ReadMotorDefaults(settings_);
+    LookUpRatedCurrent(settings_);
+    const std::string section = "QLT" + std::to_string(drive.ModelNumber);
     if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode)) {
         std::vector<std::string> items;
         const std::string list =
@@ -155,8 +143,8 @@ void TAutoParDialog::SetupWindow() {
         }
         combo->SetItems(items);
         int chosen = -1;
-        for (std::size_t i = 0; i < items.size() && m.RatedCurrentCode > 0; ++i)
-            if (std::atoi(items[i].c_str()) == m.RatedCurrentCode) {
+        for (std::size_t i = 0; i < items.size() && drive.RatedCurrentCode > 0; ++i)
+            if (std::atoi(items[i].c_str()) == drive.RatedCurrentCode) {
                 chosen = static_cast<int>(i);
                 break;
             }
@@ -225,6 +213,7 @@ void TAutoParDialog::ShowTabPage(int page) {
 
 void TAutoParDialog::UpdateValues(int id) {
     const TMotorData& m = Motor();
+    const DriveSession& drive = settings_.Session;
     if (id == 0) {
         for (int each : {kMotorCurrent, kMotorVoltage, kMotorFrequency, kMotorSpeed, kCosPhi,
                          kMotorPower, kMotorTorque, kEncoderLines, kPoles, kModel,
@@ -239,10 +228,10 @@ void TAutoParDialog::UpdateValues(int id) {
     };
     switch (id) {
         case kModel:
-            SetItemText(id, "QLT " + number(settings_.ModelNumber));
+            SetItemText(id, "QLT " + number(settings_.Session.ModelNumber));
             return;
         case kRatedVoltage:
-            SetItemText(id, number(m.RatedVoltage));
+            SetItemText(id, number(drive.RatedVoltage));
             return;
         case kCurrentScale:
             SetItemText(id, orNone(m.CurrentScale));
@@ -251,8 +240,8 @@ void TAutoParDialog::UpdateValues(int id) {
             SetItemText(id, orNone(m.EncoderReference));
             return;
         case kRatedCurrent:
-            SetItemText(id, m.RatedCurrent <= 0.0f ? language_.Text(kNoneText)
-                                                   : Printed("%.3f", m.RatedCurrent));
+            SetItemText(id, drive.RatedCurrent <= 0.0f ? language_.Text(kNoneText)
+                                                       : Printed("%.3f", drive.RatedCurrent));
             return;
         case kMotorCurrent:
             SetItemText(id, Printed("%5.3f", m.Motor_Inenn));
@@ -306,9 +295,10 @@ void TAutoParDialog::UpdateValues(int id) {
             if (!combo)
                 return;
             const std::string none = language_.Text(kNoneText);
-            const std::string text = m.RatedCurrentCode < 1 ? none : number(m.RatedCurrentCode);
+            const int code = drive.RatedCurrentCode;
+            const std::string text = code < 1 ? none : number(code);
             const int noneAt = combo->IndexOf(none);
-            if (m.RatedCurrentCode >= 1 && noneAt > 0) {
+            if (code >= 1 && noneAt > 0) {
                 std::vector<std::string> items = combo->Items();
                 items.erase(items.begin() + noneAt);
                 const int selected = combo->ItemIndex();
@@ -326,13 +316,28 @@ void TAutoParDialog::UpdateValues(int id) {
     }
 }
 
+std::optional<int> TAutoParDialog::TypedWhole(int id, double low, double high) const {
+    int value = 0;
+    if (std::sscanf(ItemText(id).substr(0, 39).c_str(), "%d", &value) != 1 || value < low ||
+        value > high)
+        return std::nullopt;
+    return value;
+}
+
 void TAutoParDialog::CheckEntry(int id) {
+    if (id == kRatedVoltage) {
+        const std::optional<int> value = TypedWhole(id, kLowestRatedVoltage, kHighestRatedVoltage);
+        if (!value || *value == settings_.Session.RatedVoltage)
+            return;
+        settings_.Session.TakeRatedVoltage(*value);
+        UpdateValues(id);
+        return;
+    }
     for (const EntryField& field : EntryFields(Motor())) {
         if (field.id != id)
             continue;
-        std::string text = ItemText(id).substr(0, 39);
-        int stored = 0;
         if (field.real) {
+            std::string text = ItemText(id).substr(0, 39);
             NormaliseNumberText(text);
             float value = 0.0f;
             if (std::sscanf(text.c_str(), "%f", &value) != 1 || value < field.low ||
@@ -341,19 +346,12 @@ void TAutoParDialog::CheckEntry(int id) {
             if (value == *field.real)
                 return;
             *field.real = value;
-            stored = 1;
         } else {
-            int value = 0;
-            if (std::sscanf(text.c_str(), "%d", &value) != 1 || value < field.low ||
-                value > field.high)
+            const std::optional<int> value = TypedWhole(id, field.low, field.high);
+            if (!value || *value == *field.whole)
                 return;
-            if (value == *field.whole)
-                return;
-            *field.whole = value;
-            stored = 1;
+            *field.whole = *value;
         }
-        if (stored != 1)
-            return;
         UpdateValues(id);
         if (id == kMotorFrequency || id == kMotorSpeed) {
             TMotorData& m = Motor();
@@ -372,22 +370,22 @@ void TAutoParDialog::SelectRatedCurrent() {
     const std::string text = combo->Item(combo->ItemIndex());
     int code = 0;
     if (std::sscanf(text.c_str(), "%d", &code) == 1)
-        Motor().RatedCurrentCode = code;
-    ReadRatedCurrentEntry(Motor(), settings_.DataFilePath, settings_.ModelNumber, text);
+        settings_.Session.TakeRatedCurrentCode(code);
+    ReadRatedCurrentEntry(settings_, text);
     UpdateValues(kRatedCurrentCode);
     UpdateValues(kCurrentScale);
     UpdateValues(kRatedCurrent);
 }
 
 int TAutoParDialog::ComputeMotorModel() {
-    const int result = korvane::ComputeMotorModel(Motor(), forParameterFile_);
+    const int result = korvane::ComputeMotorModel(Motor(), settings_.Session, forParameterFile_);
     if (result == 0)
         UpdateValues(kResults);
     return result;
 }
 
 void TAutoParDialog::SaveMotorDefaults() {
-    if (!korvane::SaveMotorDefaults(Motor(), settings_.IniPath))
+    if (!korvane::SaveMotorDefaults(settings_))
         language_.NumberedMessageBox(kErrorCaption, 303, 13216, rt::MB_OK | rt::MB_ICONSTOP);
 }
 

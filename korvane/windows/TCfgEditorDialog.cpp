@@ -58,7 +58,7 @@ TCfgEditorDialog::TCfgEditorDialog(ui::TForm* parent, TSprache& language,
       language_(language),
       settings_(settings),
       path_(std::move(cfgPath)),
-      series207x_(settings.DriveFamily == 1) {
+      series207x_(settings.Session.DriveFamily == 1) {
     Commands().Bind(1, [this] { CommitEdits(); });
     Commands().Bind(2, [this] { CloseWindow(2); });
     Commands().Bind(kSave, [this] { SaveCfgFile(); });

@@ -146,7 +146,7 @@ TParaEditorDialog::~TParaEditorDialog() {
 }
 
 bool TParaEditorDialog::Is207x() const {
-    return settings_.DriveFamily == 1;
+    return settings_.Session.DriveFamily == 1;
 }
 
 bool TParaEditorDialog::CommandFileMode() const {
@@ -216,7 +216,7 @@ bool TParaEditorDialog::Load() {
         SetItemText(kFileLabel, "QLT");
         return true;
     }
-    if (!Is207x() && settings_.MotorData.RatedCurrentCode == -1 &&
+    if (!Is207x() && settings_.Session.RatedCurrentCode == -1 &&
         os::ReadProfileInt(fileName_, "Kopf", "Umrichter", -1) == -1)
         AskRatedCurrent();
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
@@ -238,15 +238,14 @@ bool TParaEditorDialog::Load() {
 }
 
 void TParaEditorDialog::AskRatedCurrent() {
-    const std::string section = "QLT" + std::to_string(settings_.ModelNumber);
+    const std::string section = "QLT" + std::to_string(settings_.Session.ModelNumber);
     const std::string list =
         os::ReadProfileString(settings_.DataFilePath, section, "Stroeme", "").substr(0, 256);
     int chosen = -1;
     TAuswahlDialog dialog(language_, 13826, &chosen, list, -1, -1, this);
     const bool taken = RunChoice ? RunChoice(dialog) == 1 : dialog.Execute() == 1;
     const int code = taken && chosen > 0 ? chosen : 0;
-    settings_.MotorData.RatedCurrentCode = code;
-    settings_.MotorData.RatedCurrent = static_cast<float>(code) * 1.5f;
+    settings_.Session.TakeChosenRatedCurrentCode(code);
 }
 
 std::string TParaEditorDialog::LineOf(const CfgEntry& entry, int failureMessage) {
@@ -282,10 +281,9 @@ void TParaEditorDialog::FillList() {
     if (!Is207x()) {
         SetItemText(kLabel3, language_.Text(13827));
         char identity[96];
-        std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
-                      settings_.MotorData.RatedCurrentCode,
-                      static_cast<double>(settings_.MotorData.RatedCurrent),
-                      settings_.MotorData.RatedVoltage);
+        std::snprintf(
+            identity, sizeof identity, "%d A / %5.2f A / %d V", settings_.Session.RatedCurrentCode,
+            static_cast<double>(settings_.Session.RatedCurrent), settings_.Session.RatedVoltage);
         SetItemText(kFactor, identity);
     }
     ShowEntry(0);
@@ -594,7 +592,7 @@ void TParaEditorDialog::CmMotorData() {
             }
         }
     }
-    if (changed && (HasFile() || settings_.OfflineFlag == 0)) {
+    if (changed && (HasFile() || settings_.Session.OfflineFlag == 0)) {
         noUnsavedChange_ = false;
         if (HasFile() && state_)
             state_->ParamPartModified = 1;
@@ -653,7 +651,7 @@ bool TParaEditorDialog::CanClose() {
         state_->ParFileEditorOpen = 0;
     }
     if (mayClose && !Is207x() && HasFile())
-        settings_.MotorData.RatedCurrentCode = -1;
+        settings_.Session.ForgetRatedCurrentCode();
     return mayClose;
 }
 

@@ -83,13 +83,6 @@ std::string TStartMeldungDialog::ModelText(int model) const {
     return "QLT " + std::to_string(model) + (focus.empty() ? "" : "/" + focus);
 }
 
-void TStartMeldungDialog::SetFamily(int model) {
-    if (model >= 2080 && model <= 2088)
-        settings_.DriveFamily = 0;
-    else if (model >= 2070 && model <= 2079)
-        settings_.DriveFamily = 1;
-}
-
 void TStartMeldungDialog::SetupWindow() {
     for (int id : {kDescription, kUpdateDate})
         if (auto* edit = ItemAs<ui::TEdit>(id))
@@ -108,7 +101,7 @@ void TStartMeldungDialog::SetupWindow() {
     if (modelNumber_ > 0) {
         if (model)
             model->AddItem(ModelText(modelNumber_));
-        SetFamily(modelNumber_);
+        settings_.Session.SelectFamilyOf(modelNumber_);
         CheckInterfaceDriver();
     } else if (model) {
         model->AddItem(language_.Text(kNoneText));
@@ -116,8 +109,7 @@ void TStartMeldungDialog::SetupWindow() {
     FillPortList();
     if (model)
         model->SetItemIndex(0);
-    settings_.ComPortNumber = -1;
-    settings_.ModelNumber = -1;
+    settings_.Session.ClearChoice();
     const char* program = language_.VersionText(13904);
     const std::string programText = program ? program : "";
     const char* library = language_.VersionText(13920);
@@ -157,7 +149,7 @@ void TStartMeldungDialog::ModelChanged() {
     if (!model || std::sscanf(model->Text().c_str(), "QLT %d", &number) != 1)
         return;
     modelNumber_ = number;
-    SetFamily(number);
+    settings_.Session.SelectFamilyOf(number);
     FillPortList();
     CheckInterfaceDriver();
 }
@@ -165,7 +157,7 @@ void TStartMeldungDialog::ModelChanged() {
 void TStartMeldungDialog::FillPortList() {
     auto* port = ItemAs<ui::TComboBox>(kPort);
     ui::TStrings items{"Offline"};
-    if (settings_.DriveFamily == 1) {
+    if (settings_.Session.DriveFamily == 1) {
         for (int i = 1; i <= 6; ++i)
             items.push_back("COM " + std::to_string(i));
     } else if (osClass_ != kServerLineOld) {
@@ -186,7 +178,7 @@ void TStartMeldungDialog::PortChanged() {
 }
 
 void TStartMeldungDialog::CheckInterfaceDriver() {
-    if (settings_.DriveFamily != 0 || osClass_ != kServerLineNew)
+    if (settings_.Session.DriveFamily != 0 || osClass_ != kServerLineNew)
         return;
     CQlt2082Com* device = _GetQlt2082ComObject();
     int version = 0;
@@ -203,7 +195,7 @@ void TStartMeldungDialog::CheckInterfaceDriver() {
 
 void TStartMeldungDialog::ChooseDescription() {
     rt::FileDialogOptions options;
-    const bool series207x = settings_.DriveFamily == 1;
+    const bool series207x = settings_.Session.DriveFamily == 1;
     options.filter = language_.Text(series207x ? 13400 : 13401);
     options.defaultExt = series207x ? "CNF;CFG" : "CFG";
     options.initialDir = settings_.CnfDir;
@@ -227,8 +219,7 @@ void TStartMeldungDialog::CmOk() {
                                          rt::MB_OK | rt::MB_ICONEXCLAMATION);
         return;
     }
-    settings_.OfflineFlag = portNumber_ == 0 ? 1 : 0;
-    if (settings_.DriveFamily == 1) {
+    if (settings_.Session.DriveFamily == 1) {
         files_.ApplyFilePolicy(settings_.CnfPath, false);
         const std::string blocks = os::ReadProfileString(
             settings_.DataFilePath, "QLT" + std::to_string(modelNumber_), "Bloecke", "-1;-1");
@@ -247,8 +238,7 @@ void TStartMeldungDialog::CmOk() {
 }
 
 void TStartMeldungDialog::StoreStartChoices() {
-    settings_.ComPortNumber = portNumber_;
-    settings_.ModelNumber = modelNumber_;
+    settings_.Session.Choose(portNumber_, modelNumber_);
     const std::string& ini = settings_.IniPath;
     os::WriteProfileString(ini, "System", "ComPort", std::to_string(portNumber_));
     os::WriteProfileString(ini, "System", "Umrichter", std::to_string(modelNumber_));

@@ -82,7 +82,7 @@ void TTermSettings::SetupWindow() {
         const bool listed = copy_.Baud % kBaudStep == 0 && copy_.Baud / kBaudStep >= 1 &&
                             copy_.Baud / kBaudStep <= kBaudItems;
         baud->SetItemIndex(listed ? copy_.Baud / kBaudStep - 1 : -1);
-        baud->SetEnabled(systemSettings_.DriveFamily != 0);
+        baud->SetEnabled(systemSettings_.Session.DriveFamily != 0);
     }
 }
 
@@ -334,7 +334,7 @@ void TTerminal::CmHelp() {
 }
 
 void TTerminal::CmSettings() {
-    settings_.Baud = systemSettings_.LinkBaudRate;
+    settings_.Baud = systemSettings_.Session.LinkBaudRate;
     {
         TTermSettings dialog(this, &settings_, language_, systemSettings_);
         RunSettings(dialog);
@@ -349,10 +349,10 @@ void TTerminal::CmSettings() {
         pollTimer_.SetEnabled(true);
     }
     SetItemText(kMaxLabel, language_.Format(kValueText, {settings_.Max}));
-    if (settings_.Baud != systemSettings_.LinkBaudRate) {
+    if (settings_.Baud != systemSettings_.Session.LinkBaudRate) {
         if (drive_)
             drive_->SetDriveBaud(settings_.Baud);
-        systemSettings_.LinkBaudRate = settings_.Baud;
+        systemSettings_.Session.TakeLinkBaudRate(settings_.Baud);
     }
 }
 

@@ -40,12 +40,12 @@ class ApplicationTest : public KorvaneTest {
     CsApplication::Hooks OnLine(int identity, int baudRate = 9600) {
         CsApplication::Hooks hooks;
         hooks.startDialog = [](CsApplication& application) {
-            application.Settings().ComPortNumber = 1;
+            application.Settings().Session.ComPortNumber = 1;
             return rt::IDOK;
         };
         hooks.createDrive = [this, identity, baudRate](
                                 CsApplication& application) -> std::unique_ptr<korvane::TQLT> {
-            application.Settings().LinkBaudRate = baudRate;
+            application.Settings().Session.LinkBaudRate = baudRate;
             return std::make_unique<FakeDrive>(application.Settings(), drive, identity);
         };
         return hooks;
@@ -88,7 +88,7 @@ TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
         korvane::MainFrame& frame = app->Frame();
         EXPECT_EQ(frame.Caption(), "Korvane");
         EXPECT_EQ(frame.WindowState(), ui::TWindowState::Maximized);
-        EXPECT_EQ(app->Settings().OfflineFlag, 1);
+        EXPECT_EQ(app->Settings().Session.OfflineFlag, 1);
         EXPECT_EQ(app->Drive(), nullptr);
         ASSERT_NE(frame.Menu(), nullptr);
         EXPECT_EQ(frame.Menu()->Count(), 5);

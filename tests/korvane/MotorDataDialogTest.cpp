@@ -20,7 +20,7 @@ class MotorDataDialogTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        Settings().ModelNumber = 2075;
+        Settings().Session.ModelNumber = 2075;
         Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
         os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
     }
@@ -147,9 +147,8 @@ TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromThe
     EXPECT_EQ(combo->Text(), none);
     EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedCurrent), none);
 
-    const korvane::TMotorData& m = Settings().MotorData;
     combo->UserSelect(1);
-    EXPECT_EQ(m.RatedCurrentCode, 9);
+    EXPECT_EQ(Settings().Session.RatedCurrentCode, 9);
     EXPECT_EQ(combo->Items(), (std::vector<std::string>{"4", "9"}));  // the unknown one goes
     EXPECT_EQ(combo->Text(), "9");
     EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedCurrent), "12.000");

@@ -37,7 +37,7 @@ class ParameterLink : public ::testing::Test {
                   ("korvane_parameter_link-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        Settings().ComPortNumber = 1;
+        Settings().Session.ComPortNumber = 1;
         Settings().DataFilePath = Path("Korvane.dat");
         Settings().IniPath = Path("Korvane.ini");
         // The language gives the fixed lines of a parameter block and the messages.
@@ -80,7 +80,7 @@ class ParameterLink : public ::testing::Test {
 };
 
 TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
-    Settings().DriveFamily = 1;
+    Settings().Session.DriveFamily = 1;
     Write("drive.cfg",
           "[Parameter]\n"
           "F3=Beschleunigung;0x1a0;ms;-100;1000;1.000000;0x00210000;g\n"
@@ -140,8 +140,8 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     device.SetRegister(0xB650, 300);          // fmax of data set 4: 30.0
     qltsim::LineServer server(pty.Master(), device);
 
-    Settings().DriveFamily = 0;
-    Settings().ModelNumber = 2082;
+    Settings().Session.DriveFamily = 0;
+    Settings().Session.ModelNumber = 2082;
     Write("Korvane.dat",
           "[Grenzwerte]\n"
           "fmaxabs=Max. Frequenz;Hz;10;0;200\n"
@@ -154,7 +154,7 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     {
         korvane::DialogHost host([this] { return app->Language(); });
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
-        ASSERT_EQ(Settings().LinkBaudRate, 9600);
+        ASSERT_EQ(Settings().Session.LinkBaudRate, 9600);
         ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
         const std::string saved = Read("set.par");
         EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=50.000\r\nakt_ds=3\r\nds_ex=0\r\n"),

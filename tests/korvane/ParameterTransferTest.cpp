@@ -34,7 +34,7 @@ class TransferTest : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        settings.ComPortNumber = 1;
+        settings.Session.ComPortNumber = 1;
         services.Clear();
     }
     std::vector<std::string> Captions() const {
@@ -51,7 +51,7 @@ class Transfer207x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        settings.DriveFamily = 1;
+        settings.Session.DriveFamily = 1;
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         qlt_ = std::make_unique<korvane::TQLT>(settings, language_, std::move(thread), loop, &host);
@@ -376,9 +376,9 @@ class Transfer208x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        settings.DriveFamily = 0;
-        settings.ModelNumber = 2082;
-        settings.MotorData.RatedCurrent = 40.0f;
+        settings.Session.DriveFamily = 0;
+        settings.Session.ModelNumber = 2082;
+        settings.Session.RatedCurrent = 40.0f;
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xFE40] = 0x1000;  // released for writing
         device_->registers[0xB616] = 0x0800;  // data set 2 active (4 - 2), switch off
@@ -514,7 +514,7 @@ TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
         "[Datensatz]\r\nunom=Spannung;V;1;0;5000\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nunom=1\r\n");
     settings.CnfPath = Path("anlage.cfg");
-    settings.MotorData.RatedVoltage = 230;
+    settings.Session.RatedVoltage = 230;
     constexpr int kUnomOfSet1 = 0xB672 + 0x150;
     constexpr int kSecondOfSet1 = 0xB68A + 0x150;
     const struct {

@@ -106,8 +106,8 @@ TEST_F(ProgramMainTest, FirstStartWritesTheDefaultsInOrderAndLoadsThem) {
     EXPECT_EQ(Settings().DataFilePath, W("Korvane.dat"));
     EXPECT_EQ(Settings().KomDir, data);
     EXPECT_EQ(Settings().HtmlStartPage, W("Html/AutorE.htm"));
-    EXPECT_EQ(Settings().ModelNumber, -1);
-    EXPECT_EQ(Settings().MotorData.RatedCurrent, -1.0f);
+    EXPECT_EQ(Settings().Session.ModelNumber, -1);
+    EXPECT_EQ(Settings().Session.RatedCurrent, -1.0f);
     EXPECT_EQ(app->EditorFlag(), 1);  // no document window open
 }
 

@@ -67,13 +67,13 @@ TEST_F(StartDialogTest, TheStoredModelChoosesTheSeriesAndItsPorts) {
     for (const auto& c : cases) {
         Stored("Umrichter", c.model);
         Stored("ComPort", c.port);
-        Settings().DriveFamily = static_cast<std::uint8_t>(c.familyBefore);
+        Settings().Session.DriveFamily = static_cast<std::uint8_t>(c.familyBefore);
         Open(c.osClass);
         EXPECT_EQ(Combo(TStartMeldungDialog::kModel).Text(), c.shown) << c.model;
-        EXPECT_EQ(Settings().DriveFamily, c.family) << c.model;
+        EXPECT_EQ(Settings().Session.DriveFamily, c.family) << c.model;
         EXPECT_EQ(Combo(TStartMeldungDialog::kPort).Items().size(), c.ports) << c.model;
         EXPECT_EQ(Combo(TStartMeldungDialog::kPort).ItemIndex(), c.portIndex) << c.model;
-        EXPECT_EQ(Settings().ComPortNumber, -1);
+        EXPECT_EQ(Settings().Session.ComPortNumber, -1);
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(StartDialogTest, TheModelListComesFromTheDataFile) {
     EXPECT_EQ(model.Items(), (ui::TStrings{"QLT 2075/Lift", "QLT 2082/Lift CAN with a lon"}));
     model.UserSelect(1);
     EXPECT_EQ(dialog->ModelNumber(), 2082);
-    EXPECT_EQ(Settings().DriveFamily, 0);
+    EXPECT_EQ(Settings().Session.DriveFamily, 0);
     EXPECT_EQ(Combo(TStartMeldungDialog::kPort).Items(),
               (ui::TStrings{"Offline", "COM 1", "COM 2"}));
 }
@@ -97,9 +97,9 @@ TEST_F(StartDialogTest, OkStoresTheChoicesOnlyWhenModelPortAndDescriptionAreGive
     EXPECT_EQ(dialog->ItemText(TStartMeldungDialog::kDescription), Path("lift.cnf"));
     dialog->Command(TStartMeldungDialog::kOk);
     EXPECT_EQ(dialog->Result(), 1);
-    EXPECT_EQ(Settings().OfflineFlag, 1);
-    EXPECT_EQ(Settings().ComPortNumber, 0);
-    EXPECT_EQ(Settings().ModelNumber, 2075);
+    EXPECT_EQ(Settings().Session.OfflineFlag, 1);
+    EXPECT_EQ(Settings().Session.ComPortNumber, 0);
+    EXPECT_EQ(Settings().Session.ModelNumber, 2075);
     EXPECT_EQ(Settings().Buffer.BlockCount, 32);
     EXPECT_EQ(Settings().Buffer.BufferCapacity, 8192);
     EXPECT_EQ(Settings().CnfHtmlPath, Path("lift.htm"));

@@ -150,7 +150,7 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
     FileData.fileMustExist = true;
     FileData.overwritePrompt = true;
     FileData.filter = language.Text(13402);
-    FileData.initialDir = settings_->KomDir;
+    FileData.initialDir = settings_->Profile.KomDir;
     FileData.defaultExt = "CFG";
     IdleAction();
     idleTimer_.SetEnabled(true);
@@ -181,7 +181,7 @@ std::optional<int> CsApplication::Connect() {
 
 bool CsApplication::CanClose() {
     if (HelpUsed)
-        services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Quit, 0);
+        services_.ShowHelp(settings_->Profile.HelpPath, rt::HelpCommand::Quit, 0);
     return true;
 }
 
@@ -197,7 +197,7 @@ int CsApplication::TermInstance(int status) {
 }
 
 void CsApplication::HelpCommand(rt::HelpCommand command) {
-    HelpUsed = services_.ShowHelp(settings_->HelpPath, command, 0);
+    HelpUsed = services_.ShowHelp(settings_->Profile.HelpPath, command, 0);
 }
 
 void CsApplication::EndHelpMode() {
@@ -213,7 +213,7 @@ bool CsApplication::ProcessAppMsg(const AppMessage& message) {
             if (!ContextHelpMode && !message.f1Down)
                 return false;
             EndHelpMode();
-            services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Context,
+            services_.ShowHelp(settings_->Profile.HelpPath, rt::HelpCommand::Context,
                                static_cast<unsigned long>(message.id));
             return true;
         case Kind::KeyDown:
@@ -223,7 +223,7 @@ bool CsApplication::ProcessAppMsg(const AppMessage& message) {
                     HelpCursor = true;
                     frame_->SetCursor(ui::TCursor::Help);
                 } else {
-                    services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Contents, 0);
+                    services_.ShowHelp(settings_->Profile.HelpPath, rt::HelpCommand::Contents, 0);
                 }
                 return true;
             }

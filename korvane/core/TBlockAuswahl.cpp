@@ -37,7 +37,7 @@ TBlockAuswahl::TBlockAuswahl(ui::TForm* parent, TSprache& language, const TSyste
 }
 
 TBlockAuswahl::~TBlockAuswahl() {
-    services_.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    services_.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 void TBlockAuswahl::Fill(bool filled, bool empty) {
@@ -132,8 +132,8 @@ void TBlockAuswahl::CmCancel() {
 }
 
 void TBlockAuswahl::CmHelp() {
-    services_.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
-    services_.ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kBlockDialog);
+    services_.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
+    services_.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context, kBlockDialog);
 }
 
 }  // namespace korvane

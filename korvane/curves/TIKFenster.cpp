@@ -221,14 +221,14 @@ void TIKFenster::PrepareDiagramDCs() {
 }
 
 void TIKFenster::LoadCurveSettings() {
-    korvane::LoadCurveSettings(setup_, CurveSection(Series207x()), settings_.IniPath,
-                               settings_.DataFilePath);
+    korvane::LoadCurveSettings(setup_, CurveSection(Series207x()), settings_.Profile.IniPath,
+                               settings_.Profile.DataFilePath);
     ArrangeDiagrams();
     PrepareDiagramDCs();
 }
 
 bool TIKFenster::SaveCurveSettings() {
-    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), settings_.IniPath,
+    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), settings_.Profile.IniPath,
                                       Series207x());
 }
 

@@ -159,7 +159,7 @@ void WriteHeader(std::vector<std::string>& lines, TSprache& language,
     const char* fileVersion = language.VersionText(13903);
     lines.push_back(ruler);
     lines.push_back(language.Format(13849, {settings.Session.ModelNumber}));
-    lines.push_back(language.Format(13850, {settings.CnfPath}));
+    lines.push_back(language.Format(13850, {settings.Profile.CnfPath}));
     lines.push_back(language.Format(13851, {path}));
     lines.push_back(language.Format(13852, {name, std::string(fileVersion ? fileVersion : "")}));
     lines.push_back(ruler);
@@ -191,7 +191,7 @@ bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::stri
     if (!language || !services.loadDescription)
         return false;
     const std::optional<DescriptionTexts> texts =
-        services.loadDescription(drive.Settings().CnfPath);
+        services.loadDescription(drive.Settings().Profile.CnfPath);
     if (!texts)
         return false;
     if (mode == 0)

@@ -16,7 +16,6 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* kSection = "Vorgaben";
 constexpr int kRatioLimit = 32767;
 constexpr std::uint16_t kGuardWord = 0x8E;
 constexpr std::uint16_t kTriggerWord = 0xEAA;
@@ -74,18 +73,13 @@ std::optional<int> TruncOver(std::int64_t numerator, float field) {
                  : std::nullopt;
 }
 
-std::string Printed(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 // The data file's entry of rated-current code `codeKey` in the section of the session's model
 // (at most 79 characters), `fallback` when there is none.
 std::string RatedCurrentEntry(const TSystemSettings& settings, const std::string& codeKey,
                               const char* fallback) {
     const std::string section = "QLT" + std::to_string(settings.Session.ModelNumber);
-    return os::ReadProfileString(settings.DataFilePath, section, codeKey, fallback).substr(0, 79);
+    return os::ReadProfileString(settings.Profile.DataFilePath, section, codeKey, fallback)
+        .substr(0, 79);
 }
 
 // "<current>;<scale>" into the session's RatedCurrent and the motor data's CurrentScale; false
@@ -289,72 +283,6 @@ int ComputeMotorModel(TMotorData& m, const DriveSession& drive, bool forParamete
     m.WordE64 = m.Appli_ExRefPunkt ? 255 : 0;
     m.WordE66Current = *currentWord;
     return 0;
-}
-
-void ReadMotorDefaults(TSystemSettings& settings) {
-    TMotorData& m = settings.MotorData;
-    const std::string& iniPath = settings.IniPath;
-    const auto readInt = [&](const char* key, int fallback) {
-        return os::ReadProfileInt(iniPath, kSection, key, fallback);
-    };
-    const auto readFloat = [&](const char* key, const char* fallback, float& field) {
-        const std::string text =
-            os::ReadProfileString(iniPath, kSection, key, fallback).substr(0, 79);
-        float value = 0.0f;
-        if (std::sscanf(text.c_str(), "%f", &value) == 1)
-            field = value;
-    };
-    m.Motor_Unenn = readInt("Motor_Unenn", 400);
-    readFloat("Motor_Inenn", "0.400", m.Motor_Inenn);
-    m.Motor_Nnenn = readInt("Motor_Nnenn", 3000);
-    readFloat("Motor_Pnenn", "0.300", m.Motor_Pnenn);
-    m.Motor_Mnenn = readInt("Motor_Mnenn", 300);
-    m.Motor_Fnenn = readInt("Motor_Fnenn", 50);
-    readFloat("Motor_CosPhi", "0.866", m.Motor_CosPhi);
-    m.Geber_Striche = readInt("Geber_Striche", 1024);
-    m.Motor_Pole = readInt("Motor_Pole", 2);
-    m.Motor_Neu = readInt("Motor_Neu", 1) == 1 ? 1 : 0;
-    settings.Session.RatedVoltage = readInt("QLT_Unenn", 400);
-    settings.Session.RatedCurrentCode = readInt("QLT_Inenn", 4);
-    m.Appli_BusAdr = readInt("Appli_BusAdr", 0);
-    m.Appli_tAcc = readInt("Appli_tAcc", 250);
-    m.Appli_tDec = readInt("Appli_tDec", 250);
-    m.Appli_DialogModus = readInt("Appli_DialogModus", 3);
-    m.Appli_Analog = readInt("Appli_Analog", 0) == 1 ? 1 : 0;
-    m.Appli_ExRefPunkt = readInt("Appli_ExRefPunkt", 0) == 1 ? 1 : 0;
-    if (m.Motor_Nnenn != 0)
-        m.Motor_Pole =
-            static_cast<int>(static_cast<long long>(m.Motor_Fnenn) * 120 / m.Motor_Nnenn);
-}
-
-bool SaveMotorDefaults(const TSystemSettings& settings) {
-    const TMotorData& m = settings.MotorData;
-    const auto number = [](int value) { return std::to_string(value); };
-    const auto flag = [](std::uint8_t value) { return std::string(value ? "1" : "0"); };
-    const std::pair<const char*, std::string> keys[] = {
-        {"Motor_Unenn", number(m.Motor_Unenn)},
-        {"Motor_Inenn", Printed("%.3f", m.Motor_Inenn)},
-        {"Motor_Nnenn", number(m.Motor_Nnenn)},
-        {"Motor_Pnenn", Printed("%.3f", m.Motor_Pnenn)},
-        {"Motor_Mnenn", number(m.Motor_Mnenn)},
-        {"Motor_Fnenn", number(m.Motor_Fnenn)},
-        {"Motor_CosPhi", Printed("%.3f", m.Motor_CosPhi)},
-        {"Geber_Striche", number(m.Geber_Striche)},
-        {"Motor_Pole", number(m.Motor_Pole)},
-        {"Motor_Neu", flag(m.Motor_Neu)},
-        {"QLT_Unenn", number(settings.Session.RatedVoltage)},
-        {"QLT_Inenn", number(settings.Session.RatedCurrentCode)},
-        {"Appli_BusAdr", number(m.Appli_BusAdr)},
-        {"Appli_tAcc", number(m.Appli_tAcc)},
-        {"Appli_tDec", number(m.Appli_tDec)},
-        {"Appli_DialogModus", number(m.Appli_DialogModus)},
-        {"Appli_Analog", flag(m.Appli_Analog)},
-        {"Appli_ExRefPunkt", flag(m.Appli_ExRefPunkt)},
-    };
-    bool written = true;
-    for (const auto& [key, value] : keys)
-        written = os::WriteProfileString(settings.IniPath, kSection, key, value) && written;
-    return written;
 }
 
 bool ReadRatedCurrentEntry(TSystemSettings& settings, const std::string& codeKey) {

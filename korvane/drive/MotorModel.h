@@ -1,8 +1,8 @@
 #pragma once
 // The motor model: from the nameplate of an asynchronous motor, the drive's ratings and the
 // application choices in TMotorData it computes the 207x parameters "F0" to "F31", "I", "K",
-// "T", "Y0", "Y1" and five direct drive words; the inputs are kept in [Vorgaben] of the settings
-// file; and the whole model is written into a connected 207x drive.
+// "T", "Y0", "Y1" and five direct drive words (its inputs are kept in [Vorgaben] of the settings
+// file, SettingsProfile.h); and the whole model is written into a connected 207x drive.
 #include <functional>
 #include <string>
 
@@ -42,13 +42,6 @@ bool ApproximateRatio(int a, int b, int& numerator, int& denominator);
 // in place. In parameter-file mode "Y0", "Y1", "F3" and "F4" keep their values and the
 // acceleration times are not checked.
 int ComputeMotorModel(TMotorData& m, const DriveSession& drive, bool forParameterFile);
-
-// [Vorgaben] of the settings file (IniPath) into the motor data and, for "QLT_Unenn" and
-// "QLT_Inenn", the session's ratings (missing keys give the defaults; a float text that does
-// not parse leaves its field); the poles follow frequency and speed when the speed is not 0.
-void ReadMotorDefaults(TSystemSettings& settings);
-// Writes the 18 [Vorgaben] keys; false when any of them could not be written.
-bool SaveMotorDefaults(const TSystemSettings& settings);
 
 // The data file's entry "<current>;<scale>" of `codeKey` in [QLT<model>] of the session's model
 // into the session's RatedCurrent and the motor data's CurrentScale; false (both untouched)

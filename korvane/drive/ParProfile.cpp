@@ -75,7 +75,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
         "Idyn=" + Printed("%6.3f", static_cast<double>(s.Session.RatedCurrent)),
         "Baudrate=" + std::to_string(s.Session.LinkBaudRate),
         "Firmware=" + s.Session.FirmwareText,
-        "Applikation=" + s.CnfPath,
+        "Applikation=" + s.Profile.CnfPath.Value(),
         "ParDatei=" + path,
     };
     // Sections in the order of their first entry, keys in list order.

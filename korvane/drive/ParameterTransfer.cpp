@@ -145,7 +145,7 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
 
 bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set(drive.Settings(), drive.Host());
-    bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
+    bool written = set.LoadCnf(drive.Settings().Profile.CnfPath, true) == 0 &&
                    ReadParameterSet(drive, parent, set) == 0;
     if (written) {
         // Every value read replaces the file's: a rewrite of an existing file changes the values
@@ -166,7 +166,7 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set(drive.Settings(), drive.Host());
     ParValueFault valueFault;
-    const bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
+    const bool written = set.LoadCnf(drive.Settings().Profile.CnfPath, true) == 0 &&
                          set.ReadParFile(path, &valueFault) &&
                          WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {

@@ -1,9 +1,11 @@
 #pragma once
-// The settings record that carries paths, folders, connection state, drive identity and
-// command-buffer state between all windows of the lift tool, and the program's globals: plain
-// pointers to the objects the application object owns, set and cleared by it alone.
-// Texts are Windows-1252; a text read from a profile is cut to 259 characters, as the old
-// fields held.
+// The settings record that all windows of the lift tool share, in its parts: the persisted
+// profile (paths and folders, the file policy, SettingsProfile.h), the drive session (port,
+// link, model and ratings, DriveSession.h), the command buffer's bookkeeping
+// (CommandBufferState.h) and the motor data. Whether a document window is open is not kept
+// here: the MDI client's record derives it (MdiWindowState::EditorFlag). And the program's
+// globals: plain pointers to the objects the application object owns, set and cleared by it
+// alone.
 
 #include <array>
 #include <cstdint>
@@ -11,10 +13,9 @@
 
 #include "korvane/drive/CommandBufferState.h"
 #include "korvane/drive/DriveSession.h"
+#include "korvane/drive/SettingsProfile.h"
 
 namespace korvane {
-
-inline constexpr std::size_t kMaxPathText = 259;
 
 // The motor nameplate, the application choices and the motor model computed from them and the
 // drive's ratings of the session (MotorModel.h); the inputs are kept in [Vorgaben] of the
@@ -48,23 +49,7 @@ struct TMotorData {
 };
 
 struct TSystemSettings {
-    std::string IniPath;
-    std::string DataFilePath;
-    std::string HelpPath;
-    std::string HelpVarPath;
-    std::string CnfPath;
-    std::string CnfHtmlPath;
-    std::string LastCommandFile;
-    std::string HtmlStartPage;
-    std::string TxtDir;
-    std::string KomDir;
-    std::string ParDir;
-    std::string CnfDir;
-    std::string CfgDir;
-    std::string IwkDir;
-    std::string LstDir;
-    std::string SystemDir;
-    std::array<std::uint8_t, 4> FilePolicyFlags{1, 1, 1, 1};
+    SettingsProfile Profile;
     DriveSession Session;
     CommandBufferState Buffer;
     TMotorData MotorData;
@@ -89,12 +74,10 @@ extern TQLT* TheDrive;
 bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
                       const std::string& key, const std::string& value);
 
-// Stores the drive and folder of `path` (with its trailing separator) into `folder` and writes
-// the same text to [System] `key` of the settings file `settings` names, as StoreUserSetting.
-void StoreFolder(TSprache* language, const TSystemSettings& settings, std::string& folder,
-                 const std::string& path, const std::string& key);
-
-// `text` cut to kMaxPathText characters.
-std::string CutToField(std::string text);
+// Stores the drive and folder of `path` (with its trailing separator) into `folder`, an entry
+// of `settings`' profile, and writes the same text under the entry's key into the settings
+// file, as StoreUserSetting.
+void StoreFolder(TSprache* language, const TSystemSettings& settings, ProfileText& folder,
+                 const std::string& path);
 
 }  // namespace korvane

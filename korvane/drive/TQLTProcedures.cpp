@@ -37,7 +37,7 @@ DriveResult TQLT::ReadDriveIdentity() {
         return status;
     settings_.Session.RatedCurrentCode = code;
     const std::string entry =
-        os::ReadProfileString(settings_.DataFilePath,
+        os::ReadProfileString(settings_.Profile.DataFilePath,
                               "QLT" + std::to_string(settings_.Session.ModelNumber),
                               std::to_string(code), "-1.0")
             .substr(0, 80);

@@ -253,7 +253,8 @@ bool CsEditFile::SaveTextAs() {
         if (!language.Services().FileDialog(rt::FileDialogKind::Save, fileData_))
             return false;
         std::string name;
-        if (CheckFilePolicy(context_.settings->DataFilePath, fileData_.fileName, &name) == 0)
+        if (CheckFilePolicy(context_.settings->Profile.DataFilePath, fileData_.fileName, &name) ==
+            0)
             break;
         const int answer =
             language.NumberedMessageBox(kErrorCaption, 2721, language.Format(kPolicyText, {name}),
@@ -275,8 +276,8 @@ bool CsEditFile::SaveProgramPart(bool saveAs, int message) {
     if (context_.language)
         fileData_.filter = context_.language->Text(kCommandFilter);
     fileData_.defaultExt = "KOM;UPD";
-    fileData_.initialDir = context_.settings->KomDir;
-    fileData_.fileName = context_.settings->LastCommandFile;
+    fileData_.initialDir = context_.settings->Profile.KomDir;
+    fileData_.fileName = context_.settings->Profile.LastCommandFile;
     if (!(saveAs ? SaveTextAs() : SaveText()))
         return false;
     control_.SetModified(false);
@@ -285,7 +286,7 @@ bool CsEditFile::SaveProgramPart(bool saveAs, int message) {
     if (context_.language)
         context_.language->NumberedMessageBox(kInformationCaption, message, kSavedText,
                                               rt::MB_OK | rt::MB_ICONINFORMATION);
-    context_.settings->LastCommandFile = CutToField(fileData_.fileName);
+    context_.settings->Profile.LastCommandFile = CutToField(fileData_.fileName);
     if (saveAs)
         state_.CommandFilePath = fileData_.fileName;
     return true;

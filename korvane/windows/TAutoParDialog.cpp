@@ -74,7 +74,8 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSet
     Commands().Bind(2, [this] { CloseWindow(2); });
     Commands().Bind(1, [] {});  // Enter does not close the dialog
     Commands().Bind(kHelp, [this] {
-        language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
+        language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context,
+                                      kHelpContext);
     });
     const std::pair<int, std::function<void()>> radios[] = {
         {kNewMotor, [this] { Motor().Motor_Neu = 1; }},
@@ -100,18 +101,18 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSet
     RunMotorCommandFile = [this](TFortschrittDialog& progress) {
         if (!drive_)
             return;
-        const std::string path = settings_.SystemDir + "/ASYNEU.KOM";
+        const std::string path = settings_.Profile.SystemDir.Value() + "/ASYNEU.KOM";
         RunCommandFile(*drive_, this, 9, path, false, &progress,
                        ProgramCommandFileServices(settings_, [this] { return drive_; }));
     };
 }
 
 TAutoParDialog::~TAutoParDialog() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 void TAutoParDialog::SetupWindow() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
     if (auto* tabs = ItemAs<ui::TTabControl>(kTabs)) {
         std::vector<std::string> titles = {language_.Text(13830), language_.Text(13831)};
         if (!forParameterFile_)
@@ -130,7 +131,8 @@ void TAutoParDialog::SetupWindow() {
     if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode)) {
         std::vector<std::string> items;
         const std::string list =
-            os::ReadProfileString(settings_.DataFilePath, section, "Stroeme", "").substr(0, 79);
+            os::ReadProfileString(settings_.Profile.DataFilePath, section, "Stroeme", "")
+                .substr(0, 79);
         std::size_t start = 0;
         while (start < list.size()) {
             const std::size_t end = list.find(';', start);

@@ -136,7 +136,7 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
 }
 
 TParaEditorDialog::~TParaEditorDialog() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
     if (state_) {
         if (HasFile())
             state_->ParFileEditorOpen = 0;
@@ -165,7 +165,7 @@ void TParaEditorDialog::SetupWindow() {
     }
     noUnsavedChange_ = true;
     layout_.Forget();
-    SetItemText(kDescriptionLabel, NameAndExtension(settings_.CnfPath));
+    SetItemText(kDescriptionLabel, NameAndExtension(settings_.Profile.CnfPath));
     if (HasFile()) {
         SetItemText(kFileLabel, NameAndExtension(fileName_));
         if (state_)
@@ -198,7 +198,7 @@ void TParaEditorDialog::DisableEditing() {
 }
 
 bool TParaEditorDialog::Load() {
-    const int loaded = description_.LoadCnf(settings_.CnfPath, false);
+    const int loaded = description_.LoadCnf(settings_.Profile.CnfPath, false);
     if (loaded != 0) {
         SetItemText(kDescriptionLabel, language_.Text(loaded == 1 ? 13824 : 13825));
         Message(kErrorCaption, 1700, 13113, rt::MB_OK | rt::MB_ICONSTOP);
@@ -240,7 +240,8 @@ bool TParaEditorDialog::Load() {
 void TParaEditorDialog::AskRatedCurrent() {
     const std::string section = "QLT" + std::to_string(settings_.Session.ModelNumber);
     const std::string list =
-        os::ReadProfileString(settings_.DataFilePath, section, "Stroeme", "").substr(0, 256);
+        os::ReadProfileString(settings_.Profile.DataFilePath, section, "Stroeme", "")
+            .substr(0, 256);
     int chosen = -1;
     TAuswahlDialog dialog(language_, 13826, &chosen, list, -1, -1, this);
     const bool taken = RunChoice ? RunChoice(dialog) == 1 : dialog.Execute() == 1;
@@ -506,7 +507,7 @@ bool TParaEditorDialog::SaveAs(const std::string& path) {
 void TParaEditorDialog::CmSavePar() {
     rt::FileDialogOptions options;
     options.filter = language_.Text(Is207x() ? 13402 : 13403);
-    options.initialDir = Is207x() ? settings_.KomDir : settings_.ParDir;
+    options.initialDir = Is207x() ? settings_.Profile.KomDir : settings_.Profile.ParDir;
     options.defaultExt = Is207x() ? "KOM;UPD" : "PAR";
     options.fileName = fileName_;
     options.overwritePrompt = true;
@@ -523,9 +524,9 @@ void TParaEditorDialog::CmSavePar() {
     }
     const std::string path = CutToField(options.fileName);
     if (Is207x())
-        StoreFolder(&language_, settings_, settings_.KomDir, path, "Selvik.KomDir");
+        StoreFolder(&language_, settings_, settings_.Profile.KomDir, path);
     else
-        StoreFolder(&language_, settings_, settings_.ParDir, path, "Selvik.ParDir");
+        StoreFolder(&language_, settings_, settings_.Profile.ParDir, path);
     if (!SaveAs(path)) {
         Message(kErrorCaption, 1709, 13216, rt::MB_OK | rt::MB_ICONSTOP);
         return;
@@ -545,7 +546,7 @@ void TParaEditorDialog::CmSavePar() {
         state_->ParamPartModified = 0;
     }
     noUnsavedChange_ = true;
-    settings_.LastCommandFile = path;
+    settings_.Profile.LastCommandFile = path;
     fileName_ = path;
     SetItemText(kFileLabel, NameAndExtension(path));
     if (RenameProgramPart)
@@ -615,8 +616,8 @@ void TParaEditorDialog::CmPrint() {
 
 void TParaEditorDialog::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 void TParaEditorDialog::CmClose() {

@@ -68,16 +68,16 @@ TStartMeldungDialog::TStartMeldungDialog(ui::TForm* parent, TSprache& language,
 }
 
 TStartMeldungDialog::~TStartMeldungDialog() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 std::string TStartMeldungDialog::Ini(const std::string& key, const std::string& fallback) const {
-    return os::ReadProfileString(settings_.IniPath, "System", key, fallback);
+    return os::ReadProfileString(settings_.Profile.IniPath, "System", key, fallback);
 }
 
 std::string TStartMeldungDialog::ModelText(int model) const {
-    std::string focus =
-        os::ReadProfileString(settings_.DataFilePath, "FocusTable", std::to_string(model), "");
+    std::string focus = os::ReadProfileString(settings_.Profile.DataFilePath, "FocusTable",
+                                              std::to_string(model), "");
     if (focus.size() > kFocusTextLength)
         focus.resize(kFocusTextLength);
     return "QLT " + std::to_string(model) + (focus.empty() ? "" : "/" + focus);
@@ -93,8 +93,8 @@ void TStartMeldungDialog::SetupWindow() {
         picture_.SetPicture(std::move(*bitmap));
         picture_.SetVisible(true);
     }
-    portNumber_ = os::ReadProfileInt(settings_.IniPath, "System", "ComPort", -1);
-    modelNumber_ = os::ReadProfileInt(settings_.IniPath, "System", "Umrichter", -1);
+    portNumber_ = os::ReadProfileInt(settings_.Profile.IniPath, "System", "ComPort", -1);
+    modelNumber_ = os::ReadProfileInt(settings_.Profile.IniPath, "System", "Umrichter", -1);
     auto* model = ItemAs<ui::TComboBox>(kModel);
     if (model)
         model->Clear();
@@ -114,18 +114,18 @@ void TStartMeldungDialog::SetupWindow() {
     const std::string programText = program ? program : "";
     const char* library = language_.VersionText(13920);
     SetItemText(kVersion, programText + " " + (library ? library : ""));
-    std::string description = Ini("Cnf-Datei", "");
+    std::string description = settings_.Profile.CnfPath.Stored(settings_.Profile.IniPath);
     if (!txt::CanOpenForReading(description))
         description.clear();
-    settings_.CnfPath = description;
+    settings_.Profile.CnfPath.Set(description);
     ShowDescription();
     SetItemText(kUpdateDate, os::ReadProfileString(txt::JoinPath(CurrentFolder(), "Update.ini"),
                                                    "ValdrexUpdate", "LastUpdateDate", ""));
 }
 
 void TStartMeldungDialog::ShowDescription() {
-    SetItemText(kDescription,
-                settings_.CnfPath.empty() ? language_.Text(kNoneText) : settings_.CnfPath);
+    const std::string& description = settings_.Profile.CnfPath;
+    SetItemText(kDescription, description.empty() ? language_.Text(kNoneText) : description);
 }
 
 void TStartMeldungDialog::FillModelList() {
@@ -133,7 +133,7 @@ void TStartMeldungDialog::FillModelList() {
     if (!model)
         return;
     model->Clear();
-    const std::string& data = settings_.DataFilePath;
+    const std::string& data = settings_.Profile.DataFilePath;
     const int count = os::ReadProfileInt(data, "Umrichter", "Anzahl", -1);
     for (int i = 0; i < count; ++i) {
         const int number = os::ReadProfileInt(data, "Umrichter", "QLT" + std::to_string(i), -1);
@@ -198,12 +198,12 @@ void TStartMeldungDialog::ChooseDescription() {
     const bool series207x = settings_.Session.DriveFamily == 1;
     options.filter = language_.Text(series207x ? 13400 : 13401);
     options.defaultExt = series207x ? "CNF;CFG" : "CFG";
-    options.initialDir = settings_.CnfDir;
+    options.initialDir = settings_.Profile.CnfDir;
     options.fileMustExist = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     if (files_.CheckCnfFile(options.fileName)) {
-        settings_.CnfPath = CutToField(options.fileName);
+        settings_.Profile.CnfPath.Set(CutToField(options.fileName));
         ShowDescription();
     } else {
         language_.NumberedMessageBox(kWarningCaption, kRejectedAtChoice, kDescriptionRejected,
@@ -212,7 +212,7 @@ void TStartMeldungDialog::ChooseDescription() {
 }
 
 void TStartMeldungDialog::CmOk() {
-    const bool described = files_.CheckCnfFile(settings_.CnfPath);
+    const bool described = files_.CheckCnfFile(settings_.Profile.CnfPath);
     if (portNumber_ < 0 || !described || modelNumber_ <= 0) {
         if (!described)
             language_.NumberedMessageBox(kWarningCaption, kRejectedAtOk, kDescriptionRejected,
@@ -220,38 +220,36 @@ void TStartMeldungDialog::CmOk() {
         return;
     }
     if (settings_.Session.DriveFamily == 1) {
-        files_.ApplyFilePolicy(settings_.CnfPath, false);
-        const std::string blocks = os::ReadProfileString(
-            settings_.DataFilePath, "QLT" + std::to_string(modelNumber_), "Bloecke", "-1;-1");
+        files_.ApplyFilePolicy(settings_.Profile.CnfPath, false);
+        const std::string blocks =
+            os::ReadProfileString(settings_.Profile.DataFilePath,
+                                  "QLT" + std::to_string(modelNumber_), "Bloecke", "-1;-1");
         int count = -1;
         int capacity = -1;
         std::sscanf(blocks.c_str(), "%d;%d", &count, &capacity);
         settings_.Buffer.SetSize(count, capacity);
     } else {
-        settings_.FilePolicyFlags[1] = 1;
-        settings_.FilePolicyFlags[3] = 1;
+        settings_.Profile.FilePolicyFlags[1] = 1;
+        settings_.Profile.FilePolicyFlags[3] = 1;
         settings_.Buffer.SetSize(-1, -1);
     }
-    StoreFolder(&language_, settings_, settings_.CnfDir, settings_.CnfPath, "Selvik.CnfDir");
+    StoreFolder(&language_, settings_, settings_.Profile.CnfDir, settings_.Profile.CnfPath);
     StoreStartChoices();
     CloseWindow(1);
 }
 
 void TStartMeldungDialog::StoreStartChoices() {
     settings_.Session.Choose(portNumber_, modelNumber_);
-    const std::string& ini = settings_.IniPath;
+    const std::string& ini = settings_.Profile.IniPath;
     os::WriteProfileString(ini, "System", "ComPort", std::to_string(portNumber_));
     os::WriteProfileString(ini, "System", "Umrichter", std::to_string(modelNumber_));
-    settings_.CnfHtmlPath = CutToField(PageBesideDescription(settings_.CnfPath));
-    // The page is stored only with its description: the file keeps the two that belong together.
-    if (StoreUserSetting(&language_, ini, "System", "CNF-Datei", settings_.CnfPath))
-        os::WriteProfileString(ini, "System", "CNF-HTM-Datei", settings_.CnfHtmlPath);
+    StoreDescription(&language_, settings_.Profile);
 }
 
 void TStartMeldungDialog::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 bool TStartMeldungDialog::Start(const std::string& program, const std::vector<std::string>& args,

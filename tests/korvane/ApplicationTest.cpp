@@ -112,7 +112,7 @@ TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
         frame.ShowHint(10057);
         EXPECT_EQ(frame.StatusBar()->Text(), c.hint);
         EXPECT_EQ(app->FileData.filter, app->Language()->Text(13402));
-        EXPECT_EQ(app->FileData.initialDir, app->Settings().KomDir);
+        EXPECT_EQ(app->FileData.initialDir, app->Settings().Profile.KomDir.Value());
         EXPECT_EQ(app->TermInstance(0), 0);
         EXPECT_EQ(app->Language(), nullptr);
     }
@@ -252,7 +252,8 @@ class LanguageChoiceTest : public ApplicationTest {
         for (int i = 1; i <= 6; ++i)
             languages += "Extra" + std::to_string(i) + "=englisch.lng\r\n";
         Write("Korvane.dat", languages);
-        os::WriteProfileString(Settings().IniPath, "System", "Korvane.ini", Settings().IniPath);
+        os::WriteProfileString(Settings().Profile.IniPath, "System", "Korvane.ini",
+                               Settings().Profile.IniPath);
     }
 };
 
@@ -276,7 +277,7 @@ TEST_F(LanguageChoiceTest, DialogOffersEightKeysWithFilesAndStoresTheChoice) {
     EXPECT_EQ(Ini("Korvane.Hlp"), folder + "deutsch.hlp");
     EXPECT_EQ(Ini("Korvane.Var"), folder + "deutsch.var");
     EXPECT_EQ(Ini("Korvane.Htm"), folder + "Html/AutorD.htm");
-    EXPECT_EQ(Settings().HelpPath, folder + "deutsch.hlp");
+    EXPECT_EQ(Settings().Profile.HelpPath.Value(), folder + "deutsch.hlp");
 }
 
 TEST_F(LanguageChoiceTest, FirstStartUsesTheChoiceAndCancelEndsWithoutWindow) {
@@ -285,7 +286,7 @@ TEST_F(LanguageChoiceTest, FirstStartUsesTheChoiceAndCancelEndsWithoutWindow) {
         std::optional<int> built;
     } cases[] = {{rt::IDCANCEL, 0}, {rt::IDOK, std::nullopt}};
     for (const Case& c : cases) {
-        os::WriteProfileString(Settings().IniPath, "System", "SprachDll", std::nullopt);
+        os::WriteProfileString(Settings().Profile.IniPath, "System", "SprachDll", std::nullopt);
         CsApplication::Hooks hooks;
         int asked = 0;
         hooks.chooseLanguage = [&] {

@@ -20,7 +20,7 @@ class CommandFileTest : public DriveTest {
         settings.Session.DriveFamily = 1;
         settings.Session.ComPortNumber = 1;
         settings.Session.ModelNumber = 2075;
-        settings.CnfPath = "2075.cnf";
+        settings.Profile.CnfPath.Set("2075.cnf");
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         // Made once the language is loaded, as the program makes it: with its progress display.

@@ -210,7 +210,7 @@ TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMe
     Create("new");  // the default extension is added
     EXPECT_TRUE(MessageNumbers().empty());
     EXPECT_EQ(opened, (std::vector<std::string>{Path("new.CFG")}));
-    EXPECT_EQ(Settings().CnfPath, Path("new.CFG"));
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), Path("new.CFG"));
     EXPECT_EQ(Ini("Cnf-Datei"), "<none>");  // the settings file keeps its description
     EXPECT_EQ(Ini("Selvik.CfgDir"), dir_.string() + "/");
 
@@ -336,7 +336,7 @@ TEST_F(CfgCreationTest, RefusalsAndFailuresLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(Read("lift.cfg"), "old");
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(Settings().CnfPath, "");
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), "");
 
     // A cancelled dialog ends the command; an accepted question replaces the file whole.
     services.Clear();

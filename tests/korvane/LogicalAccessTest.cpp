@@ -391,7 +391,7 @@ class DriveIdentity : public LogicalAccess {
         const auto path = std::filesystem::path(SUITE_BINARY_DIR) /
                           (std::string("korvane_identity_") + info->name() + ".dat");
         std::ofstream(path) << content;
-        settings_.DataFilePath = path.string();
+        settings_.Profile.DataFilePath.Set(path.string());
     }
     void Drive(std::uint16_t config, std::uint16_t variantWord) {
         device_->registers[0xFE00] = config;

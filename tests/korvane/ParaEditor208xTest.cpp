@@ -45,8 +45,8 @@ class ParaEditor208xTest : public WindowTest {
         Settings().Session.RatedCurrentCode = -1;
         Write("Korvane.dat", kDataFile);
         Write("anlage.cfg", kDescription);
-        Settings().CnfPath = Path("anlage.cfg");
-        Settings().ParDir = dir_.string() + "/";
+        Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
+        Settings().Profile.ParDir.Set(dir_.string() + "/");
     }
     void TearDown() override {
         editor.reset();
@@ -195,7 +195,7 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
     EXPECT_EQ(shown[1].file.initialDir, dir_.string() + "/");
     EXPECT_EQ(editor->FileName(), Path("sets/lift2.par"));
     EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), "lift2.par");
-    EXPECT_EQ(Settings().ParDir, Path("sets") + "/");
+    EXPECT_EQ(Settings().Profile.ParDir.Value(), Path("sets") + "/");
     EXPECT_EQ(state.PolicyWarned, 0);
     EXPECT_TRUE(editor->NoUnsavedChange());
     const std::string saved = Read("sets/lift2.par");
@@ -265,7 +265,7 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
           "[Datensatz]\r\nimax=Max. Strom;%;8;0;200\r\n"
           "[QLT2082]\r\nStroeme=12;20;35\r\n");
     Write("imax.cfg", "[Auswahl]\r\nimax=1\r\n");
-    Settings().CnfPath = Path("imax.cfg");
+    Settings().Profile.CnfPath.Set(Path("imax.cfg"));
     Settings().Session.RatedVoltage = 400;
     Write("old.par", kColumnFile);
     const struct {

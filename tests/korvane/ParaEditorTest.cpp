@@ -36,8 +36,8 @@ class ParaEditorTest : public WindowTest {
         WindowTest::SetUp();
         ShareLanguage();
         Write("anlage.cfg", kDescription);
-        Settings().CnfPath = Path("anlage.cfg");
-        Settings().KomDir = dir_.string() + "/";
+        Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
+        Settings().Profile.KomDir.Set(dir_.string() + "/");
     }
     void TearDown() override {
         editor.reset();
@@ -398,7 +398,7 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
 TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
     Settings().Session.ModelNumber = 2075;
-    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
+    os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
     simulated.SetParameter("F1", 500);
     Open("");
     ASSERT_TRUE(editor->Item(TParaEditorDialog::kMotor)->Enabled());
@@ -531,8 +531,8 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
 TEST_F(ParaEditorTest, AMotorValueAWriteCannotSendIsNotTakenOver) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
     Settings().Session.ModelNumber = 2075;
-    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
-    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Motor_Unenn", "10");
+    os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
+    os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Motor_Unenn", "10");
     simulated.SetParameter("F1", 500);
     Open("");
     editor->RunMotorDialog = [](korvane::TAutoParDialog& dialog) {

@@ -19,7 +19,7 @@ TEST_F(ParaPrintoutPdfTest, TheListAndItsHeaderReachThePaper) {
     korvane::TSprache language(nullptr, loop, services, Settings());
     ASSERT_NE(language.Library(), nullptr);
     Settings().Session.DriveFamily = 1;
-    Settings().CnfPath = "anlage.cfg";
+    Settings().Profile.CnfPath.Set("anlage.cfg");
     Settings().Session.ModelNumber = 2075;
 
     korvane::ParaPrintout source;

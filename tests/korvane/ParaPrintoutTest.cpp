@@ -73,7 +73,7 @@ TEST_F(ParaPrintoutTest, TabStopsMapToThePageWithTheLastAtTheRightEdge) {
 }
 
 TEST_F(ParaPrintoutTest, FirstPageHasHeaderIdentityAndGroupsOfFive) {
-    Settings().CnfPath = "anlage.cfg";
+    Settings().Profile.CnfPath.Set("anlage.cfg");
     Settings().Session.ModelNumber = 2075;
     gfx::RecordingPrinter printer(1000, 20 * kRow);  // 20 rows a page
     TParaPrintout printout(*language, Settings(), Source(12, true), When());

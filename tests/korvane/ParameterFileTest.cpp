@@ -455,7 +455,7 @@ class ParameterProfiles : public ParameterFiles {
         settings.Session.RatedCurrent = 40.5f;
         settings.Session.LinkBaudRate = 9600;
         settings.Session.FirmwareText = "V2.10";
-        settings.CnfPath = "anlage.cfg";
+        settings.Profile.CnfPath.Set("anlage.cfg");
     }
 };
 
@@ -486,7 +486,7 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
     EXPECT_FALSE(set_.WriteParProfile(""));
     // A second write keeps the first file as the backup.
     const std::string first = Read("set.par");
-    settings.CnfPath = "other.cfg";
+    settings.Profile.CnfPath.Set("other.cfg");
     ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));
     EXPECT_EQ(Read("set.bak"), first);
     EXPECT_NE(Read("set.par").find("Applikation=other.cfg\r\n"), std::string::npos);

@@ -38,10 +38,10 @@ class ParameterLink : public ::testing::Test {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         Settings().Session.ComPortNumber = 1;
-        Settings().DataFilePath = Path("Korvane.dat");
-        Settings().IniPath = Path("Korvane.ini");
+        Settings().Profile.DataFilePath.Set(Path("Korvane.dat"));
+        Settings().Profile.IniPath = Path("Korvane.ini");
         // The language gives the fixed lines of a parameter block and the messages.
-        os::WriteProfileString(Settings().IniPath, "System", "SprachDll",
+        os::WriteProfileString(Settings().Profile.IniPath, "System", "SprachDll",
                                std::string(KORVANE_LANGUAGES) + "/englisch.lng");
         rt::SetApplication(&loop_);
         language_ = app->SetLanguage(
@@ -88,7 +88,7 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
           "[Variable]\n"
           "0E30=Drehzahl;0x0e30;1/min;0;5000;0.500000;0x00010000;f\n"
           "0E32=Versatz;0x0e32;;-100;100;1.000000;0x00010000;g\n");
-    Settings().CnfPath = Path("drive.cfg");
+    Settings().Profile.CnfPath.Set(Path("drive.cfg"));
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
@@ -106,7 +106,7 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
     Edit("set.par", "m3120\r\n", "m1500\r\n");
     {
         korvane::TCfgInfo set(Settings());
-        ASSERT_EQ(set.LoadCnf(Settings().CnfPath, true), 0);
+        ASSERT_EQ(set.LoadCnf(Settings().Profile.CnfPath.Value(), true), 0);
         ASSERT_TRUE(set.ReadParFile(Path("set.par"))) << Read("set.par");
         ASSERT_EQ(korvane::WriteParameterSet(qlt, nullptr, true, set), 0);
     }
@@ -150,7 +150,7 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
           "[Datensatz]\n"
           "fmax=Max;Hz;9;0;fmaxabs\n");
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\nfmax=1\n");
-    Settings().CnfPath = Path("anlage.cfg");
+    Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
     {
         korvane::DialogHost host([this] { return app->Language(); });
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);

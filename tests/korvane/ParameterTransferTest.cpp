@@ -99,7 +99,7 @@ class Transfer207x : public TransferTest {
               "[Variable]\r\n"
               "0E30=Speed;0x0e30;1/min;1;5000;1.000000;0x00010000;g\r\n"
               "0E32=Offset;0x0e32;;-100;100;1.000000;0x00010000;g\r\n");
-        settings.CnfPath = Path("drive.cfg");
+        settings.Profile.CnfPath.Set(Path("drive.cfg"));
     }
 
     sim207x::Drive207x drive_;
@@ -247,7 +247,7 @@ TEST_F(Transfer207x, ASavedSetWrittenBackGivesTheDriveWhatItHeld) {
           "[Variable]\r\n"
           "0E30=Period;0x0e30;ms;200;20;1000.000000;0x00050000;f\r\n"
           "0E32=Offset;0x0e32;V;-100;100;0.500000;0x00010000;f\r\n");
-    settings.CnfPath = Path("drive.cfg");
+    settings.Profile.CnfPath.Set(Path("drive.cfg"));
     drive_.SetParameter("F6", 33);
     const struct {
         const char* what;
@@ -314,7 +314,7 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
           "K=Gain;0x1b0;;-100;100;1.000000;0x00210000;g\r\n"
           "[Variable]\r\n"
           "0E30=Offset;0x0e30;V;-100;100;0.500000;0x00010000;f\r\n");
-    settings.CnfPath = Path("drive.cfg");
+    settings.Profile.CnfPath.Set(Path("drive.cfg"));
     using par_file_words::FileWord;
     const struct {
         const char* what;
@@ -487,7 +487,7 @@ TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHold
           "akt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;9;0;fmaxabs\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nakt_ds=1\r\nds_ex=1\r\nfmax=1\r\n");
-    settings.CnfPath = Path("anlage.cfg");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
     // Neither the limit, the data set, the switch nor data set 1.
     Write("set.par", "[Kopf]\r\nUmrichter=2082\r\n[Datensatz4]\r\nfmax=42.500\r\n");
     device_->registers[0xB60E] = 500;          // fmaxabs 50.0
@@ -513,7 +513,7 @@ TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
         "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
         "[Datensatz]\r\nunom=Spannung;V;1;0;5000\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nunom=1\r\n");
-    settings.CnfPath = Path("anlage.cfg");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
     settings.Session.RatedVoltage = 230;
     constexpr int kUnomOfSet1 = 0xB672 + 0x150;
     constexpr int kSecondOfSet1 = 0xB68A + 0x150;
@@ -553,7 +553,7 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
           "ds_ex=Externe Umschaltung;;10;0;1\r\npasswort=Passwort;;10;-32768;65535\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;8;0;200\r\ndreh=Drehrichtung;;8;0;1\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\npasswort=1\r\nfmax=1\r\ndreh=1\r\n");
-    settings.CnfPath = Path("anlage.cfg");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
     enum Outcome { kSent, kStoppedAtTheParameter, kNotRead };
     const struct {
         const char* section;

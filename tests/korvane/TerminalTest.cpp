@@ -18,7 +18,7 @@ class TerminalTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         app->Settings().Session.LinkBaudRate = 9600;
-        app->Settings().LstDir = dir_.string() + "/";
+        app->Settings().Profile.LstDir.Set(dir_.string() + "/");
         terminal =
             std::make_unique<TTerminal>(nullptr, *language, app->Settings(), drive.get(), nullptr);
         terminal->Create();

@@ -65,7 +65,7 @@ class WindowTest : public KorvaneTest {
     std::unique_ptr<korvane::TParaEditorDialog> MotorCurrentEditor(int raw) {
         Write("Demo2075.cfg",
               "[Parameter]\r\nF0=Motor current;0x0000;A;0;1000;0.100000;0x00210000;g\r\n");
-        Settings().CnfPath = Path("Demo2075.cfg");
+        Settings().Profile.CnfPath.Set(Path("Demo2075.cfg"));
         simulated.SetParameter("F0", raw);
         editorState.DriveEditorOpen = 1;
         auto editor = std::make_unique<korvane::TParaEditorDialog>(nullptr, *language, Settings(),

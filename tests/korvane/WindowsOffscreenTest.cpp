@@ -177,7 +177,7 @@ TEST_F(WindowsOffscreenTest, TheTimeBaseLimitsAreShownWholeInBothLanguages) {
 // button captions ("Speichern unter...") and labels show whole.
 TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages) {
     Write("anlage.cfg", "[Parameter]\r\nF1=Speed;0x0000;rpm;0;1000;1.0;0x00210000;g\r\n");
-    Settings().CnfPath = Path("anlage.cfg");
+    Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
     Write("motor.kom", "P=\r\nF1\r\n100\r\nU\r\n=\r\nprogram line\r\n");
     simulated.SetParameter("F1", 500);
     const struct {

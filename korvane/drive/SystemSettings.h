@@ -19,7 +19,7 @@ namespace korvane {
 
 // The motor nameplate, the application choices and the motor model computed from them and the
 // drive's ratings of the session (MotorModel.h); the inputs are kept in [Vorgaben] of the
-// settings file.
+// settings file (SettingsProfile.h).
 struct TMotorData {
     std::int32_t Motor_Unenn = 400;
     float Motor_Inenn = 0.4f;
@@ -49,8 +49,11 @@ struct TMotorData {
 };
 
 struct TSystemSettings {
+    // What the settings file keeps for the next start, and the file policy of the run.
     SettingsProfile Profile;
+    // The drive worked with; its fields are written only in the drive code.
     DriveSession Session;
+    // The drive's command buffer as far as it is known; changed through its steps.
     CommandBufferState Buffer;
     TMotorData MotorData;
 };

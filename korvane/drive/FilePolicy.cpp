@@ -18,7 +18,7 @@ constexpr int kInformationCaptionText = 13953;
 constexpr int kReadOnlyMessage = 401;
 constexpr int kReadOnlyText = 13837;
 
-// Indices of TSystemSettings::FilePolicyFlags.
+// Indices of SettingsProfile::FilePolicyFlags.
 constexpr std::size_t kReadOnlyCfg = 0;
 constexpr std::size_t kReadOnlyKom = 1;
 constexpr std::size_t kNoAutoParCfg = 2;

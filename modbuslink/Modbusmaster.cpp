@@ -63,7 +63,7 @@ void ModbusMaster::Cancel() {
 
 void ModbusMaster::Attach(SerialPort* port) {
     port_ = port;
-    CrcErrorTest = false;
+    crcErrorTest_ = false;
     tcpMode_ = false;
     EnsureTimer();
     timer_->SetInterval(kStepTimerMs);
@@ -77,7 +77,21 @@ void ModbusMaster::SetTcpMode(bool on, TcpLink* link) {
 
 std::uint32_t ModbusMaster::Crc16(const std::uint8_t* bytes, int n) const {
     const std::uint32_t crc = Crc16Modbus(bytes, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return CrcErrorTest ? crc + 1 : crc;
+    return crcErrorTest_ ? crc + 1 : crc;
+}
+
+bool ModbusMaster::SetTimeOut(std::int32_t ms) {
+    if (ms < 1 || ms > kMaxTimeOutMs)
+        return false;
+    timeOut_ = ms;
+    return true;
+}
+
+bool ModbusMaster::SetPollInterval(std::int32_t ms) {
+    if (ms < 1 || ms > kMaxPollIntervalMs)
+        return false;
+    pollInterval_ = ms;
+    return true;
 }
 
 void ModbusMaster::Refuse() {
@@ -285,7 +299,7 @@ void ModbusMaster::SendStep() {
         port_->BytesWritten = static_cast<std::uint32_t>(frameLength);
     }
     EnsureTimer();
-    timer_->SetInterval(static_cast<unsigned>(std::max<std::int32_t>(PollInterval, 1)));
+    timer_->SetInterval(static_cast<unsigned>(pollInterval_));
     timer_->SetEnabled(true);
     state_ = kWait;
 }
@@ -293,8 +307,8 @@ void ModbusMaster::SendStep() {
 void ModbusMaster::WaitStepSerial() {
     const std::uint32_t count = port_->ReadAppend();
     if (count == 0) {
-        elapsed_ += PollInterval;
-        if (elapsed_ >= TimeOut)
+        elapsed_ += pollInterval_;
+        if (elapsed_ >= timeOut_)
             state_ = kTimedOutState;
     } else if (count == previousCount_) {
         state_ = kCheck;
@@ -322,8 +336,8 @@ void ModbusMaster::WaitStepTcp() {
     if (link_ && link_->ReceiveCount > 0)
         DropEarlierAnswers();
     if (!link_ || link_->ReceiveCount == 0) {
-        elapsed_ += PollInterval;
-        if (elapsed_ >= TimeOut)
+        elapsed_ += pollInterval_;
+        if (elapsed_ >= timeOut_)
             state_ = kTimedOutState;
         return;
     }
@@ -389,7 +403,7 @@ MasterError ModbusMaster::Examine() {
                 return fault(MasterFault::Length);
             const int values = std::min(byteCount * 8, kResultCount);
             for (int i = 0; i < values; ++i)
-                ResultValues[i] = (reply[3 + i / 8] >> (i % 8)) & 1;
+                resultValues_[i] = (reply[3 + i / 8] >> (i % 8)) & 1;
             return {};
         }
         case 0x03:
@@ -399,7 +413,7 @@ MasterError ModbusMaster::Examine() {
                 return fault(MasterFault::Length);
             const int values = std::min(byteCount / 2, kResultCount);
             for (int i = 0; i < values; ++i)
-                ResultValues[i] = Get16(reply + 3 + 2 * i);
+                resultValues_[i] = Get16(reply + 3 + 2 * i);
             return {};
         }
         case 0x05:

@@ -2,7 +2,8 @@
 // The timer-driven Modbus master. A request operation builds one RTU frame in the serial port's
 // transmit area, sends it at once and leaves the rest to TimerStep, which the step timer calls
 // every poll interval until the reply is complete, found invalid or overdue. Callers wait for
-// Done() or TimedOut() while the event loop runs, then read Ok(), LastError() and ResultValues.
+// Done() or TimedOut() while the event loop runs, then read Ok(), LastError() and ResultValues().
+// The settings of the requests to come are changed only through their checked setters.
 //
 // In TCP mode the same frame goes out wrapped in a Modbus TCP header through the TcpLink and the
 // reply is unwrapped into the serial port's receive area, so one check serves both links.
@@ -55,6 +56,10 @@ class ModbusMaster {
     static constexpr int kResultCount = 512;
     static constexpr std::int32_t kDefaultTimeOutMs = 300;
     static constexpr std::int32_t kDefaultPollIntervalMs = 10;
+    // The longest settings the setters take: within them the time counted while a reply is
+    // awaited cannot overflow.
+    static constexpr std::int32_t kMaxTimeOutMs = 3'600'000;
+    static constexpr std::int32_t kMaxPollIntervalMs = 60'000;
     // The interval Attach gives the step timer.
     static constexpr unsigned kStepTimerMs = 10;
     // Write requests carry their data length in one byte.
@@ -98,11 +103,17 @@ class ModbusMaster {
     // CRC-16/MODBUS of the first n bytes, plus 1 while CrcErrorTest is set.
     std::uint32_t Crc16(const std::uint8_t* bytes, int n) const;
 
-    // Settings of the requests to come.
-    std::int32_t TimeOut = kDefaultTimeOutMs;
-    std::int32_t PollInterval = kDefaultPollIntervalMs;
+    // Settings of the requests to come. How long a request waits for its complete reply, in
+    // 1 ... kMaxTimeOutMs ms; a value outside is refused (false) and the setting stays.
+    bool SetTimeOut(std::int32_t ms);
+    std::int32_t TimeOut() const { return timeOut_; }
+    // How often a request in flight looks for its reply and counts the time waited, in
+    // 1 ... kMaxPollIntervalMs ms; a value outside is refused (false) and the setting stays.
+    bool SetPollInterval(std::int32_t ms);
+    std::int32_t PollInterval() const { return pollInterval_; }
     // Adds 1 to every CRC sent and checked, to test a drive's CRC check; Attach clears it.
-    bool CrcErrorTest = false;
+    void SetCrcErrorTest(bool on) { crcErrorTest_ = on; }
+    bool CrcErrorTest() const { return crcErrorTest_; }
 
     // The outcome of the last request: Done when its reply was checked (or it was not sent),
     // TimedOut when no complete reply came, Ok when the reply was valid.
@@ -111,7 +122,7 @@ class ModbusMaster {
     bool Ok() const { return ok_; }
     MasterError LastError() const { return lastError_; }
     // The values of the last valid reply; a failed request leaves them as they were.
-    std::array<std::int32_t, kResultCount> ResultValues{};
+    const std::array<std::int32_t, kResultCount>& ResultValues() const { return resultValues_; }
 
     // Counts the TCP requests; its low 16 bits are a request's transaction identifier. It is
     // increased before every TCP request, so the first one carries 1.
@@ -159,6 +170,10 @@ class ModbusMaster {
     SerialPort* port_ = nullptr;
     TcpLink* link_ = nullptr;
     std::unique_ptr<rt::TTimer> timer_;
+    std::int32_t timeOut_ = kDefaultTimeOutMs;
+    std::int32_t pollInterval_ = kDefaultPollIntervalMs;
+    bool crcErrorTest_ = false;
+    std::array<std::int32_t, kResultCount> resultValues_{};
     std::int32_t state_ = kIdle;
     bool done_ = false;
     bool timedOut_ = false;

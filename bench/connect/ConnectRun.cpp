@@ -125,7 +125,7 @@ ConnectFigures ConnectBench::ConnectOnce(const ConnectSettings& settings) {
     figures.ProcessCpuMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
     figures.Requests = drive_->server->RequestsSeen() - requestsBefore;
     figures.PollStepMs =
-        static_cast<double>(figures.Requests) * kSerialReplySteps * master.PollInterval;
+        static_cast<double>(figures.Requests) * kSerialReplySteps * master.PollInterval();
     figures.Failure = settled ? CheckConnected(host, sequencer) : "the connect did not end";
     figures.Connected = figures.Failure.empty();
     sequencer.ClosePort();

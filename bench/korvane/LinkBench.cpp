@@ -35,8 +35,8 @@ void Bench207x(rt::EventLoop& loop) {
     sim207x::PtyServer server(pty.Master(), drive);
     rt::ScriptedInteraction services;
     korvane::CsApplication application(loop, services);
-    application.Settings().DriveFamily = 1;
-    application.Settings().ComPortNumber = 1;
+    application.Settings().Session.DriveFamily = 1;
+    application.Settings().Session.ComPortNumber = 1;
     const std::string path = pty.DevicePath();
     korvane::TQLT qlt(application.Settings(), nullptr,
                       std::make_unique<korvane::TComThread207x>(
@@ -69,7 +69,7 @@ void Bench207x(rt::EventLoop& loop) {
 void Bench208x(rt::EventLoop& loop, int reads) {
     Drive208xOnCom1 link(loop, "korvane_link_bench");
     link.device.SetRegister(0xB60E, 500);
-    const int baud = link.application.Settings().LinkBaudRate;
+    const int baud = link.application.Settings().Session.LinkBaudRate;
     int failures = baud < 0 ? reads : 0;
     const auto start = Clock::now();
     for (int i = 0; i < reads && failures == 0; ++i) {

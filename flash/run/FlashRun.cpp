@@ -134,7 +134,7 @@ void FlashRun::Tick() {
                 s.SequencerState = state::Unlock;
             } else if (master_.Done()) {
                 if (master_.Ok())
-                    s.DowngradeOverride = master_.ResultValues[0];
+                    s.DowngradeOverride = master_.ResultValues()[0];
                 s.SequencerState = state::Unlock;
             }
             break;
@@ -197,8 +197,8 @@ void FlashRun::ConnectTick() {
     FlashSequencer& s = sequencer_;
     s.BaudAttempt = 0;
     s.FlashBaud = 115200;
-    master_.TimeOut = 300;
-    master_.PollInterval = 10;
+    master_.SetTimeOut(kTimeOutMs);
+    master_.SetPollInterval(kPollIntervalMs);
     master_.SetSlaveAddress(static_cast<std::uint8_t>(settings_.UnitId & 0xFF));
     master_.Attach(&port_);
     port_.Close();
@@ -228,7 +228,7 @@ void FlashRun::IdentificationReply(std::int32_t next, std::int32_t reference) {
             master_.ReadInputRegisters(reference, 1);
         return;
     }
-    const auto word = static_cast<std::uint16_t>(master_.ResultValues[0]);
+    const auto word = static_cast<std::uint16_t>(master_.ResultValues()[0]);
     if (next == state::ReadVersion) {
         s.DriveProductId = word;
     } else {
@@ -397,8 +397,8 @@ void FlashRun::VersionPollTick() {
         return;
     }
     port_.Close();
-    s.VersionText = VersionTextOf(static_cast<std::uint16_t>(master_.ResultValues[0]),
-                                  static_cast<std::uint16_t>(master_.ResultValues[1]));
+    s.VersionText = VersionTextOf(static_cast<std::uint16_t>(master_.ResultValues()[0]),
+                                  static_cast<std::uint16_t>(master_.ResultValues()[1]));
     s.SequencerState = state::FlashedOk;
 }
 

@@ -25,6 +25,10 @@ inline constexpr modbuslink::ReceiveSettings kFlashPortSettings{250, true};
 
 class FlashRun {
   public:
+    // The master's settings for the identification and unlock requests, set at connect.
+    static constexpr std::int32_t kTimeOutMs = 300;
+    static constexpr std::int32_t kPollIntervalMs = 10;
+
     // `timer` calls Tick; the run sets its interval and switches it on and off. `settings` and
     // `image` belong to the owner and must outlive the run, as must `loop` and `host`.
     FlashRun(rt::EventLoop& loop, rt::TTimer& timer, FlashRunHost& host,

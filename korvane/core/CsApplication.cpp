@@ -22,8 +22,7 @@ constexpr int kStartFailed = 1;
 constexpr unsigned kIdleIntervalMs = 250;
 
 int OffLineStart(CsApplication& application) {
-    application.Settings().ComPortNumber = 0;
-    application.Settings().OfflineFlag = 1;
+    application.Settings().Session.RunOffLine();
     return 1;
 }
 
@@ -143,7 +142,7 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
         SetLanguage(nullptr);
         return 0;
     }
-    if (settings_->ComPortNumber > 0) {
+    if (settings_->Session.ComPortNumber > 0) {
         if (auto failed = Connect())
             return failed;
     }
@@ -151,7 +150,7 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
     FileData.fileMustExist = true;
     FileData.overwritePrompt = true;
     FileData.filter = language.Text(13402);
-    FileData.initialDir = settings_->KomDir;
+    FileData.initialDir = settings_->Profile.KomDir;
     FileData.defaultExt = "CFG";
     IdleAction();
     idleTimer_.SetEnabled(true);
@@ -160,10 +159,8 @@ std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {
 
 std::optional<int> CsApplication::Connect() {
     std::unique_ptr<TQLT> drive = hooks_.createDrive ? hooks_.createDrive(*this) : nullptr;
-    if (!drive) {
-        settings_->ComPortNumber = -1;
-        settings_->LinkBaudRate = -1;
-    }
+    if (!drive)
+        settings_->Session.LinkFailed();
     SetDrive(std::move(drive));
     int text = 0;
     if (drive_) {
@@ -173,7 +170,7 @@ std::optional<int> CsApplication::Connect() {
         else if (identity == status::kRatedCurrentCodeUnknown)
             text = 13155;
     }
-    const int message = text != 0 ? 2600 : settings_->LinkBaudRate == -1 ? 2601 : 0;
+    const int message = text != 0 ? 2600 : settings_->Session.LinkBaudRate == -1 ? 2601 : 0;
     if (message == 0)
         return std::nullopt;
     language_->NumberedMessageBox(kErrorCaption, message, text != 0 ? text : 13003,
@@ -184,7 +181,7 @@ std::optional<int> CsApplication::Connect() {
 
 bool CsApplication::CanClose() {
     if (HelpUsed)
-        services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Quit, 0);
+        services_.ShowHelp(settings_->Profile.HelpPath, rt::HelpCommand::Quit, 0);
     return true;
 }
 
@@ -200,7 +197,7 @@ int CsApplication::TermInstance(int status) {
 }
 
 void CsApplication::HelpCommand(rt::HelpCommand command) {
-    HelpUsed = services_.ShowHelp(settings_->HelpPath, command, 0);
+    HelpUsed = services_.ShowHelp(settings_->Profile.HelpPath, command, 0);
 }
 
 void CsApplication::EndHelpMode() {
@@ -216,7 +213,7 @@ bool CsApplication::ProcessAppMsg(const AppMessage& message) {
             if (!ContextHelpMode && !message.f1Down)
                 return false;
             EndHelpMode();
-            services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Context,
+            services_.ShowHelp(settings_->Profile.HelpPath, rt::HelpCommand::Context,
                                static_cast<unsigned long>(message.id));
             return true;
         case Kind::KeyDown:
@@ -226,7 +223,7 @@ bool CsApplication::ProcessAppMsg(const AppMessage& message) {
                     HelpCursor = true;
                     frame_->SetCursor(ui::TCursor::Help);
                 } else {
-                    services_.ShowHelp(settings_->HelpPath, rt::HelpCommand::Contents, 0);
+                    services_.ShowHelp(settings_->Profile.HelpPath, rt::HelpCommand::Contents, 0);
                 }
                 return true;
             }

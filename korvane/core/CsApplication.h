@@ -91,6 +91,9 @@ class CsApplication {
 
     MainFrame& Frame() { return *frame_; }
     CsMdiClient* MdiClient() const { return mdiClient_.get(); }
+    // EditorFlag: 1 exactly when no document window of the MDI client is open (always before
+    // the client exists); the drive transfers need it.
+    std::uint8_t EditorFlag() const { return mdiClient_ ? mdiClient_->State().EditorFlag() : 1; }
     ui::CommandTarget& Commands() { return commands_; }
     const ui::CommandChain& Chain() const { return chain_; }
     // The response table of the active document window, asked first.

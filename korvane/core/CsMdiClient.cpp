@@ -23,11 +23,11 @@ constexpr int kNotJoinedText = 13191;
 constexpr int kNotWrittenText = 13192;
 
 bool Series207x(const TSystemSettings& settings) {
-    return settings.DriveFamily == 1;
+    return settings.Session.DriveFamily == 1;
 }
 
 bool OnLine(const TSystemSettings& settings) {
-    return settings.OfflineFlag == 0;
+    return settings.Session.OfflineFlag == 0;
 }
 
 }  // namespace
@@ -38,10 +38,7 @@ CsMdiClient::CsMdiClient(TSystemSettings& settings, DriveAccess drive, TSprache*
       drive_(std::move(drive)),
       language_(language),
       windows_(std::move(windows)) {
-    settings_.BlockFillValid = 0;
-    settings_.BlockSelection = {};
-    settings_.BlockFill = {};
-    settings_.TotalFill = 0;
+    settings_.Buffer.Reset();
 
     const auto editorsFree = [this] {
         const MdiWindowState& s = state_;
@@ -144,7 +141,6 @@ void CsMdiClient::CmNewTerminal() {
         return;
     state_.TerminalOpen = 1;
     Adopt(windows_.terminal(*this));
-    RecomputeEditorFlag();
 }
 
 MdiChildWindow* CsMdiClient::Adopt(std::unique_ptr<MdiChildWindow> window) {
@@ -162,7 +158,6 @@ void CsMdiClient::Release(MdiChildWindow* window) {
     std::unique_ptr<MdiChildWindow> closing = std::move(*at);
     children_.erase(at);
     closing.reset();
-    RecomputeEditorFlag();
 }
 
 void CsMdiClient::CmCloseAll() {
@@ -179,7 +174,6 @@ void CsMdiClient::CmCloseAll() {
         Release(window);
     if (pair)
         SaveChildById();
-    RecomputeEditorFlag();
 }
 
 MdiChildWindow* CsMdiClient::Find(int childId) const {
@@ -223,11 +217,6 @@ void CsMdiClient::SaveChildById() {
             Refuse(2424, kNotJoinedText);
         }
     }
-    RecomputeEditorFlag();
-}
-
-void CsMdiClient::RecomputeEditorFlag() {
-    settings_.EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 }  // namespace korvane

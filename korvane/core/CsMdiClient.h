@@ -88,8 +88,6 @@ class CsMdiClient {
     // A window closed by the user is given back.
     void Release(MdiChildWindow* window);
     const std::vector<std::unique_ptr<MdiChildWindow>>& Children() const { return children_; }
-    // EditorFlag of the settings: 1 exactly when no document window is open.
-    void RecomputeEditorFlag();
 
   private:
     void Refuse(int message, int text);

@@ -33,6 +33,9 @@ struct MdiWindowState {
         return CommandEditorCount > 0 || CommandFileOpen || ParFileEditorOpen || DriveEditorOpen ||
                TerminalOpen;
     }
+    // 1 exactly when no document window is open: the application's drive transfers need it.
+    // Derived from the marks above, so it follows every window that opens or closes.
+    std::uint8_t EditorFlag() const { return AnyOpen() ? 0 : 1; }
 };
 
 }  // namespace korvane

@@ -70,34 +70,6 @@ void WriteDefaults(const StartEnvironment& start) {
     write("SpezialInfo", "ProgramDate", start.buildDate);
 }
 
-void LoadSystemSettings(TSystemSettings& s, const std::string& iniPath) {
-    s.IniPath = CutToField(iniPath);
-    static const std::pair<std::string TSystemSettings::*, const char*> kFields[] = {
-        {&TSystemSettings::DataFilePath, "Korvane.dat"},
-        {&TSystemSettings::HelpPath, "Korvane.Hlp"},
-        {&TSystemSettings::HelpVarPath, "Korvane.Var"},
-        {&TSystemSettings::HtmlStartPage, "Korvane.Htm"},
-        {&TSystemSettings::LstDir, "Selvik.LstDir"},
-        {&TSystemSettings::TxtDir, "Selvik.TxtDir"},
-        {&TSystemSettings::KomDir, "Selvik.KomDir"},
-        {&TSystemSettings::ParDir, "Selvik.ParDir"},
-        {&TSystemSettings::CnfDir, "Selvik.CnfDir"},
-        {&TSystemSettings::CfgDir, "Selvik.CfgDir"},
-        {&TSystemSettings::IwkDir, "Selvik.IwkDir"},
-        {&TSystemSettings::SystemDir, "Selvik.SystemDir"},
-    };
-    for (const auto& [field, key] : kFields)
-        s.*field = CutToField(os::ReadProfileString(s.IniPath, "System", key, ""));
-    s.CnfPath.clear();
-    s.LastCommandFile.clear();
-    s.FilePolicyFlags = {1, 1, 1, 1};
-    s.EditorFlag = 1;
-    s.ModelNumber = -1;
-    s.MotorData.RatedCurrentCode = -1;
-    s.MotorData.FrequencyScale = -1;
-    s.MotorData.RatedCurrent = -1.0f;
-}
-
 int ProgramMain(const StartEnvironment& start, rt::UserInteraction& services,
                 const std::function<int(TSystemSettings)>& runApplication) {
     if (!txt::CanOpenForReading(In(start, "Korvane.dat"))) {
@@ -113,7 +85,7 @@ int ProgramMain(const StartEnvironment& start, rt::UserInteraction& services,
         iniPath = os::ReadProfileString(LocalIni(start), "System", "Korvane.ini", "");
     }
     TSystemSettings settings;
-    LoadSystemSettings(settings, iniPath);
+    settings.Profile.Load(iniPath);
     return runApplication(std::move(settings));
 }
 

@@ -31,8 +31,6 @@ StartEnvironment CurrentStartEnvironment();
 bool DefaultsDue(const StartEnvironment& start);
 // Writes the defaults into the settings file of the working folder; other keys stay.
 void WriteDefaults(const StartEnvironment& start);
-// Fills `settings` from the settings file and sets its start values.
-void LoadSystemSettings(TSystemSettings& settings, const std::string& iniPath);
 
 // Without Korvane.dat: message 202 and -1. Otherwise the defaults when due, the settings record,
 // and the result of `runApplication`, which is given the settings record.

@@ -37,18 +37,18 @@ TBlockAuswahl::TBlockAuswahl(ui::TForm* parent, TSprache& language, const TSyste
 }
 
 TBlockAuswahl::~TBlockAuswahl() {
-    services_.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    services_.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 void TBlockAuswahl::Fill(bool filled, bool empty) {
     rows_.clear();
     std::vector<std::string> texts;
-    const int count = std::clamp(settings_.BlockCount, 0, kMaxBlocks);
+    const int count = std::clamp(settings_.Buffer.BlockCount, 0, kMaxBlocks);
     for (int b = 0; b < count; ++b) {
         const auto i = static_cast<std::size_t>(b);
-        if (settings_.BlockSelection[i] != 0)
+        if (settings_.Buffer.BlockSelection[i] != 0)
             continue;
-        const int fill = settings_.BlockFill[i];
+        const int fill = settings_.Buffer.BlockFill[i];
         if ((fill == 0 && empty) || (fill > 0 && filled)) {
             rows_.push_back(b);
             texts.push_back(language_.Format(13821, {b, fill}));
@@ -83,9 +83,9 @@ void TBlockAuswahl::SetupWindow() {
             box->SetEnabled(flags_ & ShowFilter);
         }
     }
-    SetItemText(kBlockCountEdit, std::to_string(settings_.BlockCount));
-    SetItemText(kTotalFillEdit, std::to_string(settings_.TotalFill) + " / " +
-                                    std::to_string(settings_.BufferCapacity));
+    SetItemText(kBlockCountEdit, std::to_string(settings_.Buffer.BlockCount));
+    SetItemText(kTotalFillEdit, std::to_string(settings_.Buffer.TotalFill) + " / " +
+                                    std::to_string(settings_.Buffer.BufferCapacity));
 }
 
 int TBlockAuswahl::SelectedBlock() const {
@@ -114,8 +114,9 @@ void TBlockAuswahl::ShowFill() {
     const int block = SelectedBlock();
     if (block < 0)
         return;
-    SetItemText(kBlockFillEdit,
-                std::to_string(settings_.BlockFill[static_cast<std::size_t>(block)]) + " / 256");
+    SetItemText(
+        kBlockFillEdit,
+        std::to_string(settings_.Buffer.BlockFill[static_cast<std::size_t>(block)]) + " / 256");
 }
 
 void TBlockAuswahl::CmOk() {
@@ -131,8 +132,8 @@ void TBlockAuswahl::CmCancel() {
 }
 
 void TBlockAuswahl::CmHelp() {
-    services_.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
-    services_.ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kBlockDialog);
+    services_.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
+    services_.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context, kBlockDialog);
 }
 
 }  // namespace korvane

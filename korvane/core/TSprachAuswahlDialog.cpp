@@ -61,7 +61,7 @@ TSprachAuswahlDialog::TSprachAuswahlDialog(ui::TForm* parent, TSystemSettings& s
 }
 
 void TSprachAuswahlDialog::SetupWindow() {
-    const std::string& data = settings_.DataFilePath;
+    const std::string& data = settings_.Profile.DataFilePath;
     const std::string folder = FolderWithSeparator(data);
     std::vector<std::string> keys = os::ReadProfileKeys(data, "Sprachen");
     if (keys.size() > kSlots)
@@ -103,9 +103,9 @@ void TSprachAuswahlDialog::CmOk() {
         return;
     }
     const std::string& key = keys_[static_cast<std::size_t>(chosen)];
-    const std::string& ini = settings_.IniPath;
+    const std::string& ini = settings_.Profile.IniPath;
     const std::string value =
-        os::ReadProfileString(settings_.DataFilePath, "Sprachen", key, "").substr(0, 1999);
+        os::ReadProfileString(settings_.Profile.DataFilePath, "Sprachen", key, "").substr(0, 1999);
     const std::string fileName = BeforeFirst(value, ';');
     const auto semicolon = value.find(';');
     const std::string startPage = semicolon == std::string::npos ? "" : value.substr(semicolon + 1);
@@ -117,12 +117,10 @@ void TSprachAuswahlDialog::CmOk() {
     os::WriteProfileString(ini, "System", "Sprache", BeforeFirst(fileName, '.'));
 
     const std::string base = folder + BeforeFirst(txt::BaseName(libraryPath), '.');
-    settings_.HelpPath = CutToField(base + ".hlp");
-    settings_.HelpVarPath = CutToField(base + ".var");
-    settings_.HtmlStartPage = CutToField(folder + "Html/" + startPage);
-    os::WriteProfileString(ini, "System", "Korvane.Hlp", settings_.HelpPath);
-    os::WriteProfileString(ini, "System", "Korvane.Var", settings_.HelpVarPath);
-    os::WriteProfileString(ini, "System", "Korvane.Htm", settings_.HtmlStartPage);
+    SettingsProfile& profile = settings_.Profile;
+    profile.HelpPath.Store(nullptr, ini, CutToField(base + ".hlp"));
+    profile.HelpVarPath.Store(nullptr, ini, CutToField(base + ".var"));
+    profile.HtmlStartPage.Store(nullptr, ini, CutToField(folder + "Html/" + startPage));
     CloseWindow(1);
 }
 

@@ -51,7 +51,7 @@ void TIKFenster::EditDiagramCurves(int d) {
     {
         TIKEinstDlg dialog(this, language_, settings_, caption, setup_, d, inUse, recordingSaved_);
         dialog.ResetSettings = [this] {
-            RemoveIniSection(settings_.IniPath, CurveSection(Series207x()));
+            RemoveIniSection(settings_.Profile.IniPath, CurveSection(Series207x()));
         };
         dialog.RunModal = RunModal;
         result = RunModal(dialog);

@@ -103,14 +103,15 @@ TIKTimeDlg::TIKTimeDlg(ui::TForm* parent, TSprache& language, const TSystemSetti
     base_.P = plotWidth;
     base_.M = static_cast<std::uint32_t>(25 * std::max(curveCount, 0));
     Commands().Bind(1, [this] { CmOk(); });
-    Commands().Bind(9, [this] { ShowDialogHelp(language_, settings_.HelpPath, kHelpTimeBase); });
+    Commands().Bind(
+        9, [this] { ShowDialogHelp(language_, settings_.Profile.HelpPath, kHelpTimeBase); });
     for (int id : {kDuration, kInterval})
         if (auto* edit = ItemAs<ui::TEdit>(id))
             edit->OnExit = [this] { CheckTimeBase(); };
 }
 
 TIKTimeDlg::~TIKTimeDlg() {
-    CloseDialogHelp(language_, settings_.HelpPath);
+    CloseDialogHelp(language_, settings_.Profile.HelpPath);
 }
 
 void TIKTimeDlg::SetupWindow() {

@@ -27,7 +27,7 @@ rt::FileDialogOptions CurveFileDialog(TSprache& language, const std::string& fol
 }  // namespace
 
 void TIKFenster::SaveCurveFile() {
-    rt::FileDialogOptions options = CurveFileDialog(language_, settings_.IwkDir);
+    rt::FileDialogOptions options = CurveFileDialog(language_, settings_.Profile.IwkDir);
     if (!language_.Services().FileDialog(rt::FileDialogKind::Save, options))
         return;
     const std::string path = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
@@ -37,12 +37,12 @@ void TIKFenster::SaveCurveFile() {
         language_.NumberedMessageBox(13100, 1203, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    StoreFolder(&language_, settings_, settings_.IwkDir, path, "Selvik.IwkDir");
+    StoreFolder(&language_, settings_, settings_.Profile.IwkDir, path);
     recordingSaved_ = true;
 }
 
 void TIKFenster::LoadCurveFile() {
-    rt::FileDialogOptions options = CurveFileDialog(language_, settings_.IwkDir);
+    rt::FileDialogOptions options = CurveFileDialog(language_, settings_.Profile.IwkDir);
     options.overwritePrompt = false;
     options.fileMustExist = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Open, options))
@@ -53,7 +53,7 @@ void TIKFenster::LoadCurveFile() {
         language_.NumberedMessageBox(13100, 1202, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    StoreFolder(&language_, settings_, settings_.IwkDir, path, "Selvik.IwkDir");
+    StoreFolder(&language_, settings_, settings_.Profile.IwkDir, path);
     fileName_ = path;
     setup_.Diagrams = file->Diagrams;
     if (file->Messdauer)

@@ -43,7 +43,8 @@ TIKBezeichnerNeuDlg::TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language,
     Commands().Bind(kStore, [this] { StoreQuantity(); });
     Commands().Bind(kDelete, [this] { DeleteQuantity(); });
     Commands().Bind(kReset, [this] { ResetCurveSettings(); });
-    Commands().Bind(9, [this] { ShowDialogHelp(language_, settings_.HelpPath, kHelpQuantities); });
+    Commands().Bind(
+        9, [this] { ShowDialogHelp(language_, settings_.Profile.HelpPath, kHelpQuantities); });
     Commands().Bind(1, [this] {
         NormaliseAddress();
         if (StoreQuantity())
@@ -56,7 +57,7 @@ TIKBezeichnerNeuDlg::TIKBezeichnerNeuDlg(ui::TForm* parent, TSprache& language,
 }
 
 TIKBezeichnerNeuDlg::~TIKBezeichnerNeuDlg() {
-    CloseDialogHelp(language_, settings_.HelpPath);
+    CloseDialogHelp(language_, settings_.Profile.HelpPath);
 }
 
 void TIKBezeichnerNeuDlg::SetupWindow() {

@@ -33,7 +33,8 @@ TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, const TSystemSet
     });
     Commands().Bind(kDefinitions, [this] { EditQuantityDefinition(true); });
     Commands().Bind(kDetails, [this] { ToggleDetails(); });
-    Commands().Bind(9, [this] { ShowDialogHelp(language_, settings_.HelpPath, kHelpCurves); });
+    Commands().Bind(9,
+                    [this] { ShowDialogHelp(language_, settings_.Profile.HelpPath, kHelpCurves); });
     for (int row = 0; row < kMaxCurves; ++row) {
         if (auto* combo = ItemAs<ui::TComboBox>(kCombo + row)) {
             combo->OnChange = [this, row] { TakeQuantity(row); };
@@ -43,13 +44,13 @@ TIKEinstDlg::TIKEinstDlg(ui::TForm* parent, TSprache& language, const TSystemSet
 }
 
 TIKEinstDlg::~TIKEinstDlg() {
-    CloseDialogHelp(language_, settings_.HelpPath);
+    CloseDialogHelp(language_, settings_.Profile.HelpPath);
 }
 
 void TIKEinstDlg::SetupWindow() {
     const DiagramCurves& diagram = setup_.Diagrams.at(static_cast<std::size_t>(diagram_));
     // The address column of a 208x drive shows the variable names: it stays hidden there.
-    if (settings_.DriveFamily == 0)
+    if (settings_.Session.DriveFamily == 0)
         if (ui::TControl* details = Item(kDetails)) {
             details->Hide();
             details->SetEnabled(false);

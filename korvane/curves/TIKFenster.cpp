@@ -114,11 +114,8 @@ TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TSystemSetting
             int dataSet = 0;
             int pfreq = 0;
             if (drive_->ReadLogicalInt(19, 0, &dataSet) == 0 &&
-                drive_->ReadLogicalInt(91, dataSet, &pfreq) == 0 && pfreq >= 0 && pfreq <= 2) {
-                settings_.MotorData.FrequencyScale = 2 << pfreq;
-                if (settings_.LinkBaudRate == 14400)
-                    settings_.MotorData.FrequencyScale += settings_.MotorData.FrequencyScale / 2;
-            }
+                drive_->ReadLogicalInt(91, dataSet, &pfreq) == 0)
+                settings_.Session.TakeFrequencyCode(pfreq);
         }
     }
 }
@@ -129,7 +126,7 @@ TIKFenster::~TIKFenster() {
 }
 
 bool TIKFenster::Series207x() const {
-    return settings_.DriveFamily != 0;
+    return settings_.Session.DriveFamily != 0;
 }
 
 int TIKFenster::Ask(int number, int textId) {
@@ -224,14 +221,14 @@ void TIKFenster::PrepareDiagramDCs() {
 }
 
 void TIKFenster::LoadCurveSettings() {
-    korvane::LoadCurveSettings(setup_, CurveSection(Series207x()), settings_.IniPath,
-                               settings_.DataFilePath);
+    korvane::LoadCurveSettings(setup_, CurveSection(Series207x()), settings_.Profile.IniPath,
+                               settings_.Profile.DataFilePath);
     ArrangeDiagrams();
     PrepareDiagramDCs();
 }
 
 bool TIKFenster::SaveCurveSettings() {
-    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), settings_.IniPath,
+    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), settings_.Profile.IniPath,
                                       Series207x());
 }
 

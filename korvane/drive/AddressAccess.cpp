@@ -25,7 +25,7 @@ constexpr int kReadWait = 100;
 }  // namespace
 
 bool LogicalVariableAccess::Is208x() const {
-    return settings_.DriveFamily == 0;
+    return settings_.Session.DriveFamily == 0;
 }
 
 void LogicalVariableAccess::Sleep(int ms) {

@@ -158,8 +158,8 @@ void WriteHeader(std::vector<std::string>& lines, TSprache& language,
     const std::string name = internalName ? internalName : "";
     const char* fileVersion = language.VersionText(13903);
     lines.push_back(ruler);
-    lines.push_back(language.Format(13849, {settings.ModelNumber}));
-    lines.push_back(language.Format(13850, {settings.CnfPath}));
+    lines.push_back(language.Format(13849, {settings.Session.ModelNumber}));
+    lines.push_back(language.Format(13850, {settings.Profile.CnfPath}));
     lines.push_back(language.Format(13851, {path}));
     lines.push_back(language.Format(13852, {name, std::string(fileVersion ? fileVersion : "")}));
     lines.push_back(ruler);
@@ -185,13 +185,13 @@ bool CanWrite(const std::string& path) {
 
 bool ExportCommandFile(TQLT& drive, ui::TForm* parent, int mode, const std::string& path,
                        const CommandFileServices& services) {
-    if (drive.Settings().DriveFamily == 0)
+    if (drive.Settings().Session.DriveFamily == 0)
         return services.saveDriveParameters && services.saveDriveParameters(parent, path);
     TSprache* language = drive.Language();
     if (!language || !services.loadDescription)
         return false;
     const std::optional<DescriptionTexts> texts =
-        services.loadDescription(drive.Settings().CnfPath);
+        services.loadDescription(drive.Settings().Profile.CnfPath);
     if (!texts)
         return false;
     if (mode == 0)

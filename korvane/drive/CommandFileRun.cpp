@@ -53,7 +53,7 @@ void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCoun
               TArrayString& paramLines, const std::vector<std::string>& programs,
               ProgressSink& progress) {
     if ((mode & kRunBlocks) && (mode & kRunClearAll)) {
-        drive.Settings().BlockFillValid = 0;
+        drive.Settings().Buffer.Invalidate();
         for (int block = 0; block < blockCount; ++block) {
             progress.SetText(language.Format(13338, {block}));
             if (const int status = drive.ClearCommandBlock(block); status != 0)
@@ -63,7 +63,7 @@ void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCoun
     if ((mode & kRunVariables) && !paramLines.IsEmpty())
         SendVariableLines(drive, LinesToSend(paramLines), true, &progress);
     if (mode & kRunBlocks) {
-        drive.Settings().BlockFillValid = 0;
+        drive.Settings().Buffer.Invalidate();
         for (const std::string& text : programs) {
             const int block = BlockOf(text);
             if (block >= blockCount)
@@ -83,7 +83,7 @@ void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCoun
 RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
                           const std::string& path, bool fromText, ProgressSink* progress,
                           const CommandFileServices& services) {
-    if (drive.Settings().DriveFamily == 0) {
+    if (drive.Settings().Session.DriveFamily == 0) {
         const bool failed =
             !services.writeParFileToDrive || services.writeParFileToDrive(parent, path);
         return failed ? RunFailure::Failed : RunFailure::NotFailed;

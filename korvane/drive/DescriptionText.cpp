@@ -29,7 +29,7 @@ int ReplaceText(std::string& text, std::size_t maxLength, const std::string& fin
 bool CheckCnfFile(const TSystemSettings& settings, const char* path) {
     if (!path)
         return false;
-    if (settings.DriveFamily == 0)
+    if (settings.Session.DriveFamily == 0)
         return !os::ReadProfileString(path, "Auswahl", "fmaxabs", "").empty();
     const std::string name(path);
     const std::size_t nameStart = name.find_last_of("\\/") + 1;

@@ -18,7 +18,7 @@ constexpr int kInformationCaptionText = 13953;
 constexpr int kReadOnlyMessage = 401;
 constexpr int kReadOnlyText = 13837;
 
-// Indices of TSystemSettings::FilePolicyFlags.
+// Indices of SettingsProfile::FilePolicyFlags.
 constexpr std::size_t kReadOnlyCfg = 0;
 constexpr std::size_t kReadOnlyKom = 1;
 constexpr std::size_t kNoAutoParCfg = 2;
@@ -91,8 +91,8 @@ int ApplyFilePolicy(TSystemSettings& settings, CoreHost* host, const std::string
                                                          : nullptr;
     std::string value;
     if (section) {
-        value = Policy(settings.DataFilePath, section, file.name);
-        auto& flags = settings.FilePolicyFlags;
+        value = Policy(settings.Profile.DataFilePath, section, file.name);
+        auto& flags = settings.Profile.FilePolicyFlags;
         flags[isCfg ? kReadOnlyCfg : kReadOnlyKom] = value.empty() ? 0 : 1;
         flags[isCfg ? kNoAutoParCfg : kNoAutoParKom] =
             value.find(kNoAutoParameterisation) != std::string::npos ? 1 : 0;

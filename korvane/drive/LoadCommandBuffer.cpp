@@ -92,7 +92,7 @@ void Load(TSprache& language, TQLT& drive, const std::string& path, ProgressSink
         if (highest >= blockCount.value)
             throw StepFailure{944, 0, 13181};
     }
-    drive.Settings().BlockFillValid = 0;
+    drive.Settings().Buffer.Invalidate();
     ClearListedBlocks(language, drive, programs, progress);
     const std::vector<std::string> lines = LinesOf(paramLines);
     SendVariableLines(drive, lines, !lines.empty(), progress);

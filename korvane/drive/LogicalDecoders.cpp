@@ -16,7 +16,7 @@ DriveStatus LogicalVariableAccess::DecodeRatedCurrent(int configCode, int* amper
     static constexpr int kSeries[] = {2,  4,  8,  10,  13,  17,  23,  31,  43, 46,
                                       57, 71, 86, 110, 130, 150, 200, 227, 275};
     int result = -1;
-    switch (settings_.ModelNumber) {
+    switch (settings_.Session.ModelNumber) {
         case 2081:
             if ((configCode & 0x0F) < 15)
                 result = kSeries[configCode & 0x0F];
@@ -76,7 +76,7 @@ std::uint16_t LogicalVariableAccess::DataSetAddress(std::uint16_t base, int data
 
 DriveStatus LogicalVariableAccess::DecodeFrequency(std::uint32_t value, float* frequency) const {
     int shift = 0;
-    switch (settings_.MotorData.FrequencyScale) {
+    switch (settings_.Session.FrequencyScale) {
         case 2:
         case 3:
             shift = 9;

@@ -66,7 +66,7 @@ DriveStatus LogicalVariableAccess::ReadFromConfigCode(const LogicalVariable& var
     if (configCode_ < 0)
         return kConfigNotRead;
     if (variable.rule == VariableRule::CopperMotor) {
-        out.byte = settings_.ModelNumber == 2082 ? 0 : (configCode_ >> 4) & 1;
+        out.byte = settings_.Session.ModelNumber == 2082 ? 0 : (configCode_ >> 4) & 1;
         return kOk;
     }
     int amperes = 0;
@@ -121,9 +121,9 @@ DriveStatus LogicalVariableAccess::ReadRatedVoltage(std::uint16_t address, Logic
     if (const DriveStatus status = Word(kConfigWord, &config); status != kOk)
         return status;
     const bool variant = (config & kVariantBit) != 0;
-    if (settings_.ModelNumber == 2081) {
+    if (settings_.Session.ModelNumber == 2081) {
         out.integer = variant ? 0 : 1;
-    } else if (!ConvertsVoltage(settings_.ModelNumber)) {
+    } else if (!ConvertsVoltage(settings_.Session.ModelNumber)) {
         out.integer = -1;
     } else if (!variant) {
         out.integer = 1;

@@ -66,9 +66,9 @@ DriveStatus LogicalVariableAccess::WriteRatedVoltage(std::uint16_t address, int 
     if (const DriveStatus status = Word(kConfigWord, &config); status != kOk)
         return status;
     const bool variant = (config & kVariantBit) != 0;
-    if (settings_.ModelNumber == 2081)
+    if (settings_.Session.ModelNumber == 2081)
         return value == (variant ? 0 : 1) ? kOk : kVariantRefused;
-    if (!ConvertsVoltage(settings_.ModelNumber) || value < 0 || value > 2)
+    if (!ConvertsVoltage(settings_.Session.ModelNumber) || value < 0 || value > 2)
         return kOk;
     if (variant != (value != 1))
         return kVariantRefused;

@@ -16,7 +16,6 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* kSection = "Vorgaben";
 constexpr int kRatioLimit = 32767;
 constexpr std::uint16_t kGuardWord = 0x8E;
 constexpr std::uint16_t kTriggerWord = 0xEAA;
@@ -74,10 +73,25 @@ std::optional<int> TruncOver(std::int64_t numerator, float field) {
                  : std::nullopt;
 }
 
-std::string Printed(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
+// The data file's entry of rated-current code `codeKey` in the section of the session's model
+// (at most 79 characters), `fallback` when there is none.
+std::string RatedCurrentEntry(const TSystemSettings& settings, const std::string& codeKey,
+                              const char* fallback) {
+    const std::string section = "QLT" + std::to_string(settings.Session.ModelNumber);
+    return os::ReadProfileString(settings.Profile.DataFilePath, section, codeKey, fallback)
+        .substr(0, 79);
+}
+
+// "<current>;<scale>" into the session's RatedCurrent and the motor data's CurrentScale; false
+// (both untouched) when the text does not parse.
+bool TakeRatedCurrentEntry(TSystemSettings& settings, const std::string& entry) {
+    float current = 0.0f;
+    int scale = 0;
+    if (std::sscanf(entry.c_str(), "%f;%d", &current, &scale) != 2)
+        return false;
+    settings.Session.RatedCurrent = current;
+    settings.MotorData.CurrentScale = scale;
+    return true;
 }
 
 }  // namespace
@@ -129,11 +143,11 @@ bool ApproximateRatio(int a, int b, int& numerator, int& denominator) {
     return true;
 }
 
-int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
+int ComputeMotorModel(TMotorData& m, const DriveSession& drive, bool forParameterFile) {
     using namespace motor;
-    if (m.RatedCurrentCode < 1)
+    if (drive.RatedCurrentCode < 1)
         return kNoRatedCurrentCode;
-    if (!(m.RatedCurrent >= 1.0f))
+    if (!(drive.RatedCurrent >= 1.0f))
         return kRatedCurrentTooLow;
     if (std::fabs(m.Motor_CosPhi) > 1.0f)
         return kCosPhiAboveOne;
@@ -153,12 +167,12 @@ int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
         // the same.
         f0 = TruncTimes(m.Motor_Inenn, 800);
         if (f0)
-            f0 = *f0 / m.RatedCurrentCode;
+            f0 = *f0 / drive.RatedCurrentCode;
         timeConstant = Trunc(power * (m.Motor_Neu ? 17.0 : 12.0) / t);
         if (timeConstant)
             timeConstant = Narrow(static_cast<long long>(*timeConstant) + 20);
     } else {
-        f0 = Trunc(50.0 * m.Motor_Inenn * m.CurrentScale * s / m.RatedCurrent);
+        f0 = Trunc(50.0 * m.Motor_Inenn * m.CurrentScale * s / drive.RatedCurrent);
         timeConstant = LimitedTimeConstant(power * 20.0 / t);
     }
     if (!f0 || !timeConstant)
@@ -216,7 +230,7 @@ int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
         return kNoMotorVoltage;
 
     const std::optional<int> speed =
-        Narrow((static_cast<long long>(m.RatedVoltage) - 20) * m.Motor_Nnenn / m.Motor_Unenn);
+        Narrow((static_cast<long long>(drive.RatedVoltage) - 20) * m.Motor_Nnenn / m.Motor_Unenn);
     if (!speed || *speed > std::numeric_limits<int>::max() - 50)
         return kResultNotFinite;
     int x = *speed;
@@ -255,7 +269,7 @@ int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
     const std::optional<int> f9 = Trunc(top * r * 0.125);
     std::optional<int> currentWord;
     const std::optional<txt::ExactDecimal> current = Typed(m.Motor_Inenn);
-    const std::optional<txt::ExactDecimal> rated = Typed(m.RatedCurrent);
+    const std::optional<txt::ExactDecimal> rated = Typed(drive.RatedCurrent);
     if (current && rated)
         if (const std::optional<txt::ExactDecimal> word =
                 txt::ExactProduct(*current, txt::ExactDecimalOf(m.DriveWord7A)))
@@ -271,80 +285,22 @@ int ComputeMotorModel(TMotorData& m, bool forParameterFile) {
     return 0;
 }
 
-void ReadMotorDefaults(TMotorData& m, const std::string& iniPath) {
-    const auto readInt = [&](const char* key, int fallback) {
-        return os::ReadProfileInt(iniPath, kSection, key, fallback);
-    };
-    const auto readFloat = [&](const char* key, const char* fallback, float& field) {
-        const std::string text =
-            os::ReadProfileString(iniPath, kSection, key, fallback).substr(0, 79);
-        float value = 0.0f;
-        if (std::sscanf(text.c_str(), "%f", &value) == 1)
-            field = value;
-    };
-    m.Motor_Unenn = readInt("Motor_Unenn", 400);
-    readFloat("Motor_Inenn", "0.400", m.Motor_Inenn);
-    m.Motor_Nnenn = readInt("Motor_Nnenn", 3000);
-    readFloat("Motor_Pnenn", "0.300", m.Motor_Pnenn);
-    m.Motor_Mnenn = readInt("Motor_Mnenn", 300);
-    m.Motor_Fnenn = readInt("Motor_Fnenn", 50);
-    readFloat("Motor_CosPhi", "0.866", m.Motor_CosPhi);
-    m.Geber_Striche = readInt("Geber_Striche", 1024);
-    m.Motor_Pole = readInt("Motor_Pole", 2);
-    m.Motor_Neu = readInt("Motor_Neu", 1) == 1 ? 1 : 0;
-    m.RatedVoltage = readInt("QLT_Unenn", 400);
-    m.RatedCurrentCode = readInt("QLT_Inenn", 4);
-    m.Appli_BusAdr = readInt("Appli_BusAdr", 0);
-    m.Appli_tAcc = readInt("Appli_tAcc", 250);
-    m.Appli_tDec = readInt("Appli_tDec", 250);
-    m.Appli_DialogModus = readInt("Appli_DialogModus", 3);
-    m.Appli_Analog = readInt("Appli_Analog", 0) == 1 ? 1 : 0;
-    m.Appli_ExRefPunkt = readInt("Appli_ExRefPunkt", 0) == 1 ? 1 : 0;
-    if (m.Motor_Nnenn != 0)
-        m.Motor_Pole =
-            static_cast<int>(static_cast<long long>(m.Motor_Fnenn) * 120 / m.Motor_Nnenn);
+bool ReadRatedCurrentEntry(TSystemSettings& settings, const std::string& codeKey) {
+    return TakeRatedCurrentEntry(settings, RatedCurrentEntry(settings, codeKey, ""));
 }
 
-bool SaveMotorDefaults(const TMotorData& m, const std::string& iniPath) {
-    const auto number = [](int value) { return std::to_string(value); };
-    const auto flag = [](std::uint8_t value) { return std::string(value ? "1" : "0"); };
-    const std::pair<const char*, std::string> keys[] = {
-        {"Motor_Unenn", number(m.Motor_Unenn)},
-        {"Motor_Inenn", Printed("%.3f", m.Motor_Inenn)},
-        {"Motor_Nnenn", number(m.Motor_Nnenn)},
-        {"Motor_Pnenn", Printed("%.3f", m.Motor_Pnenn)},
-        {"Motor_Mnenn", number(m.Motor_Mnenn)},
-        {"Motor_Fnenn", number(m.Motor_Fnenn)},
-        {"Motor_CosPhi", Printed("%.3f", m.Motor_CosPhi)},
-        {"Geber_Striche", number(m.Geber_Striche)},
-        {"Motor_Pole", number(m.Motor_Pole)},
-        {"Motor_Neu", flag(m.Motor_Neu)},
-        {"QLT_Unenn", number(m.RatedVoltage)},
-        {"QLT_Inenn", number(m.RatedCurrentCode)},
-        {"Appli_BusAdr", number(m.Appli_BusAdr)},
-        {"Appli_tAcc", number(m.Appli_tAcc)},
-        {"Appli_tDec", number(m.Appli_tDec)},
-        {"Appli_DialogModus", number(m.Appli_DialogModus)},
-        {"Appli_Analog", flag(m.Appli_Analog)},
-        {"Appli_ExRefPunkt", flag(m.Appli_ExRefPunkt)},
-    };
-    bool written = true;
-    for (const auto& [key, value] : keys)
-        written = os::WriteProfileString(iniPath, kSection, key, value) && written;
-    return written;
-}
-
-bool ReadRatedCurrentEntry(TMotorData& m, const std::string& dataPath, int model,
-                           const std::string& codeKey) {
-    const std::string section = "QLT" + std::to_string(model);
-    const std::string text = os::ReadProfileString(dataPath, section, codeKey, "").substr(0, 79);
-    float current = 0.0f;
-    int scale = 0;
-    if (std::sscanf(text.c_str(), "%f;%d", &current, &scale) != 2)
-        return false;
-    m.RatedCurrent = current;
-    m.CurrentScale = scale;
-    return true;
+void LookUpRatedCurrent(TSystemSettings& settings) {
+    DriveSession& drive = settings.Session;
+    TMotorData& m = settings.MotorData;
+    if (drive.ModelNumber <= 0)
+        return;
+    TakeRatedCurrentEntry(
+        settings, RatedCurrentEntry(settings, std::to_string(drive.RatedCurrentCode), "-1;-1"));
+    if (m.CurrentScale == -1 || drive.RatedCurrent == -1.0f) {
+        drive.RatedCurrentCode = -1;
+        m.CurrentScale = -1;
+        drive.RatedCurrent = -1.0f;
+    }
 }
 
 int WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,

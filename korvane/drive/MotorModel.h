@@ -1,8 +1,8 @@
 #pragma once
 // The motor model: from the nameplate of an asynchronous motor, the drive's ratings and the
 // application choices in TMotorData it computes the 207x parameters "F0" to "F31", "I", "K",
-// "T", "Y0", "Y1" and five direct drive words; the inputs are kept in [Vorgaben] of the settings
-// file; and the whole model is written into a connected 207x drive.
+// "T", "Y0", "Y1" and five direct drive words (its inputs are kept in [Vorgaben] of the settings
+// file, SettingsProfile.h); and the whole model is written into a connected 207x drive.
 #include <functional>
 #include <string>
 
@@ -37,21 +37,20 @@ int GreatestCommonDivisor(int a, int b);
 // to 2 (ties go to the smaller one). False, with the outputs untouched, when b is 0.
 bool ApproximateRatio(int a, int b, int& numerator, int& denominator);
 
-// Computes the model into `m`: 0, or one of the codes of `motor`; a failing check returns at
-// once and leaves the results of the earlier steps in place. In parameter-file mode "Y0",
-// "Y1", "F3" and "F4" keep their values and the acceleration times are not checked.
-int ComputeMotorModel(TMotorData& m, bool forParameterFile);
+// Computes the model into `m` from its inputs and the ratings of `drive`: 0, or one of the
+// codes of `motor`; a failing check returns at once and leaves the results of the earlier steps
+// in place. In parameter-file mode "Y0", "Y1", "F3" and "F4" keep their values and the
+// acceleration times are not checked.
+int ComputeMotorModel(TMotorData& m, const DriveSession& drive, bool forParameterFile);
 
-// [Vorgaben] of the settings file into `m` (missing keys give the defaults; a float text that
-// does not parse leaves its field); the poles follow frequency and speed when the speed is not 0.
-void ReadMotorDefaults(TMotorData& m, const std::string& iniPath);
-// Writes the 18 [Vorgaben] keys; false when any of them could not be written.
-bool SaveMotorDefaults(const TMotorData& m, const std::string& iniPath);
-
-// The data file's entry "<current>;<scale>" of `codeKey` in [QLT<model>] into RatedCurrent and
-// CurrentScale; false (both untouched) when the entry is missing or does not parse.
-bool ReadRatedCurrentEntry(TMotorData& m, const std::string& dataPath, int model,
-                           const std::string& codeKey);
+// The data file's entry "<current>;<scale>" of `codeKey` in [QLT<model>] of the session's model
+// into the session's RatedCurrent and the motor data's CurrentScale; false (both untouched)
+// when the entry is missing or does not parse.
+bool ReadRatedCurrentEntry(TSystemSettings& settings, const std::string& codeKey);
+// The same for the session's RatedCurrentCode when the model is known (above 0), as the motor
+// data dialog starts: an entry that is missing or gives -1 makes the code, the current and the
+// scale unknown (-1).
+void LookUpRatedCurrent(TSystemSettings& settings);
 
 // Writes the computed model into a 207x drive: preparation, the motor command file
 // (`runCommandFile`), link test, the guard word 0x8E set, two passes of every parameter and

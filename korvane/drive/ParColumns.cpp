@@ -183,8 +183,8 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
                 // Read into the int range with the row.
                 int value = static_cast<int>(txt::WholePart(row->value).value_or(0));
                 if (entry.address == nennspg) {
-                    if (settings_->OfflineFlag)
-                        settings_->MotorData.RatedVoltage = value;
+                    if (settings_->Session.OfflineFlag)
+                        settings_->Session.RatedVoltage = value;
                     value = RatedVoltageIndex(value);
                 } else if (entry.address == pfreq) {
                     value = PulseFrequencyIndex(value);
@@ -198,10 +198,10 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
         }
         if (entry.key == "nennstrom") {
             entry.type = 'g';
-            entry.value = TypedNumber::Int(settings_->MotorData.RatedCurrentCode);
+            entry.value = TypedNumber::Int(settings_->Session.RatedCurrentCode);
         } else if (entry.key == "dynstrom") {
             entry.type = 'f';
-            entry.value = TypedNumber::Float(settings_->MotorData.RatedCurrent);
+            entry.value = TypedNumber::Float(settings_->Session.RatedCurrent);
         } else if (entry.address >= 92 && entry.address <= 99) {
             entry.type = 'g';
             entry.value = TypedNumber::Int(0);
@@ -216,7 +216,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
         }
     }
     // value = 0.01 x code x value, on the row's own digits.
-    const txt::ExactDecimal hundredthsOfCode{settings_->MotorData.RatedCurrentCode, 2};
+    const txt::ExactDecimal hundredthsOfCode{settings_->Session.RatedCurrentCode, 2};
     for (std::size_t index = 0; index < entries.size(); ++index) {
         CfgEntry& entry = entries[index];
         if (entry.key == "ileer" || entry.key == "imax" || entry.key == "idig1" ||
@@ -227,7 +227,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
                 percent ? txt::ExactProduct(*percent, hundredthsOfCode) : std::nullopt;
             entry.value = TypedNumber::Float(
                 product ? txt::NearestFloat(*product)
-                        : 0.01f * static_cast<float>(settings_->MotorData.RatedCurrentCode) *
+                        : 0.01f * static_cast<float>(settings_->Session.RatedCurrentCode) *
                               entry.value.AsFloat());
         }
     }

@@ -33,11 +33,10 @@ std::string Printed(const char* format, auto value) {
     return text;
 }
 
-
 }  // namespace
 
 bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
-    if (settings.DriveFamily == 1)
+    if (settings.Session.DriveFamily == 1)
         return true;
     // The two constants travel as "Inenn" and "Idyn". They are recognised by name, not by their
     // place at the head of the list, so a description without them loses no value.
@@ -47,7 +46,7 @@ bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
 bool TCfgInfo::ReadParFile(const std::string& path, ParValueFault* fault) {
     for (CfgEntry& entry : entries)
         entry.flags &= ~cfg::kFound;
-    if (settings_->DriveFamily == 1)
+    if (settings_->Session.DriveFamily == 1)
         return ReadParCommands(path, fault);
     std::string key;
     const bool read = ReadParProfile(path, &key);
@@ -57,8 +56,8 @@ bool TCfgInfo::ReadParFile(const std::string& path, ParValueFault* fault) {
 }
 
 bool TCfgInfo::WriteParFile(const std::string& path, bool keepAsCommandFile) {
-    return settings_->DriveFamily == 1 ? WriteParCommands(path, keepAsCommandFile)
-                                       : WriteParProfile(path);
+    return settings_->Session.DriveFamily == 1 ? WriteParCommands(path, keepAsCommandFile)
+                                               : WriteParProfile(path);
 }
 
 bool TCfgInfo::WriteParProfile(const std::string& path) {
@@ -70,13 +69,13 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     const TSystemSettings& s = *settings_;
     std::vector<std::string> lines = {
         "[Kopf]",
-        "Umrichter=" + std::to_string(s.ModelNumber),
-        "Unenn=" + std::to_string(s.MotorData.RatedVoltage),
-        "Inenn=" + std::to_string(s.MotorData.RatedCurrentCode),
-        "Idyn=" + Printed("%6.3f", static_cast<double>(s.MotorData.RatedCurrent)),
-        "Baudrate=" + std::to_string(s.LinkBaudRate),
-        "Firmware=" + s.FirmwareText,
-        "Applikation=" + s.CnfPath,
+        "Umrichter=" + std::to_string(s.Session.ModelNumber),
+        "Unenn=" + std::to_string(s.Session.RatedVoltage),
+        "Inenn=" + std::to_string(s.Session.RatedCurrentCode),
+        "Idyn=" + Printed("%6.3f", static_cast<double>(s.Session.RatedCurrent)),
+        "Baudrate=" + std::to_string(s.Session.LinkBaudRate),
+        "Firmware=" + s.Session.FirmwareText,
+        "Applikation=" + s.Profile.CnfPath.Value(),
         "ParDatei=" + path,
     };
     // Sections in the order of their first entry, keys in list order.
@@ -107,14 +106,14 @@ bool TCfgInfo::ReadParProfile(const std::string& path, std::string* valueFault) 
     if (model == -1)
         return ReadColumnForm(path);
     TSystemSettings& s = *settings_;
-    s.ModelNumber = model;
-    s.MotorData.RatedVoltage = file.Int("Kopf", "Unenn", -1);
-    s.MotorData.RatedCurrentCode = file.Int("Kopf", "Inenn", -1);
-    s.LinkBaudRate = file.Int("Kopf", "Baudrate", -1);
+    s.Session.ModelNumber = model;
+    s.Session.RatedVoltage = file.Int("Kopf", "Unenn", -1);
+    s.Session.RatedCurrentCode = file.Int("Kopf", "Inenn", -1);
+    s.Session.LinkBaudRate = file.Int("Kopf", "Baudrate", -1);
     float current = 0.0f;
     if (std::sscanf(file.String("Kopf", "Idyn", "").c_str(), "%f", &current) == 1)
-        s.MotorData.RatedCurrent = current;
-    s.FirmwareText = file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware);
+        s.Session.RatedCurrent = current;
+    s.Session.FirmwareText = file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware);
     for (CfgEntry& entry : entries) {
         const std::string section = ValueSection(entry);
         const std::string* named = section.empty() ? nullptr : file.Find(section, entry.key);

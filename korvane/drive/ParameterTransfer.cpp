@@ -23,15 +23,16 @@ bool Used(const CfgEntry& entry) {
 }
 
 int WriteEntries(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
-    return drive.Settings().DriveFamily == 1 ? WriteParameterSet207x(drive, parent, which, set)
-                                             : WriteParameterSet208x(drive, parent, which, set);
+    return drive.Settings().Session.DriveFamily == 1
+               ? WriteParameterSet207x(drive, parent, which, set)
+               : WriteParameterSet208x(drive, parent, which, set);
 }
 
 // The entries a write of the whole file would have sent that the file leaves out.
 int LeftOutByFile(const TSystemSettings& settings, const TCfgInfo& set) {
     int left = 0;
     for (const CfgEntry& entry : set.entries) {
-        const bool written = settings.DriveFamily == 1
+        const bool written = settings.Session.DriveFamily == 1
                                  ? Used(entry)
                                  : entry.type == 'b' || entry.type == 'g' || entry.type == 'f';
         if (written && ParFileCarries(settings, entry) && !(entry.flags & cfg::kFound))
@@ -55,8 +56,8 @@ bool SendsEntry(const CfgEntry& entry, WrittenEntries which) {
 }
 
 int ReadParameterSet(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
-    return drive.Settings().DriveFamily == 1 ? ReadParameterSet207x(drive, parent, set)
-                                             : ReadParameterSet208x(drive, parent, set);
+    return drive.Settings().Session.DriveFamily == 1 ? ReadParameterSet207x(drive, parent, set)
+                                                     : ReadParameterSet208x(drive, parent, set);
 }
 
 int WriteParameterSet(TQLT& drive, ui::TForm* parent, bool writeAll, TCfgInfo& set) {
@@ -144,13 +145,13 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
 
 bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set(drive.Settings(), drive.Host());
-    bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
+    bool written = set.LoadCnf(drive.Settings().Profile.CnfPath, true) == 0 &&
                    ReadParameterSet(drive, parent, set) == 0;
     if (written) {
         // Every value read replaces the file's: a rewrite of an existing file changes the values
         // of changed entries only.
         for (CfgEntry& entry : set.entries)
-            if (drive.Settings().DriveFamily != 1 || Used(entry))
+            if (drive.Settings().Session.DriveFamily != 1 || Used(entry))
                 entry.flags |= cfg::kChanged;
         written = set.WriteParFile(path, false);
     }
@@ -165,7 +166,7 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set(drive.Settings(), drive.Host());
     ParValueFault valueFault;
-    const bool written = set.LoadCnf(drive.Settings().CnfPath, true) == 0 &&
+    const bool written = set.LoadCnf(drive.Settings().Profile.CnfPath, true) == 0 &&
                          set.ReadParFile(path, &valueFault) &&
                          WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {

@@ -1,7 +1,5 @@
 #include "korvane/drive/SystemSettings.h"
 
-#include <algorithm>
-
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/TextFormat.h"
@@ -15,10 +13,6 @@ CsApplication* TheApplication = nullptr;
 TSprache* TheLanguage = nullptr;
 TQLT* TheDrive = nullptr;
 
-void SetBlockCount(TSystemSettings& settings, int count) {
-    settings.BlockCount = std::min(count, kMaxBlocks);
-}
-
 bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
                       const std::string& key, const std::string& value) {
     if (os::IsWritableProfileValue(value))
@@ -30,18 +24,12 @@ bool StoreUserSetting(TSprache* language, const std::string& file, const std::st
     return false;
 }
 
-void StoreFolder(TSprache* language, const TSystemSettings& settings, std::string& folder,
-                 const std::string& path, const std::string& key) {
+void StoreFolder(TSprache* language, const TSystemSettings& settings, ProfileText& folder,
+                 const std::string& path) {
     const auto separator = path.find_last_of("\\/");
-    folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-    folder = CutToField(folder);
-    StoreUserSetting(language, settings.IniPath, "System", key, folder);
-}
-
-std::string CutToField(std::string text) {
-    if (text.size() > kMaxPathText)
-        text.resize(kMaxPathText);
-    return text;
+    folder.Store(
+        language, settings.Profile.IniPath,
+        CutToField(separator == std::string::npos ? std::string() : path.substr(0, separator + 1)));
 }
 
 }  // namespace korvane

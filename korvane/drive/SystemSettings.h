@@ -1,21 +1,25 @@
 #pragma once
-// The settings record that carries paths, folders, connection state, drive identity and
-// command-buffer state between all windows of the lift tool, and the program's globals: plain
-// pointers to the objects the application object owns, set and cleared by it alone.
-// Texts are Windows-1252; a text read from a profile is cut to 259 characters, as the old
-// fields held.
+// The settings record that all windows of the lift tool share, in its parts: the persisted
+// profile (paths and folders, the file policy, SettingsProfile.h), the drive session (port,
+// link, model and ratings, DriveSession.h), the command buffer's bookkeeping
+// (CommandBufferState.h) and the motor data. Whether a document window is open is not kept
+// here: the MDI client's record derives it (MdiWindowState::EditorFlag). And the program's
+// globals: plain pointers to the objects the application object owns, set and cleared by it
+// alone.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "korvane/drive/CommandBufferState.h"
+#include "korvane/drive/DriveSession.h"
+#include "korvane/drive/SettingsProfile.h"
+
 namespace korvane {
 
-inline constexpr int kMaxBlocks = 64;
-inline constexpr std::size_t kMaxPathText = 259;
-
-// The motor nameplate, the drive's ratings, the application choices and the motor model computed
-// from them (MotorModel.h); the inputs are kept in [Vorgaben] of the settings file.
+// The motor nameplate, the application choices and the motor model computed from them and the
+// drive's ratings of the session (MotorModel.h); the inputs are kept in [Vorgaben] of the
+// settings file (SettingsProfile.h).
 struct TMotorData {
     std::int32_t Motor_Unenn = 400;
     float Motor_Inenn = 0.4f;
@@ -27,16 +31,12 @@ struct TMotorData {
     std::int32_t Motor_Pole = 2;
     std::uint8_t Motor_Neu = 1;
     std::int32_t Geber_Striche = 1024;
-    std::int32_t RatedVoltage = 0;
-    std::int32_t RatedCurrentCode = -1;
-    float RatedCurrent = -1.0f;
     std::int32_t CurrentScale = 0;
     std::int32_t EncoderReference = 65536;
     std::int32_t DriveWord7A = -1;
     std::int32_t LinesPerTurnFactor = 64;
     std::int32_t RatioNumeratorFactor = 1;
     std::int32_t RatioDenominator = 75000;
-    std::int32_t FrequencyScale = -1;
     std::array<std::int32_t, 32> ParamF{};
     std::int32_t ParamI = 0, ParamK = 0, ParamT = 0, ParamY0 = 0, ParamY1 = 0;
     std::int32_t WordE60 = 0, WordE62 = 0, WordE64 = 0, WordE66Encoder = 0, WordE66Current = 0;
@@ -49,37 +49,12 @@ struct TMotorData {
 };
 
 struct TSystemSettings {
-    std::string IniPath;
-    std::string DataFilePath;
-    std::string HelpPath;
-    std::string HelpVarPath;
-    std::string CnfPath;
-    std::string CnfHtmlPath;
-    std::string LastCommandFile;
-    std::string HtmlStartPage;
-    std::string TxtDir;
-    std::string KomDir;
-    std::string ParDir;
-    std::string CnfDir;
-    std::string CfgDir;
-    std::string IwkDir;
-    std::string LstDir;
-    std::string SystemDir;
-    std::int32_t ComPortNumber = 0;
-    std::uint8_t DriveFamily = 0;
-    std::uint8_t OfflineFlag = 0;
-    std::array<std::uint8_t, 4> FilePolicyFlags{1, 1, 1, 1};
-    std::uint8_t EditorFlag = 1;
-    std::string FirmwareText;
-    std::int32_t ModelNumber = -1;
-    std::int32_t LinkBaudRate = 0;
-    // Never above kMaxBlocks: a larger count read from the data file is cut to it.
-    std::int32_t BlockCount = -1;
-    std::int32_t BufferCapacity = -1;
-    std::array<std::int32_t, kMaxBlocks> BlockFill{};
-    std::array<std::uint8_t, kMaxBlocks> BlockSelection{};
-    std::int32_t TotalFill = 0;
-    std::uint8_t BlockFillValid = 0;
+    // What the settings file keeps for the next start, and the file policy of the run.
+    SettingsProfile Profile;
+    // The drive worked with; its fields are written only in the drive code.
+    DriveSession Session;
+    // The drive's command buffer as far as it is known; changed through its steps.
+    CommandBufferState Buffer;
     TMotorData MotorData;
 };
 
@@ -95,9 +70,6 @@ extern TSprache* TheLanguage;
 // The drive object; null while off line.
 extern TQLT* TheDrive;
 
-// Sets BlockCount, bounded to the kMaxBlocks entries the block arrays hold.
-void SetBlockCount(TSystemSettings& settings, int count);
-
 // Writes [`section`] `key` = `value` into the settings file `file`, for a value the user chose or
 // typed (a file or folder name, a text). A value the file cannot hold (one with a line break) is
 // not written: message 203 tells the user (when a language is loaded) and the file stays as it
@@ -105,12 +77,10 @@ void SetBlockCount(TSystemSettings& settings, int count);
 bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
                       const std::string& key, const std::string& value);
 
-// Stores the drive and folder of `path` (with its trailing separator) into `folder` and writes
-// the same text to [System] `key` of the settings file `settings` names, as StoreUserSetting.
-void StoreFolder(TSprache* language, const TSystemSettings& settings, std::string& folder,
-                 const std::string& path, const std::string& key);
-
-// `text` cut to kMaxPathText characters.
-std::string CutToField(std::string text);
+// Stores the drive and folder of `path` (with its trailing separator) into `folder`, an entry
+// of `settings`' profile, and writes the same text under the entry's key into the settings
+// file, as StoreUserSetting.
+void StoreFolder(TSprache* language, const TSystemSettings& settings, ProfileText& folder,
+                 const std::string& path);
 
 }  // namespace korvane

@@ -191,7 +191,7 @@ TAutoKom::TAutoKom(const TSystemSettings& settings, TSprache* language,
                    const DescriptionLoader& load)
     : settings_(settings), language_(language) {
     if (load)
-        description_ = load(settings.CnfPath);
+        description_ = load(settings.Profile.CnfPath);
 }
 
 TAutoKom::~TAutoKom() = default;
@@ -386,9 +386,10 @@ std::string TAutoKom::VariableText(std::uint16_t address) const {
     }
     char key[8];
     std::snprintf(key, sizeof key, "%04x", address);
-    if (!settings_.HelpVarPath.empty()) {
-        const std::string value = os::ReadProfileString(settings_.HelpVarPath, "Variablen", key, "")
-                                      .substr(0, kMaxVariableText);
+    if (!settings_.Profile.HelpVarPath.Value().empty()) {
+        const std::string value =
+            os::ReadProfileString(settings_.Profile.HelpVarPath, "Variablen", key, "")
+                .substr(0, kMaxVariableText);
         const std::string name = value.substr(0, value.find(';'));
         if (!name.empty())
             return name;

@@ -45,7 +45,7 @@ bool ParseLimit(const std::string& text, char type, std::uint32_t flag, TypedNum
 }  // namespace
 
 int TCfgInfo::ReadCnfSection(const std::string& cfgPath) {
-    const std::string& data = settings_->DataFilePath;
+    const std::string& data = settings_->Profile.DataFilePath;
     for (const char* name : {"nennstrom", "dynstrom"}) {
         const std::string value = os::ReadProfileString(data, "Konstanten", name, "");
         if (!value.empty())
@@ -91,7 +91,7 @@ bool TCfgInfo::ParseCnfEntry(const std::string& name, const std::string& valueTe
     if (entry.unit == "tab") {
         std::string list = os::ReadProfileString(cfgPath, "tab", name, "");
         if (list.empty())
-            list = os::ReadProfileString(settings_->DataFilePath, "tab", name, "");
+            list = os::ReadProfileString(settings_->Profile.DataFilePath, "tab", name, "");
         if (!list.empty()) {
             entry.list = list;
             own |= cfg::kHasList;

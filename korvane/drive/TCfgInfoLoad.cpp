@@ -95,7 +95,7 @@ const std::vector<std::string>& ParameterKeys207x() {
 int TCfgInfo::LoadCnf(const std::string& path, bool takeAll) {
     if (Lower(path).find(".cnf") != std::string::npos)
         return ReadCnfImage(path, takeAll) ? 0 : 1;
-    if (settings_->DriveFamily == 0)
+    if (settings_->Session.DriveFamily == 0)
         return ReadCnfSection(path);
     const auto parse = [&](const char* section, const std::string& key) {
         const std::string value = os::ReadProfileString(path, section, key, "");

@@ -19,12 +19,10 @@ TQLT::TQLT(TSystemSettings& settings, TSprache* language, std::unique_ptr<TComTh
       exchange_(settings_, thread_.get(), clock_, host_),
       commandBuffer_(exchange_),
       access_(settings_, thread_.get(), clock_, exchange_, ConfigCode) {
-    if (thread_ && thread_->Open(settings_.ComPortNumber)) {
-        settings_.LinkBaudRate = thread_->GetBaud();
-    } else {
-        settings_.ComPortNumber = -1;
-        settings_.LinkBaudRate = -1;
-    }
+    if (thread_ && thread_->Open(settings_.Session.ComPortNumber))
+        settings_.Session.TakeLinkBaudRate(thread_->GetBaud());
+    else
+        settings_.Session.LinkFailed();
     specialValues_.fill(1);
     // The drive object's own progress display, on the main window, hidden until a command-buffer
     // load shows it.
@@ -43,7 +41,7 @@ TQLT::~TQLT() {
 }
 
 std::unique_ptr<TComThread> TQLT::MakeComThread(const TSystemSettings& settings) {
-    if (settings.DriveFamily == 0)
+    if (settings.Session.DriveFamily == 0)
         return std::make_unique<TComThread208x>();
     return std::make_unique<TComThread207x>();
 }

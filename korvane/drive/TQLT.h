@@ -32,7 +32,7 @@ struct TSystemSettings;
 
 class TQLT {
   public:
-    // Opens `comThread` on `settings`.ComPortNumber; on success LinkBaudRate becomes the
+    // Opens `comThread` on `settings`.Session.ComPortNumber; on success LinkBaudRate becomes the
     // thread's baud rate, else ComPortNumber and LinkBaudRate both become -1 and the object
     // stays (every later exchange fails with its own code). Waits sleep on `clock`; messages
     // and progress go to `host` (none shown without one), the object's own progress display in
@@ -43,7 +43,7 @@ class TQLT {
     TQLT(const TQLT&) = delete;
     TQLT& operator=(const TQLT&) = delete;
 
-    // The communication thread for `settings`.DriveFamily: 208x for 0, 207x otherwise.
+    // The communication thread for `settings`.Session.DriveFamily: 208x for 0, 207x otherwise.
     static std::unique_ptr<TComThread> MakeComThread(const TSystemSettings& settings);
 
     // The settings record the drive object was given.

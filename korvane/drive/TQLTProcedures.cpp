@@ -25,9 +25,9 @@ using namespace status;
 }  // namespace
 
 DriveResult TQLT::ReadDriveIdentity() {
-    if (settings_.DriveFamily == 1)
+    if (settings_.Session.DriveFamily == 1)
         return kOk;
-    if (settings_.LinkBaudRate < 0)
+    if (settings_.Session.LinkBaudRate < 0)
         return kTextTooLongOrNoLink;
     int config = 0;
     if (const DriveStatus status = ReadLogicalInt(kVariableConfig, 0, &config); status != 0)
@@ -35,26 +35,27 @@ DriveResult TQLT::ReadDriveIdentity() {
     int code = -1;
     if (const DriveStatus status = ReadLogicalInt(kVariableRatedCurrent, 0, &code); status != 0)
         return status;
-    settings_.MotorData.RatedCurrentCode = code;
+    settings_.Session.RatedCurrentCode = code;
     const std::string entry =
-        os::ReadProfileString(settings_.DataFilePath, "QLT" + std::to_string(settings_.ModelNumber),
+        os::ReadProfileString(settings_.Profile.DataFilePath,
+                              "QLT" + std::to_string(settings_.Session.ModelNumber),
                               std::to_string(code), "-1.0")
             .substr(0, 80);
     const float current = std::strtof(entry.c_str(), nullptr);
     if (current == -1.0f)
         return kRatedCurrentUnknown;
-    settings_.MotorData.RatedCurrent = current;
+    settings_.Session.RatedCurrent = current;
     int voltageIndex = -1;
     if (const DriveStatus status = ReadLogicalInt(kVariableRatedVoltage, 0, &voltageIndex);
         status != 0)
         return status;
     if (voltageIndex < 0 || voltageIndex >= static_cast<int>(std::size(kRatedVoltages)))
         return kVariantRefused;
-    settings_.MotorData.RatedVoltage = kRatedVoltages[voltageIndex];
+    settings_.Session.RatedVoltage = kRatedVoltages[voltageIndex];
     char firmware[kLogicalTextSize] = {};
     if (const DriveStatus status = ReadLogicalText(kVariableFirmware, 0, firmware); status != 0)
         return status;
-    settings_.FirmwareText = firmware;
+    settings_.Session.FirmwareText = firmware;
     return kOk;
 }
 

@@ -88,7 +88,7 @@ TSprache::TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& 
       loop_(loop),
       services_(services),
       programVersion_(ProgramVersionStrings()) {
-    const std::string& ini = settings.IniPath;
+    const std::string& ini = settings.Profile.IniPath;
     std::string path = CutToField(os::ReadProfileString(ini, "System", "SprachDll", ""));
     if (path.empty()) {
         const int chosen = choose ? choose() : kChoiceCancelled;

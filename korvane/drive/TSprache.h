@@ -72,8 +72,8 @@ class TSprache {
 
     static constexpr int kChoiceCancelled = 2;
 
-    // Reads [System] "SprachDll" of the settings file (`settings`.IniPath); when it is empty,
-    // asks `choose` (the language dialog in the program; without one the choice counts as
+    // Reads [System] "SprachDll" of the settings file (`settings`.Profile.IniPath); when it is
+    // empty, asks `choose` (the language dialog in the program; without one the choice counts as
     // cancelled) and reads it again. Loads that file; a file that cannot be loaded empties
     // "SprachDll", so the next start asks again. Texts whose placeholders do not fit their use
     // are formatted in a safe form (shown as they stand) and reported in one message to `host`,

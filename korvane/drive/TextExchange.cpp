@@ -115,7 +115,7 @@ DriveResult TextExchange::FetchReceived(char* buffer, int size) {
 }
 
 void TextExchange::SetDriveBaud(int baudRate) {
-    if (settings_.DriveFamily != 1)
+    if (settings_.Session.DriveFamily != 1)
         return;
     Exchange(Hex("b[%X\r", static_cast<unsigned>(baudRate)), kWait, 0);
     if (thread_)
@@ -264,7 +264,7 @@ bool TextExchange::TestLink() {
 }
 
 bool TextExchange::ReadErrorState() {
-    if (settings_.DriveFamily == 0)
+    if (settings_.Session.DriveFamily == 0)
         return false;
     if (!Holds(Exchange("\rB2\r", kWait, kShortReply), "(E00)"))
         Exchange("B2\r", kRetryWait, kShortReply);

@@ -31,11 +31,11 @@ struct VoltageConversion {
 };
 
 VoltageConversion VoltageConversionOf(const TSystemSettings& settings) {
-    if (!ConvertsVoltage(settings.ModelNumber))
+    if (!ConvertsVoltage(settings.Session.ModelNumber))
         return {};
-    if (settings.MotorData.RatedVoltage == 230)
+    if (settings.Session.RatedVoltage == 230)
         return {kReadOverRootThree, kTimesRootThree};
-    if (settings.MotorData.RatedVoltage == 440)
+    if (settings.Session.RatedVoltage == 440)
         return {kReadTimesElevenTenths, kTimesTenElevenths};
     return {};
 }
@@ -93,7 +93,7 @@ DriveStatus DecodeWord(const LogicalVariable& variable, int word, const TSystemS
     using enum VariableRule;
     const int high = (word >> 8) & 0xFF;
     const int low = word & 0xFF;
-    const float ratedCurrent = settings.MotorData.RatedCurrent;
+    const float ratedCurrent = settings.Session.RatedCurrent;
     switch (variable.rule) {
         case Config:
             out.integer = low;
@@ -257,7 +257,7 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
             out = Field(0x0003, value);
             return kOk;
         case ByteField: {
-            const float ratedCurrent = settings.MotorData.RatedCurrent;
+            const float ratedCurrent = settings.Session.RatedCurrent;
             if (variable.scale == 0 && !(ratedCurrent > 0.0f))
                 return kRatedCurrentUnknown;
             const std::optional<long> byte =

@@ -23,13 +23,13 @@ constexpr int kErrorCaption = 13100;
 constexpr int kProtected = 255;
 
 bool Series207x(const TSystemSettings& settings) {
-    return settings.DriveFamily == 1;
+    return settings.Session.DriveFamily == 1;
 }
 bool OnLine(const TSystemSettings& settings) {
-    return settings.OfflineFlag == 0;
+    return settings.Session.OfflineFlag == 0;
 }
-bool Free(const TSystemSettings& settings) {
-    return settings.EditorFlag == 1;
+bool Free(const CsApplication& application) {
+    return application.EditorFlag() == 1;
 }
 
 // The commands that reach the drive and when they are offered.
@@ -71,17 +71,17 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
         const int id = command.id;
         commands.BindEnabler(id, [this, anySeries, id](ui::TCommandEnabler& e) {
             const TSystemSettings& settings = application_.Settings();
-            bool on = (anySeries || Series207x(settings)) && OnLine(settings) && Free(settings);
+            bool on = (anySeries || Series207x(settings)) && OnLine(settings) && Free(application_);
             // Automatic parameterisation also needs a configuration that allows it.
             if (id == 10016)
-                on = on && settings.FilePolicyFlags[2] == 0;
+                on = on && settings.Profile.FilePolicyFlags[2] == 0;
             e.Enable(on);
         });
     }
     commands.BindEnabler(
         10086, [this](ui::TCommandEnabler& e) { e.Enable(Series207x(application_.Settings())); });
     commands.BindEnabler(kCmDescriptionPage, [this](ui::TCommandEnabler& e) {
-        e.Enable(!application_.Settings().CnfHtmlPath.empty());
+        e.Enable(!application_.Settings().Profile.CnfHtmlPath.Value().empty());
     });
     for (int page : {10091, 10092, 10093})
         commands.BindEnabler(page, [](ui::TCommandEnabler& e) { e.Enable(false); });
@@ -103,22 +103,16 @@ void ApplicationCommands::ChooseCnfFile() {
         return;
     rt::FileDialogOptions options;
     options.filter = language->Text(Series207x(application_.Settings()) ? 13400 : 13401);
-    options.fileName = application_.Settings().CnfPath;
-    options.initialDir = application_.Settings().CfgDir;
+    options.fileName = application_.Settings().Profile.CnfPath;
+    options.initialDir = application_.Settings().Profile.CfgDir;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
-    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().CnfDir,
-                options.fileName, "Selvik.CnfDir");
-    application_.Settings().CnfPath = CutToField(options.fileName);
-    files_.ApplyFilePolicy(application_.Settings().CnfPath, false);
-    application_.Settings().CnfHtmlPath =
-        CutToField(PageBesideDescription(application_.Settings().CnfPath));
-    // The page is stored only with its description: the file keeps the two that belong together.
-    if (StoreUserSetting(language, application_.Settings().IniPath, "System", "Cnf-Datei",
-                         application_.Settings().CnfPath))
-        os::WriteProfileString(application_.Settings().IniPath, "System", "CNF-HTM-Datei",
-                               application_.Settings().CnfHtmlPath);
+    SettingsProfile& profile = application_.Settings().Profile;
+    StoreFolder(language, application_.Settings(), profile.CnfDir, options.fileName);
+    profile.CnfPath.Set(CutToField(options.fileName));
+    files_.ApplyFilePolicy(profile.CnfPath, false);
+    StoreDescription(language, profile);
 }
 
 void ApplicationCommands::OpenCfgEditor(const std::string& cfgPath) {
@@ -153,9 +147,9 @@ void ApplicationCommands::CmChooseLanguage() {
 
 void ApplicationCommands::ShowDocument(int command) {
     rt::UserInteraction& services = application_.Services();
-    if (command == kCmDescriptionPage && application_.Settings().CnfHtmlPath.empty()) {
+    if (command == kCmDescriptionPage && application_.Settings().Profile.CnfHtmlPath.Value().empty()) {
         if (TSprache* language = application_.Language()) {
-            std::string name = txt::BaseName(application_.Settings().CnfPath);
+            std::string name = txt::BaseName(application_.Settings().Profile.CnfPath.Value());
             name = name.substr(0, name.find_last_of('.'));
             language->NumberedMessageBox(kWarningCaption, 2614, language->Format(13010, {name}),
                                          rt::MB_OK | rt::MB_ICONEXCLAMATION);
@@ -163,10 +157,10 @@ void ApplicationCommands::ShowDocument(int command) {
         return;
     }
     const std::string document = command == kCmDescriptionPage
-                                     ? application_.Settings().CnfHtmlPath
-                                     : application_.Settings().HtmlStartPage;
+                                     ? application_.Settings().Profile.CnfHtmlPath
+                                     : application_.Settings().Profile.HtmlStartPage;
     std::string browser =
-        os::ReadProfileString(application_.Settings().IniPath, "System", "Browser", "");
+        os::ReadProfileString(application_.Settings().Profile.IniPath, "System", "Browser", "");
     if (browser.empty()) {
         const auto viewer = services.FindDocumentViewer(document);
         if (!viewer) {
@@ -176,7 +170,8 @@ void ApplicationCommands::ShowDocument(int command) {
             return;
         }
         browser = *viewer;
-        os::WriteProfileString(application_.Settings().IniPath, "System", "Browser", browser);
+        os::WriteProfileString(application_.Settings().Profile.IniPath, "System", "Browser",
+                               browser);
     }
     // The document is one argument of its own; no shell sees it.
     services.StartProgram(browser, {document}, txt::FolderOf(browser));

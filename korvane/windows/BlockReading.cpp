@@ -1,5 +1,8 @@
 #include "korvane/windows/BlockReading.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/core/TFortschrittDialog.h"
@@ -39,16 +42,13 @@ bool ReadBlockFills(TQLT& drive, TSprache& language, TSystemSettings& settings, 
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return false;
     }
-    settings.BlockCount = count;
-    settings.TotalFill = 0;
+    std::vector<int> fills;
     for (int block = 0; block < count; ++block) {
         progress.SetText(language.Format(13204, {block}));
         // A block that cannot be read counts as holding nothing.
-        const int fill = std::max(0, drive.OpenCommandBlock(block, nullptr).value);
-        settings.BlockFill[static_cast<std::size_t>(block)] = fill;
-        settings.TotalFill += fill;
+        fills.push_back(std::max(0, drive.OpenCommandBlock(block, nullptr).value));
     }
-    settings.BlockFillValid = 1;
+    settings.Buffer.TakeFills(fills);
     return true;
 }
 
@@ -61,15 +61,15 @@ void ReadBlocksIntoEditor(CsMdiClient& client, TQLT& drive, TSprache& language,
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    settings.BlockCount = count;
-    if (!settings.BlockFillValid && !ReadBlockFills(drive, language, settings, 2405))
+    settings.Buffer.SetBlockCount(count);
+    if (!settings.Buffer.BlockFillValid && !ReadBlockFills(drive, language, settings, 2405))
         return;
     int chosen = 0;
     TBlockAuswahl dialog(language.Parent(), language, drive.Settings(), TBlockAuswahl::OfferFilled,
                          &chosen);
     if (runModal(dialog) != 1 || chosen < 0 || chosen >= count)
         return;
-    if (settings.BlockSelection[static_cast<std::size_t>(chosen)] == 1) {
+    if (settings.Buffer.BlockSelection[static_cast<std::size_t>(chosen)] == 1) {
         language.NumberedMessageBox(kErrorCaption, 2406, kBlockOpenText,
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return;

@@ -82,10 +82,7 @@ void CsEditFile::SendTextToDrive() {
         return;
     }
     // The fills follow the drive: changed only once the block holds the text.
-    const auto index = static_cast<std::size_t>(block_);
-    context_.settings->TotalFill +=
-        static_cast<int>(text.size()) - context_.settings->BlockFill[index];
-    context_.settings->BlockFill[index] = static_cast<int>(text.size());
+    context_.settings->Buffer.SetFill(block_, static_cast<int>(text.size()));
     if (context_.drive->StoreCommandBuffer() < 0) {
         language.NumberedMessageBox(kErrorCaption, 2703, kStoreFailedText,
                                     rt::MB_OK | rt::MB_ICONSTOP);
@@ -103,24 +100,23 @@ void CsEditFile::SendToChosenBlock() {
     if (!context_.drive || !context_.language)
         return;
     TSprache& language = *context_.language;
-    if (!context_.settings->BlockFillValid &&
+    if (!context_.settings->Buffer.BlockFillValid &&
         !ReadBlockFills(*context_.drive, language, *context_.settings, 2705))
         return;
     int chosen = block_ >= 0 ? block_ : 0;
     TBlockAuswahl dialog(&frame_, language, context_.drive->Settings(),
                          TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter, &chosen);
     if (context_.runModal(dialog) != 1 || chosen < 0 ||
-        chosen >= static_cast<int>(context_.settings->BlockSelection.size()))
+        chosen >= static_cast<int>(context_.settings->Buffer.BlockSelection.size()))
         return;
     const auto index = static_cast<std::size_t>(chosen);
-    if (context_.settings->BlockSelection[index] == 1) {
+    if (context_.settings->Buffer.BlockSelection[index] == 1) {
         language.NumberedMessageBox(kErrorCaption, 2706, language.Format(kBlockOpenText, {chosen}),
                                     rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
-    context_.settings->BlockSelection[index] = 1;
-    if (block_ >= 0)
-        context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 0;
+    context_.settings->Buffer.Select(chosen);
+    context_.settings->Buffer.Release(block_);
     block_ = chosen;
     // A moved text is the user's own: nothing of a failed read remains in it.
     readFailed_ = false;

@@ -70,13 +70,13 @@ std::string CommandFileCommands::ChooseCommandFile() {
     rt::FileDialogOptions options;
     options.defaultExt = "KOM;UPD";
     options.filter = Text(kCommandFileFilter);
-    options.fileName = application_.Settings().LastCommandFile;
-    options.initialDir = application_.Settings().KomDir;
+    options.fileName = application_.Settings().Profile.LastCommandFile;
+    options.initialDir = application_.Settings().Profile.KomDir;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return {};
-    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().KomDir,
-                options.fileName, "Selvik.KomDir");
+    StoreFolder(application_.Language(), application_.Settings(),
+                application_.Settings().Profile.KomDir, options.fileName);
     return options.fileName;
 }
 
@@ -87,11 +87,11 @@ void CommandFileCommands::CmRunCommandFile(int command) {
     if (path.empty())
         return;
     if (command == kCmRunDirect)
-        application_.Settings().LastCommandFile = CutToField(path);
+        application_.Settings().Profile.LastCommandFile = CutToField(path);
     if (application_.Drive()->PrepareTransfer(nullptr) < 0)
         return;
     if (command != kCmRunDirect)
-        application_.Settings().LastCommandFile = CutToField(path);
+        application_.Settings().Profile.LastCommandFile = CutToField(path);
     RunCommandFile(*application_.Drive(), &application_.Frame(), RunModeOf(command, path), path,
                    false, nullptr, services_);
 }
@@ -102,7 +102,7 @@ void CommandFileCommands::CmLoadCommandBuffer() {
     const std::string path = ChooseCommandFile();
     if (path.empty())
         return;
-    application_.Settings().LastCommandFile = CutToField(path);
+    application_.Settings().Profile.LastCommandFile = CutToField(path);
     if (application_.Drive()->PrepareTransfer(nullptr) < 0)
         return;
     LoadCommandBuffer(*application_.Drive(), application_.Language(), &application_.Frame(), path);
@@ -112,13 +112,13 @@ void CommandFileCommands::CmExportCommandFile(int command) {
     if (!application_.Drive() || !CheckDriveWritable(application_))
         return;
     const bool parameterFile =
-        command == kCmExportParameters && application_.Settings().DriveFamily != 1;
+        command == kCmExportParameters && application_.Settings().Session.DriveFamily != 1;
     rt::FileDialogOptions options;
-    options.fileName = application_.Settings().LastCommandFile;
+    options.fileName = application_.Settings().Profile.LastCommandFile;
     options.defaultExt = command == kCmExportAll ? "*.KOM" : parameterFile ? "PAR" : "KOM;UPD";
     options.filter = Text(parameterFile ? kParameterFileFilter : kCommandFileFilter);
-    options.initialDir =
-        parameterFile ? application_.Settings().ParDir : application_.Settings().KomDir;
+    options.initialDir = parameterFile ? application_.Settings().Profile.ParDir
+                                       : application_.Settings().Profile.KomDir;
     options.overwritePrompt = true;
     for (;;) {
         if (!application_.Services().FileDialog(rt::FileDialogKind::Save, options))
@@ -132,16 +132,16 @@ void CommandFileCommands::CmExportCommandFile(int command) {
     const std::string& path = options.fileName;
     if (parameterFile)
         StoreFolder(application_.Language(), application_.Settings(),
-                    application_.Settings().ParDir, path, "Selvik.ParDir");
+                    application_.Settings().Profile.ParDir, path);
     else
         StoreFolder(application_.Language(), application_.Settings(),
-                    application_.Settings().KomDir, path, "Selvik.KomDir");
+                    application_.Settings().Profile.KomDir, path);
     if (command != kCmExportAll)
-        application_.Settings().LastCommandFile = CutToField(path);
+        application_.Settings().Profile.LastCommandFile = CutToField(path);
     ExportCommandFile(*application_.Drive(), &application_.Frame(), ExportModeOf(command), path,
                       services_);
     if (command == kCmExportAll)
-        application_.Settings().LastCommandFile = CutToField(path);
+        application_.Settings().Profile.LastCommandFile = CutToField(path);
 }
 
 CommandFileServices ProgramCommandFileServices(TSystemSettings& settings,

@@ -37,21 +37,21 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     rt::FileDialogOptions options = context.fileData ? *context.fileData : rt::FileDialogOptions{};
     options.filter = language.Text(13402);
     options.defaultExt = "KOM;UPD";
-    options.initialDir = context.settings->KomDir;
-    options.fileName = context.settings->LastCommandFile;
+    options.initialDir = context.settings->Profile.KomDir;
+    options.fileName = context.settings->Profile.LastCommandFile;
     if (!language.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     const std::string path = options.fileName;
     state.ParFileReadOnly = readOnly ? 1 : 0;
     std::string name;
-    if (CheckFilePolicy(context.settings->DataFilePath, path, &name) != 0) {
+    if (CheckFilePolicy(context.settings->Profile.DataFilePath, path, &name) != 0) {
         state.PolicyWarned = 1;
         language.NumberedMessageBox(kInformationCaption, 2414, language.Format(13846, {name}),
                                     rt::MB_OK | rt::MB_ICONINFORMATION);
     } else {
         state.PolicyWarned = 0;
     }
-    context.settings->LastCommandFile = CutToField(path);
+    context.settings->Profile.LastCommandFile = CutToField(path);
     // Part files of this instance and this opening alone: another Korvane editing a command file
     // of the same folder has its own.
     const CommandPartPaths parts = PartPathsFor(path);
@@ -70,7 +70,6 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     client.Adopt(std::make_unique<CsMdiChild>(CsEditFile::kProgramPart, state, context, path));
     state.ParFileEditorOpen = 1;
     client.Adopt(paramPartEditor(client, path));
-    client.RecomputeEditorFlag();
 }
 
 }  // namespace korvane

@@ -76,11 +76,9 @@ CsEditFile::~CsEditFile() {
     if (block_ == kProgramPart) {
         state_.CommandFileOpen = 0;
     } else if (counted_) {
-        if (block_ >= 0 && block_ < static_cast<int>(context_.settings->BlockSelection.size()))
-            context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 0;
+        context_.settings->Buffer.Release(block_);
         state_.CommandEditorCount -= 1;
     }
-    context_.settings->EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 void CsEditFile::BindCommands() {
@@ -152,7 +150,7 @@ void CsEditFile::SetupWindow() {
         RecommentText(TAutoKom::kAddMissing);
         control_.SetModified(false);
         recommented_ = false;
-        context_.settings->BlockSelection[static_cast<std::size_t>(block_)] = 1;
+        context_.settings->Buffer.Select(block_);
         state_.CommandEditorCount += 1;
         counted_ = true;
         ShowBlockTitle();
@@ -188,7 +186,6 @@ void CsEditFile::SetupWindow() {
     font.Style = 0;
     control_.SetFont(font);
     control_.SetTextLimit(kTextLimit);
-    context_.settings->EditorFlag = state_.AnyOpen() ? 0 : 1;
 }
 
 bool CsEditFile::ReadTextFile(const std::string& name) {
@@ -256,7 +253,8 @@ bool CsEditFile::SaveTextAs() {
         if (!language.Services().FileDialog(rt::FileDialogKind::Save, fileData_))
             return false;
         std::string name;
-        if (CheckFilePolicy(context_.settings->DataFilePath, fileData_.fileName, &name) == 0)
+        if (CheckFilePolicy(context_.settings->Profile.DataFilePath, fileData_.fileName, &name) ==
+            0)
             break;
         const int answer =
             language.NumberedMessageBox(kErrorCaption, 2721, language.Format(kPolicyText, {name}),
@@ -278,8 +276,8 @@ bool CsEditFile::SaveProgramPart(bool saveAs, int message) {
     if (context_.language)
         fileData_.filter = context_.language->Text(kCommandFilter);
     fileData_.defaultExt = "KOM;UPD";
-    fileData_.initialDir = context_.settings->KomDir;
-    fileData_.fileName = context_.settings->LastCommandFile;
+    fileData_.initialDir = context_.settings->Profile.KomDir;
+    fileData_.fileName = context_.settings->Profile.LastCommandFile;
     if (!(saveAs ? SaveTextAs() : SaveText()))
         return false;
     control_.SetModified(false);
@@ -288,7 +286,7 @@ bool CsEditFile::SaveProgramPart(bool saveAs, int message) {
     if (context_.language)
         context_.language->NumberedMessageBox(kInformationCaption, message, kSavedText,
                                               rt::MB_OK | rt::MB_ICONINFORMATION);
-    context_.settings->LastCommandFile = CutToField(fileData_.fileName);
+    context_.settings->Profile.LastCommandFile = CutToField(fileData_.fileName);
     if (saveAs)
         state_.CommandFilePath = fileData_.fileName;
     return true;

@@ -61,19 +61,20 @@ void DescriptionCommands::OpenCfgEditor() {
     if (!language)
         return;
     rt::FileDialogOptions options;
-    options.filter = language->Text(application_.Settings().DriveFamily == 1 ? 13400 : 13401);
-    options.fileName = application_.Settings().CnfPath;
+    options.filter =
+        language->Text(application_.Settings().Session.DriveFamily == 1 ? 13400 : 13401);
+    options.fileName = application_.Settings().Profile.CnfPath;
     options.fileMustExist = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     const std::string path = options.fileName;
     files_.ApplyFilePolicy(path, false);
-    if (application_.Settings().FilePolicyFlags[0] != 0)
+    if (application_.Settings().Profile.FilePolicyFlags[0] != 0)
         language->NumberedMessageBox(kWarningCaption, 2603,
                                      language->Format(13871, {txt::BaseName(path)}),
                                      rt::MB_OK | rt::MB_ICONEXCLAMATION);
-    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().CfgDir,
-                path, "Selvik.CfgDir");
+    StoreFolder(application_.Language(), application_.Settings(),
+                application_.Settings().Profile.CfgDir, path);
     // The extension is tested in any case, and the file is opened under its own name.
     std::string cfgPath = path;
     if (Lower(path).find(".cfg") == std::string::npos) {
@@ -89,7 +90,7 @@ void DescriptionCommands::ConvertCnfToCfg() {
     if (!application_.Language())
         return;
     TSprache& language = *application_.Language();
-    const std::string& dataFile = application_.Settings().DataFilePath;
+    const std::string& dataFile = application_.Settings().Profile.DataFilePath;
     if (!txt::CanOpenForReading(dataFile)) {
         language.NumberedMessageBox(kErrorCaption, 2606, 13101, rt::MB_OK | rt::MB_ICONSTOP);
         return;
@@ -97,30 +98,30 @@ void DescriptionCommands::ConvertCnfToCfg() {
     rt::FileDialogOptions options;
     options.defaultExt = "CFG";
     options.filter = language.Text(13401);
-    options.initialDir = application_.Settings().CfgDir;
+    options.initialDir = application_.Settings().Profile.CfgDir;
     options.overwritePrompt = true;
     if (!application_.Services().FileDialog(rt::FileDialogKind::Save, options))
         return;
     const std::string path = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
     files_.ApplyFilePolicy(path, false);
-    if (application_.Settings().FilePolicyFlags[0] != 0) {
+    if (application_.Settings().Profile.FilePolicyFlags[0] != 0) {
         language.NumberedMessageBox(kWarningCaption, 2607,
                                     language.Format(13007, {txt::BaseName(path)}),
                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
         return;
     }
-    StoreFolder(application_.Language(), application_.Settings(), application_.Settings().CfgDir,
-                path, "Selvik.CfgDir");
+    StoreFolder(application_.Language(), application_.Settings(),
+                application_.Settings().Profile.CfgDir, path);
     std::error_code error;
     if (std::filesystem::exists(txt::FileSystemPath(path), error) &&
         language.NumberedMessageBox(kWarningCaption, 2608, 13008,
                                     rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
         return;
     const std::vector<ProfileSection> sections =
-        application_.Settings().DriveFamily == 1
+        application_.Settings().Session.DriveFamily == 1
             ? ConfigurationFromTemplates207x(language, dataFile)
             : ConfigurationFromTemplates208x(language, application_.Host(), dataFile,
-                                             application_.Settings().ModelNumber);
+                                             application_.Settings().Session.ModelNumber);
     // The existing file is replaced only by the complete new one.
     if (!txt::WriteTextLines(path, ProfileLines(sections))) {
         language.NumberedMessageBox(kErrorCaption, 2608, language.Format(13013, {path}),
@@ -129,7 +130,7 @@ void DescriptionCommands::ConvertCnfToCfg() {
     }
     if (OpenEditor)
         OpenEditor(path);
-    application_.Settings().CnfPath = CutToField(path);
+    application_.Settings().Profile.CnfPath.Set(CutToField(path));
 }
 
 bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::string& cfgPath) {

@@ -3,6 +3,7 @@
 #include "korvane/core/CsApplication.h"
 #include "korvane/drive/DescriptionText.h"
 #include "korvane/drive/FilePolicy.h"
+#include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/DialogHost.h"
 #include "platform/text/TextFile.h"
 
@@ -38,6 +39,12 @@ FileOperations FileOperations::Default(CsApplication& application) {
 std::string PageBesideDescription(const std::string& cnfPath) {
     const std::string page = cnfPath.substr(0, ExtensionStart(cnfPath)) + ".htm";
     return txt::CanOpenForReading(page) ? page : std::string();
+}
+
+void StoreDescription(TSprache* language, SettingsProfile& profile) {
+    profile.CnfHtmlPath.Set(CutToField(PageBesideDescription(profile.CnfPath)));
+    if (profile.CnfPath.Save(language, profile.IniPath))
+        profile.CnfHtmlPath.Save(nullptr, profile.IniPath);
 }
 
 }  // namespace korvane

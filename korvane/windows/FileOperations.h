@@ -10,6 +10,8 @@ namespace korvane {
 
 class CsApplication;
 class TFortschrittDialog;
+class TSprache;
+struct SettingsProfile;
 
 struct FileOperations {
     // Whether `path` is a drive description the program can use.
@@ -26,5 +28,10 @@ struct FileOperations {
 // The HTML page beside a description: the same folder and name with ".htm", when that file
 // can be read; else empty.
 std::string PageBesideDescription(const std::string& cnfPath);
+
+// Takes the HTML page beside the profile's description (CnfHtmlPath) and stores both in the
+// settings file: the page only once its description was stored, so that the file keeps the two
+// that belong together. `language` shows message 203 for a description the file cannot hold.
+void StoreDescription(TSprache* language, SettingsProfile& profile);
 
 }  // namespace korvane

@@ -41,7 +41,7 @@ void ConnectParameterEditors(CsMdiClient::Windows& windows, CsApplication& appli
         return MakeEditor(client, application, "", files, 0, 13863);
     };
     windows.openParFile = [&application, files](CsMdiClient& client) {
-        if (application.Settings().DriveFamily == 1) {
+        if (application.Settings().Session.DriveFamily == 1) {
             if (client.WindowFactory().openCommandFile)
                 client.WindowFactory().openCommandFile(client);
             return;
@@ -73,16 +73,16 @@ void OpenParFile208x(CsMdiClient& client, CsApplication& application, const File
     if (state.ParFileEditorOpen)
         return refuse(2419, 13109);
     rt::FileDialogOptions options;
-    options.fileName = settings.LastCommandFile;
+    options.fileName = settings.Profile.LastCommandFile;
     options.filter = language->Text(13403);
     options.defaultExt = "PAR";
-    options.initialDir = settings.ParDir;
+    options.initialDir = settings.Profile.ParDir;
     options.overwritePrompt = true;
     options.fileMustExist = true;
     if (!application.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     std::string policyName;
-    if (CheckFilePolicy(settings.DataFilePath, options.fileName, &policyName) != 0) {
+    if (CheckFilePolicy(settings.Profile.DataFilePath, options.fileName, &policyName) != 0) {
         state.PolicyWarned = 1;
         language->NumberedMessageBox(kInformationCaption, 2420,
                                      language->Format(13846, {policyName}),
@@ -90,7 +90,7 @@ void OpenParFile208x(CsMdiClient& client, CsApplication& application, const File
     } else {
         state.PolicyWarned = 0;
     }
-    settings.LastCommandFile = CutToField(options.fileName);
+    settings.Profile.LastCommandFile = CutToField(options.fileName);
     state.ParFileEditorOpen = 1;
     client.Adopt(MakeEditor(client, application, options.fileName, files, 0, 13864));
 }

@@ -33,7 +33,7 @@ std::string Printed(const char* format, double value) {
     return text;
 }
 
-// An edit of the input pages: its field, its limits and its format.
+// An edit of the motor's inputs: its field, its limits and its format.
 struct EntryField {
     int id;
     int* whole;
@@ -41,9 +41,11 @@ struct EntryField {
     double low, high;
 };
 
+// The limits of the drive's rated voltage typed on the drive page; the value is the session's.
+constexpr double kLowestRatedVoltage = 0, kHighestRatedVoltage = 1000;
+
 std::vector<EntryField> EntryFields(TMotorData& m) {
     return {
-        {TAutoParDialog::kRatedVoltage, &m.RatedVoltage, nullptr, 0, 1000},
         {TAutoParDialog::kMotorCurrent, nullptr, &m.Motor_Inenn, 0.001f, 100.0f},
         {TAutoParDialog::kMotorVoltage, &m.Motor_Unenn, nullptr, 1, 10000},
         {TAutoParDialog::kMotorFrequency, &m.Motor_Fnenn, nullptr, 1, 10000},
@@ -72,7 +74,8 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSet
     Commands().Bind(2, [this] { CloseWindow(2); });
     Commands().Bind(1, [] {});  // Enter does not close the dialog
     Commands().Bind(kHelp, [this] {
-        language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
+        language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context,
+                                      kHelpContext);
     });
     const std::pair<int, std::function<void()>> radios[] = {
         {kNewMotor, [this] { Motor().Motor_Neu = 1; }},
@@ -98,18 +101,18 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSet
     RunMotorCommandFile = [this](TFortschrittDialog& progress) {
         if (!drive_)
             return;
-        const std::string path = settings_.SystemDir + "/ASYNEU.KOM";
+        const std::string path = settings_.Profile.SystemDir.Value() + "/ASYNEU.KOM";
         RunCommandFile(*drive_, this, 9, path, false, &progress,
                        ProgramCommandFileServices(settings_, [this] { return drive_; }));
     };
 }
 
 TAutoParDialog::~TAutoParDialog() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 void TAutoParDialog::SetupWindow() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
     if (auto* tabs = ItemAs<ui::TTabControl>(kTabs)) {
         std::vector<std::string> titles = {language_.Text(13830), language_.Text(13831)};
         if (!forParameterFile_)
@@ -121,28 +124,15 @@ void TAutoParDialog::SetupWindow() {
     ShowTabPage(0);
 
     TMotorData& m = Motor();
-    ReadMotorDefaults(m, settings_.IniPath);
-    const std::string section = "QLT" + std::to_string(settings_.ModelNumber);
-    if (settings_.ModelNumber > 0) {
-        const std::string text = os::ReadProfileString(settings_.DataFilePath, section,
-                                                       std::to_string(m.RatedCurrentCode), "-1;-1")
-                                     .substr(0, 79);
-        float current = -1.0f;
-        int scale = -1;
-        if (std::sscanf(text.c_str(), "%f;%d", &current, &scale) == 2) {
-            m.RatedCurrent = current;
-            m.CurrentScale = scale;
-        }
-        if (m.CurrentScale == -1 || m.RatedCurrent == -1.0f) {
-            m.RatedCurrentCode = -1;
-            m.CurrentScale = -1;
-            m.RatedCurrent = -1.0f;
-        }
-    }
+    const DriveSession& drive = settings_.Session;
+    ReadMotorDefaults(settings_);
+    LookUpRatedCurrent(settings_);
+    const std::string section = "QLT" + std::to_string(drive.ModelNumber);
     if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode)) {
         std::vector<std::string> items;
         const std::string list =
-            os::ReadProfileString(settings_.DataFilePath, section, "Stroeme", "").substr(0, 79);
+            os::ReadProfileString(settings_.Profile.DataFilePath, section, "Stroeme", "")
+                .substr(0, 79);
         std::size_t start = 0;
         while (start < list.size()) {
             const std::size_t end = list.find(';', start);
@@ -155,8 +145,8 @@ void TAutoParDialog::SetupWindow() {
         }
         combo->SetItems(items);
         int chosen = -1;
-        for (std::size_t i = 0; i < items.size() && m.RatedCurrentCode > 0; ++i)
-            if (std::atoi(items[i].c_str()) == m.RatedCurrentCode) {
+        for (std::size_t i = 0; i < items.size() && drive.RatedCurrentCode > 0; ++i)
+            if (std::atoi(items[i].c_str()) == drive.RatedCurrentCode) {
                 chosen = static_cast<int>(i);
                 break;
             }
@@ -225,6 +215,7 @@ void TAutoParDialog::ShowTabPage(int page) {
 
 void TAutoParDialog::UpdateValues(int id) {
     const TMotorData& m = Motor();
+    const DriveSession& drive = settings_.Session;
     if (id == 0) {
         for (int each : {kMotorCurrent, kMotorVoltage, kMotorFrequency, kMotorSpeed, kCosPhi,
                          kMotorPower, kMotorTorque, kEncoderLines, kPoles, kModel,
@@ -239,10 +230,10 @@ void TAutoParDialog::UpdateValues(int id) {
     };
     switch (id) {
         case kModel:
-            SetItemText(id, "QLT " + number(settings_.ModelNumber));
+            SetItemText(id, "QLT " + number(settings_.Session.ModelNumber));
             return;
         case kRatedVoltage:
-            SetItemText(id, number(m.RatedVoltage));
+            SetItemText(id, number(drive.RatedVoltage));
             return;
         case kCurrentScale:
             SetItemText(id, orNone(m.CurrentScale));
@@ -251,8 +242,8 @@ void TAutoParDialog::UpdateValues(int id) {
             SetItemText(id, orNone(m.EncoderReference));
             return;
         case kRatedCurrent:
-            SetItemText(id, m.RatedCurrent <= 0.0f ? language_.Text(kNoneText)
-                                                   : Printed("%.3f", m.RatedCurrent));
+            SetItemText(id, drive.RatedCurrent <= 0.0f ? language_.Text(kNoneText)
+                                                       : Printed("%.3f", drive.RatedCurrent));
             return;
         case kMotorCurrent:
             SetItemText(id, Printed("%5.3f", m.Motor_Inenn));
@@ -306,9 +297,10 @@ void TAutoParDialog::UpdateValues(int id) {
             if (!combo)
                 return;
             const std::string none = language_.Text(kNoneText);
-            const std::string text = m.RatedCurrentCode < 1 ? none : number(m.RatedCurrentCode);
+            const int code = drive.RatedCurrentCode;
+            const std::string text = code < 1 ? none : number(code);
             const int noneAt = combo->IndexOf(none);
-            if (m.RatedCurrentCode >= 1 && noneAt > 0) {
+            if (code >= 1 && noneAt > 0) {
                 std::vector<std::string> items = combo->Items();
                 items.erase(items.begin() + noneAt);
                 const int selected = combo->ItemIndex();
@@ -326,13 +318,28 @@ void TAutoParDialog::UpdateValues(int id) {
     }
 }
 
+std::optional<int> TAutoParDialog::TypedWhole(int id, double low, double high) const {
+    int value = 0;
+    if (std::sscanf(ItemText(id).substr(0, 39).c_str(), "%d", &value) != 1 || value < low ||
+        value > high)
+        return std::nullopt;
+    return value;
+}
+
 void TAutoParDialog::CheckEntry(int id) {
+    if (id == kRatedVoltage) {
+        const std::optional<int> value = TypedWhole(id, kLowestRatedVoltage, kHighestRatedVoltage);
+        if (!value || *value == settings_.Session.RatedVoltage)
+            return;
+        settings_.Session.TakeRatedVoltage(*value);
+        UpdateValues(id);
+        return;
+    }
     for (const EntryField& field : EntryFields(Motor())) {
         if (field.id != id)
             continue;
-        std::string text = ItemText(id).substr(0, 39);
-        int stored = 0;
         if (field.real) {
+            std::string text = ItemText(id).substr(0, 39);
             NormaliseNumberText(text);
             float value = 0.0f;
             if (std::sscanf(text.c_str(), "%f", &value) != 1 || value < field.low ||
@@ -341,19 +348,12 @@ void TAutoParDialog::CheckEntry(int id) {
             if (value == *field.real)
                 return;
             *field.real = value;
-            stored = 1;
         } else {
-            int value = 0;
-            if (std::sscanf(text.c_str(), "%d", &value) != 1 || value < field.low ||
-                value > field.high)
+            const std::optional<int> value = TypedWhole(id, field.low, field.high);
+            if (!value || *value == *field.whole)
                 return;
-            if (value == *field.whole)
-                return;
-            *field.whole = value;
-            stored = 1;
+            *field.whole = *value;
         }
-        if (stored != 1)
-            return;
         UpdateValues(id);
         if (id == kMotorFrequency || id == kMotorSpeed) {
             TMotorData& m = Motor();
@@ -372,22 +372,22 @@ void TAutoParDialog::SelectRatedCurrent() {
     const std::string text = combo->Item(combo->ItemIndex());
     int code = 0;
     if (std::sscanf(text.c_str(), "%d", &code) == 1)
-        Motor().RatedCurrentCode = code;
-    ReadRatedCurrentEntry(Motor(), settings_.DataFilePath, settings_.ModelNumber, text);
+        settings_.Session.TakeRatedCurrentCode(code);
+    ReadRatedCurrentEntry(settings_, text);
     UpdateValues(kRatedCurrentCode);
     UpdateValues(kCurrentScale);
     UpdateValues(kRatedCurrent);
 }
 
 int TAutoParDialog::ComputeMotorModel() {
-    const int result = korvane::ComputeMotorModel(Motor(), forParameterFile_);
+    const int result = korvane::ComputeMotorModel(Motor(), settings_.Session, forParameterFile_);
     if (result == 0)
         UpdateValues(kResults);
     return result;
 }
 
 void TAutoParDialog::SaveMotorDefaults() {
-    if (!korvane::SaveMotorDefaults(Motor(), settings_.IniPath))
+    if (!korvane::SaveMotorDefaults(settings_))
         language_.NumberedMessageBox(kErrorCaption, 303, 13216, rt::MB_OK | rt::MB_ICONSTOP);
 }
 

@@ -5,6 +5,7 @@
 // parameter editor) it talks to no drive: its write command computes, saves the inputs and
 // closes with OK, and the editor takes some results over.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "korvane/drive/SystemSettings.h"
@@ -55,6 +56,8 @@ class TAutoParDialog : public ui::TDialog {
     void SetupWindow() override;
 
   private:
+    // The whole number typed into edit `id` (its leading part), when it is within low ... high.
+    std::optional<int> TypedWhole(int id, double low, double high) const;
     void SetRadio(std::initializer_list<int> group, int checked);
     void ShowRange(int from, int to, bool on);
     TMotorData& Motor() { return settings_.MotorData; }

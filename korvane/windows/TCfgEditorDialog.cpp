@@ -58,14 +58,15 @@ TCfgEditorDialog::TCfgEditorDialog(ui::TForm* parent, TSprache& language,
       language_(language),
       settings_(settings),
       path_(std::move(cfgPath)),
-      series207x_(settings.DriveFamily == 1) {
+      series207x_(settings.Session.DriveFamily == 1) {
     Commands().Bind(1, [this] { CommitEdits(); });
     Commands().Bind(2, [this] { CloseWindow(2); });
     Commands().Bind(kSave, [this] { SaveCfgFile(); });
     Commands().Bind(kPrint, [this] { PrintCfg(); });
     Commands().Bind(kHelp, [this] {
-        language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
-        language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
+        language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
+        language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context,
+                                      kHelpContext);
     });
     for (int id = kFirstSection; id <= kLastSection; ++id)
         if (auto* button = ItemAs<ui::TRadioButton>(id))
@@ -117,7 +118,7 @@ TCfgEditorDialog::TCfgEditorDialog(ui::TForm* parent, TSprache& language,
 }
 
 TCfgEditorDialog::~TCfgEditorDialog() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 int TCfgEditorDialog::SectionCount() const {
@@ -160,8 +161,9 @@ void TCfgEditorDialog::FillEntryList(int section) {
     }
     auto* box = ItemAs<ui::TComboBox>(kKey);
     const std::string remembered = box ? box->Text() : std::string();
-    keys_ = series207x_ ? SectionKeys207x(section_)
-                        : os::ReadProfileKeys(settings_.DataFilePath, DataSection208x(section_));
+    keys_ = series207x_
+                ? SectionKeys207x(section_)
+                : os::ReadProfileKeys(settings_.Profile.DataFilePath, DataSection208x(section_));
     if (box) {
         showing_ = true;
         box->SetItems(keys_);
@@ -199,7 +201,7 @@ void TCfgEditorDialog::DisplayEntry() {
     else if (series207x_)
         current_ = ReadEntry207x(path_, section_, key);
     else
-        current_ = ReadEntry208x(path_, settings_.DataFilePath, section_, key);
+        current_ = ReadEntry208x(path_, settings_.Profile.DataFilePath, section_, key);
     ShowRecord();
 }
 

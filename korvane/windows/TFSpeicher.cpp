@@ -63,7 +63,7 @@ TFSpeicher::TFSpeicher(ui::TForm* parent, TSprache& language, const TSystemSetti
     for (int id : {kRefreshOn, kRefreshOff})
         if (auto* radio = ItemAs<ui::TRadioButton>(id))
             radio->OnClick = [this, id] { Command(id); };
-    if (drive_ && settings.DriveFamily == 1 && settings.OfflineFlag == 0)
+    if (drive_ && settings.Session.DriveFamily == 1 && settings.Session.OfflineFlag == 0)
         drive_->ReadErrorState();
 }
 

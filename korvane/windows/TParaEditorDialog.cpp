@@ -87,7 +87,6 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
       tabStops_(Is207x() ? kTabStops207x : kTabStops208x),
       layout_({kLaidOutIds.begin(), kLaidOutIds.end()}),
       description_(settings_, language_.Host()) {
-    settings_.EditorFlag = state_ && state_->AnyOpen() ? 0 : 1;
     Commands().Bind(kTransfer, [this] {
         BringToFront();
         CmTransfer();
@@ -137,18 +136,17 @@ TParaEditorDialog::TParaEditorDialog(ui::TForm* parent, TSprache& language,
 }
 
 TParaEditorDialog::~TParaEditorDialog() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
     if (state_) {
         if (HasFile())
             state_->ParFileEditorOpen = 0;
         else
             state_->DriveEditorOpen = 0;
-        settings_.EditorFlag = state_->AnyOpen() ? 0 : 1;
     }
 }
 
 bool TParaEditorDialog::Is207x() const {
-    return settings_.DriveFamily == 1;
+    return settings_.Session.DriveFamily == 1;
 }
 
 bool TParaEditorDialog::CommandFileMode() const {
@@ -167,7 +165,7 @@ void TParaEditorDialog::SetupWindow() {
     }
     noUnsavedChange_ = true;
     layout_.Forget();
-    SetItemText(kDescriptionLabel, NameAndExtension(settings_.CnfPath));
+    SetItemText(kDescriptionLabel, NameAndExtension(settings_.Profile.CnfPath));
     if (HasFile()) {
         SetItemText(kFileLabel, NameAndExtension(fileName_));
         if (state_)
@@ -200,7 +198,7 @@ void TParaEditorDialog::DisableEditing() {
 }
 
 bool TParaEditorDialog::Load() {
-    const int loaded = description_.LoadCnf(settings_.CnfPath, false);
+    const int loaded = description_.LoadCnf(settings_.Profile.CnfPath, false);
     if (loaded != 0) {
         SetItemText(kDescriptionLabel, language_.Text(loaded == 1 ? 13824 : 13825));
         Message(kErrorCaption, 1700, 13113, rt::MB_OK | rt::MB_ICONSTOP);
@@ -218,7 +216,7 @@ bool TParaEditorDialog::Load() {
         SetItemText(kFileLabel, "QLT");
         return true;
     }
-    if (!Is207x() && settings_.MotorData.RatedCurrentCode == -1 &&
+    if (!Is207x() && settings_.Session.RatedCurrentCode == -1 &&
         os::ReadProfileInt(fileName_, "Kopf", "Umrichter", -1) == -1)
         AskRatedCurrent();
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
@@ -240,15 +238,15 @@ bool TParaEditorDialog::Load() {
 }
 
 void TParaEditorDialog::AskRatedCurrent() {
-    const std::string section = "QLT" + std::to_string(settings_.ModelNumber);
+    const std::string section = "QLT" + std::to_string(settings_.Session.ModelNumber);
     const std::string list =
-        os::ReadProfileString(settings_.DataFilePath, section, "Stroeme", "").substr(0, 256);
+        os::ReadProfileString(settings_.Profile.DataFilePath, section, "Stroeme", "")
+            .substr(0, 256);
     int chosen = -1;
     TAuswahlDialog dialog(language_, 13826, &chosen, list, -1, -1, this);
     const bool taken = RunChoice ? RunChoice(dialog) == 1 : dialog.Execute() == 1;
     const int code = taken && chosen > 0 ? chosen : 0;
-    settings_.MotorData.RatedCurrentCode = code;
-    settings_.MotorData.RatedCurrent = static_cast<float>(code) * 1.5f;
+    settings_.Session.TakeChosenRatedCurrentCode(code);
 }
 
 std::string TParaEditorDialog::LineOf(const CfgEntry& entry, int failureMessage) {
@@ -284,10 +282,9 @@ void TParaEditorDialog::FillList() {
     if (!Is207x()) {
         SetItemText(kLabel3, language_.Text(13827));
         char identity[96];
-        std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
-                      settings_.MotorData.RatedCurrentCode,
-                      static_cast<double>(settings_.MotorData.RatedCurrent),
-                      settings_.MotorData.RatedVoltage);
+        std::snprintf(
+            identity, sizeof identity, "%d A / %5.2f A / %d V", settings_.Session.RatedCurrentCode,
+            static_cast<double>(settings_.Session.RatedCurrent), settings_.Session.RatedVoltage);
         SetItemText(kFactor, identity);
     }
     ShowEntry(0);
@@ -510,7 +507,7 @@ bool TParaEditorDialog::SaveAs(const std::string& path) {
 void TParaEditorDialog::CmSavePar() {
     rt::FileDialogOptions options;
     options.filter = language_.Text(Is207x() ? 13402 : 13403);
-    options.initialDir = Is207x() ? settings_.KomDir : settings_.ParDir;
+    options.initialDir = Is207x() ? settings_.Profile.KomDir : settings_.Profile.ParDir;
     options.defaultExt = Is207x() ? "KOM;UPD" : "PAR";
     options.fileName = fileName_;
     options.overwritePrompt = true;
@@ -527,9 +524,9 @@ void TParaEditorDialog::CmSavePar() {
     }
     const std::string path = CutToField(options.fileName);
     if (Is207x())
-        StoreFolder(&language_, settings_, settings_.KomDir, path, "Selvik.KomDir");
+        StoreFolder(&language_, settings_, settings_.Profile.KomDir, path);
     else
-        StoreFolder(&language_, settings_, settings_.ParDir, path, "Selvik.ParDir");
+        StoreFolder(&language_, settings_, settings_.Profile.ParDir, path);
     if (!SaveAs(path)) {
         Message(kErrorCaption, 1709, 13216, rt::MB_OK | rt::MB_ICONSTOP);
         return;
@@ -549,7 +546,7 @@ void TParaEditorDialog::CmSavePar() {
         state_->ParamPartModified = 0;
     }
     noUnsavedChange_ = true;
-    settings_.LastCommandFile = path;
+    settings_.Profile.LastCommandFile = path;
     fileName_ = path;
     SetItemText(kFileLabel, NameAndExtension(path));
     if (RenameProgramPart)
@@ -596,7 +593,7 @@ void TParaEditorDialog::CmMotorData() {
             }
         }
     }
-    if (changed && (HasFile() || settings_.OfflineFlag == 0)) {
+    if (changed && (HasFile() || settings_.Session.OfflineFlag == 0)) {
         noUnsavedChange_ = false;
         if (HasFile() && state_)
             state_->ParamPartModified = 1;
@@ -619,8 +616,8 @@ void TParaEditorDialog::CmPrint() {
 
 void TParaEditorDialog::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 void TParaEditorDialog::CmClose() {
@@ -655,7 +652,7 @@ bool TParaEditorDialog::CanClose() {
         state_->ParFileEditorOpen = 0;
     }
     if (mayClose && !Is207x() && HasFile())
-        settings_.MotorData.RatedCurrentCode = -1;
+        settings_.Session.ForgetRatedCurrentCode();
     return mayClose;
 }
 

@@ -39,8 +39,8 @@ class TParaEditorDialog : public ui::TDialog {
 
     // Without `fileName` the editor works on the drive's values (drive mode). `clientState` is
     // the MDI client's record (not owned).
-    // The editor reads the description, folders and motor data of `settings` and marks its
-    // EditorFlag.
+    // The editor reads the description, folders and motor data of `settings`; its mark in
+    // `clientState` is cleared when it ends.
     TParaEditorDialog(ui::TForm* parent, TSprache& language, TSystemSettings& settings,
                       MdiWindowState* clientState, std::string fileName, TQLT* drive,
                       FileOperations files, ui::TForm* mdiParent = nullptr,

@@ -89,13 +89,14 @@ void TParaPrintout::PrintOnePage(gfx::TCanvas& canvas, int page, int width) {
     y += 2;
 
     if (page == 1) {
-        const bool is207x = settings_.DriveFamily == 1;
+        const bool is207x = settings_.Session.DriveFamily == 1;
         const std::string file =
             source_.fileName.empty() ? language_.Text(kNoFileText) : source_.fileName;
-        Row(canvas, y++, left, language_.Format(13865, {settings_.CnfPath}), false);
+        Row(canvas, y++, left, language_.Format(13865, {settings_.Profile.CnfPath}), false);
         Row(canvas, y++, left, language_.Format(is207x ? 13866 : 13867, {file}), false);
         Row(canvas, y++, left,
-            language_.Format(13868, {static_cast<long long>(settings_.ModelNumber)}), false);
+            language_.Format(13868, {static_cast<long long>(settings_.Session.ModelNumber)}),
+            false);
         ++y;
     }
 

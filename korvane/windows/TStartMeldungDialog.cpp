@@ -68,26 +68,19 @@ TStartMeldungDialog::TStartMeldungDialog(ui::TForm* parent, TSprache& language,
 }
 
 TStartMeldungDialog::~TStartMeldungDialog() {
-    language_.Services().ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 std::string TStartMeldungDialog::Ini(const std::string& key, const std::string& fallback) const {
-    return os::ReadProfileString(settings_.IniPath, "System", key, fallback);
+    return os::ReadProfileString(settings_.Profile.IniPath, "System", key, fallback);
 }
 
 std::string TStartMeldungDialog::ModelText(int model) const {
-    std::string focus =
-        os::ReadProfileString(settings_.DataFilePath, "FocusTable", std::to_string(model), "");
+    std::string focus = os::ReadProfileString(settings_.Profile.DataFilePath, "FocusTable",
+                                              std::to_string(model), "");
     if (focus.size() > kFocusTextLength)
         focus.resize(kFocusTextLength);
     return "QLT " + std::to_string(model) + (focus.empty() ? "" : "/" + focus);
-}
-
-void TStartMeldungDialog::SetFamily(int model) {
-    if (model >= 2080 && model <= 2088)
-        settings_.DriveFamily = 0;
-    else if (model >= 2070 && model <= 2079)
-        settings_.DriveFamily = 1;
 }
 
 void TStartMeldungDialog::SetupWindow() {
@@ -100,15 +93,15 @@ void TStartMeldungDialog::SetupWindow() {
         picture_.SetPicture(std::move(*bitmap));
         picture_.SetVisible(true);
     }
-    portNumber_ = os::ReadProfileInt(settings_.IniPath, "System", "ComPort", -1);
-    modelNumber_ = os::ReadProfileInt(settings_.IniPath, "System", "Umrichter", -1);
+    portNumber_ = os::ReadProfileInt(settings_.Profile.IniPath, "System", "ComPort", -1);
+    modelNumber_ = os::ReadProfileInt(settings_.Profile.IniPath, "System", "Umrichter", -1);
     auto* model = ItemAs<ui::TComboBox>(kModel);
     if (model)
         model->Clear();
     if (modelNumber_ > 0) {
         if (model)
             model->AddItem(ModelText(modelNumber_));
-        SetFamily(modelNumber_);
+        settings_.Session.SelectFamilyOf(modelNumber_);
         CheckInterfaceDriver();
     } else if (model) {
         model->AddItem(language_.Text(kNoneText));
@@ -116,24 +109,23 @@ void TStartMeldungDialog::SetupWindow() {
     FillPortList();
     if (model)
         model->SetItemIndex(0);
-    settings_.ComPortNumber = -1;
-    settings_.ModelNumber = -1;
+    settings_.Session.ClearChoice();
     const char* program = language_.VersionText(13904);
     const std::string programText = program ? program : "";
     const char* library = language_.VersionText(13920);
     SetItemText(kVersion, programText + " " + (library ? library : ""));
-    std::string description = Ini("Cnf-Datei", "");
+    std::string description = settings_.Profile.CnfPath.Stored(settings_.Profile.IniPath);
     if (!txt::CanOpenForReading(description))
         description.clear();
-    settings_.CnfPath = description;
+    settings_.Profile.CnfPath.Set(description);
     ShowDescription();
     SetItemText(kUpdateDate, os::ReadProfileString(txt::JoinPath(CurrentFolder(), "Update.ini"),
                                                    "ValdrexUpdate", "LastUpdateDate", ""));
 }
 
 void TStartMeldungDialog::ShowDescription() {
-    SetItemText(kDescription,
-                settings_.CnfPath.empty() ? language_.Text(kNoneText) : settings_.CnfPath);
+    const std::string& description = settings_.Profile.CnfPath;
+    SetItemText(kDescription, description.empty() ? language_.Text(kNoneText) : description);
 }
 
 void TStartMeldungDialog::FillModelList() {
@@ -141,7 +133,7 @@ void TStartMeldungDialog::FillModelList() {
     if (!model)
         return;
     model->Clear();
-    const std::string& data = settings_.DataFilePath;
+    const std::string& data = settings_.Profile.DataFilePath;
     const int count = os::ReadProfileInt(data, "Umrichter", "Anzahl", -1);
     for (int i = 0; i < count; ++i) {
         const int number = os::ReadProfileInt(data, "Umrichter", "QLT" + std::to_string(i), -1);
@@ -157,7 +149,7 @@ void TStartMeldungDialog::ModelChanged() {
     if (!model || std::sscanf(model->Text().c_str(), "QLT %d", &number) != 1)
         return;
     modelNumber_ = number;
-    SetFamily(number);
+    settings_.Session.SelectFamilyOf(number);
     FillPortList();
     CheckInterfaceDriver();
 }
@@ -165,7 +157,7 @@ void TStartMeldungDialog::ModelChanged() {
 void TStartMeldungDialog::FillPortList() {
     auto* port = ItemAs<ui::TComboBox>(kPort);
     ui::TStrings items{"Offline"};
-    if (settings_.DriveFamily == 1) {
+    if (settings_.Session.DriveFamily == 1) {
         for (int i = 1; i <= 6; ++i)
             items.push_back("COM " + std::to_string(i));
     } else if (osClass_ != kServerLineOld) {
@@ -186,7 +178,7 @@ void TStartMeldungDialog::PortChanged() {
 }
 
 void TStartMeldungDialog::CheckInterfaceDriver() {
-    if (settings_.DriveFamily != 0 || osClass_ != kServerLineNew)
+    if (settings_.Session.DriveFamily != 0 || osClass_ != kServerLineNew)
         return;
     CQlt2082Com* device = _GetQlt2082ComObject();
     int version = 0;
@@ -203,15 +195,15 @@ void TStartMeldungDialog::CheckInterfaceDriver() {
 
 void TStartMeldungDialog::ChooseDescription() {
     rt::FileDialogOptions options;
-    const bool series207x = settings_.DriveFamily == 1;
+    const bool series207x = settings_.Session.DriveFamily == 1;
     options.filter = language_.Text(series207x ? 13400 : 13401);
     options.defaultExt = series207x ? "CNF;CFG" : "CFG";
-    options.initialDir = settings_.CnfDir;
+    options.initialDir = settings_.Profile.CnfDir;
     options.fileMustExist = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     if (files_.CheckCnfFile(options.fileName)) {
-        settings_.CnfPath = CutToField(options.fileName);
+        settings_.Profile.CnfPath.Set(CutToField(options.fileName));
         ShowDescription();
     } else {
         language_.NumberedMessageBox(kWarningCaption, kRejectedAtChoice, kDescriptionRejected,
@@ -220,50 +212,44 @@ void TStartMeldungDialog::ChooseDescription() {
 }
 
 void TStartMeldungDialog::CmOk() {
-    const bool described = files_.CheckCnfFile(settings_.CnfPath);
+    const bool described = files_.CheckCnfFile(settings_.Profile.CnfPath);
     if (portNumber_ < 0 || !described || modelNumber_ <= 0) {
         if (!described)
             language_.NumberedMessageBox(kWarningCaption, kRejectedAtOk, kDescriptionRejected,
                                          rt::MB_OK | rt::MB_ICONEXCLAMATION);
         return;
     }
-    settings_.OfflineFlag = portNumber_ == 0 ? 1 : 0;
-    if (settings_.DriveFamily == 1) {
-        files_.ApplyFilePolicy(settings_.CnfPath, false);
-        const std::string blocks = os::ReadProfileString(
-            settings_.DataFilePath, "QLT" + std::to_string(modelNumber_), "Bloecke", "-1;-1");
+    if (settings_.Session.DriveFamily == 1) {
+        files_.ApplyFilePolicy(settings_.Profile.CnfPath, false);
+        const std::string blocks =
+            os::ReadProfileString(settings_.Profile.DataFilePath,
+                                  "QLT" + std::to_string(modelNumber_), "Bloecke", "-1;-1");
         int count = -1;
         int capacity = -1;
         std::sscanf(blocks.c_str(), "%d;%d", &count, &capacity);
-        SetBlockCount(settings_, count);
-        settings_.BufferCapacity = capacity;
+        settings_.Buffer.SetSize(count, capacity);
     } else {
-        settings_.FilePolicyFlags[1] = 1;
-        settings_.FilePolicyFlags[3] = 1;
-        SetBlockCount(settings_, -1);
-        settings_.BufferCapacity = -1;
+        settings_.Profile.FilePolicyFlags[1] = 1;
+        settings_.Profile.FilePolicyFlags[3] = 1;
+        settings_.Buffer.SetSize(-1, -1);
     }
-    StoreFolder(&language_, settings_, settings_.CnfDir, settings_.CnfPath, "Selvik.CnfDir");
+    StoreFolder(&language_, settings_, settings_.Profile.CnfDir, settings_.Profile.CnfPath);
     StoreStartChoices();
     CloseWindow(1);
 }
 
 void TStartMeldungDialog::StoreStartChoices() {
-    settings_.ComPortNumber = portNumber_;
-    settings_.ModelNumber = modelNumber_;
-    const std::string& ini = settings_.IniPath;
+    settings_.Session.Choose(portNumber_, modelNumber_);
+    const std::string& ini = settings_.Profile.IniPath;
     os::WriteProfileString(ini, "System", "ComPort", std::to_string(portNumber_));
     os::WriteProfileString(ini, "System", "Umrichter", std::to_string(modelNumber_));
-    settings_.CnfHtmlPath = CutToField(PageBesideDescription(settings_.CnfPath));
-    // The page is stored only with its description: the file keeps the two that belong together.
-    if (StoreUserSetting(&language_, ini, "System", "CNF-Datei", settings_.CnfPath))
-        os::WriteProfileString(ini, "System", "CNF-HTM-Datei", settings_.CnfHtmlPath);
+    StoreDescription(&language_, settings_.Profile);
 }
 
 void TStartMeldungDialog::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(settings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 bool TStartMeldungDialog::Start(const std::string& program, const std::vector<std::string>& args,

@@ -56,7 +56,6 @@ class TStartMeldungDialog : public ui::TDialog {
   private:
     std::string Ini(const std::string& key, const std::string& fallback) const;
     std::string ModelText(int model) const;
-    void SetFamily(int model);
     void ShowDescription();
     bool Start(const std::string& program, const std::vector<std::string>& args,
                const std::string& folder, const char* failure);

@@ -82,7 +82,7 @@ void TTermSettings::SetupWindow() {
         const bool listed = copy_.Baud % kBaudStep == 0 && copy_.Baud / kBaudStep >= 1 &&
                             copy_.Baud / kBaudStep <= kBaudItems;
         baud->SetItemIndex(listed ? copy_.Baud / kBaudStep - 1 : -1);
-        baud->SetEnabled(systemSettings_.DriveFamily != 0);
+        baud->SetEnabled(systemSettings_.Session.DriveFamily != 0);
     }
 }
 
@@ -125,7 +125,7 @@ void TTermSettings::CmOk() {
     CloseWindow(1);
     const int keptBaud = settings_->Baud;
     *settings_ = copy_;
-    const std::string& ini = systemSettings_.IniPath;
+    const std::string& ini = systemSettings_.Profile.IniPath;
     os::WriteProfileString(ini, "System", "Terminal.Max", std::to_string(copy_.Max));
     os::WriteProfileString(ini, "System", "Terminal.STimer", std::to_string(copy_.STimer));
     os::WriteProfileString(ini, "System", "Terminal.Timer", std::to_string(copy_.Timer));
@@ -206,7 +206,7 @@ TTerminal::~TTerminal() {
     setpointTimer_.SetEnabled(false);
     if (!ownerOpenFlag_)
         pollTimer_.SetEnabled(false);
-    language_.Services().ShowHelp(systemSettings_.HelpPath, rt::HelpCommand::Quit, 0);
+    language_.Services().ShowHelp(systemSettings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
 }
 
 ui::TTrackBar* TTerminal::Slider() const {
@@ -221,10 +221,10 @@ void TTerminal::SetRuler() {
 }
 
 void TTerminal::SetupWindow() {
-    settings_.Max = IniInt(systemSettings_.IniPath, "Terminal.Max", 1000);
-    settings_.STimer = IniInt(systemSettings_.IniPath, "Terminal.STimer", 1000);
-    settings_.Timer = IniInt(systemSettings_.IniPath, "Terminal.Timer", 1);
-    settings_.Echo = IniInt(systemSettings_.IniPath, "Terminal.Echo", 0) == 1 ? 1 : 0;
+    settings_.Max = IniInt(systemSettings_.Profile.IniPath, "Terminal.Max", 1000);
+    settings_.STimer = IniInt(systemSettings_.Profile.IniPath, "Terminal.STimer", 1000);
+    settings_.Timer = IniInt(systemSettings_.Profile.IniPath, "Terminal.Timer", 1);
+    settings_.Echo = IniInt(systemSettings_.Profile.IniPath, "Terminal.Echo", 0) == 1 ? 1 : 0;
     SetRuler();
     if (auto* slider = Slider())
         slider->SetPosition(settings_.Max);
@@ -308,14 +308,13 @@ void TTerminal::SendLine() {
 void TTerminal::CmSaveOutput() {
     rt::FileDialogOptions options;
     options.filter = language_.Text(kListFilter);
-    options.initialDir = systemSettings_.LstDir;
+    options.initialDir = systemSettings_.Profile.LstDir;
     options.defaultExt = "LST";
     // An existing list is only replaced when the user agrees.
     options.overwritePrompt = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Save, options))
         return;
-    StoreFolder(&language_, systemSettings_, systemSettings_.LstDir, options.fileName,
-                "Selvik.LstDir");
+    StoreFolder(&language_, systemSettings_, systemSettings_.Profile.LstDir, options.fileName);
     const auto* output = ItemAs<ui::TMemo>(kOutput);
     if (!txt::WriteTextLines(options.fileName, output ? output->Lines() : ui::TStrings{}))
         language_.Services().MessageBox("Kann Datei nicht oeffnen", "Dateifehler",
@@ -329,12 +328,12 @@ void TTerminal::CmClearOutput() {
 
 void TTerminal::CmHelp() {
     rt::UserInteraction& services = language_.Services();
-    services.ShowHelp(systemSettings_.HelpPath, rt::HelpCommand::Quit, 0);
-    services.ShowHelp(systemSettings_.HelpPath, rt::HelpCommand::Context, kHelpContext);
+    services.ShowHelp(systemSettings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
+    services.ShowHelp(systemSettings_.Profile.HelpPath, rt::HelpCommand::Context, kHelpContext);
 }
 
 void TTerminal::CmSettings() {
-    settings_.Baud = systemSettings_.LinkBaudRate;
+    settings_.Baud = systemSettings_.Session.LinkBaudRate;
     {
         TTermSettings dialog(this, &settings_, language_, systemSettings_);
         RunSettings(dialog);
@@ -349,10 +348,10 @@ void TTerminal::CmSettings() {
         pollTimer_.SetEnabled(true);
     }
     SetItemText(kMaxLabel, language_.Format(kValueText, {settings_.Max}));
-    if (settings_.Baud != systemSettings_.LinkBaudRate) {
+    if (settings_.Baud != systemSettings_.Session.LinkBaudRate) {
         if (drive_)
             drive_->SetDriveBaud(settings_.Baud);
-        systemSettings_.LinkBaudRate = settings_.Baud;
+        systemSettings_.Session.TakeLinkBaudRate(settings_.Baud);
     }
 }
 

@@ -166,7 +166,7 @@ void Sequencer::SendCurrentRequest() {
     if (state_.PendingCommand != code)
         return Rearm();
     if (valid) {
-        const ResultValues values = master_.ResultValues;
+        const ResultValues values = master_.ResultValues();
         Succeed(values);
     } else {
         Fail(code);
@@ -338,8 +338,8 @@ bool Sequencer::WaitForReply(std::string* edit, int count, bool show) {
     if (inFlight) {
         // The master's step timer ends every request within its time-out; the bound only guards
         // against a master that was stopped from outside.
-        const rt::Millis bound = 4 * (static_cast<rt::Millis>(master_.TimeOut) +
-                                      static_cast<rt::Millis>(master_.PollInterval)) +
+        const rt::Millis bound = 4 * (static_cast<rt::Millis>(master_.TimeOut()) +
+                                      static_cast<rt::Millis>(master_.PollInterval())) +
                                  1000;
         loop_.PumpUntil([this] { return master_.Done() || master_.TimedOut(); }, bound);
     }
@@ -363,7 +363,7 @@ bool Sequencer::WaitForReply(std::string* edit, int count, bool show) {
         for (int i = 0; i < count && i < ModbusMaster::kResultCount; ++i) {
             if (i > 0)
                 text += ",";
-            text += ValueText(master_.ResultValues[static_cast<std::size_t>(i)], format);
+            text += ValueText(master_.ResultValues()[static_cast<std::size_t>(i)], format);
         }
         *edit = text;
     }
@@ -384,8 +384,8 @@ void Sequencer::OpenChannelPort(char channel) {
     link_.Close();
     const ChannelLink settings = host_.Channel(channel - '0');
     const std::string definition = settings.BaudRate + "," + settings.LineFormat;
-    master_.PollInterval = kPollIntervalMs;
-    master_.TimeOut = kTimeOutMs;
+    master_.SetPollInterval(kPollIntervalMs);
+    master_.SetTimeOut(kTimeOutMs);
     master_.SetSlaveAddress(static_cast<std::uint8_t>(settings.UnitAddress));
     host_.SelectLinkPort(settings.PortName);
     master_.Attach(&port_);

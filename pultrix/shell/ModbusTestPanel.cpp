@@ -318,7 +318,7 @@ void TFormTest::ReadAndWriteBtnClick() {
 }
 
 void TFormTest::AutoSendChkClick() {
-    sequencer_.Master().TimeOut = kAutoSendTimeOutMs;
+    sequencer_.Master().SetTimeOut(kAutoSendTimeOutMs);
     const bool on = AutoSendChk.Enabled() && AutoSendChk.Checked();
     for (const auto& choice : AutoSendChoice)
         choice->SetEnabled(on);
@@ -334,9 +334,9 @@ void TFormTest::AutoSendTimerTimer() {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{autoSendBusy_};
-    sequencer_.Master().TimeOut = std::min<std::int32_t>(
+    sequencer_.Master().SetTimeOut(std::min<std::int32_t>(
         static_cast<std::int32_t>(AutoSendTimer.Interval()) - kIntervalReserveMs,
-        kAutoSendTimeOutMs);
+        kAutoSendTimeOutMs));
     const std::array<void (TFormTest::*)(), kRequests> handlers = {
         &TFormTest::Read0xClick,     &TFormTest::Write0xClick,        &TFormTest::Write0x_15Click,
         &TFormTest::Read3xClick,     &TFormTest::Read4xClick,         &TFormTest::Write4xClick,
@@ -367,7 +367,7 @@ void TFormTest::ApplyAutoSendTime(bool complete) {
 }
 
 void TFormTest::CRC_ErrorClick() {
-    sequencer_.Master().CrcErrorTest = CRC_Error.Checked();
+    sequencer_.Master().SetCrcErrorTest(CRC_Error.Checked());
 }
 
 }  // namespace pultrix

@@ -22,9 +22,8 @@ class ApplicationCommandsTest : public WindowTest {
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
         commands =
             std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default(*app));
-        Settings().OfflineFlag = 0;
-        Settings().DriveFamily = 1;
-        Settings().EditorFlag = 1;
+        Settings().Session.OfflineFlag = 0;
+        Settings().Session.DriveFamily = 1;
         app->SetDrive(std::move(drive));
     }
     void TearDown() override {
@@ -64,22 +63,22 @@ TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor
         {"editor open", 1, 0, 0, {}, {10011, 10012, 10021, 10034}},
     };
     for (const auto& c : cases) {
-        Settings().DriveFamily = static_cast<std::uint8_t>(c.family);
-        Settings().OfflineFlag = static_cast<std::uint8_t>(c.offline);
-        Settings().EditorFlag = static_cast<std::uint8_t>(c.free);
+        Settings().Session.DriveFamily = static_cast<std::uint8_t>(c.family);
+        Settings().Session.OfflineFlag = static_cast<std::uint8_t>(c.offline);
+        app->MdiClient()->State().CommandEditorCount = c.free ? 0 : 1;  // an editor open
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)
             EXPECT_FALSE(Enabled(id)) << c.what << " " << id;
     }
-    Settings().DriveFamily = 1;
-    Settings().OfflineFlag = 0;
-    Settings().EditorFlag = 1;
-    Settings().FilePolicyFlags[2] = 1;  // the configuration forbids it
+    Settings().Session.DriveFamily = 1;
+    Settings().Session.OfflineFlag = 0;
+    app->MdiClient()->State().CommandEditorCount = 0;
+    Settings().Profile.FilePolicyFlags[2] = 1;  // the configuration forbids it
     EXPECT_FALSE(Enabled(10016));
-    Settings().FilePolicyFlags[2] = 0;
+    Settings().Profile.FilePolicyFlags[2] = 0;
     EXPECT_TRUE(Enabled(10016));
-    Settings().CnfHtmlPath = Path("lift.htm");
+    Settings().Profile.CnfHtmlPath.Set(Path("lift.htm"));
     EXPECT_TRUE(Enabled(10090));
 }
 
@@ -94,7 +93,7 @@ TEST_F(ApplicationCommandsTest, AProtectedDriveRefusesChangesWithAWarning) {
 }
 
 TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumentAsOneArgument) {
-    Settings().HtmlStartPage = Path("start page.htm");
+    Settings().Profile.HtmlStartPage.Set(Path("start page.htm"));
     services.SetDocumentViewer("/usr/bin/viewer");
     app->Command(ApplicationCommands::kCmStartPage);
     auto shown = services.Shown();
@@ -113,9 +112,9 @@ TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumen
     Write("lift.cnf", "description");
     services.AnswerFileDialog(Path("lift.cnf"));
     app->Command(ApplicationCommands::kCmChooseCnfFile);
-    EXPECT_EQ(Settings().CnfPath, Path("lift.cnf"));
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), Path("lift.cnf"));
     EXPECT_EQ(Ini("Cnf-Datei"), Path("lift.cnf"));
-    EXPECT_EQ(Settings().CnfHtmlPath, "");
+    EXPECT_EQ(Settings().Profile.CnfHtmlPath.Value(), "");
     services.Clear();
     commands->ShowDocument(ApplicationCommands::kCmDescriptionPage);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 2614");
@@ -149,18 +148,18 @@ TEST_F(ApplicationCommandsTest, ANameWithALineBreakIsNotStoredAndTheUserIsTold) 
         "new\xB6"
         "folder/");
     EXPECT_EQ(shown[1].caption, "Warning - message no. 203");
-    EXPECT_EQ(shown[1].text, "The settings file " + Settings().IniPath + " cannot keep \"" +
+    EXPECT_EQ(shown[1].text, "The settings file " + Settings().Profile.IniPath + " cannot keep \"" +
                                  visible +
                                  "\": it holds a line break. The setting stays as it was.");
     EXPECT_EQ(shown[2].caption, "Warning - message no. 203");
-    EXPECT_EQ(shown[2].text, "The settings file " + Settings().IniPath + " cannot keep \"" +
+    EXPECT_EQ(shown[2].text, "The settings file " + Settings().Profile.IniPath + " cannot keep \"" +
                                  visible +
                                  "odd\xB6[System]\xB6"
                                  "ComPort=9.cnf\": it holds a line "
                                  "break. The setting stays as it was.");
     EXPECT_EQ(Read("Korvane.ini"), stored);
     // The choice itself holds for this run.
-    EXPECT_EQ(Settings().CnfPath, chosen);
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), chosen);
 }
 
 TEST_F(ApplicationCommandsTest, FaultMemoryOpensAWindowEachTimeAndTheAboutBoxShowsTheVersions) {
@@ -217,14 +216,14 @@ TEST_F(ApplicationCommandsTest, ACreatedConfigurationOpensInTheConfigurationEdit
     services.AnswerFileDialog(Path("new.cfg"));
     std::string shown;
     commands->RunModal = [&](ui::TDialog& dialog) {
-        EXPECT_EQ(Settings().CnfPath, "");  // set once the editor is closed
+        EXPECT_EQ(Settings().Profile.CnfPath.Value(), "");  // set once the editor is closed
         dialog.Create();
         shown = dialog.ItemText(korvane::TCfgEditorDialog::kText);
         return rt::IDCANCEL;
     };
     app->Command(korvane::DescriptionCommands::kCmConvertCnfToCfg);
     EXPECT_EQ(shown, "F0");  // the entry's name from the language file
-    EXPECT_EQ(Settings().CnfPath, Path("new.cfg"));
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), Path("new.cfg"));
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ class ApplicationTest : public KorvaneTest {
     CsApplication::Hooks OnLine(int identity, int baudRate = 9600) {
         CsApplication::Hooks hooks;
         hooks.startDialog = [](CsApplication& application) {
-            application.Settings().ComPortNumber = 1;
+            application.Settings().Session.ComPortNumber = 1;
             return rt::IDOK;
         };
         hooks.createDrive = [this, identity, baudRate](
                                 CsApplication& application) -> std::unique_ptr<korvane::TQLT> {
-            application.Settings().LinkBaudRate = baudRate;
+            application.Settings().Session.LinkBaudRate = baudRate;
             return std::make_unique<FakeDrive>(application.Settings(), drive, identity);
         };
         return hooks;
@@ -88,7 +88,7 @@ TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
         korvane::MainFrame& frame = app->Frame();
         EXPECT_EQ(frame.Caption(), "Korvane");
         EXPECT_EQ(frame.WindowState(), ui::TWindowState::Maximized);
-        EXPECT_EQ(app->Settings().OfflineFlag, 1);
+        EXPECT_EQ(app->Settings().Session.OfflineFlag, 1);
         EXPECT_EQ(app->Drive(), nullptr);
         ASSERT_NE(frame.Menu(), nullptr);
         EXPECT_EQ(frame.Menu()->Count(), 5);
@@ -112,7 +112,7 @@ TEST_F(ApplicationTest, OffLineFrameInBothLanguages) {
         frame.ShowHint(10057);
         EXPECT_EQ(frame.StatusBar()->Text(), c.hint);
         EXPECT_EQ(app->FileData.filter, app->Language()->Text(13402));
-        EXPECT_EQ(app->FileData.initialDir, app->Settings().KomDir);
+        EXPECT_EQ(app->FileData.initialDir, app->Settings().Profile.KomDir.Value());
         EXPECT_EQ(app->TermInstance(0), 0);
         EXPECT_EQ(app->Language(), nullptr);
     }
@@ -252,7 +252,8 @@ class LanguageChoiceTest : public ApplicationTest {
         for (int i = 1; i <= 6; ++i)
             languages += "Extra" + std::to_string(i) + "=englisch.lng\r\n";
         Write("Korvane.dat", languages);
-        os::WriteProfileString(Settings().IniPath, "System", "Korvane.ini", Settings().IniPath);
+        os::WriteProfileString(Settings().Profile.IniPath, "System", "Korvane.ini",
+                               Settings().Profile.IniPath);
     }
 };
 
@@ -276,7 +277,7 @@ TEST_F(LanguageChoiceTest, DialogOffersEightKeysWithFilesAndStoresTheChoice) {
     EXPECT_EQ(Ini("Korvane.Hlp"), folder + "deutsch.hlp");
     EXPECT_EQ(Ini("Korvane.Var"), folder + "deutsch.var");
     EXPECT_EQ(Ini("Korvane.Htm"), folder + "Html/AutorD.htm");
-    EXPECT_EQ(Settings().HelpPath, folder + "deutsch.hlp");
+    EXPECT_EQ(Settings().Profile.HelpPath.Value(), folder + "deutsch.hlp");
 }
 
 TEST_F(LanguageChoiceTest, FirstStartUsesTheChoiceAndCancelEndsWithoutWindow) {
@@ -285,7 +286,7 @@ TEST_F(LanguageChoiceTest, FirstStartUsesTheChoiceAndCancelEndsWithoutWindow) {
         std::optional<int> built;
     } cases[] = {{rt::IDCANCEL, 0}, {rt::IDOK, std::nullopt}};
     for (const Case& c : cases) {
-        os::WriteProfileString(Settings().IniPath, "System", "SprachDll", std::nullopt);
+        os::WriteProfileString(Settings().Profile.IniPath, "System", "SprachDll", std::nullopt);
         CsApplication::Hooks hooks;
         int asked = 0;
         hooks.chooseLanguage = [&] {

@@ -19,8 +19,8 @@ class AutoComment : public KorvaneTest {
         language_ = app->SetLanguage(
             std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
         Write("englisch.var", "[Variablen]\n01ce=Motor speed;shown in rpm\n0012=;\n");
-        Settings().HelpVarPath = Path("englisch.var");
-        Settings().CnfPath = "2075.cnf";
+        Settings().Profile.HelpVarPath.Set(Path("englisch.var"));
+        Settings().Profile.CnfPath.Set("2075.cnf");
         load_ = [](const std::string&) {
             return korvane::DescriptionTexts{{}, {{0x1A2B, "Floor"}, {0x0010, "Door"}}};
         };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CommandFileFixture.h"
+#include "korvane/drive/CommandBufferState.h"
 #include "korvane/drive/CommandFileParts.h"
 #include "korvane/drive/TArrayString.h"
 
@@ -17,6 +18,43 @@ std::string Lines(std::initializer_list<const char*> lines) {
     for (const char* line : lines)
         text += std::string(line) + "\r\n";
     return text;
+}
+
+// The record of the buffer changes only through its steps: the total follows the fills, the
+// block count and every block number stay within the arrays.
+TEST(CommandBufferState, StepsKeepTheTotalWithTheFillsAndStayWithinTheArrays) {
+    korvane::CommandBufferState buffer;
+    buffer.SetSize(200, 8192);
+    EXPECT_EQ(buffer.BlockCount, korvane::kMaxBlocks);
+    EXPECT_EQ(buffer.BufferCapacity, 8192);
+
+    buffer.TakeFills({10, 0, 120});
+    EXPECT_EQ(buffer.BlockCount, 3);
+    EXPECT_EQ(buffer.TotalFill, 130);
+    EXPECT_EQ(buffer.BlockFillValid, 1);
+    buffer.SetFill(2, 20);
+    EXPECT_EQ(buffer.BlockFill[2], 20);
+    EXPECT_EQ(buffer.TotalFill, 30);
+    for (int outside : {-1, korvane::kMaxBlocks}) {
+        buffer.SetFill(outside, 99);
+        buffer.Select(outside);
+        buffer.Release(outside);
+    }
+    EXPECT_EQ(buffer.TotalFill, 30);
+
+    buffer.Select(1);
+    EXPECT_EQ(buffer.BlockSelection[1], 1);
+    buffer.Invalidate();
+    EXPECT_EQ(buffer.BlockFillValid, 0);
+    EXPECT_EQ(buffer.BlockFill[0], 10);  // the fills stay until they are read again
+    buffer.Release(1);
+    EXPECT_EQ(buffer.BlockSelection[1], 0);
+    buffer.Select(5);
+    buffer.Reset();
+    EXPECT_EQ(buffer.BlockSelection, decltype(buffer.BlockSelection){});
+    EXPECT_EQ(buffer.BlockFill, decltype(buffer.BlockFill){});
+    EXPECT_EQ(buffer.TotalFill, 0);
+    EXPECT_EQ(buffer.BlockCount, 3);  // the size stays
 }
 
 TEST_F(CommandFileTest, PrimitivesCountOpenWriteClearAndStoreBlocks) {
@@ -305,7 +343,7 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
 }
 
 TEST_F(CommandFileTest, The208xSeriesFallsBackToParameterSets) {
-    settings.DriveFamily = 0;
+    settings.Session.DriveFamily = 0;
     std::vector<std::string> calls;
     files_.writeParFileToDrive = [&](ui::TForm*, const std::string& path) {
         calls.push_back("write " + path);

@@ -44,7 +44,7 @@ class CommandEditorTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        Settings().BlockCount = 32;
+        Settings().Buffer.BlockCount = 32;
         ShareLanguage();
         client = MakeClient();
     }
@@ -178,9 +178,9 @@ TEST_F(CommandEditorTest, ABlockIsShownWithLineEndsCaretTextAndComments) {
     EXPECT_EQ(editor.Control().Line(2).substr(editor.Control().Line(2).find(';')), "; kept");
     EXPECT_NE(editor.Control().Text().find("kept\r\n"), std::string::npos);
     EXPECT_EQ(editor.Title(), "Command block 5");
-    EXPECT_EQ(Settings().BlockSelection[5], 1);
+    EXPECT_EQ(Settings().Buffer.BlockSelection[5], 1);
     EXPECT_EQ(client->State().CommandEditorCount, 1);
-    EXPECT_EQ(Settings().EditorFlag, 0);
+    EXPECT_EQ(client->State().EditorFlag(), 0);
     EXPECT_FALSE(Enabled(editor, CsEditFile::kCmSend));  // nothing changed yet
     EXPECT_TRUE(Messages().empty());
 }
@@ -199,8 +199,8 @@ TEST_F(CommandEditorTest, SendStripsCommentsAppliesTheLineRulesAndTheLimit) {
     };
     simulated.SetBlock(3, "Z9\r");
     CsEditFile& editor = Open(3).Editor();
-    Settings().BlockFill[3] = 3;
-    Settings().TotalFill = 3;
+    Settings().Buffer.BlockFill[3] = 3;
+    Settings().Buffer.TotalFill = 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         services.Clear();
@@ -217,22 +217,22 @@ TEST_F(CommandEditorTest, SendStripsCommentsAppliesTheLineRulesAndTheLimit) {
         EXPECT_EQ(Messages(), std::vector<int>{2704});
         EXPECT_EQ(simulated.Block(3), c.block);
         EXPECT_EQ(simulated.StoredBlock(3), c.block);
-        EXPECT_EQ(Settings().BlockFill[3], static_cast<int>(c.block.size()));
-        EXPECT_EQ(Settings().TotalFill, static_cast<int>(c.block.size()));
+        EXPECT_EQ(Settings().Buffer.BlockFill[3], static_cast<int>(c.block.size()));
+        EXPECT_EQ(Settings().Buffer.TotalFill, static_cast<int>(c.block.size()));
         EXPECT_FALSE(editor.Changed());
     }
 }
 
 TEST_F(CommandEditorTest, AFailedWriteLeavesTheFillsAsTheDriveHasThem) {
     CsEditFile& editor = Open(4).Editor();
-    Settings().BlockFill[4] = 7;
-    Settings().TotalFill = 20;
+    Settings().Buffer.BlockFill[4] = 7;
+    Settings().Buffer.TotalFill = 20;
     editor.Control().UserSetText("X1");
     simulated.SetFault(sim207x::Fault::Silent);
     editor.SendTextToDrive();
     EXPECT_EQ(Messages(), std::vector<int>{2702});
-    EXPECT_EQ(Settings().BlockFill[4], 7);
-    EXPECT_EQ(Settings().TotalFill, 20);
+    EXPECT_EQ(Settings().Buffer.BlockFill[4], 7);
+    EXPECT_EQ(Settings().Buffer.TotalFill, 20);
     EXPECT_TRUE(editor.Changed());
 }
 
@@ -267,20 +267,20 @@ TEST_F(CommandEditorTest, ANewTextMovesToTheChosenEmptyBlock) {
     chosenBlock = 7;
     editor.Commands().Execute(CsEditFile::kCmSendToBlock);
 
-    EXPECT_EQ(Settings().BlockFillValid, 1);  // the fills were read first
+    EXPECT_EQ(Settings().Buffer.BlockFillValid, 1);  // the fills were read first
     EXPECT_EQ(editor.Block(), 7);
     EXPECT_EQ(editor.Title(), "Command block 7");
     EXPECT_EQ(simulated.Block(7), "B0\r");
-    EXPECT_EQ(Settings().BlockSelection[7], 1);
-    EXPECT_EQ(Settings().BlockFill[7], 3);
-    EXPECT_EQ(Settings().TotalFill, 9);
+    EXPECT_EQ(Settings().Buffer.BlockSelection[7], 1);
+    EXPECT_EQ(Settings().Buffer.BlockFill[7], 3);
+    EXPECT_EQ(Settings().Buffer.TotalFill, 9);
 
     // A block editor moved on: its old block is free again.
     editor.Control().UserSetText("B1");
     chosenBlock = 9;
     editor.SendToChosenBlock();
-    EXPECT_EQ(Settings().BlockSelection[7], 0);
-    EXPECT_EQ(Settings().BlockSelection[9], 1);
+    EXPECT_EQ(Settings().Buffer.BlockSelection[7], 0);
+    EXPECT_EQ(Settings().Buffer.BlockSelection[9], 1);
     EXPECT_EQ(simulated.Block(9), "B1\r");
 }
 
@@ -327,9 +327,9 @@ TEST_F(CommandEditorTest, ClosingAChangedBlockEditorAsksAndFollowsTheAnswer) {
             child.Frame().Close();
             loop.ProcessMessages();
         }
-        EXPECT_EQ(Settings().BlockSelection[8], 0);
+        EXPECT_EQ(Settings().Buffer.BlockSelection[8], 0);
         EXPECT_EQ(client->State().CommandEditorCount, 0);
-        EXPECT_EQ(Settings().EditorFlag, 1);
+        EXPECT_EQ(client->State().EditorFlag(), 1);
     }
 }
 
@@ -513,8 +513,8 @@ TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {
     chosenBlock = 5;
     korvane::ReadBlocksIntoEditor(*client, *drive, *language, Settings(), Context().runModal);
     ASSERT_EQ(client->Children().size(), 1u);
-    EXPECT_EQ(Settings().BlockFill[5], 6);
-    EXPECT_EQ(Settings().TotalFill, 9);
+    EXPECT_EQ(Settings().Buffer.BlockFill[5], 6);
+    EXPECT_EQ(Settings().Buffer.TotalFill, 9);
     EXPECT_EQ(static_cast<CsMdiChild&>(*client->Children()[0]).Editor().Block(), 5);
 
     simulated.SetFault(sim207x::Fault::Garbage);  // an unknown block prompt: nothing is read

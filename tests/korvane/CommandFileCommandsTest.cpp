@@ -20,9 +20,8 @@ class CommandFileCommandsTest : public WindowTest {
         WindowTest::SetUp();
         DropLanguage();  // the application loads its own
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
-        Settings().EditorFlag = 1;
-        Settings().KomDir = Path("");
-        Settings().ParDir = Path("par");
+        Settings().Profile.KomDir.Set(Path(""));
+        Settings().Profile.ParDir.Set(Path("par"));
         // The drive object as the program makes it once the language is loaded.
         auto thread = std::make_unique<SelectiveComThread>(simulated, loop);
         link = thread.get();
@@ -33,7 +32,7 @@ class CommandFileCommandsTest : public WindowTest {
         Write("lift.cfg",
               "[Parameter]\nF3=Acceleration;0x0000;s;-100;100;1.000000;0x00000001;g\n"
               "[Variable]\n0B32=Floor count;0x0b32;[];-32767;32767;1.000000;0x00000001;g\n");
-        Settings().CnfPath = Path("lift.cfg");
+        Settings().Profile.CnfPath.Set(Path("lift.cfg"));
     }
     void TearDown() override {
         commands.reset();
@@ -79,7 +78,7 @@ TEST_F(CommandFileCommandsTest, AWrittenCommandFileRunsBackIntoTheDrive) {
     app->Command(CommandFileCommands::kCmExportNoBlocks);
     const std::string text = Read("saved.kom");
     EXPECT_NE(text.find("Acceleration"), std::string::npos);
-    EXPECT_EQ(Settings().LastCommandFile, Path("saved.kom"));
+    EXPECT_EQ(Settings().Profile.LastCommandFile, Path("saved.kom"));
 
     simulated.SetParameter("F3", 40);
     simulated.SetWord(0x0B32, 0);
@@ -94,7 +93,7 @@ TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheComman
     simulated.SetBlock(3, "X1\rY(2,3)\r");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmExportAll);
-    EXPECT_EQ(Settings().LastCommandFile, Path("all.kom"));
+    EXPECT_EQ(Settings().Profile.LastCommandFile, Path("all.kom"));
     simulated.SetBlock(3, "");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmLoadBuffer);
@@ -150,16 +149,16 @@ TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelE
     services.AnswerFileDialog(Path("free.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
     EXPECT_EQ(asked, (std::vector<std::string>{Path("locked.kom"), Path("free.kom")}));
-    EXPECT_EQ(Settings().LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(Settings().Profile.LastCommandFile, Path("free.kom"));
 
     answers = {rt::IDCANCEL};
     services.AnswerFileDialog(Path("other.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
-    EXPECT_EQ(Settings().LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(Settings().Profile.LastCommandFile, Path("free.kom"));
 }
 
 TEST_F(CommandFileCommandsTest, On208xTheParameterSetGoesThroughParFiles) {
-    Settings().DriveFamily = 0;
+    Settings().Session.DriveFamily = 0;
     std::vector<std::string> saved, written;
     korvane::CommandFileServices transfers;
     transfers.saveDriveParameters = [&](ui::TForm*, const std::string& path) {

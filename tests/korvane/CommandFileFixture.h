@@ -17,10 +17,10 @@ class CommandFileTest : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        settings.DriveFamily = 1;
-        settings.ComPortNumber = 1;
-        settings.ModelNumber = 2075;
-        settings.CnfPath = "2075.cnf";
+        settings.Session.DriveFamily = 1;
+        settings.Session.ComPortNumber = 1;
+        settings.Session.ModelNumber = 2075;
+        settings.Profile.CnfPath.Set("2075.cnf");
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         // Made once the language is loaded, as the program makes it: with its progress display.

@@ -260,7 +260,7 @@ TEST_F(CurveWindow, SavedRecordingLoadsBackAndSaveFailureLeavesItUnsaved) {
     services.AnswerFileDialog(Path("ride"));
     window->SaveCurveFile();
     EXPECT_TRUE(window->RecordingSaved());
-    EXPECT_EQ(Settings().IwkDir.substr(0, dir_.string().size()), dir_.string());
+    EXPECT_EQ(Settings().Profile.IwkDir.Value().substr(0, dir_.string().size()), dir_.string());
 
     // Loaded into a window with other settings: the file's diagrams, time base and samples.
     Write("Korvane.ini", "[IKurve]\r\nAnzGroessen=0\r\nMessdauer=9 s\r\n");
@@ -500,7 +500,7 @@ TEST_F(CurveWindow, AddressColumnIsShownOnRequestAndNeverOn208x) {
         EXPECT_FALSE(dialog.DetailsShown());
         EXPECT_EQ(dialog.ClientWidth(), narrow);
     }
-    Settings().DriveFamily = 0;
+    Settings().Session.DriveFamily = 0;
     E dialog(nullptr, *language, Settings(), "Curves", setup, 0, {"A", "B"}, true);
     dialog.Create();
     EXPECT_FALSE(dialog.Item(E::kDetails)->Visible());
@@ -547,7 +547,7 @@ TEST_F(CurveWindow, SettingsDialogsShowTheirHelpTopicAndCloseItWhenTheyEnd) {
         EXPECT_EQ(shown[0].help, rt::HelpCommand::Quit);
         EXPECT_EQ(shown[1].help, rt::HelpCommand::Context);
         EXPECT_EQ(shown[1].context, c.context);
-        EXPECT_EQ(shown[1].program, Settings().HelpPath);
+        EXPECT_EQ(shown[1].program, Settings().Profile.HelpPath.Value());
         dialog.reset();
         shown = services.Shown();
         ASSERT_EQ(shown.size(), 3u) << c.context;

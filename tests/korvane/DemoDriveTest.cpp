@@ -35,7 +35,7 @@ class DemoDriveTest : public WindowTest {
         WindowTest::SetUp();
         ShareLanguage();
         std::filesystem::copy_file(Demo("Demo2075.cfg"), Path("Demo2075.cfg"));
-        Settings().CnfPath = Path("Demo2075.cfg");
+        Settings().Profile.CnfPath.Set(Path("Demo2075.cfg"));
     }
     static std::string Demo(const std::string& name) {
         return SUITE_FIXTURES "/../../demo-korvane/" + name;
@@ -134,7 +134,7 @@ TEST_F(DemoDriveTest, TheParameterEditorShowsTheDrivesParametersWhereTheDescript
 //   0xE66: 1024 * 25 / 1024 = 25, then 1000 * 11 / 25 = 440.
 TEST_F(DemoDriveTest, AutomaticParameterisationWritesTheMotorModelIntoTheDrive) {
     // The demo's data file and motor command file where scripts/demo-korvane puts them.
-    std::filesystem::copy_file(Demo("Korvane.dat"), Settings().DataFilePath,
+    std::filesystem::copy_file(Demo("Korvane.dat"), Settings().Profile.DataFilePath.Value(),
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::create_directories(Path("Daten"));
     std::filesystem::copy_file(Demo("ASYNEU.KOM"), Path("Daten/ASYNEU.KOM"));
@@ -144,11 +144,13 @@ TEST_F(DemoDriveTest, AutomaticParameterisationWritesTheMotorModelIntoTheDrive) 
     auto commands = std::make_unique<korvane::ApplicationCommands>(
         *app, korvane::FileOperations::Default(*app));
     // What the start dialog leaves for the demo drive on COM 1 with the demo's description.
-    Settings().ModelNumber = 2075;
-    Settings().DriveFamily = 1;
-    Settings().OfflineFlag = 0;
-    Settings().SystemDir = Path("Daten");
-    ASSERT_EQ(korvane::ApplyFilePolicy(Settings(), nullptr, Settings().CnfPath, false), 1);
+    Settings().Session.ModelNumber = 2075;
+    Settings().Session.DriveFamily = 1;
+    Settings().Session.OfflineFlag = 0;
+    Settings().Profile.SystemDir.Set(Path("Daten"));
+    ASSERT_EQ(
+        korvane::ApplyFilePolicy(Settings(), nullptr, Settings().Profile.CnfPath.Value(), false),
+        1);
     app->SetDrive(std::move(drive));
 
     ShownForms shown;
@@ -209,7 +211,7 @@ TEST_F(DemoDriveTest, AutomaticParameterisationWritesTheMotorModelIntoTheDrive) 
     };
     for (const auto& [address, value] : words)
         EXPECT_EQ(simulated.Word(address), value) << std::hex << address;
-    EXPECT_EQ(os::ReadProfileString(Settings().IniPath, "Vorgaben", "QLT_Inenn", ""), "3");
+    EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Inenn", ""), "3");
 
     // The parameter editor reads the written values back in the description's units.
     {

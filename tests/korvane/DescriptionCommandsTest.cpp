@@ -204,13 +204,13 @@ class CfgCreationTest : public DescriptionCommandsTest {
 };
 
 TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMemoryWords) {
-    Settings().OfflineFlag = 1;
+    Settings().Session.OfflineFlag = 1;
     EXPECT_TRUE(app->Chain().State(DescriptionCommands::kCmConvertCnfToCfg).Enabled());
     Write("Korvane.dat", ParameterTemplates());
     Create("new");  // the default extension is added
     EXPECT_TRUE(MessageNumbers().empty());
     EXPECT_EQ(opened, (std::vector<std::string>{Path("new.CFG")}));
-    EXPECT_EQ(Settings().CnfPath, Path("new.CFG"));
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), Path("new.CFG"));
     EXPECT_EQ(Ini("Cnf-Datei"), "<none>");  // the settings file keeps its description
     EXPECT_EQ(Ini("Selvik.CfgDir"), dir_.string() + "/");
 
@@ -256,8 +256,8 @@ TEST_F(CfgCreationTest, A207xTemplateThatIsMissingOrIncompleteIsLeftOut) {
 }
 
 TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTemplates) {
-    Settings().DriveFamily = 0;
-    Settings().ModelNumber = 2082;
+    Settings().Session.DriveFamily = 0;
+    Settings().Session.ModelNumber = 2082;
     Write("Korvane.dat",
           "[Konstanten]\nnennstrom=Rated current;A;10;0;100\n"
           "[Grenzwerte]\n"
@@ -336,7 +336,7 @@ TEST_F(CfgCreationTest, RefusalsAndFailuresLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(Read("lift.cfg"), "old");
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(Settings().CnfPath, "");
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), "");
 
     // A cancelled dialog ends the command; an accepted question replaces the file whole.
     services.Clear();

@@ -58,9 +58,9 @@ class DriveHost : public korvane::MessageBoxHost {
 class DriveTest : public ProgramFolderTest {
   protected:
     DriveTest() {
-        settings.IniPath = Path("Korvane.ini");
-        settings.DataFilePath = Path("Korvane.dat");
-        settings.HelpPath = Path("englisch.hlp");
+        settings.Profile.IniPath = Path("Korvane.ini");
+        settings.Profile.DataFilePath.Set(Path("Korvane.dat"));
+        settings.Profile.HelpPath.Set(Path("englisch.hlp"));
     }
     void TearDown() override {
         language.reset();
@@ -80,7 +80,7 @@ class DriveTest : public ProgramFolderTest {
 
     // Names a language file in the settings, as a chosen language is stored.
     void UseLanguage(const std::string& path) const {
-        os::WriteProfileString(settings.IniPath, "System", "SprachDll", path);
+        os::WriteProfileString(settings.Profile.IniPath, "System", "SprachDll", path);
     }
 
     rt::ManualLoop loop;

@@ -16,8 +16,8 @@ class DriveMessages : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         LoadLanguage();
-        settings.DriveFamily = 1;
-        settings.ComPortNumber = 1;
+        settings.Session.DriveFamily = 1;
+        settings.Session.ComPortNumber = 1;
         qlt_ = std::make_unique<korvane::TQLT>(
             settings, language.get(), std::make_unique<ModelComThread>(drive_, loop), loop, &host);
         services.Clear();

@@ -61,9 +61,9 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     app.Frame().Show();
 
-    korvane::SetBlockCount(app.Settings(), 4);
-    app.Settings().BlockFill = {};
-    app.Settings().BlockFill[2] = 33;
+    app.Settings().Buffer.SetBlockCount(4);
+    app.Settings().Buffer.BlockFill = {};
+    app.Settings().Buffer.BlockFill[2] = 33;
     int block = -5;
     {
         korvane::TBlockAuswahl dialog(&app.Frame(), *app.Language(), app.Settings(),
@@ -78,7 +78,7 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     EXPECT_EQ(block, 2);
 
     // With no filled block the dialog answers with message 400 from the scripted services.
-    app.Settings().BlockFill = {};
+    app.Settings().Buffer.BlockFill = {};
     {
         korvane::TBlockAuswahl empty(&app.Frame(), *app.Language(), app.Settings(),
                                      korvane::TBlockAuswahl::OfferFilled, &block);

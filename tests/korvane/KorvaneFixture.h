@@ -22,9 +22,9 @@ class KorvaneTest : public ProgramFolderTest {
     // be given its settings record.
     KorvaneTest() {
         korvane::TSystemSettings settings;
-        settings.IniPath = Path("Korvane.ini");
-        settings.DataFilePath = Path("Korvane.dat");
-        settings.HelpPath = Path("englisch.hlp");
+        settings.Profile.IniPath = Path("Korvane.ini");
+        settings.Profile.DataFilePath.Set(Path("Korvane.dat"));
+        settings.Profile.HelpPath.Set(Path("englisch.hlp"));
         app = std::make_unique<korvane::CsApplication>(loop, services, WithHost({}), settings);
     }
     void SetUp() override {
@@ -61,10 +61,10 @@ class KorvaneTest : public ProgramFolderTest {
 
     // Names a language file in the settings, as a chosen language is stored.
     void UseLanguage(const std::string& path) const {
-        os::WriteProfileString(app->Settings().IniPath, "System", "SprachDll", path);
+        os::WriteProfileString(app->Settings().Profile.IniPath, "System", "SprachDll", path);
     }
     std::string Ini(const std::string& key) const {
-        return os::ReadProfileString(app->Settings().IniPath, "System", key, "<none>");
+        return os::ReadProfileString(app->Settings().Profile.IniPath, "System", key, "<none>");
     }
 
     rt::ManualLoop loop;

@@ -109,8 +109,8 @@ TEST(ReceiveThread, PortThatCannotBeOpened) {
 class PtyDrive : public ::testing::Test {
   protected:
     void SetUp() override {
-        Settings().DriveFamily = 1;
-        Settings().ComPortNumber = 1;
+        Settings().Session.DriveFamily = 1;
+        Settings().Session.ComPortNumber = 1;
     }
     rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
     rt::ScriptedInteraction services_;
@@ -125,7 +125,7 @@ TEST_F(PtyDrive, PrimitivesAgainstTheSimulatedDrive) {
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
     TQLT qlt(Settings(), app->Language(), std::make_unique<TComThread207x>(OpenerOf(pty)), loop_);
-    EXPECT_EQ(Settings().LinkBaudRate, 9600);
+    EXPECT_EQ(Settings().Session.LinkBaudRate, 9600);
     EXPECT_TRUE(qlt.TestLink());
     int value = 0;
     EXPECT_EQ(qlt.QueryValue("F3", &value), 0);
@@ -163,11 +163,11 @@ TEST_F(PtyDrive, Drive208xThroughTheLibraryAndTheInterfaceDevice) {
     device.SetRegister(0xFE40, 0x2001);
     qltsim::LineServer server(pty.Master(), device);
 
-    Settings().DriveFamily = 0;
-    Settings().ModelNumber = 2082;
+    Settings().Session.DriveFamily = 0;
+    Settings().Session.ModelNumber = 2082;
     {
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_);
-        ASSERT_EQ(Settings().LinkBaudRate, 9600);
+        ASSERT_EQ(Settings().Session.LinkBaudRate, 9600);
         float frequency = 0.0f;
         EXPECT_EQ(qlt.ReadLogicalFloat(korvane::FindVariableId("fmaxabs"), 0, &frequency), 0);
         EXPECT_FLOAT_EQ(frequency, 50.0f);

@@ -36,12 +36,12 @@ class LogicalAccess : public ::testing::Test {
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xB610] = 0;
         settings_ = {};
-        settings_.DriveFamily = 0;
-        settings_.ComPortNumber = 1;
-        settings_.ModelNumber = 2082;
-        settings_.MotorData.RatedCurrent = 40.0f;
-        settings_.MotorData.RatedVoltage = 400;
-        settings_.MotorData.FrequencyScale = 4;
+        settings_.Session.DriveFamily = 0;
+        settings_.Session.ComPortNumber = 1;
+        settings_.Session.ModelNumber = 2082;
+        settings_.Session.RatedCurrent = 40.0f;
+        settings_.Session.RatedVoltage = 400;
+        settings_.Session.FrequencyScale = 4;
         korvane::DeviceObjectSource source{[this] { return device_.get(); }, [](CQlt2082Com*) {}};
         qlt_ = std::make_unique<TQLT>(settings_, nullptr,
                                       std::make_unique<korvane::TComThread208x>(source), loop_);
@@ -261,7 +261,7 @@ TEST(WriteScaling, EveryHalfStepIsRoundedUpInEachScaling) {
 }
 
 TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {
-    settings_.MotorData.RatedVoltage = 230;
+    settings_.Session.RatedVoltage = 230;
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom"), 0, 230.0f), kOk);
     EXPECT_EQ(device_->writes, (Writes{{0xB672, 3984}, {0xB68A, 3984}}));
     // Read back, the volts are those the word stands for (398.4 / 1.732050808), not rounded to
@@ -272,7 +272,7 @@ TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {
     device_->writes.clear();
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom1"), 0, volts), kOk);
     EXPECT_EQ(device_->writes, (Writes{{0xB672, 3984}}));
-    settings_.ModelNumber = 2081;
+    settings_.Session.ModelNumber = 2081;
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom2"), 0, &volts), kOk);
     EXPECT_NEAR(volts, 398.4f, 1e-3);
 }
@@ -285,14 +285,14 @@ TEST_F(LogicalAccess, RefusalsComeBeforeAnyDeviceRequest) {
     EXPECT_EQ(qlt_->WriteLogicalInt(Id("status"), 0, 1), kReadOnly);
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("status"), 0, &real), kWrongType);
     EXPECT_EQ(qlt_->WriteLogicalText(Id("firmware"), 0, "x"), kReadOnly);
-    settings_.MotorData.RatedCurrent = 0.0f;
+    settings_.Session.RatedCurrent = 0.0f;
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("imax"), 0, 10.0f), kRatedCurrentUnknown);
     EXPECT_TRUE(device_->reads.empty());
     EXPECT_TRUE(device_->writes.empty());
 }
 
 TEST_F(LogicalAccess, RatedCurrentFollowsTheConfigWord) {
-    settings_.ModelNumber = 2081;
+    settings_.Session.ModelNumber = 2081;
     device_->registers[0xFE00] = 0x1208;
     int value = 0;
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), kConfigNotRead);
@@ -303,7 +303,7 @@ TEST_F(LogicalAccess, RatedCurrentFollowsTheConfigWord) {
     float peak = 0.0f;
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("dynstrom"), 0, &peak), kOk);
     EXPECT_FLOAT_EQ(peak, 53.75f);
-    settings_.ModelNumber = 2083;
+    settings_.Session.ModelNumber = 2083;
     device_->registers[0xFE00] = 0x1209;
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("config"), 0, &value), kOk);
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), kRatedCurrentCodeUnknown);
@@ -391,7 +391,7 @@ class DriveIdentity : public LogicalAccess {
         const auto path = std::filesystem::path(SUITE_BINARY_DIR) /
                           (std::string("korvane_identity_") + info->name() + ".dat");
         std::ofstream(path) << content;
-        settings_.DataFilePath = path.string();
+        settings_.Profile.DataFilePath.Set(path.string());
     }
     void Drive(std::uint16_t config, std::uint16_t variantWord) {
         device_->registers[0xFE00] = config;
@@ -407,10 +407,10 @@ TEST_F(DriveIdentity, ReadsRatedCurrentVoltageAndFirmware) {
     WriteDataFile("[QLT2082]\n43=42.5\n");
     Drive(0x0048, 0);
     EXPECT_EQ(qlt_->ReadDriveIdentity(), kOk);
-    EXPECT_EQ(settings_.MotorData.RatedCurrentCode, 43);
-    EXPECT_FLOAT_EQ(settings_.MotorData.RatedCurrent, 42.5f);
-    EXPECT_EQ(settings_.MotorData.RatedVoltage, 230);
-    EXPECT_EQ(settings_.FirmwareText, "V2.31 0815");
+    EXPECT_EQ(settings_.Session.RatedCurrentCode, 43);
+    EXPECT_FLOAT_EQ(settings_.Session.RatedCurrent, 42.5f);
+    EXPECT_EQ(settings_.Session.RatedVoltage, 230);
+    EXPECT_EQ(settings_.Session.FirmwareText, "V2.31 0815");
 }
 
 TEST_F(DriveIdentity, FailuresEndTheRead) {
@@ -422,14 +422,14 @@ TEST_F(DriveIdentity, FailuresEndTheRead) {
     Connect();
     WriteDataFile("[QLT2082]\n43=42.5\n");
     Drive(0x0048, 5);
-    settings_.MotorData.RatedVoltage = 0;
+    settings_.Session.RatedVoltage = 0;
     EXPECT_EQ(qlt_->ReadDriveIdentity(), kVariantRefused);
-    EXPECT_EQ(settings_.MotorData.RatedVoltage, 0);
+    EXPECT_EQ(settings_.Session.RatedVoltage, 0);
 
     Connect();
     device_->failing = {0xFE00};
     EXPECT_EQ(qlt_->ReadDriveIdentity(), kRequestFailed);
-    settings_.LinkBaudRate = -1;
+    settings_.Session.LinkBaudRate = -1;
     EXPECT_EQ(qlt_->ReadDriveIdentity(), kTextTooLongOrNoLink);
 }
 

@@ -24,10 +24,10 @@ class MdiOffscreenTest : public KorvaneTest {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
         rt::SetUserInteraction(&services);
-        Settings().DriveFamily = 1;
+        Settings().Session.DriveFamily = 1;
         Write("drive.cfg",
               "[Parameter]\r\nF0=Demo parameter;0x0;[];0;100;1.000000;0x00010000;g\r\n");
-        Settings().CnfPath = Path("drive.cfg");
+        Settings().Profile.CnfPath.Set(Path("drive.cfg"));
         Write("lift.kom", "P=\r\nF0\tDemo parameter\r\n12\r\n;\r\nU1\r\n=P\r\n; program\r\nX1\r\n");
         auto hooks = korvane::ProgramHooks(loop, korvane::FileOperations::Default);
         hooks.startDialog = nullptr;  // off line

@@ -20,9 +20,9 @@ class MotorDataDialogTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        Settings().ModelNumber = 2075;
+        Settings().Session.ModelNumber = 2075;
         Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
-        os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
+        os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
     }
     void TearDown() override {
         dialog.reset();
@@ -63,7 +63,7 @@ TEST_F(MotorDataDialogTest, FileModeComputesFromTheDefaultsAndShowsTheTakenValue
 
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 1);
-    EXPECT_EQ(os::ReadProfileString(Settings().IniPath, "Vorgaben", "QLT_Inenn", ""), "4");
+    EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Inenn", ""), "4");
     EXPECT_EQ(Settings().MotorData.ParamF[0], 80);
 }
 
@@ -139,7 +139,7 @@ TEST_F(MotorDataDialogTest, ACosPhiOfOneWritesTheLowestTimeConstant) {
 
 TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromTheDataFile) {
     // A code without its line in the data file leaves the rated current unknown.
-    os::WriteProfileString(Settings().IniPath, "Vorgaben", "QLT_Inenn", "7");
+    os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Inenn", "7");
     Open(true);
     const std::string none = language->Text(13950);
     auto* combo = dialog->ItemAs<ui::TComboBox>(TAutoParDialog::kRatedCurrentCode);
@@ -147,9 +147,8 @@ TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromThe
     EXPECT_EQ(combo->Text(), none);
     EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedCurrent), none);
 
-    const korvane::TMotorData& m = Settings().MotorData;
     combo->UserSelect(1);
-    EXPECT_EQ(m.RatedCurrentCode, 9);
+    EXPECT_EQ(Settings().Session.RatedCurrentCode, 9);
     EXPECT_EQ(combo->Items(), (std::vector<std::string>{"4", "9"}));  // the unknown one goes
     EXPECT_EQ(combo->Text(), "9");
     EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedCurrent), "12.000");
@@ -158,7 +157,7 @@ TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromThe
     // The write keeps the choice as the default of the next start.
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 1);
-    EXPECT_EQ(os::ReadProfileString(Settings().IniPath, "Vorgaben", "QLT_Inenn", ""), "9");
+    EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Inenn", ""), "9");
 }
 
 // A model that fails shows box 302 with the text of its check, in the technician's language,
@@ -205,11 +204,11 @@ TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
         MakeDrive();
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(file) + ": " + c.what);
-            std::filesystem::remove(Settings().IniPath);
+            std::filesystem::remove(Settings().Profile.IniPath);
             UseLanguage(ShippedLanguage(file));
             simulated.SetWord(0x68, c.key ? 1 : 0);  // encoder reference 65536 or 0
             if (c.key)
-                os::WriteProfileString(Settings().IniPath, "Vorgaben", c.key, c.value);
+                os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", c.key, c.value);
             Open(false);
             services.Clear();
             services.AnswerMessageBox(rt::IDOK);

@@ -17,16 +17,24 @@
 
 namespace {
 
-using korvane::ComputeMotorModel;
 using korvane::TMotorData;
 namespace motor = korvane::motor;
 
+// The motor data and the ratings of the drive the model is computed for.
+struct Model : TMotorData {
+    korvane::DriveSession drive;
+};
+
+int ComputeMotorModel(Model& m, bool forParameterFile) {
+    return korvane::ComputeMotorModel(m, m.drive, forParameterFile);
+}
+
 // The shipped defaults with a drive of code 4, 6 A, scale 100, 400 V and a 500-line encoder.
-TMotorData Defaults() {
-    TMotorData m;
-    m.RatedVoltage = 400;
-    m.RatedCurrentCode = 4;
-    m.RatedCurrent = 6.0f;
+Model Defaults() {
+    Model m;
+    m.drive.RatedVoltage = 400;
+    m.drive.RatedCurrentCode = 4;
+    m.drive.RatedCurrent = 6.0f;
     m.CurrentScale = 100;
     m.Geber_Striche = 500;
     m.EncoderReference = 65536;
@@ -55,21 +63,21 @@ TEST(MotorModel, ResultsMatchTheFormulasInBothModes) {
     struct Case {
         const char* name;
         bool forFile;
-        std::function<void(TMotorData&)> change;
+        std::function<void(Model&)> change;
         std::map<std::string, int> expected;
     };
     const Case cases[] = {
         {"file, new motor",
          true,
-         [](TMotorData&) {},
+         [](Model&) {},
          {{"F0", 80},   {"T", 29},    {"I", 34},     {"F6", 68},   {"K", 212},   {"F7", 212},
           {"F2", 2900}, {"F1", 2850}, {"F11", 2850}, {"F12", 285}, {"F5", 1425}, {"F22", 128},
           {"F10", 75},  {"F9", 618},  {"F23", 125},  {"F24", 2},   {"F31", 2},   {"E66Encoder", 12},
           {"F13", 100}, {"F21", 64},  {"F28", 1600}, {"F30", 1},   {"E60", 3},   {"E64", 0}}},
-        {"file, old motor", true, [](TMotorData& m) { m.Motor_Neu = 0; }, {{"T", 26}}},
+        {"file, old motor", true, [](Model& m) { m.Motor_Neu = 0; }, {{"T", 26}}},
         {"drive, defaults",
          false,
-         [](TMotorData&) {},
+         [](Model&) {},
          {{"F0", 166},
           {"T", 70},
           {"Y0", 249},
@@ -79,12 +87,12 @@ TEST(MotorModel, ResultsMatchTheFormulasInBothModes) {
           {"E66Current", 66}}},
         {"drive, 1024 lines at the reference, application choices",
          false,
-         [](TMotorData& m) {
+         [](Model& m) {
              m.Geber_Striche = 1024;
              m.Motor_CosPhi = 0.5f;
              m.Motor_Pnenn = 5.5f;
              m.Motor_Inenn = 12.3f;
-             m.RatedCurrent = 16.0f;
+             m.drive.RatedCurrent = 16.0f;
              m.CurrentScale = 120;
              m.Appli_tAcc = 100;
              m.Appli_tDec = 400;
@@ -102,14 +110,14 @@ TEST(MotorModel, ResultsMatchTheFormulasInBothModes) {
           {"E64", 255}}},
         {"drive, time constant limited",
          false,
-         [](TMotorData& m) { m.Motor_Pnenn = 50.0f; },
+         [](Model& m) { m.Motor_Pnenn = 50.0f; },
          {{"T", 660}, {"K", 2200}, {"I", 8}}},
         // sin(0) / 1 makes the time constant's quotient infinite: the lower limit.
-        {"drive, cos phi 1", false, [](TMotorData& m) { m.Motor_CosPhi = 1.0f; }, {{"T", 60}}},
+        {"drive, cos phi 1", false, [](Model& m) { m.Motor_CosPhi = 1.0f; }, {{"T", 60}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMotorData m = Defaults();
+        Model m = Defaults();
         c.change(m);
         ASSERT_EQ(ComputeMotorModel(m, c.forFile), 0);
         const auto results = Results(m);
@@ -153,7 +161,7 @@ TEST(MotorModel, NameplateValuesMeetTheirGainsOnTheirDigits) {
     };
     for (const auto& sweep : sweeps) {
         SCOPED_TRACE(sweep.name);
-        TMotorData m = Defaults();
+        Model m = Defaults();
         for (std::int64_t k = 1; k <= sweep.last; ++k) {
             // As the entry field reads the text.
             char text[32];
@@ -173,7 +181,7 @@ TEST(MotorModel, SpeedLimitKeepsTheSpeedBelowTheTopSpeed) {
         int speed, f2, f1;
     } cases[] = {{599, 604, 599}, {600, 650, 600}, {5990, 6000, 5990}, {6000, 6000, 5999}};
     for (const auto& c : cases) {
-        TMotorData m = Defaults();
+        Model m = Defaults();
         m.Motor_Unenn = 380;
         m.Motor_Nnenn = c.speed;
         ASSERT_EQ(ComputeMotorModel(m, true), 0);
@@ -188,57 +196,51 @@ TEST(MotorModel, EveryFailedCheckGivesItsCode) {
     const struct {
         const char* name;
         bool forFile;
-        std::function<void(TMotorData&)> change;
+        std::function<void(Model&)> change;
         int code;
     } cases[] = {
-        {"no current code", true, [](TMotorData& m) { m.RatedCurrentCode = 0; },
+        {"no current code", true, [](Model& m) { m.drive.RatedCurrentCode = 0; },
          motor::kNoRatedCurrentCode},
-        {"drive current below 1 A", true, [](TMotorData& m) { m.RatedCurrent = 0.5f; },
+        {"drive current below 1 A", true, [](Model& m) { m.drive.RatedCurrent = 0.5f; },
          motor::kRatedCurrentTooLow},
-        {"drive current not a number", true, [nan](TMotorData& m) { m.RatedCurrent = nan; },
+        {"drive current not a number", true, [nan](Model& m) { m.drive.RatedCurrent = nan; },
          motor::kRatedCurrentTooLow},
-        {"cos phi above 1", true, [](TMotorData& m) { m.Motor_CosPhi = -1.2f; },
-         motor::kCosPhiAboveOne},
-        {"no encoder reference", false, [](TMotorData& m) { m.EncoderReference = -1; },
+        {"cos phi above 1", true, [](Model& m) { m.Motor_CosPhi = -1.2f; }, motor::kCosPhiAboveOne},
+        {"no encoder reference", false, [](Model& m) { m.EncoderReference = -1; },
          motor::kNoEncoderReference},
-        {"ratio without denominator", true, [](TMotorData& m) { m.RatioDenominator = 0; },
+        {"ratio without denominator", true, [](Model& m) { m.RatioDenominator = 0; },
          motor::kRatioDenominatorZero},
-        {"no acceleration time", false, [](TMotorData& m) { m.Appli_tAcc = 0; },
-         motor::kNoAcceleration},
-        {"no deceleration time", false, [](TMotorData& m) { m.Appli_tDec = 0; },
-         motor::kNoDeceleration},
-        {"odd poles", true, [](TMotorData& m) { m.Motor_Pole = 3; }, motor::kOddPoles},
-        {"no motor voltage", true, [](TMotorData& m) { m.Motor_Unenn = 0; },
-         motor::kNoMotorVoltage},
-        {"rated power 0", true, [](TMotorData& m) { m.Motor_Pnenn = 0.0f; },
-         motor::kResultNotFinite},
-        {"cos phi 1, file", true, [](TMotorData& m) { m.Motor_CosPhi = 1.0f; },
-         motor::kResultNotFinite},
-        {"cos phi not a number", true, [nan](TMotorData& m) { m.Motor_CosPhi = nan; },
+        {"no acceleration time", false, [](Model& m) { m.Appli_tAcc = 0; }, motor::kNoAcceleration},
+        {"no deceleration time", false, [](Model& m) { m.Appli_tDec = 0; }, motor::kNoDeceleration},
+        {"odd poles", true, [](Model& m) { m.Motor_Pole = 3; }, motor::kOddPoles},
+        {"no motor voltage", true, [](Model& m) { m.Motor_Unenn = 0; }, motor::kNoMotorVoltage},
+        {"rated power 0", true, [](Model& m) { m.Motor_Pnenn = 0.0f; }, motor::kResultNotFinite},
+        {"cos phi 1, file", true, [](Model& m) { m.Motor_CosPhi = 1.0f; }, motor::kResultNotFinite},
+        {"cos phi not a number", true, [nan](Model& m) { m.Motor_CosPhi = nan; },
          motor::kResultNotFinite},
         {"speed beyond int", true,
-         [](TMotorData& m) {
+         [](Model& m) {
              m.Motor_Unenn = 1;
              m.Motor_Nnenn = 2000000000;
          },
          motor::kResultNotFinite},
     };
     for (const auto& c : cases) {
-        TMotorData m = Defaults();
+        Model m = Defaults();
         c.change(m);
         EXPECT_EQ(ComputeMotorModel(m, c.forFile), c.code) << c.name;
     }
 }
 
 TEST(MotorModel, AFailedCheckKeepsEarlierResultsAndFileModeKeepsTheRamps) {
-    TMotorData m = Defaults();
+    Model m = Defaults();
     m.Motor_Pole = 3;
     m.ParamF[31] = 99;
     EXPECT_EQ(ComputeMotorModel(m, true), motor::kOddPoles);
     EXPECT_EQ(m.ParamF[0], 80);  // computed before the pole check
     EXPECT_EQ(m.ParamF[31], 99);
 
-    TMotorData file = Defaults();
+    Model file = Defaults();
     file.Appli_tAcc = 0;
     file.ParamY0 = 777;
     file.ParamF[3] = 55;
@@ -279,50 +281,51 @@ TEST(MotorModel, RatioIsReducedOrSearchedWithinSixteenBits) {
 class MotorDefaultsTest : public DriveTest {};
 
 TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
-    TMotorData saved;
-    saved.Motor_Inenn = 12.3456f;
-    saved.Motor_Fnenn = 60;
-    saved.Motor_Nnenn = 1800;
-    saved.Motor_Neu = 0;
-    saved.RatedVoltage = 230;
-    saved.RatedCurrentCode = 9;
-    saved.Appli_Analog = 1;
-    ASSERT_TRUE(korvane::SaveMotorDefaults(saved, Path("Korvane.ini")));
+    korvane::TSystemSettings saved = settings;
+    saved.MotorData.Motor_Inenn = 12.3456f;
+    saved.MotorData.Motor_Fnenn = 60;
+    saved.MotorData.Motor_Nnenn = 1800;
+    saved.MotorData.Motor_Neu = 0;
+    saved.Session.RatedVoltage = 230;
+    saved.Session.RatedCurrentCode = 9;
+    saved.MotorData.Appli_Analog = 1;
+    ASSERT_TRUE(korvane::SaveMotorDefaults(saved));
     const std::string ini = Read("Korvane.ini");
     EXPECT_NE(ini.find("Motor_Inenn=12.346"), std::string::npos);
     EXPECT_NE(ini.find("QLT_Inenn=9"), std::string::npos);
     EXPECT_NE(ini.find("Motor_Neu=0"), std::string::npos);
 
-    TMotorData read;
-    korvane::ReadMotorDefaults(read, Path("Korvane.ini"));
-    EXPECT_FLOAT_EQ(read.Motor_Inenn, 12.346f);
-    EXPECT_EQ(read.Motor_Pole, 4);  // 60 Hz x 120 / 1800
-    EXPECT_EQ(read.Motor_Neu, 0);
-    EXPECT_EQ(read.RatedVoltage, 230);
-    EXPECT_EQ(read.RatedCurrentCode, 9);
-    EXPECT_EQ(read.Appli_Analog, 1);
+    korvane::TSystemSettings read = settings;
+    korvane::ReadMotorDefaults(read);
+    EXPECT_FLOAT_EQ(read.MotorData.Motor_Inenn, 12.346f);
+    EXPECT_EQ(read.MotorData.Motor_Pole, 4);  // 60 Hz x 120 / 1800
+    EXPECT_EQ(read.MotorData.Motor_Neu, 0);
+    EXPECT_EQ(read.Session.RatedVoltage, 230);
+    EXPECT_EQ(read.Session.RatedCurrentCode, 9);
+    EXPECT_EQ(read.MotorData.Appli_Analog, 1);
 
     // A damaged float keeps the field; a flag other than 1 is false.
     os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", "Motor_CosPhi", "abc");
     os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", "Appli_Analog", "2");
-    TMotorData damaged;
-    damaged.Motor_CosPhi = 0.75f;
-    korvane::ReadMotorDefaults(damaged, Path("Korvane.ini"));
-    EXPECT_FLOAT_EQ(damaged.Motor_CosPhi, 0.75f);
-    EXPECT_EQ(damaged.Appli_Analog, 0);
+    korvane::TSystemSettings damaged = settings;
+    damaged.MotorData.Motor_CosPhi = 0.75f;
+    korvane::ReadMotorDefaults(damaged);
+    EXPECT_FLOAT_EQ(damaged.MotorData.Motor_CosPhi, 0.75f);
+    EXPECT_EQ(damaged.MotorData.Appli_Analog, 0);
 
-    EXPECT_FALSE(korvane::SaveMotorDefaults(saved, Path("missing/Korvane.ini")));
+    saved.Profile.IniPath = Path("missing/Korvane.ini");
+    EXPECT_FALSE(korvane::SaveMotorDefaults(saved));
 }
 
 TEST_F(MotorDefaultsTest, RatedCurrentEntryComesFromTheDataFile) {
     Write("Korvane.dat", "[QLT2075]\nStroeme=4;9\n4=6.5;120\n9=broken\n");
-    TMotorData m;
-    EXPECT_TRUE(korvane::ReadRatedCurrentEntry(m, Path("Korvane.dat"), 2075, "4"));
-    EXPECT_FLOAT_EQ(m.RatedCurrent, 6.5f);
-    EXPECT_EQ(m.CurrentScale, 120);
-    EXPECT_FALSE(korvane::ReadRatedCurrentEntry(m, Path("Korvane.dat"), 2075, "9"));
-    EXPECT_FALSE(korvane::ReadRatedCurrentEntry(m, Path("Korvane.dat"), 2075, "12"));
-    EXPECT_FLOAT_EQ(m.RatedCurrent, 6.5f);
+    settings.Session.ModelNumber = 2075;
+    EXPECT_TRUE(korvane::ReadRatedCurrentEntry(settings, "4"));
+    EXPECT_FLOAT_EQ(settings.Session.RatedCurrent, 6.5f);
+    EXPECT_EQ(settings.MotorData.CurrentScale, 120);
+    EXPECT_FALSE(korvane::ReadRatedCurrentEntry(settings, "9"));
+    EXPECT_FALSE(korvane::ReadRatedCurrentEntry(settings, "12"));
+    EXPECT_FLOAT_EQ(settings.Session.RatedCurrent, 6.5f);
 }
 
 // A 207x drive object on the simulated drive, with no language: nothing is shown.
@@ -330,8 +333,8 @@ class MotorWriteTest : public DriveTest {
   protected:
     void SetUp() override {
         DriveTest::SetUp();
-        settings.DriveFamily = 1;
-        settings.ComPortNumber = 1;
+        settings.Session.DriveFamily = 1;
+        settings.Session.ComPortNumber = 1;
         auto thread = std::make_unique<ModelComThread>(simulated, loop);
         link = thread.get();
         drive = std::make_unique<korvane::TQLT>(settings, nullptr, std::move(thread), loop, &host);
@@ -352,7 +355,7 @@ class MotorWriteTest : public DriveTest {
     sim207x::Drive207x simulated;
     ModelComThread* link = nullptr;
     std::unique_ptr<korvane::TQLT> drive;
-    TMotorData model;
+    Model model;
 };
 
 TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWord) {

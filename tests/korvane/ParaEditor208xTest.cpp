@@ -40,13 +40,13 @@ class ParaEditor208xTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        Settings().DriveFamily = 0;
-        Settings().ModelNumber = 2082;
-        Settings().MotorData.RatedCurrentCode = -1;
+        Settings().Session.DriveFamily = 0;
+        Settings().Session.ModelNumber = 2082;
+        Settings().Session.RatedCurrentCode = -1;
         Write("Korvane.dat", kDataFile);
         Write("anlage.cfg", kDescription);
-        Settings().CnfPath = Path("anlage.cfg");
-        Settings().ParDir = dir_.string() + "/";
+        Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
+        Settings().Profile.ParDir.Set(dir_.string() + "/");
     }
     void TearDown() override {
         editor.reset();
@@ -171,7 +171,7 @@ TEST_F(ParaEditor208xTest, ValuesAreEditedWithinLimitsThatFollowTheOtherEntriesA
     services.Clear();
     EXPECT_TRUE(editor->CanClose());
     EXPECT_TRUE(services.MessageTexts().empty());
-    EXPECT_EQ(Settings().MotorData.RatedCurrentCode, -1);
+    EXPECT_EQ(Settings().Session.RatedCurrentCode, -1);
 }
 
 TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile) {
@@ -195,7 +195,7 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
     EXPECT_EQ(shown[1].file.initialDir, dir_.string() + "/");
     EXPECT_EQ(editor->FileName(), Path("sets/lift2.par"));
     EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), "lift2.par");
-    EXPECT_EQ(Settings().ParDir, Path("sets") + "/");
+    EXPECT_EQ(Settings().Profile.ParDir.Value(), Path("sets") + "/");
     EXPECT_EQ(state.PolicyWarned, 0);
     EXPECT_TRUE(editor->NoUnsavedChange());
     const std::string saved = Read("sets/lift2.par");
@@ -265,8 +265,8 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
           "[Datensatz]\r\nimax=Max. Strom;%;8;0;200\r\n"
           "[QLT2082]\r\nStroeme=12;20;35\r\n");
     Write("imax.cfg", "[Auswahl]\r\nimax=1\r\n");
-    Settings().CnfPath = Path("imax.cfg");
-    Settings().MotorData.RatedVoltage = 400;
+    Settings().Profile.CnfPath.Set(Path("imax.cfg"));
+    Settings().Session.RatedVoltage = 400;
     Write("old.par", kColumnFile);
     const struct {
         const char* name;
@@ -287,13 +287,13 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
         EXPECT_EQ(editor->Lines(), std::vector<std::string>{answer.imax});
         // Closing the editor forgets the answer: the next such file asks again.
         EXPECT_TRUE(editor->CanClose());
-        EXPECT_EQ(Settings().MotorData.RatedCurrentCode, -1);
+        EXPECT_EQ(Settings().Session.RatedCurrentCode, -1);
         editor.reset();
     }
 
     // A rated current already known is not asked for.
-    Settings().MotorData.RatedCurrentCode = 12;
-    Settings().MotorData.RatedCurrent = 18.0f;
+    Settings().Session.RatedCurrentCode = 12;
+    Settings().Session.RatedCurrent = 18.0f;
     choices.clear();
     Open(Path("old.par"), 0);
     EXPECT_TRUE(choices.empty());
@@ -356,8 +356,8 @@ TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
           "[Grenzwerte]\r\nfmaxabs=Max. Frequenz;Hz;10;0;400\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;8;0;fmaxabs\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nfmax=1\r\n");
-    Settings().MotorData.RatedCurrentCode = 12;
-    Settings().MotorData.RatedCurrent = 18.0f;
+    Settings().Session.RatedCurrentCode = 12;
+    Settings().Session.RatedCurrent = 18.0f;
     // Only "fmax" of data set 4.
     Write("old.par", "00B650 50.5        0\r\n");
     Open(Path("old.par"));
@@ -449,8 +449,8 @@ class ParaEditor208xDrive : public ParaEditor208xTest {
         ParaEditor208xTest::SetUp();
         Write("Korvane.dat", kScaledDataFile);
         Write("anlage.cfg", kScaledDescription);
-        Settings().MotorData.RatedCurrent = 43.0f;
-        Settings().MotorData.RatedVoltage = 230;
+        Settings().Session.RatedCurrent = 43.0f;
+        Settings().Session.RatedVoltage = 230;
         device.registers[0xFE40] = 0x1000;  // released for writing
         device.registers[0xB616] = 0x0C00;  // data set 1 active
         korvane::DeviceObjectSource source{[this] { return &device; }, [](CQlt2082Com*) {}};

@@ -36,8 +36,8 @@ class ParaEditorTest : public WindowTest {
         WindowTest::SetUp();
         ShareLanguage();
         Write("anlage.cfg", kDescription);
-        Settings().CnfPath = Path("anlage.cfg");
-        Settings().KomDir = dir_.string() + "/";
+        Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
+        Settings().Profile.KomDir.Set(dir_.string() + "/");
     }
     void TearDown() override {
         editor.reset();
@@ -397,8 +397,8 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
 
 TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
-    Settings().ModelNumber = 2075;
-    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
+    Settings().Session.ModelNumber = 2075;
+    os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
     simulated.SetParameter("F1", 500);
     Open("");
     ASSERT_TRUE(editor->Item(TParaEditorDialog::kMotor)->Enabled());
@@ -530,9 +530,9 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
 // A motor value a write could not send is not taken over: "F1" of a 10 V motor is 114000.
 TEST_F(ParaEditorTest, AMotorValueAWriteCannotSendIsNotTakenOver) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
-    Settings().ModelNumber = 2075;
-    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Geber_Striche", "500");
-    os::WriteProfileString(Settings().IniPath, "Vorgaben", "Motor_Unenn", "10");
+    Settings().Session.ModelNumber = 2075;
+    os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
+    os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Motor_Unenn", "10");
     simulated.SetParameter("F1", 500);
     Open("");
     editor->RunMotorDialog = [](korvane::TAutoParDialog& dialog) {
@@ -660,8 +660,8 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     korvane::CsApplication& app = MakeApplication(hooks);  // it loads its own language
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     korvane::ApplicationCommands commands(app, korvane::FileOperations{});
-    Settings().OfflineFlag = 0;
-    Settings().DriveFamily = 1;
+    Settings().Session.OfflineFlag = 0;
+    Settings().Session.DriveFamily = 1;
     // The drive object on the simulated drive, as the fixture made it.
     app.SetDrive(std::make_unique<korvane::TQLT>(
         Settings(), nullptr, std::make_unique<SelectiveComThread>(simulated, loop), loop));
@@ -671,7 +671,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     ASSERT_TRUE(client.Commands().Execute(korvane::CsMdiClient::kCmNewParaEditor));
     ASSERT_EQ(client.Children().size(), 1u);
     EXPECT_EQ(client.State().DriveEditorOpen, 1);
-    EXPECT_EQ(Settings().EditorFlag, 0);
+    EXPECT_EQ(app.EditorFlag(), 0);
     auto* child = dynamic_cast<korvane::TParaEditorChild*>(client.Children()[0].get());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->Editor().Lines().size(), 2u);
@@ -681,7 +681,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     loop.Advance(0);
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().DriveEditorOpen, 0);
-    EXPECT_EQ(Settings().EditorFlag, 1);
+    EXPECT_EQ(app.EditorFlag(), 1);
     app.TermInstance(0);
 }
 

@@ -38,7 +38,7 @@ class ParameterFiles : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        settings.DriveFamily = 1;
+        settings.Session.DriveFamily = 1;
         set_.entries = {Entry("F3", cfg::kShown), Entry("I", cfg::kShown),
                         Entry("0E30", cfg::kShown, 0.5f), Entry("0E32", cfg::kShown)};
         services.Clear();
@@ -428,7 +428,7 @@ class ParameterProfiles : public ParameterFiles {
   protected:
     void SetUp() override {
         ParameterFiles::SetUp();
-        settings.DriveFamily = 0;
+        settings.Session.DriveFamily = 0;
         const auto entry = [](const char* key, std::uint32_t group, char type, TypedNumber v) {
             CfgEntry e;
             e.key = key;
@@ -449,13 +449,13 @@ class ParameterProfiles : public ParameterFiles {
             entry("haltzeit", cfg::kDataSet4, 'f', TypedNumber::Float(-2.125f)),
             entry("pfreq", cfg::kDataSet4, 'g', TypedNumber::Int(-3)),
         };
-        settings.ModelNumber = 2082;
-        settings.MotorData.RatedVoltage = 400;
-        settings.MotorData.RatedCurrentCode = 12;
-        settings.MotorData.RatedCurrent = 40.5f;
-        settings.LinkBaudRate = 9600;
-        settings.FirmwareText = "V2.10";
-        settings.CnfPath = "anlage.cfg";
+        settings.Session.ModelNumber = 2082;
+        settings.Session.RatedVoltage = 400;
+        settings.Session.RatedCurrentCode = 12;
+        settings.Session.RatedCurrent = 40.5f;
+        settings.Session.LinkBaudRate = 9600;
+        settings.Session.FirmwareText = "V2.10";
+        settings.Profile.CnfPath.Set("anlage.cfg");
     }
 };
 
@@ -479,14 +479,14 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
     for (std::size_t i = 2; i < back.entries.size(); ++i)
         EXPECT_EQ(back.entries[i].value, set_.entries[i].value) << back.entries[i].key;
     EXPECT_EQ(back.entries[0].value.AsInt(), 0);  // travels as Inenn, not as a value
-    EXPECT_EQ(settings.ModelNumber, 2082);
-    EXPECT_EQ(settings.MotorData.RatedCurrentCode, 12);
-    EXPECT_EQ(settings.MotorData.RatedCurrent, 40.5f);
-    EXPECT_EQ(settings.FirmwareText, "V2.10");
+    EXPECT_EQ(settings.Session.ModelNumber, 2082);
+    EXPECT_EQ(settings.Session.RatedCurrentCode, 12);
+    EXPECT_EQ(settings.Session.RatedCurrent, 40.5f);
+    EXPECT_EQ(settings.Session.FirmwareText, "V2.10");
     EXPECT_FALSE(set_.WriteParProfile(""));
     // A second write keeps the first file as the backup.
     const std::string first = Read("set.par");
-    settings.CnfPath = "other.cfg";
+    settings.Profile.CnfPath.Set("other.cfg");
     ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));
     EXPECT_EQ(Read("set.bak"), first);
     EXPECT_NE(Read("set.par").find("Applikation=other.cfg\r\n"), std::string::npos);
@@ -582,7 +582,7 @@ TEST_F(ParameterProfiles, ColumnFormCurrentsAreScaledOnTheRowsDigits) {
     }
     const auto tenths = [](int n) { return std::to_string(n / 10) + "." + std::to_string(n % 10); };
     for (const int code : {4, 12, 35}) {
-        settings.MotorData.RatedCurrentCode = code;
+        settings.Session.RatedCurrentCode = code;
         for (int first = 0; first <= 2550; first += static_cast<int>(addresses.size())) {
             std::string rows;
             for (std::size_t i = 0; i < addresses.size(); ++i) {

@@ -37,11 +37,11 @@ class ParameterLink : public ::testing::Test {
                   ("korvane_parameter_link-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        Settings().ComPortNumber = 1;
-        Settings().DataFilePath = Path("Korvane.dat");
-        Settings().IniPath = Path("Korvane.ini");
+        Settings().Session.ComPortNumber = 1;
+        Settings().Profile.DataFilePath.Set(Path("Korvane.dat"));
+        Settings().Profile.IniPath = Path("Korvane.ini");
         // The language gives the fixed lines of a parameter block and the messages.
-        os::WriteProfileString(Settings().IniPath, "System", "SprachDll",
+        os::WriteProfileString(Settings().Profile.IniPath, "System", "SprachDll",
                                std::string(KORVANE_LANGUAGES) + "/englisch.lng");
         rt::SetApplication(&loop_);
         language_ = app->SetLanguage(
@@ -80,7 +80,7 @@ class ParameterLink : public ::testing::Test {
 };
 
 TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
-    Settings().DriveFamily = 1;
+    Settings().Session.DriveFamily = 1;
     Write("drive.cfg",
           "[Parameter]\n"
           "F3=Beschleunigung;0x1a0;ms;-100;1000;1.000000;0x00210000;g\n"
@@ -88,7 +88,7 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
           "[Variable]\n"
           "0E30=Drehzahl;0x0e30;1/min;0;5000;0.500000;0x00010000;f\n"
           "0E32=Versatz;0x0e32;;-100;100;1.000000;0x00010000;g\n");
-    Settings().CnfPath = Path("drive.cfg");
+    Settings().Profile.CnfPath.Set(Path("drive.cfg"));
     PtyPair pty;
     sim207x::Drive207x drive;
     sim207x::PtyServer server(pty.Master(), drive);
@@ -106,7 +106,7 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
     Edit("set.par", "m3120\r\n", "m1500\r\n");
     {
         korvane::TCfgInfo set(Settings());
-        ASSERT_EQ(set.LoadCnf(Settings().CnfPath, true), 0);
+        ASSERT_EQ(set.LoadCnf(Settings().Profile.CnfPath.Value(), true), 0);
         ASSERT_TRUE(set.ReadParFile(Path("set.par"))) << Read("set.par");
         ASSERT_EQ(korvane::WriteParameterSet(qlt, nullptr, true, set), 0);
     }
@@ -140,8 +140,8 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     device.SetRegister(0xB650, 300);          // fmax of data set 4: 30.0
     qltsim::LineServer server(pty.Master(), device);
 
-    Settings().DriveFamily = 0;
-    Settings().ModelNumber = 2082;
+    Settings().Session.DriveFamily = 0;
+    Settings().Session.ModelNumber = 2082;
     Write("Korvane.dat",
           "[Grenzwerte]\n"
           "fmaxabs=Max. Frequenz;Hz;10;0;200\n"
@@ -150,11 +150,11 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
           "[Datensatz]\n"
           "fmax=Max;Hz;9;0;fmaxabs\n");
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\nfmax=1\n");
-    Settings().CnfPath = Path("anlage.cfg");
+    Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
     {
         korvane::DialogHost host([this] { return app->Language(); });
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
-        ASSERT_EQ(Settings().LinkBaudRate, 9600);
+        ASSERT_EQ(Settings().Session.LinkBaudRate, 9600);
         ASSERT_TRUE(korvane::SaveDriveParameters(qlt, nullptr, Path("set.par")));
         const std::string saved = Read("set.par");
         EXPECT_NE(saved.find("[Grenzwerte]\r\nfmaxabs=50.000\r\nakt_ds=3\r\nds_ex=0\r\n"),

@@ -34,7 +34,7 @@ class TransferTest : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        settings.ComPortNumber = 1;
+        settings.Session.ComPortNumber = 1;
         services.Clear();
     }
     std::vector<std::string> Captions() const {
@@ -51,7 +51,7 @@ class Transfer207x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        settings.DriveFamily = 1;
+        settings.Session.DriveFamily = 1;
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         qlt_ = std::make_unique<korvane::TQLT>(settings, language_, std::move(thread), loop, &host);
@@ -99,7 +99,7 @@ class Transfer207x : public TransferTest {
               "[Variable]\r\n"
               "0E30=Speed;0x0e30;1/min;1;5000;1.000000;0x00010000;g\r\n"
               "0E32=Offset;0x0e32;;-100;100;1.000000;0x00010000;g\r\n");
-        settings.CnfPath = Path("drive.cfg");
+        settings.Profile.CnfPath.Set(Path("drive.cfg"));
     }
 
     sim207x::Drive207x drive_;
@@ -247,7 +247,7 @@ TEST_F(Transfer207x, ASavedSetWrittenBackGivesTheDriveWhatItHeld) {
           "[Variable]\r\n"
           "0E30=Period;0x0e30;ms;200;20;1000.000000;0x00050000;f\r\n"
           "0E32=Offset;0x0e32;V;-100;100;0.500000;0x00010000;f\r\n");
-    settings.CnfPath = Path("drive.cfg");
+    settings.Profile.CnfPath.Set(Path("drive.cfg"));
     drive_.SetParameter("F6", 33);
     const struct {
         const char* what;
@@ -314,7 +314,7 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
           "K=Gain;0x1b0;;-100;100;1.000000;0x00210000;g\r\n"
           "[Variable]\r\n"
           "0E30=Offset;0x0e30;V;-100;100;0.500000;0x00010000;f\r\n");
-    settings.CnfPath = Path("drive.cfg");
+    settings.Profile.CnfPath.Set(Path("drive.cfg"));
     using par_file_words::FileWord;
     const struct {
         const char* what;
@@ -376,9 +376,9 @@ class Transfer208x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        settings.DriveFamily = 0;
-        settings.ModelNumber = 2082;
-        settings.MotorData.RatedCurrent = 40.0f;
+        settings.Session.DriveFamily = 0;
+        settings.Session.ModelNumber = 2082;
+        settings.Session.RatedCurrent = 40.0f;
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xFE40] = 0x1000;  // released for writing
         device_->registers[0xB616] = 0x0800;  // data set 2 active (4 - 2), switch off
@@ -487,7 +487,7 @@ TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHold
           "akt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;9;0;fmaxabs\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nakt_ds=1\r\nds_ex=1\r\nfmax=1\r\n");
-    settings.CnfPath = Path("anlage.cfg");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
     // Neither the limit, the data set, the switch nor data set 1.
     Write("set.par", "[Kopf]\r\nUmrichter=2082\r\n[Datensatz4]\r\nfmax=42.500\r\n");
     device_->registers[0xB60E] = 500;          // fmaxabs 50.0
@@ -513,8 +513,8 @@ TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
         "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\nds_ex=Externe Umschaltung;;10;0;1\r\n"
         "[Datensatz]\r\nunom=Spannung;V;1;0;5000\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nunom=1\r\n");
-    settings.CnfPath = Path("anlage.cfg");
-    settings.MotorData.RatedVoltage = 230;
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
+    settings.Session.RatedVoltage = 230;
     constexpr int kUnomOfSet1 = 0xB672 + 0x150;
     constexpr int kSecondOfSet1 = 0xB68A + 0x150;
     const struct {
@@ -553,7 +553,7 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
           "ds_ex=Externe Umschaltung;;10;0;1\r\npasswort=Passwort;;10;-32768;65535\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;8;0;200\r\ndreh=Drehrichtung;;8;0;1\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\npasswort=1\r\nfmax=1\r\ndreh=1\r\n");
-    settings.CnfPath = Path("anlage.cfg");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
     enum Outcome { kSent, kStoppedAtTheParameter, kNotRead };
     const struct {
         const char* section;

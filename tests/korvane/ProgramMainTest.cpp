@@ -102,13 +102,13 @@ TEST_F(ProgramMainTest, FirstStartWritesTheDefaultsInOrderAndLoadsThem) {
                   "User=tech\r\n"
                   "Init=1307190600\r\n"
                   "ProgramDate=Jun  4 2011\r\n");
-    EXPECT_EQ(Settings().IniPath, W("Korvane.ini"));
-    EXPECT_EQ(Settings().DataFilePath, W("Korvane.dat"));
-    EXPECT_EQ(Settings().KomDir, data);
-    EXPECT_EQ(Settings().HtmlStartPage, W("Html/AutorE.htm"));
-    EXPECT_EQ(Settings().ModelNumber, -1);
-    EXPECT_EQ(Settings().MotorData.RatedCurrent, -1.0f);
-    EXPECT_EQ(Settings().EditorFlag, 1);
+    EXPECT_EQ(Settings().Profile.IniPath, W("Korvane.ini"));
+    EXPECT_EQ(Settings().Profile.DataFilePath.Value(), W("Korvane.dat"));
+    EXPECT_EQ(Settings().Profile.KomDir.Value(), data);
+    EXPECT_EQ(Settings().Profile.HtmlStartPage.Value(), W("Html/AutorE.htm"));
+    EXPECT_EQ(Settings().Session.ModelNumber, -1);
+    EXPECT_EQ(Settings().Session.RatedCurrent, -1.0f);
+    EXPECT_EQ(app->EditorFlag(), 1);  // no document window open
 }
 
 TEST_F(ProgramMainTest, SameBuildWritesNothingAnotherBuildKeepsTheUsersKeys) {
@@ -122,7 +122,7 @@ TEST_F(ProgramMainTest, SameBuildWritesNothingAnotherBuildKeepsTheUsersKeys) {
 
     Run(Start());
     EXPECT_EQ(Read("Korvane.ini"), before);
-    EXPECT_EQ(Settings().KomDir, "/elsewhere/");
+    EXPECT_EQ(Settings().Profile.KomDir.Value(), "/elsewhere/");
 
     Run(Start("Jun 4 2011"));  // one blank less: another build
     EXPECT_EQ(Ini("Selvik.KomDir"), W("Daten") + "/");
@@ -138,15 +138,15 @@ TEST_F(ProgramMainTest, AnotherSettingsFileTakesAllLaterReads) {
     Write("other.ini", "[System]\r\nKorvane.Hlp=/help/deutsch.hlp\r\nSelvik.ParDir=/par/\r\n");
     os::WriteProfileString(Path("Korvane.ini"), "System", "Korvane.ini", Path("other.ini"));
     Run(Start());
-    EXPECT_EQ(Settings().IniPath, Path("other.ini"));
-    EXPECT_EQ(Settings().HelpPath, "/help/deutsch.hlp");
-    EXPECT_EQ(Settings().ParDir, "/par/");
-    EXPECT_EQ(Settings().DataFilePath, "");
+    EXPECT_EQ(Settings().Profile.IniPath, Path("other.ini"));
+    EXPECT_EQ(Settings().Profile.HelpPath.Value(), "/help/deutsch.hlp");
+    EXPECT_EQ(Settings().Profile.ParDir.Value(), "/par/");
+    EXPECT_EQ(Settings().Profile.DataFilePath.Value(), "");
 
     // A value longer than the field is cut to 259 characters.
     os::WriteProfileString(Path("other.ini"), "System", "Selvik.ParDir", std::string(300, 'p'));
     Run(Start());
-    EXPECT_EQ(Settings().ParDir, std::string(259, 'p'));
+    EXPECT_EQ(Settings().Profile.ParDir.Value(), std::string(259, 'p'));
 }
 
 }  // namespace
@@ -165,8 +165,8 @@ TEST_F(StoreFolderTest, KeepsDriveAndFolderInTheFieldAndTheSettingsFile) {
         {"Lift.kom", ""},
     };
     for (const Case& c : cases) {
-        korvane::StoreFolder(nullptr, Settings(), Settings().KomDir, c.path, "Selvik.KomDir");
-        EXPECT_EQ(Settings().KomDir, c.folder) << c.path;
+        korvane::StoreFolder(nullptr, Settings(), Settings().Profile.KomDir, c.path);
+        EXPECT_EQ(Settings().Profile.KomDir.Value(), c.folder) << c.path;
         EXPECT_EQ(Ini("Selvik.KomDir"), c.folder) << c.path;
     }
 }

@@ -49,15 +49,15 @@ class SharedDialogsTest : public KorvaneTest {
     }
     // Blocks 0 to 5: fills 10, 0, 0, 120, -1, 0; block 2 is open in an editor.
     void SixBlocks() {
-        korvane::SetBlockCount(Settings(), 6);
-        Settings().BlockFill = {};
+        Settings().Buffer.SetBlockCount(6);
+        Settings().Buffer.BlockFill = {};
         const int fills[] = {10, 0, 0, 120, -1, 0};
         for (int b = 0; b < 6; ++b)
-            Settings().BlockFill[static_cast<std::size_t>(b)] = fills[b];
-        Settings().BlockSelection = {};
-        Settings().BlockSelection[2] = 1;
-        Settings().TotalFill = 130;
-        Settings().BufferCapacity = 8192;
+            Settings().Buffer.BlockFill[static_cast<std::size_t>(b)] = fills[b];
+        Settings().Buffer.BlockSelection = {};
+        Settings().Buffer.BlockSelection[2] = 1;
+        Settings().Buffer.TotalFill = 130;
+        Settings().Buffer.BufferCapacity = 8192;
     }
     std::unique_ptr<korvane::TSprache> language;
 };
@@ -146,9 +146,9 @@ TEST_F(SharedDialogsTest, BlockChoiceFilterRowsFillAndCancel) {
 
 TEST_F(SharedDialogsTest, NoFilledBlockShowsMessage400AndEndsWithoutTheList) {
     SixBlocks();
-    Settings().BlockFill = {};
-    korvane::SetBlockCount(Settings(), 200);  // bounded to the arrays
-    EXPECT_EQ(Settings().BlockCount, korvane::kMaxBlocks);
+    Settings().Buffer.BlockFill = {};
+    Settings().Buffer.SetBlockCount(200);  // bounded to the arrays
+    EXPECT_EQ(Settings().Buffer.BlockCount, korvane::kMaxBlocks);
     int result = 5;
     TBlockAuswahl dialog(nullptr, *language, Settings(), TBlockAuswahl::OfferFilled, &result);
     EXPECT_EQ(dialog.Execute(), rt::IDCANCEL);

@@ -38,7 +38,7 @@ class StartDialogTest : public WindowTest {
         dialog->Create();
     }
     void Stored(const std::string& key, const std::string& value) {
-        os::WriteProfileString(Settings().IniPath, "System", key, value);
+        os::WriteProfileString(Settings().Profile.IniPath, "System", key, value);
     }
     ui::TComboBox& Combo(int id) { return *dialog->ItemAs<ui::TComboBox>(id); }
 
@@ -67,13 +67,13 @@ TEST_F(StartDialogTest, TheStoredModelChoosesTheSeriesAndItsPorts) {
     for (const auto& c : cases) {
         Stored("Umrichter", c.model);
         Stored("ComPort", c.port);
-        Settings().DriveFamily = static_cast<std::uint8_t>(c.familyBefore);
+        Settings().Session.DriveFamily = static_cast<std::uint8_t>(c.familyBefore);
         Open(c.osClass);
         EXPECT_EQ(Combo(TStartMeldungDialog::kModel).Text(), c.shown) << c.model;
-        EXPECT_EQ(Settings().DriveFamily, c.family) << c.model;
+        EXPECT_EQ(Settings().Session.DriveFamily, c.family) << c.model;
         EXPECT_EQ(Combo(TStartMeldungDialog::kPort).Items().size(), c.ports) << c.model;
         EXPECT_EQ(Combo(TStartMeldungDialog::kPort).ItemIndex(), c.portIndex) << c.model;
-        EXPECT_EQ(Settings().ComPortNumber, -1);
+        EXPECT_EQ(Settings().Session.ComPortNumber, -1);
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(StartDialogTest, TheModelListComesFromTheDataFile) {
     EXPECT_EQ(model.Items(), (ui::TStrings{"QLT 2075/Lift", "QLT 2082/Lift CAN with a lon"}));
     model.UserSelect(1);
     EXPECT_EQ(dialog->ModelNumber(), 2082);
-    EXPECT_EQ(Settings().DriveFamily, 0);
+    EXPECT_EQ(Settings().Session.DriveFamily, 0);
     EXPECT_EQ(Combo(TStartMeldungDialog::kPort).Items(),
               (ui::TStrings{"Offline", "COM 1", "COM 2"}));
 }
@@ -97,12 +97,12 @@ TEST_F(StartDialogTest, OkStoresTheChoicesOnlyWhenModelPortAndDescriptionAreGive
     EXPECT_EQ(dialog->ItemText(TStartMeldungDialog::kDescription), Path("lift.cnf"));
     dialog->Command(TStartMeldungDialog::kOk);
     EXPECT_EQ(dialog->Result(), 1);
-    EXPECT_EQ(Settings().OfflineFlag, 1);
-    EXPECT_EQ(Settings().ComPortNumber, 0);
-    EXPECT_EQ(Settings().ModelNumber, 2075);
-    EXPECT_EQ(Settings().BlockCount, 32);
-    EXPECT_EQ(Settings().BufferCapacity, 8192);
-    EXPECT_EQ(Settings().CnfHtmlPath, Path("lift.htm"));
+    EXPECT_EQ(Settings().Session.OfflineFlag, 1);
+    EXPECT_EQ(Settings().Session.ComPortNumber, 0);
+    EXPECT_EQ(Settings().Session.ModelNumber, 2075);
+    EXPECT_EQ(Settings().Buffer.BlockCount, 32);
+    EXPECT_EQ(Settings().Buffer.BufferCapacity, 8192);
+    EXPECT_EQ(Settings().Profile.CnfHtmlPath.Value(), Path("lift.htm"));
     EXPECT_EQ(Ini("CNF-Datei"), Path("lift.cnf"));
     EXPECT_EQ(Ini("CNF-HTM-Datei"), Path("lift.htm"));
     EXPECT_EQ(Ini("Selvik.CnfDir"), dir_.string() + "/");
@@ -112,7 +112,7 @@ TEST_F(StartDialogTest, OkStoresTheChoicesOnlyWhenModelPortAndDescriptionAreGive
     Stored("Cnf-Datei", Path("other.cfg"));
     Open();
     dialog->Command(1);
-    EXPECT_EQ(Settings().CnfHtmlPath, "");
+    EXPECT_EQ(Settings().Profile.CnfHtmlPath.Value(), "");
     EXPECT_EQ(Ini("CNF-HTM-Datei"), "");
 
     // Without a model nothing happens; without a usable description message 1900.
@@ -137,10 +137,10 @@ TEST_F(StartDialogTest, AChosenDescriptionIsCheckedFirst) {
     services.AnswerFileDialog(Path("bad.cfg"));  // a configuration without parameters
     dialog->Command(TStartMeldungDialog::kChooseDescription);
     EXPECT_EQ(services.Shown().back().caption, "Warning - message no. 1901");
-    EXPECT_EQ(Settings().CnfPath, "");
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), "");
     services.AnswerFileDialog(Path("lift.cnf"));
     dialog->Command(TStartMeldungDialog::kChooseDescription);
-    EXPECT_EQ(Settings().CnfPath, Path("lift.cnf"));
+    EXPECT_EQ(Settings().Profile.CnfPath.Value(), Path("lift.cnf"));
     EXPECT_EQ(dialog->ItemText(TStartMeldungDialog::kDescription), Path("lift.cnf"));
 }
 

@@ -17,8 +17,8 @@ class TerminalTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        app->Settings().LinkBaudRate = 9600;
-        app->Settings().LstDir = dir_.string() + "/";
+        app->Settings().Session.LinkBaudRate = 9600;
+        app->Settings().Profile.LstDir.Set(dir_.string() + "/");
         terminal =
             std::make_unique<TTerminal>(nullptr, *language, app->Settings(), drive.get(), nullptr);
         terminal->Create();
@@ -127,20 +127,20 @@ TEST_F(TerminalTest, TheSettingsKeepOnlyValidNumbersAndSwitchTheBaudRateWhenItCh
     EXPECT_EQ(terminal->SetpointTimer().Interval(), 250u);
     EXPECT_EQ(Ini("Terminal.Max"), "40");
     EXPECT_EQ(Ini("Terminal.STimer"), "250");
-    EXPECT_EQ(app->Settings().LinkBaudRate, 19200);
+    EXPECT_EQ(app->Settings().Session.LinkBaudRate, 19200);
     EXPECT_EQ(link->BaudRate, 19200);
     EXPECT_EQ(Sent().back(), "b[4B00\r");
 
     // The current rate sends nothing; a rate the list lacks stays as it is.
     Settings([](TTermSettings& d) { d.Command(TTermSettings::kOk); });
     EXPECT_TRUE(Sent().empty());
-    app->Settings().LinkBaudRate = 14400;
+    app->Settings().Session.LinkBaudRate = 14400;
     Settings([](TTermSettings& d) {
         EXPECT_EQ(d.ItemAs<ui::TComboBox>(TTermSettings::kBaud)->ItemIndex(), -1);
         d.Command(TTermSettings::kOk);
     });
     EXPECT_EQ(terminal->Settings().Baud, 14400);
-    EXPECT_EQ(app->Settings().LinkBaudRate, 14400);
+    EXPECT_EQ(app->Settings().Session.LinkBaudRate, 14400);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -185,13 +185,13 @@ TEST_F(TerminalTest, TheChildClearsTheClientsMarkAndAnOwnedTerminalItsOwnersByte
     auto& child = dynamic_cast<korvane::TTerminalChild&>(*client.Children()[0]);
     EXPECT_EQ(child.Terminal().MdiParent(), &frame);
     EXPECT_EQ(child.Terminal().Caption(), "Terminal");
-    EXPECT_EQ(app->Settings().EditorFlag, 0);
+    EXPECT_EQ(client.State().EditorFlag(), 0);
     child.Terminal().Close();  // the user closes it: it is given back after the close
     EXPECT_EQ(client.Children().size(), 1u);
     loop.Advance(0);
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().TerminalOpen, 0);
-    EXPECT_EQ(app->Settings().EditorFlag, 1);
+    EXPECT_EQ(client.State().EditorFlag(), 1);
 
     std::uint8_t open = 1;
     TTerminal owned(nullptr, *language, app->Settings(), drive.get(), &open);

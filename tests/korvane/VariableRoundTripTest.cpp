@@ -43,10 +43,10 @@ constexpr Drive kDrive{2082, 400, 43.0f};
 
 korvane::TSystemSettings SettingsOf(const Drive& drive) {
     korvane::TSystemSettings settings;
-    settings.DriveFamily = 0;
-    settings.ModelNumber = drive.model;
-    settings.MotorData.RatedVoltage = drive.volts;
-    settings.MotorData.RatedCurrent = drive.amperes;
+    settings.Session.DriveFamily = 0;
+    settings.Session.ModelNumber = drive.model;
+    settings.Session.RatedVoltage = drive.volts;
+    settings.Session.RatedCurrent = drive.amperes;
     return settings;
 }
 
@@ -326,9 +326,9 @@ TEST_F(VariableFileRoundTrip, EveryVariableThroughAParameterSetFileOnDisk) {
             for (CfgEntry& e : restored.entries)
                 e.value = TypedNumber::Int(0);
             ASSERT_TRUE(restored.ReadParProfile(Path("set.par")));
-            ASSERT_EQ(settings.ModelNumber, drive.model);
-            ASSERT_EQ(settings.MotorData.RatedVoltage, drive.volts);
-            ASSERT_EQ(settings.MotorData.RatedCurrent, drive.amperes);
+            ASSERT_EQ(settings.Session.ModelNumber, drive.model);
+            ASSERT_EQ(settings.Session.RatedVoltage, drive.volts);
+            ASSERT_EQ(settings.Session.RatedCurrent, drive.amperes);
             for (std::size_t i = 0; i < names.size(); ++i) {
                 const LogicalVariable& variable = VariableOf(names[i]);
                 CfgEntry typed = saved.entries[i];

@@ -35,9 +35,9 @@ class WindowTest : public KorvaneTest {
         ownLanguage_ = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         language = ownLanguage_.get();
         ASSERT_NE(language->Library(), nullptr);
-        Settings().DriveFamily = 1;
-        Settings().ComPortNumber = 1;
-        Settings().OfflineFlag = 0;
+        Settings().Session.DriveFamily = 1;
+        Settings().Session.ComPortNumber = 1;
+        Settings().Session.OfflineFlag = 0;
         MakeDrive();
     }
     void TearDown() override {
@@ -65,7 +65,7 @@ class WindowTest : public KorvaneTest {
     std::unique_ptr<korvane::TParaEditorDialog> MotorCurrentEditor(int raw) {
         Write("Demo2075.cfg",
               "[Parameter]\r\nF0=Motor current;0x0000;A;0;1000;0.100000;0x00210000;g\r\n");
-        Settings().CnfPath = Path("Demo2075.cfg");
+        Settings().Profile.CnfPath.Set(Path("Demo2075.cfg"));
         simulated.SetParameter("F0", raw);
         editorState.DriveEditorOpen = 1;
         auto editor = std::make_unique<korvane::TParaEditorDialog>(nullptr, *language, Settings(),

@@ -63,7 +63,7 @@ class WindowsOffscreenTest : public WindowTest {
 };
 
 TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack) {
-    Settings().LinkBaudRate = 9600;
+    Settings().Session.LinkBaudRate = 9600;
     ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
     frame.SetBounds(0, 0, 900, 700);
     binding.Attach(frame);
@@ -116,7 +116,7 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
     Pump();
     EXPECT_TRUE(client.Children().empty());
     EXPECT_EQ(client.State().TerminalOpen, 0);
-    EXPECT_EQ(Settings().EditorFlag, 1);
+    EXPECT_EQ(client.State().EditorFlag(), 1);
     EXPECT_TRUE(reported.empty());
 }
 
@@ -177,7 +177,7 @@ TEST_F(WindowsOffscreenTest, TheTimeBaseLimitsAreShownWholeInBothLanguages) {
 // button captions ("Speichern unter...") and labels show whole.
 TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages) {
     Write("anlage.cfg", "[Parameter]\r\nF1=Speed;0x0000;rpm;0;1000;1.0;0x00210000;g\r\n");
-    Settings().CnfPath = Path("anlage.cfg");
+    Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
     Write("motor.kom", "P=\r\nF1\r\n100\r\nU\r\n=\r\nprogram line\r\n");
     simulated.SetParameter("F1", 500);
     const struct {
@@ -190,7 +190,7 @@ TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages
             SCOPED_TRACE(std::string(language) + ", " + c.what);
             UseLanguage(ShippedLanguage(language));
             korvane::TSprache shown(nullptr, loop, services, Settings());
-            Settings().DriveFamily = c.family;
+            Settings().Session.DriveFamily = c.family;
             korvane::MdiWindowState state;
             state.ParFileEditorOpen = c.file[0] ? 1 : 0;
             korvane::TParaEditorDialog editor(nullptr, shown, Settings(), &state,

@@ -26,8 +26,8 @@ class MasterTiming : public ::testing::Test {
             [this](const std::string&) { return std::make_unique<FakeSerialDevice>(loop, line); });
         ASSERT_TRUE(port.Open("Com1", "9600,N,8,1"));
         master.Attach(&port);
-        master.TimeOut = 300;
-        master.PollInterval = 10;
+        master.SetTimeOut(300);
+        master.SetPollInterval(10);
         master.SetSlaveAddress(1);
     }
     // Answers the next request with `chunks`, each after its delay from the request.
@@ -40,6 +40,14 @@ class MasterTiming : public ::testing::Test {
     }
     bool Finish() {
         return loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, 10'000);
+    }
+    // A valid reply carrying `value` leaves it in the first result, before a request under test.
+    void ReadFirst(std::uint8_t value) {
+        AnswerWith({{5, WithCrc({0x01, 0x03, 0x02, 0x00, value})}});
+        master.ReadHoldingRegisters(40001, 1);
+        ASSERT_TRUE(Finish());
+        ASSERT_TRUE(master.Ok());
+        ASSERT_EQ(master.ResultValues()[0], value);
     }
 
     rt::ManualLoop loop;
@@ -62,6 +70,33 @@ TEST_F(MasterTiming, ASilentSlaveTimesOutAfterTheTimeOut) {
     EXPECT_FALSE(master.StepTimer()->Enabled());
 }
 
+TEST(MasterSettings, StartAtTheirDefaultsAndRefuseValuesOutsideTheirRange) {
+    using M = modbuslink::ModbusMaster;
+    rt::ManualLoop loop;
+    M master{loop};
+    EXPECT_EQ(master.TimeOut(), M::kDefaultTimeOutMs);
+    EXPECT_EQ(master.PollInterval(), M::kDefaultPollIntervalMs);
+    EXPECT_FALSE(master.CrcErrorTest());
+    struct Case {
+        std::int32_t ms;
+        bool timeOutTaken;
+        bool pollTaken;
+    };
+    for (const Case& c :
+         {Case{1, true, true}, Case{M::kMaxPollIntervalMs, true, true},
+          Case{M::kMaxPollIntervalMs + 1, true, false}, Case{M::kMaxTimeOutMs, true, false},
+          Case{M::kMaxTimeOutMs + 1, false, false}, Case{0, false, false},
+          Case{-300, false, false}}) {
+        SCOPED_TRACE(c.ms);
+        ASSERT_TRUE(master.SetTimeOut(700));
+        ASSERT_TRUE(master.SetPollInterval(20));
+        EXPECT_EQ(master.SetTimeOut(c.ms), c.timeOutTaken);
+        EXPECT_EQ(master.TimeOut(), c.timeOutTaken ? c.ms : 700);
+        EXPECT_EQ(master.SetPollInterval(c.ms), c.pollTaken);
+        EXPECT_EQ(master.PollInterval(), c.pollTaken ? c.ms : 20);
+    }
+}
+
 TEST_F(MasterTiming, AReplyThatStartsLateButInTimeIsTaken) {
     AnswerWith({{250, WithCrc({0x01, 0x03, 0x06, 0x00, 0x0A, 0x00, 0x0B, 0xFF, 0xFF})}});
     master.ReadHoldingRegisters(40010, 3);
@@ -71,9 +106,9 @@ TEST_F(MasterTiming, AReplyThatStartsLateButInTimeIsTaken) {
     ASSERT_TRUE(Finish());
     EXPECT_TRUE(master.Done());
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 10);
-    EXPECT_EQ(master.ResultValues[1], 11);
-    EXPECT_EQ(master.ResultValues[2], 65535);
+    EXPECT_EQ(master.ResultValues()[0], 10);
+    EXPECT_EQ(master.ResultValues()[1], 11);
+    EXPECT_EQ(master.ResultValues()[2], 65535);
 }
 
 TEST_F(MasterTiming, AReplyIsCutAtAPauseOfOneStep) {
@@ -97,7 +132,7 @@ TEST_F(MasterTiming, TheCountOfTheLastReplyDoesNotEndTheNextOneEarly) {
     master.ReadInputRegisters(30001, 1);
     ASSERT_TRUE(Finish());
     ASSERT_TRUE(master.Ok());
-    ASSERT_EQ(master.ResultValues[0], 0x1234);
+    ASSERT_EQ(master.ResultValues()[0], 0x1234);
 
     // Seven bytes in the first step, as many as the last reply had, the rest in the next step.
     const Bytes reply = WithCrc({0x01, 0x04, 0x06, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03});
@@ -106,7 +141,7 @@ TEST_F(MasterTiming, TheCountOfTheLastReplyDoesNotEndTheNextOneEarly) {
     master.ReadInputRegisters(30001, 3);
     ASSERT_TRUE(Finish());
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[2], 3);
+    EXPECT_EQ(master.ResultValues()[2], 3);
 }
 
 TEST_F(MasterTiming, BytesThatCameBeforeTheRequestAreNotItsReply) {
@@ -116,7 +151,7 @@ TEST_F(MasterTiming, BytesThatCameBeforeTheRequestAreNotItsReply) {
     master.ReadHoldingRegisters(40002, 1);
     ASSERT_TRUE(Finish());
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 0xDE);
+    EXPECT_EQ(master.ResultValues()[0], 0xDE);
 }
 
 TEST_F(MasterTiming, BadRepliesAreNeverTakenAsGoodAndSayWhy) {
@@ -143,15 +178,17 @@ TEST_F(MasterTiming, BadRepliesAreNeverTakenAsGoodAndSayWhy) {
         {"exception with a bad CRC", {0x01, 0x83, 0x02, 0x00, 0x00}, F::Function},
         {"exception", WithCrc({0x01, 0x83, 0x02}), F::Exception},
     };
+    // What a failed request must leave as it was; no reply of the table carries it.
+    constexpr std::uint8_t kBefore = 0x55;
     for (const Case& c : cases) {
-        master.ResultValues[0] = -1;
+        ReadFirst(kBefore);
         AnswerWith({{5, c.reply}});
         master.ReadHoldingRegisters(40001, 1);
         ASSERT_TRUE(Finish()) << c.what;
         EXPECT_TRUE(master.Done()) << c.what;
         const bool isGood = std::string(c.what) == "good";
         EXPECT_EQ(master.Ok(), isGood) << c.what;
-        EXPECT_EQ(master.ResultValues[0], isGood ? 7 : -1) << c.what;
+        EXPECT_EQ(master.ResultValues()[0], isGood ? 7 : kBefore) << c.what;
         EXPECT_EQ(master.LastError().fault, c.fault) << c.what;
     }
     EXPECT_EQ(master.LastError().exceptionCode, 2);
@@ -205,7 +242,7 @@ TEST_F(MasterTiming, RequestFramesAndExpectedLengths) {
 }
 
 TEST_F(MasterTiming, CrcErrorTestSendsCrcPlusOneAndRejectsGoodReplies) {
-    master.CrcErrorTest = true;
+    master.SetCrcErrorTest(true);
     AnswerWith({{5, WithCrc({0x01, 0x03, 0x02, 0x00, 0x07})}});
     master.ReadHoldingRegisters(40001, 1);
     ASSERT_EQ(line.written.size(), 1u);
@@ -214,19 +251,19 @@ TEST_F(MasterTiming, CrcErrorTestSendsCrcPlusOneAndRejectsGoodReplies) {
     EXPECT_TRUE(master.Done());
     EXPECT_FALSE(master.Ok());
     master.Attach(&port);
-    EXPECT_FALSE(master.CrcErrorTest);
+    EXPECT_FALSE(master.CrcErrorTest());
 }
 
 TEST_F(MasterTiming, ACoilReplyFillsAtMost512Values) {
-    master.ResultValues[512 - 1] = -1;
+    ASSERT_EQ(master.ResultValues()[512 - 1], 0);
     Bytes reply = {0x01, 0x01, 100};
     reply.insert(reply.end(), 100, 0xFF);
     AnswerWith({{5, WithCrc(reply)}});
     master.ReadCoils(1, 800);
     ASSERT_TRUE(Finish());
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 1);
-    EXPECT_EQ(master.ResultValues[511], 1);
+    EXPECT_EQ(master.ResultValues()[0], 1);
+    EXPECT_EQ(master.ResultValues()[511], 1);
 }
 
 TEST_F(MasterTiming, RequestsThatDoNotFitAFrameAreNotSent) {
@@ -277,7 +314,7 @@ TEST(ModbusCrc, KnownVectors) {
     modbuslink::ModbusMaster master{loop};
     const Bytes bytes = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01};
     EXPECT_EQ(master.Crc16(bytes.data(), 6), 0x0A84u);
-    master.CrcErrorTest = true;
+    master.SetCrcErrorTest(true);
     EXPECT_EQ(master.Crc16(bytes.data(), 6), 0x0A85u);
 }
 

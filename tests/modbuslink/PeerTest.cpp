@@ -40,8 +40,8 @@ enum class Link { Rtu, Tcp };
 class Peer : public ::testing::TestWithParam<Link> {
   protected:
     void SetUp() override {
-        master.TimeOut = 300;
-        master.PollInterval = 10;
+        master.SetTimeOut(300);
+        master.SetPollInterval(10);
         master.SetSlaveAddress(kSlave);
         if (GetParam() == Link::Rtu) {
             ASSERT_TRUE(server.ListenRtuOnDescriptor(pty.Master()));
@@ -96,13 +96,13 @@ TEST_P(Peer, EveryFunctionCodeRoundTrips) {
     master.ReadHoldingRegisters(40001 + 10, 3);
     Finish();
     ASSERT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 1010);
-    EXPECT_EQ(master.ResultValues[2], 1012);
+    EXPECT_EQ(master.ResultValues()[0], 1010);
+    EXPECT_EQ(master.ResultValues()[2], 1012);
 
     master.ReadInputRegisters(30001 + 5, 2);
     Finish();
     ASSERT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[1], 106);
+    EXPECT_EQ(master.ResultValues()[1], 106);
 
     master.WriteSingleRegister(40001 + 20, 0xBEEF);
     Finish();
@@ -127,25 +127,27 @@ TEST_P(Peer, EveryFunctionCodeRoundTrips) {
     ASSERT_TRUE(master.Ok());
     const int expected[21] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0};
     for (int i = 0; i < 21; ++i)
-        EXPECT_EQ(master.ResultValues[i], expected[i]) << "coil " << i;
+        EXPECT_EQ(master.ResultValues()[i], expected[i]) << "coil " << i;
 
     const std::uint16_t more[] = {7, 8};
     master.ReadWriteMultipleRegisters(40001 + 200, 2, 40001 + 200, 2, more);
     Finish();
     ASSERT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 7);  // the write comes before the read
-    EXPECT_EQ(master.ResultValues[1], 8);
+    EXPECT_EQ(master.ResultValues()[0], 7);  // the write comes before the read
+    EXPECT_EQ(master.ResultValues()[1], 8);
 }
 
 TEST_P(Peer, UnmappedAddressesGetARealExceptionAndFail) {
-    master.ResultValues[0] = -1;
+    master.ReadHoldingRegisters(40001 + 10, 1);  // what the failed request leaves as it was
+    Finish();
+    ASSERT_TRUE(master.Ok());
     master.ReadHoldingRegisters(40001 + 299, 2);  // the second register is not there
     Finish();
     EXPECT_TRUE(master.Done());
     EXPECT_FALSE(master.Ok());
     EXPECT_EQ(ReplyFunction(), 0x83);
     EXPECT_EQ(port.ReceiveArea[Rtu() ? 2 : 8], 0x02);
-    EXPECT_EQ(master.ResultValues[0], -1);
+    EXPECT_EQ(master.ResultValues()[0], 1010);
 }
 
 TEST_P(Peer, ASilentDriveTimesOut) {
@@ -159,12 +161,12 @@ TEST_P(Peer, ASilentDriveTimesOut) {
 TEST_P(Peer, AReplyThatStartsLateButWithinTheTimeOutIsTaken) {
     // Several polls find nothing before the reply starts; the time-out is long enough that the
     // reply comes within it on any machine.
-    master.TimeOut = 60'000;
+    master.SetTimeOut(60'000);
     server.SetFault({Kind::Delay, 120});
     master.ReadHoldingRegisters(40001, 2);
     Finish();
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[1], 1001);
+    EXPECT_EQ(master.ResultValues()[1], 1001);
 }
 
 TEST_P(Peer, FaultyRepliesAreRejectedAndTheNextRequestSucceeds) {
@@ -181,19 +183,22 @@ TEST_P(Peer, FaultyRepliesAreRejectedAndTheNextRequestSucceeds) {
         {Kind::WrongProtocol, 0, false, true, false},   {Kind::WrongLength, 0, false, true, false},
         {Kind::WrongTransaction, 0, false, true, true},
     };
-    unsigned sent = 0;
+    // What each failed request must leave as it was: the value of the request before it.
+    master.ReadHoldingRegisters(40001 + 4, 1);
+    unsigned sent = 1;
+    Finish();
+    ASSERT_TRUE(master.Ok());
     for (const Case& c : cases) {
         if (!(Rtu() ? c.rtu : c.tcp))
             continue;
         const std::string what = "fault " + std::to_string(static_cast<int>(c.kind));
         server.SetFault({c.kind, c.ms});
-        master.ResultValues[0] = -1;
         master.ReadHoldingRegisters(40001 + 3, 1);
         ++sent;
         Finish();
         EXPECT_FALSE(master.Ok()) << what;
         EXPECT_EQ(master.TimedOut(), c.timesOut) << what;
-        EXPECT_EQ(master.ResultValues[0], -1) << what;
+        EXPECT_EQ(master.ResultValues()[0], 1004) << what;
 
         server.SetFault({});
         DriveQuiet(sent);  // the rest of a split reply has gone out
@@ -201,12 +206,12 @@ TEST_P(Peer, FaultyRepliesAreRejectedAndTheNextRequestSucceeds) {
         ++sent;
         Finish();
         EXPECT_TRUE(master.Ok()) << what << ", next request";
-        EXPECT_EQ(master.ResultValues[0], 1004) << what << ", next request";
+        EXPECT_EQ(master.ResultValues()[0], 1004) << what << ", next request";
     }
 }
 
 TEST_P(Peer, TheCrcErrorTestMakesTheDriveIgnoreSerialRequests) {
-    master.CrcErrorTest = true;
+    master.SetCrcErrorTest(true);
     master.ReadHoldingRegisters(40001, 1);
     Finish();
     if (Rtu()) {
@@ -232,7 +237,7 @@ TEST_P(Peer, ALateAnswerIsNeverTakenForTheNextRequest) {
     } else {
         // Over TCP the late answer comes while the next request waits; its transaction
         // identifier marks it.
-        master.TimeOut = 60'000;
+        master.SetTimeOut(60'000);
         const std::uint32_t first = master.TransactionId();
         master.ReadHoldingRegisters(40001 + 50, 1);
         // The next request has gone out when it has its own transaction identifier.
@@ -241,14 +246,14 @@ TEST_P(Peer, ALateAnswerIsNeverTakenForTheNextRequest) {
     }
     Finish();
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 1050);
+    EXPECT_EQ(master.ResultValues()[0], 1050);
 
     // And the line stays in step.
     DriveQuiet(2);
     master.ReadHoldingRegisters(40001 + 60, 1);
     Finish();
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 1060);
+    EXPECT_EQ(master.ResultValues()[0], 1060);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, Peer, ::testing::Values(Link::Rtu, Link::Tcp),
@@ -279,7 +284,7 @@ TEST(DrivesimProgram, ServesAMapFileOverTcpUntilTerminated) {
         master.ReadHoldingRegisters(40001 + 10, 2);
         loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, kPatience);
         EXPECT_TRUE(master.Ok());
-        EXPECT_EQ(master.ResultValues[1], 4712);
+        EXPECT_EQ(master.ResultValues()[1], 4712);
         master.ReadHoldingRegisters(40001, 1);  // not in the map
         loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, kPatience);
         EXPECT_TRUE(master.Done());

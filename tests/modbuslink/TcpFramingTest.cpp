@@ -68,8 +68,8 @@ TEST_F(TcpFraming, AGoodReplyIsUnpackedAndShownWhole) {
     ASSERT_TRUE(Finish());
     EXPECT_TRUE(master.Done());
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 0x0102);
-    EXPECT_EQ(master.ResultValues[1], 0x0304);
+    EXPECT_EQ(master.ResultValues()[0], 0x0102);
+    EXPECT_EQ(master.ResultValues()[1], 0x0304);
     EXPECT_EQ(port.ReceiveCount, reply.size());
     EXPECT_EQ(Bytes(port.ReceiveArea.begin(), port.ReceiveArea.begin() + reply.size()), reply);
 }
@@ -160,7 +160,7 @@ TEST_F(TcpFraming, ALateAnswerToAnEarlierRequestIsNotTakenForTheCurrentOne) {
     Deliver(both);
     ASSERT_TRUE(Finish());
     EXPECT_TRUE(master.Ok());
-    EXPECT_EQ(master.ResultValues[0], 0xDE);
+    EXPECT_EQ(master.ResultValues()[0], 0xDE);
 }
 
 TEST_F(TcpFraming, SendWhileInactiveStillEmptiesTheReceiveBuffer) {

@@ -261,11 +261,11 @@ TEST_F(ModbusTestPanelDrive, RefusedWhileAnotherRequestIsAwaited) {
 
 TEST_F(ModbusTestPanelDrive, CrcErrorTickHasNoEffectOnTcp) {
     panel.CRC_Error.SetChecked(true);
-    EXPECT_TRUE(master.CrcErrorTest);
+    EXPECT_TRUE(master.CrcErrorTest());
     panel.Read4xClick();
     EXPECT_EQ(Row(TFormTest::kRead03).Values.Text(), "0x0041");
     panel.CRC_Error.SetChecked(false);
-    EXPECT_FALSE(master.CrcErrorTest);
+    EXPECT_FALSE(master.CrcErrorTest());
 }
 
 // On a serial line the CRC-error test makes a correct drive stay silent; opening the link again
@@ -304,7 +304,7 @@ TEST(ModbusTestPanelRtu, CrcErrorTickMakesEveryRequestTimeOut) {
     EXPECT_EQ(server.RequestsSeen(), seen);  // the drive took the frame for a damaged one
 
     sequencer.OpenChannelPort('1');
-    EXPECT_FALSE(master.CrcErrorTest);
+    EXPECT_FALSE(master.CrcErrorTest());
     EXPECT_TRUE(panel.CRC_Error.Checked());
     panel.Read4xClick();
     EXPECT_EQ(shown.Text(), "0x0041");
@@ -361,7 +361,7 @@ TEST_F(ModbusTestPanelAutoSend, RepeatsTheChosenRequestWithATimeOutInsideTheInte
         EXPECT_EQ(panel.AutoSendTime.Color() == gfx::clRed, c.red);
         panel.Row(TFormTest::kRead04).Values.SetText("");
         loop.Advance(c.interval);
-        EXPECT_EQ(master.TimeOut, c.timeOut);
+        EXPECT_EQ(master.TimeOut(), c.timeOut);
         EXPECT_EQ(panel.Row(TFormTest::kRead04).Values.Text(), "Time Out");
         EXPECT_EQ(panel.Row(TFormTest::kRead03).Values.Text(), "");
         EXPECT_EQ(panel.Row(TFormTest::kRead01).Values.Text(), "");

@@ -1,0 +1,63 @@
+#include "korvane/drive/CommandBufferState.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+
+namespace korvane {
+
+namespace {
+
+bool InArrays(int block) {
+    return block >= 0 && block < kMaxBlocks;
+}
+
+}  // namespace
+
+void CommandBufferState::SetSize(int count, int capacity) {
+    SetBlockCount(count);
+    BufferCapacity = capacity;
+}
+
+void CommandBufferState::SetBlockCount(int count) {
+    BlockCount = std::min(count, kMaxBlocks);
+}
+
+void CommandBufferState::Reset() {
+    BlockFillValid = 0;
+    BlockSelection = {};
+    BlockFill = {};
+    TotalFill = 0;
+}
+
+void CommandBufferState::Invalidate() {
+    BlockFillValid = 0;
+}
+
+void CommandBufferState::TakeFills(const std::vector<int>& fills) {
+    SetBlockCount(static_cast<int>(fills.size()));
+    const auto taken = static_cast<std::size_t>(BlockCount);
+    std::copy_n(fills.begin(), taken, BlockFill.begin());
+    TotalFill = std::accumulate(fills.begin(), fills.begin() + BlockCount, 0);
+    BlockFillValid = 1;
+}
+
+void CommandBufferState::SetFill(int block, int fill) {
+    if (!InArrays(block))
+        return;
+    auto& held = BlockFill[static_cast<std::size_t>(block)];
+    TotalFill += fill - held;
+    held = fill;
+}
+
+void CommandBufferState::Select(int block) {
+    if (InArrays(block))
+        BlockSelection[static_cast<std::size_t>(block)] = 1;
+}
+
+void CommandBufferState::Release(int block) {
+    if (InArrays(block))
+        BlockSelection[static_cast<std::size_t>(block)] = 0;
+}
+
+}  // namespace korvane

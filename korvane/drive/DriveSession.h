@@ -1,0 +1,59 @@
+#pragma once
+// The drive session: the drive Korvane works with. The start dialog's choice (port, model,
+// series, off line), the link the drive object opened, and the identity and ratings read from
+// the drive or from a parameter-set file's header. The fields keep their names; only the drive
+// code writes them. Everything else changes the session through the named steps below, which
+// the drive code defines, so that one file says every way a field can change.
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+struct DriveSession {
+    // The chosen COM port: 0 off line, 1 to 6 for COM1 to COM6; -1 after a failed open.
+    std::int32_t ComPortNumber = 0;
+    // The baud rate of the open link; -1 when no link could be opened.
+    std::int32_t LinkBaudRate = 0;
+    // 1: 207x series (serial text protocol); 0: 208x series (through the interface device).
+    std::uint8_t DriveFamily = 0;
+    // 1 when the start dialog's port choice was the off-line entry.
+    std::uint8_t OfflineFlag = 0;
+    // 2070 to 2079 or 2080 to 2089; -1 unknown.
+    std::int32_t ModelNumber = -1;
+    // The firmware text of a 208x drive (16 characters).
+    std::string FirmwareText;
+    // The drive's ratings: its rated voltage (230, 400 or 440), its rated-current code (a key of
+    // the data file's model section; -1 unknown) and its rated current in A (-1 unknown).
+    std::int32_t RatedVoltage = 0;
+    std::int32_t RatedCurrentCode = -1;
+    float RatedCurrent = -1.0f;
+    // The scale code of the 208x frequency values (2, 4 or 8, raised by half at 14400 baud);
+    // -1 until the curve window read it.
+    std::int32_t FrequencyScale = -1;
+
+    // The start dialog: the series that model `model` belongs to (a model outside both series
+    // leaves it); no choice made yet; the choice confirmed with OK (port 0 is off line).
+    void SelectFamilyOf(int model);
+    void ClearChoice();
+    void Choose(int port, int model);
+    // The application runs off line without a start dialog.
+    void RunOffLine();
+    // The link is open at `baudRate` (the drive object's link; the terminal's change of it).
+    void TakeLinkBaudRate(int baudRate);
+    // No link could be opened.
+    void LinkFailed();
+    // The curve window read the drive's frequency setting `code` (logical variable 91): 0, 1
+    // and 2 give 2, 4 and 8, raised by half at 14400 baud; any other value changes nothing.
+    void TakeFrequencyCode(int code);
+    // The ratings typed or chosen in the motor data dialog.
+    void TakeRatedVoltage(int volts);
+    void TakeRatedCurrentCode(int code);
+    // The rated-current code chosen for a 208x parameter-set file without a header; the rated
+    // current is taken as 1.5 A per unit of the code.
+    void TakeChosenRatedCurrentCode(int code);
+    // The 208x parameter-set file whose ratings were taken is closed.
+    void ForgetRatedCurrentCode();
+};
+
+}  // namespace korvane

@@ -1,5 +1,6 @@
 #include "korvane/drive/ParaEditorValues.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "korvane/drive/EntryScaling.h"
@@ -12,6 +13,8 @@ namespace {
 // A 207x entry's raw value must fit the range that a write can send.
 constexpr std::int64_t kLowestSent = -32767;
 constexpr std::int64_t kHighestSent = 32767;
+// A limit typed in the description editor lies strictly between these.
+constexpr std::int64_t kLimitBound = 32767;
 
 bool Inverse(const CfgEntry& entry) {
     return (entry.flags & cfg::kInverse) != 0;
@@ -88,22 +91,19 @@ struct Taken {
     std::string shown;
 };
 
-// The result of a typed text: taken, refused, or refused because the digits beyond the 18th
-// decide.
-struct Outcome {
-    std::optional<Taken> taken;
-    bool digitsDecide = false;
-};
+// The refusal of a typed value: the edit takes the text back without a word, or, where the
+// digits beyond the 18th decide, the editor says so.
+const txt::Refusal kRefused{};
+const txt::Refusal kDigitsDecide{"", txt::RefusalKind::FurtherDigitsDecide};
 
-Outcome Refused() {
-    return {};
+// The word a reading gives, or its refusal.
+txt::Refusable<std::int64_t> WordOf(const txt::ReadingResult& reading) {
+    if (reading.value)
+        return *reading.value;
+    return reading.digitsDecide ? kDigitsDecide : kRefused;
 }
 
-Outcome DecidedByDigits() {
-    return {std::nullopt, true};
-}
-
-Outcome Take207x(const CfgEntry& entry, const txt::DecimalReading& typed) {
+txt::Refusable<Taken> Take207x(const CfgEntry& entry, const txt::DecimalReading& typed) {
     const EntryScaling scaling = EntryScaling::Of(entry);
     std::int64_t raw = 0;
     // The value shown: the typed value at the entry's places (for a long text the values between
@@ -114,50 +114,47 @@ Outcome Take207x(const CfgEntry& entry, const txt::DecimalReading& typed) {
         shown = txt::ExactDecimalOf(raw);
     } else if (entry.type == 'g' || entry.type == 'f') {
         if (entry.type == 'g') {
-            const txt::ReadingResult whole = txt::WholePart(typed);
-            if (whole.digitsDecide)
-                return DecidedByDigits();
-            if (!whole.value)
-                return Refused();
-            shown = txt::ExactDecimalOf(*whole.value);
+            const txt::Refusable<std::int64_t> whole = WordOf(txt::WholePart(typed));
+            if (!whole)
+                return whole.Why();
+            shown = txt::ExactDecimalOf(*whole);
         }
-        const txt::ReadingResult word = scaling.Word(typed);
-        if (word.digitsDecide)
-            return DecidedByDigits();
-        if (!word.value)
-            return Refused();
-        raw = *word.value;
+        const txt::Refusable<std::int64_t> word = WordOf(scaling.Word(typed));
+        if (!word)
+            return word.Why();
+        raw = *word;
         const double min = entry.min.AsFloat();
         const double max = entry.max.AsFloat();
         const auto value = static_cast<double>(raw);
         const bool inside =
             Inverse(entry) ? (max <= value && value <= min) : (min <= value && value <= max);
         if (!inside || raw < kLowestSent || raw > kHighestSent)
-            return Refused();
+            return kRefused;
     } else {
-        return Refused();
+        return kRefused;
     }
     const std::optional<txt::ExactDecimal> rounded = txt::RoundedToPlaces(shown, scaling.Places());
     if (!rounded)
-        return Refused();
+        return kRefused;
     Taken taken;
     taken.raw = static_cast<std::uint16_t>(raw);
     taken.typed = *rounded;
     taken.shown = scaling.Text(*rounded);
     taken.value = TypedNumber::Float(txt::NearestFloat(*rounded));
-    return {taken};
+    return taken;
 }
 
-Outcome TakeReal208x(const TCfgInfo& set, int index, const txt::DecimalReading& typed) {
+txt::Refusable<Taken> TakeReal208x(const TCfgInfo& set, int index,
+                                   const txt::DecimalReading& typed) {
     // The typed decimal against the limits as the description writes them.
     TCfgInfo::TypedLimit lowest;
     TCfgInfo::TypedLimit highest;
     if (!set.TypedLimits(index, lowest, highest))
-        return Refused();
+        return kRefused;
     const std::optional<txt::ExactDecimal> bottom = TypedDecimal(lowest.number, lowest.type);
     const std::optional<txt::ExactDecimal> top = TypedDecimal(highest.number, highest.type);
     if (!bottom || !top)
-        return Refused();
+        return kRefused;
     // A long text stands for every value strictly between its bounds.
     const txt::ExactDecimal far = typed.beyond.value_or(typed.value);
     const bool negative = typed.value.digits < 0;
@@ -167,37 +164,33 @@ Outcome TakeReal208x(const TCfgInfo& set, int index, const txt::DecimalReading& 
     if (!inside) {
         const bool outside =
             !typed.beyond || txt::Compare(high, *bottom) <= 0 || txt::Compare(low, *top) >= 0;
-        return outside ? Refused() : DecidedByDigits();
+        return outside ? kRefused : kDigitsDecide;
     }
     const float stored = txt::NearestFloat(typed.value);
     if (typed.beyond && txt::NearestFloat(far) != stored)
-        return DecidedByDigits();
+        return kDigitsDecide;
     Taken taken;
     taken.value = TypedNumber::Float(stored);
     taken.shown = TypedValueText(taken.value, 'f');
-    return {taken};
+    return taken;
 }
 
 }  // namespace
 
-std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text,
-                                           bool* digitsDecide) {
+txt::Refusable<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text) {
     const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
     if (!reading)
-        return std::nullopt;
-    const Outcome outcome = Take207x(entry, *reading);
-    if (digitsDecide)
-        *digitsDecide = outcome.digitsDecide;
-    if (!outcome.taken)
-        return std::nullopt;
-    entry.raw = outcome.taken->raw;
-    entry.value = outcome.taken->value;
-    entry.typedValue = outcome.taken->typed;
-    return outcome.taken->shown;
+        return kRefused;
+    const txt::Refusable<Taken> taken = Take207x(entry, *reading);
+    if (!taken)
+        return taken.Why();
+    entry.raw = taken->raw;
+    entry.value = taken->value;
+    entry.typedValue = taken->typed;
+    return taken->shown;
 }
 
-std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text,
-                                           bool* digitsDecide) {
+txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text) {
     CfgEntry& entry = set.entries.at(static_cast<std::size_t>(index));
     double low = 0.0;
     double high = 0.0;
@@ -205,32 +198,48 @@ std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::
     switch (entry.type) {
         case 'b': {
             if (LeadingInt(text, n) != Reading::Taken)
-                return std::nullopt;
+                return kRefused;
             entry.value = TypedNumber::Byte(n != 0 ? 1 : 0);
             return TypedValueText(entry.value, 'b');
         }
         case 'g': {
             if (LeadingInt(text, n) != Reading::Taken || !set.GetLimits(index, low, high) ||
                 n < low || n > high)
-                return std::nullopt;
+                return kRefused;
             entry.value = TypedNumber::Int(n);
             return TypedValueText(entry.value, 'g');
         }
         case 'f': {
             const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
             if (!reading)
-                return std::nullopt;
-            const Outcome outcome = TakeReal208x(set, index, *reading);
-            if (digitsDecide)
-                *digitsDecide = outcome.digitsDecide;
-            if (!outcome.taken)
-                return std::nullopt;
-            entry.value = outcome.taken->value;
-            return outcome.taken->shown;
+                return kRefused;
+            const txt::Refusable<Taken> taken = TakeReal208x(set, index, *reading);
+            if (!taken)
+                return taken.Why();
+            entry.value = taken->value;
+            return taken->shown;
         }
         default:
-            return std::nullopt;
+            return kRefused;
     }
+}
+
+txt::Refusable<int> TypedLimit207x(const EntryScaling& scaling, char type, bool inverse,
+                                   const std::string& text) {
+    const std::optional<txt::DecimalReading> typed = LeadingDecimalReading(text);
+    if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) || !typed)
+        return kRefused;
+    // Read as the parameter editor reads a typed value, on the digits of the factor as the file
+    // writes it: with factor 0.1, 50 gives 500. With inverse scaling a value of 0 gives 0.
+    const txt::ReadingResult whole = txt::WholePart(*typed);
+    const bool zero = type == 'g' ? whole.value == 0 : !typed->beyond && typed->value.digits == 0;
+    const txt::Refusable<std::int64_t> raw =
+        inverse && zero ? txt::Refusable<std::int64_t>(0) : WordOf(scaling.Word(*typed));
+    if (!raw)
+        return raw.Why();
+    if (*raw <= -kLimitBound || *raw >= kLimitBound)
+        return kRefused;
+    return static_cast<int>(*raw);
 }
 
 std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor) {

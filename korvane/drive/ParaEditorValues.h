@@ -2,12 +2,15 @@
 // The value rules of the parameter editor, free of its window: the list line of an entry, what
 // its detail fields show, and whether a typed value is accepted. 207x entries hold a raw drive
 // value scaled by their factor (or its inverse); 208x entries hold typed values whose limits may
-// be the current values of other entries of the set.
+// be the current values of other entries of the set. A typed value that is not taken is a
+// txt::Refusal.
 #include <optional>
 #include <string>
 
+#include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -30,17 +33,23 @@ EntryDetails DescribeEntry207x(const CfgEntry& entry);
 EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
 
 // Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards (the
-// typed value at the type's places, which the entry keeps as its typedValue), or nothing when the
-// value is refused (not a number, not finite, a factor of 0, 0 with inverse scaling, outside the
-// raw limits or outside -32767..32767, which a write can send, an unknown type); the entry is
-// then unchanged. A text of more than 18 significant digits stands for every value between its
-// first 18 digits and one unit of the 18th further: it is taken when they all give the same
-// raw value, else refused with `digitsDecide` set.
-std::optional<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text,
-                                           bool* digitsDecide = nullptr);
+// typed value at the type's places, which the entry keeps as its typedValue), or a refusal when
+// the value is not taken (not a number, not finite, a factor of 0, 0 with inverse scaling,
+// outside the raw limits or outside -32767..32767, which a write can send, an unknown type); the
+// entry is then unchanged. A text of more than 18 significant digits stands for every value
+// between its first 18 digits and one unit of the 18th further: it is taken when they all give
+// the same raw value, else refused as txt::RefusalKind::FurtherDigitsDecide. The refusals carry
+// no reason: the editor takes the typed text back and tells only the further digits.
+txt::Refusable<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text);
 // The same for entry `index` of a 208x set; limits that name another entry need it resolved.
-std::optional<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text,
-                                           bool* digitsDecide = nullptr);
+txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text);
+
+// A limit typed for a 207x entry in the description editor, as the raw value it stands for
+// through `scaling` (of type `type`, inversely scaled where `inverse`): a value of 0 with inverse
+// scaling gives 0. Refused for a text that is no number or starts with a letter, for a raw value
+// outside -32766..32766, and as FurtherDigitsDecide where the digits beyond the 18th decide.
+txt::Refusable<int> TypedLimit207x(const EntryScaling& scaling, char type, bool inverse,
+                                   const std::string& text);
 
 // The motor model's value for a listed 207x entry: "F0", "F1", "F2", "F31" and any key starting
 // with 'T'; nothing for other keys.

@@ -8,6 +8,7 @@
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/LeadingNumbers.h"
+#include "korvane/drive/ParaEditorValues.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/windows/TCfgPrintout.h"
@@ -31,7 +32,6 @@ constexpr int kFirstSectionCaption = 13514;
 constexpr int kPrintTitle = 13520;
 constexpr int kDigitsDecideText = 13872;
 constexpr unsigned long kHelpContext = 10350;
-constexpr int kLimit = 32767;
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -349,31 +349,18 @@ void TCfgEditorDialog::TakeLimit(bool upper) {
     const int id = upper ? kHigh : kLow;
     if (!series207x_ || current_.type == 'b' || !EditChanged(id))
         return;
-    const std::string text = ItemText(id);
-    const std::optional<txt::DecimalReading> typed = LeadingDecimalReading(text);
-    if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) || !typed) {
-        ShowLimits();  // undone
-        return;
-    }
-    // The typed limit is read as the parameter editor reads a typed value, on the digits of the
-    // factor as the file writes it: with factor 0.1, 50 gives 500. With inverse scaling a value
-    // of 0 gives 0.
-    const EntryScaling scaling = Scaling();
     const bool inverse = (current_.flags & kCfgInverse) != 0;
-    const txt::ReadingResult whole = txt::WholePart(*typed);
-    const bool zero =
-        current_.type == 'g' ? whole.value == 0 : !typed->beyond && typed->value.digits == 0;
-    const txt::ReadingResult raw =
-        inverse && zero ? txt::ReadingResult{0, false} : scaling.Word(*typed);
-    if (raw.value && *raw.value > -kLimit && *raw.value < kLimit) {
-        (upper ? current_.max : current_.min) = static_cast<int>(*raw.value);
+    const txt::Refusable<int> limit =
+        TypedLimit207x(Scaling(), current_.type, inverse, ItemText(id));
+    if (limit) {
+        (upper ? current_.max : current_.min) = *limit;
         modified_ = true;
-    } else if (raw.digitsDecide) {
+    } else if (limit.Why().kind == txt::RefusalKind::FurtherDigitsDecide) {
         // The limit cannot be told from the digits that can be taken: the user is told why.
         language_.NumberedMessageBox(kWarningCaption, 604, kDigitsDecideText,
                                      rt::MB_OK | rt::MB_ICONEXCLAMATION);
     }
-    ShowLimits();
+    ShowLimits();  // a refused limit is undone
 }
 
 void TCfgEditorDialog::TakeFactor() {

@@ -389,10 +389,8 @@ void TParaEditorDialog::CommitValue() {
     CfgEntry* e = SelectedEntry();
     if (valueModified_ && e && !(e->flags & cfg::kHasList)) {
         const std::string text = ItemText(kValue).substr(0, kMaxEditText);
-        bool digitsDecide = false;
-        const std::optional<std::string> shown =
-            Is207x() ? CommitEntry207x(*e, text, &digitsDecide)
-                     : CommitEntry208x(description_, IndexOf(e), text, &digitsDecide);
+        const txt::Refusable<std::string> shown =
+            Is207x() ? CommitEntry207x(*e, text) : CommitEntry208x(description_, IndexOf(e), text);
         if (shown) {
             SetItemText(kValue, *shown);
             shownValue_ = *shown;
@@ -405,7 +403,7 @@ void TParaEditorDialog::CommitValue() {
             // The typed text is taken back; the entry keeps its value. A value refused only
             // because its digits are more than can be taken exactly is told why.
             SetItemText(kValue, shownValue_);
-            if (digitsDecide)
+            if (shown.Why().kind == txt::RefusalKind::FurtherDigitsDecide)
                 Message(kWarningCaption, 1711, 13872, rt::MB_OK | rt::MB_ICONEXCLAMATION);
         }
         valueModified_ = false;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "pultrix/description/RefusedValue.h"
+
 namespace comm {
 
 // One request of a transfer: the first register (set offset included), the count, the menu.
@@ -19,15 +21,8 @@ struct TransferStep {
     std::string menu;
 };
 
-// A parameter whose value holds no register value (an empty or blank format value): its
-// registers (from `firstRegister`, from 0 in the request) are not written, and the export names
-// it by its menu and value.
-struct RefusedValue {
-    std::int32_t firstRegister = 0;
-    std::int32_t registers = 0;
-    std::string menu;
-    std::string value;
-};
+// A parameter whose value holds no register value: the export passes over its registers.
+using pultrix::RefusedValue;
 
 // What an export request writes (see ExportDataText); `complete` false when a register has no
 // description line or table row (`missingRegister`). `passed` tells, register by register,

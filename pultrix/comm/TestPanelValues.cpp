@@ -24,26 +24,25 @@ std::optional<std::uint16_t> StrictValue(const std::string& item) {
 
 }  // namespace
 
-std::optional<std::string> ParseInputValues(std::string_view text, int count,
-                                            WriteValueArray& values) {
+txt::Refusable<WriteValueArray> ParseInputValues(std::string_view text, int count,
+                                                 WriteValueArray values) {
     const auto first = text.find_first_not_of(' ');
     text = first == std::string_view::npos
                ? std::string_view{}
                : text.substr(first, text.find_last_not_of(' ') + 1 - first);
-    WriteValueArray parsed = values;
     for (int n = 1; n <= count; ++n) {
         const std::string item = pultrix::ValueField(text, n);
         if (item == kMissing)
-            return std::to_string(count) + " value(s) needed, separated by ';', ':', '.' or blanks";
+            return txt::Refusal{std::to_string(count) +
+                                " value(s) needed, separated by ';', ':', '.' or blanks"};
         const auto value = StrictValue(item);
         if (!value)
-            return "'" + item + "' is not a whole number from 0 to 65535";
-        parsed[static_cast<std::size_t>(n - 1)] = *value;
+            return txt::Refusal{"'" + item + "' is not a whole number from 0 to 65535"};
+        values[static_cast<std::size_t>(n - 1)] = *value;
     }
     if (pultrix::ValueField(text, count + 1) != kMissing)
-        return "More than " + std::to_string(count) + " value(s) given";
-    values = parsed;
-    return std::nullopt;
+        return txt::Refusal{"More than " + std::to_string(count) + " value(s) given"};
+    return values;
 }
 
 std::array<std::uint8_t, 4> PackCoilStates(const WriteValueArray& values, int count) {

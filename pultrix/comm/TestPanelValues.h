@@ -8,15 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/Refusal.h"
+
 namespace comm {
 
 using WriteValueArray = std::array<std::uint16_t, 32>;
 
 // Parses `text`, a list of `count` (1 to 32) values separated by ';', ':', '.' or blanks (blanks
-// around the list are ignored), each a decimal integer from 0 to 65535, into the first `count`
-// entries of `values`. On any error `values` is left as it was and the reason is returned.
-std::optional<std::string> ParseInputValues(std::string_view text, int count,
-                                            WriteValueArray& values);
+// around the list are ignored), each a decimal integer from 0 to 65535: `values` with its first
+// `count` entries replaced, or refused with the reason.
+txt::Refusable<WriteValueArray> ParseInputValues(std::string_view text, int count,
+                                                 WriteValueArray values);
 
 // The states of `count` (1 to 32) coils, coil i on when entry i is not 0, as the bytes of a
 // 32-bit number, lowest first: (count + 7) / 8 of them are sent.

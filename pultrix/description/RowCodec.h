@@ -4,8 +4,8 @@
 // for, and a typed value, typed parts or a list entry to the registers that hold it. The table
 // shows what the registers read back: a commit or a default writes the registers and shows their
 // reading, so an unchanged shown text goes back as the registers it was read from (or as ones
-// that read the same), and a value the registers cannot hold so is refused with a message that
-// names the row and what its register holds.
+// that read the same), and a value the registers cannot hold so is refused (txt::Refusal) with a
+// reason that names the row and what its register holds.
 
 #include <cstdint>
 #include <optional>
@@ -14,14 +14,10 @@
 #include <vector>
 
 #include "platform/text/ExactDecimal.h"
+#include "platform/text/Refusal.h"
 #include "pultrix/description/RowForm.h"
 
 namespace pultrix {
-
-// Why a value cannot be held: the message a user reads.
-struct RowRefusal {
-    std::string message;
-};
 
 // What the registers of a row read as.
 struct RowReading {
@@ -71,17 +67,18 @@ struct SteppedValue {
     double number = 0;
 };
 
-// `value` / `divisor` (divisor from 1) on the step of register `index`. Raises RowRefusal for a
-// value beyond 64 bits.
-SteppedValue StepValue(const RowForm& form, const txt::ExactDecimal& value, std::int64_t divisor,
-                       int index = 0);
+// `value` / `divisor` (divisor from 1) on the step of register `index`. Refused for a value beyond
+// 64 bits.
+txt::Refusable<SteppedValue> StepValue(const RowForm& form, const txt::ExactDecimal& value,
+                                       std::int64_t divisor, int index = 0);
 
 // The register of `stepped` at `index`, or the two registers of a wide row (high word first).
-// Raises RowRefusal when the register cannot hold the value so that it reads back; the message
-// names the value as `noun` and `entry` ("value 600,00", "default 600,00").
-std::vector<std::uint16_t> HeldRegisters(const RowForm& form, const SteppedValue& stepped,
-                                         const std::string& entry, int index = 0,
-                                         const std::string& noun = "value");
+// Refused when the register cannot hold the value so that it reads back; the reason names the
+// value as `noun` and `entry` ("value 600,00", "default 600,00").
+txt::Refusable<std::vector<std::uint16_t>> HeldRegisters(const RowForm& form,
+                                                         const SteppedValue& stepped,
+                                                         const std::string& entry, int index = 0,
+                                                         const std::string& noun = "value");
 
 // True when the number editor takes the row's value in hexadecimal digits.
 bool EntersHex(const RowForm& form);
@@ -90,16 +87,16 @@ bool EntersHex(const RowForm& form);
 std::int16_t EntryDecimals(const RowForm& form);
 
 // A typed text of register `index` as a number: hexadecimal digits where the register shows
-// them, else a decimal number. Raises RowRefusal for another text.
-txt::ExactDecimal EntryValue(const RowForm& form, const std::string& text, int index = 0);
+// them, else a decimal number. Refused for another text.
+txt::Refusable<txt::ExactDecimal> EntryValue(const RowForm& form, const std::string& text,
+                                             int index = 0);
 
 // The registers of a value typed in parts: a time's hours, minutes and seconds, or the parts of
-// a value of several registers. Raises RowRefusal for a part its register cannot hold.
-std::vector<std::uint16_t> PartRegisters(const RowForm& form,
-                                         const std::vector<std::string>& parts);
+// a value of several registers. Refused for a part its register cannot hold.
+txt::Refusable<std::vector<std::uint16_t>> PartRegisters(const RowForm& form,
+                                                         const std::vector<std::string>& parts);
 
-// The register of the list value `value` (two's complement below 0). Raises RowRefusal beyond a
-// register.
-std::uint16_t ChoiceRegister(const RowForm& form, std::int64_t value);
+// The register of the list value `value` (two's complement below 0). Refused beyond a register.
+txt::Refusable<std::uint16_t> ChoiceRegister(const RowForm& form, std::int64_t value);
 
 }  // namespace pultrix

@@ -1,4 +1,5 @@
-// Typed values, typed parts and list entries to registers: the entry side of RowCodec.h.
+// Typed values, typed parts and list entries to registers: the entry side of RowCodec.h. The
+// checks throw their txt::Refusal from any depth; each public function returns it (CatchRefusal).
 
 #include <climits>
 #include <stdexcept>
@@ -49,10 +50,10 @@ HeldRange RangeAt(const RowForm& form, int index) {
 [[noreturn]] void RefuseRange(const RowForm& form, int index, const std::string& noun,
                               const std::string& entry) {
     const HeldRange range = RangeAt(form, index);
-    throw RowRefusal{"The " + noun + " " + entry + " of " + form.menu +
-                     " does not fit its register, which holds " +
-                     RegisterText(form, index, range.lowestRegister) + " to " +
-                     RegisterText(form, index, range.highestRegister)};
+    throw txt::Refusal{"The " + noun + " " + entry + " of " + form.menu +
+                       " does not fit its register, which holds " +
+                       RegisterText(form, index, range.lowestRegister) + " to " +
+                       RegisterText(form, index, range.highestRegister)};
 }
 
 std::uint16_t RegisterOf(const RowForm& form, const SteppedValue& stepped, const std::string& noun,
@@ -81,7 +82,7 @@ std::uint16_t RegisterOf(const RowForm& form, const SteppedValue& stepped, const
             return static_cast<std::uint16_t>(value);
         case FirstRegisterRule::Percent: {
             if (!form.referenceMaximum)
-                throw RowRefusal{"The reference maximum of " + form.menu + " is not known yet"};
+                throw txt::Refusal{"The reference maximum of " + form.menu + " is not known yet"};
             // The percentage of the maximum, the inverse of the reading's register x 100 /
             // maximum: maximum x (value / gain) x 0,01. Truncating maximum x value first and then
             // its whole-number division by 100 x gain gives the same as truncating the exact
@@ -104,8 +105,8 @@ std::uint16_t RegisterOf(const RowForm& form, const SteppedValue& stepped, const
             // 16 bits.
             return static_cast<std::uint16_t>(SignedExponentWord(stepped.number) & 0xFFFF);
         } catch (const std::out_of_range&) {
-            throw RowRefusal{"The " + noun + " " + entry + " of " + form.menu +
-                             " has no exponent form"};
+            throw txt::Refusal{"The " + noun + " " + entry + " of " + form.menu +
+                               " has no exponent form"};
         }
     }
     if (value < range.lowest || value > range.highest)
@@ -135,14 +136,12 @@ bool ReadsHex(const RowForm& form, int index) {
 std::uint16_t WholePart(const std::string& part) {
     const std::optional<std::int32_t> number = txt::TryStrToInt(part);
     if (!number || *number < 0 || *number > kRegisterTop)
-        throw RowRefusal{"\"" + part + "\" is no whole number from 0 to 65535"};
+        throw txt::Refusal{"\"" + part + "\" is no whole number from 0 to 65535"};
     return static_cast<std::uint16_t>(*number);
 }
 
-}  // namespace
-
-SteppedValue StepValue(const RowForm& form, const txt::ExactDecimal& value, std::int64_t divisor,
-                       int index) {
+SteppedValue Step(const RowForm& form, const txt::ExactDecimal& value, std::int64_t divisor,
+                  int index) {
     SteppedValue stepped;
     stepped.scale = ScaleAt(form, index);
     // A value on the step gives exactly that step; only what lies between two steps is truncated
@@ -152,7 +151,7 @@ SteppedValue StepValue(const RowForm& form, const txt::ExactDecimal& value, std:
     const std::optional<std::int64_t> onStep =
         scaled ? txt::TruncatedQuotient(*scaled, txt::ExactDecimalOf(divisor)) : std::nullopt;
     if (!onStep)
-        throw RowRefusal{"The value of " + form.menu + " is out of range"};
+        throw txt::Refusal{"The value of " + form.menu + " is out of range"};
     stepped.onGainStep = *onStep;
     stepped.onStep = *onStep;
     if (RuleAt(form, index) == FirstRegisterRule::HighRange && *onStep > kHighRangeMark)
@@ -164,17 +163,66 @@ SteppedValue StepValue(const RowForm& form, const txt::ExactDecimal& value, std:
     return stepped;
 }
 
-std::vector<std::uint16_t> HeldRegisters(const RowForm& form, const SteppedValue& stepped,
-                                         const std::string& entry, int index,
-                                         const std::string& noun) {
+std::vector<std::uint16_t> Held(const RowForm& form, const SteppedValue& stepped,
+                                const std::string& entry, int index, const std::string& noun) {
     if (form.composition == Composition::Wide && index == 0) {
         if (stepped.onStep < INT32_MIN || stepped.onStep > INT32_MAX)
-            throw RowRefusal{"The " + noun + " " + entry + " of " + form.menu +
-                             " does not fit its registers, which hold -2147483648 to 2147483647"};
+            throw txt::Refusal{"The " + noun + " " + entry + " of " + form.menu +
+                               " does not fit its registers, which hold -2147483648 to 2147483647"};
         const WideWords words = SplitWideValue(stepped.onStep);
         return {words.high, words.low};
     }
     return {RegisterOf(form, stepped, noun, entry, index)};
+}
+
+txt::ExactDecimal Entry(const RowForm& form, const std::string& text, int index) {
+    if (ReadsHex(form, index)) {
+        const std::optional<std::int32_t> value = HexRegisterValue(text);
+        if (!value)
+            throw txt::Refusal{"\"" + text + "\" is no hexadecimal register value"};
+        return txt::ExactDecimalOf(*value);
+    }
+    if (!txt::TryStrToFloat(text))
+        throw txt::Refusal{"\"" + text + "\" is no number"};
+    const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
+    if (!value)
+        throw txt::Refusal{"\"" + text + "\" has more digits than a value can hold"};
+    return *value;
+}
+
+std::vector<std::uint16_t> Parts(const RowForm& form, const std::vector<std::string>& parts) {
+    std::vector<std::uint16_t> words;
+    const bool time = form.composition == Composition::Time;
+    if (!time && form.composition != Composition::Separated)
+        throw txt::Refusal{"The value of " + form.menu + " is not made of parts"};
+    if (static_cast<int>(parts.size()) != form.registers)
+        throw txt::Refusal{"The value of " + form.menu + " has " + std::to_string(form.registers) +
+                           " parts, not " + std::to_string(parts.size())};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const std::string& part = parts[i];
+        if (time || ReadingAt(form, index) == RegisterReading::AsStored) {
+            words.push_back(WholePart(part));
+            continue;
+        }
+        const SteppedValue stepped = Step(form, Entry(form, part, index), 1, index);
+        words.push_back(RegisterOf(form, stepped, "value", part, index));
+    }
+    return words;
+}
+
+}  // namespace
+
+txt::Refusable<SteppedValue> StepValue(const RowForm& form, const txt::ExactDecimal& value,
+                                       std::int64_t divisor, int index) {
+    return txt::CatchRefusal([&] { return Step(form, value, divisor, index); });
+}
+
+txt::Refusable<std::vector<std::uint16_t>> HeldRegisters(const RowForm& form,
+                                                         const SteppedValue& stepped,
+                                                         const std::string& entry, int index,
+                                                         const std::string& noun) {
+    return txt::CatchRefusal([&] { return Held(form, stepped, entry, index, noun); });
 }
 
 bool EntersHex(const RowForm& form) {
@@ -185,47 +233,20 @@ std::int16_t EntryDecimals(const RowForm& form) {
     return form.composition == Composition::Wide ? 0 : form.decimals;
 }
 
-txt::ExactDecimal EntryValue(const RowForm& form, const std::string& text, int index) {
-    if (ReadsHex(form, index)) {
-        const std::optional<std::int32_t> value = HexRegisterValue(text);
-        if (!value)
-            throw RowRefusal{"\"" + text + "\" is no hexadecimal register value"};
-        return txt::ExactDecimalOf(*value);
-    }
-    if (!txt::TryStrToFloat(text))
-        throw RowRefusal{"\"" + text + "\" is no number"};
-    const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
-    if (!value)
-        throw RowRefusal{"\"" + text + "\" has more digits than a value can hold"};
-    return *value;
+txt::Refusable<txt::ExactDecimal> EntryValue(const RowForm& form, const std::string& text,
+                                             int index) {
+    return txt::CatchRefusal([&] { return Entry(form, text, index); });
 }
 
-std::vector<std::uint16_t> PartRegisters(const RowForm& form,
-                                         const std::vector<std::string>& parts) {
-    std::vector<std::uint16_t> words;
-    const bool time = form.composition == Composition::Time;
-    if (!time && form.composition != Composition::Separated)
-        throw RowRefusal{"The value of " + form.menu + " is not made of parts"};
-    if (static_cast<int>(parts.size()) != form.registers)
-        throw RowRefusal{"The value of " + form.menu + " has " + std::to_string(form.registers) +
-                         " parts, not " + std::to_string(parts.size())};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const std::string& part = parts[i];
-        if (time || ReadingAt(form, index) == RegisterReading::AsStored) {
-            words.push_back(WholePart(part));
-            continue;
-        }
-        const SteppedValue stepped = StepValue(form, EntryValue(form, part, index), 1, index);
-        words.push_back(RegisterOf(form, stepped, "value", part, index));
-    }
-    return words;
+txt::Refusable<std::vector<std::uint16_t>> PartRegisters(const RowForm& form,
+                                                         const std::vector<std::string>& parts) {
+    return txt::CatchRefusal([&] { return Parts(form, parts); });
 }
 
-std::uint16_t ChoiceRegister(const RowForm& form, std::int64_t value) {
+txt::Refusable<std::uint16_t> ChoiceRegister(const RowForm& form, std::int64_t value) {
     if (value < -32768 || value > kRegisterTop)
-        throw RowRefusal{"The register value " + txt::IntToStr(value) + " of " + form.menu +
-                         " does not fit a register"};
+        return txt::Refusal{"The register value " + txt::IntToStr(value) + " of " + form.menu +
+                            " does not fit a register"};
     return static_cast<std::uint16_t>(value & 0xFFFF);
 }
 

@@ -186,11 +186,10 @@ std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
             const std::vector<std::string> parts = SplitAt(format, form.separator, form.registers);
             if (static_cast<int>(parts.size()) != form.registers)
                 return std::nullopt;
-            try {
-                return PartRegisters(form, parts);
-            } catch (const RowRefusal&) {
+            txt::Refusable<std::vector<std::uint16_t>> words = PartRegisters(form, parts);
+            if (!words)
                 return std::nullopt;
-            }
+            return std::move(*words);
         }
         case Composition::Single:
             break;

@@ -168,17 +168,19 @@ class GridBuilder {
     // What the registers of a default read as: the default held like a typed number (one
     // register, or one number of two); nothing, with the reason noted, when they cannot hold it.
     std::optional<RowReading> NumberDefault(const RowForm& form, const std::string& text) {
-        try {
+        const txt::Refusable<RowReading> reading = txt::CatchRefusal([&] {
             const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
             if (!value || !txt::TryStrToFloat(text))
-                throw RowRefusal{"The default \"" + text + "\" of " + form.menu + " is no number"};
-            const SteppedValue stepped = StepValue(form, *value, 1);
-            return ReadRow(form, HeldRegisters(form, stepped, text, 0, "default"));
-        } catch (const RowRefusal& refusal) {
-            if (build_)
-                refusals_.push_back(refusal.message);
-            return std::nullopt;
-        }
+                throw txt::Refusal{"The default \"" + text + "\" of " + form.menu +
+                                   " is no number"};
+            const SteppedValue stepped = StepValue(form, *value, 1).Value();
+            return ReadRow(form, HeldRegisters(form, stepped, text, 0, "default").Value());
+        });
+        if (reading)
+            return *reading;
+        if (build_)
+            refusals_.push_back(reading.Why().reason);
+        return std::nullopt;
     }
 
     // The default of a value of several registers shown as the row shows it ("0:00:00",

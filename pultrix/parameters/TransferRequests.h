@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pultrix/description/RefusedValue.h"
 #include "pultrix/parameters/ParameterData.h"
 #include "pultrix/parameters/RowFormOf.h"
 
@@ -52,12 +53,6 @@ int ImportEndRow(const RequestList& requests);
 // register, whether the register belongs to a factory parameter. A format value that holds no
 // register value of its row (an empty or blank one) is not written: `refused` names its row, and
 // its registers carry "-".
-struct RefusedValue {
-    std::int32_t firstRegister = 0;  // from 0, in the request
-    std::int32_t registers = 0;
-    std::string menu;
-    std::string value;  // the format value as the table holds it
-};
 struct ExportData {
     bool complete = false;
     std::string text;

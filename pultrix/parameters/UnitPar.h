@@ -189,10 +189,11 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     CommitInputs Inputs();
     // Applies a commit's outcome: the table shown again, the message of a refusal, the
     // on-line write when "On Line Editing" is ticked on the connected unit's table.
-    void Finish(const CommitResult& result);
+    void Finish(const txt::Refusable<CommitResult>& result);
     bool OnlineWanted() const;
-    // The part commit; Refused keeps the part fields open.
-    CommitStatus CommitParts();
+    // The part commit; true when it was refused (or the on-line write not allowed): the part
+    // fields then stay open.
+    bool CommitParts();
 
     // Where the open editors stand: the table and the part of it shown when they opened. A
     // repaint of the same view (the one the opening click causes under Qt) leaves them open.

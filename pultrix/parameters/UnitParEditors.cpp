@@ -274,16 +274,18 @@ bool TFormPar::OnlineWanted() const {
     return CBOLE.Checked() && PAR_RB_Conn.Checked() && !FileShown();
 }
 
-void TFormPar::Finish(const CommitResult& result) {
+void TFormPar::Finish(const txt::Refusable<CommitResult>& result) {
     const ParameterSource source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
-    if (result.status == CommitStatus::Refused)
-        rt::MessageBox(result.message, "Information", rt::MB_OK);
-    if (result.status != CommitStatus::Committed)
+    if (!result) {
+        rt::MessageBox(result.Why().reason, "Information", rt::MB_OK);
+        return;
+    }
+    if (result->status != CommitStatus::Committed)
         return;
     ShowTable(source, editorHost_.Parameters().For(source).table);
-    if (!OnlineWanted() || result.write.reference == 0)
+    if (!OnlineWanted() || result->write.reference == 0)
         return;
-    editorHost_.StartOnlineWrite(result.write, result.gain);
+    editorHost_.StartOnlineWrite(result->write, result->gain);
 }
 
 void TFormPar::CommitNumberValue() {
@@ -302,10 +304,10 @@ void TFormPar::CommitNumberValue() {
         PAR_ED1.Hide();
         return;
     }
-    const CommitResult result = pultrix::CommitNumberValue(
+    const txt::Refusable<CommitResult> result = pultrix::CommitNumberValue(
         Inputs(), PAR_ED1.Text(), PAR_STMIN.Caption(), PAR_STMAX.Caption());
-    if (!result.editorText.empty())
-        PAR_ED1.SetText(result.editorText);
+    if (result && !result->editorText.empty())
+        PAR_ED1.SetText(result->editorText);
     // Cleared first: the focus loss that hiding the field causes commits nothing again.
     PAR_STMIN.SetCaption("");
     PAR_STMAX.SetCaption("");
@@ -319,12 +321,13 @@ void TFormPar::PAR_CB1Change() {
         position = txt::TryStrToInt(PAR_CBMult.Text()).value_or(-1);
     if (OnlineWanted() && PAR_CB1.ItemIndex() >= 0 && !editorHost_.OnlineWriteAllowed())
         return HideCellEditors();
-    const CommitResult result = CommitListChoice(Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(),
-                                                 PAR_CB1.Text(), position, PAR_CBMult.Count());
-    if (result.status == CommitStatus::Ignored)
-        return;  // typed text that is no entry: the list stays open
-    if (result.status == CommitStatus::Refused)
+    const txt::Refusable<CommitResult> result =
+        CommitListChoice(Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(), PAR_CB1.Text(), position,
+                         PAR_CBMult.Count());
+    if (!result)
         return Finish(result);
+    if (result->status == CommitStatus::Ignored)
+        return;  // typed text that is no entry: the list stays open
     HideCellEditors();
     Finish(result);
     rt::ProcessMessages();
@@ -339,10 +342,10 @@ bool TFormPar::PartsUnchanged() const {
                                                         PAR_EDTs.Text(), PAR_EDTt.Text()};
 }
 
-CommitStatus TFormPar::CommitParts() {
+bool TFormPar::CommitParts() {
     const bool file = FileShown();
     if (closingParts_ || !PAR_EDTh.Visible() || (TimeCommitPending && !file) || PartsUnchanged())
-        return CommitStatus::Ignored;
+        return false;
     TimeCommitPending = true;
     const ParameterSource source = file ? ParameterSource::File : ParameterSource::Connected;
     const ParameterSourceData& data = editorHost_.Parameters().For(source);
@@ -357,22 +360,22 @@ CommitStatus TFormPar::CommitParts() {
     }
     if (OnlineWanted() && !editorHost_.OnlineWriteAllowed()) {
         TimeCommitPending = false;
-        return CommitStatus::Refused;
+        return true;
     }
-    const CommitResult result = CommitPartValue(Inputs(), parts);
-    const bool writes =
-        result.status == CommitStatus::Committed && OnlineWanted() && result.write.reference != 0;
+    const txt::Refusable<CommitResult> result = CommitPartValue(Inputs(), parts);
+    const bool writes = result && result->status == CommitStatus::Committed && OnlineWanted() &&
+                        result->write.reference != 0;
     if (!writes)
         TimeCommitPending = false;
     Finish(result);
-    return result.status;
+    return !result;
 }
 
 void TFormPar::PartKeyDown(int key) {
     if (key != ui::keys::Return)
         return;
     // A refused part keeps the fields open for a correction.
-    if (CommitParts() == CommitStatus::Refused && PAR_EDTh.Visible())
+    if (CommitParts() && PAR_EDTh.Visible())
         return;
     closingParts_ = true;
     for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})

@@ -22,15 +22,8 @@ constexpr int kChainName = 27;
 constexpr int kChainPosition = 28;
 constexpr int kChainFactor = 29;
 
-// Raised by a check that refuses the commit; the message says why.
-using Refusal = RowRefusal;
-
-CommitResult Refused(std::string message) {
-    CommitResult result;
-    result.status = CommitStatus::Refused;
-    result.message = std::move(message);
-    return result;
-}
+// Thrown by a check that refuses the commit, from any depth; the commit returns it (Guarded).
+using txt::Refusal;
 
 std::string Field(const std::string& line, int n) {
     return DescriptionField(line, n);
@@ -129,7 +122,7 @@ struct HeldValue {
 };
 
 HeldValue Hold(const RowForm& form, const SteppedValue& stepped, const std::string& entry) {
-    return {stepped, ReadRow(form, HeldRegisters(form, stepped, entry))};
+    return {stepped, ReadRow(form, HeldRegisters(form, stepped, entry).Value())};
 }
 
 // One linked parameter offered a lower limit: its menu, and the value as its own row holds it.
@@ -170,7 +163,7 @@ std::vector<ChainOffer> ChainOffers(const CommitInputs& in, const Target& t,
                                   ExactOf(Field(member, kChainFactor), "chain factor"));
             if (!value)
                 throw Refusal{"The linked value of " + menu + " is out of range"};
-            const SteppedValue stepped = StepValue(form, *value, previous.scale);
+            const SteppedValue stepped = StepValue(form, *value, previous.scale).Value();
             last = stepped;
             const int tableRow = table.FindMenuRow(menu);
             const std::optional<double> current =
@@ -228,7 +221,7 @@ std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
     if (poles == 0)
         return std::nullopt;  // no count passes: the table keeps its value
     const RowForm form = FormAt(in, 2 * polesRow - 1);
-    const SteppedValue stepped = StepValue(form, txt::ExactDecimalOf(poles), 1);
+    const SteppedValue stepped = StepValue(form, txt::ExactDecimalOf(poles), 1).Value();
     return PoleUpdate{table.Cell(0, polesRow), poles,
                       Hold(form, stepped, std::to_string(poles)).reading};
 }
@@ -250,7 +243,7 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
         }
         number = NumberOf(result.editorText, "entry");
     }
-    const txt::ExactDecimal value = EntryValue(form, result.editorText);
+    const txt::ExactDecimal value = EntryValue(form, result.editorText).Value();
     if (EntersHex(form))
         number = static_cast<double>(value.digits);
     const double minimum = NumberOf(minText, "minimum");
@@ -259,7 +252,7 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
         result.status = CommitStatus::Dropped;
         return result;
     }
-    const HeldValue held = Hold(form, StepValue(form, value, 1), result.editorText);
+    const HeldValue held = Hold(form, StepValue(form, value, 1).Value(), result.editorText);
     // Values that follow the edited one change only the table; a value the drive gets at once
     // leaves them as the drive holds them, so that the connected unit's table shows the drive.
     std::vector<ChainOffer> offers;
@@ -306,7 +299,7 @@ CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount,
         value = Field(t.line, pf::kFormat) == "E" ? 34815 - itemIndex : itemIndex - 1;
     if (Field(t.line, pf::kListShift) == "Y" && itemIndex == 0)
         value += 1;
-    ChoiceRegister(form, value);
+    ChoiceRegister(form, value).Value();  // refused beyond a register
 
     CommitResult result;
     const ParameterTable& table = in.data->table;
@@ -334,40 +327,40 @@ CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount,
 CommitResult PartCommit(const CommitInputs& in, const std::vector<std::string>& parts) {
     const Target t = Locate(in, 2 * in.row - 1);
     const RowForm form = FormAt(in, t.position);
-    const RowReading reading = ReadRow(form, PartRegisters(form, parts));
+    const RowReading reading = ReadRow(form, PartRegisters(form, parts).Value());
     CommitResult result;
     WriteCell(in, t, form, result, reading.shown, reading.format);
     return result;
 }
 
+// The commit's result, or the refusal one of its checks threw.
 template <typename Commit>
-CommitResult Guarded(const CommitInputs& in, Commit commit) {
+txt::Refusable<CommitResult> Guarded(const CommitInputs& in, Commit commit) {
     if (in.data == nullptr || in.row < 1 || in.row >= in.data->table.RowCount())
         return CommitResult{};
-    try {
-        return commit();
-    } catch (const Refusal& refusal) {
-        return Refused(refusal.message);
-    }
+    return txt::CatchRefusal(commit);
 }
 
 }  // namespace
 
-CommitResult CommitNumberValue(const CommitInputs& inputs, const std::string& entry,
-                               const std::string& minText, const std::string& maxText) {
+txt::Refusable<CommitResult> CommitNumberValue(const CommitInputs& inputs, const std::string& entry,
+                                               const std::string& minText,
+                                               const std::string& maxText) {
     if (entry.empty() || maxText.empty())
         return CommitResult{};
     return Guarded(inputs, [&] { return NumberCommit(inputs, entry, minText, maxText); });
 }
 
-CommitResult CommitListChoice(const CommitInputs& inputs, int itemIndex, int itemCount,
-                              const std::string& itemText, int position, int positions) {
+txt::Refusable<CommitResult> CommitListChoice(const CommitInputs& inputs, int itemIndex,
+                                              int itemCount, const std::string& itemText,
+                                              int position, int positions) {
     return Guarded(inputs, [&] {
         return ListCommit(inputs, itemIndex, itemCount, itemText, position, positions);
     });
 }
 
-CommitResult CommitPartValue(const CommitInputs& inputs, const std::vector<std::string>& parts) {
+txt::Refusable<CommitResult> CommitPartValue(const CommitInputs& inputs,
+                                             const std::vector<std::string>& parts) {
     if (parts.empty())
         return CommitResult{};
     return Guarded(inputs, [&] { return PartCommit(inputs, parts); });

@@ -2,13 +2,15 @@
 // The three value commits of the parameter window's cell editors, as functions over the shown
 // source's table and descriptions: a number, a list choice, and a value made of parts (a time
 // or a multi-register value). Each checks every input first, so that a refused commit changes
-// nothing; then it writes the table and says what an on-line write to the drive would send.
+// nothing; then it writes the table and says what an on-line write to the drive would send. A
+// refused commit is a txt::Refusal whose reason the window shows.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/text/Refusal.h"
 #include "pultrix/parameters/ParameterData.h"
 
 namespace pultrix {
@@ -41,16 +43,15 @@ struct CommitInputs {
     std::string referenceMaximum;   // the shown source's reference maximum ("-" when unknown)
 };
 
+// What a commit that was not refused did.
 enum class CommitStatus {
     Ignored,    // nothing to commit yet: the editor stays open
     Dropped,    // a number outside the range: nothing changes, the editor closes
-    Refused,    // an input the commit cannot take: nothing changes, `message` says why
     Committed,  // the table changed
 };
 
 struct CommitResult {
     CommitStatus status = CommitStatus::Ignored;
-    std::string message;
     // The number editor's text, cut to the parameter's decimals.
     std::string editorText;
     // The on-line write of the committed value; reference 0 when the value has no register
@@ -61,15 +62,18 @@ struct CommitResult {
 };
 
 // The number editor's entry against the range texts shown when it opened.
-CommitResult CommitNumberValue(const CommitInputs& inputs, const std::string& entry,
-                               const std::string& minText, const std::string& maxText);
+txt::Refusable<CommitResult> CommitNumberValue(const CommitInputs& inputs, const std::string& entry,
+                                               const std::string& minText,
+                                               const std::string& maxText);
 
 // The list editor's entry `itemIndex` (its text `itemText`); `position` is the element (1 to
 // `positions`) of a multi-element value, 0 for a single value.
-CommitResult CommitListChoice(const CommitInputs& inputs, int itemIndex, int itemCount,
-                              const std::string& itemText, int position, int positions);
+txt::Refusable<CommitResult> CommitListChoice(const CommitInputs& inputs, int itemIndex,
+                                              int itemCount, const std::string& itemText,
+                                              int position, int positions);
 
 // The part fields that are shown, in order (hours, minutes, seconds, then the fourth part).
-CommitResult CommitPartValue(const CommitInputs& inputs, const std::vector<std::string>& parts);
+txt::Refusable<CommitResult> CommitPartValue(const CommitInputs& inputs,
+                                             const std::vector<std::string>& parts);
 
 }  // namespace pultrix

@@ -228,10 +228,13 @@ bool TFormTest::Wait(Request shownIn, int count, bool show) {
 }
 
 bool TFormTest::ParseInputValues(const std::string& text, int count) {
-    if (auto error = comm::ParseInputValues(text, count, writeValues_)) {
-        rt::ShowMessage("Nothing was sent: " + *error + ".");
+    const txt::Refusable<comm::WriteValueArray> parsed =
+        comm::ParseInputValues(text, count, writeValues_);
+    if (!parsed) {
+        rt::ShowMessage("Nothing was sent: " + parsed.Why().reason + ".");
         return false;
     }
+    writeValues_ = *parsed;
     return true;
 }
 

@@ -65,10 +65,8 @@ comm::ExportText ParameterTransfer::ExportDataText(const comm::TransferStep& req
         setOffset, context);
     if (data.complete)
         view_.ShowTransferStatus(data.statusText);
-    comm::ExportText text{data.complete, data.text, data.missingRegister, data.factory, {}};
-    for (const RefusedValue& refused : data.refused)
-        text.refused.push_back(
-            {refused.firstRegister, refused.registers, refused.menu, refused.value});
+    comm::ExportText text{data.complete, data.text, data.missingRegister, data.factory,
+                          data.refused};
     if (IncludeFactoryRows())
         text.passed.assign(text.passed.size(), false);
     return text;

@@ -224,7 +224,7 @@ TEST_P(EntryRoundTripOfType, EveryWordThroughAFileAndTheValueField) {
                 ASSERT_EQ(korvane::DescribeEntry207x(entry).value, shown);
                 ASSERT_EQ(korvane::ListLine207x(entry), entry.key + "\tSweep\t" + shown + "\tu");
             }
-            const std::optional<std::string> taken = korvane::CommitEntry207x(entry, shown);
+            const txt::Refusable<std::string> taken = korvane::CommitEntry207x(entry, shown);
             const std::optional<int> typedBack =
                 taken ? std::optional<int>(korvane::EntryWord(entry)) : std::nullopt;
             ASSERT_EQ(typedBack, expected.typedBack) << word << " shown " << shown;

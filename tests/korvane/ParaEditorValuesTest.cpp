@@ -15,6 +15,11 @@ using korvane::TCfgInfo;
 using korvane::TypedNumber;
 namespace cfg = korvane::cfg;
 
+// What the value edit shows after a commit; nothing when the value was refused.
+std::optional<std::string> Shown(const txt::Refusable<std::string>& committed) {
+    return committed ? std::optional<std::string>(*committed) : std::nullopt;
+}
+
 CfgEntry Entry207x(char type, float factor, float min, float max, std::uint32_t flags = 0) {
     CfgEntry e;
     e.key = "F3";
@@ -59,12 +64,60 @@ TEST(ParaEditorValues, TypedValuesOf207xEntriesAreScaledToRawAndChecked) {
     for (const auto& c : cases) {
         CfgEntry entry = c.entry;
         const float before = entry.value.AsFloat();
-        EXPECT_EQ(korvane::CommitEntry207x(entry, c.typed), c.shown) << c.name;
+        EXPECT_EQ(Shown(korvane::CommitEntry207x(entry, c.typed)), c.shown) << c.name;
         EXPECT_EQ(entry.raw, c.raw) << c.name;
         if (c.shown)
             EXPECT_FLOAT_EQ(entry.value.AsFloat(), std::stof(*c.shown)) << c.name;
         else
             EXPECT_FLOAT_EQ(entry.value.AsFloat(), before) << c.name;
+    }
+}
+
+// A limit typed in the description editor is the raw value it stands for, strictly inside the
+// 16-bit range a write can send; a text whose digits beyond the 18th decide is refused as such,
+// as a typed value is.
+TEST(ParaEditorValues, TypedLimitsAreRawValuesAndTellWhereTheFurtherDigitsDecide) {
+    // 1000 / 333.333... lies on either side of 3 between the text's two ends.
+    const std::string decided = "333.33333333333333333333";
+    CfgEntry inverse = Entry207x('f', 1000, 200, 1, cfg::kInverse);
+    const txt::Refusable<std::string> value = korvane::CommitEntry207x(inverse, decided);
+    ASSERT_FALSE(value);
+    EXPECT_EQ(value.Why().kind, txt::RefusalKind::FurtherDigitsDecide);
+    EXPECT_EQ(inverse.raw, 7);
+
+    const korvane::EntryScaling whole('g', 1, txt::ExactDecimalOf(1), false);
+    const korvane::EntryScaling tenth('f', 0.1f, txt::ExactDecimal{1, 1}, false);
+    const korvane::EntryScaling inverted = korvane::EntryScaling::Of(inverse);
+    constexpr auto kPlain = txt::RefusalKind::Plain;
+    constexpr auto kDecide = txt::RefusalKind::FurtherDigitsDecide;
+    const struct {
+        const korvane::EntryScaling& scaling;
+        char type;
+        bool inverse;
+        const char* typed;
+        std::optional<int> raw;
+        txt::RefusalKind kind;  // of a refused limit
+    } cases[] = {
+        {whole, 'g', false, "32766", 32766, kPlain},
+        {whole, 'g', false, "-32766", -32766, kPlain},
+        {whole, 'g', false, "32767", std::nullopt, kPlain},
+        {whole, 'g', false, "-32767", std::nullopt, kPlain},
+        {whole, 'g', false, "12abc", 12, kPlain},
+        {whole, 'g', false, "x7", std::nullopt, kPlain},
+        {whole, 'g', false, "", std::nullopt, kPlain},
+        {tenth, 'f', false, "50", 500, kPlain},
+        {tenth, 'f', false, "4000", std::nullopt, kPlain},
+        {inverted, 'f', true, "0", 0, kPlain},
+        {inverted, 'f', true, "10", 100, kPlain},
+        {inverted, 'f', true, decided.c_str(), std::nullopt, kDecide},
+    };
+    for (const auto& c : cases) {
+        const txt::Refusable<int> limit =
+            korvane::TypedLimit207x(c.scaling, c.type, c.inverse, c.typed);
+        EXPECT_EQ(limit ? std::optional<int>(*limit) : std::nullopt, c.raw) << c.typed;
+        if (!limit) {
+            EXPECT_EQ(limit.Why().kind, c.kind) << c.typed;
+        }
     }
 }
 
@@ -120,20 +173,20 @@ TEST(ParaEditorValues, TypedValuesOf208xEntriesFollowTheirTypedLimits) {
     for (const auto& c : cases) {
         korvane::TSystemSettings settings;  // the set loads no file
         TCfgInfo set = Set208x(settings);
-        EXPECT_EQ(korvane::CommitEntry208x(set, c.index, c.typed), c.shown) << c.name;
+        EXPECT_EQ(Shown(korvane::CommitEntry208x(set, c.index, c.typed)), c.shown) << c.name;
     }
 
     // The lower limit follows the current value of "LIM".
     korvane::TSystemSettings settings;  // the set loads no file
     TCfgInfo set = Set208x(settings);
     set.entries[0].value = TypedNumber::Int(30);
-    EXPECT_EQ(korvane::CommitEntry208x(set, 1, "40"), "40");
+    EXPECT_EQ(Shown(korvane::CommitEntry208x(set, 1, "40")), "40");
     EXPECT_EQ(set.entries[1].value.AsInt(), 40);
     EXPECT_EQ(korvane::DescribeEntry208x(set, 1).range, "30 .. 500");
 
     // An unresolved reference leaves the limits unknown: nothing is accepted.
     set.entries[1].minResolved = false;
-    EXPECT_EQ(korvane::CommitEntry208x(set, 1, "45"), std::nullopt);
+    EXPECT_EQ(Shown(korvane::CommitEntry208x(set, 1, "45")), std::nullopt);
     EXPECT_EQ(korvane::DescribeEntry208x(set, 1).range, "");
 }
 

@@ -31,6 +31,7 @@
 #include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/parameters/TransferRequests.h"
 #include "pultrix/parameters/ValueCommit.h"
+#include "tests/pultrix/parameters/CommitOutcome.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
 #include "tests/pultrix/parameters/ImportedRegisters.h"
 
@@ -301,30 +302,34 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
     }
 
     std::optional<Words> Typed(const std::string& shown, const Words& words) const {
-        try {
-            switch (editor) {
-                case CellEditorKind::Number: {
-                    const std::string entry =
-                        EntersHex(form) ? shown : FixedDecimalText(shown, EntryDecimals(form));
-                    return HeldRegisters(form, StepValue(form, EntryValue(form, entry), 1), entry);
+        const txt::Refusable<std::optional<Words>> typed =
+            txt::CatchRefusal([&]() -> std::optional<Words> {
+                switch (editor) {
+                    case CellEditorKind::Number: {
+                        const std::string entry =
+                            EntersHex(form) ? shown : FixedDecimalText(shown, EntryDecimals(form));
+                        const txt::ExactDecimal value = EntryValue(form, entry).Value();
+                        return HeldRegisters(form, StepValue(form, value, 1).Value(), entry)
+                            .Value();
+                    }
+                    case CellEditorKind::Time: {
+                        const std::array<std::string, 3> parts = SplitTimeValue(shown);
+                        return PartRegisters(form, {parts.begin(), parts.end()}).Value();
+                    }
+                    case CellEditorKind::Parts: {
+                        const std::array<std::string, 4> parts =
+                            SplitPartValue(shown, form.registers,
+                                           form.separator.empty() ? ' ' : form.separator[0]);
+                        return PartRegisters(form, {parts.begin(), parts.begin() + form.registers})
+                            .Value();
+                    }
+                    case CellEditorKind::List:
+                        return ChosenBack(shown, words);
+                    default:
+                        return std::nullopt;
                 }
-                case CellEditorKind::Time: {
-                    const std::array<std::string, 3> parts = SplitTimeValue(shown);
-                    return PartRegisters(form, {parts.begin(), parts.end()});
-                }
-                case CellEditorKind::Parts: {
-                    const std::array<std::string, 4> parts = SplitPartValue(
-                        shown, form.registers, form.separator.empty() ? ' ' : form.separator[0]);
-                    return PartRegisters(form, {parts.begin(), parts.begin() + form.registers});
-                }
-                case CellEditorKind::List:
-                    return ChosenBack(shown, words);
-                default:
-                    return std::nullopt;
-            }
-        } catch (const RowRefusal&) {
-            return std::nullopt;
-        }
+            });
+        return typed ? *typed : std::nullopt;
     }
 
     // A list: each element's text chosen from the entries.
@@ -343,7 +348,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
             if (at == entries.end() || !oneCharacterEach)
                 return std::nullopt;
             chosen[static_cast<std::size_t>(form.registers - 1 - k)] =
-                ChoiceRegister(form, (at - entries.begin()) + form.lowest);
+                ChoiceRegister(form, (at - entries.begin()) + form.lowest).Value();
         }
         return chosen;
     }
@@ -392,7 +397,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         in.setIncrement = 250;
         in.panelType = c.panelType;
         in.referenceMaximum = c.referenceMaximum;
-        CommitResult result;
+        txt::Refusable<CommitResult> result = CommitResult{};
         switch (editor) {
             case CellEditorKind::Number: {
                 RangeInputs range;
@@ -421,10 +426,10 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         const std::optional<Words> back =
             TypedBack(reading.shown, words, WireText(form, reading.format));
         if (!back) {
-            ASSERT_EQ(result.status, CommitStatus::Refused);
+            ASSERT_EQ(Status(result), kRefused);
             return;
         }
-        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
+        ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
         const RowReading held = ReadRow(form, *back);
         ASSERT_EQ(source.table.Cell(8, 1), held.format);
         ASSERT_EQ(source.table.Cell(4, 1), held.shown);
@@ -446,8 +451,8 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         const std::vector<std::string> refusals =
             BuildParameterGrid(built, ParameterSource::Connected, true, inputs);
         ASSERT_TRUE(refusals.empty()) << refusals.front();
-        const RowReading defaultReading = ReadRow(
-            form, HeldRegisters(form, StepValue(form, *txt::ParseExactDecimal(text), 1), text));
+        const SteppedValue stepped = StepValue(form, *txt::ParseExactDecimal(text), 1).Value();
+        const RowReading defaultReading = ReadRow(form, HeldRegisters(form, stepped, text).Value());
         ASSERT_EQ(built.table.Cell(8, 1), defaultReading.format);
         ASSERT_EQ(built.table.Cell(4, 1), defaultReading.shown);
         ASSERT_EQ(built.table.Cell(3, 1), defaultReading.shown);
@@ -485,11 +490,12 @@ TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
             // A description gives its default in decimal, a hexadecimal row's too.
             const std::string text = EntersHex(form) ? txt::IntToStr(words[0]) : reading.shown;
             std::optional<Words> held;
-            try {
-                const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
-                if (value)
-                    held = HeldRegisters(form, StepValue(form, *value, 1), text);
-            } catch (const RowRefusal&) {
+            if (const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text)) {
+                const txt::Refusable<Words> registers = txt::CatchRefusal([&] {
+                    return HeldRegisters(form, StepValue(form, *value, 1).Value(), text).Value();
+                });
+                if (registers)
+                    held = *registers;
             }
             Count(defaults, held, words, reading.shown);
         }

@@ -8,6 +8,7 @@
 #include "pultrix/description/CodedNumberMask.h"
 #include "pultrix/description/VdxIntCodec.h"
 #include "pultrix/parameters/ValueCommit.h"
+#include "tests/pultrix/parameters/CommitOutcome.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
 #include "tests/pultrix/parameters/StepText.h"
 
@@ -82,16 +83,17 @@ TEST_F(ValueCommitTest, NumberEntryBecomesRawAndShownText) {
     for (const Case& c : cases) {
         data = {};
         const int row = AddRow(c.fields);
-        const CommitResult result = CommitNumberValue(At(row), c.entry, c.min, c.max);
+        const txt::Refusable<CommitResult> result =
+            CommitNumberValue(At(row), c.entry, c.min, c.max);
         SCOPED_TRACE(c.entry + " " + Line(c.fields));
-        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
-        EXPECT_EQ(result.editorText, c.editor);
+        ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
+        EXPECT_EQ(result->editorText, c.editor);
         EXPECT_EQ(Cell(4, row), c.shown);
         EXPECT_EQ(Cell(8, row), c.raw);
-        EXPECT_EQ(result.write.value, c.raw);
-        EXPECT_EQ(result.write.registers, 1);
-        EXPECT_EQ(result.write.oldText, "5");
-        EXPECT_EQ(result.write.oldValue, "5");
+        EXPECT_EQ(result->write.value, c.raw);
+        EXPECT_EQ(result->write.registers, 1);
+        EXPECT_EQ(result->write.oldText, "5");
+        EXPECT_EQ(result->write.oldValue, "5");
     }
 }
 
@@ -99,7 +101,7 @@ TEST_F(ValueCommitTest, OffsetFormFollowsThePanelType) {
     const int row = AddRow({{12, "100"}, {17, "Y"}});
     CommitInputs in = At(row);
     in.panelType = "SLQ";
-    ASSERT_EQ(CommitNumberValue(in, "50", "0", "100").status, CommitStatus::Committed);
+    ASSERT_EQ(Status(CommitNumberValue(in, "50", "0", "100")), CommitStatus::Committed);
     EXPECT_EQ(Cell(8, row), "37768");
 }
 
@@ -128,7 +130,7 @@ TEST_F(ValueCommitTest, ReferencePercentIsAnExactShareOfTheMaximum) {
             in.referenceMaximum = m.maximum;
             for (std::int64_t n = 0; n <= 100 * g.perUnit; ++n) {
                 const std::string text = testing::StepText(n, g.decimals);
-                ASSERT_EQ(CommitNumberValue(in, text, "0", "100").status, CommitStatus::Committed);
+                ASSERT_EQ(Status(CommitNumberValue(in, text, "0", "100")), CommitStatus::Committed);
                 ASSERT_EQ(Cell(8, row), std::to_string(m.steps * n / (100 * g.perUnit * m.perUnit)))
                     << text;
             }
@@ -140,20 +142,20 @@ TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
     struct Case {
         std::map<int, std::string> fields;
         std::string entry, min, max, referenceMaximum;
-        CommitStatus status;
+        std::optional<CommitStatus> status;
     };
     const std::vector<Case> cases = {
         {{{21, "2"}}, "100,01", "0", "100", "1000", CommitStatus::Dropped},
         {{}, "-1", "0", "100", "1000", CommitStatus::Dropped},
-        {{{12, "x"}}, "1", "0", "100", "1000", CommitStatus::Refused},
-        {{{12, "1"}, {21, "two"}}, "1", "0", "100", "1000", CommitStatus::Refused},
-        {{}, "1", "0", "-", "1000", CommitStatus::Refused},
-        {{{12, "1"}, {19, "Ref%"}}, "50", "0", "100", "-", CommitStatus::Refused},
-        {{{12, "1"}, {19, "Ref%"}}, "50", "0", "100", "0", CommitStatus::Refused},
-        {{{12, "1000"}}, "100", "0", "100", "1000", CommitStatus::Refused},  // 100000
-        {{{12, "1"}, {20, "S_Int"}}, "-40000", "-50000", "0", "1000", CommitStatus::Refused},
+        {{{12, "x"}}, "1", "0", "100", "1000", kRefused},
+        {{{12, "1"}, {21, "two"}}, "1", "0", "100", "1000", kRefused},
+        {{}, "1", "0", "-", "1000", kRefused},
+        {{{12, "1"}, {19, "Ref%"}}, "50", "0", "100", "-", kRefused},
+        {{{12, "1"}, {19, "Ref%"}}, "50", "0", "100", "0", kRefused},
+        {{{12, "1000"}}, "100", "0", "100", "1000", kRefused},  // 100000
+        {{{12, "1"}, {20, "S_Int"}}, "-40000", "-50000", "0", "1000", kRefused},
         // Below the smallest number the exponent form holds.
-        {{{12, "1"}, {20, "E"}, {21, "8"}}, "0,00000001", "0", "1", "1000", CommitStatus::Refused},
+        {{{12, "1"}, {20, "E"}, {21, "8"}}, "0,00000001", "0", "1", "1000", kRefused},
     };
     for (const Case& c : cases) {
         data = {};
@@ -161,17 +163,17 @@ TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
         CommitInputs in = At(row);
         in.referenceMaximum = c.referenceMaximum;
         SCOPED_TRACE(c.entry + " " + Line(c.fields));
-        const CommitResult result = CommitNumberValue(in, c.entry, c.min, c.max);
-        EXPECT_EQ(result.status, c.status);
+        const txt::Refusable<CommitResult> result = CommitNumberValue(in, c.entry, c.min, c.max);
+        EXPECT_EQ(Status(result), c.status);
         EXPECT_EQ(Cell(4, row), "5");
         EXPECT_EQ(Cell(8, row), "5");
-        if (c.status == CommitStatus::Refused) {
-            EXPECT_FALSE(result.message.empty());
+        if (c.status == kRefused) {
+            EXPECT_FALSE(Reason(result).empty());
         }
     }
     // Nothing to commit while the entry or the maximum is empty.
-    EXPECT_EQ(CommitNumberValue(At(1), "", "0", "9").status, CommitStatus::Ignored);
-    EXPECT_EQ(CommitNumberValue(At(1), "1", "0", "").status, CommitStatus::Ignored);
+    EXPECT_EQ(Status(CommitNumberValue(At(1), "", "0", "9")), CommitStatus::Ignored);
+    EXPECT_EQ(Status(CommitNumberValue(At(1), "1", "0", "")), CommitStatus::Ignored);
 }
 
 TEST_F(ValueCommitTest, SetColumnAndReferenceFollowTheSetAndTheAddress) {
@@ -187,16 +189,17 @@ TEST_F(ValueCommitTest, SetColumnAndReferenceFollowTheSetAndTheAddress) {
                                            {plain, 10, 7, 40851},
                                            {single, 6, 4, 40102},
                                            {coded, 5, 5, 40353}}) {
-        const CommitResult result = CommitNumberValue(At(c.row, c.column), "3", "0", "9");
-        ASSERT_EQ(result.status, CommitStatus::Committed);
-        EXPECT_EQ(result.write.setColumn, c.setColumn) << c.row << " " << c.column;
-        EXPECT_EQ(result.write.reference, c.reference) << c.row << " " << c.column;
+        const txt::Refusable<CommitResult> result =
+            CommitNumberValue(At(c.row, c.column), "3", "0", "9");
+        ASSERT_EQ(Status(result), CommitStatus::Committed);
+        EXPECT_EQ(result->write.setColumn, c.setColumn) << c.row << " " << c.column;
+        EXPECT_EQ(result->write.reference, c.reference) << c.row << " " << c.column;
         EXPECT_EQ(Cell(c.setColumn, c.row), "3");
     }
     // The file's table has no register to write.
     CommitInputs file = At(plain, 5);
     file.connected = false;
-    EXPECT_EQ(CommitNumberValue(file, "4", "0", "9").write.reference, 0);
+    EXPECT_EQ(CommitNumberValue(file, "4", "0", "9")->write.reference, 0);
     EXPECT_EQ(Cell(5, plain), "4");
 }
 
@@ -209,8 +212,8 @@ TEST_F(ValueCommitTest, ChainOffersLowerValuesToItsMembers) {
     for (int row : {first, second})
         data.table.SetCell(4, row, "100");
 
-    CommitResult result = CommitNumberValue(At(edited), "10", "0", "100");
-    ASSERT_EQ(result.status, CommitStatus::Committed);
+    txt::Refusable<CommitResult> result = CommitNumberValue(At(edited), "10", "0", "100");
+    ASSERT_EQ(Status(result), CommitStatus::Committed);
     EXPECT_EQ(Cell(4, first), "20");  // 10 x 2
     EXPECT_EQ(Cell(8, first), "20");
     EXPECT_EQ(Cell(4, second), "10");  // 10 x 2 x 0,5
@@ -225,7 +228,7 @@ TEST_F(ValueCommitTest, ChainOffersLowerValuesToItsMembers) {
     const int gapStart = AddRow({{27, "Gap"}, {28, "1"}});
     data.table.SetCell(4, gapped, "100");
     data.table.SetCell(4, gapped + 1, "100");
-    CommitNumberValue(At(gapStart), "1", "0", "100");
+    result = CommitNumberValue(At(gapStart), "1", "0", "100");
     EXPECT_EQ(Cell(4, gapped), "1");
     EXPECT_EQ(Cell(4, gapped + 1), "100");
 }
@@ -249,7 +252,7 @@ TEST_F(ValueCommitTest, ChainFactorsMultiplyEveryStepExactly) {
         for (std::int64_t n = -10000; n <= 10000; ++n) {
             data.table.SetCell(4, member, "100000");
             const std::string text = testing::StepText(n, 1);
-            ASSERT_EQ(CommitNumberValue(At(edited), text, "-1000", "1000").status,
+            ASSERT_EQ(Status(CommitNumberValue(At(edited), text, "-1000", "1000")),
                       CommitStatus::Committed);
             const std::int64_t raw = n * f.steps / f.perUnit;
             ASSERT_EQ(Cell(4, member), testing::StepText(raw, 1)) << text;
@@ -262,7 +265,7 @@ TEST_F(ValueCommitTest, ChainMemberOutsideTheRegisterRangeRefusesTheCommit) {
     const int edited = AddRow({{27, "Lim"}, {28, "1"}});
     const int member = AddRow({{27, "Lim"}, {28, "2"}, {29, "1000"}});
     data.table.SetCell(4, member, "1000000");
-    EXPECT_EQ(CommitNumberValue(At(edited), "100", "0", "100").status, CommitStatus::Refused);
+    EXPECT_EQ(Status(CommitNumberValue(At(edited), "100", "0", "100")), kRefused);
     EXPECT_EQ(Cell(4, edited), "5");
     EXPECT_EQ(Cell(4, member), "1000000");
 }
@@ -274,12 +277,13 @@ TEST_F(ValueCommitTest, PoleCountFollowsFrequencyAndSpeed) {
     data.table.SetCell(4, frequency, "50");
     for (const auto& [entry, expected] :
          std::vector<std::pair<std::string, std::string>>{{"1450", "4"}, {"2900", "2"}}) {
-        ASSERT_EQ(CommitNumberValue(At(speed), entry, "0", "9999").status, CommitStatus::Committed);
+        ASSERT_EQ(Status(CommitNumberValue(At(speed), entry, "0", "9999")),
+                  CommitStatus::Committed);
         EXPECT_EQ(Cell(4, poles), expected) << entry;
         EXPECT_EQ(Cell(8, poles), expected) << entry;
     }
     // No even count passes: the pole count keeps its value.
-    ASSERT_EQ(CommitNumberValue(At(speed), "9000", "0", "9999").status, CommitStatus::Committed);
+    ASSERT_EQ(Status(CommitNumberValue(At(speed), "9000", "0", "9999")), CommitStatus::Committed);
     EXPECT_EQ(Cell(4, poles), "2");
 }
 
@@ -298,15 +302,16 @@ TEST_F(ValueCommitTest, ListChoiceBecomesItsValue) {
     for (const Case& c : cases) {
         data = {};
         const int row = AddRow(c.fields);
-        const CommitResult result = CommitListChoice(At(row, 6), c.index, 3, "Entry", 0, 0);
-        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
+        const txt::Refusable<CommitResult> result =
+            CommitListChoice(At(row, 6), c.index, 3, "Entry", 0, 0);
+        ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
         EXPECT_EQ(Cell(6, row), "Entry");
         EXPECT_EQ(Cell(10, row), c.raw) << Line(c.fields);
-        EXPECT_EQ(result.write.registers, 1);
-        EXPECT_FALSE(result.gain);
+        EXPECT_EQ(result->write.registers, 1);
+        EXPECT_FALSE(result->gain);
     }
     // Typed text that matches no entry commits nothing.
-    EXPECT_EQ(CommitListChoice(At(1), -1, 3, "Typed", 0, 0).status, CommitStatus::Ignored);
+    EXPECT_EQ(Status(CommitListChoice(At(1), -1, 3, "Typed", 0, 0)), CommitStatus::Ignored);
     EXPECT_EQ(Cell(4, 1), "5");
 }
 
@@ -314,15 +319,15 @@ TEST_F(ValueCommitTest, MultiElementChoiceReplacesOneElement) {
     const int row = AddRow({{3, "3"}, {6, "6"}, {25, "3"}});
     data.table.SetCell(4, row, "ABC");
     data.table.SetCell(8, row, "1:2:3:");
-    const CommitResult result = CommitListChoice(At(row), 1, 3, "X", 2, 3);
-    ASSERT_EQ(result.status, CommitStatus::Committed);
+    const txt::Refusable<CommitResult> result = CommitListChoice(At(row), 1, 3, "X", 2, 3);
+    ASSERT_EQ(Status(result), CommitStatus::Committed);
     EXPECT_EQ(Cell(4, row), "AXC");
     EXPECT_EQ(Cell(8, row), "1:7:3:");
-    EXPECT_EQ(result.write.registers, 3);
+    EXPECT_EQ(result->write.registers, 3);
     // The drive gets the registers in their order: the format value holds them last first.
-    EXPECT_EQ(result.write.value, "3;7;1;");
+    EXPECT_EQ(result->write.value, "3;7;1;");
     for (int position : {0 - 1, 4})
-        EXPECT_EQ(CommitListChoice(At(row), 1, 3, "Y", position, 3).status, CommitStatus::Refused);
+        EXPECT_EQ(Status(CommitListChoice(At(row), 1, 3, "Y", position, 3)), kRefused);
     EXPECT_EQ(Cell(4, row), "AXC");
 }
 
@@ -350,19 +355,19 @@ TEST_F(ValueCommitTest, PartValuesJoinTheirFields) {
     for (const Case& c : cases) {
         data = {};
         const int row = AddRow(c.fields);
-        const CommitResult result = CommitPartValue(At(row, 5), c.parts);
-        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
+        const txt::Refusable<CommitResult> result = CommitPartValue(At(row, 5), c.parts);
+        ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
         EXPECT_EQ(Cell(5, row), c.text);
         EXPECT_EQ(Cell(9, row), c.text);
-        EXPECT_EQ(result.write.value, c.written);
-        EXPECT_EQ(result.write.registers, c.registers);
-        EXPECT_EQ(result.write.reference, 40101 + 250);
+        EXPECT_EQ(result->write.value, c.written);
+        EXPECT_EQ(result->write.registers, c.registers);
+        EXPECT_EQ(result->write.reference, 40101 + 250);
     }
     for (const char* bad : {"70000", "-1", "1,5", "x", ""}) {
         data = {};
         const int row = AddRow({{24, "."}, {25, "2"}});
-        const CommitResult result = CommitPartValue(At(row), {"1", bad});
-        EXPECT_EQ(result.status, CommitStatus::Refused) << bad;
+        const txt::Refusable<CommitResult> result = CommitPartValue(At(row), {"1", bad});
+        EXPECT_EQ(Status(result), kRefused) << bad;
         EXPECT_EQ(Cell(4, row), "5");
     }
 }

@@ -11,6 +11,7 @@
 #include "pultrix/parameters/ParameterBlockDecoder.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/ValueCommit.h"
+#include "tests/pultrix/parameters/CommitOutcome.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
 
 namespace pultrix {
@@ -50,7 +51,7 @@ class ValueRoundTripTest : public ::testing::Test {
   protected:
     // Decodes `c.registers` into a fresh table and commits the shown text unchanged; returns the
     // result and leaves the table in `data`.
-    CommitResult ImportAndCommit(const RoundTrip& c) {
+    txt::Refusable<CommitResult> ImportAndCommit(const RoundTrip& c) {
         data = {};
         std::string texts = "*English;Value;";
         for (const std::string& choice : c.choices)
@@ -104,7 +105,7 @@ class ValueRoundTripTest : public ::testing::Test {
             }
             default:
                 ADD_FAILURE() << "no editor for " << line;
-                return {};
+                return CommitResult{};
         }
     }
 
@@ -157,25 +158,25 @@ TEST_F(ValueRoundTripTest, TheShownTextCommittedUnchangedGivesBackTheRegisters) 
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.kind);
-        const CommitResult result = ImportAndCommit(c);
+        const txt::Refusable<CommitResult> result = ImportAndCommit(c);
         EXPECT_EQ(importedText, c.shown);
-        ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
+        ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
         EXPECT_EQ(data.table.Cell(8, 1), imported);
         EXPECT_EQ(data.table.Cell(4, 1), c.shown);
-        EXPECT_EQ(result.write.registers, static_cast<int>(c.registers.size()));
+        EXPECT_EQ(result->write.registers, static_cast<int>(c.registers.size()));
     }
 }
 
 // The on-line write of a number of two registers carries the two registers it was read from.
 TEST_F(ValueRoundTripTest, AWidePairIsWrittenAsItsTwoRegisters) {
-    const CommitResult result = ImportAndCommit(
+    const txt::Refusable<CommitResult> result = ImportAndCommit(
         {"wide pair",
          Parameter({{5, "2"}, {25, "2"}, {13, "h"}, {6, "-2147483648"}, {7, "2147483647"}}),
          {540, 547},
          "35389987"});
-    ASSERT_EQ(result.status, CommitStatus::Committed) << result.message;
-    EXPECT_EQ(result.write.value, "540;547;");
-    EXPECT_EQ(result.write.reference, 40101);
+    ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
+    EXPECT_EQ(result->write.value, "540;547;");
+    EXPECT_EQ(result->write.reference, 40101);
 }
 
 }  // namespace

@@ -58,16 +58,18 @@ TEST(TestPanelValues, ParsesStrictListsAndRefusesTheRest) {
     for (const Case& c : cases) {
         comm::WriteValueArray values{};
         values.fill(9);
-        const auto error = comm::ParseInputValues(c.text, c.count, values);
+        const txt::Refusable<comm::WriteValueArray> parsed =
+            comm::ParseInputValues(c.text, c.count, values);
         SCOPED_TRACE(std::string("'") + c.text + "'");
         if (c.values.empty()) {
-            EXPECT_TRUE(error.has_value());
+            ASSERT_FALSE(parsed);
+            EXPECT_FALSE(parsed.Why().reason.empty());
             EXPECT_EQ(values[0], 9);  // left as it was
         } else {
-            ASSERT_FALSE(error.has_value()) << *error;
+            ASSERT_TRUE(parsed) << parsed.Why().reason;
             for (std::size_t i = 0; i < c.values.size(); ++i)
-                EXPECT_EQ(values[i], c.values[i]) << i;
-            EXPECT_EQ(values[c.values.size()], 9);
+                EXPECT_EQ((*parsed)[i], c.values[i]) << i;
+            EXPECT_EQ((*parsed)[c.values.size()], 9);
         }
     }
 }

@@ -1,0 +1,79 @@
+#pragma once
+// A value refused with a reason: the one shape in which the value code of both programs says that
+// it does not take a typed value, a default or an entry, and why.
+//
+// A function that takes such a value returns Refusable<T>: either what it made of the value (a
+// register, the text an edit shows, a commit's outcome) or a Refusal. The refusal's `reason` is
+// what the user reads; `kind` tells a caller what it needs beyond that (a text whose further
+// digits decide gets a message of its own). Refused, the value is not taken and nothing changed.
+//
+//   const txt::Refusable<std::string> shown = CommitEntry207x(entry, text);
+//   if (!shown) ... shown.Why().reason, shown.Why().kind ...
+//   else        ... *shown ...
+//
+// Code that checks a value over several nested steps may throw the Refusal itself (Value() of a
+// refused result throws it) and turn it back into the shape at one boundary, CatchRefusal: so a
+// refusal never leaves a program's value code as an exception.
+
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace txt {
+
+enum class RefusalKind {
+    Plain,  // the value is not one the field can hold; `reason` says why
+    // A text of more significant digits than are taken exactly stands for every value between its
+    // first 18 digits and one unit of the 18th further, and those values do not all give the same
+    // result: the digits beyond decide.
+    FurtherDigitsDecide,
+};
+
+struct Refusal {
+    std::string reason;  // the message the user reads; empty where the program names no reason
+    RefusalKind kind = RefusalKind::Plain;
+
+    bool operator==(const Refusal&) const = default;
+};
+
+template <typename T>
+class [[nodiscard]] Refusable {
+  public:
+    Refusable(T value) : held_(std::in_place_index<0>, std::move(value)) {}
+    Refusable(Refusal refusal) : held_(std::in_place_index<1>, std::move(refusal)) {}
+
+    // True when the value was taken.
+    bool Taken() const { return held_.index() == 0; }
+    explicit operator bool() const { return Taken(); }
+
+    // The value taken; a refused result throws its Refusal (for CatchRefusal to return).
+    const T& Value() const& { return Taken() ? std::get<0>(held_) : Throw(); }
+    T& Value() & { return Taken() ? std::get<0>(held_) : Throw(); }
+    T&& Value() && { return std::move(Value()); }
+    const T& operator*() const& { return Value(); }
+    T& operator*() & { return Value(); }
+    const T* operator->() const { return &Value(); }
+    T* operator->() { return &Value(); }
+
+    // Why the value was refused; only for a refused result.
+    const Refusal& Why() const { return std::get<1>(held_); }
+
+  private:
+    [[noreturn]] T& Throw() const { throw std::get<1>(held_); }
+
+    std::variant<T, Refusal> held_;
+};
+
+// The result of `check`, or the Refusal it threw: the one place where a refusal thrown inside
+// nested checks becomes the returned shape again.
+template <typename Check>
+auto CatchRefusal(Check&& check) -> Refusable<std::invoke_result_t<Check&>> {
+    try {
+        return check();
+    } catch (const Refusal& refusal) {
+        return refusal;
+    }
+}
+
+}  // namespace txt

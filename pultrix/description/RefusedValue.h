@@ -1,0 +1,18 @@
+#pragma once
+// A parameter whose value the export passes over: its format value holds no register value of its
+// row (an empty or blank one). Its registers are not written, and the export's log names it by its
+// menu and value.
+
+#include <cstdint>
+#include <string>
+
+namespace pultrix {
+
+struct RefusedValue {
+    std::int32_t firstRegister = 0;  // from 0, in the request
+    std::int32_t registers = 0;
+    std::string menu;
+    std::string value;  // the format value as the table holds it
+};
+
+}  // namespace pultrix

@@ -136,4 +136,11 @@ std::optional<txt::ExactDecimal> EntryShownDecimal(const CfgEntry& entry) {
     return EntryScaling::Of(entry).ShownDecimal(EntryWord(entry));
 }
 
+std::optional<int> WholeLimit(float limit) {
+    const double whole = std::trunc(static_cast<double>(limit));
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
 }  // namespace korvane

@@ -27,6 +27,10 @@ void ResolveFactorDecimal(CfgEntry& entry);
 // A typed number as a decimal: 'b' the byte, 'g' the int, otherwise the float's shortest decimal.
 std::optional<txt::ExactDecimal> TypedDecimal(const TypedNumber& number, char type);
 
+// A raw limit truncated toward zero, or nothing when it is not a number inside the int range (an
+// image limit divided by a tiny factor, or by a factor of 0).
+std::optional<int> WholeLimit(float limit);
+
 // How the words of a 207x entry type convert: its type letter (a whole-number type takes whole
 // typed values and shows no places, 'f' shows three), its factor as a decimal (nothing for a
 // factor that is no finite number, whose values are those of the float arithmetic) and whether

@@ -45,9 +45,15 @@ EntryDetails DescribeEntry207x(const CfgEntry& entry) {
     const std::optional<std::string> factorText =
         factor ? txt::FixedText(*factor, 3, '.') : std::nullopt;
     details.factor = factorText ? *factorText : FixedPlacesText(entry.factor, 3);
-    // The limits are raw values (whole numbers): shown as the words they are.
-    const auto limit = [&scaling](const TypedNumber& raw) {
-        return scaling.Text(static_cast<std::int64_t>(raw.AsFloat()));
+    // The limits are raw values (whole numbers): shown as the words they are. A limit no int
+    // holds (an image limit divided by a tiny factor or by 0) is shown as the floats give it.
+    const auto limit = [&scaling, &entry](const TypedNumber& raw) {
+        if (const std::optional<int> word = WholeLimit(raw.AsFloat()))
+            return scaling.Text(*word);
+        const double value = raw.AsFloat();
+        const double physical =
+            (entry.flags & cfg::kInverse) ? entry.factor / value : value * entry.factor;
+        return FixedPlacesText(physical, entry.type == 'f' ? 3 : 0);
     };
     details.range = limit(entry.min) + " .. " + limit(entry.max);
     details.value = EntryValueText(entry);

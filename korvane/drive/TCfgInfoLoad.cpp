@@ -61,15 +61,6 @@ std::string HexKey(unsigned address) {
     return text;
 }
 
-// A limit truncated toward zero, or nothing when it is not a number inside the int range (an
-// image limit divided by a tiny factor, or by a factor of 0).
-std::optional<int> WholeLimit(float limit) {
-    const double whole = std::trunc(static_cast<double>(limit));
-    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
-        return std::nullopt;
-    return static_cast<int>(whole);
-}
-
 // A text as one field of a configuration value: the field separator ';' and the line breaks CR
 // and LF become blanks, so that the text can neither split the value nor the line.
 std::string FieldText(std::string text) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "korvane/drive/ParaEditorValues.h"
@@ -199,6 +200,9 @@ TEST(ParaEditorValues, LinesAndDetailsShowTheEntryInItsColumns) {
     EXPECT_EQ(details.factor, "0.500");
     EXPECT_EQ(details.range, "0.000 .. 100.000");
     EXPECT_EQ(korvane::DescribeEntry207x(Entry207x('g', 2, 1, 9)).range, "2 .. 18");
+    // An image limit divided by a factor of almost 0 is no word: shown as the floats give it.
+    const float huge = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(korvane::DescribeEntry207x(Entry207x('f', 0.5f, -huge, huge)).range, "-inf .. inf");
 
     korvane::TSystemSettings settings;  // the set loads no file
 

@@ -37,6 +37,7 @@ void CommandBufferState::Invalidate() {
 void CommandBufferState::TakeFills(const std::vector<int>& fills) {
     SetBlockCount(static_cast<int>(fills.size()));
     const auto taken = static_cast<std::size_t>(BlockCount);
+    BlockFill = {};  // no fill of an earlier, longer read stays behind the new count
     std::copy_n(fills.begin(), taken, BlockFill.begin());
     TotalFill = std::accumulate(fills.begin(), fills.begin() + BlockCount, 0);
     BlockFillValid = 1;

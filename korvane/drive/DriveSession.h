@@ -2,8 +2,8 @@
 // The drive session: the drive Korvane works with. The start dialog's choice (port, model,
 // series, off line), the link the drive object opened, and the identity and ratings read from
 // the drive or from a parameter-set file's header. The fields keep their names; only the drive
-// code writes them. Everything else changes the session through the named steps below, which
-// the drive code defines, so that one file says every way a field can change.
+// code (korvane/drive) writes them. Everything else changes the session through the named steps
+// below, so that no window or core file has a way of its own to change a field.
 
 #include <cstdint>
 #include <string>

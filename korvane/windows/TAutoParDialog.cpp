@@ -6,6 +6,7 @@
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/drive/CommandFileParts.h"
 #include "korvane/drive/CommandFiles.h"
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/MotorModel.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TQLT.h"
@@ -320,7 +321,7 @@ void TAutoParDialog::UpdateValues(int id) {
 
 std::optional<int> TAutoParDialog::TypedWhole(int id, double low, double high) const {
     int value = 0;
-    if (std::sscanf(ItemText(id).substr(0, 39).c_str(), "%d", &value) != 1 || value < low ||
+    if (LeadingInt(ItemText(id).substr(0, 39), value) != Reading::Taken || value < low ||
         value > high)
         return std::nullopt;
     return value;

@@ -49,6 +49,11 @@ demo_new_run() {
     stamp=$(date +%Y-%m-%d_%H-%M-%S)
     run="$runs/$stamp"
     until mkdir "$run" 2>/dev/null; do
+        # A name that is taken gets the next number; a folder that cannot be made stops the demo.
+        [ -e "$run" ] || {
+            echo "demo: cannot create $run" >&2
+            return 1
+        }
         copy=$((copy + 1))
         run="$runs/$stamp-$copy"
     done

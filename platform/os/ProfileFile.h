@@ -14,8 +14,8 @@
 // A write changes only its own line: the other keys, their order, comments and blank lines stay
 // as they are; a new key goes to the end of its section, a new section to the end of the file.
 // Files are written with CR LF, whole or not at all (txt::WriteTextLines). A write holds the
-// update lock on the file (txt::FileUpdateLock) from its read to its replace, so two programs
-// writing one file at once keep each other's keys. Texts and paths are Windows-1252.
+// update lock of the file's folder (txt::FileUpdateLock) from its read to its replace, so two
+// programs writing one file at once keep each other's keys. Texts and paths are Windows-1252.
 
 #include <optional>
 #include <string>

@@ -26,8 +26,10 @@ bool IsFileAt(int fd, const std::filesystem::path& path) {
 
 FileUpdateLock::FileUpdateLock(const std::filesystem::path& file) {
     std::error_code error;
-    const std::filesystem::path linked =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(file), error);
+    const std::filesystem::path whole = std::filesystem::absolute(file, error);
+    if (error)
+        return;
+    const std::filesystem::path linked = std::filesystem::weakly_canonical(whole, error);
     if (error)
         return;
     fd_ = ::open(linked.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -247,10 +247,12 @@ class TemporaryFile {
                 return false;  // another user's file, or a link: a name of its own is taken
             }
             // Only a file of this user's own, with no other name, is taken over: another user's
-            // file, or one linked elsewhere, may be read by someone else.
+            // file, or one linked elsewhere, may be read by someone else. One made just now is
+            // this save's own whatever owner the file system reports (a fixed owner on a stick or
+            // a share), so it is kept and never left behind.
             struct stat status {};
-            if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-                status.st_uid != ::geteuid() || status.st_nlink != 1)
+            if (!created && (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+                             status.st_uid != ::geteuid() || status.st_nlink != 1))
                 return false;
             if (!TryLockFile(fd.Get())) {
                 // Held by another save, which keeps it; on a file system without locks the name

@@ -220,10 +220,8 @@ class GridBuilder {
         std::optional<RowReading> reading;
         bool refused = false;
         if (form && defaultFlag_ && !IsEmptyOrBlank(Cell(3))) {
-            if (form->composition == Composition::Single && registers_ == 1) {
-                reading = NumberDefault(*form, Cell(3));
-                refused = !reading;
-            } else if (form->composition == Composition::Wide) {
+            if ((form->composition == Composition::Single && registers_ == 1) ||
+                form->composition == Composition::Wide) {
                 reading = NumberDefault(*form, Cell(3));
                 refused = !reading;
             } else if (registers_ != 1) {

@@ -141,9 +141,4 @@ RowForm RowFormOfLine(const std::string& dataLine, const std::string& textLine,
     return RowFormOfLines(dataLine, textLine, CarriesWideMark(dataLine), context);
 }
 
-RowForm RowFormOfRow(const ParameterDescriptions& descriptions, int row,
-                     const FormContext& context) {
-    return RowFormOf(descriptions, 2 * row - 1, context);
-}
-
 }  // namespace pultrix

@@ -38,8 +38,4 @@ RowForm RowFormOf(const ParameterDescriptions& descriptions, int position,
 RowForm RowFormOfLine(const std::string& dataLine, const std::string& textLine,
                       const FormContext& context);
 
-// The form of table row `row` (from 1), whose data line is at position 2 row - 1.
-RowForm RowFormOfRow(const ParameterDescriptions& descriptions, int row,
-                     const FormContext& context);
-
 }  // namespace pultrix

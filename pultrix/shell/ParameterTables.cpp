@@ -28,15 +28,14 @@ void PultrixProgram::ConnectTransfers() {
 
 void PultrixProgram::BuildParameterTable(ParameterSource source, bool build) {
     const bool connected = source == ParameterSource::Connected;
-    const comm::UnitIdentity& unit = FormMain.Sequencer.Units()[1];
     const FileIdentity& file = Parameters.fileIdentity;
     GridBuildInputs inputs;
     inputs.standardLevel = FormPas.UserLevel == 0;
-    inputs.ratedCurrent = connected ? unit.RatedCurrent : file.ratedCurrent;
-    inputs.ratedPower = connected ? unit.RatedPower : file.ratedPower;
+    const SourceRatings ratings = Editing.Ratings(source);
+    inputs.ratedCurrent = ratings.ratedCurrent;
+    inputs.ratedPower = ratings.ratedPower;
     inputs.panelType = FormMain.Sequencer.Panels()[1].PanelType;
-    inputs.referenceMaximum =
-        connected ? FormMain.Sequencer.Panels()[1].ReferenceMaximum : file.referenceMaximum;
+    inputs.referenceMaximum = ratings.referenceMaximum;
     inputs.fileDeviceType = file.deviceType;
     inputs.fileSoftwareVersion = file.softwareVersion;
     inputs.tripTexts = connected ? &Records.trips.Unit(1) : &FileTrips.file;

@@ -3,6 +3,7 @@
 #include "korvane/drive/ParameterTransfer.h"
 
 #include "korvane/drive/CoreHost.h"
+#include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TQLT.h"
@@ -104,7 +105,7 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
                 continue;
             if (entry.flags & cfg::kTrigger)
                 trigger = true;
-            const int value = static_cast<std::int16_t>(entry.raw);
+            const auto value = static_cast<int>(EntryWord(entry));
             progress.Step(entry.key);
             bool wrote = false;
             if (pass == 1 && (entry.flags & cfg::kByName)) {

@@ -89,13 +89,11 @@ int WriteTyped(TQLT& drive, const CfgEntry& entry, int dataSet) {
 // status text gives). Returns the status.
 int ShowValueRefused(TQLT& drive, const CfgEntry& entry, int status) {
     TSprache* language = drive.Language();
-    if (!language)
-        return ShowTransferError(drive.Host(), 917, status);
     const std::optional<WrittenRange> range =
-        status == status::kOutOfRange && entry.address < kVariableCount
+        language && status == status::kOutOfRange && entry.address < kVariableCount
             ? WrittenRangeOf(LogicalVariables[entry.address], drive.Settings())
             : std::nullopt;
-    std::string text;
+    std::string reason;
     if (range) {
         const char type = entry.type == 'f' ? 'f' : 'g';
         const auto shown = [type](const LogicalValue& value) {
@@ -103,14 +101,10 @@ int ShowValueRefused(TQLT& drive, const CfgEntry& entry, int status) {
                 type == 'f' ? TypedNumber::Float(value.real) : TypedNumber::Int(value.integer),
                 type);
         };
-        text = language->Format(13242, {TypedValueText(entry.value, type), entry.key,
-                                        shown(range->lowest), shown(range->highest)});
-    } else {
-        text = language->CommErrorText(status);
+        reason = language->Format(13242, {TypedValueText(entry.value, type), entry.key,
+                                          shown(range->lowest), shown(range->highest)});
     }
-    text += "\n" + language->Format(13243, {entry.key});
-    ShowTransferMessage(drive.Host(), kErrorCaptionText, 917, text, rt::MB_OK | rt::MB_ICONSTOP);
-    return status;
+    return ShowTransferRefusal(drive.Host(), language, 917, status, entry.key, reason);
 }
 
 // The data set and the switch of external data-set switching as the drive holds them.

@@ -218,8 +218,8 @@ DriveStatus TextExchange::WriteValue(int value, bool verify, bool* sent,
                                      const std::string& echoedText) {
     if (sent)
         *sent = false;
-    if (value < -kMaxMagnitude || value > kMaxMagnitude)
-        return kOutOfRange;
+    if (const DriveStatus status = CheckSentValue(value); status != kOk)
+        return status;
     if (verify) {
         int current = 0;
         if (const DriveStatus status = readCurrent(&current); status != 0)
@@ -230,6 +230,10 @@ DriveStatus TextExchange::WriteValue(int value, bool verify, bool* sent,
     if (sent)
         *sent = true;
     return verify ? SendConfirmed(confirmedText, value) : SendEchoed(echoedText);
+}
+
+DriveStatus TextExchange::CheckSentValue(int value) {
+    return value < -kMaxMagnitude || value > kMaxMagnitude ? kOutOfRange : kOk;
 }
 
 DriveStatus TextExchange::SendValue(const char* name, int value, bool verify, bool* sent) {

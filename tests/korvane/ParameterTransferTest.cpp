@@ -289,25 +289,29 @@ TEST_F(Transfer207x, ASavedSetWrittenBackGivesTheDriveWhatItHeld) {
     }
 }
 
-// A word of -32768 cannot be written back (a write sends -32767 to 32767): the write names it.
+// A word of -32768 cannot be written back (a write sends -32767 to 32767): the write names it
+// before it sends anything, also the values of the set that it could send.
 TEST_F(Transfer207x, ASavedWordThatCannotBeWrittenBackIsNamed) {
     Describe();
     drive_.SetWord(0x0E32, -32768);
     ASSERT_TRUE(korvane::SaveDriveParameters(*qlt_, nullptr, Path("set.par")));
     EXPECT_NE(Read("set.par").find("l[0E32  ;Offset\r\nm32768n\r\n"), std::string::npos);
     services.Clear();
+    const std::size_t before = drive_.Lines().size();
     EXPECT_FALSE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")));
+    EXPECT_EQ(drive_.Lines().size(), before);  // not even the preparation
     ASSERT_EQ(Captions(),
               (std::vector<std::string>{"Error - message no. 922", "Error - message no. 939"}));
-    EXPECT_NE(services.Shown()[0].text.find("parameter 0E32"), std::string::npos)
-        << services.Shown()[0].text;
+    EXPECT_EQ(services.Shown()[0].text, std::string(language_->CommErrorText(kOutOfRange)) +
+                                            "\n" + language_->Format(13243, {"0E32"}));
 }
 
 // A file written to the drive over the edges of a 16-bit word, for every kind of value line: the
 // drive takes what a write sends (-32767 to 32767) as the file gives it; -32768, which a word
-// holds but a write cannot send, stops the write at its parameter; a number no word holds, and a
-// value not in the file's notation (-5 for "5n", a sign before hexadecimal digits), stops the
-// read, so nothing reaches the drive, and the message names the parameter and why.
+// holds but a write cannot send, is refused at its parameter before the write sends anything; a
+// number no word holds, and a value not in the file's notation (-5 for "5n", a sign or a blank
+// before hexadecimal digits, more than the number), stops the read, so nothing reaches the drive,
+// and the message names the parameter and why.
 TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
     Write("drive.cfg",
           "[Parameter]\r\n"
@@ -364,6 +368,7 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
                           std::string::npos)
                     << services.Shown()[0].text;
                 EXPECT_EQ(kind.held(), 1234);
+                EXPECT_EQ(drive_.Lines().size(), before);
             } else {
                 EXPECT_TRUE(written);
                 EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));

@@ -11,6 +11,7 @@
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
+#include "korvane/drive/WordNotation.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
@@ -63,12 +64,6 @@ std::vector<std::pair<std::string, int>> ParameterNames() {
     return names;
 }
 
-// The value line: the decimal magnitude, followed by "n" for a negative value.
-std::string ValueText(int value) {
-    return std::to_string(value < 0 ? -static_cast<long long>(value) : value) +
-           (value < 0 ? "n" : "");
-}
-
 // The lines of the export, ended by the footer whether or not the drive failed on the way.
 class ExportWriter {
   public:
@@ -86,7 +81,7 @@ class ExportWriter {
             if (const int status = drive_.QueryValue(name.c_str(), &value); status != 0)
                 return Fail(failureMessage, status);
             lines.push_back(name + "\t" + texts_.NameText(name));
-            lines.push_back(ValueText(value));
+            lines.push_back(NotationText(value));
             lines.push_back(";");
         }
         return true;
@@ -103,7 +98,7 @@ class ExportWriter {
                 return Fail(range.failureMessage, status);
             const std::string* text = texts_.AddressText(word);
             lines.push_back("l[" + std::string(hex) + "\t" + (text ? *text : std::string()));
-            lines.push_back("m" + ValueText(value));
+            lines.push_back("m" + NotationText(value));
             lines.push_back(";");
         }
         return true;

@@ -42,6 +42,15 @@ bool IsOtherNumberForm(std::string_view text) {
            std::isxdigit(static_cast<unsigned char>(text[i + 2])) != 0;
 }
 
+// Whether nothing but blanks follows `number`, the leading number of `text`.
+bool OnlyTheNumber(std::string_view text, std::string_view number) {
+    for (std::size_t i = static_cast<std::size_t>(number.data() - text.data()) + number.size();
+         i < text.size(); ++i)
+        if (!IsBlank(text[i]))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string_view> LeadingNumberText(std::string_view text) {
@@ -125,6 +134,30 @@ Reading LeadingFloat(const std::string& text, float& value) {
     }
     value = read;
     return Reading::Taken;
+}
+
+Reading FileInt(const std::string& text, int& value) {
+    const std::optional<std::string_view> number = LeadingNumberText(text);
+    if (!number)
+        return IsOtherNumberForm(text) ? Reading::Beyond : Reading::None;
+    if (!OnlyTheNumber(text, *number))
+        return Reading::None;
+    const std::optional<txt::DecimalReading> reading = txt::ReadDecimal(*number, '.');
+    if (!reading || reading->beyond)
+        return Reading::Beyond;
+    const std::optional<std::int64_t> whole = txt::WholePart(reading->value);
+    if (!whole || txt::Compare(txt::ExactDecimalOf(*whole), reading->value) != 0 ||
+        *whole < INT_MIN || *whole > INT_MAX)
+        return Reading::Beyond;
+    value = static_cast<int>(*whole);
+    return Reading::Taken;
+}
+
+Reading FileFloat(const std::string& text, float& value) {
+    const std::optional<std::string_view> number = LeadingNumberText(text);
+    if (number && !OnlyTheNumber(text, *number))
+        return Reading::None;
+    return LeadingFloat(text, value);
 }
 
 }  // namespace korvane

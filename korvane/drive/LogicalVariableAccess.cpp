@@ -6,6 +6,7 @@
 
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/LogicalVariableTable.h"
+#include "korvane/drive/VariableWords.h"
 
 namespace korvane {
 
@@ -26,34 +27,13 @@ LogicalVariableAccess::LogicalVariableAccess(const TSystemSettings& settings, TC
 
 DriveStatus LogicalVariableAccess::AccessValue(int id, int dataSet, int type, void* value,
                                                bool read) {
-    LogicalValue given;
-    if (!read && value) {
-        switch (type) {
-            case kTypeByte:
-                given.byte = *static_cast<std::uint8_t*>(value);
-                break;
-            case kTypeInt:
-                given.integer = *static_cast<int*>(value);
-                break;
-            case kTypeFloat:
-                given.real = *static_cast<float*>(value);
-                break;
-            default:
-                break;
-        }
-    }
-    if (id < 0 || id >= kVariableCount)
-        return kUnknownVariable;
-    const LogicalVariable& variable = LogicalVariables[static_cast<std::size_t>(id)];
-    if (const DriveStatus status = CheckAccess(read, variable.readOnly, type == variable.type);
-        status != 0)
+    const LogicalVariable* variable = nullptr;
+    if (const DriveStatus status = Admit(id, dataSet, type, read, variable); status != 0)
         return status;
-    if (variable.dataSetOneOnly && dataSet != 1)
-        return kDataSetOneOnly;
     if (!read)
-        return WriteRule(variable, dataSet, given);
+        return WriteRule(*variable, dataSet, Given(type, value));
     LogicalValue result;
-    if (const DriveStatus status = ReadRule(variable, dataSet, result); status != 0)
+    if (const DriveStatus status = ReadRule(*variable, dataSet, result); status != 0)
         return status;
     switch (type) {
         case kTypeByte:
@@ -69,6 +49,52 @@ DriveStatus LogicalVariableAccess::AccessValue(int id, int dataSet, int type, vo
             std::memcpy(value, result.text, sizeof result.text);
             break;
     }
+    return kOk;
+}
+
+DriveStatus LogicalVariableAccess::CheckWrite(int id, int dataSet, int type,
+                                              const void* value) const {
+    const LogicalVariable* variable = nullptr;
+    if (const DriveStatus status = Admit(id, dataSet, type, false, variable); status != 0)
+        return status;
+    // The rated voltage and the software type are decided by what the drive holds; the set
+    // point is not written.
+    if (!WritesOneWord(*variable))
+        return kOk;
+    WordChange change;
+    return EncodeValue(*variable, Given(type, value), settings_, change);
+}
+
+LogicalValue LogicalVariableAccess::Given(int type, const void* value) {
+    LogicalValue given;
+    if (!value)
+        return given;
+    switch (type) {
+        case kTypeByte:
+            given.byte = *static_cast<const std::uint8_t*>(value);
+            break;
+        case kTypeInt:
+            given.integer = *static_cast<const int*>(value);
+            break;
+        case kTypeFloat:
+            given.real = *static_cast<const float*>(value);
+            break;
+        default:
+            break;
+    }
+    return given;
+}
+
+DriveStatus LogicalVariableAccess::Admit(int id, int dataSet, int type, bool read,
+                                         const LogicalVariable*& variable) {
+    if (id < 0 || id >= kVariableCount)
+        return kUnknownVariable;
+    variable = &LogicalVariables[static_cast<std::size_t>(id)];
+    if (const DriveStatus status = CheckAccess(read, variable->readOnly, type == variable->type);
+        status != 0)
+        return status;
+    if (variable->dataSetOneOnly && dataSet != 1)
+        return kDataSetOneOnly;
     return kOk;
 }
 

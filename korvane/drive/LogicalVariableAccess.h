@@ -60,6 +60,11 @@ class LogicalVariableAccess {
     DriveStatus WriteLogicalFloat(int id, int dataSet, float value);
     DriveStatus WriteLogicalText(int id, int dataSet, const char* text);
     static DriveStatus CheckAccess(bool read, bool readOnly, bool typeMatches);
+    // What a write of `value` (of value type `type`) to variable `id` in `dataSet` would be
+    // refused with before any word is read or written (kOk when nothing refuses it so far):
+    // an unknown variable, a read-only one, another value type, a data set other than 1, a value
+    // its words cannot hold, a scaling by a rated current that is not above 0.
+    DriveStatus CheckWrite(int id, int dataSet, int type, const void* value) const;
 
     // The curve recorder's read: 2 with the value on success, 0 on failure.
     DriveResult ReadVariable(VariableDesignator& designator, int* value);
@@ -73,6 +78,13 @@ class LogicalVariableAccess {
     static DriveStatus DecodeDirection(int word, int* direction);
 
   private:
+    // The value a write of `type` takes from the caller (nothing given: all 0).
+    static LogicalValue Given(int type, const void* value);
+    // The variable of `id` when an access of `type` (a read or a write) may be made to it in
+    // `dataSet`; else the status that refuses it.
+    static DriveStatus Admit(int id, int dataSet, int type, bool read,
+                             const LogicalVariable*& variable);
+
     // Address access.
     bool Is208x() const;
     void Sleep(int ms);

@@ -12,8 +12,10 @@
 
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/CoreHost.h"
+#include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/WordNotation.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
 
@@ -45,20 +47,14 @@ bool StartsWithDigit(const std::string& text) {
     return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
 }
 
-// A value as the file holds it: the magnitude, followed by "n" when negative.
-std::string FileNumber(int value) {
-    return std::to_string(value < 0 ? -value : value) + (value < 0 ? "n" : "");
-}
-
 // The key a command line of the block selects, with the address it leaves current; nothing for
 // a line that selects no key, also for an address outside the 16 bits of the drive's addresses
 // (it would select another one). Letters are taken in either case.
 struct Command {
     std::string key;
     bool valueInLine = false;  // I, K or T followed by '[' and the value
-    // Why that value cannot be taken: more bits than a word holds, or a sign before the digits
-    // (they are the word's bits).
-    std::optional<ValueLineFault> valueFault;
+    // Why that value cannot be taken (ReadNotation).
+    std::optional<NotationFault> valueFault;
     int value = 0;
 };
 
@@ -99,16 +95,13 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
         case 'K':
         case 'T': {
             Command command{std::string(1, letter)};
-            if (*rest == '[' && (rest[1] == '-' || rest[1] == '+')) {
+            // '[' behind the letter: the value in the notation of a value line.
+            if (*rest == '[') {
                 command.valueInLine = true;
-                command.valueFault = ValueLineFault::NotTheNotation;
-            } else if (*rest == '[') {
-                errno = 0;
-                const long long value = std::strtoll(rest + 1, &end, 16);
-                command.valueInLine = end != rest + 1;
-                const std::optional<int> word = errno == ERANGE ? std::nullopt : WordOfHex(value);
+                NotationFault fault = NotationFault::NotTheNotation;
+                const std::optional<int> word = ReadNotation(rest, &fault);
                 if (!word)
-                    command.valueFault = ValueLineFault::BeyondAWord;
+                    command.valueFault = fault;
                 command.value = word.value_or(0);
             }
             return command;
@@ -127,7 +120,7 @@ void AppendEntryLines(std::vector<std::string>& lines, const CfgEntry& entry, co
     std::snprintf(text.data(), text.size(), addressKey ? "l[%-6s%s%s" : "%-8s%s%s",
                   entry.key.c_str(), separator, entry.text.c_str());
     lines.push_back(text.data());
-    lines.push_back((addressKey ? "m" : "") + FileNumber(value));
+    lines.push_back((addressKey ? "m" : "") + NotationText(value));
 }
 
 bool Holds(const std::string& text, const std::string& part) {
@@ -172,7 +165,7 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
             return false;
         int value = command->value;
         bool read = !command->valueFault;
-        ValueLineFault why = command->valueFault.value_or(ValueLineFault::BeyondAWord);
+        NotationFault why = command->valueFault.value_or(NotationFault::BeyondAWord);
         if (!command->valueInLine) {
             std::string valueLine;
             if (!file.Read(valueLine))
@@ -182,7 +175,7 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
         }
         if (!read) {
             if (fault)
-                *fault = {command->key, why == ValueLineFault::NotTheNotation
+                *fault = {command->key, why == NotationFault::NotTheNotation
                                             ? ParValueFault::Cause::NotTheNotation
                                             : ParValueFault::Cause::NoWordHoldsIt};
             return false;
@@ -197,7 +190,7 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
 }
 
 int TCfgInfo::FileValue(const CfgEntry& entry) const {
-    const int raw = static_cast<std::int16_t>(entry.raw);
+    const auto raw = static_cast<int>(EntryWord(entry));
     const float min = entry.min.AsFloat();
     const float max = entry.max.AsFloat();
     // A value given since the description was loaded (read from the drive for a save, typed,
@@ -234,15 +227,13 @@ bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size
         return false;
     CfgEntry& entry = entries[static_cast<std::size_t>(index)];
     if (entry.flags & cfg::kChanged) {
-        const int raw = static_cast<std::int16_t>(entry.raw);
+        const auto raw = static_cast<int>(EntryWord(entry));
         SetEntryRaw(index, raw);
         std::string value;
         if (hex) {
-            char digits[8];
-            std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(raw) & 0xFFFF);
-            value = digits;
+            value = NotationHexText(raw);
         } else {
-            value = FileNumber(raw);
+            value = NotationText(raw);
             if (StartsWithDigit(key))
                 value.insert(0, 1, line.empty() ? 'm' : line[0]);
         }
@@ -335,7 +326,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
             for (CfgEntry& entry : entries) {
                 if ((entry.flags & (cfg::kChanged | cfg::kFound)) != cfg::kChanged)
                     continue;
-                AppendEntryLines(lines, entry, "; ", static_cast<std::int16_t>(entry.raw));
+                AppendEntryLines(lines, entry, "; ", static_cast<int>(EntryWord(entry)));
                 lines.push_back(";");
                 entry.flags &= ~(cfg::kChanged | cfg::kFound);
             }

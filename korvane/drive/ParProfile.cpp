@@ -118,20 +118,26 @@ bool TCfgInfo::ReadParProfile(const std::string& path, std::string* valueFault) 
         const std::string section = ValueSection(entry);
         const std::string* named = section.empty() ? nullptr : file.Find(section, entry.key);
         const std::string text = named ? *named : std::string();
-        if (ParFileCarries(*settings_, entry) && named)
+        const bool carried = named && ParFileCarries(*settings_, entry);
+        if (carried)
             entry.flags |= cfg::kFound;
         int whole = 0;
         float real = 0.0f;
-        const Reading reading = entry.type == 'b' || entry.type == 'g' ? LeadingInt(text, whole)
-                                                                       : LeadingFloat(text, real);
-        if (reading == Reading::Beyond && entry.type != 'b') {
+        if (entry.type == 'b') {
+            // A flag is set by the number 1 alone.
+            entry.value =
+                TypedNumber::Byte(LeadingInt(text, whole) == Reading::Taken && whole == 1 ? 1 : 0);
+            continue;
+        }
+        // A value the file names is its number and nothing else: a text that is no number of
+        // the entry's type is never taken as 0 or as a part of it, and stops the read.
+        const Reading reading = entry.type == 'g' ? FileInt(text, whole) : FileFloat(text, real);
+        if (carried && reading != Reading::Taken) {
             if (valueFault)
                 *valueFault = entry.key;
             return false;
         }
-        if (entry.type == 'b')
-            entry.value = TypedNumber::Byte(reading == Reading::Taken && whole == 1 ? 1 : 0);
-        else if (entry.type == 'g')
+        if (entry.type == 'g')
             entry.value = TypedNumber::Int(whole);
         else
             entry.value = TypedNumber::Float(real);

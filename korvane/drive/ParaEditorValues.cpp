@@ -248,6 +248,19 @@ txt::Refusable<int> TypedLimit207x(const EntryScaling& scaling, char type, bool 
     return static_cast<int>(*raw);
 }
 
+bool ScalesByItsFactor(const CfgEntry& entry) {
+    if (entry.type != 'g' && entry.type != 'f')
+        return true;
+    const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
+    return factor && factor->digits != 0;
+}
+
+std::string FactorText(const CfgEntry& entry) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(entry.factor));
+    return text;
+}
+
 std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor) {
     char letter = 0;
     int number = -1;

@@ -51,6 +51,13 @@ txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std:
 txt::Refusable<int> TypedLimit207x(const EntryScaling& scaling, char type, bool inverse,
                                    const std::string& text);
 
+// Whether the factor of a 207x entry scales its words: a finite number other than 0. A
+// whole-number or real entry whose factor does not (0, infinite, NaN, beyond the float range)
+// shows the same value for every word and takes no typed value; the editor names it.
+bool ScalesByItsFactor(const CfgEntry& entry);
+// The factor of such an entry as its description gave it to the float ("0", "inf", "nan").
+std::string FactorText(const CfgEntry& entry);
+
 // The motor model's value for a listed 207x entry: "F0", "F1", "F2", "F31" and any key starting
 // with 'T'; nothing for other keys.
 std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor);

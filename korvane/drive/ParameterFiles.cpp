@@ -1,9 +1,6 @@
 #include "korvane/drive/ParameterFiles.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -19,10 +16,6 @@ namespace {
 constexpr int kNoWordText = 13240;
 constexpr int kNotationText = 13241;
 
-// The values of a signed 16-bit word.
-constexpr long long kWordMin = -32768;
-constexpr long long kWordMax = 32767;
-
 std::string Upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -31,45 +24,21 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-std::optional<int> WordOfHex(long long number) {
-    if (number < 0 || number > 0xFFFF)
-        return std::nullopt;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
-}
-
-bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut, ValueLineFault* fault) {
-    const auto refuse = [fault](ValueLineFault why) {
-        if (fault)
-            *fault = why;
-        return false;
-    };
+bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut, NotationFault* fault) {
     while (!line.empty() && line[0] == ';') {
-        if (!file.Read(line))
-            return refuse(ValueLineFault::NotTheNotation);
+        if (!file.Read(line)) {
+            if (fault)
+                *fault = NotationFault::NotTheNotation;
+            return false;
+        }
         line = Upper(line);
     }
-    const char* at = line.c_str();
-    if (*at == 'M' || *at == 'm')
-        ++at;
-    char* end = nullptr;
-    errno = 0;
-    if (*at == '[') {
-        if (!std::isxdigit(static_cast<unsigned char>(at[1])))
-            return refuse(ValueLineFault::NotTheNotation);
-        const long long number = std::strtoll(at + 1, &end, 16);
-        const std::optional<int> word = errno == ERANGE ? std::nullopt : WordOfHex(number);
-        if (!word)
-            return refuse(ValueLineFault::BeyondAWord);
-        valueOut = *word;
-        return true;
-    }
-    if (!std::isdigit(static_cast<unsigned char>(*at)))
-        return refuse(ValueLineFault::NotTheNotation);
-    const long long magnitude = std::strtoll(at, &end, 10);
-    const long long value = *end == 'N' || *end == 'n' ? -magnitude : magnitude;
-    if (errno == ERANGE || value < kWordMin || value > kWordMax)
-        return refuse(ValueLineFault::BeyondAWord);
-    valueOut = static_cast<int>(value);
+    const std::string_view value =
+        std::string_view(line).substr(!line.empty() && (line[0] == 'M' || line[0] == 'm') ? 1 : 0);
+    const std::optional<int> word = ReadNotation(value, fault);
+    if (!word)
+        return false;
+    valueOut = *word;
     return true;
 }
 

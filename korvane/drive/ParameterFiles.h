@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "korvane/drive/WordNotation.h"
+
 namespace korvane {
 
 // Lines of a text file read one at a time, as the parameter-set readers take them.
@@ -20,21 +22,13 @@ struct LineSource {
     }
 };
 
-// The 16-bit drive word that hexadecimal digits write, as a signed value: the digits are the
-// word's bits, so "FFFF" is -1. Nothing for a number of more than 16 bits (or none).
-std::optional<int> WordOfHex(long long number);
-
-// Why a value line holds no value: it holds a number no 16-bit word holds (a decimal outside
-// -32768..32767, more than 16 bits in hexadecimal), or no number in the file's notation (which
-// writes a negative number as its magnitude followed by 'n': -5 is "5n").
-enum class ValueLineFault { BeyondAWord, NotTheNotation };
-
-// Parses the value line `line`: an optional 'M', then '[' and a hexadecimal number (the bits of
-// the word), or a decimal number that a following 'N' makes negative. While `line` is a comment
-// (';'), the next line of `file`, in upper case, takes its place. False when no value can be
-// read, with the reason in `fault`: a number no word holds is not taken as another one.
+// Parses the value line `line`: an optional 'M', then a word in the 207x notation (ReadNotation:
+// '[' and the hexadecimal bits of the word, or a decimal magnitude that a following 'N' makes
+// negative, followed by nothing but a blank or a comment). While `line` is a comment (';'), the
+// next line of `file`, in upper case, takes its place. False when no value can be read, with the
+// reason in `fault`: a number no word holds is not taken as another one.
 bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut,
-                       ValueLineFault* fault = nullptr);
+                       NotationFault* fault = nullptr);
 
 // The path with the extension ".bak" in place of its own.
 std::string BackupPath(const std::string& path);

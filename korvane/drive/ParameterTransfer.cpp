@@ -3,6 +3,7 @@
 #include "korvane/drive/ParameterTransfer.h"
 
 #include "korvane/drive/CoreHost.h"
+#include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TQLT.h"
@@ -88,6 +89,16 @@ int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
 
 int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
     TransferProgress progress(drive.Host(), parent, 13210, 13203);
+    // Every value is checked before the first write: a word no write sends stops the whole
+    // write with the drive untouched.
+    for (const CfgEntry& entry : set.entries) {
+        if (!Used(entry) || !SendsEntry(entry, which))
+            continue;
+        if (const int status = TextExchange::CheckSentValue(static_cast<int>(EntryWord(entry)));
+            status != 0)
+            return ShowTransferRefusal(drive.Host(), drive.Language(),
+                                       entry.flags & cfg::kByName ? 921 : 922, status, entry.key);
+    }
     if (const int status = drive.PrepareTransfer(progress.Sink()); status != 0)
         return ShowTransferError(drive.Host(), 920, status);
     // Every entry of the set, or of the file, goes through both stores. (The changed flags are
@@ -104,7 +115,7 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
                 continue;
             if (entry.flags & cfg::kTrigger)
                 trigger = true;
-            const int value = static_cast<std::int16_t>(entry.raw);
+            const auto value = static_cast<int>(EntryWord(entry));
             progress.Step(entry.key);
             bool wrote = false;
             if (pass == 1 && (entry.flags & cfg::kByName)) {

@@ -4,8 +4,10 @@
 #include "korvane/drive/ParameterTransfer.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TQLT.h"
+#include "korvane/drive/TSprache.h"
 #include "korvane/drive/TransferProgress.h"
 #include "korvane/drive/VariableNames.h"
+#include "korvane/drive/VariableWords.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace korvane {
@@ -37,6 +39,92 @@ int ReadTyped(TQLT& drive, CfgEntry& entry, char type, int dataSet) {
             entry.value = TypedNumber::Float(real);
     }
     return status;
+}
+
+// The value of `entry` by its type, as the logical access takes it.
+struct TypedValue {
+    int type = kTypeInt;
+    std::uint8_t byte = 0;
+    int integer = 0;
+    float real = 0.0f;
+    void* Address() {
+        return type == kTypeByte    ? static_cast<void*>(&byte)
+               : type == kTypeFloat ? static_cast<void*>(&real)
+                                    : static_cast<void*>(&integer);
+    }
+};
+
+TypedValue ValueOf(const CfgEntry& entry) {
+    TypedValue value;
+    value.type = entry.type == 'b' ? kTypeByte : entry.type == 'f' ? kTypeFloat : kTypeInt;
+    value.byte = entry.value.AsByte();
+    value.integer = entry.value.AsInt();
+    value.real = entry.value.AsFloat();
+    return value;
+}
+
+// Whether a write sends an entry of this type at all.
+bool HasWrittenType(const CfgEntry& entry) {
+    return entry.type == 'b' || entry.type == 'g' || entry.type == 'f';
+}
+
+// What the write of `entry` would be refused with before any word moves.
+int CheckValue(const TQLT& drive, const CfgEntry& entry, int dataSet) {
+    if (!HasWrittenType(entry))
+        return 0;
+    TypedValue value = ValueOf(entry);
+    return drive.CheckLogicalWrite(entry.address, dataSet, value.type, value.Address());
+}
+
+// Writes `entry` by its type.
+int WriteTyped(TQLT& drive, const CfgEntry& entry, int dataSet) {
+    if (!HasWrittenType(entry))
+        return 0;
+    TypedValue value = ValueOf(entry);
+    return drive.AccessValue(entry.address, dataSet, value.type, value.Address(), false);
+}
+
+// A value refused before the first write: message 917 names the parameter and, for a value its
+// words cannot hold, the value and the range they hold (not the range of a 207x word, which the
+// status text gives). Returns the status.
+int ShowValueRefused(TQLT& drive, const CfgEntry& entry, int status) {
+    TSprache* language = drive.Language();
+    const std::optional<WrittenRange> range =
+        language && status == status::kOutOfRange && entry.address < kVariableCount
+            ? WrittenRangeOf(LogicalVariables[entry.address], drive.Settings())
+            : std::nullopt;
+    std::string reason;
+    if (range) {
+        const char type = entry.type == 'f' ? 'f' : 'g';
+        const auto shown = [type](const LogicalValue& value) {
+            return TypedValueText(
+                type == 'f' ? TypedNumber::Float(value.real) : TypedNumber::Int(value.integer),
+                type);
+        };
+        reason = language->Format(13242, {TypedValueText(entry.value, type), entry.key,
+                                          shown(range->lowest), shown(range->highest)});
+    }
+    return ShowTransferRefusal(drive.Host(), language, 917, status, entry.key, reason);
+}
+
+// The data set and the switch of external data-set switching as the drive holds them.
+struct Switching {
+    int activeSet = 0;
+    std::uint8_t setSwitch = 0;
+};
+
+int ReadSwitching(TQLT& drive, Switching& found) {
+    if (const int status = drive.ReadLogicalInt(kActiveSet, 0, &found.activeSet); status != 0)
+        return status;
+    return drive.ReadLogicalBool(kSetSwitch, 0, &found.setSwitch);
+}
+
+// Writes the switch and then the data set back, each failure shown with its message (918, 919).
+void RestoreSwitching(TQLT& drive, const Switching& found) {
+    if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, found.setSwitch); status != 0)
+        ShowTransferError(drive.Host(), 918, status);
+    if (const int status = drive.WriteLogicalInt(kActiveSet, 0, found.activeSet); status != 0)
+        ShowTransferError(drive.Host(), 919, status);
 }
 
 }  // namespace
@@ -93,25 +181,40 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
     }
     CfgEntry& active = set.entries[static_cast<std::size_t>(activeIndex)];
     CfgEntry& setSwitch = set.entries[static_cast<std::size_t>(switchIndex)];
-    // The data set and the switch are restored at the end: to what the drive holds where the
-    // file does not name them.
+    // The data set and the switch as the drive holds them: the end of the write restores them
+    // where the file does not name them, and a write that fails part way puts them back.
+    Switching found;
+    if (const int status = ReadSwitching(drive, found); status != 0)
+        return ShowTransferError(drive.Host(), 927, status);
     if (which == WrittenEntries::NamedByFile) {
-        if (!(active.flags & cfg::kFound)) {
-            int number = 0;
-            if (const int status = drive.ReadLogicalInt(kActiveSet, 0, &number); status != 0)
-                return ShowTransferError(drive.Host(), 927, status);
-            active.value = TypedNumber::Int(number);
-        }
-        if (!(setSwitch.flags & cfg::kFound)) {
-            std::uint8_t on = 0;
-            if (const int status = drive.ReadLogicalBool(kSetSwitch, 0, &on); status != 0)
-                return ShowTransferError(drive.Host(), 927, status);
-            setSwitch.value = TypedNumber::Byte(on);
-        }
+        if (!(active.flags & cfg::kFound))
+            active.value = TypedNumber::Int(found.activeSet);
+        if (!(setSwitch.flags & cfg::kFound))
+            setSwitch.value = TypedNumber::Byte(found.setSwitch);
     }
+    // Every value is checked before the first write: a value its variable cannot take stops the
+    // whole transfer with the drive untouched. (A read-only variable is passed over below.)
+    for (int i = 0; i < set.Count(); ++i) {
+        const CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
+        const bool restored = i == activeIndex || i == switchIndex;
+        if (!restored && !SendsEntry(entry, which))
+            continue;
+        if (const int status = CheckValue(drive, entry, restored ? 0 : DataSetIndex(entry.flags));
+            status != 0 && status != status::kReadOnly)
+            return ShowValueRefused(drive, entry, status);
+    }
+    // A failure from here on puts the switch and the data set back as the write found them.
+    const auto stop = [&](int number, int status, const std::string& key) {
+        if (key.empty())
+            ShowTransferError(drive.Host(), number, status);
+        else
+            ShowTransferStop(drive.Host(), drive.Language(), number, status, key, false);
+        RestoreSwitching(drive, found);
+        return status;
+    };
     progress.Step(setSwitch.key);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, 0); status != 0)
-        return ShowTransferError(drive.Host(), 915, status);
+        return stop(915, status, {});
     int lastSet = -1;
     int entrySet = 0;
     for (int i = 0; i < set.Count(); ++i) {
@@ -122,23 +225,17 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
         if (entrySet != 0 && entrySet != lastSet) {
             progress.Step(active.key, entrySet);
             if (const int status = drive.WriteLogicalInt(kActiveSet, 0, entrySet); status != 0)
-                return ShowTransferError(drive.Host(), 916, status);
+                return stop(916, status, {});
             lastSet = entrySet;
         }
         progress.Step(entry.key, entrySet);
         if (!SendsEntry(entry, which))
             continue;
-        int status = 0;
-        if (entry.type == 'b')
-            status = drive.WriteLogicalBool(entry.address, entrySet, entry.value.AsByte());
-        else if (entry.type == 'f')
-            status = drive.WriteLogicalFloat(entry.address, entrySet, entry.value.AsFloat());
-        else if (entry.type == 'g')
-            status = drive.WriteLogicalInt(entry.address, entrySet, entry.value.AsInt());
-        // A value the drive cannot take (one beyond the words of its variable) stops the
-        // write at that parameter, which the message names.
-        if (status != 0 && status != status::kReadOnly)
-            return ShowTransferStop(drive.Host(), drive.Language(), 917, status, entry.key, false);
+        // What only the drive decides (a rated voltage its variant refuses) or a failing link
+        // stops the write at that parameter, which the message names.
+        if (const int status = WriteTyped(drive, entry, entrySet);
+            status != 0 && status != status::kReadOnly)
+            return stop(917, status, entry.key);
     }
     progress.Step(setSwitch.key, entrySet);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, setSwitch.value.AsByte());

@@ -162,6 +162,10 @@ class TQLT {
     DriveStatus WriteLogicalText(int id, int dataSet, const char* text) {
         return access_.WriteLogicalText(id, dataSet, text);
     }
+    // What a write would be refused with before any word moves (kOk: nothing so far).
+    DriveStatus CheckLogicalWrite(int id, int dataSet, int type, const void* value) const {
+        return access_.CheckWrite(id, dataSet, type, value);
+    }
     // 2 with the value on success, 0 on failure.
     DriveResult ReadVariable(VariableDesignator& designator, int* value) {
         return access_.ReadVariable(designator, value);

@@ -9,6 +9,7 @@
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TComThread.h"
+#include "korvane/drive/WordNotation.h"
 #include "platform/runtime/EventLoop.h"
 
 namespace korvane {
@@ -50,12 +51,6 @@ DriveStatus NumberAfter(const std::string& reply, char mark, DriveStatus missing
     if (at == std::string::npos)
         return missing;
     return ParseWord(reply.c_str() + at + 1, value) ? kOk : kUnparsable;
-}
-
-// A value as the drive takes it: the decimal magnitude, followed by "n" when negative.
-std::string DriveNumber(int value) {
-    const long long wide = value;  // the magnitude of any int, also of the smallest
-    return std::to_string(wide < 0 ? -wide : wide) + (wide < 0 ? "n" : "");
 }
 
 std::string Hex(const char* format, unsigned value) {
@@ -223,8 +218,8 @@ DriveStatus TextExchange::WriteValue(int value, bool verify, bool* sent,
                                      const std::string& echoedText) {
     if (sent)
         *sent = false;
-    if (value < -kMaxMagnitude || value > kMaxMagnitude)
-        return kOutOfRange;
+    if (const DriveStatus status = CheckSentValue(value); status != kOk)
+        return status;
     if (verify) {
         int current = 0;
         if (const DriveStatus status = readCurrent(&current); status != 0)
@@ -237,10 +232,14 @@ DriveStatus TextExchange::WriteValue(int value, bool verify, bool* sent,
     return verify ? SendConfirmed(confirmedText, value) : SendEchoed(echoedText);
 }
 
+DriveStatus TextExchange::CheckSentValue(int value) {
+    return value < -kMaxMagnitude || value > kMaxMagnitude ? kOutOfRange : kOk;
+}
+
 DriveStatus TextExchange::SendValue(const char* name, int value, bool verify, bool* sent) {
     return WriteValue(
         value, verify, sent, [&](int* current) { return QueryValue(name, current); },
-        DriveNumber(value) + "\r", std::string(name) + "\r" + DriveNumber(value) + "\r");
+        NotationText(value) + "\r", std::string(name) + "\r" + NotationText(value) + "\r");
 }
 
 DriveStatus TextExchange::WriteMemoryWord(std::uint16_t address, int value, bool verify,

@@ -77,6 +77,11 @@ std::vector<TextUse> MakeUsedTexts() {
         {13239, "i"},
         {13240, "s"},
         {13241, "s"},
+        // A 208x set refused before its first write: the value, the parameter and the range
+        // of its words; the parameter. A 207x description entry whose factor scales nothing.
+        {13242, "ssss"},
+        {13243, "s"},
+        {13244, "ss"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

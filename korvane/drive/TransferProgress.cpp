@@ -42,6 +42,17 @@ int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
     return code;
 }
 
+int ShowTransferRefusal(CoreHost* host, TSprache* language, int number, int code,
+                        const std::string& key, const std::string& reason) {
+    if (!language)
+        return ShowTransferError(host, number, code);
+    const std::string text =
+        (reason.empty() ? std::string(language->CommErrorText(code)) : reason) + "\n" +
+        language->Format(13243, {key});
+    Report(host, CoreMessage::Text(kErrorCaptionText, number, text, rt::MB_OK | rt::MB_ICONSTOP));
+    return code;
+}
+
 int ShowTransferMessage(CoreHost* host, int caption, int number, const TXResId& text,
                         unsigned style) {
     return Report(host, CoreMessage::Text(caption, number, text, style), rt::IDOK);

@@ -36,6 +36,11 @@ int ShowTransferError(CoreHost* host, int number, int code);
 // alone.
 int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
                      const std::string& key, bool sentBefore);
+// As ShowTransferError for a write refused at the parameter `key` before anything was written:
+// `reason` (the status text of `code` when empty) and a line that names the parameter and says
+// that the drive got nothing. Without `language` the message has the status text alone.
+int ShowTransferRefusal(CoreHost* host, TSprache* language, int number, int code,
+                        const std::string& key, const std::string& reason = {});
 // Shows message `number` with `text` under caption `caption`; returns the button (rt::IDOK
 // when nothing can be shown).
 int ShowTransferMessage(CoreHost* host, int caption, int number, const TXResId& text,

@@ -225,7 +225,9 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
             return kOk;
         }
         case PulseFrequency:
-            if (value < 0 || value > 2)
+            // Every value a read gives, 2 - the high byte (2 down to -253), goes back to that
+            // high byte; what a user types is held to the description's limits before.
+            if (value < 2 - 0xFF || value > 2)
                 return kOutOfRange;
             out = Whole((2 - value) << 8);
             return kOk;
@@ -271,6 +273,47 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
         }
         default:
             return kReadOnly;
+    }
+}
+
+std::optional<WrittenRange> WrittenRangeOf(const LogicalVariable& variable,
+                                           const TSystemSettings& settings) {
+    using enum VariableRule;
+    const auto whole = [](int lowest, int highest) {
+        WrittenRange range;
+        range.lowest.integer = lowest;
+        range.highest.integer = highest;
+        return range;
+    };
+    // The values of the lowest and the highest word, as a read gives them.
+    const auto decoded = [&](int highestWord) {
+        WrittenRange range;
+        DecodeWord(variable, 0, settings, range.lowest);
+        DecodeWord(variable, highestWord, settings, range.highest);
+        return range;
+    };
+    switch (variable.rule) {
+        case Word:
+            return whole(-32768, 65535);
+        case BusAddress:
+            return whole(0, 31);
+        case PulseFrequency:
+            return whole(2 - 0xFF, 2);
+        case StartVoltage:
+        case Rounding:
+            return whole(0, 2);
+        case ActiveSet:
+            return whole(1, 4);
+        case ControlBits:
+            return whole(0, 3);
+        case Tenth:
+        case RatedVoltageTenth:
+        case BrakeTime:
+            return decoded(0xFFFF);
+        case ByteField:
+            return decoded(variable.bit ? 0xFF00 : 0x00FF);
+        default:
+            return std::nullopt;
     }
 }
 

@@ -63,4 +63,14 @@ struct WordChange {
 DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
                         const TSystemSettings& settings, WordChange& out);
 
+// The lowest and the highest value a write of a variable that WritesOneWord takes, in the field
+// of its value type: the values of the lowest and highest word its rule makes. Nothing for a
+// variable whose writes take any value of its type (the flags).
+struct WrittenRange {
+    LogicalValue lowest;
+    LogicalValue highest;
+};
+std::optional<WrittenRange> WrittenRangeOf(const LogicalVariable& variable,
+                                           const TSystemSettings& settings);
+
 }  // namespace korvane

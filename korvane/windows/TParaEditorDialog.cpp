@@ -32,6 +32,7 @@ constexpr int kQuestionCaption = 13952;
 constexpr int kInformationCaption = 13953;
 constexpr int kTitleText = 13809;
 constexpr int kValueTextFailed = 13183;
+constexpr int kUnscaledText = 13244;
 constexpr unsigned long kHelpContext = 10120;
 constexpr std::size_t kMaxEditText = 256;
 constexpr int kYes = 6, kNo = 7;
@@ -205,6 +206,8 @@ bool TParaEditorDialog::Load() {
         DisableEditing();
         return false;
     }
+    if (Is207x())
+        NameUnscaledEntries();
     if (!HasFile()) {
         if (!drive_ || ReadParameterSet(*drive_, this, description_) < 0) {
             Message(kErrorCaption, 1701, 13115, rt::MB_OK | rt::MB_ICONSTOP);
@@ -235,6 +238,16 @@ bool TParaEditorDialog::Load() {
     if (auto* transfer = Item(kTransfer))
         transfer->SetEnabled(false);
     return true;
+}
+
+void TParaEditorDialog::NameUnscaledEntries() {
+    std::string text;
+    for (const CfgEntry& entry : description_.entries)
+        if (!ScalesByItsFactor(entry))
+            text += (text.empty() ? "" : "\n") +
+                    language_.Format(kUnscaledText, {entry.key, FactorText(entry)});
+    if (!text.empty())
+        Message(kWarningCaption, 1712, text, rt::MB_OK | rt::MB_ICONEXCLAMATION);
 }
 
 void TParaEditorDialog::AskRatedCurrent() {
@@ -405,6 +418,10 @@ void TParaEditorDialog::CommitValue() {
             SetItemText(kValue, shownValue_);
             if (shown.Why().kind == txt::RefusalKind::FurtherDigitsDecide)
                 Message(kWarningCaption, 1711, 13872, rt::MB_OK | rt::MB_ICONEXCLAMATION);
+            else if (Is207x() && !ScalesByItsFactor(*e))
+                Message(kWarningCaption, 1713,
+                        language_.Format(kUnscaledText, {e->key, FactorText(*e)}),
+                        rt::MB_OK | rt::MB_ICONEXCLAMATION);
         }
         valueModified_ = false;
     }

@@ -90,6 +90,8 @@ class TParaEditorDialog : public ui::TDialog {
   private:
     bool Is207x() const;
     bool Load();
+    // Names the 207x entries whose factor scales no word (message 1712).
+    void NameUnscaledEntries();
     void AskRatedCurrent();
     void FillList();
     void DisableEditing();

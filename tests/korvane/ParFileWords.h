@@ -38,6 +38,23 @@ inline constexpr FileWord kDecimalWords[] = {
     {"x", {}, kNotTheNotation},
     {"-5", {}, kNotTheNotation},
     {"-32768", {}, kNotTheNotation},
+    {"+5", {}, kNotTheNotation},
+    {" 5", {}, kNotTheNotation},
+    {"", {}, kNotTheNotation},
+    {"inf", {}, kNotTheNotation},
+    {"nan", {}, kNotTheNotation},
+    // More than the number: never a part of it.
+    {"0x10", {}, kNotTheNotation},
+    {"5.7", {}, kNotTheNotation},
+    {"1e3", {}, kNotTheNotation},
+    {"12abc", {}, kNotTheNotation},
+    {"5nn", {}, kNotTheNotation},
+    // A blank, ';' or a comment may follow the number.
+    {"12 ", 12},
+    {"12;", 12},
+    {"7n ; seven below", -7},
+    {"7N\tseven below", -7},
+    {"32768n comment", -32768},
 };
 
 inline constexpr FileWord kHexWords[] = {
@@ -54,6 +71,14 @@ inline constexpr FileWord kHexWords[] = {
     {"10000000000000001", {}},
     {"1000000000000000000", {}},
     {"-5", {}, kNotTheNotation},
+    {"+5", {}, kNotTheNotation},
+    {" 5", {}, kNotTheNotation},
+    {" -5", {}, kNotTheNotation},
+    {"", {}, kNotTheNotation},
+    {"5G", {}, kNotTheNotation},
+    {"FFn", {}, kNotTheNotation},
+    {"FF ; bits", 255},
+    {"FFFF;", -1},
 };
 
 }  // namespace par_file_words

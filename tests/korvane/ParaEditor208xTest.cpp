@@ -526,4 +526,26 @@ TEST_F(ParaEditor208xDrive, TypedHalfStepsReachTheDriveRoundedUp) {
     EXPECT_EQ(device.registers[0xB616], 0x0C00);  // data set 1 active again
 }
 
+// A voltage typed within the description's limits that the words of a 230 V drive cannot hold:
+// the transfer is refused before its first write, names the parameter and the range of its words,
+// and the change stays pending.
+TEST_F(ParaEditor208xDrive, ATypedValueItsWordsCannotHoldIsRefusedBeforeTheFirstWrite) {
+    std::string dataFile = kScaledDataFile;
+    dataFile.replace(dataFile.find("unom=Spannung;V;1;0;1000"), 24, "unom=Spannung;V;1;0;5000");
+    Write("Korvane.dat", dataFile);
+    OpenDrive();
+    Type("fmax", "45");
+    Type("unom", "4000");
+    ASSERT_EQ(Text(TParaEditorDialog::kValue), "4000.000");
+    services.Clear();
+    device.writes.clear();
+    editor->Command(TParaEditorDialog::kTransfer);
+    EXPECT_EQ(services.MessageTexts(),
+              (std::vector<std::string>{
+                  language->Format(13242, {"4000.000", "unom", "0.000", "3783.665"}) + "\n" +
+                  language->Format(13243, {"unom"})}));
+    EXPECT_TRUE(device.writes.empty());
+    EXPECT_FALSE(editor->NoUnsavedChange());
+}
+
 }  // namespace

@@ -135,6 +135,39 @@ TEST_F(ParaEditorTest, AStoppedTransferSaysValuesAreUnstoredOnlyWhenOneWasWritte
     }
 }
 
+// A description entry whose factor scales no word (0, NaN, beyond the float range) is named when
+// the editor loads the description, and again when a value typed for it is refused; the other
+// entries are edited as before.
+TEST_F(ParaEditorTest, AnEntryWhoseFactorScalesNothingIsNamed) {
+    Write("anlage.cfg",
+          "[Parameter]\r\n"
+          "F1=Speed;0x0000;rpm;0;1000;1.0;0x00210000;g\r\n"
+          "F2=Zero;0x0000;s;0;200;0.0;0x00210000;f\r\n"
+          "F3=Huge;0x0000;s;0;200;1e39;0x00210000;f\r\n"
+          "F4=Lost;0x0000;;0;200;nan;0x00210000;g\r\n");
+    simulated.SetParameter("F1", 500);
+    state.DriveEditorOpen = 1;
+    editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state, "",
+                                                 drive.get(), korvane::FileOperations{});
+    editor->Create();
+    const auto named = [this](const char* key, const char* factor) {
+        return language->Format(13244, {key, factor});
+    };
+    ASSERT_EQ(services.Shown().size(), 1u);
+    EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 1712");
+    EXPECT_EQ(services.Shown()[0].text,
+              named("F2", "0") + "\n" + named("F3", "inf") + "\n" + named("F4", "nan"));
+    services.Clear();
+    Type(1, "5");
+    ASSERT_EQ(services.Shown().size(), 1u);
+    EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 1713");
+    EXPECT_EQ(services.Shown()[0].text, named("F2", "0"));
+    services.Clear();
+    Type(0, "742");
+    EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t742\trpm");
+    EXPECT_TRUE(services.Shown().empty());
+}
+
 TEST_F(ParaEditorTest, CloseWithAPendingChangeFollowsTheAnswer) {
     state.DriveEditorOpen = 1;
     Open("");

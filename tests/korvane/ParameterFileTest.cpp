@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "DriveFixture.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/VariableNames.h"
+#include "korvane/drive/WordNotation.h"
 #include "tests/platform/text/ExactTexts.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -74,6 +76,54 @@ TEST(ParseRawValueLine, ValueLines) {
         EXPECT_EQ(korvane::ParseRawValueLine(file, line, value), c.ok) << c.line;
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.line;
+        }
+    }
+}
+
+// The notation of a 207x word: every word written in decimal and in hexadecimal reads back as
+// itself; what a word cannot hold or what is not the notation is refused with its reason.
+TEST(WordNotation, EveryWordReadsBackAndOtherTextsAreRefusedWithTheirReason) {
+    for (int word = -32768; word <= 32767; ++word) {
+        ASSERT_EQ(korvane::ReadNotation(korvane::NotationText(word)), word);
+        ASSERT_EQ(korvane::ReadNotation("[" + korvane::NotationHexText(word)), word);
+    }
+    EXPECT_EQ(korvane::NotationText(-5), "5n");
+    EXPECT_EQ(korvane::NotationText(-2147483648LL), "2147483648n");
+    EXPECT_EQ(korvane::NotationHexText(-5), "FFFB");
+    using korvane::NotationFault;
+    const struct {
+        const char* text;
+        std::optional<NotationFault> fault;  // nothing: read as 5
+    } cases[] = {
+        {"5", {}},
+        {"5 ; five", {}},
+        {"5\t", {}},
+        {"5;", {}},
+        {"[5\r", {}},
+        {"32768", NotationFault::BeyondAWord},
+        {"32769n", NotationFault::BeyondAWord},
+        {"[10000", NotationFault::BeyondAWord},
+        {"99999999999999999999999", NotationFault::BeyondAWord},
+        {"", NotationFault::NotTheNotation},
+        {"-5", NotationFault::NotTheNotation},
+        {"+5", NotationFault::NotTheNotation},
+        {"[ 5", NotationFault::NotTheNotation},
+        {"[-5", NotationFault::NotTheNotation},
+        {"[5n", NotationFault::NotTheNotation},
+        {"5.0", NotationFault::NotTheNotation},
+        {"5e0", NotationFault::NotTheNotation},
+        {"0x5", NotationFault::NotTheNotation},
+        {"5x", NotationFault::NotTheNotation},
+        {"inf", NotationFault::NotTheNotation},
+    };
+    for (const auto& c : cases) {
+        NotationFault fault = NotationFault::BeyondAWord;
+        const std::optional<int> word = korvane::ReadNotation(c.text, &fault);
+        EXPECT_EQ(word.has_value(), !c.fault) << c.text;
+        if (c.fault) {
+            EXPECT_EQ(fault, *c.fault) << c.text;
+        } else {
+            EXPECT_EQ(word, 5) << c.text;
         }
     }
 }

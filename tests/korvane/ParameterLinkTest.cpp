@@ -69,6 +69,18 @@ class ParameterLink : public ::testing::Test {
         Write(name, content.replace(at, from.size(), to));
     }
 
+    // A 2082 drive: the next drive object reaches the simulated interface device behind `pty` as
+    // Com1.
+    void Use208xOn(PtyPair& pty) {
+        Settings().Session.DriveFamily = 0;
+        Settings().Session.ModelNumber = 2082;
+        setenv("SUITE_REGISTRY_DIR", folder_.c_str(), 1);
+        unsetenv("QLT2082_DEVICE_OBJECT");
+        os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
+        registry.OpenKey(os::kPortTableKey, true);
+        registry.WriteString("Com1", pty.DevicePath());
+    }
+
     std::filesystem::path folder_;
     rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
     rt::ScriptedInteraction services_;
@@ -124,14 +136,8 @@ TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
 }
 
 TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
-    setenv("SUITE_REGISTRY_DIR", folder_.c_str(), 1);
-    unsetenv("QLT2082_DEVICE_OBJECT");
     PtyPair pty;
-    {
-        os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
-        registry.OpenKey(os::kPortTableKey, true);
-        registry.WriteString("Com1", pty.DevicePath());
-    }
+    Use208xOn(pty);
     qltsim::InterfaceDevice device;
     device.SetRegister(0xFE40, 0x1000);       // released for writing
     device.SetRegister(0xB60E, 500);          // fmaxabs 50.0
@@ -139,9 +145,6 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     device.SetRegister(0xB650 + 0x150, 450);  // fmax of data set 1: 45.0
     device.SetRegister(0xB650, 300);          // fmax of data set 4: 30.0
     qltsim::LineServer server(pty.Master(), device);
-
-    Settings().Session.DriveFamily = 0;
-    Settings().Session.ModelNumber = 2082;
     Write("Korvane.dat",
           "[Grenzwerte]\n"
           "fmaxabs=Max. Frequenz;Hz;10;0;200\n"
@@ -172,6 +175,75 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
         EXPECT_EQ(d.Register(0xB650 + 0x150), 450);
         EXPECT_EQ(d.Register(0xB616), 0x0400);  // data set 3 active again
     });
+    unsetenv("SUITE_REGISTRY_DIR");
+}
+
+// A parameter-set file whose values the words of a 230 V drive cannot all hold (a voltage beyond
+// them, a negative one, a password beyond a word, a pulse frequency beyond its steps), or that
+// gives a whole-number parameter no whole number, is refused before the drive gets a single
+// write: the interface device sees reads only, and the message names the parameter.
+TEST_F(ParameterLink, Drive208xFileWithAValueNoWordHoldsWritesNothing) {
+    PtyPair pty;
+    Use208xOn(pty);
+    qltsim::InterfaceDevice device;
+    device.SetRegister(0xFE40, 0x1000);  // released for writing
+    device.SetRegister(0xB616, 0x8400);  // data set 3 active, switched externally
+    qltsim::LineServer server(pty.Master(), device);
+    Write("Korvane.dat",
+          "[Grenzwerte]\n"
+          "akt_ds=Aktiver Datensatz;;10;1;4\n"
+          "ds_ex=Externe Umschaltung;;10;0;1\n"
+          "passwort=Passwort;;10;0;65535\n"
+          "[Datensatz]\n"
+          "fmax=Max;Hz;1;0;200\n"
+          "unom=Spannung;V;1;0;5000\n"
+          "pfreq=Taktfrequenz;;1;0;2\n");
+    Write("anlage.cfg", "[Auswahl]\nakt_ds=1\nds_ex=1\npasswort=1\nfmax=1\nunom=1\npfreq=1\n");
+    Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
+    const struct {
+        const char* value;  // the one value the file gets wrong
+        std::vector<std::string> captions;
+        std::string named;
+    } cases[] = {
+        {"unom=4000", {"Error - message no. 917", "Error - message no. 939"}, "unom"},
+        {"unom=-5", {"Error - message no. 917", "Error - message no. 939"}, "unom"},
+        {"pfreq=3", {"Error - message no. 917", "Error - message no. 939"}, "pfreq"},
+        {"passwort=70000", {"Error - message no. 917", "Error - message no. 939"}, "passwort"},
+        {"passwort=inf", {"Error - message no. 939"}, "passwort"},
+        {"passwort=12.7", {"Error - message no. 939"}, "passwort"},
+    };
+    korvane::DialogHost host([this] { return app->Language(); });
+    TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        // Good values first, so that the write would have begun before the wrong one.
+        const std::string key = std::string(c.value).substr(0, std::string(c.value).find('='));
+        std::string file = "[Kopf]\nUmrichter=2082\nUnenn=230\n[Grenzwerte]\nds_ex=1\nakt_ds=3\n";
+        file += key == "passwort" ? std::string(c.value) + "\n" : "passwort=7\n";
+        file += "[Datensatz1]\nfmax=45.000\n";
+        file += key == "unom" ? std::string(c.value) + "\n" : "unom=230.000\n";
+        file += key == "pfreq" ? std::string(c.value) + "\n" : "pfreq=1\n";
+        Write("set.par", file);
+        std::size_t before = 0;
+        server.WithDevice([&](qltsim::InterfaceDevice& d) { before = d.Requests().size(); });
+        services_.Clear();
+        EXPECT_FALSE(korvane::WriteParFileToDrive(qlt, nullptr, Path("set.par")));
+        std::vector<std::string> captions;
+        for (const auto& shown : services_.Shown())
+            captions.push_back(shown.caption);
+        EXPECT_EQ(captions, c.captions);
+        ASSERT_FALSE(services_.Shown().empty());
+        EXPECT_NE(services_.Shown()[0].text.find("parameter " + c.named), std::string::npos)
+            << services_.Shown()[0].text;
+        server.WithDevice([&](qltsim::InterfaceDevice& d) {
+            int writes = 0;
+            for (std::size_t i = before; i < d.Requests().size(); ++i)
+                writes += d.Requests()[i].write ? 1 : 0;
+            EXPECT_EQ(writes, 0);
+            EXPECT_EQ(d.Register(0xB616), 0x8400);
+        });
+    }
+    qlt.Close();
     unsetenv("SUITE_REGISTRY_DIR");
 }
 

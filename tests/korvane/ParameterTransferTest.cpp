@@ -14,6 +14,7 @@
 #include "ParFileWords.h"
 #include "RegisterDevice.h"
 #include "korvane/drive/DriveStatus.h"
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/ParameterTransfer.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TComThread208x.h"
@@ -288,25 +289,29 @@ TEST_F(Transfer207x, ASavedSetWrittenBackGivesTheDriveWhatItHeld) {
     }
 }
 
-// A word of -32768 cannot be written back (a write sends -32767 to 32767): the write names it.
+// A word of -32768 cannot be written back (a write sends -32767 to 32767): the write names it
+// before it sends anything, also the values of the set that it could send.
 TEST_F(Transfer207x, ASavedWordThatCannotBeWrittenBackIsNamed) {
     Describe();
     drive_.SetWord(0x0E32, -32768);
     ASSERT_TRUE(korvane::SaveDriveParameters(*qlt_, nullptr, Path("set.par")));
     EXPECT_NE(Read("set.par").find("l[0E32  ;Offset\r\nm32768n\r\n"), std::string::npos);
     services.Clear();
+    const std::size_t before = drive_.Lines().size();
     EXPECT_FALSE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")));
+    EXPECT_EQ(drive_.Lines().size(), before);  // not even the preparation
     ASSERT_EQ(Captions(),
               (std::vector<std::string>{"Error - message no. 922", "Error - message no. 939"}));
-    EXPECT_NE(services.Shown()[0].text.find("parameter 0E32"), std::string::npos)
-        << services.Shown()[0].text;
+    EXPECT_EQ(services.Shown()[0].text, std::string(language_->CommErrorText(kOutOfRange)) +
+                                            "\n" + language_->Format(13243, {"0E32"}));
 }
 
 // A file written to the drive over the edges of a 16-bit word, for every kind of value line: the
 // drive takes what a write sends (-32767 to 32767) as the file gives it; -32768, which a word
-// holds but a write cannot send, stops the write at its parameter; a number no word holds, and a
-// value not in the file's notation (-5 for "5n", a sign before hexadecimal digits), stops the
-// read, so nothing reaches the drive, and the message names the parameter and why.
+// holds but a write cannot send, is refused at its parameter before the write sends anything; a
+// number no word holds, and a value not in the file's notation (-5 for "5n", a sign or a blank
+// before hexadecimal digits, more than the number), stops the read, so nothing reaches the drive,
+// and the message names the parameter and why.
 TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
     Write("drive.cfg",
           "[Parameter]\r\n"
@@ -363,6 +368,7 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
                           std::string::npos)
                     << services.Shown()[0].text;
                 EXPECT_EQ(kind.held(), 1234);
+                EXPECT_EQ(drive_.Lines().size(), before);
             } else {
                 EXPECT_TRUE(written);
                 EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));
@@ -544,38 +550,64 @@ TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
 }
 
 // A 208x file written to the drive: a number its entry's type holds reaches the drive where the
-// words of its variable hold it, and stops the write at its parameter where they do not; a number
-// beyond the type (an int, a float) stops the read, so nothing reaches the drive, and the message
-// names the parameter. A flag is set by the number 1 only, not by one that "%d" would cut to 1.
+// words of its variable hold it; where they do not (also a pulse frequency beyond its steps and a
+// voltage beyond the words of a 230 V drive), the whole write is refused before its first write,
+// naming the parameter and the range of its words. A text that is no number of the type (beyond
+// an int or a float, not whole, infinity, hexadecimal, more than its number) stops the read, so
+// nothing reaches the drive either, and the message names the parameter. A flag is set by the
+// number 1 only, not by one that "%d" would cut to 1.
 TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnother) {
     Write("Korvane.dat",
           "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\n"
           "ds_ex=Externe Umschaltung;;10;0;1\r\npasswort=Passwort;;10;-32768;65535\r\n"
-          "[Datensatz]\r\nfmax=Max;Hz;8;0;200\r\ndreh=Drehrichtung;;8;0;1\r\n");
-    Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\npasswort=1\r\nfmax=1\r\ndreh=1\r\n");
+          "[Datensatz]\r\nfmax=Max;Hz;8;0;200\r\ndreh=Drehrichtung;;8;0;1\r\n"
+          "pfreq=Taktfrequenz;;8;0;2\r\nunom=Spannung;V;8;0;5000\r\n");
+    Write("anlage.cfg",
+          "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\npasswort=1\r\nfmax=1\r\ndreh=1\r\n"
+          "pfreq=1\r\nunom=1\r\n");
     settings.Profile.CnfPath.Set(Path("anlage.cfg"));
-    enum Outcome { kSent, kStoppedAtTheParameter, kNotRead };
+    settings.Session.RatedVoltage = 230;
+    enum Outcome { kSent, kRefusedBeforeWriting, kNotRead };
     const struct {
         const char* section;
         const char* key;
         const char* text;
         Outcome outcome;
-        int word;  // the drive's word (its bit 9 for "dreh") after a write
+        int word;                // the drive's word (its bit 9 for "dreh") after a write
+        const char* range = "";  // of a value refused before writing
     } cases[] = {
         {"Grenzwerte", "passwort", "65535", kSent, 0xFFFF},
         {"Grenzwerte", "passwort", "-32768", kSent, 0x8000},
-        {"Grenzwerte", "passwort", "65536", kStoppedAtTheParameter, 0},
-        {"Grenzwerte", "passwort", "-32769", kStoppedAtTheParameter, 0},
-        {"Grenzwerte", "passwort", "2147483647", kStoppedAtTheParameter, 0},
+        {"Grenzwerte", "passwort", " 12 ", kSent, 12},
+        {"Grenzwerte", "passwort", "12.0", kSent, 12},
+        {"Grenzwerte", "passwort", "65536", kRefusedBeforeWriting, 0, "-32768 .. 65535"},
+        {"Grenzwerte", "passwort", "-32769", kRefusedBeforeWriting, 0, "-32768 .. 65535"},
+        {"Grenzwerte", "passwort", "70000", kRefusedBeforeWriting, 0, "-32768 .. 65535"},
+        {"Grenzwerte", "passwort", "2147483647", kRefusedBeforeWriting, 0, "-32768 .. 65535"},
         {"Grenzwerte", "passwort", "2147483648", kNotRead, 0},
         {"Grenzwerte", "passwort", "-2147483649", kNotRead, 0},
         {"Grenzwerte", "passwort", "4294967296", kNotRead, 0},
         {"Grenzwerte", "passwort", "99999999999999999999", kNotRead, 0},
+        {"Grenzwerte", "passwort", "12.7", kNotRead, 0},
+        {"Grenzwerte", "passwort", "inf", kNotRead, 0},
+        {"Grenzwerte", "passwort", "nan", kNotRead, 0},
+        {"Grenzwerte", "passwort", "0x10", kNotRead, 0},
+        {"Grenzwerte", "passwort", "12abc", kNotRead, 0},
+        {"Grenzwerte", "passwort", "abc", kNotRead, 0},
+        {"Grenzwerte", "passwort", "", kNotRead, 0},
         {"Datensatz4", "fmax", "6553.5", kSent, 65535},
-        {"Datensatz4", "fmax", "6553.6", kStoppedAtTheParameter, 0},
-        {"Datensatz4", "fmax", "3.4e38", kStoppedAtTheParameter, 0},
+        {"Datensatz4", "fmax", "6553.6", kRefusedBeforeWriting, 0, "0.000 .. 6553.500"},
+        {"Datensatz4", "fmax", "-1", kRefusedBeforeWriting, 0, "0.000 .. 6553.500"},
         {"Datensatz4", "fmax", "1e39", kNotRead, 0},
         {"Datensatz4", "fmax", "-1e39", kNotRead, 0},
+        {"Datensatz4", "fmax", "12.5Hz", kNotRead, 0},
+        {"Datensatz4", "fmax", "inf", kNotRead, 0},
+        {"Datensatz4", "pfreq", "-253", kSent, 0xFF00},
+        {"Datensatz4", "pfreq", "3", kRefusedBeforeWriting, 0, "-253 .. 2"},
+        {"Datensatz4", "pfreq", "-254", kRefusedBeforeWriting, 0, "-253 .. 2"},
+        {"Datensatz4", "unom", "3783.665", kSent, 65535},
+        {"Datensatz4", "unom", "4000", kRefusedBeforeWriting, 0, "0.000 .. 3783.665"},
+        {"Datensatz4", "unom", "-5", kRefusedBeforeWriting, 0, "0.000 .. 3783.665"},
         {"Datensatz4", "dreh", "1", kSent, 1},
         {"Datensatz4", "dreh", "4294967297", kSent, 0},
     };
@@ -583,14 +615,19 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
         {"passwort", [this] { return device_->registers[0xB610]; }},
         {"fmax", [this] { return device_->registers[0xB650]; }},
         {"dreh", [this] { return device_->registers[0x0066] >> 9 & 1; }},
+        {"pfreq", [this] { return device_->registers[0xB646]; }},
+        {"unom", [this] { return device_->registers[0xB672]; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
-        Write("set.par", std::string("[Kopf]\r\nUmrichter=2082\r\n[") + c.section + "]\r\n" +
-                             c.key + "=" + c.text + "\r\n");
+        Write("set.par", std::string("[Kopf]\r\nUmrichter=2082\r\nUnenn=230\r\n[") + c.section +
+                             "]\r\n" + c.key + "=" + c.text + "\r\n");
         device_->registers[0xB610] = 0x1234;
         device_->registers[0xB650] = 500;
+        device_->registers[0xB646] = 0x0100;
+        device_->registers[0xB672] = 2300;
         device_->registers[0x0066] = c.word == 1 ? 0 : 0x0200;  // the other state of "dreh"
+        device_->registers[0xB616] = 0x8800;                    // data set 2, switched externally
         const int before = words.at(c.key)();
         device_->writes.clear();
         services.Clear();
@@ -601,22 +638,68 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
                 EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));
                 EXPECT_EQ(words.at(c.key)(), c.word);
                 break;
-            case kStoppedAtTheParameter:
+            case kRefusedBeforeWriting: {
                 ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 917",
                                                                 "Error - message no. 939"}));
+                const std::string range = c.range;
+                const std::size_t dots = range.find(" .. ");
+                float value = 0.0f;
+                korvane::LeadingFloat(c.text, value);
+                const std::string shown =
+                    std::string(c.key) == "fmax" || std::string(c.key) == "unom"
+                        ? korvane::TypedValueText(TypedNumber::Float(value), 'f')
+                        : std::string(c.text);
                 EXPECT_EQ(services.Shown()[0].text,
-                          std::string(language_->CommErrorText(kOutOfRange)) + "\n" +
-                              language_->Format(13237, {c.key}));
+                          language_->Format(13242, {shown, c.key, range.substr(0, dots),
+                                                    range.substr(dots + 4)}) +
+                              "\n" + language_->Format(13243, {c.key}));
                 EXPECT_EQ(words.at(c.key)(), before);
+                EXPECT_EQ(device_->writes.size(), 0u);
                 break;
+            }
             case kNotRead:
                 ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
                 EXPECT_EQ(services.Shown()[0].text,
                           language_->Text(13225) + "\n" + language_->Format(13240, {c.key}));
-                EXPECT_TRUE(device_->writes.empty());
+                EXPECT_EQ(device_->writes.size(), 0u);
                 break;
         }
     }
+}
+
+// A write that fails part way, at a parameter or at the data set it needs, puts the external
+// switching and the active data set back as the write found them.
+TEST_F(Transfer208x, AWriteThatFailsPartWayPutsTheDataSetSwitchingBack) {
+    set_.entries[1].value = TypedNumber::Int(3);   // akt_ds of the set
+    set_.entries[2].value = TypedNumber::Byte(0);  // ds_ex of the set
+    set_.entries[3].value = TypedNumber::Float(45.5f);
+    set_.entries[5].value = TypedNumber::Float(60.0f);
+    const struct {
+        const char* what;
+        int failing;  // the address whose writes fail
+        std::vector<std::string> captions;
+    } cases[] = {
+        {"a parameter", 0xB650 + 0x150, {"Error - message no. 917"}},
+        {"the control word of a flag", 0x0066, {"Error - message no. 917"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        device_->registers[0xB616] = 0x8800;  // data set 2, switched externally
+        device_->failing = {c.failing};
+        device_->writes.clear();
+        services.Clear();
+        EXPECT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), kRequestFailed);
+        EXPECT_EQ(Captions(), c.captions);
+        EXPECT_FALSE(WritesTo(0xB616).empty());
+        EXPECT_EQ(device_->registers[0xB616], 0x8800);
+    }
+    // The switching cannot be read: nothing is written.
+    device_->failing = {0xB616};
+    device_->writes.clear();
+    services.Clear();
+    EXPECT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), kRequestFailed);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 927"}));
+    EXPECT_TRUE(device_->writes.empty());
 }
 
 }  // namespace

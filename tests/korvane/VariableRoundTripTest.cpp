@@ -225,9 +225,9 @@ const VariableCase kVariables[] = {
     {"ds_ex", kDrive, 8, kAll - 8, 0},
     // A write sets the bus address in bits 11 to 15 and clears bits 0 to 10.
     {"busadr", kDrive, 32, kAll - 32, 0},
-    // A write of 0, 1 or 2 sets the high byte 2, 1 or 0 and clears the low byte; a high byte from
-    // 3 on reads as a negative number, which no write takes.
-    {"pfreq", kDrive, 3, 765, kAll - 768},
+    // A write sets the high byte 2 - value and clears the low byte: every high byte comes back,
+    // also one from 3 on, which reads as a negative number.
+    {"pfreq", kDrive, 256, kAll - 256, 0},
     // Steps read from ranges of the word, each written as its one code.
     {"startv", kDrive, 3, kAll - 3, 0},
     {"verrund", kDrive, 3, kAll - 3, 0},

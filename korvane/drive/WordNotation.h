@@ -1,0 +1,30 @@
+#pragma once
+// The notation in which a 207x word travels in the parameter-set and command files and in the
+// values sent to the drive: a decimal magnitude, followed by 'n' when the word is negative ("5n"
+// is -5), or '[' and hexadecimal digits, which are the word's bits ("[FFFB" is -5 too). One
+// writer and one reader for every path.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// The decimal form of a value: its magnitude, followed by "n" when it is negative.
+std::string NotationText(std::int64_t value);
+// The hexadecimal digits (upper case, without '[') of a word's 16 bits.
+std::string NotationHexText(std::int64_t word);
+
+// Why a text holds no word in the notation: a number no 16-bit word holds (a decimal outside
+// -32768..32767, more than 16 bits in hexadecimal), or no number in the notation at all (a sign,
+// a blank after '[', other forms of numbers, more than the number).
+enum class NotationFault { BeyondAWord, NotTheNotation };
+
+// The word at the start of `text` as a signed value: '[' and hexadecimal digits, or decimal
+// digits that a following 'n' or 'N' makes negative. After the number only the end of the text,
+// a blank, a tab, a carriage return or ';' (the start of a comment) may follow. Nothing, with the
+// reason in `fault`, when the text holds no such word: a number no word holds is not taken as
+// another one.
+std::optional<int> ReadNotation(std::string_view text, NotationFault* fault = nullptr);
+
+}  // namespace korvane

@@ -7,7 +7,6 @@
 
 #include "platform/os/RegistryFile.h"
 #include "platform/text/FileLock.h"
-#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
 namespace os {
@@ -110,15 +109,6 @@ ProfileLines LoadLines(const std::string& file) {
     return loaded;
 }
 
-bool SaveLines(const std::string& file, ProfileLines profile) {
-    if (profile.byteOrderMark) {
-        if (profile.lines.empty())
-            profile.lines.emplace_back();
-        profile.lines.front().insert(0, kByteOrderMark);
-    }
-    return txt::WriteTextLines(file, profile.lines);
-}
-
 // Calls `visit(section, entry)` for every key line that a read can reach, in file order: the
 // lines of the first section of each name (a later section of that name is never read). Stops
 // when `visit` returns false.
@@ -195,19 +185,17 @@ bool IsWritableProfileValue(const std::string& value) {
     return value.find_first_of("\r\n") == std::string::npos;
 }
 
-bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
-                        const std::optional<std::string>& value) {
-    if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key) ||
-        (value && !IsWritableProfileValue(*value)))
-        return false;
-    const txt::FileUpdateLock lock(txt::FileSystemPath(file));
-    ProfileLines profile = LoadLines(file);
-    std::vector<std::string>& lines = profile.lines;
-    auto span = FindSection(lines, section);
+namespace {
+
+// Applies one writable change to the lines; whether it changed something to write (a delete of a
+// key that is not there changes nothing).
+bool Apply(std::vector<std::string>& lines, const ProfileChange& change) {
+    const std::string& key = change.key;
+    auto span = FindSection(lines, change.section);
     const std::optional<std::size_t> at = span ? FindKeyLine(lines, *span, key) : std::nullopt;
-    if (!value) {
+    if (!change.value) {
         if (!at)
-            return true;  // nothing to delete
+            return false;
         // Every line of the key: a second one (written by hand) would otherwise read in its
         // place.
         const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(*at);
@@ -218,18 +206,18 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
                                        return entry && SameProfileName(entry->key, key);
                                    }),
                     end);
-        return SaveLines(file, std::move(profile));
+        return true;
     }
     if (at) {
         // Keep the key's stored spelling.
         const std::string stored(ParseKeyLine(lines[*at])->key);
-        lines[*at] = stored + "=" + StoredValue(*value);
-        return SaveLines(file, std::move(profile));
+        lines[*at] = stored + "=" + StoredValue(*change.value);
+        return true;
     }
     if (!span) {
         if (!lines.empty() && !Trim(lines.back()).empty())
             lines.emplace_back();
-        lines.push_back("[" + section + "]");
+        lines.push_back("[" + change.section + "]");
         span = SectionSpan{lines.size() - 1, lines.size()};
     }
     // After the section's last non-blank line, so blank separator lines stay between sections.
@@ -237,8 +225,59 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
     while (insertAt > span->header + 1 && Trim(lines[insertAt - 1]).empty())
         --insertAt;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                 key + "=" + StoredValue(*value));
-    return SaveLines(file, std::move(profile));
+                 key + "=" + StoredValue(*change.value));
+    return true;
+}
+
+bool IsWritable(const ProfileChange& change) {
+    return IsWritableProfileSection(change.section) && IsWritableProfileKey(change.key) &&
+           (!change.value || IsWritableProfileValue(*change.value));
+}
+
+}  // namespace
+
+std::string ProfileSave::Reason() const {
+    return error ? txt::SaveFailureText(error) : std::string();
+}
+
+ProfileSave WriteProfileStrings(
+    const std::string& file, const std::vector<ProfileChange>& changes,
+    const std::function<bool(std::vector<std::string>& lines)>& before) {
+    ProfileSave save;
+    std::vector<const ProfileChange*> writable;
+    writable.reserve(changes.size());
+    for (const ProfileChange& change : changes) {
+        if (IsWritable(change))
+            writable.push_back(&change);
+        else
+            save.refused.push_back(change);
+    }
+    if (writable.empty() && !before)
+        return save;
+    const txt::FileReplacement written =
+        txt::UpdateTextLines(file, [&writable, &before](std::vector<std::string>& lines) {
+            // A UTF-8 byte order mark is no part of the first line and stays in front.
+            const bool mark = !lines.empty() && lines.front().starts_with(kByteOrderMark);
+            if (mark)
+                lines.front().erase(0, kByteOrderMark.size());
+            bool changed = before && before(lines);
+            for (const ProfileChange* change : writable)
+                changed = Apply(lines, *change) || changed;
+            if (mark) {
+                if (lines.empty())
+                    lines.emplace_back();
+                lines.front().insert(0, kByteOrderMark);
+            }
+            return changed;
+        });
+    if (!written)
+        save.error = written.error ? written.error : std::make_error_code(std::errc::io_error);
+    return save;
+}
+
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::optional<std::string>& value) {
+    return static_cast<bool>(WriteProfileStrings(file, {{section, key, value}}));
 }
 
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {

@@ -35,11 +35,15 @@ std::string JoinParts(const std::vector<std::string>& parts) {
 
 // Holds the update lock of the registry folder (created first when needed) while a write reads,
 // changes and replaces a root file, so two programs writing at once do not lose each other's
-// values.
+// values. A lock that is not had in time (or at all) refuses the write with the reason.
 class WriteLock {
   public:
     explicit WriteLock(const std::filesystem::path& file)
-        : lock_((CreateFolder(file.parent_path()), file)) {}
+        : lock_((CreateFolder(file.parent_path()), file)) {
+        if (!lock_)
+            throw ERegistryException("Cannot write the registry file " + file.string() + ": " +
+                                     txt::SaveFailureText(lock_.Error()));
+    }
 
   private:
     static void CreateFolder(const std::filesystem::path& folder) {

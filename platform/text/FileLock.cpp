@@ -85,8 +85,13 @@ FileUpdateLock::FileUpdateLock(const fs::path& file, std::chrono::milliseconds w
     }
     // A folder the user may search and write but not read: the file itself carries the lock. A
     // save that held it replaced the file meanwhile, so the lock is taken again on the new one.
+    constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     while (true) {
-        fd_ = ::open(linked.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        fd_ = ::open(linked.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        createdFile_ = fd_ >= 0;
+        lockedFile_ = linked;
+        if (!createdFile_ && errno == EEXIST)
+            fd_ = ::open(linked.c_str(), kFlags);
         if (fd_ < 0) {
             error_ = LastError();
             return;
@@ -95,12 +100,21 @@ FileUpdateLock::FileUpdateLock(const fs::path& file, std::chrono::milliseconds w
             return;
         ::close(fd_);
         fd_ = -1;
+        createdFile_ = false;
     }
 }
 
 FileUpdateLock::~FileUpdateLock() {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+void FileUpdateLock::RemoveCreatedFile() {
+    struct stat status {};
+    if (createdFile_ && fd_ >= 0 && IsFileAt(fd_, lockedFile_) && ::fstat(fd_, &status) == 0 &&
+        status.st_size == 0)
+        ::unlink(lockedFile_.c_str());
+    createdFile_ = false;
 }
 
 std::string SaveFailureText(const std::error_code& error) {

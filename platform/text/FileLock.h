@@ -30,7 +30,7 @@ inline constexpr std::errc kUpdateLockBusy = std::errc::device_or_resource_busy;
 // in (links followed): the folder, unlike the file, is not replaced by the save, so whoever waits
 // gets the lock in turn. In a folder the user may write but not read (which cannot be opened to
 // be locked) it holds the lock of the file itself, opened for writing (created empty when it is
-// missing) and opened anew when a save replaced it meanwhile.
+// missing: CreatedFile) and opened anew when a save replaced it meanwhile.
 //
 // It waits at most `wait` for another program's update to end and is then not held: the caller
 // refuses its write (Error() is kUpdateLockBusy). A lock that cannot be taken for another reason
@@ -47,10 +47,17 @@ class FileUpdateLock {
     // Whether the update may go on: the lock is held (or the file system keeps no locks).
     explicit operator bool() const { return !error_; }
     std::error_code Error() const { return error_; }
+    // Whether the lock made the file (empty) to lock it: the file did not exist before.
+    bool CreatedFile() const { return createdFile_; }
+    // Removes the file the lock made, while it is still that empty file (an update that wrote
+    // nothing leaves no file behind).
+    void RemoveCreatedFile();
 
   private:
     int fd_ = -1;
     std::error_code error_;
+    bool createdFile_ = false;
+    std::filesystem::path lockedFile_;
 };
 
 // The reason a save failed as the user reads it: "the settings file is in use by another

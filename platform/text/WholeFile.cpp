@@ -530,7 +530,7 @@ std::error_code ReadFileBytes(const fs::path& file, std::string& bytes) {
 
 FileReplacement UpdateFile(const fs::path& file, const ContentChange& change,
                            std::chrono::milliseconds wait) {
-    const FileUpdateLock lock(file, wait);
+    FileUpdateLock lock(file, wait);
     if (!lock) {
         const bool busy = lock.Error() == kUpdateLockBusy;
         return {busy ? FileReplacement::Failure::Busy : FileReplacement::Failure::Write,
@@ -542,10 +542,15 @@ FileReplacement UpdateFile(const fs::path& file, const ContentChange& change,
             return {FileReplacement::Failure::Read, error};
         old.reset();
     }
+    // A file the lock made only to be locked was not there.
+    if (lock.CreatedFile())
+        old.reset();
     const std::optional<std::string> content = change(old);
-    if (!content)
-        return {};
-    return WriteFileBytes(file, *content);
+    const FileReplacement written = content ? WriteFileBytes(file, *content) : FileReplacement();
+    // A file the lock made only to be locked is not left behind when nothing was written.
+    if (!content || !written)
+        lock.RemoveCreatedFile();
+    return written;
 }
 
 bool MayWriteFile(std::string_view path) {

@@ -402,6 +402,9 @@ TEST_F(ProfileFileTest, TwoProgramsInAFolderTheyCannotReadKeepEachOthersKeys) {
     const std::optional<int> result = test_support::RunWithoutRootRights(dir_, [this] {
         if (::chmod(dir_.c_str(), 0333) != 0)
             return 100;
+        // The file made only to carry the lock is not left behind by a save that wrote nothing.
+        if (!os::WriteProfileString(file_, "Keys", "None", std::nullopt) || fs::exists(file_))
+            return 8;
         const std::vector<int> results = WriteKeysAtOnce(kKeys);
         const int lost = os::ProfileIndex(file_).Keys("Keys").size() == 2u * kKeys ? 0 : 4;
         ::chmod(dir_.c_str(), 0755);

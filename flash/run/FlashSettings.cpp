@@ -53,11 +53,13 @@ void SaveFlashSettings(const FlashSettings& settings) {
     os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
     if (!registry.OpenKey(kFlashRegistryKey, true))
         return;
-    registry.WriteInteger("ComPort", settings.ComPort);
-    registry.WriteInteger("BaudRate", settings.BaudRate);
-    registry.WriteInteger("UnitId", settings.UnitId);
-    registry.WriteString("FileName", settings.FileName);
-    registry.WriteString("Path", settings.Path);
+    // One save of the five values.
+    using os::RegistryDataType;
+    registry.WriteValues({{"ComPort", RegistryDataType::Integer, settings.ComPort, {}},
+                          {"BaudRate", RegistryDataType::Integer, settings.BaudRate, {}},
+                          {"UnitId", RegistryDataType::Integer, settings.UnitId, {}},
+                          {"FileName", RegistryDataType::String, 0, settings.FileName},
+                          {"Path", RegistryDataType::String, 0, settings.Path}});
     registry.CloseKey();
 }
 

@@ -114,7 +114,7 @@ TQLT* CsApplication::SetDrive(std::unique_ptr<TQLT> drive) {
 TSprache::LanguageChooser CsApplication::LanguageChooser() {
     if (hooks_.chooseLanguage)
         return hooks_.chooseLanguage;
-    return [this] { return TSprachAuswahlDialog(frame_.get(), *settings_).Execute(); };
+    return [this] { return TSprachAuswahlDialog(frame_.get(), *settings_, Language()).Execute(); };
 }
 
 std::optional<int> CsApplication::BuildMainWindow(ui::TWindowState startState) {

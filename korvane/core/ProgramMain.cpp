@@ -45,10 +45,11 @@ bool DefaultsDue(const StartEnvironment& start) {
            os::ReadProfileString(ini, "System", "Korvane.ini", "").empty();
 }
 
-void WriteDefaults(const StartEnvironment& start) {
+os::ProfileSave WriteDefaults(const StartEnvironment& start) {
     const std::string ini = LocalIni(start);
+    std::vector<os::ProfileChange> changes;
     auto write = [&](const char* section, const char* key, std::optional<std::string> value) {
-        os::WriteProfileString(ini, section, key, value);
+        changes.push_back({section, key, std::move(value)});
     };
     const std::string data = In(start, "Daten") + "/";
     write("System", "Korvane.dat", In(start, "Korvane.dat"));
@@ -68,6 +69,7 @@ void WriteDefaults(const StartEnvironment& start) {
         write("SpezialInfo", "User", *start.userName);
     write("SpezialInfo", "Init", std::to_string(start.secondsSinceEpoch));
     write("SpezialInfo", "ProgramDate", start.buildDate);
+    return os::WriteProfileStrings(ini, changes);
 }
 
 int ProgramMain(const StartEnvironment& start, rt::UserInteraction& services,

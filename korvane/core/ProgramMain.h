@@ -29,8 +29,8 @@ StartEnvironment CurrentStartEnvironment();
 // Whether the defaults are due: the settings file cannot be read, was written by another
 // build, or names no settings file.
 bool DefaultsDue(const StartEnvironment& start);
-// Writes the defaults into the settings file of the working folder; other keys stay.
-void WriteDefaults(const StartEnvironment& start);
+// Writes the defaults into the settings file of the working folder as one save; other keys stay.
+os::ProfileSave WriteDefaults(const StartEnvironment& start);
 
 // Without Korvane.dat: message 202 and -1. Otherwise the defaults when due, the settings record,
 // and the result of `runApplication`, which is given the settings record.

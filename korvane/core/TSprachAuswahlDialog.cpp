@@ -55,8 +55,9 @@ const ui::DialogTemplate& LanguageDialogTemplate() {
     return dialog;
 }
 
-TSprachAuswahlDialog::TSprachAuswahlDialog(ui::TForm* parent, TSystemSettings& settings)
-    : ui::TDialog(parent, LanguageDialogTemplate()), settings_(settings) {
+TSprachAuswahlDialog::TSprachAuswahlDialog(ui::TForm* parent, TSystemSettings& settings,
+                                           TSprache* language)
+    : ui::TDialog(parent, LanguageDialogTemplate()), settings_(settings), language_(language) {
     Commands().Bind(1, [this] { CmOk(); });
 }
 
@@ -113,14 +114,20 @@ void TSprachAuswahlDialog::CmOk() {
     const std::string folder =
         FolderWithSeparator(os::ReadProfileString(ini, "System", "Korvane.ini", ""));
     const std::string libraryPath = folder + fileName;
-    os::WriteProfileString(ini, "System", "SprachDll", libraryPath);
-    os::WriteProfileString(ini, "System", "Sprache", BeforeFirst(fileName, '.'));
-
     const std::string base = folder + BeforeFirst(txt::BaseName(libraryPath), '.');
     SettingsProfile& profile = settings_.Profile;
-    profile.HelpPath.Store(nullptr, ini, CutToField(base + ".hlp"));
-    profile.HelpVarPath.Store(nullptr, ini, CutToField(base + ".var"));
-    profile.HtmlStartPage.Store(nullptr, ini, CutToField(folder + "Html/" + startPage));
+    profile.HelpPath.Set(CutToField(base + ".hlp"));
+    profile.HelpVarPath.Set(CutToField(base + ".var"));
+    profile.HtmlStartPage.Set(CutToField(folder + "Html/" + startPage));
+    // One save of the five keys, in the order the file has always got them.
+    // The language loaded now tells why the save failed (the chosen one takes effect later).
+    ReportUnsavedSettings(language_, ini,
+                          StoreUserSettings(nullptr, ini,
+                                            {{"System", "SprachDll", libraryPath},
+                                             {"System", "Sprache", BeforeFirst(fileName, '.')},
+                                             profile.HelpPath.Change(),
+                                             profile.HelpVarPath.Change(),
+                                             profile.HtmlStartPage.Change()}));
     CloseWindow(1);
 }
 

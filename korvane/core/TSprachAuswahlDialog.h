@@ -13,6 +13,7 @@
 namespace korvane {
 
 struct TSystemSettings;
+class TSprache;
 
 inline constexpr int kLanguageDialog = 10650;
 
@@ -23,7 +24,10 @@ class TSprachAuswahlDialog : public ui::TDialog {
   public:
     static constexpr int kSlots = 8;
 
-    TSprachAuswahlDialog(ui::TForm* parent, TSystemSettings& settings);
+    // `language`: the language loaded now, which tells why the choice was not saved; none shows
+    // nothing.
+    TSprachAuswahlDialog(ui::TForm* parent, TSystemSettings& settings,
+                         TSprache* language = nullptr);
 
     // The key shown in each slot; empty for an unused slot.
     const std::array<std::string, kSlots>& Keys() const { return keys_; }
@@ -35,6 +39,7 @@ class TSprachAuswahlDialog : public ui::TDialog {
     void CmOk();
 
     TSystemSettings& settings_;
+    TSprache* language_;
     std::array<std::string, kSlots> keys_;
 };
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "platform/os/ProfileFile.h"
-#include "platform/text/FileLock.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
@@ -45,6 +44,27 @@ bool StartsWithNoCase(const std::string& line, const std::string& prefix) {
             std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
+}
+
+// Removes the first section whose header begins with "[section]" (without regard to case) up to
+// the next line beginning with "["; whether there was one.
+bool DropSection(std::vector<std::string>& lines, const std::string& section) {
+    const std::string header = "[" + section + "]";
+    std::vector<std::string> kept;
+    bool dropping = false;
+    bool found = false;
+    for (std::string& line : lines) {
+        if (!found && StartsWithNoCase(line, header)) {
+            dropping = found = true;
+            continue;
+        }
+        if (dropping && !line.empty() && line[0] == '[')
+            dropping = false;
+        if (!dropping)
+            kept.push_back(std::move(line));
+    }
+    lines = std::move(kept);
+    return found;
 }
 
 }  // namespace
@@ -112,13 +132,11 @@ void LoadCurveSettings(CurveSetup& setup, const std::string& section, const std:
         setup.Messintervall = static_cast<std::uint32_t>(interval);
 }
 
-bool SaveCurveSettings(const CurveSetup& setup, const std::string& section,
-                       const std::string& iniPath, bool series207x) {
-    if (!RemoveIniSection(iniPath, section))
-        return false;
-    bool ok = true;
+os::ProfileSave SaveCurveSettings(const CurveSetup& setup, const std::string& section,
+                                  const std::string& iniPath, bool series207x) {
+    std::vector<os::ProfileChange> changes;
     auto write = [&](const std::string& key, const std::string& value) {
-        ok = os::WriteProfileString(iniPath, section, key, value) && ok;
+        changes.push_back({section, key, value});
     };
     const int quantities = static_cast<int>(setup.QuantityList.size()) - 1;
     write("AnzGroessen", std::to_string(quantities > 0 ? quantities : 0));
@@ -144,33 +162,17 @@ bool SaveCurveSettings(const CurveSetup& setup, const std::string& section,
     write("Messdauer", text);
     std::snprintf(text, sizeof text, "%lu ms", static_cast<unsigned long>(setup.Messintervall));
     write("Messintervall", text);
-    return ok;
+    // The old section goes and the new one is written in one locked update of the file.
+    return os::WriteProfileStrings(iniPath, changes, [&section](std::vector<std::string>& lines) {
+        return DropSection(lines, section);
+    });
 }
 
 bool RemoveIniSection(const std::string& iniPath, const std::string& section) {
     // Another program may write a key of the file meanwhile: it waits until the section is gone.
-    const txt::FileUpdateLock lock(txt::FileSystemPath(iniPath));
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::path(iniPath), error))
-        return !error;
-    std::vector<std::string> lines;
-    if (!txt::ReadTextLines(iniPath, lines))
-        return false;
-    const std::string header = "[" + section + "]";
-    std::vector<std::string> kept;
-    bool dropping = false;
-    bool found = false;
-    for (const std::string& line : lines) {
-        if (!found && StartsWithNoCase(line, header)) {
-            dropping = found = true;
-            continue;
-        }
-        if (dropping && !line.empty() && line[0] == '[')
-            dropping = false;
-        if (!dropping)
-            kept.push_back(line);
-    }
-    return !found || txt::WriteTextLines(iniPath, kept);
+    return static_cast<bool>(txt::UpdateTextLines(
+        iniPath,
+        [&section](std::vector<std::string>& lines) { return DropSection(lines, section); }));
 }
 
 }  // namespace korvane

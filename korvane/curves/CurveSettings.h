@@ -5,6 +5,7 @@
 #include <string>
 
 #include "korvane/curves/CurveData.h"
+#include "platform/os/ProfileFile.h"
 
 namespace korvane {
 
@@ -17,9 +18,10 @@ std::string CurveSection(bool series207x);
 void LoadCurveSettings(CurveSetup& setup, const std::string& section, const std::string& iniPath,
                        const std::string& dataPath);
 
-// Rewrites the section in `iniPath` from `setup`. False when the file could not be written.
-bool SaveCurveSettings(const CurveSetup& setup, const std::string& section,
-                       const std::string& iniPath, bool series207x);
+// Rewrites the section in `iniPath` from `setup`: the old section removed and the new keys written
+// in one locked update (os::WriteProfileStrings); the result says why the file was not written.
+os::ProfileSave SaveCurveSettings(const CurveSetup& setup, const std::string& section,
+                                  const std::string& iniPath, bool series207x);
 
 // Removes `section` (its header matched without regard to case, up to the next line beginning
 // with "[") from `iniPath`. The new file replaces the old one only once it is complete. False

@@ -227,9 +227,11 @@ void TIKFenster::LoadCurveSettings() {
     PrepareDiagramDCs();
 }
 
-bool TIKFenster::SaveCurveSettings() {
-    return korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), settings_.Profile.IniPath,
-                                      Series207x());
+void TIKFenster::SaveCurveSettings() {
+    const std::string& ini = settings_.Profile.IniPath;
+    ReportUnsavedSettings(
+        &language_, ini,
+        korvane::SaveCurveSettings(setup_, CurveSection(Series207x()), ini, Series207x()));
 }
 
 void TIKFenster::ClearSamples() {

@@ -79,7 +79,7 @@ class TIKFenster : public ui::TForm {
 
     // Reads the settings section of the current model series again.
     void LoadCurveSettings();
-    bool SaveCurveSettings();
+    void SaveCurveSettings();
     // Repaints every diagram and the bottom panel.
     void PaintAll();
 

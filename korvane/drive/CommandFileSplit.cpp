@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "korvane/drive/CodePage850.h"
+#include "korvane/drive/CoreHost.h"
 #include "korvane/drive/TSprache.h"
+#include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
@@ -57,44 +60,125 @@ void RemoveFile(const std::string& path) {
     fs::remove(txt::FileSystemPath(path), ignored);
 }
 
-// Creates `path` new (never through a symbolic link or over an existing file) and writes
-// `lines`, each ended by CR LF. Only the user may read it: it holds a copy of a command file
-// that may be private.
-bool CreateWithLines(const std::string& path, const std::vector<std::string>& lines) {
-    const int fd = ::open(txt::FileSystemPath(path).c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
+// Numbered names tried after the process's own, before names with letters.
+constexpr int kNumberedNames = 20;
+// Names with letters tried before the folder counts as unable to hold the parts.
+constexpr int kLetteredNames = 100;
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+// Six letters that no other part file is likely to have.
+std::string RandomLetters() {
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::string letters(6, ' ');
+    for (char& c : letters)
+        c = static_cast<char>(letter(random));
+    return letters;
+}
+
+// The name part that tells the `attempt`th pair of part files of this process apart.
+std::string Instance(int attempt) {
+    const std::string process = std::to_string(::getpid());
+    if (attempt == 0)
+        return process;
+    if (attempt < kNumberedNames)
+        return process + "-" + std::to_string(attempt + 1);
+    return process + "-" + RandomLetters();
+}
+
+// A part file this call made: removed again unless it is kept.
+class MadePart {
+  public:
+    MadePart() = default;
+    MadePart(const MadePart&) = delete;
+    MadePart& operator=(const MadePart&) = delete;
+    ~MadePart() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!path_.empty() && !kept_)
+            ::unlink(txt::FileSystemPath(path_).c_str());
     }
-    const bool closed = ::close(fd) == 0;
-    return written == text.size() && closed;
+
+    // Creates `path` new (never through a symbolic link or over an existing file), readable by the
+    // user alone: it holds a copy of a command file that may be private.
+    bool Create(const std::string& path) {
+        fd_ = ::open(txt::FileSystemPath(path).c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return false;
+        path_ = path;
+        return true;
+    }
+
+    // Writes `lines`, each ended by CR LF, and closes the file; the reason when that fails.
+    std::error_code Write(const std::vector<std::string>& lines) {
+        const std::string text = txt::JoinTextLines(lines);
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fd_, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? LastError() : std::make_error_code(std::errc::io_error);
+            written += static_cast<std::size_t>(n);
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? std::error_code() : LastError();
+    }
+
+    void Keep() { kept_ = true; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    bool kept_ = false;
+};
+
+// Makes the two part files in `folder` under names no file has and writes them.
+CommandSplit MakeParts(const std::string& folder, const std::vector<std::string>& para,
+                       const std::vector<std::string>& prog) {
+    CommandSplit split;
+    for (int attempt = 0; attempt < kNumberedNames + kLetteredNames; ++attempt) {
+        const std::string instance = Instance(attempt);
+        const CommandPartPaths paths{txt::JoinPath(folder, "tmp~para." + instance + ".tmp"),
+                                     txt::JoinPath(folder, "tmp~prog." + instance + ".tmp")};
+        MadePart paraPart;
+        MadePart progPart;
+        if (!paraPart.Create(paths.para) || !progPart.Create(paths.prog)) {
+            // A name that a file has already is left to that file; any other failure is the
+            // folder's.
+            if (errno == EEXIST)
+                continue;
+            split.error = LastError();
+            break;
+        }
+        if ((split.error = paraPart.Write(para)) || (split.error = progPart.Write(prog)))
+            break;
+        paraPart.Keep();
+        progPart.Keep();
+        split.parts = paths;
+        return split;
+    }
+    if (!split.error)
+        split.error = std::make_error_code(std::errc::file_exists);
+    split.folder = folder;
+    return split;
 }
 
 }  // namespace
 
-CommandPartPaths PartPathsFor(const std::string& commandPath) {
-    // The process number tells running programs apart, the count the openings of one program.
-    static std::atomic<unsigned> openings{0};
-    const std::string folder = txt::FolderOf(commandPath);
-    const std::string instance = std::to_string(::getpid()) + "-" + std::to_string(++openings);
-    return {txt::JoinPath(folder, "tmp~para." + instance + ".tmp"),
-            txt::JoinPath(folder, "tmp~prog." + instance + ".tmp")};
-}
-
-bool SplitCommandFile(TSprache* language, const std::string& commandPath,
-                      const std::string& paraPath, const std::string& progPath) {
+CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath) {
     std::vector<std::string> lines;
-    if (!txt::ReadTextLines(commandPath, lines))
-        return false;
+    errno = 0;
+    if (!txt::ReadTextLines(commandPath, lines)) {
+        CommandSplit split;
+        split.error = errno != 0 ? LastError() : std::make_error_code(std::errc::io_error);
+        return split;
+    }
     const std::string marker = MarkerText(language);
     bool marked = false;
     bool hasStart = false;
@@ -130,13 +214,17 @@ bool SplitCommandFile(TSprache* language, const std::string& commandPath,
     }
     if (!marked)
         prog.push_back(MarkerLine(language));
-    RemoveFile(paraPath);
-    RemoveFile(progPath);
-    if (CreateWithLines(paraPath, para) && CreateWithLines(progPath, prog))
-        return true;
-    RemoveFile(paraPath);
-    RemoveFile(progPath);
-    return false;
+    return MakeParts(txt::FolderOf(commandPath), para, prog);
+}
+
+void ReportFailedSplit(TSprache& language, const std::string& commandPath,
+                       const CommandSplit& split) {
+    // No folder: the command file itself could not be read.
+    const std::string text =
+        split.folder.empty()
+            ? language.Format(13018, {commandPath, split.error.message()})
+            : language.Format(13017, {commandPath, split.folder, split.error.message()});
+    language.NumberedMessageBox(kErrorCaptionText, 2426, text, rt::MB_OK | rt::MB_ICONSTOP);
 }
 
 bool JoinCommandFile(TSprache* language, const std::string& commandPath,
@@ -164,10 +252,8 @@ bool JoinCommandFile(TSprache* language, const std::string& commandPath,
         return false;
     if (!txt::WriteTextLines(commandPath, lines))
         return false;
-    for (const std::string& part : {paraPath, progPath}) {
+    for (const std::string& part : {paraPath, progPath})
         RemoveFile(part);
-        RemoveFile(BackupPath(part));
-    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <type_traits>
 #include <variant>
 
@@ -118,6 +119,10 @@ bool ProfileText::Save(TSprache* language, const std::string& iniPath) const {
     return StoreUserSetting(language, iniPath, kSystem, key_, value_);
 }
 
+os::ProfileChange ProfileText::Change() const {
+    return {kSystem, key_, value_};
+}
+
 bool ProfileText::Store(TSprache* language, const std::string& iniPath, std::string value) {
     value_ = std::move(value);
     return Save(language, iniPath);
@@ -141,13 +146,12 @@ void ReadMotorDefaults(TSystemSettings& settings) {
             static_cast<int>(static_cast<long long>(m.Motor_Fnenn) * 120 / m.Motor_Nnenn);
 }
 
-bool SaveMotorDefaults(const TSystemSettings& settings) {
-    bool written = true;
+os::ProfileSave SaveMotorDefaults(const TSystemSettings& settings) {
+    std::vector<os::ProfileChange> changes;
+    changes.reserve(std::size(kMotorInputs));
     for (const MotorInput& input : kMotorInputs)
-        written = os::WriteProfileString(settings.Profile.IniPath, kMotorSection, input.key,
-                                         Saved(input, settings)) &&
-                  written;
-    return written;
+        changes.push_back({kMotorSection, input.key, Saved(input, settings)});
+    return os::WriteProfileStrings(settings.Profile.IniPath, changes);
 }
 
 std::string CutToField(std::string text) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/ProfileFile.h"
+
 namespace korvane {
 
 inline constexpr std::size_t kMaxPathText = 259;
@@ -38,6 +40,8 @@ class ProfileText {
     bool Save(TSprache* language, const std::string& iniPath) const;
     // Set, then Save.
     bool Store(TSprache* language, const std::string& iniPath, std::string value);
+    // The write of the value into [System], for a save of several keys (StoreUserSettings).
+    os::ProfileChange Change() const;
 
   private:
     const char* key_;
@@ -82,8 +86,9 @@ struct SettingsProfile {
 // session's ratings (missing keys give the defaults; a decimal that does not parse leaves its
 // field); the poles follow frequency and speed when the speed is not 0.
 void ReadMotorDefaults(TSystemSettings& settings);
-// Writes the 18 [Vorgaben] keys; false when any of them could not be written.
-bool SaveMotorDefaults(const TSystemSettings& settings);
+// Writes the 18 [Vorgaben] keys as one save (os::WriteProfileStrings); the result says why they
+// were not written.
+os::ProfileSave SaveMotorDefaults(const TSystemSettings& settings);
 
 // `text` cut to kMaxPathText characters.
 std::string CutToField(std::string text);

@@ -15,21 +15,40 @@ TQLT* TheDrive = nullptr;
 
 bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
                       const std::string& key, const std::string& value) {
-    if (os::IsWritableProfileValue(value))
-        return os::WriteProfileString(file, section, key, value);
+    return static_cast<bool>(StoreUserSettings(language, file, {{section, key, value}}));
+}
+
+os::ProfileSave StoreUserSettings(TSprache* language, const std::string& file,
+                                  const std::vector<os::ProfileChange>& changes) {
+    const os::ProfileSave save = os::WriteProfileStrings(file, changes);
     if (language)
-        language->NumberedMessageBox(kWarningCaptionText, 203,
-                                     language->Format(13015, {file, WithVisibleLineBreaks(value)}),
-                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);
-    return false;
+        for (const os::ProfileChange& refused : save.refused)
+            language->NumberedMessageBox(
+                kWarningCaptionText, 203,
+                language->Format(13015, {file, WithVisibleLineBreaks(refused.value.value_or(""))}),
+                rt::MB_OK | rt::MB_ICONEXCLAMATION);
+    return save;
+}
+
+void ReportUnsavedSettings(TSprache* language, const std::string& file,
+                           const os::ProfileSave& save) {
+    if (language && save.error)
+        language->NumberedMessageBox(kWarningCaptionText, 204,
+                                     language->Format(13016, {file, save.Reason()}),
+                                     rt::MB_OK | rt::MB_ICONSTOP);
 }
 
 void StoreFolder(TSprache* language, const TSystemSettings& settings, ProfileText& folder,
                  const std::string& path) {
+    SetFolder(folder, path);
+    folder.Save(language, settings.Profile.IniPath);
+}
+
+os::ProfileChange SetFolder(ProfileText& folder, const std::string& path) {
     const auto separator = path.find_last_of("\\/");
-    folder.Store(
-        language, settings.Profile.IniPath,
+    folder.Set(
         CutToField(separator == std::string::npos ? std::string() : path.substr(0, separator + 1)));
+    return folder.Change();
 }
 
 }  // namespace korvane

@@ -10,10 +10,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "korvane/drive/CommandBufferState.h"
 #include "korvane/drive/DriveSession.h"
 #include "korvane/drive/SettingsProfile.h"
+#include "platform/os/ProfileFile.h"
 
 namespace korvane {
 
@@ -77,10 +79,25 @@ extern TQLT* TheDrive;
 bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
                       const std::string& key, const std::string& value);
 
+// Writes the changes into the settings file `file` as one save (os::WriteProfileStrings): one
+// locked read, change and replace, whatever their number. A value the file cannot hold is left
+// out and message 203 names it (when a language is given); the others are written.
+os::ProfileSave StoreUserSettings(TSprache* language, const std::string& file,
+                                  const std::vector<os::ProfileChange>& changes);
+
+// Where the user asked for a save that was not written (another program holds the settings file,
+// or it cannot be read or written): message 204 names the file and the reason. Nothing is shown
+// for a save that was written, or only refused values (message 203 named them).
+void ReportUnsavedSettings(TSprache* language, const std::string& file,
+                           const os::ProfileSave& save);
+
 // Stores the drive and folder of `path` (with its trailing separator) into `folder`, an entry
 // of `settings`' profile, and writes the same text under the entry's key into the settings
 // file, as StoreUserSetting.
 void StoreFolder(TSprache* language, const TSystemSettings& settings, ProfileText& folder,
                  const std::string& path);
+// Stores the drive and folder of `path` into `folder` as StoreFolder does, and gives the write of
+// it for a save of several keys.
+os::ProfileChange SetFolder(ProfileText& folder, const std::string& path);
 
 }  // namespace korvane

@@ -109,10 +109,12 @@ void ApplicationCommands::ChooseCnfFile() {
     if (!application_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     SettingsProfile& profile = application_.Settings().Profile;
-    StoreFolder(language, application_.Settings(), profile.CnfDir, options.fileName);
+    const os::ProfileChange folder = SetFolder(profile.CnfDir, options.fileName);
     profile.CnfPath.Set(CutToField(options.fileName));
     files_.ApplyFilePolicy(profile.CnfPath, false);
-    StoreDescription(language, profile);
+    ReportUnsavedSettings(
+        language, profile.IniPath,
+        StoreUserSettings(language, profile.IniPath, DescriptionChanges(profile, {folder})));
 }
 
 void ApplicationCommands::OpenCfgEditor(const std::string& cfgPath) {
@@ -147,7 +149,8 @@ void ApplicationCommands::CmChooseLanguage() {
 
 void ApplicationCommands::ShowDocument(int command) {
     rt::UserInteraction& services = application_.Services();
-    if (command == kCmDescriptionPage && application_.Settings().Profile.CnfHtmlPath.Value().empty()) {
+    if (command == kCmDescriptionPage &&
+        application_.Settings().Profile.CnfHtmlPath.Value().empty()) {
         if (TSprache* language = application_.Language()) {
             std::string name = txt::BaseName(application_.Settings().Profile.CnfPath.Value());
             name = name.substr(0, name.find_last_of('.'));

@@ -163,23 +163,25 @@ bool WriteCfgChanges(const std::string& cfgPath, const std::vector<changestruct>
         return true;
     if (!txt::CopyToBackup(cfgPath, BackupPath(cfgPath)))
         return false;
-    bool written = true;
+    // Every record in one locked update of the file; the [Auswahl] values keep the form the file
+    // gives them, read once for all records.
+    const os::ProfileIndex existing(cfgPath);
+    std::vector<os::ProfileChange> changes;
+    changes.reserve(records.size());
     for (const changestruct& record : records) {
         if (series207x) {
             const char* section = record.address < 0x0B00 ? "Parameter" : "Variable";
-            written =
-                os::WriteProfileString(cfgPath, section, record.key, Value207x(record)) && written;
+            changes.push_back({section, record.key, Value207x(record)});
             continue;
         }
-        const std::string existing =
-            os::ReadProfileString(cfgPath, "Auswahl", record.key, "1").substr(0, 79);
+        const std::string stored = existing.String("Auswahl", record.key, "1").substr(0, 79);
         const char* shown = (record.flags & kCfgShown) ? "1" : "0";
         std::string value = shown;
-        if (record.min == 1 || existing.find(';') != std::string::npos)
+        if (record.min == 1 || stored.find(';') != std::string::npos)
             value += ";" + record.text;
-        written = os::WriteProfileString(cfgPath, "Auswahl", record.key, value) && written;
+        changes.push_back({"Auswahl", record.key, value});
     }
-    return written;
+    return static_cast<bool>(os::WriteProfileStrings(cfgPath, changes));
 }
 
 }  // namespace korvane

@@ -52,19 +52,22 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
         state.PolicyWarned = 0;
     }
     context.settings->Profile.LastCommandFile = CutToField(path);
-    // Part files of this instance and this opening alone: another Korvane editing a command file
-    // of the same folder has its own.
-    const CommandPartPaths parts = PartPathsFor(path);
+    // Part files made new for this opening alone: another Korvane editing a command file of the
+    // same folder, or a part file an ended run left, keeps its own.
+    const CommandSplit split = SplitCommandFile(&language, path);
+    if (!split) {
+        ReportFailedSplit(language, path, split);
+        return;
+    }
     state.CommandFilePath = path;
-    state.ParamPartPath = parts.para;
-    state.ProgramPartPath = parts.prog;
+    state.ParamPartPath = split.parts.para;
+    state.ProgramPartPath = split.parts.prog;
     state.ParamPartSaved = 0;
     state.ProgramPartSaved = 0;
     state.ParamEditorAnswered = 0;
     state.ProgramEditorAnswered = 0;
     state.ParamEditorClosed = 0;
     state.PairClosing = 0;
-    SplitCommandFile(&language, state.CommandFilePath, state.ParamPartPath, state.ProgramPartPath);
 
     state.CommandFileOpen = 1;
     client.Adopt(std::make_unique<CsMdiChild>(CsEditFile::kProgramPart, state, context, path));

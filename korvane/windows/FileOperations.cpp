@@ -41,10 +41,13 @@ std::string PageBesideDescription(const std::string& cnfPath) {
     return txt::CanOpenForReading(page) ? page : std::string();
 }
 
-void StoreDescription(TSprache* language, SettingsProfile& profile) {
+std::vector<os::ProfileChange> DescriptionChanges(SettingsProfile& profile,
+                                                  std::vector<os::ProfileChange> before) {
     profile.CnfHtmlPath.Set(CutToField(PageBesideDescription(profile.CnfPath)));
-    if (profile.CnfPath.Save(language, profile.IniPath))
-        profile.CnfHtmlPath.Save(nullptr, profile.IniPath);
+    before.push_back(profile.CnfPath.Change());
+    if (os::IsWritableProfileValue(profile.CnfPath))
+        before.push_back(profile.CnfHtmlPath.Change());
+    return before;
 }
 
 }  // namespace korvane

@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/os/ProfileFile.h"
 
 namespace korvane {
 
@@ -29,9 +32,10 @@ struct FileOperations {
 // can be read; else empty.
 std::string PageBesideDescription(const std::string& cnfPath);
 
-// Takes the HTML page beside the profile's description (CnfHtmlPath) and stores both in the
-// settings file: the page only once its description was stored, so that the file keeps the two
-// that belong together. `language` shows message 203 for a description the file cannot hold.
-void StoreDescription(TSprache* language, SettingsProfile& profile);
+// Takes the HTML page beside the profile's description (CnfHtmlPath) and gives the writes that
+// store both in the settings file, for one save with `before` (StoreUserSettings): the page only
+// with a description the file can hold, so that the file keeps the two that belong together.
+std::vector<os::ProfileChange> DescriptionChanges(SettingsProfile& profile,
+                                                  std::vector<os::ProfileChange> before = {});
 
 }  // namespace korvane

@@ -388,8 +388,15 @@ int TAutoParDialog::ComputeMotorModel() {
 }
 
 void TAutoParDialog::SaveMotorDefaults() {
-    if (!korvane::SaveMotorDefaults(settings_))
-        language_.NumberedMessageBox(kErrorCaption, 303, 13216, rt::MB_OK | rt::MB_ICONSTOP);
+    const os::ProfileSave save = korvane::SaveMotorDefaults(settings_);
+    if (!save)
+        language_.NumberedMessageBox(
+            kErrorCaption, 303,
+            language_.Text(13216) +
+                (save.error
+                     ? " " + language_.Format(13016, {settings_.Profile.IniPath, save.Reason()})
+                     : std::string()),
+            rt::MB_OK | rt::MB_ICONSTOP);
 }
 
 void TAutoParDialog::WriteMotorDataToDrive() {

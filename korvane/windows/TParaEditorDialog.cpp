@@ -547,10 +547,21 @@ void TParaEditorDialog::CmSavePar() {
         return;
     }
     if (CommandFileMode()) {
-        JoinCommandFile(&language_, state_->CommandFilePath, state_->ParamPartPath,
-                        state_->ProgramPartPath);
-        SplitCommandFile(&language_, state_->CommandFilePath, state_->ParamPartPath,
-                         state_->ProgramPartPath);
+        // The parts are made anew only once the join took them: parts that hold changes the
+        // command file lacks are never left behind by new ones.
+        if (!JoinCommandFile(&language_, state_->CommandFilePath, state_->ParamPartPath,
+                             state_->ProgramPartPath)) {
+            Message(kErrorCaption, 2425,
+                    language_.Format(13192, {state_->CommandFilePath, state_->ParamPartPath,
+                                             state_->ProgramPartPath}),
+                    rt::MB_OK | rt::MB_ICONSTOP);
+        } else if (const CommandSplit split =
+                       SplitCommandFile(&language_, state_->CommandFilePath)) {
+            state_->ParamPartPath = split.parts.para;
+            state_->ProgramPartPath = split.parts.prog;
+        } else {
+            ReportFailedSplit(language_, state_->CommandFilePath, split);
+        }
     }
     if (state_) {
         state_->ParamEditorAnswered = 0;

@@ -233,17 +233,21 @@ void TStartMeldungDialog::CmOk() {
         settings_.Profile.FilePolicyFlags[3] = 1;
         settings_.Buffer.SetSize(-1, -1);
     }
-    StoreFolder(&language_, settings_, settings_.Profile.CnfDir, settings_.Profile.CnfPath);
     StoreStartChoices();
     CloseWindow(1);
 }
 
 void TStartMeldungDialog::StoreStartChoices() {
     settings_.Session.Choose(portNumber_, modelNumber_);
-    const std::string& ini = settings_.Profile.IniPath;
-    os::WriteProfileString(ini, "System", "ComPort", std::to_string(portNumber_));
-    os::WriteProfileString(ini, "System", "Umrichter", std::to_string(modelNumber_));
-    StoreDescription(&language_, settings_.Profile);
+    SettingsProfile& profile = settings_.Profile;
+    const std::vector<os::ProfileChange> choices = {
+        SetFolder(profile.CnfDir, profile.CnfPath),
+        {"System", "ComPort", std::to_string(portNumber_)},
+        {"System", "Umrichter", std::to_string(modelNumber_)},
+    };
+    ReportUnsavedSettings(
+        &language_, profile.IniPath,
+        StoreUserSettings(&language_, profile.IniPath, DescriptionChanges(profile, choices)));
 }
 
 void TStartMeldungDialog::CmHelp() {

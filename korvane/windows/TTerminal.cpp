@@ -54,6 +54,7 @@ TTermSettings::TTermSettings(ui::TForm* parent, TerminalSettings* settings, TSpr
                              const TSystemSettings& systemSettings, int templateId)
     : ui::TDialog(parent, LanguageDialog(language, templateId)),
       settings_(settings),
+      language_(language),
       systemSettings_(systemSettings),
       copy_(*settings) {
     Commands().Bind(kOk, [this] { CmOk(); });
@@ -126,10 +127,12 @@ void TTermSettings::CmOk() {
     const int keptBaud = settings_->Baud;
     *settings_ = copy_;
     const std::string& ini = systemSettings_.Profile.IniPath;
-    os::WriteProfileString(ini, "System", "Terminal.Max", std::to_string(copy_.Max));
-    os::WriteProfileString(ini, "System", "Terminal.STimer", std::to_string(copy_.STimer));
-    os::WriteProfileString(ini, "System", "Terminal.Timer", std::to_string(copy_.Timer));
-    os::WriteProfileString(ini, "System", "Terminal.Echo", copy_.Echo == 1 ? "1" : "0");
+    ReportUnsavedSettings(
+        &language_, ini,
+        os::WriteProfileStrings(ini, {{"System", "Terminal.Max", std::to_string(copy_.Max)},
+                                      {"System", "Terminal.STimer", std::to_string(copy_.STimer)},
+                                      {"System", "Terminal.Timer", std::to_string(copy_.Timer)},
+                                      {"System", "Terminal.Echo", copy_.Echo == 1 ? "1" : "0"}}));
     const auto* baud = ItemAs<ui::TComboBox>(kBaud);
     settings_->Baud =
         baud && baud->ItemIndex() >= 0 ? (baud->ItemIndex() + 1) * kBaudStep : keptBaud;

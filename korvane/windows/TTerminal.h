@@ -59,6 +59,7 @@ class TTermSettings : public ui::TDialog {
     void Commit(int id, int& field);
 
     TerminalSettings* settings_;
+    TSprache& language_;
     const TSystemSettings& systemSettings_;
     TerminalSettings copy_;
 };

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/os/RegistryFile.h"
 #include "platform/text/FileLock.h"
-#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
 namespace os {
@@ -59,37 +59,6 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     return KeyLine{Trim(trimmed.substr(0, equals)), value};
 }
 
-// Where a section lies in the lines: its header line and the end of its body (the next header
-// or the end of the file).
-struct SectionSpan {
-    std::size_t header = 0;
-    std::size_t end = 0;
-};
-
-std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines,
-                                       std::string_view section) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto name = SectionName(lines[i]);
-        if (!name || !SameProfileName(*name, section))
-            continue;
-        SectionSpan span{i, i + 1};
-        while (span.end < lines.size() && !SectionName(lines[span.end]))
-            ++span.end;
-        return span;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::size_t> FindKeyLine(const std::vector<std::string>& lines, SectionSpan span,
-                                       std::string_view key) {
-    for (std::size_t i = span.header + 1; i < span.end; ++i) {
-        const auto entry = ParseKeyLine(lines[i]);
-        if (entry && SameProfileName(entry->key, key))
-            return i;
-    }
-    return std::nullopt;
-}
-
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The lines of a profile file; a UTF-8 byte order mark at its start is kept apart, so that the
@@ -108,15 +77,6 @@ ProfileLines LoadLines(const std::string& file) {
         loaded.byteOrderMark = true;
     }
     return loaded;
-}
-
-bool SaveLines(const std::string& file, ProfileLines profile) {
-    if (profile.byteOrderMark) {
-        if (profile.lines.empty())
-            profile.lines.emplace_back();
-        profile.lines.front().insert(0, kByteOrderMark);
-    }
-    return txt::WriteTextLines(file, profile.lines);
 }
 
 // Calls `visit(section, entry)` for every key line that a read can reach, in file order: the
@@ -195,50 +155,152 @@ bool IsWritableProfileValue(const std::string& value) {
     return value.find_first_of("\r\n") == std::string::npos;
 }
 
+namespace {
+
+// The lines of a profile file cut at its section lines, for a save that applies many changes:
+// each section is found through an index, each key through its section's index, so a change
+// costs about the same in a file of ten keys as in a file of thousands.
+class ProfileDocument {
+  public:
+    explicit ProfileDocument(std::vector<std::string>& lines) {
+        blocks_.emplace_back();  // the lines before the first section
+        for (std::string& line : lines) {
+            if (const auto name = SectionName(line)) {
+                sections_.try_emplace(FoldedRegistryName(*name), blocks_.size());
+                blocks_.emplace_back();
+            }
+            blocks_.back().lines.push_back(std::move(line));
+        }
+        lines.clear();
+    }
+
+    // Applies one writable change; whether it changed something to write (a delete of a key that
+    // is not there changes nothing).
+    bool Apply(const ProfileChange& change) {
+        const auto named = sections_.find(FoldedRegistryName(change.section));
+        Block* block = named == sections_.end() ? nullptr : &blocks_[named->second];
+        const std::optional<std::size_t> at =
+            block ? block->Find(change.key) : std::optional<std::size_t>();
+        if (!change.value) {
+            if (!at)
+                return false;
+            // Every line of the key: a second one (written by hand) would otherwise read in its
+            // place.
+            std::erase_if(block->lines, [&change](const std::string& line) {
+                const auto entry = ParseKeyLine(line);
+                return entry && SameProfileName(entry->key, change.key);
+            });
+            block->keys.reset();
+            return true;
+        }
+        if (at) {
+            // Keep the key's stored spelling.
+            const std::string stored(ParseKeyLine(block->lines[*at])->key);
+            block->lines[*at] = stored + "=" + StoredValue(*change.value);
+            return true;
+        }
+        if (!block) {
+            std::vector<std::string>& last = blocks_.back().lines;
+            // The last block is empty only in an empty file (a section has its section line).
+            if (!last.empty() && !Trim(last.back()).empty())
+                last.emplace_back();
+            sections_.try_emplace(FoldedRegistryName(change.section), blocks_.size());
+            block = &blocks_.emplace_back();
+            block->lines.push_back("[" + change.section + "]");
+        }
+        // After the section's last non-blank line, so blank separator lines stay between sections.
+        std::vector<std::string>& lines = block->lines;
+        std::size_t insertAt = lines.size();
+        while (insertAt > 1 && Trim(lines[insertAt - 1]).empty())
+            --insertAt;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                     change.key + "=" + StoredValue(*change.value));
+        // Only blank lines follow the new one: the index stays true once it has the new key.
+        if (block->keys)
+            block->keys->try_emplace(FoldedRegistryName(change.key), insertAt);
+        return true;
+    }
+
+    // The lines again, in their order.
+    void Into(std::vector<std::string>& lines) {
+        for (Block& block : blocks_)
+            for (std::string& line : block.lines)
+                lines.push_back(std::move(line));
+    }
+
+  private:
+    struct Block {
+        std::vector<std::string> lines;  // the section line first (none in the first block)
+        // The line of each key's first entry, by the key's folded name; made when first asked.
+        std::optional<std::unordered_map<std::string, std::size_t>> keys;
+
+        std::optional<std::size_t> Find(std::string_view key) {
+            if (!keys) {
+                keys.emplace();
+                for (std::size_t i = 1; i < lines.size(); ++i)
+                    if (const auto entry = ParseKeyLine(lines[i]))
+                        keys->try_emplace(FoldedRegistryName(entry->key), i);
+            }
+            const auto found = keys->find(FoldedRegistryName(key));
+            return found == keys->end() ? std::nullopt : std::optional(found->second);
+        }
+    };
+
+    std::vector<Block> blocks_;
+    std::unordered_map<std::string, std::size_t> sections_;  // the first block of each name
+};
+
+bool IsWritable(const ProfileChange& change) {
+    return IsWritableProfileSection(change.section) && IsWritableProfileKey(change.key) &&
+           (!change.value || IsWritableProfileValue(*change.value));
+}
+
+}  // namespace
+
+std::string ProfileSave::Reason() const {
+    return error ? txt::SaveFailureText(error) : std::string();
+}
+
+ProfileSave WriteProfileStrings(
+    const std::string& file, const std::vector<ProfileChange>& changes,
+    const std::function<bool(std::vector<std::string>& lines)>& before) {
+    ProfileSave save;
+    std::vector<const ProfileChange*> writable;
+    writable.reserve(changes.size());
+    for (const ProfileChange& change : changes) {
+        if (IsWritable(change))
+            writable.push_back(&change);
+        else
+            save.refused.push_back(change);
+    }
+    if (writable.empty() && !before)
+        return save;
+    const txt::FileReplacement written =
+        txt::UpdateTextLines(file, [&writable, &before](std::vector<std::string>& lines) {
+            // A UTF-8 byte order mark is no part of the first line and stays in front.
+            const bool mark = !lines.empty() && lines.front().starts_with(kByteOrderMark);
+            if (mark)
+                lines.front().erase(0, kByteOrderMark.size());
+            bool changed = before && before(lines);
+            ProfileDocument document(lines);
+            for (const ProfileChange* change : writable)
+                changed = document.Apply(*change) || changed;
+            document.Into(lines);
+            if (mark) {
+                if (lines.empty())
+                    lines.emplace_back();
+                lines.front().insert(0, kByteOrderMark);
+            }
+            return changed;
+        });
+    if (!written)
+        save.error = written.error ? written.error : std::make_error_code(std::errc::io_error);
+    return save;
+}
+
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::optional<std::string>& value) {
-    if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key) ||
-        (value && !IsWritableProfileValue(*value)))
-        return false;
-    const txt::FileUpdateLock lock(txt::FileSystemPath(file));
-    ProfileLines profile = LoadLines(file);
-    std::vector<std::string>& lines = profile.lines;
-    auto span = FindSection(lines, section);
-    const std::optional<std::size_t> at = span ? FindKeyLine(lines, *span, key) : std::nullopt;
-    if (!value) {
-        if (!at)
-            return true;  // nothing to delete
-        // Every line of the key: a second one (written by hand) would otherwise read in its
-        // place.
-        const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(*at);
-        const auto end = lines.begin() + static_cast<std::ptrdiff_t>(span->end);
-        lines.erase(std::remove_if(begin, end,
-                                   [&key](const std::string& line) {
-                                       const auto entry = ParseKeyLine(line);
-                                       return entry && SameProfileName(entry->key, key);
-                                   }),
-                    end);
-        return SaveLines(file, std::move(profile));
-    }
-    if (at) {
-        // Keep the key's stored spelling.
-        const std::string stored(ParseKeyLine(lines[*at])->key);
-        lines[*at] = stored + "=" + StoredValue(*value);
-        return SaveLines(file, std::move(profile));
-    }
-    if (!span) {
-        if (!lines.empty() && !Trim(lines.back()).empty())
-            lines.emplace_back();
-        lines.push_back("[" + section + "]");
-        span = SectionSpan{lines.size() - 1, lines.size()};
-    }
-    // After the section's last non-blank line, so blank separator lines stay between sections.
-    std::size_t insertAt = span->end;
-    while (insertAt > span->header + 1 && Trim(lines[insertAt - 1]).empty())
-        --insertAt;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                 key + "=" + StoredValue(*value));
-    return SaveLines(file, std::move(profile));
+    return static_cast<bool>(WriteProfileStrings(file, {{section, key, value}}));
 }
 
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {

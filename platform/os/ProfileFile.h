@@ -13,13 +13,17 @@
 //
 // A write changes only its own line: the other keys, their order, comments and blank lines stay
 // as they are; a new key goes to the end of its section, a new section to the end of the file.
-// Files are written with CR LF, whole or not at all (txt::WriteTextLines). A write holds the
-// update lock of the file's folder (txt::FileUpdateLock) from its read to its replace, so two
-// programs writing one file at once keep each other's keys. Texts and paths are Windows-1252.
+// Files are written with CR LF, whole or not at all. A save of one key or of many is one locked
+// read, change and replace (txt::UpdateTextLines): it holds the file's update lock
+// (txt::FileUpdateLock) from its read to its replace, so two programs writing one file at once
+// keep each other's keys, and it refuses to write a file it cannot read. Texts and paths are
+// Windows-1252.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -52,9 +56,41 @@ bool IsWritableProfileKey(const std::string& key);
 // quotes, so that it reads back as it was.)
 bool IsWritableProfileValue(const std::string& value);
 
+// One change of a profile file: `key`=`value` in `section`; without a value the key is deleted
+// (every line of it in its section).
+struct ProfileChange {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+
+// How a save of profile keys ended: the changes left out because their section, key or value is
+// not writable (above), and why the file was not written (nothing when it was, or when there was
+// nothing to change).
+struct ProfileSave {
+    std::vector<ProfileChange> refused;
+    std::error_code error;
+
+    explicit operator bool() const { return refused.empty() && !error; }
+    // The reason the file was not written, as the user reads it ("the settings file is in use by
+    // another program", or the system's reason); empty when it was.
+    std::string Reason() const;
+};
+
+// Writes the changes in their order as one locked read, change and replace of `file`: the file
+// then holds what writing them one by one would give, and two programs writing one file keep each
+// other's keys. A change that is not writable is left out and named in the result; the others are
+// written. Nothing is written when another program holds the file's update lock for the whole
+// wait, or when the file exists and cannot be read: the file is then unchanged byte for byte.
+// `before` edits the file's lines (without a byte order mark) in the same update, before the
+// changes; it returns whether it changed them.
+ProfileSave WriteProfileStrings(
+    const std::string& file, const std::vector<ProfileChange>& changes,
+    const std::function<bool(std::vector<std::string>& lines)>& before = nullptr);
+
 // Writes `key`=`value` into `section`; without a value the key is deleted (every line of it in its
 // section). False when the section, the key or the value is not writable (above) or the file
-// cannot be written; the file is then unchanged.
+// cannot be read or written; the file is then unchanged.
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::optional<std::string>& value);
 

@@ -35,11 +35,15 @@ std::string JoinParts(const std::vector<std::string>& parts) {
 
 // Holds the update lock of the registry folder (created first when needed) while a write reads,
 // changes and replaces a root file, so two programs writing at once do not lose each other's
-// values.
+// values. A lock that is not had in time (or at all) refuses the write with the reason.
 class WriteLock {
   public:
     explicit WriteLock(const std::filesystem::path& file)
-        : lock_((CreateFolder(file.parent_path()), file)) {}
+        : lock_((CreateFolder(file.parent_path()), file)) {
+        if (!lock_)
+            throw ERegistryException("Cannot write the registry file " + file.string() + ": " +
+                                     txt::SaveFailureText(lock_.Error()));
+    }
 
   private:
     static void CreateFolder(const std::filesystem::path& folder) {
@@ -228,25 +232,33 @@ void TRegistry::RequireWritable(const std::string& name) const {
                                  ": the key is open for reading only");
 }
 
-void TRegistry::WriteValue(RegistryValue value) {
-    RequireWritable(value.name);
+void TRegistry::WriteValues(std::vector<RegistryValue> values) {
+    if (values.empty())
+        return;
+    RequireWritable(values.front().name);
     const std::filesystem::path file = RegistryFilePath(root_);
     WriteLock lock(file);
     RegistryFile store = RegistryFile::Load(file);
     RegistryKeyData& key = store.FindOrAddKey(path_);
-    bool replaced = false;
-    for (RegistryValue& existing : key.values) {
-        if (SameRegistryName(existing.name, value.name)) {
-            // The stored spelling of the name stays.
-            existing.type = value.type;
-            existing.integer = value.integer;
-            existing.text = value.text;
-            replaced = true;
+    for (RegistryValue& value : values) {
+        bool replaced = false;
+        for (RegistryValue& existing : key.values) {
+            if (SameRegistryName(existing.name, value.name)) {
+                // The stored spelling of the name stays.
+                existing.type = value.type;
+                existing.integer = value.integer;
+                existing.text = value.text;
+                replaced = true;
+            }
         }
+        if (!replaced)
+            key.values.push_back(std::move(value));
     }
-    if (!replaced)
-        key.values.push_back(std::move(value));
     store.Save(file);
+}
+
+void TRegistry::WriteValue(RegistryValue value) {
+    WriteValues({std::move(value)});
 }
 
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {

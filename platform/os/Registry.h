@@ -65,6 +65,9 @@ class TRegistry {
     // file cannot be written.
     void WriteInteger(const std::string& name, std::int32_t value);
     void WriteString(const std::string& name, const std::string& value);
+    // Writes several values of the open key as one locked read, change and replace of the file,
+    // in their order; throws as the writes above.
+    void WriteValues(std::vector<RegistryValue> values);
     // Returns false when the value did not exist.
     bool DeleteValue(const std::string& name);
 

@@ -4,7 +4,10 @@
 // a crash or a kill, so a lock is never left behind. Where the file system keeps no locks, none is
 // taken and the save goes on as it would without one.
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace txt {
 
@@ -15,21 +18,50 @@ bool TryLockFile(int fd);
 // Whether the open file `fd` is the file that `path` names now.
 bool IsFileAt(int fd, const std::filesystem::path& path);
 
+// How long an update waits for another program's update of the same file: that one takes
+// milliseconds, so a lock held longer belongs to a program that stopped or holds it on purpose.
+inline constexpr std::chrono::milliseconds kUpdateLockWait{3000};
+
+// The reason an update lock gives when another program held it for the whole wait.
+inline constexpr std::errc kUpdateLockBusy = std::errc::device_or_resource_busy;
+
 // Held around a read, change and replace of a file that two programs may update at once (a
-// settings file), from construction to destruction: it holds the lock of the folder the file is
-// in (links followed), waiting first for another program's update in that folder to end. The
-// folder, unlike the file, is not replaced by the save, so whoever waits gets the lock in turn.
-// One program holds one such lock at a time: a second one on the same folder would wait for the
-// first.
+// settings file), from construction to destruction. It holds the lock of the folder the file is
+// in (links followed): the folder, unlike the file, is not replaced by the save, so whoever waits
+// gets the lock in turn. In a folder the user may write but not read (which cannot be opened to
+// be locked) it holds the lock of the file itself, opened for writing (created empty when it is
+// missing: CreatedFile) and opened anew when a save replaced it meanwhile.
+//
+// It waits at most `wait` for another program's update to end and is then not held: the caller
+// refuses its write (Error() is kUpdateLockBusy). A lock that cannot be taken for another reason
+// is not held either, with the system's reason. One program holds one such lock at a time: a
+// second one on the same folder would wait for the first.
 class FileUpdateLock {
   public:
-    explicit FileUpdateLock(const std::filesystem::path& file);
+    explicit FileUpdateLock(const std::filesystem::path& file,
+                            std::chrono::milliseconds wait = kUpdateLockWait);
     ~FileUpdateLock();
     FileUpdateLock(const FileUpdateLock&) = delete;
     FileUpdateLock& operator=(const FileUpdateLock&) = delete;
 
+    // Whether the update may go on: the lock is held (or the file system keeps no locks).
+    explicit operator bool() const { return !error_; }
+    std::error_code Error() const { return error_; }
+    // Whether the lock made the file (empty) to lock it: the file did not exist before.
+    bool CreatedFile() const { return createdFile_; }
+    // Removes the file the lock made, while it is still that empty file (an update that wrote
+    // nothing leaves no file behind).
+    void RemoveCreatedFile();
+
   private:
     int fd_ = -1;
+    std::error_code error_;
+    bool createdFile_ = false;
+    std::filesystem::path lockedFile_;
 };
+
+// The reason a save failed as the user reads it: "the settings file is in use by another
+// program" when the update lock was not had in time, otherwise the system's reason.
+std::string SaveFailureText(const std::error_code& error);
 
 }  // namespace txt

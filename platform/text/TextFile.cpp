@@ -64,27 +64,59 @@ bool CanOpenForReading(std::string_view path) {
 }
 
 bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
-    TextFileReader reader;
-    if (!reader.Open(path))
+    std::string content;
+    if (ReadFileBytes(FileSystemPath(path), content))
         return false;
-    lines.clear();
-    std::string line;
-    while (reader.ReadLine(line))
-        lines.push_back(line);
+    lines = SplitTextLines(content);
     return true;
 }
 
-bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines,
-                    std::error_code* reason) {
+std::vector<std::string> SplitTextLines(std::string_view content) {
+    std::vector<std::string> lines;
+    while (!content.empty()) {
+        const std::size_t end = content.find('\n');
+        std::string_view line = content.substr(0, end);
+        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+std::string JoinTextLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
     std::string text;
+    text.reserve(size);
     for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
     }
-    const FileReplacement written = WriteFileBytes(FileSystemPath(path), text);
+    return text;
+}
+
+bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines,
+                    std::error_code* reason) {
+    const FileReplacement written = WriteFileBytes(FileSystemPath(path), JoinTextLines(lines));
     if (reason)
         *reason = written.error;
     return static_cast<bool>(written);
+}
+
+FileReplacement UpdateTextLines(
+    std::string_view path, const std::function<bool(std::vector<std::string>& lines)>& change) {
+    return UpdateFile(
+        FileSystemPath(path),
+        [&change](const std::optional<std::string>& old) -> std::optional<std::string> {
+            std::vector<std::string> lines;
+            if (old)
+                lines = SplitTextLines(*old);
+            if (!change(lines))
+                return std::nullopt;
+            return JoinTextLines(lines);
+        });
 }
 
 }  // namespace txt

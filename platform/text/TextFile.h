@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/text/WholeFile.h"
 
 namespace txt {
 
@@ -41,8 +44,22 @@ class TextFileReader {
 // True when `path` exists and opens for reading.
 bool CanOpenForReading(std::string_view path);
 
-// All lines of `path`; false when it cannot be opened.
+// All lines of `path`; false when it cannot be read.
 bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
+
+// The lines of a file's content, as ReadTextLines reads them.
+std::vector<std::string> SplitTextLines(std::string_view content);
+
+// The lines ended by CR LF, as WriteTextLines writes them.
+std::string JoinTextLines(const std::vector<std::string>& lines);
+
+// One locked read, change and replace of the text file `path` (UpdateFile, WholeFile.h):
+// `change` gets the file's lines (none for a missing file) and returns whether they are to be
+// written back (with CR LF); the file stays as it is otherwise. Refused, with the file unchanged,
+// when another program holds the file's update lock for the whole wait, or the file exists and
+// cannot be read.
+FileReplacement UpdateTextLines(std::string_view path,
+                                const std::function<bool(std::vector<std::string>& lines)>& change);
 
 // Writes `lines`, each ended by CR LF, as the file `path`, whole or not at all
 // (WriteFileBytes, WholeFile.h). False when that fails, with the system's reason in `reason` when

@@ -228,46 +228,55 @@ class TemporaryFile {
 
   private:
     // Creates the temporary file at `path`, or takes over the one a save that never ended left
-    // there. False (with no error) while another save holds it.
+    // there. False (with no error) while another save holds it, or when it is left where it is.
     bool TakeNamed(const fs::path& path, const Shape& shape) {
         for (int attempt = 0; attempt < kTakeOverAttempts; ++attempt) {
             Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                  shape.writing));
-            const bool created = fd.Open();
-            if (!created && errno != EEXIST) {
+            if (fd.Open()) {
+                // Made just now, so this save's own whatever owner the file system reports (a
+                // fixed owner on a stick or a share): kept, and never left behind. On a file
+                // system without locks the name cannot be shared.
+                if (!TryLockFile(fd.Get())) {
+                    if (errno != EWOULDBLOCK)
+                        ::unlink(path.c_str());
+                    return false;
+                }
+                if (!IsFileAt(fd.Get(), path))
+                    continue;
+                return !Hold(std::move(fd), path, shape);
+            }
+            if (errno != EEXIST) {
                 // The folder refuses a new file.
                 error_ = LastError();
                 return false;
             }
-            if (!created)
-                fd = Descriptor(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!fd.Open()) {
-                if (errno == ENOENT)
-                    continue;
-                return false;  // another user's file, or a link: a name of its own is taken
-            }
-            // Only a file of this user's own, with no other name, is taken over: another user's
-            // file, or one linked elsewhere, may be read by someone else. One made just now is
-            // this save's own whatever owner the file system reports (a fixed owner on a stick or
-            // a share), so it is kept and never left behind.
-            struct stat status {};
-            if (!created && (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-                             status.st_uid != ::geteuid() || status.st_nlink != 1))
+            const TakeOver left = RemoveLeftOver(path);
+            if (left == TakeOver::Kept)
                 return false;
-            if (!TryLockFile(fd.Get())) {
-                // Held by another save, which keeps it; on a file system without locks the name
-                // cannot be shared, and one made here is not left behind.
-                if (created && errno != EWOULDBLOCK)
-                    ::unlink(path.c_str());
-                return false;
-            }
-            // A save that renamed this file over its target in the meantime leaves the name free.
-            if (!IsFileAt(fd.Get(), path))
-                continue;
-            // What a save that never ended left here is dropped before anything is written.
-            return ::ftruncate(fd.Get(), 0) == 0 && !Hold(std::move(fd), path, shape);
         }
         return false;
+    }
+
+    enum class TakeOver { Removed, Kept };
+
+    // Removes the temporary file a save that never ended left at `path`, whoever made it, when no
+    // save holds it and this user may remove it; a file that another save holds, that is no
+    // regular file, or that this user may not remove is kept (a name of its own is taken).
+    static TakeOver RemoveLeftOver(const fs::path& path) {
+        // Opened only to be locked: no reading, no waiting for a writer of a FIFO.
+        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.Open())
+            return errno == ENOENT ? TakeOver::Removed : TakeOver::Kept;
+        struct stat status {};
+        if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) || !TryLockFile(fd.Get()))
+            return TakeOver::Kept;
+        // Renamed over its target by a save in the meantime: the name is free.
+        if (!IsFileAt(fd.Get(), path))
+            return TakeOver::Removed;
+        // Removed rather than reused: another user's file, or one with another name, may be
+        // open to someone else. The lock keeps any other save from taking it meanwhile.
+        return ::unlink(path.c_str()) == 0 ? TakeOver::Removed : TakeOver::Kept;
     }
 
     // Keeps `fd` as the temporary file at `path` once it has the shape it is written with;
@@ -312,10 +321,11 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
     return {};
 }
 
-// Copies what is left to read of `in` to `out`; the number of bytes in `copied`.
-std::error_code CopyAll(int in, int out, off_t& copied) {
+// Reads what is left of `in`, giving each piece read to `take`; the reason when reading or `take`
+// fails.
+template <typename Take>
+std::error_code ReadPieces(int in, Take&& take) {
     char buffer[65536];
-    copied = 0;
     while (true) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0) {
@@ -326,17 +336,40 @@ std::error_code CopyAll(int in, int out, off_t& copied) {
         if (n == 0)
             return {};
         if (const std::error_code error =
-                WriteAll(out, std::string_view(buffer, static_cast<std::size_t>(n))))
+                take(std::string_view(buffer, static_cast<std::size_t>(n))))
             return error;
-        copied += n;
     }
+}
+
+// Copies what is left to read of `in` to `out`; the number of bytes in `copied`.
+std::error_code CopyAll(int in, int out, off_t& copied) {
+    copied = 0;
+    return ReadPieces(in, [out, &copied](std::string_view piece) {
+        copied += static_cast<off_t>(piece.size());
+        return WriteAll(out, piece);
+    });
+}
+
+// Opens `file` with `flags` without waiting for the other end of a FIFO: a FIFO with no reader
+// refuses a writer (no_such_device_or_address), a reader finds no content. Once open, reads and
+// writes wait as usual.
+Descriptor OpenWithoutWaiting(const fs::path& file, int flags, std::error_code& error) {
+    Descriptor fd(::open(file.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const int mode = fd.Open() ? ::fcntl(fd.Get(), F_GETFL) : -1;
+    if (mode < 0 || ::fcntl(fd.Get(), F_SETFL, mode & ~O_NONBLOCK) != 0) {
+        error = LastError();
+        return Descriptor();
+    }
+    return fd;
 }
 
 // Writes the complete content `content` over the bytes of `file` itself.
 FileReplacement WriteInPlace(const Descriptor& content, const fs::path& file, bool regular) {
-    Descriptor out(::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    // A FIFO with no reader is refused instead of keeping the save waiting for one.
+    std::error_code opening;
+    Descriptor out = OpenWithoutWaiting(file, O_WRONLY, opening);
     if (!out.Open())
-        return {FileReplacement::Failure::Write, LastError()};
+        return {FileReplacement::Failure::Write, opening};
     off_t size = 0;
     std::error_code error = CopyAll(content.Get(), out.Get(), size);
     // A regular file ends where the new content ends and is on the disk; a FIFO or a device takes
@@ -474,6 +507,50 @@ FileReplacement ReplaceFile(const fs::path& target,
         return false;
     };
     return ReplaceFollowing(target, content, Shape::New());
+}
+
+std::error_code ReadFileBytes(const fs::path& file, std::string& bytes) {
+    bytes.clear();
+    std::error_code error;
+    const Descriptor in = OpenWithoutWaiting(file, O_RDONLY, error);
+    if (!in.Open())
+        return error;
+    struct stat status {};
+    if (::fstat(in.Get(), &status) != 0)
+        return LastError();
+    if (S_ISDIR(status.st_mode))
+        return ErrorOf(EISDIR);
+    if (S_ISREG(status.st_mode))
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    return ReadPieces(in.Get(), [&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return std::error_code();
+    });
+}
+
+FileReplacement UpdateFile(const fs::path& file, const ContentChange& change,
+                           std::chrono::milliseconds wait) {
+    FileUpdateLock lock(file, wait);
+    if (!lock) {
+        const bool busy = lock.Error() == kUpdateLockBusy;
+        return {busy ? FileReplacement::Failure::Busy : FileReplacement::Failure::Write,
+                lock.Error()};
+    }
+    std::optional<std::string> old(std::in_place);
+    if (const std::error_code error = ReadFileBytes(file, *old)) {
+        if (error != std::errc::no_such_file_or_directory)
+            return {FileReplacement::Failure::Read, error};
+        old.reset();
+    }
+    // A file the lock made only to be locked was not there.
+    if (lock.CreatedFile())
+        old.reset();
+    const std::optional<std::string> content = change(old);
+    const FileReplacement written = content ? WriteFileBytes(file, *content) : FileReplacement();
+    // A file the lock made only to be locked is not left behind when nothing was written.
+    if (!content || !written)
+        lock.RemoveCreatedFile();
+    return written;
 }
 
 bool MayWriteFile(std::string_view path) {

@@ -37,16 +37,22 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/text/FileLock.h"
 
 namespace txt {
 
 // How a replacement ended: done, or the step that failed, with the system's reason where there
 // is one (a full disk is std::errc::no_space_on_device).
 struct FileReplacement {
-    enum class Failure { None, Protected, Write, Rename };
+    // Busy: another program held the update lock for the whole wait (the error is
+    // kUpdateLockBusy, FileLock.h); Read: the old content could not be read.
+    enum class Failure { None, Protected, Write, Rename, Busy, Read };
     Failure failure = Failure::None;
     std::error_code error;
 
@@ -68,6 +74,23 @@ bool MayWriteFile(std::string_view path);
 
 // The file `file` replaced whole by `bytes`.
 FileReplacement WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// What a locked update makes of a file's content: `old` is nothing when there is no such file;
+// nothing back leaves the file as it is.
+using ContentChange =
+    std::function<std::optional<std::string>(const std::optional<std::string>& old)>;
+
+// One locked read, change and replace of a file that two programs may update at once (a settings
+// file): holds the update lock of `file` (FileUpdateLock, waiting at most `wait`), reads the file,
+// gives its content to `change` and replaces the file with what `change` makes of it. Refused,
+// with the file unchanged, when the lock is not had (Failure::Busy or Write, with the reason) or
+// the file cannot be read for any reason but that it does not exist (Failure::Read).
+FileReplacement UpdateFile(const std::filesystem::path& file, const ContentChange& change,
+                           std::chrono::milliseconds wait = kUpdateLockWait);
+
+// The whole content of `file` into `bytes`; the system's reason when it cannot be read (a missing
+// file is no_such_file_or_directory). A FIFO is opened without waiting for a writer.
+std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
 
 // The file at `path` (a path text) replaced whole by what `write` puts into the stream.
 FileReplacement WriteFileWhole(std::string_view path,

@@ -138,20 +138,19 @@ void TFormMain::MenuSaveSettingsClick() {
     } else {
         path = txt::JoinPath(ProgramDirectory, kSettingsFileName);
     }
-    std::error_code reason;
-    bool written = false;
-    {
-        // Another Pultrix may save the file meanwhile: the lines kept from it are its latest.
-        const txt::FileUpdateLock lock(txt::FileSystemPath(path));
-        std::vector<std::string> previous;
-        if (!txt::ReadTextLines(path, previous))
-            previous.clear();
-        written = txt::WriteTextLines(path, ComposeSettings(previous), &reason);
-    }
+    // One locked read, change and replace: another Pultrix may save the file meanwhile, and the
+    // lines kept from it are its latest. A file that exists but cannot be read is not replaced.
+    const txt::FileReplacement saved =
+        txt::UpdateTextLines(path, [this](std::vector<std::string>& lines) {
+            lines = ComposeSettings(lines);
+            return true;
+        });
+    const bool written = static_cast<bool>(saved);
     SettingsSaveMode = kSaveAsk;
     if (!written && asked)
-        rt::ShowMessage("Settings not saved: cannot write " + path +
-                        (reason ? " (" + reason.message() + ")" : std::string()));
+        rt::ShowMessage(
+            "Settings not saved: cannot write " + path +
+            (saved.error ? " (" + txt::SaveFailureText(saved.error) + ")" : std::string()));
     for (int k = 1; written && k <= TFormSet::kChannels; ++k)
         if (!FitsField(program_.FormSet.Channel(k).IpAddress.Text()))
             rt::ShowMessage("The IP address of channel " + txt::IntToStr(k) +

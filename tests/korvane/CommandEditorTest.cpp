@@ -507,6 +507,39 @@ TEST_F(CommandEditorTest, AWriteProtectedCommandFileIsNotSavedAndTheSaveSaysSo) 
     EXPECT_EQ(Read("lift.kom"), original);
 }
 
+// A folder that cannot hold the part files (one the user may read but not write): the open is
+// refused with message 2426, which names the folder and the reason, and no window opens.
+TEST_F(CommandEditorTest,
+       ACommandFileWhosePartsCannotBeMadeIsNotOpenedAndTheMessageNamesTheFolder) {
+    std::filesystem::create_directory(Path("shut"));
+    Write("shut/lift.kom", "P=\r\nF1 12\r\nU1\r\n=P\r\n:3\r\nX1\r\n");
+    std::filesystem::permissions(
+        Path("shut"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::optional<int> result = test_support::RunWithoutRootRights(dir_, [&] {
+        services.AnswerFileDialog(Path("shut/lift.kom"));
+        korvane::OpenCommandFile(*client, Context(), [](CsMdiClient& c, const std::string&) {
+            return std::make_unique<ParamPartWindow>(c.State());
+        });
+        int failed = client->Children().empty() ? 0 : 1;
+        failed |= client->State().CommandFileOpen == 0 ? 0 : 2;
+        const auto texts = services.MessageTexts();
+        failed |= Messages() == std::vector<int>{2426} ? 0 : 4;
+        failed |=
+            !texts.empty() && texts.back() == "The command file " + Path("shut/lift.kom") +
+                                                  " cannot be opened for editing: its part files "
+                                                  "cannot be made in the folder " +
+                                                  Path("shut") + " (Permission denied)."
+                ? 0
+                : 8;
+        return failed;
+    });
+    std::filesystem::permissions(Path("shut"), std::filesystem::perms::owner_all);
+    if (!result)
+        GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("shut")), {}), 1);
+}
+
 TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {
     simulated.SetBlock(2, "X1\r");
     simulated.SetBlock(5, "A2\rB0\r");

@@ -1,7 +1,15 @@
 // The file policy of Korvane.dat, the split of a command file into its parts and their join,
 // and the selection dialog.
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "KorvaneFixture.h"
 #include "korvane/core/TAuswahlDialog.h"
@@ -10,6 +18,7 @@
 #include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
+#include "tests/support/WithoutRootRights.h"
 
 namespace {
 
@@ -82,12 +91,19 @@ TEST_F(CommandFileParts, SplitAndJoinKeepTheFileAndRenewTheMarker) {
     // Code page 850: 0x81 is u with diaeresis (0xFC in the Windows code page).
     const std::string original = ";header \x81\r\nP=\r\nF3\r\n5\r\nU1\r\n=P\r\n:1\r\nX1 ; go\r\n";
     Write("lift.kom", original);
-    const auto parts = korvane::PartPathsFor(Path("lift.kom"));
-    EXPECT_EQ(std::filesystem::path(parts.para).parent_path(), dir_);
-    EXPECT_NE(parts.para, parts.prog);
-    Write(std::filesystem::path(parts.para).filename().string(), "stale");
-    ASSERT_TRUE(
-        korvane::SplitCommandFile(app->Language(), Path("lift.kom"), parts.para, parts.prog));
+    // Part files under this program's own first names, left by a run that ended: kept as they
+    // are, and the split takes other names.
+    const std::string own = std::to_string(::getpid());
+    Write("tmp~para." + own + ".tmp", "left para");
+    Write("tmp~prog." + own + ".tmp", "left prog");
+    const korvane::CommandSplit split =
+        korvane::SplitCommandFile(app->Language(), Path("lift.kom"));
+    ASSERT_TRUE(split);
+    const korvane::CommandPartPaths& parts = split.parts;
+    EXPECT_EQ(parts.para, Path("tmp~para." + own + "-2.tmp"));
+    EXPECT_EQ(parts.prog, Path("tmp~prog." + own + "-2.tmp"));
+    EXPECT_EQ(Read("tmp~para." + own + ".tmp"), "left para");
+    EXPECT_EQ(Read("tmp~prog." + own + ".tmp"), "left prog");
     EXPECT_EQ(Read(std::filesystem::path(parts.para).filename().string()),
               ";header \xFC\r\nP=\r\nF3\r\n5\r\nU1\r\n=P\r\n");
     EXPECT_EQ(Read(std::filesystem::path(parts.prog).filename().string()),
@@ -105,39 +121,54 @@ TEST_F(CommandFileParts, SplitAndJoinKeepTheFileAndRenewTheMarker) {
     EXPECT_EQ(Read("lift.bak"), original);
     EXPECT_FALSE(std::filesystem::exists(parts.para));
     EXPECT_FALSE(std::filesystem::exists(parts.prog));
+    EXPECT_EQ(Read("tmp~para." + own + ".tmp"), "left para");
 
     // Marked now: a second split converts nothing and adds no second marker.
-    ASSERT_TRUE(
-        korvane::SplitCommandFile(app->Language(), Path("lift.kom"), parts.para, parts.prog));
-    ASSERT_TRUE(
-        korvane::JoinCommandFile(app->Language(), Path("lift.kom"), parts.para, parts.prog));
+    const korvane::CommandSplit again =
+        korvane::SplitCommandFile(app->Language(), Path("lift.kom"));
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(korvane::JoinCommandFile(app->Language(), Path("lift.kom"), again.parts.para,
+                                         again.parts.prog));
     EXPECT_EQ(Read("lift.kom"), joined);
 }
 
 TEST_F(CommandFileParts, AFileWithoutParameterBlockGoesWholeToTheProgramPart) {
     Write("prog.kom", "P=\r\nF3\r\n=P\r\n:2\r\nB0\r\n");  // no "U1"
-    const auto parts = korvane::PartPathsFor(Path("prog.kom"));
-    ASSERT_TRUE(
-        korvane::SplitCommandFile(app->Language(), Path("prog.kom"), parts.para, parts.prog));
-    EXPECT_EQ(Read(std::filesystem::path(parts.para).filename().string()),
+    const korvane::CommandSplit split =
+        korvane::SplitCommandFile(app->Language(), Path("prog.kom"));
+    ASSERT_TRUE(split);
+    EXPECT_EQ(Read(std::filesystem::path(split.parts.para).filename().string()),
               "P=\r\n;\r\n;\r\nU1\r\n;\r\n=P\r\n;\r\n");
-    EXPECT_EQ(Read(std::filesystem::path(parts.prog).filename().string()),
+    EXPECT_EQ(Read(std::filesystem::path(split.parts.prog).filename().string()),
               "P=\r\nF3\r\n=P\r\n:2\r\nB0\r\n" + Marker() + "\r\n");
 }
 
 TEST_F(CommandFileParts, FailuresLeaveTheCommandFileAsItWas) {
-    const auto parts = korvane::PartPathsFor(Path("x.kom"));
-    EXPECT_FALSE(
-        korvane::SplitCommandFile(app->Language(), Path("missing.kom"), parts.para, parts.prog));
-    EXPECT_FALSE(std::filesystem::exists(parts.para));
+    const korvane::CommandSplit missing =
+        korvane::SplitCommandFile(app->Language(), Path("missing.kom"));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(missing.folder.empty());
 
-    // A part path taken by a folder with content cannot be created: no part is left.
+    // A folder the user may read but not write cannot hold the parts: the split names it.
     Write("x.kom", ":1\r\nX1\r\n");
-    std::filesystem::create_directory(parts.para);
-    std::ofstream(std::filesystem::path(parts.para) / "inside") << "x";
-    EXPECT_FALSE(korvane::SplitCommandFile(app->Language(), Path("x.kom"), parts.para, parts.prog));
-    EXPECT_FALSE(std::filesystem::exists(parts.prog));
-    std::filesystem::remove_all(parts.para);
+    std::filesystem::create_directory(Path("shut"));
+    Write("shut/x.kom", ":1\r\nX1\r\n");
+    std::filesystem::permissions(
+        Path("shut"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::optional<int> shut = test_support::RunWithoutRootRights(dir_, [&] {
+        const korvane::CommandSplit split =
+            korvane::SplitCommandFile(app->Language(), Path("shut/x.kom"));
+        return !split && split.error == std::errc::permission_denied &&
+                       split.folder == Path("shut") && split.parts.para.empty()
+                   ? 0
+                   : 1;
+    });
+    std::filesystem::permissions(Path("shut"), std::filesystem::perms::owner_all);
+    if (shut) {
+        EXPECT_EQ(*shut, 0);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("shut")), {}), 1);
 
     Write("p.tmp", "P=\r\n");
     EXPECT_FALSE(
@@ -153,15 +184,87 @@ TEST_F(CommandFileParts, FailuresLeaveTheCommandFileAsItWas) {
     EXPECT_TRUE(std::filesystem::exists(Path("q.tmp")));
 }
 
-TEST_F(CommandFileParts, SplitDoesNotFollowASymbolicLink) {
+TEST_F(CommandFileParts, SplitNeitherFollowsNorRemovesALinkUnderAPartName) {
     Write("x.kom", ":1\r\nX1\r\n");
     Write("target.txt", "keep");
-    const std::string link = Path("link.tmp");
+    const std::string link = Path("tmp~prog." + std::to_string(::getpid()) + ".tmp");
     std::filesystem::create_symlink(Path("target.txt"), link);
-    // A stale part file that is a link is removed, not written through.
-    ASSERT_TRUE(korvane::SplitCommandFile(app->Language(), Path("x.kom"), link, Path("prog.tmp")));
+    const korvane::CommandSplit split = korvane::SplitCommandFile(app->Language(), Path("x.kom"));
+    ASSERT_TRUE(split);
+    EXPECT_NE(split.parts.prog, link);
     EXPECT_EQ(Read("target.txt"), "keep");
-    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    // The parameter part tried under the first name was this split's own: it is not left.
+    EXPECT_FALSE(std::filesystem::exists(Path("tmp~para." + std::to_string(::getpid()) + ".tmp")));
+}
+
+// Two programs that have the same process number (each in a process namespace of its own, as
+// sandboxed desktop programs and containers run) split command files of one folder at once: each
+// gets part files of its own with its own content, and the part files a third run with that
+// number left are kept.
+TEST_F(CommandFileParts, TwoProgramsWithTheSameProcessNumberNeverShareAPartFile) {
+    Write("a.kom", ":1\r\nF3 11\r\n");
+    Write("b.kom", ":1\r\nF3 99\r\n");
+    Write("tmp~para.1.tmp", "left para");
+    Write("tmp~prog.1.tmp", "left prog");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    std::vector<pid_t> programs;
+    for (const char* name : {"a", "b"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child != 0) {
+            programs.push_back(child);
+            continue;
+        }
+        // The child makes a process namespace and runs the program as its first process.
+        if (::unshare(CLONE_NEWPID) != 0)
+            ::_exit(125);
+        const pid_t program = ::fork();
+        if (program == 0) {
+            if (::getpid() != 1)
+                ::_exit(124);
+            char go = 0;
+            if (::read(ready[0], &go, 1) != 1)
+                ::_exit(123);
+            const korvane::CommandSplit split =
+                korvane::SplitCommandFile(app->Language(), Path(std::string(name) + ".kom"));
+            ::_exit(split ? 0 : 1);
+        }
+        int status = 0;
+        ::_exit(program > 0 && ::waitpid(program, &status, 0) == program && WIFEXITED(status)
+                    ? WEXITSTATUS(status)
+                    : 122);
+    }
+    ::close(ready[0]);
+    // Both start their split at once.
+    ASSERT_EQ(::write(ready[1], "go", 2), 2);
+    ::close(ready[1]);
+    std::vector<int> results;
+    for (const pid_t child : programs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        results.push_back(WEXITSTATUS(status));
+    }
+    if (results == std::vector<int>{125, 125})
+        GTEST_SKIP() << "no process namespace can be made here";
+    ASSERT_EQ(results, (std::vector<int>{0, 0}));
+    EXPECT_EQ(Read("tmp~para.1.tmp"), "left para");
+    EXPECT_EQ(Read("tmp~prog.1.tmp"), "left prog");
+    // Each program part holds its own command file's line, under a name of its own.
+    std::map<std::string, std::string> programParts;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("tmp~prog.1-"))
+            programParts[name] = Read(name);
+    }
+    ASSERT_EQ(programParts.size(), 2u);
+    std::set<std::string> contents;
+    for (const auto& [name, content] : programParts)
+        contents.insert(content.substr(0, content.find("\r\n", 4)));
+    EXPECT_EQ(contents, (std::set<std::string>{":1\r\nF3 11", ":1\r\nF3 99"}));
 }
 
 TEST_F(CommandFileParts, SelectionDialogPicksNumbersOrIndices) {

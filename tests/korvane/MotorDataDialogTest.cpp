@@ -1,15 +1,22 @@
 // The motor data dialog: its set-up from the settings and data files, the pages of both modes,
 // the entry checks, and the write command in parameter-file mode and against the simulated 207x
 // drive.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "WindowFixture.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/windows/TAutoParDialog.h"
 #include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/FileLock.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/TabControls.h"
+#include "tests/support/FileOperationCount.h"
 
 namespace {
 
@@ -221,6 +228,46 @@ TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
             EXPECT_NE(services.Shown()[0].caption.find("302"), std::string::npos);
         }
     }
+}
+
+// The write saves the 18 defaults as one save: one lock of the folder, one temporary file, two
+// flushes and one rename, whatever the number of keys. While another program holds the settings
+// file (stopped in the middle of its save), the save waits a bounded time and then is refused:
+// message 303 says why, and the file stays as it was.
+TEST_F(MotorDataDialogTest, TheWriteSavesTheDefaultsAsOneSaveOrSaysWhyItCannot) {
+    Open(true);
+    test_support::FileOperations cost;
+    {
+        const test_support::FileOperationCount count;
+        dialog->Command(TAutoParDialog::kWrite);
+        cost = count.Counted();
+    }
+    EXPECT_EQ(cost, (test_support::FileOperations{2, 2, 1}));
+    EXPECT_EQ(os::ReadProfileKeys(Settings().Profile.IniPath, "Vorgaben").size(), 18u);
+
+    const std::string before = Read("Korvane.ini");
+    std::fflush(nullptr);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const txt::FileUpdateLock lock(Settings().Profile.IniPath);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
+    Open(true);
+    services.Clear();
+    Type(TAutoParDialog::kMotorSpeed, "1500");
+    dialog->Command(TAutoParDialog::kWrite);
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_EQ(services.Shown().size(), 1u);
+    EXPECT_EQ(services.Shown()[0].caption, "Error - message no. 303");
+    EXPECT_NE(services.Shown()[0].text.find("the settings file is in use by another program"),
+              std::string::npos)
+        << services.Shown()[0].text;
+    EXPECT_EQ(Read("Korvane.ini"), before);
 }
 
 }  // namespace

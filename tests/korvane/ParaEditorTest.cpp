@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/CsMdiClient.h"
+#include "korvane/drive/CommandFileSplit.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
@@ -245,6 +246,35 @@ TEST_F(ParaEditorTest, SaveAsKeepsTheProgramTextOnTheOpenFileAndInACopy) {
         EXPECT_NE(Read("motor.kom").find("program line 1"), std::string::npos);
         editor.reset();
     }
+}
+
+// A save of an open command file's parameter part joins the parts into the command file, then
+// splits it again into parts made new, whose names the editor pair goes on with.
+TEST_F(ParaEditorTest, ASaveOfTheParameterPartJoinsTheCommandFileAndGoesOnWithNewParts) {
+    Write("motor.kom", "P=\r\nF1\r\n100\r\nF3\r\n12\r\nU1\r\n=P\r\n:1\r\nprogram line 2\r\n");
+    const korvane::CommandSplit split = korvane::SplitCommandFile(language, Path("motor.kom"));
+    ASSERT_TRUE(split);
+    state = {};
+    state.CommandFileOpen = 1;
+    state.ParFileEditorOpen = 1;
+    state.CommandFilePath = Path("motor.kom");
+    state.ParamPartPath = split.parts.para;
+    state.ProgramPartPath = split.parts.prog;
+    Open(Path("motor.kom"));
+    Type(1, "20");
+    services.AnswerFileDialog(Path("motor.kom"));
+    editor->Command(TParaEditorDialog::kSaveAs);
+    const std::string joined = Read("motor.kom");
+    EXPECT_NE(joined.find("F3\r\n40\r\n"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("program line 2\r\n"), std::string::npos) << joined;
+    ASSERT_TRUE(std::filesystem::exists(state.ParamPartPath));
+    ASSERT_TRUE(std::filesystem::exists(state.ProgramPartPath));
+    EXPECT_NE(Read(std::filesystem::path(state.ParamPartPath).filename().string()).find("F3\r\n40"),
+              std::string::npos);
+    EXPECT_NE(Read(std::filesystem::path(state.ProgramPartPath).filename().string())
+                  .find("program line 2"),
+              std::string::npos);
+    EXPECT_TRUE(services.MessageTexts().empty());
 }
 
 TEST_F(ParaEditorTest, AValueSavedLandsInTheBlockTheFileWasReadFromInEitherCase) {

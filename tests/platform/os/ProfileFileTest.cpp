@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,7 +10,10 @@
 #include <utility>
 
 #include "platform/os/ProfileFile.h"
+#include "platform/text/FileLock.h"
+#include "tests/support/FileOperationCount.h"
 #include "tests/support/ProcessesAtOnce.h"
+#include "tests/support/WithoutRootRights.h"
 
 namespace {
 
@@ -34,6 +40,18 @@ class ProfileFileTest : public ::testing::Test {
         std::stringstream content;
         content << in.rdbuf();
         return content.str();
+    }
+
+    // Two programs at once each write `keys` keys of their own, one by one: the result of each.
+    std::vector<int> WriteKeysAtOnce(int keys) const {
+        return test_support::RunInProcessesAtOnce(2, [this, keys](int program) {
+            int failed = 0;
+            for (int k = 0; k < keys; ++k) {
+                const std::string key = std::string(1, "AB"[program]) + std::to_string(k);
+                failed += os::WriteProfileString(file_, "Keys", key, std::to_string(k)) ? 0 : 1;
+            }
+            return failed == 0 ? 0 : 1;
+        });
     }
 
     fs::path dir_;
@@ -287,14 +305,7 @@ TEST_F(ProfileFileTest, TheIndexReadsWhatTheSingleReadsRead) {
 
 TEST_F(ProfileFileTest, TwoProgramsWritingOneFileKeepEachOthersKeys) {
     constexpr int kKeys = 200;
-    const std::vector<int> results = test_support::RunInProcessesAtOnce(2, [this](int program) {
-        int failed = 0;
-        for (int k = 0; k < kKeys; ++k) {
-            const std::string key = std::string(1, "AB"[program]) + std::to_string(k);
-            failed += os::WriteProfileString(file_, "Keys", key, std::to_string(k)) ? 0 : 1;
-        }
-        return failed == 0 ? 0 : 1;
-    });
+    const std::vector<int> results = WriteKeysAtOnce(kKeys);
     EXPECT_EQ(results, (std::vector<int>{0, 0}));
     const os::ProfileIndex index(file_);
     EXPECT_EQ(index.Keys("Keys").size(), 2u * kKeys);
@@ -304,6 +315,139 @@ TEST_F(ProfileFileTest, TwoProgramsWritingOneFileKeepEachOthersKeys) {
                       std::to_string(k));
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename(), "Korvane.ini");
+}
+
+// One save of many keys costs what a save of one key costs: one lock of the file's folder, one
+// temporary file (locked while it is written), two flushes and one rename; and it gives the file
+// that writing the keys one by one gives, in the same order.
+TEST_F(ProfileFileTest, ASaveOfManyKeysIsOneLockedReadChangeReplace) {
+    std::string content = "; settings\r\n[Keys]\r\n";
+    for (int k = 0; k < 1000; ++k)
+        content += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\r\n";
+    content += "\r\n[Other]\r\nX=9\r\n";
+    for (const int count : {1, 18, 300}) {
+        SCOPED_TRACE(count);
+        // Changed, new and deleted keys in three sections, one of them new.
+        std::vector<os::ProfileChange> changes;
+        for (int k = 0; k < count; ++k) {
+            const std::string number = std::to_string(k * 3);
+            switch (k % 4) {
+                case 0:
+                    changes.push_back({"Keys", "KEY" + number, "new " + number});
+                    break;
+                case 1:
+                    changes.push_back({"Keys", "Key" + number, std::nullopt});
+                    break;
+                case 2:
+                    changes.push_back({"Other", "Y" + number, " spaced "});
+                    break;
+                default:
+                    changes.push_back({"Fresh", "Z" + number, number});
+                    break;
+            }
+        }
+        const std::string oneByOne = (dir_ / "one-by-one.ini").string();
+        std::ofstream(oneByOne, std::ios::binary) << content;
+        for (const os::ProfileChange& change : changes)
+            ASSERT_TRUE(os::WriteProfileString(oneByOne, change.section, change.key, change.value));
+        Store(content);
+        test_support::FileOperations cost;
+        {
+            const test_support::FileOperationCount count;
+            ASSERT_TRUE(os::WriteProfileStrings(file_, changes));
+            cost = count.Counted();
+        }
+        EXPECT_EQ(cost, (test_support::FileOperations{2, 2, 1}));
+        std::ifstream in(oneByOne, std::ios::binary);
+        EXPECT_EQ(Content(), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+}
+
+TEST_F(ProfileFileTest, ASaveLeavesOutOnlyTheChangesTheFileCannotHoldAndNamesThem) {
+    Store("[S]\r\nA=1\r\n");
+    const os::ProfileSave save = os::WriteProfileStrings(
+        file_, {{"S", "A", "2"}, {"S", "B", "two\nlines"}, {"S", "=C", "3"}, {"S", "D", "4"}});
+    EXPECT_FALSE(save);
+    EXPECT_FALSE(save.error);
+    ASSERT_EQ(save.refused.size(), 2u);
+    EXPECT_EQ(save.refused[0].key, "B");
+    EXPECT_EQ(save.refused[1].key, "=C");
+    EXPECT_EQ(Content(), "[S]\r\nA=2\r\nD=4\r\n");
+}
+
+// A file the user may write but not read: the save is refused and the file stays byte for byte,
+// rather than being replaced by the one key written.
+TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNotWritten) {
+    const std::string original = "[Race]\r\nA=1\r\nB=2\r\n[Other]\r\nX=9\r\n";
+    Store(original);
+    ASSERT_EQ(::chmod(file_.c_str(), S_IWUSR), 0);
+    const std::optional<int> result = test_support::RunWithoutRootRights(dir_, [this] {
+        const os::ProfileSave save = os::WriteProfileStrings(file_, {{"Race", "C", "3"}});
+        int failed = save ? 1 : 0;
+        failed |= save.error == std::errc::permission_denied ? 0 : 2;
+        failed |= os::WriteProfileString(file_, "Race", "C", "3") ? 4 : 0;
+        return failed;
+    });
+    if (!result)
+        GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
+    EXPECT_EQ(*result, 0);
+    ASSERT_EQ(::chmod(file_.c_str(), S_IRUSR | S_IWUSR), 0);
+    EXPECT_EQ(Content(), original);
+}
+
+// In a folder the user may write but not read, the lock is taken on the file itself: two programs
+// writing one file there keep each other's keys.
+TEST_F(ProfileFileTest, TwoProgramsInAFolderTheyCannotReadKeepEachOthersKeys) {
+    constexpr int kKeys = 200;
+    const std::optional<int> result = test_support::RunWithoutRootRights(dir_, [this] {
+        if (::chmod(dir_.c_str(), 0333) != 0)
+            return 100;
+        // The file made only to carry the lock is not left behind by a save that wrote nothing.
+        if (!os::WriteProfileString(file_, "Keys", "None", std::nullopt) || fs::exists(file_))
+            return 8;
+        const std::vector<int> results = WriteKeysAtOnce(kKeys);
+        const int lost = os::ProfileIndex(file_).Keys("Keys").size() == 2u * kKeys ? 0 : 4;
+        ::chmod(dir_.c_str(), 0755);
+        return (results == std::vector<int>{0, 0} ? 0 : 2) | lost;
+    });
+    if (!result)
+        GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
+    EXPECT_EQ(*result, 0);
+    ::chmod(dir_.c_str(), 0755);
+    const os::ProfileIndex index(file_);
+    for (int k = 0; k < kKeys; ++k)
+        for (const char* program : {"A", "B"})
+            EXPECT_EQ(index.String("Keys", program + std::to_string(k), "<lost>"),
+                      std::to_string(k));
+}
+
+// Another program that stopped in the middle of its save (or holds the lock on purpose) keeps
+// the folder's lock: a save waits a bounded time, then is refused with the reason the user reads,
+// and the file stays as it was. Once that program is killed, its lock is gone.
+TEST_F(ProfileFileTest, ASaveWaitsABoundedTimeForAStoppedWriterThenIsRefusedWithTheReason) {
+    Store("[S]\r\nA=1\r\n");
+    std::fflush(nullptr);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const txt::FileUpdateLock lock(dir_ / "Korvane.ini");
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const txt::FileUpdateLock waited(dir_ / "Korvane.ini", std::chrono::milliseconds(50));
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(waited.Error(), txt::kUpdateLockBusy);
+    const os::ProfileSave save = os::WriteProfileStrings(file_, {{"S", "B", "2"}});
+    EXPECT_EQ(save.error, txt::kUpdateLockBusy);
+    EXPECT_EQ(save.Reason(), "the settings file is in use by another program");
+    EXPECT_EQ(Content(), "[S]\r\nA=1\r\n");
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(os::WriteProfileStrings(file_, {{"S", "B", "2"}}));
+    EXPECT_EQ(Content(), "[S]\r\nA=1\r\nB=2\r\n");
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,6 +9,7 @@
 #include <sstream>
 
 #include "platform/os/Registry.h"
+#include "platform/text/FileLock.h"
 #include "tests/support/ProcessesAtOnce.h"
 #include "tests/support/SmallDisk.h"
 
@@ -210,6 +214,43 @@ TEST_F(RegistryTest, TwoProgramsWritingOneKeyKeepEachOthersValues) {
     ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Valdrex\\Shared"));
     EXPECT_EQ(reg.GetValueNames().size(), 2u * kValues);
     EXPECT_EQ(reg.ReadInteger("B99"), 99);
+}
+
+// Several values are one save; while another program holds the store (stopped in the middle of
+// its save), a write waits a bounded time and then is refused with the reason, and the file stays.
+TEST_F(RegistryTest, SeveralValuesAreOneSaveThatAHeldStoreRefusesWithTheReason) {
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Valdrex\\Flash", true));
+    reg.WriteInteger("comport", 1);
+    reg.WriteValues({{"ComPort", os::RegistryDataType::Integer, 3, {}},
+                     {"Path", os::RegistryDataType::String, 0, "/data"},
+                     {"UnitId", os::RegistryDataType::Integer, 7, {}}});
+    const std::string written = ReadFile(LocalMachineFile());
+    EXPECT_EQ(
+        written,
+        "[Software\\Valdrex\\Flash]\r\ncomport=int:3\r\nPath=str:/data\r\nUnitId=int:7\r\n\r\n");
+
+    std::fflush(nullptr);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const txt::FileUpdateLock lock(LocalMachineFile());
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
+    std::string error;
+    try {
+        reg.WriteInteger("ComPort", 4);
+    } catch (const os::ERegistryException& e) {
+        error = e.what();
+    }
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_NE(error.find("the settings file is in use by another program"), std::string::npos)
+        << error;
+    EXPECT_EQ(ReadFile(LocalMachineFile()), written);
 }
 
 TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -302,13 +304,32 @@ TEST_F(WholeFileTest, ASaveIsPrivateFromItsFirstByteAndAKilledOneIsTakenOverByTh
     EXPECT_EQ(Mode(during[0]), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Bytes(target), "old\r\n");
 
-    // Another user's file under that name is neither taken over nor removed (only root can make
-    // one here): the save takes a name of its own.
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(during[0].c_str(), 65534, 65534), 0);
-        ASSERT_TRUE(Replace(target, "beside\r\n"));
-        EXPECT_EQ(Bytes(during[0]), "new, half");
-        ASSERT_EQ(::chown(during[0].c_str(), 0, 0), 0);
+    // Root's killed save of another user's file leaves a temporary file that user owns: root's
+    // next save, which may remove it, takes it over whoever made it (only root can make one here).
+    if (const passwd* nobody = ::getpwnam("nobody"); ::geteuid() == 0 && nobody) {
+        ASSERT_EQ(::chown(during[0].c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_TRUE(Replace(target, "over\r\n"));
+        EXPECT_EQ(Bytes(target), "over\r\n");
+        EXPECT_TRUE(Temporaries().empty());
+        // A temporary file that the saver may not remove (root's, in a folder with the sticky
+        // bit) is left as it is: the save takes a name of its own.
+        std::ofstream(during[0], std::ios::binary) << "root's";
+        ASSERT_EQ(::chown(target.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        fs::permissions(dir_, fs::perms::all | fs::perms::sticky_bit);
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        const std::optional<int> kept = test_support::RunInChild(
+            [uid, gid] {
+                return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+            },
+            [&] { return Replace(target, "beside\r\n") ? 0 : 1; });
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        ASSERT_EQ(kept, 0);
+        EXPECT_EQ(Bytes(target), "beside\r\n");
+        EXPECT_EQ(Bytes(during[0]), "root's");
+        ASSERT_TRUE(fs::remove(during[0]));
+        ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
     }
 
     // A save of the same file while another one writes it takes a name of its own.
@@ -412,29 +433,31 @@ TEST_F(WholeFileTest, AFileInAFolderThatForbidsATemporaryIsWrittenInPlace) {
     }
 }
 
-TEST_F(WholeFileTest, AFifoIsWrittenInPlaceAndStaysAFifo) {
+TEST_F(WholeFileTest, AFifoIsWrittenInPlaceAndStaysAFifoAndWithoutAReaderIsRefused) {
     const fs::path fifo = dir_ / "out.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // A second name of the FIFO lets the test end a reader that no save reached.
-    fs::create_hard_link(fifo, dir_ / "same.fifo");
-    std::string received;
-    std::thread reader([&] {
-        std::ifstream in(fifo, std::ios::binary);
-        received.assign(std::istreambuf_iterator<char>(in), {});
-    });
+    // No reader: the save is refused at once with the reason, instead of waiting for one.
+    const txt::FileReplacement unread =
+        txt::WriteFileWhole(fifo.string(), [](std::ostream& out) { out << "to nobody\r\n"; });
+    EXPECT_EQ(unread.failure, txt::FileReplacement::Failure::Write);
+    EXPECT_EQ(unread.error, std::errc::no_such_device_or_address);
+
+    // A reader is there: it gets the content.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     const bool written = static_cast<bool>(
         txt::WriteFileWhole(fifo.string(), [](std::ostream& out) { out << "to the reader\r\n"; }));
-    const int ender = ::open((dir_ / "same.fifo").c_str(), O_WRONLY | O_NONBLOCK);
-    if (ender >= 0)
-        ::close(ender);
-    reader.join();
+    std::string received(64, '\0');
+    const ssize_t n = ::read(reader, received.data(), received.size());
+    ::close(reader);
     EXPECT_TRUE(written);
+    received.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     EXPECT_EQ(received, "to the reader\r\n");
     struct stat status {};
     ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_TRUE(txt::MayWriteFile(fifo.string()));
-    EXPECT_EQ(Entries(), 2);
+    EXPECT_EQ(Entries(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "MappedPorts.h"
 #include "ShellFixture.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/WithoutRootRights.h"
 
 namespace {
 
@@ -207,6 +208,27 @@ TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
     Main().MenuSaveSettings.Click();
     EXPECT_EQ(FileLines("mine.set").size(), 32u);
     EXPECT_EQ(dialogs.Shown().back().file.filter, "Settings (*.set)|*.set");
+
+    // A file the user may write but not read is not replaced by one that lacks its lines: the
+    // save is refused with the reason, and the file stays byte for byte.
+    WriteFile("blind.set", "kept\r\n");
+    std::filesystem::permissions(Path("blind.set"), std::filesystem::perms::owner_write);
+    const std::optional<int> blind = test_support::RunWithoutRootRights(Path("."), [&] {
+        dialogs.Clear();
+        dialogs.AnswerFileDialog(Path("blind.set"));
+        Main().MenuSaveSettings.Click();
+        return dialogs.MessageTexts() ==
+                       std::vector<std::string>{"Settings not saved: cannot write " +
+                                                Path("blind.set") + " (Permission denied)"}
+                   ? 0
+                   : 1;
+    });
+    std::filesystem::permissions(Path("blind.set"), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write);
+    if (blind) {
+        EXPECT_EQ(*blind, 0);
+    }
+    EXPECT_EQ(FileLines("blind.set"), std::vector<std::string>{"kept"});
 
     // A full disk is named in the message, and the file stays as it was.
     std::filesystem::create_directories(Path("disk"));

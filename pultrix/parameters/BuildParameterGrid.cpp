@@ -245,7 +245,8 @@ class GridBuilder {
         if (reading)
             Set(8, reading->format);
         else if (registers_ != 1)
-            Set(8, form ? ZeroFormat(*form) : ZeroValues(registers_));
+            Set(8,
+                form && form->registers == registers_ ? ZeroFormat(*form) : ZeroValues(registers_));
         if (!singleSet_) {
             for (int c = 5; c <= 7; ++c)
                 Set(c, Cell(4));

@@ -3,8 +3,10 @@
 // registers (or ones that read as the same text), the format value of an untouched import is
 // written back as the registers it was read from, and a default given as the shown text is held
 // in registers that read as that text. The sweep runs through the row codec the paths share; at
-// every 1009th value (and the last) the import's decoder, the commits, the export's data text and
-// the table build themselves are run and must give what the codec gives.
+// about 65 values of each form the import's decoder, the commits (a value of several registers
+// committed with its part fields as they opened), the export's data text, the parameter file's
+// line and the table build themselves are run and must give what the codec gives. A value of
+// several registers sweeps each register over every value with the others at fixed words.
 //
 // The figures of each form are pinned in its table row: values swept, values that come back as
 // the very registers, values that come back as other registers reading the same text, and the

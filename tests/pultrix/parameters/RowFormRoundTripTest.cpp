@@ -260,6 +260,12 @@ const std::vector<FormCase>& Forms() {
         Typed("six registers separated by ':', N, gain 10, no decimals",
               {{12, "10"}, {20, "N"}, {24, ":"}, {25, "6"}}, {6 * kAll, 0, 0, 6 * kAll},
               "no part editor takes more than four registers", Sweep::Parts),
+        // Kept registers joined by ':' go from the last to the first, as a data text of six
+        // registers reads them.
+        Typed("six registers separated by '/', U_Int, gain 10, 1 decimal",
+              {{12, "10"}, {20, "U_Int"}, {21, "1"}, {24, "/"}, {25, "6"}},
+              {6 * kAll, 0, 0, 6 * kAll}, "no part editor takes more than four registers",
+              Sweep::Parts),
         Typed("twelve registers separated by ':', S_Int, gain 100, 1 decimal",
               {{12, "100"}, {20, "S_Int"}, {21, "1"}, {24, ":"}, {25, "12"}},
               {12 * kAll, 0, 0, 12 * kAll}, "no part editor takes more than four registers",

@@ -145,11 +145,18 @@ void ImportExport::ImportReply(const ResultValues& values) {
     SequencerState& state = s_.Steering(StateKey{});
     const auto count = static_cast<std::size_t>(
         std::clamp<std::int32_t>(registers_, 0, ModbusMaster::kResultCount));
+    std::vector<std::string> refused;
     try {
-        host_.StoreImportedBlock(std::span<const std::int32_t>(values.data(), count),
-                                 state.RequestRow, state.ParameterSetLetter);
+        refused = host_.StoreImportedBlock(std::span<const std::int32_t>(values.data(), count),
+                                           state.RequestRow, state.ParameterSetLetter);
     } catch (const txt::EConvertError& error) {
         return SkipRow(kImport, error.what());
+    }
+    // A parameter refused alone is an error of the import; the rest of its block is read.
+    for (const std::string& reason : refused) {
+        ++state.SkippedCount;
+        s_.LogFailure(FailureLine(kImport, state.CurrentRequest, state.ParameterSetLetter) +
+                      CommLog::kGap + reason);
     }
     Advance(kImport);
 }
@@ -367,7 +374,7 @@ void ImportExport::NameRefusedValue(const RefusedValue& refused) {
     ++state.SkippedCount;
     const CurrentRequestTexts texts{refused.menu, std::to_string(refused.registers), refused.value};
     s_.LogFailure(FailureLine(kExport, texts, state.ParameterSetLetter) + CommLog::kGap +
-                  "the value holds no register value");
+                  (refused.reason.empty() ? "the value holds no register value" : refused.reason));
 }
 
 void ImportExport::SkipRow(int code, const std::string& reason) {

@@ -51,9 +51,10 @@ class ImportExportHost {
                                                     char& setLetter,
                                                     std::int32_t increment) const = 0;
     // Decodes an answered import request into the connected unit's table (row and set of the
-    // request). A description no number can be read from raises txt::EConvertError.
-    virtual void StoreImportedBlock(std::span<const std::int32_t> registers, int row,
-                                    char setLetter) = 0;
+    // request). The result names each parameter of the block that was refused alone (a
+    // description field no number can be read from); the others are stored.
+    virtual std::vector<std::string> StoreImportedBlock(std::span<const std::int32_t> registers,
+                                                        int row, char setLetter) = 0;
     // The data text of an export request; it shows the parameter being written.
     virtual ExportText ExportDataText(const TransferStep& request, char setLetter,
                                       std::int32_t setOffset) = 0;

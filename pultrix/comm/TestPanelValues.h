@@ -15,8 +15,10 @@ namespace comm {
 using WriteValueArray = std::array<std::uint16_t, 32>;
 
 // Parses `text`, a list of `count` (1 to 32) values separated by ';', ':', '.' or blanks (blanks
-// around the list are ignored), each a decimal integer from 0 to 65535: `values` with its first
-// `count` entries replaced, or refused with the reason.
+// around the list are ignored, a run of blanks separates once, and so does one of ';', ':', '.'
+// with blanks around it; one after the last value closes it), each a decimal integer from 0 to
+// 65535: `values` with its first `count` entries replaced, or refused with the reason: an empty
+// value between two separators (named by its number), fewer or more values than `count`.
 txt::Refusable<WriteValueArray> ParseInputValues(std::string_view text, int count,
                                                  WriteValueArray values);
 

@@ -14,11 +14,26 @@ std::string DataTextItem(std::string_view data, int registers, int index) {
 }
 
 std::optional<std::vector<std::uint16_t>> DataTextWords(std::string_view data, int registers) {
+    // The items in one pass (as ValueField cuts them: an empty or missing item reads " ").
+    const int count = std::max(registers, 0);
+    std::vector<std::string_view> items;
+    items.reserve(static_cast<std::size_t>(count));
+    std::size_t at = 0;
+    for (int n = 0; n < count; ++n) {
+        const std::size_t end =
+            at < data.size() ? std::min(data.find_first_of(";:. ", at), data.size()) : at;
+        items.push_back(data.substr(std::min(at, data.size()), end - std::min(at, data.size())));
+        at = end + 1;
+    }
+    const bool lastFirst =
+        data.find(':') != std::string_view::npos && (registers == 6 || registers == 12);
     std::vector<std::uint16_t> words;
-    words.reserve(static_cast<std::size_t>(std::max(registers, 0)));
-    for (int j = 0; j < registers; ++j) {
+    words.reserve(static_cast<std::size_t>(count));
+    for (int j = 0; j < count; ++j) {
+        const std::string_view item =
+            items[static_cast<std::size_t>(lastFirst ? count - 1 - j : j)];
         const std::optional<std::int32_t> number =
-            txt::TryStrToInt(DataTextItem(data, registers, j));
+            txt::TryStrToInt(item.empty() ? std::string_view(" ") : item);
         if (!number || *number < -32768 || *number > 65535)
             return std::nullopt;
         words.push_back(static_cast<std::uint16_t>(*number & 0xFFFF));

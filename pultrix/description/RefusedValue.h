@@ -1,7 +1,7 @@
 #pragma once
 // A parameter whose value the export passes over: its format value holds no register value of its
-// row (an empty or blank one). Its registers are not written, and the export's log names it by its
-// menu and value.
+// row (an empty or blank one), or its description has a field no number can be read from. Its
+// registers are not written, and the export's log names it by its menu, value and reason.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,8 @@ struct RefusedValue {
     std::int32_t firstRegister = 0;  // from 0, in the request
     std::int32_t registers = 0;
     std::string menu;
-    std::string value;  // the format value as the table holds it
+    std::string value;   // the format value as the table holds it
+    std::string reason;  // empty: the value holds no register value
 };
 
 }  // namespace pultrix

@@ -37,9 +37,16 @@ std::string RegisterText(const RowForm& form, int index, std::uint16_t word);
 std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word);
 
 // The registers a format value stands for, in register order: the inverse of the format ReadRow
-// gives. Nothing for a text that holds no register value of the form.
+// gives. Nothing for a text that holds no register value of the form. A number of several
+// registers whose shown text does not give its registers back keeps the registers themselves,
+// joined by RegisterJoiner: a format value that holds that character is read as register words,
+// never as typed parts.
 std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
                                                           const std::string& format);
+
+// The character that joins the registers of a format value kept as register words: ':', or '.'
+// (then ' ') where the row's own separator holds ':'. A data text reads all three as separators.
+char RegisterJoiner(const RowForm& form);
 
 // The elements' numbers of a list's format value in the order it holds them (from the last
 // register to the first), each ended by ':' (or ';').
@@ -92,9 +99,15 @@ txt::Refusable<txt::ExactDecimal> EntryValue(const RowForm& form, const std::str
                                              int index = 0);
 
 // The registers of a value typed in parts: a time's hours, minutes and seconds, or the parts of
-// a value of several registers. Refused for a part its register cannot hold.
-txt::Refusable<std::vector<std::uint16_t>> PartRegisters(const RowForm& form,
-                                                         const std::vector<std::string>& parts);
+// a value of several registers. Refused for a part its register cannot hold. A part with a
+// register in `kept` (one entry per part, or none) was left as it opened: it keeps that register.
+txt::Refusable<std::vector<std::uint16_t>> PartRegisters(
+    const RowForm& form, const std::vector<std::string>& parts,
+    const std::vector<std::optional<std::uint16_t>>& kept = {});
+
+// The part fields of a value of several registers, one per register, as the row shows each
+// register (a separated value's part after the first with its leading "0").
+std::vector<std::string> PartTexts(const RowForm& form, std::span<const std::uint16_t> words);
 
 // The register of the list value `value` (two's complement below 0). Refused beyond a register.
 txt::Refusable<std::uint16_t> ChoiceRegister(const RowForm& form, std::int64_t value);

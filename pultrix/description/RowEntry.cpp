@@ -47,6 +47,12 @@ HeldRange RangeAt(const RowForm& form, int index) {
     return {};
 }
 
+// The whole percentage register `word` reads as (the reading's register x 100 / maximum).
+std::int64_t PercentOf(const RowForm& form, std::int64_t word) {
+    return txt::TruncatedQuotient(txt::ExactDecimalOf(word * 100), *form.referenceMaximum)
+        .value_or(0);
+}
+
 [[noreturn]] void RefuseRange(const RowForm& form, int index, const std::string& noun,
                               const std::string& entry) {
     const HeldRange range = RangeAt(form, index);
@@ -91,9 +97,19 @@ std::uint16_t RegisterOf(const RowForm& form, const SteppedValue& stepped, const
                 txt::TruncatedProduct(*form.referenceMaximum, txt::ExactDecimalOf(value));
             if (!product)
                 RefuseRange(form, index, noun, entry);
-            const std::int64_t raw = *product / (std::int64_t{100} * form.gain);
+            std::int64_t raw = *product / (std::int64_t{100} * form.gain);
             if (raw < 0 || raw > kRegisterTop)
                 RefuseRange(form, index, noun, entry);
+            // The reading shows the whole percentage; where the maximum is no multiple of 100 the
+            // truncated share can read one percent lower (4095 x 50 % is 2047, which reads 49).
+            // The smallest register that reads as the typed whole percentage is taken then, a
+            // change of at most one step; where no register reads as it, the truncated share.
+            const std::int64_t percent = value / form.gain;
+            std::int64_t held = raw;
+            while (held < kRegisterTop && PercentOf(form, held) < percent)
+                ++held;
+            if (PercentOf(form, held) == percent)
+                raw = held;
             return static_cast<std::uint16_t>(raw);
         }
         case FirstRegisterRule::None:
@@ -190,7 +206,24 @@ txt::ExactDecimal Entry(const RowForm& form, const std::string& text, int index)
     return *value;
 }
 
-std::vector<std::uint16_t> Parts(const RowForm& form, const std::vector<std::string>& parts) {
+// A typed part on its register's step. A whole number on an unscaled register is its own step
+// (the short way of Step, which a value of many registers takes for each of its parts).
+SteppedValue PartStep(const RowForm& form, const std::string& part, int index) {
+    const RegisterReading reading = ReadingAt(form, index);
+    if (ScaleAt(form, index) == 1 && RuleAt(form, index) == FirstRegisterRule::None &&
+        reading != RegisterReading::Exponent && reading != RegisterReading::Hex) {
+        if (const std::optional<std::int32_t> whole = txt::TryStrToInt(part)) {
+            SteppedValue stepped;
+            stepped.onStep = stepped.onGainStep = *whole;
+            stepped.number = *whole;
+            return stepped;
+        }
+    }
+    return Step(form, Entry(form, part, index), 1, index);
+}
+
+std::vector<std::uint16_t> Parts(const RowForm& form, const std::vector<std::string>& parts,
+                                 const std::vector<std::optional<std::uint16_t>>& kept) {
     std::vector<std::uint16_t> words;
     const bool time = form.composition == Composition::Time;
     if (!time && form.composition != Composition::Separated)
@@ -201,12 +234,15 @@ std::vector<std::uint16_t> Parts(const RowForm& form, const std::vector<std::str
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const int index = static_cast<int>(i);
         const std::string& part = parts[i];
+        if (i < kept.size() && kept[i]) {
+            words.push_back(*kept[i]);
+            continue;
+        }
         if (time || ReadingAt(form, index) == RegisterReading::AsStored) {
             words.push_back(WholePart(part));
             continue;
         }
-        const SteppedValue stepped = Step(form, Entry(form, part, index), 1, index);
-        words.push_back(RegisterOf(form, stepped, "value", part, index));
+        words.push_back(RegisterOf(form, PartStep(form, part, index), "value", part, index));
     }
     return words;
 }
@@ -238,9 +274,10 @@ txt::Refusable<txt::ExactDecimal> EntryValue(const RowForm& form, const std::str
     return txt::CatchRefusal([&] { return Entry(form, text, index); });
 }
 
-txt::Refusable<std::vector<std::uint16_t>> PartRegisters(const RowForm& form,
-                                                         const std::vector<std::string>& parts) {
-    return txt::CatchRefusal([&] { return Parts(form, parts); });
+txt::Refusable<std::vector<std::uint16_t>> PartRegisters(
+    const RowForm& form, const std::vector<std::string>& parts,
+    const std::vector<std::optional<std::uint16_t>>& kept) {
+    return txt::CatchRefusal([&] { return Parts(form, parts, kept); });
 }
 
 txt::Refusable<std::uint16_t> ChoiceRegister(const RowForm& form, std::int64_t value) {

@@ -32,7 +32,11 @@ RegisterReading ReadingAt(const RowForm& form, int index) {
 }
 
 FirstRegisterRule RuleAt(const RowForm& form, int index) {
-    return index == 0 && form.converted ? form.first : FirstRegisterRule::None;
+    // A wide number is the one 32-bit number its two registers hold, read and entered alike:
+    // the rules of a first register do not cut it.
+    return index == 0 && form.converted && form.composition != Composition::Wide
+               ? form.first
+               : FirstRegisterRule::None;
 }
 
 }  // namespace pultrix

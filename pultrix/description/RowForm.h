@@ -86,7 +86,7 @@ struct RowForm {
 void SetReadings(RowForm& form);
 
 // The reading of register `index` (from 0) of a row of form `form`, and the rule that replaces it
-// (only the first register of a row with a gain has one).
+// (only the first register of a row with a gain has one, and none of a wide number).
 RegisterReading ReadingAt(const RowForm& form, int index);
 FirstRegisterRule RuleAt(const RowForm& form, int index);
 

@@ -197,19 +197,32 @@ std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
     return std::nullopt;
 }
 
-// Registers as a format value: their decimals joined by ':', in their order, or from the last to
-// the first for 6 or 12 registers, as a data text reads such a list.
-std::string RegisterList(const std::vector<std::uint16_t>& words) {
-    const bool lastFirst = words.size() == 6 || words.size() == 12;
+// Registers as a format value: their decimals joined by the row's register joiner, in their
+// order, or from the last to the first for 6 or 12 registers joined by ':', as a data text reads
+// such a list.
+std::string RegisterList(const RowForm& form, const std::vector<std::uint16_t>& words) {
+    const char joiner = RegisterJoiner(form);
+    const bool lastFirst = joiner == ':' && (words.size() == 6 || words.size() == 12);
     std::string list;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::uint16_t w = words[lastFirst ? words.size() - 1 - i : i];
-        list += (i ? ":" : "") + txt::IntToStr(w);
+        if (i)
+            list += joiner;
+        list += txt::IntToStr(w);
     }
     return list;
 }
 
 }  // namespace
+
+char RegisterJoiner(const RowForm& form) {
+    // The first of the data text's separators that the row's own separator does not hold: no
+    // shown text of the row holds it, since its parts show digits, signs and ',' only.
+    for (const char joiner : {':', '.', ' '})
+        if (form.separator.find(joiner) == std::string::npos)
+            return joiner;
+    return ':';
+}
 
 std::vector<std::string> ElementTexts(const std::string& format) {
     std::vector<std::string> items;
@@ -234,6 +247,20 @@ std::string RegisterText(const RowForm& form, int index, std::uint16_t word) {
     if (form.converted && form.type != "H" && !(whole && form.decimals == 0))
         text = FixedDecimalText(text, form.decimals);
     return text;
+}
+
+std::vector<std::string> PartTexts(const RowForm& form, std::span<const std::uint16_t> words) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (form.composition == Composition::Time) {
+            const std::string text = txt::IntToStr(words[i]);
+            texts.push_back(i > 0 ? WithLeadingZero(text) : text);
+            continue;
+        }
+        const std::string text = RegisterText(form, static_cast<int>(i), words[i]);
+        texts.push_back(i > 0 && form.leadingZeros ? WithLeadingZero(text) : text);
+    }
+    return texts;
 }
 
 std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word) {
@@ -293,8 +320,8 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
                 held.reserve(static_cast<std::size_t>(registers));
                 for (int i = 0; i < registers; ++i)
                     held.push_back(word(i));
-                if (ComposedRegisters(form, value) != held)
-                    reading.format = RegisterList(held);
+                if (registers > kMostTexts || FormatRegisters(form, value) != held)
+                    reading.format = RegisterList(form, held);
             }
             break;
         case RowKind::Group:
@@ -334,8 +361,12 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
     std::optional<std::vector<std::uint16_t>> words;
     if (form.kind == RowKind::Choice && form.registers > 1)
         words = ElementRegisters(form, format);
-    else if (form.kind == RowKind::Number && form.registers > 1)
+    else if (form.kind == RowKind::Number && form.registers > 1) {
+        // Registers kept as register words are read as such, never as typed parts.
+        if (format.find(RegisterJoiner(form)) != std::string::npos)
+            return DataTextWords(format, form.registers);
         words = ComposedRegisters(form, format);
+    }
     // A new table's "0:0" and the values of other forms: the plain data text.
     return words ? words : DataTextRegisters(format);
 }
@@ -345,8 +376,11 @@ std::optional<WireValue> WireText(const RowForm& form, const std::string& format
     if (!words || words->empty())
         return std::nullopt;
     const int registers = static_cast<int>(words->size());
-    // A text the wire reads as these registers goes as it stands.
-    if (DataTextWords(format, registers) == words)
+    // A text the wire reads as these registers goes as it stands: registers kept as register
+    // words always do.
+    const bool registerWords = form.kind == RowKind::Number && form.registers > 1 &&
+                               format.find(RegisterJoiner(form)) != std::string::npos;
+    if (registerWords || DataTextWords(format, registers) == words)
         return WireValue{format, registers};
     std::string text;
     for (const std::uint16_t w : *words)

@@ -183,6 +183,15 @@ class GridBuilder {
         return std::nullopt;
     }
 
+    // The format value of registers that are all 0: "0:0", unless the row reads that text as
+    // typed parts that are other registers (exponent words of a row separated by ':'); then the
+    // format value the registers read as.
+    static std::string ZeroFormat(const RowForm& form) {
+        const std::string zeros = ZeroValues(form.registers);
+        const std::vector<std::uint16_t> words(static_cast<std::size_t>(form.registers), 0);
+        return FormatRegisters(form, zeros) == words ? zeros : ReadRow(form, words).format;
+    }
+
     // The default of a value of several registers shown as the row shows it ("0:00:00",
     // "0.0.0.0"); nothing when it is no value of the row.
     static std::optional<RowReading> PartsDefault(const RowForm& form, const std::string& text) {
@@ -236,7 +245,8 @@ class GridBuilder {
         if (reading)
             Set(8, reading->format);
         else if (registers_ != 1)
-            Set(8, ZeroValues(registers_));
+            Set(8,
+                form && form->registers == registers_ ? ZeroFormat(*form) : ZeroValues(registers_));
         if (!singleSet_) {
             for (int c = 5; c <= 7; ++c)
                 Set(c, Cell(4));

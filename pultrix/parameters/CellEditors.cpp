@@ -6,6 +6,7 @@
 #include "platform/text/NumberText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/RowCodec.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/RowFormOf.h"
@@ -221,6 +222,19 @@ std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, c
         while (at < value.size() && at < end && (blank || value[at] != separator || field.empty()))
             field += value[at++];
     }
+    return fields;
+}
+
+std::array<std::string, 4> PartFields(const RowForm& form, const std::string& shown,
+                                      const std::string& format) {
+    const std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, format);
+    if (!words || static_cast<int>(words->size()) != form.registers)
+        return SplitPartValue(shown, form.registers,
+                              form.separator.empty() ? ' ' : form.separator[0]);
+    std::array<std::string, 4> fields;
+    const std::vector<std::string> texts = PartTexts(form, *words);
+    for (std::size_t i = 0; i < std::min<std::size_t>(texts.size(), fields.size()); ++i)
+        fields[i] = texts[i];
     return fields;
 }
 

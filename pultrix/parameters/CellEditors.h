@@ -47,6 +47,13 @@ std::array<std::string, 3> SplitTimeValue(const std::string& value);
 // not reached stay empty.
 std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, char separator);
 
+// The part fields of a value of several registers in the part editor: one per register, taken
+// from the registers its format value stands for, so a part edits its own register whatever the
+// shown text runs together; the shown value split as SplitPartValue does when the format value
+// holds no registers of the row.
+std::array<std::string, 4> PartFields(const RowForm& form, const std::string& shown,
+                                      const std::string& format);
+
 // The entries of a list editor: `count` fields of the text line from physical field `first`.
 std::vector<std::string> ListEntries(const std::string& textLine, int count, int first);
 

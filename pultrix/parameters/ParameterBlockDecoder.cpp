@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/text/ConvertError.h"
 #include "platform/text/NumberText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
@@ -101,15 +102,30 @@ class BlockDecoder {
             if (!data.empty() && data.front() == ';') {
                 continue;
             }
-            const RowForm form = RowFormOfLines(data, language, wide_, context_);
-            const auto width = static_cast<std::size_t>(form.registers);
+            const int row = firstRow + static_cast<int>(t);
+            std::optional<RowForm> form;
+            try {
+                form = RowFormOfLines(data, language, wide_, context_);
+            } catch (const txt::EConvertError& error) {
+                // A description field no number can be read from refuses this row alone: it
+                // shows nothing of this set, and the rows after it are read on.
+                refusals_.push_back(error.what());
+                table_.SetCell(valueColumn_, row, "");
+                table_.SetCell(formatColumn_, row, "");
+                cursor += static_cast<std::size_t>(
+                    std::max<std::int32_t>(txt::TryStrToInt(Field(data, 25)).value_or(1), 1));
+                continue;
+            }
+            const auto width = static_cast<std::size_t>(form->registers);
             if (cursor + width > registers_.size()) {
                 break;  // the reply does not hold this parameter's registers
             }
-            DecodeRow(data, form, cursor, firstRow + static_cast<int>(t));
+            DecodeRow(data, *form, cursor, row);
             cursor += width;
         }
     }
+
+    std::vector<std::string> TakeRefusals() { return std::move(refusals_); }
 
   private:
     std::int32_t Reg(std::size_t index) const { return registers_[index]; }
@@ -208,14 +224,18 @@ class BlockDecoder {
     const std::string menu_;
     const FormContext context_;
     bool wide_ = false;
+    std::vector<std::string> refusals_;
 };
 
 }  // namespace
 
-void DecodeParameterBlock(std::span<const std::int32_t> registers,
-                          const ParameterBlockRequest& request, const ConnectedUnitData& unit,
-                          ParameterTable& table, ParameterBlockHost& host) {
-    BlockDecoder(registers, request, unit, table, host).Run();
+std::vector<std::string> DecodeParameterBlock(std::span<const std::int32_t> registers,
+                                              const ParameterBlockRequest& request,
+                                              const ConnectedUnitData& unit, ParameterTable& table,
+                                              ParameterBlockHost& host) {
+    BlockDecoder decoder(registers, request, unit, table, host);
+    decoder.Run();
+    return decoder.TakeRefusals();
 }
 
 }  // namespace pultrix

@@ -49,10 +49,12 @@ struct ParameterBlockRequest {
 };
 
 // `registers` holds one entry per register read, the first register of the request first. Rows
-// whose registers lie beyond the reply are not written. A description that no number can be read
-// from raises txt::EConvertError.
-void DecodeParameterBlock(std::span<const std::int32_t> registers,
-                          const ParameterBlockRequest& request, const ConnectedUnitData& unit,
-                          ParameterTable& table, ParameterBlockHost& host);
+// whose registers lie beyond the reply are not written. A row whose description field no number
+// can be read from (a gain "0,5") is refused alone: its cells of the set are emptied, the rows
+// after it are decoded, and the result names it, one reason per refused row.
+std::vector<std::string> DecodeParameterBlock(std::span<const std::int32_t> registers,
+                                              const ParameterBlockRequest& request,
+                                              const ConnectedUnitData& unit, ParameterTable& table,
+                                              ParameterBlockHost& host);
 
 }  // namespace pultrix

@@ -22,10 +22,22 @@ std::string Field(const std::string& line, int n) {
     return CsvField(line, n, true);
 }
 
+// A whole number, also one written with a decimal part of zeros ("1,0" is 1, as the table build
+// reads a gain); nothing for any other text ("0,5", "x") and beyond 32 bits.
+std::optional<std::int32_t> ExactWholeNumber(const std::string& text) {
+    const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
+    if (!value || value->scale > 0)
+        return std::nullopt;
+    const std::optional<std::int64_t> whole = txt::WholePart(*value);
+    if (!whole || *whole < INT32_MIN || *whole > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*whole);
+}
+
 // A gain or a count of decimals: a whole number, or the conversion error naming the row.
 std::int32_t WholeNumberField(const std::string& line, int n, const char* what) {
     const std::string text = Field(line, n);
-    const std::optional<std::int32_t> value = txt::TryStrToInt(text);
+    const std::optional<std::int32_t> value = ExactWholeNumber(text);
     if (!value)
         throw txt::EConvertError(std::string("The ") + what + " \"" + text + "\" of " +
                                  Field(line, pf::kMenu) + " is no whole number");
@@ -65,7 +77,7 @@ RowForm RowFormOfLines(const std::string& line, const std::string& textLine, boo
     // The decimals a typed value is cut to; the registers show them only with a gain.
     const std::string decimals = Field(line, pf::kDecimals);
     if (!IsBlankField(decimals)) {
-        const std::optional<std::int32_t> count = txt::TryStrToInt(decimals);
+        const std::optional<std::int32_t> count = ExactWholeNumber(decimals);
         if (!count && form.converted)
             WholeNumberField(line, pf::kDecimals, "number of decimals");
         form.decimals = static_cast<std::int16_t>(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/ConvertError.h"
+#include "platform/text/NumberText.h"
 #include "pultrix/description/CodedNumberMask.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
@@ -126,14 +128,27 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
         }
         const std::string& value = source.table.Cell(column, row);
         data.statusText = source.table.Cell(0, row) + " " + source.table.Cell(1, row);
-        // The registers the value stands for, as the row's form reads them.
-        const RowForm form = RowFormOf(source.descriptions, position, context);
-        std::int32_t items = form.registers;
-        if (const std::optional<WireValue> wire = WireText(form, value)) {
+        // The registers the value stands for, as the row's form reads them. A row whose
+        // description field no number can be read from is refused alone.
+        std::optional<RowForm> form;
+        std::string reason;
+        try {
+            form = RowFormOf(source.descriptions, position, context);
+        } catch (const txt::EConvertError& error) {
+            reason = error.what();
+        }
+        const std::string& line = source.descriptions.lines[static_cast<std::size_t>(position)];
+        std::int32_t items =
+            form
+                ? form->registers
+                : std::max(
+                      txt::TryStrToInt(CsvField(line, field::kRegisterCount, true)).value_or(1), 1);
+        const std::optional<WireValue> wire = form ? WireText(*form, value) : std::nullopt;
+        if (wire) {
             data.text += wire->text == value ? value + ";" : wire->text;
             items = wire->registers;
         } else {
-            data.refused.push_back({h, items, menu, value});
+            data.refused.push_back({h, items, menu, value, reason});
             for (std::int32_t i = 0; i < items; ++i)
                 data.text += "-;";
         }

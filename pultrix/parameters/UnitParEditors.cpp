@@ -202,11 +202,9 @@ void TFormPar::OpenCellEditor(int y) {
             PAR_ED1.SetFocus();
             break;
         case CellEditorKind::Parts: {
-            // The separator the value is shown with; hexadecimal digits run together and split
-            // into equal lengths, as between blanks.
-            const std::string& separator = form.separator;
+            // One field per register, from the registers the format value holds.
             const std::array<std::string, 4> fields =
-                SplitPartValue(value, registers, separator.empty() ? ' ' : separator[0]);
+                PartFields(form, value, data.table.Cell(column + 4, row));
             const double share = registers == 2 ? 0.5 : registers == 3 ? 0.33 : 0.25;
             const int width = Rounded(share * w4);
             ui::TEdit* parts[] = {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt};

@@ -8,6 +8,7 @@
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
+#include "pultrix/parameters/CellEditors.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/parameters/StoreGridValue.h"
@@ -327,7 +328,21 @@ CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount,
 CommitResult PartCommit(const CommitInputs& in, const std::vector<std::string>& parts) {
     const Target t = Locate(in, 2 * in.row - 1);
     const RowForm form = FormAt(in, t.position);
-    const RowReading reading = ReadRow(form, PartRegisters(form, parts).Value());
+    // A part left as the editor opened it keeps its register, so editing one part changes no
+    // other register, whatever the others' texts can give back.
+    std::vector<std::optional<std::uint16_t>> kept;
+    const std::string& format = in.data->table.Cell(t.column + 4, t.row);
+    const std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, format);
+    if (form.composition == Composition::Separated && words &&
+        static_cast<int>(words->size()) == form.registers) {
+        const std::array<std::string, 4> opened =
+            PartFields(form, in.data->table.Cell(t.column, t.row), format);
+        for (std::size_t i = 0; i < words->size(); ++i)
+            kept.push_back(i < parts.size() && i < opened.size() && parts[i] == opened[i]
+                               ? std::optional<std::uint16_t>((*words)[i])
+                               : std::nullopt);
+    }
+    const RowReading reading = ReadRow(form, PartRegisters(form, parts, kept).Value());
     CommitResult result;
     WriteCell(in, t, form, result, reading.shown, reading.format);
     return result;

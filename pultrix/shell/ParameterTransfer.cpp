@@ -36,8 +36,8 @@ std::optional<comm::TransferStep> ParameterTransfer::NextRequest(char direction,
     return comm::TransferStep{request->reference, request->registers, request->menu};
 }
 
-void ParameterTransfer::StoreImportedBlock(std::span<const std::int32_t> registers, int row,
-                                           char setLetter) {
+std::vector<std::string> ParameterTransfer::StoreImportedBlock(
+    std::span<const std::int32_t> registers, int row, char setLetter) {
     ParameterSourceData& connected = data_.connected;
     const auto& entries = connected.requests.entries;
     const std::string menu = row >= 1 && row <= static_cast<int>(entries.size())
@@ -49,9 +49,10 @@ void ParameterTransfer::StoreImportedBlock(std::span<const std::int32_t> registe
                                  sequencer_.Panels()[1].PanelType,
                                  sequencer_.Panels()[1].ReferenceMaximum,
                                  sequencer_.Units()[1].VersionText};
-    DecodeParameterBlock(registers, ParameterBlockRequest{menu, setLetter}, unit, connected.table,
-                         blockHost_);
+    std::vector<std::string> refused = DecodeParameterBlock(
+        registers, ParameterBlockRequest{menu, setLetter}, unit, connected.table, blockHost_);
     view_.ShowTable(ParameterSource::Connected, connected.table);
+    return refused;
 }
 
 comm::ExportText ParameterTransfer::ExportDataText(const comm::TransferStep& request,

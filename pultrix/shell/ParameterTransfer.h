@@ -33,8 +33,8 @@ class ParameterTransfer : public comm::ImportExportHost {
     std::optional<comm::TransferStep> NextRequest(char direction, std::int16_t& row,
                                                   char& setLetter,
                                                   std::int32_t increment) const override;
-    void StoreImportedBlock(std::span<const std::int32_t> registers, int row,
-                            char setLetter) override;
+    std::vector<std::string> StoreImportedBlock(std::span<const std::int32_t> registers, int row,
+                                                char setLetter) override;
     comm::ExportText ExportDataText(const comm::TransferStep& request, char setLetter,
                                     std::int32_t setOffset) override;
     void SingleWriteFailureTexts(std::int32_t registerNumber, char setLetter,

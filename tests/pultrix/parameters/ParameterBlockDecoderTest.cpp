@@ -75,11 +75,12 @@ class DecoderTest : public ::testing::Test {
         descriptions.lines.push_back(LanguageLine(" "));
     }
 
-    void Decode(const std::vector<std::int32_t>& registers, const std::string& menu,
-                char setLetter = 0) {
+    std::vector<std::string> Decode(const std::vector<std::int32_t>& registers,
+                                    const std::string& menu, char setLetter = 0) {
         const ConnectedUnitData unit{descriptions, tripTexts,        statusTexts,
                                      panelType,    referenceMaximum, "V2.05"};
-        DecodeParameterBlock(registers, ParameterBlockRequest{menu, setLetter}, unit, table, host);
+        return DecodeParameterBlock(registers, ParameterBlockRequest{menu, setLetter}, unit, table,
+                                    host);
     }
 
     ParameterDescriptions descriptions;
@@ -470,9 +471,28 @@ TEST_F(DecoderTest, UnknownMenuChangesNothing) {
     EXPECT_EQ(table.Cell(4, 1), "");
 }
 
-TEST_F(DecoderTest, MalformedNumberInTheDescriptionIsAConversionError) {
-    Add({{2, "75"}, {3, "0"}, {5, "1"}, {25, "1"}, {12, "1 2"}, {23, "N"}}, "Broken gain");
-    EXPECT_THROW(Decode({1}, "75"), txt::EConvertError);
+// A gain written with a decimal part of zeros is that whole number; one that is no whole number
+// refuses its row alone, named, and the rows after it in the block are read (the refused row's
+// old texts of the set are emptied, not left as if read).
+TEST_F(DecoderTest, AGainThatIsNoWholeNumberRefusesItsRowAlone) {
+    Add({{2, "74"}, {3, "0"}, {5, "6"}, {25, "1"}, {12, "10,0"}, {21, "1"}, {23, "N"}}, "Gain");
+    Add({{2, "75"}, {3, "0"}, {25, "1"}, {12, "0,5"}, {23, "N"}}, "Half");
+    Add({{2, "76"}, {3, "0"}, {25, "1"}, {12, "x"}, {23, "N"}}, "Letter");
+    Add({{2, "77"}, {3, "0"}, {25, "1"}, {12, "1 2"}, {23, "N"}}, "Blank");
+    Add({{2, "78"}, {3, "0"}, {25, "2"}, {12, "1"}, {24, ":"}, {23, "N"}}, "After");
+    table.SetCell(4, 2, "0,0");
+    table.SetCell(8, 2, "0");
+    const std::vector<std::string> refused = Decode({123, 1, 2, 3, 7, 40000}, "74");
+    EXPECT_EQ(refused, (std::vector<std::string>{
+                           "The gain \"0,5\" of 75 is no whole number",
+                           "The gain \"x\" of 76 is no whole number",
+                           "The gain \"1 2\" of 77 is no whole number",
+                       }));
+    EXPECT_EQ(table.Cell(4, 1), "12,3");
+    EXPECT_EQ(table.Cell(4, 2), "");
+    EXPECT_EQ(table.Cell(8, 2), "");
+    EXPECT_EQ(table.Cell(4, 5), "7:40000");
+    EXPECT_EQ(table.Cell(8, 5), "7:40000");
 }
 
 TEST_F(DecoderTest, PowerModuleTextsAndCount) {

@@ -3,8 +3,10 @@
 // registers (or ones that read as the same text), the format value of an untouched import is
 // written back as the registers it was read from, and a default given as the shown text is held
 // in registers that read as that text. The sweep runs through the row codec the paths share; at
-// every 1009th value (and the last) the import's decoder, the commits, the export's data text and
-// the table build themselves are run and must give what the codec gives.
+// about 65 values of each form the import's decoder, the commits (a value of several registers
+// committed with its part fields as they opened), the export's data text, the parameter file's
+// line and the table build themselves are run and must give what the codec gives. A value of
+// several registers sweeps each register over every value with the others at fixed words.
 //
 // The figures of each form are pinned in its table row: values swept, values that come back as
 // the very registers, values that come back as other registers reading the same text, and the
@@ -28,6 +30,7 @@
 #include "pultrix/description/RowCodec.h"
 #include "pultrix/parameters/BuildParameterGrid.h"
 #include "pultrix/parameters/CellEditors.h"
+#include "pultrix/parameters/ParameterFile.h"
 #include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/parameters/TransferRequests.h"
 #include "pultrix/parameters/ValueCommit.h"
@@ -43,14 +46,25 @@ using Words = std::vector<std::uint16_t>;
 
 // How the registers of a form are swept.
 enum class Sweep {
-    Single,    // the one register over 0 to 65535
-    Wide,      // the high word over 0 to 65535 against kDenseWords as low word, and the other way
-    Parts,     // each register over 0 to 65535, the others at `base`
-    Elements,  // each element of a list over 0 to 65535, the others at `base`
+    Single,  // the one register over 0 to 65535
+    Wide,    // the high word over 0 to 65535 against one of kDenseWords as low word, and the other
+             // way
+    Parts,   // each register (or list element) over 0 to 65535, the others at kFixedWords
 };
 
 // The words every pair sweep meets: the ends and both sides of the sign change.
 const Words kDenseWords = {0, 32767, 32768, 65535};
+// The values the other registers of a value of several registers hold while one is swept: all of
+// them at one of these, changing from value to value by a hash of the swept value, so that each
+// fixed value meets every kind of swept value (every step of a gain, both signs, both ends)
+// while each register's values are read once, not once per fixed value.
+const Words kFixedWords = {0, 7, 1234, 40000, 65535};
+
+// The word of `words` that goes with swept value `swept`.
+std::uint16_t WordFor(const Words& words, std::int32_t swept) {
+    const std::uint32_t hash = static_cast<std::uint32_t>(swept) * 2654435761u;
+    return words[(hash >> 16) % words.size()];
+}
 
 // How many values came back how, in each path.
 struct Figures {
@@ -75,7 +89,6 @@ struct FormCase {
     Figures defaults;  // the shown text as the description's default (number forms)
     // Why the exceptions cannot come back: the form's own arithmetic or display.
     const char* exceptionsWhy = "";
-    Words base = {};
     const char* panelType = "INV";
     const char* referenceMaximum = "5000";
     const char* texts = "*English;Value";
@@ -98,20 +111,28 @@ std::string LineOf(const FormCase& c) {
 
 constexpr std::int64_t kAll = 65536;
 // Every so many values the paths themselves are run beside the codec.
-constexpr std::size_t kPathStride = 1009;
+constexpr std::int64_t kPathStride = 1009;
+// About as many path runs as a single register's sweep gets, whatever the form's sweep.
+constexpr std::int64_t PathStride(std::int64_t swept) {
+    return std::max(kPathStride, swept / (kAll / kPathStride) | 1);
+}
 
-// The values a sweep visits.
-std::int64_t SweptCount(Sweep sweep, const Words& base) {
+// The values a sweep of a value of `registers` registers visits.
+std::int64_t SweptCount(Sweep sweep, int registers) {
     switch (sweep) {
         case Sweep::Single:
             return kAll;
         case Sweep::Wide:
-            return 2 * kAll * static_cast<std::int64_t>(kDenseWords.size());
+            return 2 * kAll;
         case Sweep::Parts:
-        case Sweep::Elements:
             break;
     }
-    return kAll * static_cast<std::int64_t>(base.size());
+    return kAll * registers;
+}
+
+int RegistersOf(const Fields& fields) {
+    const auto at = fields.find(25);
+    return at == fields.end() ? 1 : std::stoi(at->second);
 }
 
 constexpr Figures AllIdentical(std::int64_t swept) {
@@ -119,18 +140,17 @@ constexpr Figures AllIdentical(std::int64_t swept) {
 }
 
 // A form whose every value comes back as the very registers in every path.
-FormCase Exact(const char* name, Fields fields, Sweep sweep = Sweep::Single, Words base = {}) {
-    const Figures all = AllIdentical(SweptCount(sweep, base));
-    FormCase c{name, std::move(fields), sweep, all, all, all};
-    c.base = std::move(base);
-    return c;
+FormCase Exact(const char* name, Fields fields, Sweep sweep = Sweep::Single) {
+    const int registers = RegistersOf(fields);
+    const Figures all = AllIdentical(SweptCount(sweep, registers));
+    return FormCase{name, std::move(fields), sweep, all, all, all};
 }
 
 // A form whose typed values and defaults come back as `typed` says, and whose format values are
 // written back as the very registers.
 FormCase Typed(const char* name, Fields fields, Figures typed, const char* why = "",
-               Sweep sweep = Sweep::Single, Words base = {}) {
-    FormCase c = Exact(name, std::move(fields), sweep, std::move(base));
+               Sweep sweep = Sweep::Single) {
+    FormCase c = Exact(name, std::move(fields), sweep);
     c.typed = c.defaults = typed;
     c.exceptionsWhy = why;
     return c;
@@ -186,11 +206,10 @@ const std::vector<FormCase>& Forms() {
         // A whole percentage of the maximum: every register of one percentage reads the same.
         Typed("Ref%, gain 100, 2 decimals, maximum 5000", {{12, "100"}, {19, "Ref%"}, {21, "2"}},
               {kAll, 1311, 64225, 0}),
-        // The maximum is no multiple of 100: maximum x percentage / 100 is truncated, and
-        // the register below the percentage's first reads one percent lower.
+        // The maximum is no multiple of 100: every register of one percentage reads the same.
+        // A typed percentage takes the smallest register that reads as it.
         WithMaximum(
-            Typed("Ref%, gain 1, maximum 4095", {{12, "1"}, {19, "Ref%"}}, {kAll, 81, 3215, 62240},
-                  "maximum 4095: maximum x percentage / 100 truncates below the percentage"),
+            Typed("Ref%, gain 1, maximum 4095", {{12, "1"}, {19, "Ref%"}}, {kAll, 1601, 63935, 0}),
             "4095"),
         // Registers 32769 to 33095 read as 100 to 32700, which are held below the mark.
         Typed("high range, gain 1", {{12, "1"}, {17, "Y"}}, {kAll, 65209, 327, 0}),
@@ -210,35 +229,68 @@ const std::vector<FormCase>& Forms() {
         // The import combines the numbers two exponent words stand for; that number has no
         // two words that read as it again. The format value keeps the two registers read.
         Typed("wide, E", {{12, "1"}, {13, "W"}, {20, "E"}, {25, "2"}},
-              {2 * kAll * 4, 131072, 300397, 92819},
+              {2 * kAll, 32758, 75122, 23192},
               "the import combines the numbers the words stand for", Sweep::Wide),
-        Exact("time", {{8, "0:00:00"}, {12, "1"}, {20, "T"}, {25, "3"}}, Sweep::Parts, {1, 5, 30}),
+        Exact("time", {{8, "0:00:00"}, {12, "1"}, {20, "T"}, {25, "3"}}, Sweep::Parts),
         Exact("separated by '.', shown with leading zeros", {{12, "1"}, {24, "."}, {25, "3"}},
-              Sweep::Parts, {1, 5, 7}),
-        Exact("dotted, 0.0.0.0", {{8, "0.0.0.0"}, {12, "1"}, {24, "."}, {25, "4"}}, Sweep::Parts,
-              {192, 168, 0, 1}),
+              Sweep::Parts),
+        Exact("dotted, 0.0.0.0", {{8, "0.0.0.0"}, {12, "1"}, {24, "."}, {25, "4"}}, Sweep::Parts),
         // A negative first part: its sign is taken as the sign, not as the separator.
-        Exact("separated by '-'", {{12, "1"}, {24, "-"}, {25, "2"}}, Sweep::Parts, {12, 34}),
-        Exact("separated by '/'", {{12, "1"}, {24, "/"}, {25, "3"}}, Sweep::Parts, {31, 12, 99}),
-        Exact("separated by ':'", {{12, "1"}, {24, ":"}, {25, "2"}}, Sweep::Parts, {12, 30}),
-        Exact("separated by a blank", {{12, "1"}, {24, " "}, {25, "2"}}, Sweep::Parts, {1340, 5}),
+        Exact("separated by '-'", {{12, "1"}, {24, "-"}, {25, "2"}}, Sweep::Parts),
+        Exact("separated by '/'", {{12, "1"}, {24, "/"}, {25, "3"}}, Sweep::Parts),
+        Exact("separated by ':'", {{12, "1"}, {24, ":"}, {25, "2"}}, Sweep::Parts),
+        Exact("separated by a blank", {{12, "1"}, {24, " "}, {25, "2"}}, Sweep::Parts),
         Exact("separated, U_Int with a gain",
-              {{12, "10"}, {20, "U_Int"}, {21, "1"}, {24, "/"}, {25, "2"}}, Sweep::Parts,
-              {100, 25}),
-        // Hexadecimal registers run together: a typed value splits into equal lengths, so it
-        // comes back only where every register shows as many digits as the others. The
-        // format value keeps the registers read.
-        Typed("hexadecimal, two registers", {{12, "1"}, {20, "H"}, {24, "."}, {25, "2"}},
-              {2 * kAll, 512, 57600, 72960},
-              "the registers' digits run together without a separator", Sweep::Parts, {0x0A, 0x0B}),
+              {{12, "10"}, {20, "U_Int"}, {21, "1"}, {24, "/"}, {25, "2"}}, Sweep::Parts),
+        // A part shows fewer places than the gain's step: retyped, it comes back as the register
+        // of its first step. The format value keeps the registers read.
+        Typed("separated by ':', U_Int, gain 100, 1 decimal",
+              {{12, "100"}, {20, "U_Int"}, {21, "1"}, {24, ":"}, {25, "2"}},
+              {2 * kAll, 5246, 125826, 0}, "", Sweep::Parts),
+        // The first part shows the quotient cut to no places: -1 to -9 show "-0", which no
+        // register reads as (with the first register at 65535 while the second is swept too).
+        Typed("separated by ':', N, gain 10, no decimals",
+              {{12, "10"}, {20, "N"}, {24, ":"}, {25, "2"}}, {2 * kAll, 19660, 98304, 13108},
+              "-1 to -9 show -0, which no register reads as", Sweep::Parts),
+        Typed("exponent words, three registers separated by ':'",
+              {{12, "1"}, {20, "E"}, {24, ":"}, {25, "3"}}, {3 * kAll, 3180, 40689, 152739},
+              "the encoder keeps two or three significant digits", Sweep::Parts),
+        // More registers than the import shows: the format value keeps them all; no part
+        // editor takes them.
+        Typed("six registers separated by ':', N, gain 10, no decimals",
+              {{12, "10"}, {20, "N"}, {24, ":"}, {25, "6"}}, {6 * kAll, 0, 0, 6 * kAll},
+              "no part editor takes more than four registers", Sweep::Parts),
+        // Kept registers joined by ':' go from the last to the first, as a data text of six
+        // registers reads them.
+        Typed("six registers separated by '/', U_Int, gain 10, 1 decimal",
+              {{12, "10"}, {20, "U_Int"}, {21, "1"}, {24, "/"}, {25, "6"}},
+              {6 * kAll, 0, 0, 6 * kAll}, "no part editor takes more than four registers",
+              Sweep::Parts),
+        Typed("twelve registers separated by ':', S_Int, gain 100, 1 decimal",
+              {{12, "100"}, {20, "S_Int"}, {21, "1"}, {24, ":"}, {25, "12"}},
+              {12 * kAll, 0, 0, 12 * kAll}, "no part editor takes more than four registers",
+              Sweep::Parts),
+        Exact("hexadecimal, two registers", {{12, "1"}, {20, "H"}, {24, "."}, {25, "2"}},
+              Sweep::Parts),
+        Exact("hexadecimal, two registers, separator ':'",
+              {{12, "1"}, {20, "H"}, {24, ":"}, {25, "2"}}, Sweep::Parts),
+        // The high range is a rule of one register: a wide number is its two registers' own
+        // 32-bit number, read and typed alike.
+        Exact("wide, high range, gain 1", {{12, "1"}, {13, "W"}, {17, "Y"}, {25, "2"}},
+              Sweep::Wide),
+        Exact("wide, high range, gain 100, 2 decimals",
+              {{12, "100"}, {13, "kWh"}, {17, "Y"}, {21, "2"}, {25, "2"}}, Sweep::Wide),
+        // A gain written with a decimal part of zeros is that whole number.
+        Exact("N, gain written 10,0, 1 decimal", {{12, "10,0"}, {20, "N"}, {21, "1"}}),
         // A register outside the list shows "+++" or "---", which is no entry of it.
         WithTexts(Typed("list of -2 to 5", {{3, "5"}, {6, "-2"}}, {kAll, 8, 0, kAll - 8},
                         "a value outside the list shows +++ or ---, no entry of it"),
                   "*English;Mode;M;L;Z;A;B;C;D;E"),
         WithTexts(Typed("list of three elements", {{3, "3"}, {6, "0"}, {25, "3"}},
-                        {3 * kAll, 3 * 4, 0, 3 * (kAll - 4)},
-                        "a value outside the list shows +++ or ---, no entry of it",
-                        Sweep::Elements, {1, 2, 3}),
+                        {3 * kAll, 6, 0, 3 * kAll - 6},
+                        "a value outside the list shows +++ or ---, no entry of it (the other "
+                        "elements' fixed values lie outside it but for 0)",
+                        Sweep::Parts),
                   "*English;Mode;A;B;C;D"),
     };
     return forms;
@@ -257,7 +309,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
     // Visits the words of every swept value.
     template <typename Visit>
     void ForEachSweptWords(Visit visit) const {
-        Words words = c.base;
+        Words words;
         switch (c.sweep) {
             case Sweep::Single:
                 words = {0};
@@ -267,24 +319,22 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                 }
                 return;
             case Sweep::Wide:
-                words = {0, 0};
-                for (const std::uint16_t dense : kDenseWords)
-                    for (std::int32_t w = 0; w < kAll; ++w) {
-                        words = {static_cast<std::uint16_t>(w), dense};
-                        visit(words);
-                        words = {dense, static_cast<std::uint16_t>(w)};
-                        visit(words);
-                    }
+                for (std::int32_t w = 0; w < kAll; ++w) {
+                    const std::uint16_t dense = WordFor(kDenseWords, w);
+                    words = {static_cast<std::uint16_t>(w), dense};
+                    visit(words);
+                    words = {dense, static_cast<std::uint16_t>(w)};
+                    visit(words);
+                }
                 return;
             case Sweep::Parts:
-            case Sweep::Elements:
-                for (std::size_t i = 0; i < c.base.size(); ++i) {
-                    words = c.base;
+                for (std::size_t i = 0; i < static_cast<std::size_t>(form.registers); ++i)
                     for (std::int32_t w = 0; w < kAll; ++w) {
+                        words.assign(static_cast<std::size_t>(form.registers),
+                                     WordFor(kFixedWords, w));
                         words[i] = static_cast<std::uint16_t>(w);
                         visit(words);
                     }
-                }
                 return;
         }
     }
@@ -316,13 +366,9 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                         const std::array<std::string, 3> parts = SplitTimeValue(shown);
                         return PartRegisters(form, {parts.begin(), parts.end()}).Value();
                     }
-                    case CellEditorKind::Parts: {
-                        const std::array<std::string, 4> parts =
-                            SplitPartValue(shown, form.registers,
-                                           form.separator.empty() ? ' ' : form.separator[0]);
-                        return PartRegisters(form, {parts.begin(), parts.begin() + form.registers})
-                            .Value();
-                    }
+                    case CellEditorKind::Parts:
+                        // Every part field the editor shows for the registers, typed again.
+                        return PartRegisters(form, PartTexts(form, words)).Value();
                     case CellEditorKind::List:
                         return ChosenBack(shown, words);
                     default:
@@ -389,6 +435,17 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         } else {
             ASSERT_EQ(data.refused.size(), 1u);
         }
+        // A parameter file keeps the format value as it stands.
+        std::string error;
+        const ParameterFileSource file{"QTR-0022", "V4.10",       {"QTRV4.10.csv"},
+                                       false,      &source.table, "4"};
+        const std::optional<std::vector<std::string>> saved =
+            ComposeParameterFile(file, CustomerData{}, error);
+        ASSERT_TRUE(saved) << error;
+        const auto saved_line = std::find_if(saved->begin(), saved->end(),
+                                             [](const auto& l) { return l.starts_with(" 1.01;"); });
+        ASSERT_NE(saved_line, saved->end());
+        ASSERT_EQ(CsvField(*saved_line, 7), reading.format);
 
         CommitInputs in;
         in.data = &source;
@@ -414,9 +471,10 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                 break;
             }
             case CellEditorKind::Parts: {
+                // The part fields as the editor opens them, committed as they stand: every part
+                // keeps its register.
                 const std::array<std::string, 4> parts =
-                    SplitPartValue(reading.shown, form.registers,
-                                   form.separator.empty() ? ' ' : form.separator[0]);
+                    PartFields(form, reading.shown, reading.format);
                 result = CommitPartValue(in, {parts.begin(), parts.begin() + form.registers});
                 break;
             }
@@ -424,7 +482,9 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                 return;  // a list's choice is its entry: the sweep chose it above
         }
         const std::optional<Words> back =
-            TypedBack(reading.shown, words, WireText(form, reading.format));
+            editor == CellEditorKind::Parts
+                ? std::optional<Words>(words)
+                : TypedBack(reading.shown, words, WireText(form, reading.format));
         if (!back) {
             ASSERT_EQ(Status(result), kRefused);
             return;
@@ -473,7 +533,8 @@ TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
     const bool numberDefault =
         form.kind == RowKind::Number &&
         (form.composition == Composition::Single || form.composition == Composition::Wide);
-    std::size_t n = 0;
+    std::int64_t n = 0;
+    const std::int64_t stride = PathStride(c.exported.swept);
     ForEachSweptWords([&](const Words& words) {
         if (HasFatalFailure())
             return;
@@ -499,7 +560,7 @@ TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
             }
             Count(defaults, held, words, reading.shown);
         }
-        if (n++ % kPathStride == 0) {
+        if (n++ % stride == 0) {
             ASSERT_NO_FATAL_FAILURE(PathsGiveWhatTheCodecGives(words, reading)) << n;
         }
     });

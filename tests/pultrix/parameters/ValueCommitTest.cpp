@@ -106,7 +106,9 @@ TEST_F(ValueCommitTest, OffsetFormFollowsThePanelType) {
 }
 
 // A reference in per cent of the maximum: maximum x shown x 0,01 from the digits, truncated
-// toward zero, for every step of 0 to 100 per cent.
+// toward zero, for every step of 0 to 100 per cent; where that register reads one percent lower
+// than the typed whole percentage (a maximum that is no multiple of 100), the smallest register
+// that reads as it.
 TEST_F(ValueCommitTest, ReferencePercentIsAnExactShareOfTheMaximum) {
     const struct {
         const char* maximum;
@@ -131,7 +133,17 @@ TEST_F(ValueCommitTest, ReferencePercentIsAnExactShareOfTheMaximum) {
             for (std::int64_t n = 0; n <= 100 * g.perUnit; ++n) {
                 const std::string text = testing::StepText(n, g.decimals);
                 ASSERT_EQ(Status(CommitNumberValue(in, text, "0", "100")), CommitStatus::Committed);
-                ASSERT_EQ(Cell(8, row), std::to_string(m.steps * n / (100 * g.perUnit * m.perUnit)))
+                const std::int64_t share = m.steps * n / (100 * g.perUnit * m.perUnit);
+                const std::int64_t percent = n / g.perUnit;
+                // The whole percentage register w reads as: w x 100 / maximum.
+                auto reads = [&](std::int64_t w) { return w * 100 * m.perUnit / m.steps; };
+                std::int64_t held = share;
+                while (reads(held) < percent)
+                    ++held;
+                ASSERT_EQ(Cell(8, row), std::to_string(reads(held) == percent ? held : share))
+                    << text;
+                ASSERT_EQ(reads(std::stoll(Cell(8, row))),
+                          reads(held) == percent ? percent : reads(share))
                     << text;
             }
         }

@@ -10,6 +10,9 @@
 // (7.05).
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "DriveValuesFixture.h"
 
@@ -148,7 +151,7 @@ TEST_F(FormsEndToEnd, ADefaultBeyondTheRegisterIsNamedNotWritten) {
     SetHolding(40720, 123);
     ASSERT_TRUE(StartAndActivate(1));
     EXPECT_EQ(LogLines("The default 600,00 of 7.20 does not fit its register, which holds "
-                           "-327,67 to 327,68")
+                       "-327,67 to 327,68")
                   .size(),
               1u);
     EXPECT_EQ(Cell(Connected(), "7.20", 4), "");
@@ -218,6 +221,243 @@ TEST_F(SoftStarterFormsEndToEnd, TypedValuesAreTheInverseOfTheRead) {
     Import();
     EXPECT_EQ(Cell(Connected(), "7.04", 4), "5");
     EXPECT_EQ(Cell(Connected(), "7.05", 4), "12,34");
+}
+
+// Values of several registers, description fields and a reference maximum of 4095, through the
+// whole program against the simulated drive ("forms-multi"): every write the drive carries out is
+// in its write log, so a refusal is seen to write 0 registers. 8.01 (U_Int, gain 100, 1 decimal),
+// 8.03 (N, gain 10, no decimals), 8.05 (exponent words) and 8.08 (12 registers) are separated by
+// ':'; 8.20 is hexadecimal over two registers, 8.30 a wide number with the high range mark, 8.41
+// has the gain "1,0" and 8.44 the gain "0,5" in the read blocks 8.40-8.42 and 8.43-8.45, 8.50 a
+// percentage of the maximum 4095. Every row has one value for all sets.
+class SeveralRegistersEndToEnd : public FormsEndToEnd {
+  protected:
+    std::string DriveFolder() const override { return "forms-multi"; }
+
+    void SetUp() override {
+        FormsEndToEnd::SetUp();
+        server->SetWriteLog([this](const std::string& line) {
+            std::lock_guard lock(writesMutex);
+            writes.push_back(line);
+        });
+    }
+
+    // The write log's lines since the last call, as "holding <reference> <value>".
+    std::vector<std::string> TakeWrites() {
+        std::lock_guard lock(writesMutex);
+        std::vector<std::string> taken;
+        for (const std::string& line : writes) {
+            const std::string prefix = "unit 1 holding ";
+            EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+            const std::size_t blank = line.find(' ', prefix.size());
+            taken.push_back("holding " +
+                            std::to_string(40001 + std::stoi(line.substr(prefix.size()))) +
+                            line.substr(blank));
+        }
+        writes.clear();
+        return taken;
+    }
+    static std::vector<std::string> Registers(int reference, const std::vector<int>& values) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            lines.push_back("holding " + std::to_string(reference + static_cast<int>(i)) + " " +
+                            std::to_string(values[i]));
+        return lines;
+    }
+    void SetRegisters(int reference, const std::vector<int>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            SetHolding(reference + static_cast<int>(i), static_cast<std::uint16_t>(values[i]));
+    }
+
+    // A press on the value of `menu` in the connected unit's table, `text` typed into part field
+    // `part` (0 to 3) as the editor opened it, Enter there; then the sequencer's rest.
+    void TypePart(const std::string& menu, int part, const std::string& text) {
+        const ui::TRect cell = Par().PAR_SG2.CellRect(4, RowOf(menu));
+        Par().PAR_SG2.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
+        ui::TEdit* fields[] = {&Par().PAR_EDTh, &Par().PAR_EDTm, &Par().PAR_EDTs, &Par().PAR_EDTt};
+        ASSERT_TRUE(fields[part]->Visible()) << menu;
+        fields[part]->UserSetText(text);
+        fields[part]->UserKeyDown(ui::keys::Return);
+        ASSERT_TRUE(Idle());
+    }
+
+    std::mutex writesMutex;
+    std::vector<std::string> writes;
+};
+
+const std::vector<int> kTwelve = {1, 7, 1234, 40000, 65535, 0, 2, 3, 4, 5, 6, 12};
+
+// An untouched import then export writes exactly the registers read, whatever the shown texts
+// can give back; so does a parameter file saved from the import, opened and exported.
+TEST_F(SeveralRegistersEndToEnd, AnUntouchedImportThenExportWritesTheRegistersRead) {
+    SetRegisters(40801, {5, 7});
+    SetRegisters(40803, {15, 7});
+    SetRegisters(40805, {27242, 0, 0});
+    SetRegisters(40808, kTwelve);
+    SetRegisters(40820, {0xABCD, 0x0012});
+    SetRegisters(40830, {1, 0});
+    SetRegisters(40840, {11, 12, 13, 14, 15, 16});
+    SetRegisters(40850, {2048});
+    ASSERT_TRUE(StartAndActivate(1, true));
+    EXPECT_EQ(Cell(Connected(), "8.01", 4), "0,0:0,0");
+    EXPECT_EQ(Cell(Connected(), "8.03", 4), "1:07");
+    EXPECT_EQ(Cell(Connected(), "8.20", 4), "ABCD12");
+    EXPECT_EQ(Cell(Connected(), "8.30", 4), "65536");
+    EXPECT_EQ(Cell(Connected(), "8.50", 4), "50");
+    TakeWrites();
+
+    std::vector<std::string> expected;
+    for (const auto& [reference, values] :
+         std::vector<std::pair<int, std::vector<int>>>{{40801, {5, 7}},
+                                                       {40803, {15, 7}},
+                                                       {40805, {27242, 0, 0}},
+                                                       {40808, kTwelve},
+                                                       {40820, {0xABCD, 0x0012}},
+                                                       {40830, {1, 0}},
+                                                       {40840, {11, 12, 13}},
+                                                       {40843, {14}},
+                                                       {40845, {16}},
+                                                       {40850, {2048}}}) {
+        const std::vector<std::string> lines = Registers(reference, values);
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    std::sort(expected.begin(), expected.end());
+    auto exportedLines = [&] {
+        std::vector<std::string> lines = TakeWrites();
+        // Both passes of the export write the same registers; the first pass's are compared.
+        const std::size_t half = lines.size() / 2;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + half),
+                  std::vector<std::string>(lines.begin() + half, lines.end()));
+        lines.resize(half);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    Click(Par().PAR_BT_Export);
+    EXPECT_EQ(exportedLines(), expected);
+    // 8.44's gain "0,5" refuses its row alone (its register is not written).
+    EXPECT_EQ(LogLines("Export finished, 1 errors").size(), 1u);
+
+    dialogs.AnswerFileDialog(Path("drive.dat"));
+    Click(Par().PAR_BT_Save);
+    dialogs.AnswerFileDialog(Path("drive.dat"));
+    Click(Par().PAR_BT_Open);
+    ASSERT_TRUE(Par().PAR_RB_File.Checked());
+    EXPECT_EQ(Cell(FileTable(), "8.01", 4), "0,0:0,0");
+    Click(Par().PAR_BT_Export);
+    EXPECT_EQ(exportedLines(), expected);
+    EXPECT_EQ(LogLines("Export finished, 1 errors").size(), 2u);
+}
+
+// A part of a value of several registers edits its own register: a field left as the editor
+// opened it writes its register unchanged, whatever the shown text runs together or cuts.
+TEST_F(SeveralRegistersEndToEnd, EditingOnePartWritesThatRegisterAndKeepsTheOthers) {
+    SetRegisters(40820, {0xABCD, 0x0012});
+    SetRegisters(40801, {5, 7});
+    ASSERT_TRUE(StartAndActivate(1, true));
+    Par().CBOLE.UserClick();
+    TakeWrites();
+
+    TypePart("8.20", 1, "13");
+    EXPECT_EQ(TakeWrites(), Registers(40820, {0xABCD, 0x13}));
+    EXPECT_EQ(Cell(Connected(), "8.20", 4), "ABCD13");
+
+    TypePart("8.01", 1, "1,0");
+    EXPECT_EQ(TakeWrites(), Registers(40801, {5, 100}));
+    EXPECT_EQ(Holding(40801), 5);
+    EXPECT_TRUE(LogLines("Error write menu: ").empty());
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
+// A wide number with the high range mark is its two registers' own 32-bit number, read and
+// typed alike; one its registers cannot hold is refused with the reason, writing 0 registers.
+TEST_F(SeveralRegistersEndToEnd, AWideNumberWithTheHighRangeIsReadAndTypedAlike) {
+    SetRegisters(40830, {1, 0});
+    ASSERT_TRUE(StartAndActivate(1, true));
+    EXPECT_EQ(Cell(Connected(), "8.30", 4), "65536");
+    Par().CBOLE.UserClick();
+    TakeWrites();
+    Type(Par().PAR_SG2, "8.30", "65537");
+    EXPECT_EQ(TakeWrites(), Registers(40830, {1, 1}));
+    EXPECT_EQ(Cell(Connected(), "8.30", 4), "65537");
+    Type(Par().PAR_SG2, "8.30", "65536");
+    EXPECT_EQ(TakeWrites(), Registers(40830, {1, 0}));
+    EXPECT_EQ(Cell(Connected(), "8.30", 4), "65536");
+    Type(Par().PAR_SG2, "8.30", "-1");
+    EXPECT_EQ(TakeWrites(), Registers(40830, {65535, 65535}));
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+    Import();
+    EXPECT_EQ(Cell(Connected(), "8.30", 4), "-1");
+}
+
+// 8.30's range reaches beyond what two registers hold: a value beyond them is refused with the
+// reason, writing 0 registers.
+TEST_F(SeveralRegistersEndToEnd, AWideValueBeyondItsRegistersIsRefusedWithTheReason) {
+    ASSERT_TRUE(StartAndActivate(1));
+    Par().CBOLE.UserClick();
+    TakeWrites();
+    Type(Par().PAR_SG2, "8.30", "2147483648");
+    EXPECT_TRUE(TakeWrites().empty());  // 0 registers written
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{"The value 2147483648 of 8.30 does not fit its registers, "
+                                       "which hold -2147483648 to 2147483647"});
+    EXPECT_EQ(Cell(Connected(), "8.30", 4), "0");
+}
+
+// A gain written "1,0" is 1 on import and export; the gain "0,5" refuses its row alone, named,
+// on import and export, and the other rows of its read and write requests are read and written.
+TEST_F(SeveralRegistersEndToEnd, AGainThatIsNoWholeNumberRefusesItsRowAlone) {
+    SetRegisters(40840, {11, 12, 13, 14, 15, 16});
+    ASSERT_TRUE(StartAndActivate(1, true));
+    EXPECT_EQ(Cell(Connected(), "8.41", 4), "12");
+    EXPECT_EQ(Cell(Connected(), "8.43", 4), "14");
+    EXPECT_EQ(Cell(Connected(), "8.44", 4), "");
+    EXPECT_EQ(Cell(Connected(), "8.45", 4), "16");
+    // Named when the table is built and by the import of its block.
+    const std::vector<std::string> read = LogLines("Error read menu: 8.43");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_NE(read[0].find("The gain \"0,5\" of 8.44 is no whole number"), std::string::npos);
+    EXPECT_EQ(LogLines("Error read menu: ").size(), 1u);
+    EXPECT_EQ(LogLines("Import finished, 1 errors").size(), 1u);
+
+    SetRegisters(40840, {0, 0, 0, 0, 99, 0});
+    TakeWrites();
+    Click(Par().PAR_BT_Export);
+    const std::vector<std::string> written = TakeWrites();
+    for (const int reference : {40840, 40841, 40842, 40843, 40845})
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [&](const std::string& line) {
+                                    return line.rfind("holding " + std::to_string(reference), 0) ==
+                                           0;
+                                }),
+                  2)
+            << reference;  // once in each pass
+    EXPECT_EQ(Holding(40841), 12);
+    EXPECT_EQ(Holding(40845), 16);
+    EXPECT_EQ(Holding(40844), 99);
+    const std::vector<std::string> written_refused = LogLines("Error write menu: 8.44");
+    ASSERT_EQ(written_refused.size(), 1u);
+    EXPECT_NE(written_refused[0].find("The gain \"0,5\" of 8.44 is no whole number"),
+              std::string::npos);
+    EXPECT_EQ(LogLines("Export finished, 1 errors").size(), 1u);
+}
+
+// A percentage of a maximum that is no multiple of 100: a typed whole percentage takes the
+// smallest register that reads as it, so what is typed is what is shown and read back.
+TEST_F(SeveralRegistersEndToEnd, ATypedPercentageIsWhatTheRegisterReadsBack) {
+    ASSERT_TRUE(StartAndActivate(1));
+    EXPECT_EQ(Cell(Connected(), "8.50", 4), "50");
+    EXPECT_EQ(Cell(Connected(), "8.50", 8), "2048");
+    Par().CBOLE.UserClick();
+    TakeWrites();
+    for (const auto& [typed, held] : std::vector<std::pair<std::string, int>>{
+             {"1", 41}, {"49", 2007}, {"50", 2048}, {"99", 4055}, {"100", 4095}, {"0", 0}}) {
+        Type(Par().PAR_SG2, "8.50", typed);
+        EXPECT_EQ(TakeWrites(), Registers(40850, {held})) << typed;
+        EXPECT_EQ(Cell(Connected(), "8.50", 4), typed);
+    }
+    Type(Par().PAR_SG2, "8.50", "50");
+    Import();
+    EXPECT_EQ(Cell(Connected(), "8.50", 4), "50");
 }
 
 }  // namespace

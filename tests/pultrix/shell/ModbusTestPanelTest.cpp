@@ -45,10 +45,16 @@ TEST(TestPanelValues, ParsesStrictListsAndRefusesTheRest) {
         {"1 2;3:4.5", 5, {1, 2, 3, 4, 5}},
         {"  65535 0 ", 2, {65535, 0}},
         {"", 1, {}},
-        {"1 2", 1, {}},    // more than the count
-        {"1", 2, {}},      // fewer
-        {"1;;2", 2, {}},   // an empty item
-        {"65536", 1, {}},  // above 16 bits
+        {"1 2", 1, {}},        // more than the count
+        {"1", 2, {}},          // fewer
+        {"1;;2", 2, {}},       // an empty item
+        {"1  2", 2, {1, 2}},   // a run of blanks separates once
+        {"1 ; 2", 2, {1, 2}},  // so does a separator with blanks around it
+        {"1;2;", 2, {1, 2}},   // one after the last value closes it
+        {"5  junk", 1, {}},    // more than the count, whatever follows
+        {"1;2;;3", 2, {}},     // an empty item beyond the count
+        {";1", 1, {}},         // an empty first item
+        {"65536", 1, {}},      // above 16 bits
         {"-1", 1, {}},
         {"0x10", 1, {}},
         {"1,5", 1, {}},
@@ -71,6 +77,28 @@ TEST(TestPanelValues, ParsesStrictListsAndRefusesTheRest) {
                 EXPECT_EQ((*parsed)[i], c.values[i]) << i;
             EXPECT_EQ((*parsed)[c.values.size()], 9);
         }
+    }
+}
+
+// The refusals name what is wrong: an empty value by its number, more values than the count.
+TEST(TestPanelValues, RefusalsNameTheEmptyValueAndTheCount) {
+    const struct {
+        const char* text;
+        int count;
+        const char* reason;
+    } cases[] = {
+        {"1;2;;3", 2, "Value 3 is empty: two separators stand together"},
+        {"1 .: 2", 2, "Value 2 is empty: two separators stand together"},
+        {"5  junk", 1, "More than 1 value(s) given"},
+        {"1  2", 1, "More than 1 value(s) given"},
+        {"1 2 3", 2, "More than 2 value(s) given"},
+        {"1", 2, "2 value(s) needed, separated by ';', ':', '.' or blanks"},
+    };
+    for (const auto& c : cases) {
+        const txt::Refusable<comm::WriteValueArray> parsed =
+            comm::ParseInputValues(c.text, c.count, comm::WriteValueArray{});
+        ASSERT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.Why().reason, c.reason) << c.text;
     }
 }
 
@@ -236,6 +264,35 @@ TEST_F(ModbusTestPanelDrive, ValueErrorsSendNothingAndSayWhy) {
     for (const std::string& message : dialogs.MessageTexts())
         EXPECT_EQ(message.rfind("Nothing was sent: ", 0), 0u) << message;
     EXPECT_EQ(Value(drivesim::Table::HoldingRegisters, 0), 0x41);
+}
+
+// Values typed with doubled separators reach the drive whole or not at all: nothing is sent for
+// a list the panel refuses, and a run of blanks separates once.
+TEST_F(ModbusTestPanelDrive, DoubledSeparatorsSendAllValuesOrNone) {
+    const unsigned before = server.RequestsSeen();
+    Row(TFormTest::kWrite06).Reference.SetText("40002");
+    Row(TFormTest::kWrite06).Values.SetText("5  junk");
+    panel.Write4xClick();
+    Row(TFormTest::kWrite06).Values.SetText("1  2");
+    panel.Write4xClick();
+    Row(TFormTest::kWrite16).Reference.SetText("40003");
+    Row(TFormTest::kWrite16).Count.SetValue(2);
+    Row(TFormTest::kWrite16).Values.SetText("1;2;;3");
+    panel.Write4x_16Click();
+    EXPECT_EQ(server.RequestsSeen(), before);  // 0 registers written
+    EXPECT_EQ(dialogs.MessageTexts(),
+              (std::vector<std::string>{
+                  "Nothing was sent: More than 1 value(s) given.",
+                  "Nothing was sent: More than 1 value(s) given.",
+                  "Nothing was sent: Value 3 is empty: two separators stand together."}));
+    EXPECT_EQ(Value(drivesim::Table::HoldingRegisters, 1), 0x42);
+    EXPECT_EQ(Value(drivesim::Table::HoldingRegisters, 2), 0x43);
+
+    Row(TFormTest::kWrite16).Values.SetText("11  12");
+    panel.Write4x_16Click();
+    EXPECT_EQ(server.RequestsSeen(), before + 1);
+    EXPECT_EQ(Value(drivesim::Table::HoldingRegisters, 2), 11);
+    EXPECT_EQ(Value(drivesim::Table::HoldingRegisters, 3), 12);
 }
 
 TEST_F(ModbusTestPanelDrive, RefusedWhileAnotherRequestIsAwaited) {

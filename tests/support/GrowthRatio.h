@@ -48,6 +48,20 @@ class WorkCounter {
         attr.exclude_hv = 1;
         fd_ = static_cast<int>(
             ::syscall(SYS_perf_event_open, &attr, 0, -1, -1, PERF_FLAG_FD_CLOEXEC));
+        // A counter the hardware does not run (a virtual machine that only pretends to have
+        // one) counts nothing, and one that cannot be read counts without end: the CPU time
+        // stands in then too.
+        if (fd_ >= 0) {
+            volatile int sum = 0;
+            const double probe = Count([&sum] {
+                for (int i = 0; i < 1000; ++i)
+                    sum = sum + i;
+            });
+            if (!(probe > 0 && probe < std::numeric_limits<double>::infinity())) {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
     }
     ~WorkCounter() {
         if (fd_ >= 0)

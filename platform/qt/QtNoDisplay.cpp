@@ -46,6 +46,8 @@ struct Start {
 Start* start = nullptr;
 
 void PassOn(QtMessageHandler handler, const HeldMessage& m) {
+    if (!handler)
+        return;
     const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(),
                                      m.category.c_str());
     handler(m.type, context, m.text);

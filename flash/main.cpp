@@ -26,7 +26,8 @@ std::string ProgramFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qtp::QtProgram frame(argc, argv, "Flash");
+    // Without a display no run starts: the status of a run that did not start.
+    qtp::QtProgram frame(argc, argv, "Flash", flash::UnattendedExitStatus(flash::RunOutcome::None));
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     try {
         flash::TForm1 form(frame.Loop(), rt::Interaction(), ProgramFolder(argv[0]));

@@ -1,6 +1,7 @@
 // The program entry of Korvane: the Qt frame (application, window thread's loop, dialogs), then
 // the start-up checks and settings, the main window and the message loop. Its exit code is 0
-// after a normal end or a cancelled start, and not 0 when the start failed.
+// after a normal end or a cancelled start, and not 0 when the start failed (1 when no display
+// was found).
 
 #include <exception>
 

@@ -126,6 +126,9 @@ class QtBinding : public QObject,
     // Makes a tool window transient for the program's window group before it is shown, where
     // the window system has such a group (ProgramGroupWindow).
     void MakeTransientForGroup(QWidget& window);
+    // Makes a dialog's window transient for the top-level window of the form that opened it
+    // (its parent), when that window is shown.
+    void MakeTransientForOpener(QWidget& window, ui::TForm& form);
     void SyncSizeLimits(Entry& e, ui::TForm& form);
     void SyncFormColors(Entry& e, ui::TForm& form);
     void SyncMenu(ui::TForm& form);

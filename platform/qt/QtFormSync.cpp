@@ -12,6 +12,7 @@
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtWindowGroup.h"
+#include "platform/ui/Dialog.h"
 
 namespace qtp {
 
@@ -119,6 +120,8 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
     w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     if (w.isWindow() && w.windowType() == Qt::Tool)
         MakeTransientForGroup(w);
+    else if (w.isWindow() && w.windowType() == Qt::Dialog)
+        MakeTransientForOpener(w, form);
     if (form.WindowState() != ui::TWindowState::Normal)
         Unfix(w);
     switch (form.WindowState()) {
@@ -155,13 +158,42 @@ void QtBinding::MakeTransientForGroup(QWidget& window) {
     window.windowHandle()->setTransientParent(programGroup_.get());
 }
 
+namespace {
+// The form that opened a dialog (its parent), whose window the dialog's window stands over as an
+// owned window does, a modal dialog included; null for other forms.
+const ui::TForm* OpenerOf(const ui::TForm& form) {
+    const auto* dialog = dynamic_cast<const ui::TDialog*>(&form);
+    return dialog ? dialog->ParentWindow() : nullptr;
+}
+}  // namespace
+
+// An opened dialog's window is a dialog window transient for its opener's top-level window
+// (X11 window managers keep it over that window). Set anew before every showing, as Qt may
+// recreate the window in between; an opener without a shown window leaves it as it is.
+void QtBinding::MakeTransientForOpener(QWidget& window, ui::TForm& form) {
+    const ui::TForm* openerForm = OpenerOf(form);
+    QWidget* parent = openerForm ? WidgetOf(*openerForm) : nullptr;
+    QWidget* opener = parent ? parent->window() : nullptr;
+    if (!opener || opener == &window || !opener->isVisible())
+        return;
+    window.winId();
+    opener->winId();
+    window.windowHandle()->setTransientParent(opener->windowHandle());
+}
+
 // The frame's buttons follow the border icons, for windows and MDI children alike.
 void QtBinding::SyncFormStyle(Entry& e, ui::TForm& form) {
     QWidget& w = *e.widget;
     const bool child = qobject_cast<QMdiSubWindow*>(&w) != nullptr;
     // A window over its popup parent is a tool window, which the window system keeps in front.
     const bool tool = !child && form.PopupParent() && w.parentWidget();
-    Qt::WindowFlags flags = child ? Qt::SubWindow : tool ? Qt::Tool : Qt::Window;
+    // An opened dialog's window is a dialog window: only those (and tool windows) are kept
+    // over the window they are transient for.
+    const bool opened = !child && !tool && OpenerOf(form);
+    Qt::WindowFlags flags = child    ? Qt::SubWindow
+                            : tool   ? Qt::Tool
+                            : opened ? Qt::Dialog
+                                     : Qt::Window;
     if (form.BorderStyle() == ui::TFormBorderStyle::None) {
         flags |= Qt::FramelessWindowHint;
     } else {

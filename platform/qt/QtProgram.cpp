@@ -8,6 +8,7 @@
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtNoDisplay.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtServices.h"
 #include "platform/runtime/UserInteraction.h"
@@ -15,9 +16,9 @@
 
 namespace qtp {
 
-QtProgram::QtProgram(int& argc, char** argv, const std::string& title) {
+QtProgram::QtProgram(int& argc, char** argv, const std::string& title, int noDisplayStatus) {
     if (!QApplication::instance())
-        ownedApplication_ = std::make_unique<QApplication>(argc, argv);
+        ownedApplication_ = CreateApplicationOrExit(argc, argv, title, noDisplayStatus);
     // Qt sets the C library locale from the environment; number texts never follow it.
     std::setlocale(LC_NUMERIC, "C");
     loop_ = std::make_unique<QtEventLoop>();

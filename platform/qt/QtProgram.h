@@ -20,8 +20,10 @@ class QtServices;
 class QtProgram {
   public:
     // Creates the application object unless one exists, resets the numeric C locale that Qt takes
-    // from the environment, and installs the Qt loop and dialogs for the window thread.
-    QtProgram(int& argc, char** argv, const std::string& title);
+    // from the environment, and installs the Qt loop and dialogs for the window thread. Where no
+    // display can be opened, says so and how to run the program, and ends the process with
+    // `noDisplayStatus` (CreateApplicationOrExit).
+    QtProgram(int& argc, char** argv, const std::string& title, int noDisplayStatus = 1);
     ~QtProgram();
     QtProgram(const QtProgram&) = delete;
     QtProgram& operator=(const QtProgram&) = delete;

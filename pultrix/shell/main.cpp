@@ -1,6 +1,7 @@
 // The program entry of Pultrix: the Qt frame (application, window thread's loop, dialogs), the
-// nine windows and the message loop, which returns 0. Options of its own:
-// "--set-password advanced|expert" stores a new user-level password and ends without a window;
+// nine windows and the message loop, which returns 0 (1 when no display was found). Options of
+// its own: "--set-password advanced|expert" stores a new user-level password and ends without a
+// window;
 // "--test-panel" also shows the Modbus test panel.
 
 #include <unistd.h>

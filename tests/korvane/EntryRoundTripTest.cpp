@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,14 @@ struct EntryType {
     int another;
     int refused;
 };
+
+// What a failed check shows of a type: its name, letter and factor, and its figures.
+void PrintTo(const EntryType& t, std::ostream* os) {
+    *os << t.name << " (type '" << t.type << "', factor " << t.factor
+        << (t.inverse ? " inverse" : "") << (t.image ? " from a binary image" : "") << "; "
+        << t.identical << " identical, " << t.stepOff << " a step off, " << t.another
+        << " another word, " << t.refused << " refused)";
+}
 
 // The value field's text of `word` and the word typed back, by the editor's arithmetic; no word
 // where the commit refuses the text.

@@ -1,7 +1,8 @@
-// Reading a parameter-set file takes time in proportion to its entries, in both forms: a file
-// twenty times longer takes about the same time per entry, not twenty times as much (as reading
+// Reading a parameter-set file takes work in proportion to its entries, in both forms: a file
+// twenty times longer takes about the same work per entry, not twenty times as much (as reading
 // the whole file again for each entry, or searching the description for each line's entry,
-// would). Timed on the real clock, the best of several reads at each size.
+// would). The work is counted (tests/support/GrowthRatio.h), so a loaded machine does not
+// change the result; the time per entry is korvane_par_read_bench's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,18 +44,20 @@ class LargeRead {
     std::unique_ptr<korvane::TCfgInfo> set_;
 };
 
-TEST(ParFileGrowth, BothFormsReadInTheSameTimePerEntryAtTwentyTimesTheEntries) {
+TEST(ParFileGrowth, BothFormsReadWithTheSameWorkPerEntryAtTwentyTimesTheEntries) {
     constexpr int kSmall = 500;
     constexpr int kLarge = 10000;
     for (const ParForm form : {ParForm::Profile208x, ParForm::Commands207x}) {
         SCOPED_TRACE(form == ParForm::Profile208x ? "208x profile form" : "207x command form");
         std::unique_ptr<LargeRead> read;
-        const double growth = test_support::GrowthOfTimePerItem(kSmall, kLarge, 3, [&](int count) {
-            if (!read || read->Count() != count)
-                read = std::make_unique<LargeRead>(count, form);
-            return [&read] { EXPECT_TRUE(read->Read()); };
-        });
-        EXPECT_LT(growth, 3.0);
+        const test_support::WorkGrowth growth =
+            test_support::GrowthOfWorkPerItem(kSmall, kLarge, 3, [&](int count) {
+                if (!read || read->Count() != count)
+                    read = std::make_unique<LargeRead>(count, form);
+                return [&read] { EXPECT_TRUE(read->Read()); };
+            });
+        EXPECT_LT(growth.ratio, 3.0)
+            << "work per entry counted as " << test_support::MeasureName(growth.measure);
     }
 }
 

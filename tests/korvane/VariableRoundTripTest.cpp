@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,13 @@ struct VariableCase {
     int sameValue;
     int refused;
 };
+
+// What a failed check shows of a case: the variable, the drive and the figures.
+void PrintTo(const VariableCase& c, std::ostream* os) {
+    *os << c.name << " on a " << c.drive.model << " of " << c.drive.volts << " V, "
+        << c.drive.amperes << " A (" << c.identical << " identical, " << c.sameValue
+        << " another word of the same value, " << c.refused << " refused)";
+}
 
 std::string CaseName(const ::testing::TestParamInfo<VariableCase>& info) {
     const VariableCase& c = info.param;

@@ -24,23 +24,10 @@ wait_for_wm_state() {
     fail "the window manager did not take window $1 within $bound s"
 }
 
-run="$folder/run"
-mkdir -p "$run/Daten"
-cp "$source_dir/demo-korvane/Korvane.dat" "$source_dir/korvane/languages/englisch.lng" "$run/"
-cp "$source_dir/demo-korvane/Demo2075.cfg" "$run/Daten/"
-# The settings file of an earlier start of this build (the build date it compares with), with
-# the demo's description and no port proposed: the start dialog's Enter starts off line.
-build_date=$(grep -aoE '(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] [0-9]{4}' \
-    "$program" | head -n 1)
-{
-    printf '[System]\r\nKorvane.dat=%s\r\nKorvane.ini=%s\r\n' "$run/Korvane.dat" "$run/Korvane.ini"
-    for key in LstDir TxtDir KomDir ParDir CnfDir CfgDir IwkDir SystemDir; do
-        printf 'Selvik.%s=%s\r\n' "$key" "$run/Daten/"
-    done
-    printf 'SprachDll=%s\r\nUmrichter=2075\r\nComPort=0\r\n' "$run/englisch.lng"
-    printf 'Cnf-Datei=%s\r\n' "$run/Daten/Demo2075.cfg"
-    printf '\r\n[SpezialInfo]\r\nProgramDate=%s\r\n' "$build_date"
-} >"$run/Korvane.ini"
+# The demo's files, with no port proposed: the start dialog's Enter starts off line.
+# shellcheck source=program_folder.sh
+. "$(dirname "$0")/program_folder.sh"
+korvane_program_folder 0
 
 cd "$run"
 "$program" -iconic >"$folder/program.log" 2>&1 &

@@ -1,15 +1,18 @@
 #pragma once
 // How GoogleTest prints the suite's values in a failed check, where it would otherwise show their
-// raw bytes ("4-byte object <A4-01 00-00>"): an ExactDecimal as its decimal text with its two
-// fields, a file mode in octal. Every test is compiled with this header (suite_test).
+// raw bytes ("4-byte object <A4-01 00-00>") or a bare number: an ExactDecimal as its decimal text
+// with its two fields, a file mode in octal, a system error by its name. Every test is compiled
+// with this header (suite_test).
 
 #include <gtest/gtest-printers.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "platform/text/ExactDecimal.h"
 
@@ -56,6 +59,36 @@ class UniversalPrinter<std::filesystem::perms> {
         char text[16];
         std::snprintf(text, sizeof text, "0%03o", static_cast<unsigned>(mode));
         *os << text;
+    }
+};
+
+// A system error by its name and text, "ENOSPC (No space left on device)"; an error of another
+// category by its category and text, "iostream 1 (iostream error)"; no error as "no error".
+// std::errc prints as the error it names.
+template <>
+class UniversalPrinter<std::error_code> {
+  public:
+    static void Print(const std::error_code& error, std::ostream* os) {
+        if (!error) {
+            *os << "no error";
+            return;
+        }
+        const bool system = error.category() == std::generic_category() ||
+                            error.category() == std::system_category();
+        const char* name = system ? ::strerrorname_np(error.value()) : nullptr;
+        if (name)
+            *os << name;
+        else
+            *os << error.category().name() << ' ' << error.value();
+        *os << " (" << error.message() << ')';
+    }
+};
+
+template <>
+class UniversalPrinter<std::errc> {
+  public:
+    static void Print(std::errc error, std::ostream* os) {
+        UniversalPrinter<std::error_code>::Print(std::make_error_code(error), os);
     }
 };
 

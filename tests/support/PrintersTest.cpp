@@ -1,13 +1,16 @@
-// GoogleTest's printers for the suite's values: what a failed check shows of an ExactDecimal and
-// of a file mode.
+// GoogleTest's printers for the suite's values: what a failed check shows of an ExactDecimal, of a
+// file mode and of a system error.
 #include "tests/support/GTestPrinters.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <ios>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -53,6 +56,20 @@ TEST(GoogleTestPrinters, AFileModePrintsInOctal) {
     for (const Case& c : cases)
         EXPECT_EQ(testing::PrintToString(c.mode), c.printed);
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(fs::perms::owner_read, fs::perms::owner_all), "0700");
+}
+
+TEST(GoogleTestPrinters, ASystemErrorPrintsByItsName) {
+    EXPECT_EQ(testing::PrintToString(std::make_error_code(std::errc::no_space_on_device)),
+              "ENOSPC (No space left on device)");
+    EXPECT_EQ(testing::PrintToString(std::error_code(EBADF, std::system_category())),
+              "EBADF (Bad file descriptor)");
+    EXPECT_EQ(testing::PrintToString(std::errc::permission_denied), "EACCES (Permission denied)");
+    EXPECT_EQ(testing::PrintToString(std::error_code()), "no error");
+    EXPECT_EQ(testing::PrintToString(std::make_error_code(std::io_errc::stream)),
+              "iostream 1 (" + std::make_error_code(std::io_errc::stream).message() + ")");
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(std::error_code(EBADF, std::generic_category()), std::errc::no_space_on_device),
+        "ENOSPC (No space left on device)");
 }
 
 }  // namespace

@@ -42,13 +42,12 @@ inline bool OwnMountNamespace() {
 
 }  // namespace small_disk
 
-// The result of `part` (0 for success, another number saying what failed) run with a disk of
-// `kilobytes` mounted on the existing folder `folder`; nothing when the system allows no such
-// disk.
-inline std::optional<int> RunOnSmallDisk(const std::filesystem::path& folder, int kilobytes,
-                                         const std::function<int()>& part) {
+// What `part` says went wrong (empty for success) run with a disk of `kilobytes` mounted on the
+// existing folder `folder`; nothing when the system allows no such disk.
+inline std::optional<std::string> RunOnSmallDisk(const std::filesystem::path& folder, int kilobytes,
+                                                 const std::function<std::string()>& part) {
     const std::string size = "size=" + std::to_string(kilobytes) + "k";
-    return RunInChild(
+    return RunInChildSaying(
         [&] {
             return small_disk::OwnMountNamespace() &&
                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&

@@ -269,23 +269,27 @@ TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {
 
 TEST_F(RegistryTest, AFullDiskIsNamedInTheErrorAndTheStoreStays) {
     fs::create_directories(dir_);
-    const std::optional<int> result = test_support::RunOnSmallDisk(dir_, 64, [] {
+    const std::optional<std::string> result = test_support::RunOnSmallDisk(dir_, 64, [] {
         os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
         if (!reg.OpenKey("\\Software\\Valdrex\\Flash", true))
-            return 1;
+            return std::string("the key cannot be opened");
         reg.WriteString("FileName", "TQ.BIN");
+        std::string failed;
         try {
             reg.WriteString("Large", std::string(256 * 1024, 'x'));
+            failed = "the write of 256 KiB succeeded on a disk of 64 KiB";
         } catch (const os::ERegistryException& error) {
             const std::string text = error.what();
-            const bool named = text.find("No space left on device") != std::string::npos;
-            return named && reg.ReadString("FileName") == "TQ.BIN" ? 0 : 2;
+            if (text.find("No space left on device") == std::string::npos)
+                failed = "the error does not say \"No space left on device\": " + text;
         }
-        return 3;
+        if (reg.ReadString("FileName") != "TQ.BIN")
+            failed += "; FileName reads \"" + reg.ReadString("FileName") + "\", not \"TQ.BIN\"";
+        return failed;
     });
     if (!result)
         GTEST_SKIP() << "no disk of its own can be mounted here";
-    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(*result, "");
 }
 
 TEST(RegistryFileFormat, MalformedLinesAreRejected) {

@@ -20,11 +20,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WithoutRootRights.h"
@@ -369,28 +372,56 @@ TEST_F(WholeFileTest, TheContentIsOnTheDiskBeforeTheRenameAndTheNameAfterIt) {
     EXPECT_EQ(flushes[1].target, "new\r\n");
 }
 
-TEST_F(WholeFileTest, AFullDiskIsReportedAsSuchAndTheOldFileStays) {
-    const std::optional<int> result = test_support::RunOnSmallDisk(dir_, 64, [&] {
+// Every writer of a whole file meets a full disk: it reports the write as failed with the
+// system's reason, ENOSPC, and the old file stays. A failure names the writer and the reason it
+// gave instead.
+TEST_F(WholeFileTest, AFullDiskIsReportedAsSuchByEveryWriterAndTheOldFileStays) {
+    const std::optional<std::string> result = test_support::RunOnSmallDisk(dir_, 64, [&] {
         const fs::path target = Write("lift.kom", "old\r\n");
         const std::string large(256 * 1024, 'x');
-        int failed = 0;
-        const txt::FileReplacement streamed =
-            txt::ReplaceFile(target, [&large](const fs::path& temporary) {
-                std::ofstream out(temporary, std::ios::binary);
-                out << large;
-                out.close();
-                return static_cast<bool>(out);
-            });
-        if (streamed.failure != txt::FileReplacement::Failure::Write ||
-            streamed.error != std::errc::no_space_on_device)
-            failed |= 1;
-        if (Bytes(target) != "old\r\n" || Entries() != 1)
-            failed |= 2;
+        const std::vector<std::pair<std::string, std::function<txt::FileReplacement()>>> writers = {
+            {"ReplaceFile with a stream",
+             [&] {
+                 return txt::ReplaceFile(target, [&large](const fs::path& temporary) {
+                     std::ofstream out(temporary, std::ios::binary);
+                     out << large;
+                     out.close();
+                     return static_cast<bool>(out);
+                 });
+             }},
+            {"WriteFileBytes", [&] { return txt::WriteFileBytes(target, large); }},
+            {"WriteFileWhole",
+             [&] {
+                 return txt::WriteFileWhole(target.string(),
+                                            [&large](std::ostream& out) { out << large; });
+             }},
+            {"WriteTextLines",
+             [&] {
+                 txt::FileReplacement written;
+                 if (!txt::WriteTextLines(target.string(), {large}, &written.error))
+                     written.failure = txt::FileReplacement::Failure::Write;
+                 return written;
+             }},
+        };
+        std::string failed;
+        for (const auto& [name, write] : writers) {
+            const txt::FileReplacement written = write();
+            if (written.failure != txt::FileReplacement::Failure::Write ||
+                written.error != std::errc::no_space_on_device)
+                failed += name + ": " +
+                          (written ? std::string("succeeded")
+                                   : "failed at step " +
+                                         std::to_string(static_cast<int>(written.failure))) +
+                          " with " + ::testing::PrintToString(written.error) + ", not " +
+                          ::testing::PrintToString(std::errc::no_space_on_device) + "\n";
+            if (Bytes(target) != "old\r\n" || Entries() != 1)
+                failed += name + ": the old file did not stay alone in its folder\n";
+        }
         return failed;
     });
     if (!result)
         GTEST_SKIP() << "no disk of its own can be mounted here";
-    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(*result, "");
 }
 
 TEST_F(WholeFileTest, AFileInAFolderThatForbidsATemporaryIsWrittenInPlace) {

@@ -1,6 +1,7 @@
-// Opening a parameter file takes time in proportion to its rows: a file twenty times longer takes
-// about the same time per row, not twenty times as much (as a search of the table for each
-// line's row would). Timed on the real clock, the best of several opens at each size.
+// Opening a parameter file takes work in proportion to its rows: a file twenty times longer takes
+// about the same work per row, not twenty times as much (as a search of the table for each
+// line's row would). The work is counted (tests/support/GrowthRatio.h), so a loaded machine does
+// not change the result; the time per row is parameter_file_bench's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,8 +14,8 @@ namespace pultrix {
 namespace {
 
 // The host of an open whose description was loaded and whose table was built by an open before:
-// the timed open gets them again at once, so that what is timed is the open's own reading of the
-// file (the description and the grid have their benchmark, parameter_file_bench).
+// the counted open gets them again at once, so that what is counted is the open's own reading of
+// the file (the description and the grid have their benchmark, parameter_file_bench).
 class PreparedHost : public testing::FileSourceHost {
   public:
     PreparedHost(testing::FakeLookupContext& context, ParameterData& data)
@@ -67,20 +68,22 @@ class LargeOpen {
     PreparedHost host_{context_, data_};
 };
 
-TEST(ParameterFileGrowth, TheOpenTakesTheSameTimePerRowAtTwentyTimesTheRows) {
+TEST(ParameterFileGrowth, TheOpenTakesTheSameWorkPerRowAtTwentyTimesTheRows) {
     constexpr int kSmall = 500;
     constexpr int kLarge = 10000;
     std::unique_ptr<LargeOpen> open;
-    const double growth = test_support::GrowthOfTimePerItem(kSmall, kLarge, 3, [&](int rows) {
-        if (!open || open->Rows() != rows)
-            open = std::make_unique<LargeOpen>(rows);
-        return [&open] { EXPECT_EQ(open->Open(), ParameterFileOpen::Opened); };
-    });
+    const test_support::WorkGrowth growth =
+        test_support::GrowthOfWorkPerItem(kSmall, kLarge, 3, [&](int rows) {
+            if (!open || open->Rows() != rows)
+                open = std::make_unique<LargeOpen>(rows);
+            return [&open] { EXPECT_EQ(open->Open(), ParameterFileOpen::Opened); };
+        });
     // The values arrived, up to the last row.
     ASSERT_EQ(open->Table().RowCount(), kLarge + 1);
     EXPECT_EQ(open->Table().Cell(ParameterTable::kColumnCount - 1, kLarge),
               std::to_string((kLarge - 1) % 1000) + "0");
-    EXPECT_LT(growth, 3.0);
+    EXPECT_LT(growth.ratio, 3.0) << "work per row counted as "
+                                 << test_support::MeasureName(growth.measure);
 }
 
 }  // namespace

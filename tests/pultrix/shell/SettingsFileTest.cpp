@@ -232,7 +232,7 @@ TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
 
     // A full disk is named in the message, and the file stays as it was.
     std::filesystem::create_directories(Path("disk"));
-    const std::optional<int> full = test_support::RunOnSmallDisk(Path("disk"), 16, [&] {
+    const std::optional<std::string> full = test_support::RunOnSmallDisk(Path("disk"), 16, [&] {
         WriteFile("disk/full.set", "old");
         std::ofstream filler(Path("disk/filler"), std::ios::binary);
         while (filler << std::string(1024, 'x') << std::flush) {
@@ -240,16 +240,19 @@ TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
         dialogs.Clear();
         dialogs.AnswerFileDialog(Path("disk/full.set"));
         Main().MenuSaveSettings.Click();
-        const auto texts = dialogs.MessageTexts();
-        return texts == std::vector<std::string>{"Settings not saved: cannot write " +
-                                                 Path("disk/full.set") +
-                                                 " (No space left on device)"} &&
-                       FileLines("disk/full.set") == std::vector<std::string>{"old"}
-                   ? 0
-                   : 1;
+        std::string failed;
+        const std::vector<std::string> expected = {"Settings not saved: cannot write " +
+                                                   Path("disk/full.set") +
+                                                   " (No space left on device)"};
+        if (dialogs.MessageTexts() != expected)
+            failed = "the messages shown were " + ::testing::PrintToString(dialogs.MessageTexts()) +
+                     ", not " + ::testing::PrintToString(expected);
+        if (FileLines("disk/full.set") != std::vector<std::string>{"old"})
+            failed += "; the file holds " + ::testing::PrintToString(FileLines("disk/full.set"));
+        return failed;
     });
     if (full) {
-        EXPECT_EQ(*full, 0);
+        EXPECT_EQ(*full, "");
     }
 }
 

@@ -295,9 +295,10 @@ void TParaEditorDialog::FillList() {
     if (!Is207x()) {
         SetItemText(kLabel3, language_.Text(13827));
         char identity[96];
-        std::snprintf(
-            identity, sizeof identity, "%d A / %5.2f A / %d V", settings_.Session.RatedCurrentCode,
-            static_cast<double>(settings_.Session.RatedCurrent), settings_.Session.RatedVoltage);
+        std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
+                      settings_.Session.RatedCurrentCode.Get(),
+                      static_cast<double>(settings_.Session.RatedCurrent),
+                      settings_.Session.RatedVoltage.Get());
         SetItemText(kFactor, identity);
     }
     ShowEntry(0);

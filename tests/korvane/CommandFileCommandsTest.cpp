@@ -158,7 +158,7 @@ TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelE
 }
 
 TEST_F(CommandFileCommandsTest, On208xTheParameterSetGoesThroughParFiles) {
-    Settings().Session.DriveFamily = 0;
+    WritableForTests(Settings().Session.DriveFamily) = 0;
     std::vector<std::string> saved, written;
     korvane::CommandFileServices transfers;
     transfers.saveDriveParameters = [&](ui::TForm*, const std::string& path) {

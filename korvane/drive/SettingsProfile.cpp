@@ -146,8 +146,22 @@ void SettingsProfile::Load(const std::string& iniPath) {
     for (ProfileText SettingsProfile::*entry : kStartEntries)
         (this->*entry).Load(IniPath);
     CnfPath.Set("");
-    LastCommandFile.clear();
-    FilePolicyFlags = {1, 1, 1, 1};
+    LastCommandFile.Forget();
+    FilePolicyFlags.SetAll();
+}
+
+void ChosenCommandFile::Choose(std::string path) {
+    value_ = CutToField(std::move(path));
+}
+
+void FilePolicyState::TakePolicy(bool configuration, bool readOnly, bool forbidsAutoPar) {
+    flags_[configuration ? kReadOnlyCfg : kReadOnlyKom] = readOnly ? 1 : 0;
+    flags_[configuration ? kNoAutoParCfg : kNoAutoParKom] = forbidsAutoPar ? 1 : 0;
+}
+
+void FilePolicyState::LockCommandFiles() {
+    flags_[kReadOnlyKom] = 1;
+    flags_[kNoAutoParKom] = 1;
 }
 
 void ReadMotorDefaults(TSystemSettings& settings) {

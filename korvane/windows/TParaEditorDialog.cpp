@@ -573,7 +573,7 @@ void TParaEditorDialog::CmSavePar() {
         state_->ParamPartModified = 0;
     }
     noUnsavedChange_ = true;
-    settings_.Profile.LastCommandFile = path;
+    settings_.Profile.LastCommandFile.Choose(path);
     fileName_ = path;
     SetItemText(kFileLabel, NameAndExtension(path));
     if (RenameProgramPart)

@@ -74,9 +74,10 @@ TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor
     WritableForTests(Settings().Session.DriveFamily) = 1;
     WritableForTests(Settings().Session.OfflineFlag) = 0;
     app->MdiClient()->State().CommandEditorCount = 0;
-    Settings().Profile.FilePolicyFlags[2] = 1;  // the configuration forbids it
+    Settings().Profile.FilePolicyFlags.TakePolicy(true, true,
+                                                  true);  // the configuration forbids it
     EXPECT_FALSE(Enabled(10016));
-    Settings().Profile.FilePolicyFlags[2] = 0;
+    Settings().Profile.FilePolicyFlags.TakePolicy(true, true, false);
     EXPECT_TRUE(Enabled(10016));
     Settings().Profile.CnfHtmlPath.Set(Path("lift.htm"));
     EXPECT_TRUE(Enabled(10090));

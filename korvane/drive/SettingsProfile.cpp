@@ -128,7 +128,8 @@ void ProfileText::Load(const std::string& iniPath) {
     value_ = CutToField(Stored(iniPath));
 }
 
-bool ProfileText::Save(TSprache* language, const std::string& iniPath) const {
+txt::Refusable<std::string> ProfileText::Save(TSprache* language,
+                                              const std::string& iniPath) const {
     return StoreUserSetting(language, iniPath, kSystem, key_, value_);
 }
 
@@ -136,7 +137,8 @@ os::ProfileChange ProfileText::Change() const {
     return {kSystem, key_, value_};
 }
 
-bool ProfileText::Store(TSprache* language, const std::string& iniPath, std::string value) {
+txt::Refusable<std::string> ProfileText::Store(TSprache* language, const std::string& iniPath,
+                                               std::string value) {
     value_ = std::move(value);
     return Save(language, iniPath);
 }

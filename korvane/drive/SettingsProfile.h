@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/os/ProfileFile.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -35,11 +36,12 @@ class ProfileText {
     std::string Stored(const std::string& iniPath) const;
     // The stored text, cut to kMaxPathText characters.
     void Load(const std::string& iniPath);
-    // Writes the value into the settings file `iniPath` (StoreUserSetting): false when it was
+    // Writes the value into the settings file `iniPath` (StoreUserSetting): refused when it was
     // not written; a value the file cannot hold shows message 203 when `language` is given.
-    bool Save(TSprache* language, const std::string& iniPath) const;
+    txt::Refusable<std::string> Save(TSprache* language, const std::string& iniPath) const;
     // Set, then Save.
-    bool Store(TSprache* language, const std::string& iniPath, std::string value);
+    txt::Refusable<std::string> Store(TSprache* language, const std::string& iniPath,
+                                      std::string value);
     // The write of the value into [System], for a save of several keys (StoreUserSettings).
     os::ProfileChange Change() const;
 

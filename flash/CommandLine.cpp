@@ -100,10 +100,10 @@ void TForm1::ReadCommandLine(const std::vector<std::string>& arguments) {
                 Settings.BaudRate = *value;
         } else if (StartsWith(option, "U")) {
             if (const auto value = number()) {
-                if (IsValidUnitId(*value))
-                    Settings.UnitId = *value;
+                if (const txt::Refusable<std::int32_t> checked = CheckedUnitId(*value))
+                    Settings.UnitId = *checked;
                 else
-                    dialogs_.MessageBox(UnitIdRangeMessage(*value), "Flash", rt::MB_OK);
+                    dialogs_.MessageBox(checked.Why().reason, "Flash", rt::MB_OK);
             }
         } else if (StartsWith(option, "FAST")) {
             AlwaysFlashFast1.SetChecked(true);

@@ -47,11 +47,12 @@ void TForm2::FormCreate() {
 void TForm2::OKClick() {
     int unit = 0;
     if (std::sscanf(UnitId.Text().c_str(), "%d", &unit) == 1) {
-        if (!IsValidUnitId(unit)) {
-            dialogs_.MessageBox(UnitIdRangeMessage(unit), "Setup", rt::MB_OK);
+        const txt::Refusable<std::int32_t> checked = CheckedUnitId(unit);
+        if (!checked) {
+            dialogs_.MessageBox(checked.Why().reason, "Setup", rt::MB_OK);
             return;
         }
-        settings_.UnitId = unit;
+        settings_.UnitId = *checked;
     }
     settings_.ComPort = ComPort.ItemIndex() + 1;
     if (BaudRate.ItemIndex() >= 0)

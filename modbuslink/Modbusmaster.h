@@ -105,11 +105,22 @@ class ModbusMaster {
 
     // Settings of the requests to come. How long a request waits for its complete reply, in
     // 1 ... kMaxTimeOutMs ms; a value outside is refused (false) and the setting stays.
-    bool SetTimeOut(std::int32_t ms);
+    [[nodiscard]] bool SetTimeOut(std::int32_t ms);
     std::int32_t TimeOut() const { return timeOut_; }
     // How often a request in flight looks for its reply and counts the time waited, in
     // 1 ... kMaxPollIntervalMs ms; a value outside is refused (false) and the setting stays.
-    bool SetPollInterval(std::int32_t ms);
+    [[nodiscard]] bool SetPollInterval(std::int32_t ms);
+    // The same for a caller's constant, checked when compiled.
+    template <std::int32_t Ms>
+    void SetTimeOut() {
+        static_assert(Ms >= 1 && Ms <= kMaxTimeOutMs);
+        timeOut_ = Ms;
+    }
+    template <std::int32_t Ms>
+    void SetPollInterval() {
+        static_assert(Ms >= 1 && Ms <= kMaxPollIntervalMs);
+        pollInterval_ = Ms;
+    }
     std::int32_t PollInterval() const { return pollInterval_; }
     // Adds 1 to every CRC sent and checked, to test a drive's CRC check; Attach clears it.
     void SetCrcErrorTest(bool on) { crcErrorTest_ = on; }

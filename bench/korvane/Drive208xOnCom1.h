@@ -26,8 +26,8 @@ struct Drive208xOnCom1 {
             registry.OpenKey(os::kPortTableKey, true);
             registry.WriteString("Com1", pty.DevicePath());
         }
-        application.Settings().Session.DriveFamily = 0;
-        application.Settings().Session.ComPortNumber = 1;
+        WritableForTests(application.Settings().Session.DriveFamily) = 0;
+        WritableForTests(application.Settings().Session.ComPortNumber) = 1;
         qlt = std::make_unique<korvane::TQLT>(application.Settings(), nullptr,
                                               korvane::TQLT::MakeComThread(application.Settings()),
                                               loop);

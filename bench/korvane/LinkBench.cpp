@@ -35,8 +35,8 @@ void Bench207x(rt::EventLoop& loop) {
     sim207x::PtyServer server(pty.Master(), drive);
     rt::ScriptedInteraction services;
     korvane::CsApplication application(loop, services);
-    application.Settings().Session.DriveFamily = 1;
-    application.Settings().Session.ComPortNumber = 1;
+    WritableForTests(application.Settings().Session.DriveFamily) = 1;
+    WritableForTests(application.Settings().Session.ComPortNumber) = 1;
     const std::string path = pty.DevicePath();
     korvane::TQLT qlt(application.Settings(), nullptr,
                       std::make_unique<korvane::TComThread207x>(

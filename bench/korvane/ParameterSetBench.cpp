@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     SummingLoop loop;
     rt::ScriptedInteraction services;
     korvane::CsApplication application(loop, services);
-    application.Settings().Session.DriveFamily = 1;
-    application.Settings().Session.ComPortNumber = 1;
+    WritableForTests(application.Settings().Session.DriveFamily) = 1;
+    WritableForTests(application.Settings().Session.ComPortNumber) = 1;
     const std::string path = pty.DevicePath();
     korvane::TQLT qlt(application.Settings(), nullptr,
                       std::make_unique<korvane::TComThread207x>(

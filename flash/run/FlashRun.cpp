@@ -197,8 +197,8 @@ void FlashRun::ConnectTick() {
     FlashSequencer& s = sequencer_;
     s.BaudAttempt = 0;
     s.FlashBaud = 115200;
-    master_.SetTimeOut(kTimeOutMs);
-    master_.SetPollInterval(kPollIntervalMs);
+    master_.SetTimeOut<kTimeOutMs>();
+    master_.SetPollInterval<kPollIntervalMs>();
     master_.SetSlaveAddress(static_cast<std::uint8_t>(settings_.UnitId & 0xFF));
     master_.Attach(&port_);
     port_.Close();

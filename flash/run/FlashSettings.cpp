@@ -23,8 +23,10 @@ void ReadInto(Field& field, Reader read, std::vector<std::string>& problems) {
 
 }  // namespace
 
-std::string UnitIdRangeMessage(std::int32_t id) {
-    return "Unit ID " + std::to_string(id) + " is not between 1 and 247.";
+txt::Refusable<std::int32_t> CheckedUnitId(std::int32_t id) {
+    if (id >= 1 && id <= 247)
+        return id;
+    return txt::Refusal{"Unit ID " + std::to_string(id) + " is not between 1 and 247."};
 }
 
 FlashSettings LoadFlashSettings(std::vector<std::string>& problems) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Refusal.h"
+
 namespace flash {
 
 inline constexpr const char* kFlashRegistryKey = "\\Software\\Valdrex\\Flash\\";
@@ -31,13 +33,9 @@ struct FlashSettings {
     std::string ExpertCode = kDefaultExpertCode;
 };
 
-// A unit id the drive can answer to: 1 to 247 (0 is the broadcast address, which no drive
-// answers).
-inline bool IsValidUnitId(std::int32_t id) {
-    return id >= 1 && id <= 247;
-}
-// The message that refuses a unit id outside that range.
-std::string UnitIdRangeMessage(std::int32_t id);
+// `id` where the drive can answer to it: 1 to 247 (0 is the broadcast address, which no drive
+// answers); one outside is refused with the message that says so.
+txt::Refusable<std::int32_t> CheckedUnitId(std::int32_t id);
 
 // Sets the defaults and reads the stored values, creating the key when it is missing. A value
 // that is missing keeps its default; so does one stored as the other kind, whose error text is

@@ -43,7 +43,7 @@ TBlockAuswahl::~TBlockAuswahl() {
 void TBlockAuswahl::Fill(bool filled, bool empty) {
     rows_.clear();
     std::vector<std::string> texts;
-    const int count = std::clamp(settings_.Buffer.BlockCount, 0, kMaxBlocks);
+    const int count = std::clamp(settings_.Buffer.BlockCount.Get(), 0, kMaxBlocks);
     for (int b = 0; b < count; ++b) {
         const auto i = static_cast<std::size_t>(b);
         if (settings_.Buffer.BlockSelection[i] != 0)

@@ -1,30 +1,38 @@
 #pragma once
 // What Korvane knows of the drive's command buffer: its size (from the data file, then from the
 // drive), the characters each block holds and which blocks are open in an editor window. The
-// fields keep their names; they change only through the named steps below, which keep the
-// total with the fills and the block count within the arrays.
+// fields keep their names and read as plain values; they change only through the named steps
+// below (ReadOnlyField.h), which keep the total with the fills and the block count within the
+// arrays.
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "korvane/drive/ReadOnlyField.h"
 
 namespace korvane {
 
 inline constexpr int kMaxBlocks = 64;
 
 struct CommandBufferState {
+    template <class T>
+    using Field = ReadOnlyField<T, CommandBufferState>;
+    template <class T>
+    using PerBlock = std::array<T, kMaxBlocks>;
+
     // The number of blocks (32 or 64); -1 unknown. Never above kMaxBlocks.
-    std::int32_t BlockCount = -1;
+    Field<std::int32_t> BlockCount{-1};
     // The capacity of the buffer in characters; -1 unknown.
-    std::int32_t BufferCapacity = -1;
+    Field<std::int32_t> BufferCapacity{-1};
     // The characters each block holds.
-    std::array<std::int32_t, kMaxBlocks> BlockFill{};
+    Field<PerBlock<std::int32_t>> BlockFill{PerBlock<std::int32_t>{}};
     // 1 while the block is open in an editor window; the block choice offers only blocks of 0.
-    std::array<std::uint8_t, kMaxBlocks> BlockSelection{};
+    Field<PerBlock<std::uint8_t>> BlockSelection{PerBlock<std::uint8_t>{}};
     // The sum of BlockFill.
-    std::int32_t TotalFill = 0;
+    Field<std::int32_t> TotalFill{0};
     // 1 while BlockFill and TotalFill hold the drive's current state.
-    std::uint8_t BlockFillValid = 0;
+    Field<std::uint8_t> BlockFillValid{0};
 
     // The size of the model's buffer: block count (cut to kMaxBlocks) and capacity.
     void SetSize(int count, int capacity);

@@ -1,5 +1,7 @@
 #include "korvane/drive/DriveSession.h"
 
+#include <utility>
+
 namespace korvane {
 
 namespace {
@@ -10,59 +12,83 @@ constexpr int kBaudRaisingTheFrequencyScale = 14400;
 
 void DriveSession::SelectFamilyOf(int model) {
     if (model >= 2080 && model <= 2088)
-        DriveFamily = 0;
+        DriveFamily.Set(0);
     else if (model >= 2070 && model <= 2079)
-        DriveFamily = 1;
+        DriveFamily.Set(1);
 }
 
 void DriveSession::ClearChoice() {
-    ComPortNumber = -1;
-    ModelNumber = -1;
+    ComPortNumber.Set(-1);
+    ModelNumber.Set(-1);
 }
 
 void DriveSession::Choose(int port, int model) {
-    OfflineFlag = port == 0 ? 1 : 0;
-    ComPortNumber = port;
-    ModelNumber = model;
+    OfflineFlag.Set(port == 0 ? 1 : 0);
+    ComPortNumber.Set(port);
+    ModelNumber.Set(model);
 }
 
 void DriveSession::RunOffLine() {
-    ComPortNumber = 0;
-    OfflineFlag = 1;
+    ComPortNumber.Set(0);
+    OfflineFlag.Set(1);
 }
 
 void DriveSession::TakeLinkBaudRate(int baudRate) {
-    LinkBaudRate = baudRate;
+    LinkBaudRate.Set(baudRate);
 }
 
 void DriveSession::LinkFailed() {
-    ComPortNumber = -1;
-    LinkBaudRate = -1;
+    ComPortNumber.Set(-1);
+    LinkBaudRate.Set(-1);
 }
 
 void DriveSession::TakeFrequencyCode(int code) {
     if (code < 0 || code > 2)
         return;
-    FrequencyScale = 2 << code;
+    FrequencyScale.Set(2 << code);
     if (LinkBaudRate == kBaudRaisingTheFrequencyScale)
-        FrequencyScale += FrequencyScale / 2;
+        FrequencyScale.Set(FrequencyScale + FrequencyScale / 2);
 }
 
 void DriveSession::TakeRatedVoltage(int volts) {
-    RatedVoltage = volts;
+    RatedVoltage.Set(volts);
 }
 
 void DriveSession::TakeRatedCurrentCode(int code) {
-    RatedCurrentCode = code;
+    RatedCurrentCode.Set(code);
 }
 
 void DriveSession::TakeChosenRatedCurrentCode(int code) {
-    RatedCurrentCode = code;
-    RatedCurrent = static_cast<float>(code) * 1.5f;
+    RatedCurrentCode.Set(code);
+    RatedCurrent.Set(static_cast<float>(code) * 1.5f);
 }
 
 void DriveSession::ForgetRatedCurrentCode() {
-    RatedCurrentCode = -1;
+    RatedCurrentCode.Set(-1);
+}
+
+void DriveSession::TakeRatedCurrent(float amperes) {
+    RatedCurrent.Set(amperes);
+}
+
+void DriveSession::ForgetRatedCurrent() {
+    RatedCurrentCode.Set(-1);
+    RatedCurrent.Set(-1.0f);
+}
+
+void DriveSession::TakeFirmwareText(std::string text) {
+    FirmwareText.Set(std::move(text));
+}
+
+void DriveSession::TakeParHeader(int model, int volts, int currentCode, int baudRate,
+                                 std::optional<float> current, std::string firmware) {
+    ModelNumber.Set(model);
+    RatedVoltage.Set(volts);
+    RatedCurrentCode.Set(currentCode);
+    LinkBaudRate.Set(baudRate);
+    if (current)
+        RatedCurrent.Set(*current);
+    FirmwareText.Set(std::move(firmware));
 }
 
 }  // namespace korvane

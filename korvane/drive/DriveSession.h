@@ -1,36 +1,42 @@
 #pragma once
 // The drive session: the drive Korvane works with. The start dialog's choice (port, model,
 // series, off line), the link the drive object opened, and the identity and ratings read from
-// the drive or from a parameter-set file's header. The fields keep their names; only the drive
-// code (korvane/drive) writes them. Everything else changes the session through the named steps
-// below, so that no window or core file has a way of its own to change a field.
+// the drive or from a parameter-set file's header. The fields keep their names and read as plain
+// values; they are written only through the named steps below (ReadOnlyField.h), so that no
+// file has a way of its own to change a field.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "korvane/drive/ReadOnlyField.h"
 
 namespace korvane {
 
 struct DriveSession {
+    template <class T>
+    using Field = ReadOnlyField<T, DriveSession>;
+
     // The chosen COM port: 0 off line, 1 to 6 for COM1 to COM6; -1 after a failed open.
-    std::int32_t ComPortNumber = 0;
+    Field<std::int32_t> ComPortNumber{0};
     // The baud rate of the open link; -1 when no link could be opened.
-    std::int32_t LinkBaudRate = 0;
+    Field<std::int32_t> LinkBaudRate{0};
     // 1: 207x series (serial text protocol); 0: 208x series (through the interface device).
-    std::uint8_t DriveFamily = 0;
+    Field<std::uint8_t> DriveFamily{0};
     // 1 when the start dialog's port choice was the off-line entry.
-    std::uint8_t OfflineFlag = 0;
+    Field<std::uint8_t> OfflineFlag{0};
     // 2070 to 2079 or 2080 to 2089; -1 unknown.
-    std::int32_t ModelNumber = -1;
+    Field<std::int32_t> ModelNumber{-1};
     // The firmware text of a 208x drive (16 characters).
-    std::string FirmwareText;
+    Field<std::string> FirmwareText{std::string()};
     // The drive's ratings: its rated voltage (230, 400 or 440), its rated-current code (a key of
     // the data file's model section; -1 unknown) and its rated current in A (-1 unknown).
-    std::int32_t RatedVoltage = 0;
-    std::int32_t RatedCurrentCode = -1;
-    float RatedCurrent = -1.0f;
+    Field<std::int32_t> RatedVoltage{0};
+    Field<std::int32_t> RatedCurrentCode{-1};
+    Field<float> RatedCurrent{-1.0f};
     // The scale code of the 208x frequency values (2, 4 or 8, raised by half at 14400 baud);
     // -1 until the curve window read it.
-    std::int32_t FrequencyScale = -1;
+    Field<std::int32_t> FrequencyScale{-1};
 
     // The start dialog: the series that model `model` belongs to (a model outside both series
     // leaves it); no choice made yet; the choice confirmed with OK (port 0 is off line).
@@ -54,6 +60,16 @@ struct DriveSession {
     void TakeChosenRatedCurrentCode(int code);
     // The 208x parameter-set file whose ratings were taken is closed.
     void ForgetRatedCurrentCode();
+    // The rated current in A found for the drive's rated-current code.
+    void TakeRatedCurrent(float amperes);
+    // No rated current is known for the drive's code: code and current become unknown.
+    void ForgetRatedCurrent();
+    // The firmware text read from a 208x drive.
+    void TakeFirmwareText(std::string text);
+    // The header of a parameter-set file: model, rated voltage, rated-current code and baud rate
+    // as the file holds them, its rated current where it holds one, and its firmware text.
+    void TakeParHeader(int model, int volts, int currentCode, int baudRate,
+                       std::optional<float> current, std::string firmware);
 };
 
 }  // namespace korvane

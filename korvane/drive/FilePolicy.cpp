@@ -18,12 +18,6 @@ constexpr int kInformationCaptionText = 13953;
 constexpr int kReadOnlyMessage = 401;
 constexpr int kReadOnlyText = 13837;
 
-// Indices of SettingsProfile::FilePolicyFlags.
-constexpr std::size_t kReadOnlyCfg = 0;
-constexpr std::size_t kReadOnlyKom = 1;
-constexpr std::size_t kNoAutoParCfg = 2;
-constexpr std::size_t kNoAutoParKom = 3;
-
 struct SplitName {
     std::string name;       // without extension
     std::string extension;  // upper case, with its dot; empty when there is none
@@ -92,10 +86,8 @@ int ApplyFilePolicy(TSystemSettings& settings, CoreHost* host, const std::string
     std::string value;
     if (section) {
         value = Policy(settings.Profile.DataFilePath, section, file.name);
-        auto& flags = settings.Profile.FilePolicyFlags;
-        flags[isCfg ? kReadOnlyCfg : kReadOnlyKom] = value.empty() ? 0 : 1;
-        flags[isCfg ? kNoAutoParCfg : kNoAutoParKom] =
-            value.find(kNoAutoParameterisation) != std::string::npos ? 1 : 0;
+        settings.Profile.FilePolicyFlags.TakePolicy(
+            isCfg, !value.empty(), value.find(kNoAutoParameterisation) != std::string::npos);
     }
     if (!ask || value.empty())
         return rt::IDOK;

@@ -89,7 +89,7 @@ bool TakeRatedCurrentEntry(TSystemSettings& settings, const std::string& entry) 
     int scale = 0;
     if (std::sscanf(entry.c_str(), "%f;%d", &current, &scale) != 2)
         return false;
-    settings.Session.RatedCurrent = current;
+    settings.Session.TakeRatedCurrent(current);
     settings.MotorData.CurrentScale = scale;
     return true;
 }
@@ -297,9 +297,8 @@ void LookUpRatedCurrent(TSystemSettings& settings) {
     TakeRatedCurrentEntry(
         settings, RatedCurrentEntry(settings, std::to_string(drive.RatedCurrentCode), "-1;-1"));
     if (m.CurrentScale == -1 || drive.RatedCurrent == -1.0f) {
-        drive.RatedCurrentCode = -1;
+        drive.ForgetRatedCurrent();
         m.CurrentScale = -1;
-        drive.RatedCurrent = -1.0f;
     }
 }
 

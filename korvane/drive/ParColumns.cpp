@@ -184,7 +184,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
                 int value = static_cast<int>(txt::WholePart(row->value).value_or(0));
                 if (entry.address == nennspg) {
                     if (settings_->Session.OfflineFlag)
-                        settings_->Session.RatedVoltage = value;
+                        settings_->Session.TakeRatedVoltage(value);
                     value = RatedVoltageIndex(value);
                 } else if (entry.address == pfreq) {
                     value = PulseFrequencyIndex(value);

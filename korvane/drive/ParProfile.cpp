@@ -2,6 +2,7 @@
 // by variable name in [Grenzwerte] and [Datensatz1] to [Datensatz4]; files without [Kopf] are
 // the older column form.
 #include <cstdio>
+#include <optional>
 
 #include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/ParameterFiles.h"
@@ -74,7 +75,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
         "Inenn=" + std::to_string(s.Session.RatedCurrentCode),
         "Idyn=" + Printed("%6.3f", static_cast<double>(s.Session.RatedCurrent)),
         "Baudrate=" + std::to_string(s.Session.LinkBaudRate),
-        "Firmware=" + s.Session.FirmwareText,
+        "Firmware=" + s.Session.FirmwareText.Get(),
         "Applikation=" + s.Profile.CnfPath.Value(),
         "ParDatei=" + path,
     };
@@ -106,14 +107,13 @@ bool TCfgInfo::ReadParProfile(const std::string& path, std::string* valueFault) 
     if (model == -1)
         return ReadColumnForm(path);
     TSystemSettings& s = *settings_;
-    s.Session.ModelNumber = model;
-    s.Session.RatedVoltage = file.Int("Kopf", "Unenn", -1);
-    s.Session.RatedCurrentCode = file.Int("Kopf", "Inenn", -1);
-    s.Session.LinkBaudRate = file.Int("Kopf", "Baudrate", -1);
     float current = 0.0f;
-    if (std::sscanf(file.String("Kopf", "Idyn", "").c_str(), "%f", &current) == 1)
-        s.Session.RatedCurrent = current;
-    s.Session.FirmwareText = file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware);
+    const bool holdsCurrent =
+        std::sscanf(file.String("Kopf", "Idyn", "").c_str(), "%f", &current) == 1;
+    s.Session.TakeParHeader(model, file.Int("Kopf", "Unenn", -1), file.Int("Kopf", "Inenn", -1),
+                            file.Int("Kopf", "Baudrate", -1),
+                            holdsCurrent ? std::optional<float>(current) : std::nullopt,
+                            file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));
     for (CfgEntry& entry : entries) {
         const std::string section = ValueSection(entry);
         const std::string* named = section.empty() ? nullptr : file.Find(section, entry.key);

@@ -24,13 +24,20 @@ constexpr ProfileText SettingsProfile::*kStartEntries[] = {
     &SettingsProfile::CfgDir,        &SettingsProfile::IwkDir,   &SettingsProfile::SystemDir,
 };
 
+// A whole number of the session's ratings: how the save reads it and the step that takes it
+// from the file.
+struct SessionRating {
+    std::int32_t (*read)(const DriveSession&);
+    void (DriveSession::*take)(int);
+};
+
 // One key of [Vorgaben] and the field it belongs to: a whole number, a decimal (written with
 // three places) or a flag (true exactly when the stored number is 1) of the motor data, or a
 // whole number of the session's ratings.
 struct MotorInput {
     const char* key;
     std::variant<std::int32_t TMotorData::*, float TMotorData::*, std::uint8_t TMotorData::*,
-                 std::int32_t DriveSession::*>
+                 SessionRating>
         field;
     // The default as the file would hold it.
     const char* fallback;
@@ -47,8 +54,14 @@ const MotorInput kMotorInputs[] = {
     {"Geber_Striche", &TMotorData::Geber_Striche, "1024"},
     {"Motor_Pole", &TMotorData::Motor_Pole, "2"},
     {"Motor_Neu", &TMotorData::Motor_Neu, "1"},
-    {"QLT_Unenn", &DriveSession::RatedVoltage, "400"},
-    {"QLT_Inenn", &DriveSession::RatedCurrentCode, "4"},
+    {"QLT_Unenn",
+     SessionRating{[](const DriveSession& drive) { return drive.RatedVoltage.Get(); },
+                   &DriveSession::TakeRatedVoltage},
+     "400"},
+    {"QLT_Inenn",
+     SessionRating{[](const DriveSession& drive) { return drive.RatedCurrentCode.Get(); },
+                   &DriveSession::TakeRatedCurrentCode},
+     "4"},
     {"Appli_BusAdr", &TMotorData::Appli_BusAdr, "0"},
     {"Appli_tAcc", &TMotorData::Appli_tAcc, "250"},
     {"Appli_tDec", &TMotorData::Appli_tDec, "250"},
@@ -71,7 +84,7 @@ void Load(const MotorInput& input, TSystemSettings& settings) {
     };
     std::visit(
         Overloaded{[&](std::int32_t TMotorData::*field) { settings.MotorData.*field = whole(); },
-                   [&](std::int32_t DriveSession::*field) { settings.Session.*field = whole(); },
+                   [&](const SessionRating& rating) { (settings.Session.*rating.take)(whole()); },
                    [&](std::uint8_t TMotorData::*field) {
                        settings.MotorData.*field = whole() == 1 ? 1 : 0;
                    },
@@ -90,8 +103,8 @@ std::string Saved(const MotorInput& input, const TSystemSettings& settings) {
     return std::visit(Overloaded{[&](std::int32_t TMotorData::*field) {
                                      return std::to_string(settings.MotorData.*field);
                                  },
-                                 [&](std::int32_t DriveSession::*field) {
-                                     return std::to_string(settings.Session.*field);
+                                 [&](const SessionRating& rating) {
+                                     return std::to_string(rating.read(settings.Session));
                                  },
                                  [&](std::uint8_t TMotorData::*field) {
                                      return std::string(settings.MotorData.*field ? "1" : "0");
@@ -115,7 +128,8 @@ void ProfileText::Load(const std::string& iniPath) {
     value_ = CutToField(Stored(iniPath));
 }
 
-bool ProfileText::Save(TSprache* language, const std::string& iniPath) const {
+txt::Refusable<std::string> ProfileText::Save(TSprache* language,
+                                              const std::string& iniPath) const {
     return StoreUserSetting(language, iniPath, kSystem, key_, value_);
 }
 
@@ -123,7 +137,8 @@ os::ProfileChange ProfileText::Change() const {
     return {kSystem, key_, value_};
 }
 
-bool ProfileText::Store(TSprache* language, const std::string& iniPath, std::string value) {
+txt::Refusable<std::string> ProfileText::Store(TSprache* language, const std::string& iniPath,
+                                               std::string value) {
     value_ = std::move(value);
     return Save(language, iniPath);
 }
@@ -133,8 +148,22 @@ void SettingsProfile::Load(const std::string& iniPath) {
     for (ProfileText SettingsProfile::*entry : kStartEntries)
         (this->*entry).Load(IniPath);
     CnfPath.Set("");
-    LastCommandFile.clear();
-    FilePolicyFlags = {1, 1, 1, 1};
+    LastCommandFile.Forget();
+    FilePolicyFlags.SetAll();
+}
+
+void ChosenCommandFile::Choose(std::string path) {
+    value_ = CutToField(std::move(path));
+}
+
+void FilePolicyState::TakePolicy(bool configuration, bool readOnly, bool forbidsAutoPar) {
+    flags_[configuration ? kReadOnlyCfg : kReadOnlyKom] = readOnly ? 1 : 0;
+    flags_[configuration ? kNoAutoParCfg : kNoAutoParKom] = forbidsAutoPar ? 1 : 0;
+}
+
+void FilePolicyState::LockCommandFiles() {
+    flags_[kReadOnlyKom] = 1;
+    flags_[kNoAutoParKom] = 1;
 }
 
 void ReadMotorDefaults(TSystemSettings& settings) {

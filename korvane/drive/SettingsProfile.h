@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/os/ProfileFile.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -35,17 +36,63 @@ class ProfileText {
     std::string Stored(const std::string& iniPath) const;
     // The stored text, cut to kMaxPathText characters.
     void Load(const std::string& iniPath);
-    // Writes the value into the settings file `iniPath` (StoreUserSetting): false when it was
+    // Writes the value into the settings file `iniPath` (StoreUserSetting): refused when it was
     // not written; a value the file cannot hold shows message 203 when `language` is given.
-    bool Save(TSprache* language, const std::string& iniPath) const;
+    txt::Refusable<std::string> Save(TSprache* language, const std::string& iniPath) const;
     // Set, then Save.
-    bool Store(TSprache* language, const std::string& iniPath, std::string value);
+    txt::Refusable<std::string> Store(TSprache* language, const std::string& iniPath,
+                                      std::string value);
     // The write of the value into [System], for a save of several keys (StoreUserSettings).
     os::ProfileChange Change() const;
 
   private:
     const char* key_;
     std::string value_;
+};
+
+// The command file chosen last in a file dialog, for this run; none at the start.
+class ChosenCommandFile {
+  public:
+    const std::string& Value() const { return value_; }
+    operator const std::string&() const { return value_; }
+
+    // The user chose `path` (cut to kMaxPathText characters).
+    void Choose(std::string path);
+    // None chosen: the start.
+    void Forget() { value_.clear(); }
+
+  private:
+    std::string value_;
+};
+
+// The file policy of the run, for the configuration file and for the command or parameter
+// file: whether it is read-only and whether it forbids automatic parameterisation. Every flag is
+// set until a policy was read (CheckFilePolicy, ApplyFilePolicy).
+class FilePolicyState {
+  public:
+    bool ConfigurationReadOnly() const { return flags_[kReadOnlyCfg] != 0; }
+    bool CommandFileReadOnly() const { return flags_[kReadOnlyKom] != 0; }
+    bool ConfigurationForbidsAutoPar() const { return flags_[kNoAutoParCfg] != 0; }
+    bool CommandFileForbidsAutoPar() const { return flags_[kNoAutoParKom] != 0; }
+    // The four flags in the order above.
+    const std::array<std::uint8_t, 4>& Flags() const { return flags_; }
+
+    // The policy read for a configuration file (`configuration`) or for a command or parameter
+    // file; the other type keeps its flags.
+    void TakePolicy(bool configuration, bool readOnly, bool forbidsAutoPar);
+    // The command and parameter files are read-only and forbid automatic parameterisation (a
+    // 208x drive, whose command files Korvane does not edit).
+    void LockCommandFiles();
+    // No policy read: every flag set.
+    void SetAll() { flags_ = {1, 1, 1, 1}; }
+
+  private:
+    static constexpr std::size_t kReadOnlyCfg = 0;
+    static constexpr std::size_t kReadOnlyKom = 1;
+    static constexpr std::size_t kNoAutoParCfg = 2;
+    static constexpr std::size_t kNoAutoParKom = 3;
+
+    std::array<std::uint8_t, 4> flags_{1, 1, 1, 1};
 };
 
 struct SettingsProfile {
@@ -60,7 +107,7 @@ struct SettingsProfile {
     ProfileText CnfPath{"Cnf-Datei"};
     ProfileText CnfHtmlPath{"CNF-HTM-Datei"};
     // The command file chosen last in a file dialog, for this run.
-    std::string LastCommandFile;
+    ChosenCommandFile LastCommandFile;
     ProfileText HtmlStartPage{"Korvane.Htm"};
     // The folder of each kind of file, with its trailing separator (StoreFolder).
     ProfileText TxtDir{"Selvik.TxtDir"};
@@ -71,10 +118,8 @@ struct SettingsProfile {
     ProfileText IwkDir{"Selvik.IwkDir"};
     ProfileText LstDir{"Selvik.LstDir"};
     ProfileText SystemDir{"Selvik.SystemDir"};
-    // For this run (the file policy sets them): configuration file read-only, command or
-    // parameter file read-only, configuration file forbids automatic parameterisation, command
-    // or parameter file forbids it.
-    std::array<std::uint8_t, 4> FilePolicyFlags{1, 1, 1, 1};
+    // For this run: the file policy's flags.
+    FilePolicyState FilePolicyFlags;
 
     // The start: every access goes to `iniPath` from now on; the data file, the help, the
     // variable texts, the start page and the folders are read from it; no description and no

@@ -13,9 +13,14 @@ CsApplication* TheApplication = nullptr;
 TSprache* TheLanguage = nullptr;
 TQLT* TheDrive = nullptr;
 
-bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
-                      const std::string& key, const std::string& value) {
-    return static_cast<bool>(StoreUserSettings(language, file, {{section, key, value}}));
+txt::Refusable<std::string> StoreUserSetting(TSprache* language, const std::string& file,
+                                             const std::string& section, const std::string& key,
+                                             const std::string& value) {
+    const os::ProfileSave save = StoreUserSettings(language, file, {{section, key, value}});
+    if (save)
+        return value;
+    // A value the file cannot hold was named to the user with message 203 already.
+    return txt::Refusal{save.error ? save.Reason() : std::string()};
 }
 
 os::ProfileSave StoreUserSettings(TSprache* language, const std::string& file,
@@ -41,7 +46,9 @@ void ReportUnsavedSettings(TSprache* language, const std::string& file,
 void StoreFolder(TSprache* language, const TSystemSettings& settings, ProfileText& folder,
                  const std::string& path) {
     SetFolder(folder, path);
-    folder.Save(language, settings.Profile.IniPath);
+    // A folder refused was named to the user (message 203): the run keeps it all the same.
+    [[maybe_unused]] const txt::Refusable<std::string> saved =
+        folder.Save(language, settings.Profile.IniPath);
 }
 
 os::ProfileChange SetFolder(ProfileText& folder, const std::string& path) {

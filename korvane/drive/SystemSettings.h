@@ -16,6 +16,7 @@
 #include "korvane/drive/DriveSession.h"
 #include "korvane/drive/SettingsProfile.h"
 #include "platform/os/ProfileFile.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -73,11 +74,13 @@ extern TSprache* TheLanguage;
 extern TQLT* TheDrive;
 
 // Writes [`section`] `key` = `value` into the settings file `file`, for a value the user chose or
-// typed (a file or folder name, a text). A value the file cannot hold (one with a line break) is
-// not written: message 203 tells the user (when a language is loaded) and the file stays as it
-// was. False then, or when the file cannot be written.
-bool StoreUserSetting(TSprache* language, const std::string& file, const std::string& section,
-                      const std::string& key, const std::string& value);
+// typed (a file or folder name, a text): the value written. A value the file cannot hold (one with
+// a line break) is refused without a reason of its own and the file stays as it was (message 203
+// tells the user, through StoreUserSettings, when a language is loaded); a file that cannot be
+// written refuses it with the reason (ProfileSave::Reason).
+txt::Refusable<std::string> StoreUserSetting(TSprache* language, const std::string& file,
+                                             const std::string& section, const std::string& key,
+                                             const std::string& value);
 
 // Writes the changes into the settings file `file` as one save (os::WriteProfileStrings): one
 // locked read, change and replace, whatever their number. A value the file cannot hold is left

@@ -35,7 +35,7 @@ DriveResult TQLT::ReadDriveIdentity() {
     int code = -1;
     if (const DriveStatus status = ReadLogicalInt(kVariableRatedCurrent, 0, &code); status != 0)
         return status;
-    settings_.Session.RatedCurrentCode = code;
+    settings_.Session.TakeRatedCurrentCode(code);
     const std::string entry =
         os::ReadProfileString(settings_.Profile.DataFilePath,
                               "QLT" + std::to_string(settings_.Session.ModelNumber),
@@ -44,18 +44,18 @@ DriveResult TQLT::ReadDriveIdentity() {
     const float current = std::strtof(entry.c_str(), nullptr);
     if (current == -1.0f)
         return kRatedCurrentUnknown;
-    settings_.Session.RatedCurrent = current;
+    settings_.Session.TakeRatedCurrent(current);
     int voltageIndex = -1;
     if (const DriveStatus status = ReadLogicalInt(kVariableRatedVoltage, 0, &voltageIndex);
         status != 0)
         return status;
     if (voltageIndex < 0 || voltageIndex >= static_cast<int>(std::size(kRatedVoltages)))
         return kVariantRefused;
-    settings_.Session.RatedVoltage = kRatedVoltages[voltageIndex];
+    settings_.Session.TakeRatedVoltage(kRatedVoltages[voltageIndex]);
     char firmware[kLogicalTextSize] = {};
     if (const DriveStatus status = ReadLogicalText(kVariableFirmware, 0, firmware); status != 0)
         return status;
-    settings_.Session.FirmwareText = firmware;
+    settings_.Session.TakeFirmwareText(firmware);
     return kOk;
 }
 

@@ -74,7 +74,7 @@ ApplicationCommands::ApplicationCommands(CsApplication& application, FileOperati
             bool on = (anySeries || Series207x(settings)) && OnLine(settings) && Free(application_);
             // Automatic parameterisation also needs a configuration that allows it.
             if (id == 10016)
-                on = on && settings.Profile.FilePolicyFlags[2] == 0;
+                on = on && !settings.Profile.FilePolicyFlags.ConfigurationForbidsAutoPar();
             e.Enable(on);
         });
     }

@@ -107,7 +107,7 @@ void CsEditFile::SendToChosenBlock() {
     TBlockAuswahl dialog(&frame_, language, context_.drive->Settings(),
                          TBlockAuswahl::OfferEmpty | TBlockAuswahl::ShowFilter, &chosen);
     if (context_.runModal(dialog) != 1 || chosen < 0 ||
-        chosen >= static_cast<int>(context_.settings->Buffer.BlockSelection.size()))
+        chosen >= static_cast<int>(context_.settings->Buffer.BlockSelection.Get().size()))
         return;
     const auto index = static_cast<std::size_t>(chosen);
     if (context_.settings->Buffer.BlockSelection[index] == 1) {

@@ -87,11 +87,11 @@ void CommandFileCommands::CmRunCommandFile(int command) {
     if (path.empty())
         return;
     if (command == kCmRunDirect)
-        application_.Settings().Profile.LastCommandFile = CutToField(path);
+        application_.Settings().Profile.LastCommandFile.Choose(path);
     if (application_.Drive()->PrepareTransfer(nullptr) < 0)
         return;
     if (command != kCmRunDirect)
-        application_.Settings().Profile.LastCommandFile = CutToField(path);
+        application_.Settings().Profile.LastCommandFile.Choose(path);
     RunCommandFile(*application_.Drive(), &application_.Frame(), RunModeOf(command, path), path,
                    false, nullptr, services_);
 }
@@ -102,7 +102,7 @@ void CommandFileCommands::CmLoadCommandBuffer() {
     const std::string path = ChooseCommandFile();
     if (path.empty())
         return;
-    application_.Settings().Profile.LastCommandFile = CutToField(path);
+    application_.Settings().Profile.LastCommandFile.Choose(path);
     if (application_.Drive()->PrepareTransfer(nullptr) < 0)
         return;
     LoadCommandBuffer(*application_.Drive(), application_.Language(), &application_.Frame(), path);
@@ -137,11 +137,11 @@ void CommandFileCommands::CmExportCommandFile(int command) {
         StoreFolder(application_.Language(), application_.Settings(),
                     application_.Settings().Profile.KomDir, path);
     if (command != kCmExportAll)
-        application_.Settings().Profile.LastCommandFile = CutToField(path);
+        application_.Settings().Profile.LastCommandFile.Choose(path);
     ExportCommandFile(*application_.Drive(), &application_.Frame(), ExportModeOf(command), path,
                       services_);
     if (command == kCmExportAll)
-        application_.Settings().Profile.LastCommandFile = CutToField(path);
+        application_.Settings().Profile.LastCommandFile.Choose(path);
 }
 
 CommandFileServices ProgramCommandFileServices(TSystemSettings& settings,

@@ -51,7 +51,7 @@ void OpenCommandFile(CsMdiClient& client, CommandEditorContext context,
     } else {
         state.PolicyWarned = 0;
     }
-    context.settings->Profile.LastCommandFile = CutToField(path);
+    context.settings->Profile.LastCommandFile.Choose(path);
     // Part files made new for this opening alone: another Korvane editing a command file of the
     // same folder, or a part file an ended run left, keeps its own.
     const CommandSplit split = SplitCommandFile(&language, path);

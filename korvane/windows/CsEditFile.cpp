@@ -286,7 +286,7 @@ bool CsEditFile::SaveProgramPart(bool saveAs, int message) {
     if (context_.language)
         context_.language->NumberedMessageBox(kInformationCaption, message, kSavedText,
                                               rt::MB_OK | rt::MB_ICONINFORMATION);
-    context_.settings->Profile.LastCommandFile = CutToField(fileData_.fileName);
+    context_.settings->Profile.LastCommandFile.Choose(fileData_.fileName);
     if (saveAs)
         state_.CommandFilePath = fileData_.fileName;
     return true;

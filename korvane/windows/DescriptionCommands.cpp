@@ -69,7 +69,7 @@ void DescriptionCommands::OpenCfgEditor() {
         return;
     const std::string path = options.fileName;
     files_.ApplyFilePolicy(path, false);
-    if (application_.Settings().Profile.FilePolicyFlags[0] != 0)
+    if (application_.Settings().Profile.FilePolicyFlags.ConfigurationReadOnly())
         language->NumberedMessageBox(kWarningCaption, 2603,
                                      language->Format(13871, {txt::BaseName(path)}),
                                      rt::MB_OK | rt::MB_ICONEXCLAMATION);
@@ -104,7 +104,7 @@ void DescriptionCommands::ConvertCnfToCfg() {
         return;
     const std::string path = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
     files_.ApplyFilePolicy(path, false);
-    if (application_.Settings().Profile.FilePolicyFlags[0] != 0) {
+    if (application_.Settings().Profile.FilePolicyFlags.ConfigurationReadOnly()) {
         language.NumberedMessageBox(kWarningCaption, 2607,
                                     language.Format(13007, {txt::BaseName(path)}),
                                     rt::MB_OK | rt::MB_ICONEXCLAMATION);

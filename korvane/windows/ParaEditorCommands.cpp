@@ -90,7 +90,7 @@ void OpenParFile208x(CsMdiClient& client, CsApplication& application, const File
     } else {
         state.PolicyWarned = 0;
     }
-    settings.Profile.LastCommandFile = CutToField(options.fileName);
+    settings.Profile.LastCommandFile.Choose(options.fileName);
     state.ParFileEditorOpen = 1;
     client.Adopt(MakeEditor(client, application, options.fileName, files, 0, 13864));
 }

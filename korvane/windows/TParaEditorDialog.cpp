@@ -295,9 +295,10 @@ void TParaEditorDialog::FillList() {
     if (!Is207x()) {
         SetItemText(kLabel3, language_.Text(13827));
         char identity[96];
-        std::snprintf(
-            identity, sizeof identity, "%d A / %5.2f A / %d V", settings_.Session.RatedCurrentCode,
-            static_cast<double>(settings_.Session.RatedCurrent), settings_.Session.RatedVoltage);
+        std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
+                      settings_.Session.RatedCurrentCode.Get(),
+                      static_cast<double>(settings_.Session.RatedCurrent),
+                      settings_.Session.RatedVoltage.Get());
         SetItemText(kFactor, identity);
     }
     ShowEntry(0);
@@ -572,7 +573,7 @@ void TParaEditorDialog::CmSavePar() {
         state_->ParamPartModified = 0;
     }
     noUnsavedChange_ = true;
-    settings_.Profile.LastCommandFile = path;
+    settings_.Profile.LastCommandFile.Choose(path);
     fileName_ = path;
     SetItemText(kFileLabel, NameAndExtension(path));
     if (RenameProgramPart)

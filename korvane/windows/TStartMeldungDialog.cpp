@@ -229,8 +229,7 @@ void TStartMeldungDialog::CmOk() {
         std::sscanf(blocks.c_str(), "%d;%d", &count, &capacity);
         settings_.Buffer.SetSize(count, capacity);
     } else {
-        settings_.Profile.FilePolicyFlags[1] = 1;
-        settings_.Profile.FilePolicyFlags[3] = 1;
+        settings_.Profile.FilePolicyFlags.LockCommandFiles();
         settings_.Buffer.SetSize(-1, -1);
     }
     StoreStartChoices();

@@ -624,16 +624,8 @@ float NearestFloatOfProduct(const ExactDecimal& a, const ExactDecimal& b) {
     return Nearest<float>(ProductRatio(a, b));
 }
 
-double NearestDoubleOfProduct(const ExactDecimal& a, const ExactDecimal& b) {
-    return Nearest<double>(ProductRatio(a, b));
-}
-
 float NearestFloatOfQuotient(const ExactDecimal& a, const ExactDecimal& b) {
     return Nearest<float>(QuotientRatio(a, b));
-}
-
-double NearestDoubleOfQuotient(const ExactDecimal& a, const ExactDecimal& b) {
-    return Nearest<double>(QuotientRatio(a, b));
 }
 
 }  // namespace txt

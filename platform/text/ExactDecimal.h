@@ -111,13 +111,12 @@ int Compare(const ExactDecimal& a, const ExactDecimal& b);
 // NaN.
 std::optional<ExactDecimal> ShortestDecimalOf(float value);
 
-// The float and the double nearest to a decimal, to a product and to a quotient of two (ties to
-// even); infinity beyond their range, NaN for a divisor 0. They never consult the C locale.
+// The float and the double nearest to a decimal, and the float nearest to a product and to a
+// quotient of two (ties to even); infinity beyond their range, NaN for a divisor 0. They never
+// consult the C locale.
 float NearestFloat(const ExactDecimal& value);
 double NearestDouble(const ExactDecimal& value);
 float NearestFloatOfProduct(const ExactDecimal& a, const ExactDecimal& b);
-double NearestDoubleOfProduct(const ExactDecimal& a, const ExactDecimal& b);
 float NearestFloatOfQuotient(const ExactDecimal& a, const ExactDecimal& b);
-double NearestDoubleOfQuotient(const ExactDecimal& a, const ExactDecimal& b);
 
 }  // namespace txt

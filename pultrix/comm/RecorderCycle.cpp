@@ -10,6 +10,7 @@
 #include "pultrix/comm/Sequencer.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/ValueCodecs.h"
+#include "pultrix/description/WideWords.h"
 
 namespace comm {
 
@@ -27,10 +28,8 @@ std::string Quotient(double value, std::int16_t gain) {
     return txt::FloatToStr(value / gain);
 }
 
-std::string SignedQuotient(std::uint32_t word, std::int16_t gain, bool unsignedValue) {
-    if (unsignedValue || word <= 32768)
-        return Quotient(word, gain);
-    return Quotient(-static_cast<double>(65536 - word), gain);
+std::string SignedQuotient(std::uint16_t word, std::int16_t gain, bool unsignedValue) {
+    return Quotient(unsignedValue ? word : pultrix::SignedRegisterWord(word), gain);
 }
 
 // "Gain" " " is 1; anything else is read as a number and held as a signed 16-bit value. No gain
@@ -219,11 +218,12 @@ void RecorderCycle::DecodeUnitBlock(int unit, int address, int received,
                     continue;
                 }
                 const auto low =
-                    static_cast<std::uint32_t>(values[static_cast<std::size_t>(i + 1)] & 0xFFFF);
-                const double v = 65536.0 * x + low;
-                value = v <= 2147483648.0 ? Quotient(v, *gain) : Quotient(v - 4294967296.0, *gain);
+                    static_cast<std::uint16_t>(values[static_cast<std::size_t>(i + 1)] & 0xFFFF);
+                value = Quotient(static_cast<double>(pultrix::RecordedWideValue(
+                                     static_cast<std::uint16_t>(x), low)),
+                                 *gain);
             } else {
-                value = SignedQuotient(x, *gain, false);
+                value = SignedQuotient(static_cast<std::uint16_t>(x), *gain, false);
             }
             try {
                 if (table.Cell(pultrix::kRecTrip, row) == "Y")
@@ -284,7 +284,7 @@ void RecorderCycle::DecodeModuleBlock(int module, int address, int received,
         if (kind == 'E') {
             value = pultrix::ExponentWordToText(static_cast<std::int32_t>(x));
         } else {
-            value = SignedQuotient(x, *gain, kind == 'U');
+            value = SignedQuotient(static_cast<std::uint16_t>(x), *gain, kind == 'U');
             if (rows.Cell(pultrix::kRecTrip, row) == "H")
                 value = x < tables.hcb.size() ? tables.hcb[x] : std::string();
         }

@@ -384,8 +384,8 @@ void Sequencer::OpenChannelPort(char channel) {
     link_.Close();
     const ChannelLink settings = host_.Channel(channel - '0');
     const std::string definition = settings.BaudRate + "," + settings.LineFormat;
-    master_.SetPollInterval(kPollIntervalMs);
-    master_.SetTimeOut(kTimeOutMs);
+    master_.SetPollInterval<kPollIntervalMs>();
+    master_.SetTimeOut<kTimeOutMs>();
     master_.SetSlaveAddress(static_cast<std::uint8_t>(settings.UnitAddress));
     host_.SelectLinkPort(settings.PortName);
     master_.Attach(&port_);

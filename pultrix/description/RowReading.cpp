@@ -31,11 +31,6 @@ std::string Divided(std::int64_t number, std::int32_t gain) {
     return txt::FloatToStr(static_cast<double>(number) / gain);
 }
 
-// A register read as signed: above 32768 it counts 65536 less; 32768 itself stays positive.
-std::int32_t Signed(std::uint16_t word) {
-    return word > kHighRangeMark ? word - 65536 : word;
-}
-
 // The register's text as the row converts it, before its decimals.
 std::string ConvertedText(const RowForm& form, int index, std::uint16_t word) {
     switch (RuleAt(form, index)) {
@@ -61,7 +56,7 @@ std::string ConvertedText(const RowForm& form, int index, std::uint16_t word) {
         case RegisterReading::Padded:
             return txt::IntToStr(word);
         case RegisterReading::Signed:
-            return Divided(Signed(word), form.gain);
+            return Divided(SignedRegisterWord(word), form.gain);
         case RegisterReading::Unsigned:
             return Divided(word, form.gain);
         case RegisterReading::Exponent:

@@ -321,7 +321,7 @@ void TFormTest::ReadAndWriteBtnClick() {
 }
 
 void TFormTest::AutoSendChkClick() {
-    sequencer_.Master().SetTimeOut(kAutoSendTimeOutMs);
+    sequencer_.Master().SetTimeOut<kAutoSendTimeOutMs>();
     const bool on = AutoSendChk.Enabled() && AutoSendChk.Checked();
     for (const auto& choice : AutoSendChoice)
         choice->SetEnabled(on);
@@ -337,9 +337,11 @@ void TFormTest::AutoSendTimerTimer() {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{autoSendBusy_};
-    sequencer_.Master().SetTimeOut(std::min<std::int32_t>(
-        static_cast<std::int32_t>(AutoSendTimer.Interval()) - kIntervalReserveMs,
-        kAutoSendTimeOutMs));
+    // A timer no longer than the reserve is refused: the time-out set before stays.
+    [[maybe_unused]] const bool timeOutTaken =
+        sequencer_.Master().SetTimeOut(std::min<std::int32_t>(
+            static_cast<std::int32_t>(AutoSendTimer.Interval()) - kIntervalReserveMs,
+            kAutoSendTimeOutMs));
     const std::array<void (TFormTest::*)(), kRequests> handlers = {
         &TFormTest::Read0xClick,     &TFormTest::Write0xClick,        &TFormTest::Write0x_15Click,
         &TFormTest::Read3xClick,     &TFormTest::Read4xClick,         &TFormTest::Write4xClick,

@@ -78,8 +78,8 @@ void TFormSet::ScanPorts(char channel) {
         const bool linkOpen = port.IsOpen();
         if (!linkOpen && !main_.Sequencer.Busy()) {
             modbuslink::ModbusMaster& master = main_.Master;
-            master.SetPollInterval(comm::Sequencer::kPollIntervalMs);
-            master.SetTimeOut(comm::Sequencer::kTimeOutMs);
+            master.SetPollInterval<comm::Sequencer::kPollIntervalMs>();
+            master.SetTimeOut<comm::Sequencer::kTimeOutMs>();
             master.SetSlaveAddress(static_cast<std::uint8_t>(Channel(1).UnitAddress.Value()));
         }
         modbuslink::SerialPort probe;

@@ -22,8 +22,8 @@ class ApplicationCommandsTest : public WindowTest {
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
         commands =
             std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default(*app));
-        Settings().Session.OfflineFlag = 0;
-        Settings().Session.DriveFamily = 1;
+        WritableForTests(Settings().Session.OfflineFlag) = 0;
+        WritableForTests(Settings().Session.DriveFamily) = 1;
         app->SetDrive(std::move(drive));
     }
     void TearDown() override {
@@ -63,20 +63,21 @@ TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor
         {"editor open", 1, 0, 0, {}, {10011, 10012, 10021, 10034}},
     };
     for (const auto& c : cases) {
-        Settings().Session.DriveFamily = static_cast<std::uint8_t>(c.family);
-        Settings().Session.OfflineFlag = static_cast<std::uint8_t>(c.offline);
+        WritableForTests(Settings().Session.DriveFamily) = static_cast<std::uint8_t>(c.family);
+        WritableForTests(Settings().Session.OfflineFlag) = static_cast<std::uint8_t>(c.offline);
         app->MdiClient()->State().CommandEditorCount = c.free ? 0 : 1;  // an editor open
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)
             EXPECT_FALSE(Enabled(id)) << c.what << " " << id;
     }
-    Settings().Session.DriveFamily = 1;
-    Settings().Session.OfflineFlag = 0;
+    WritableForTests(Settings().Session.DriveFamily) = 1;
+    WritableForTests(Settings().Session.OfflineFlag) = 0;
     app->MdiClient()->State().CommandEditorCount = 0;
-    Settings().Profile.FilePolicyFlags[2] = 1;  // the configuration forbids it
+    Settings().Profile.FilePolicyFlags.TakePolicy(true, true,
+                                                  true);  // the configuration forbids it
     EXPECT_FALSE(Enabled(10016));
-    Settings().Profile.FilePolicyFlags[2] = 0;
+    Settings().Profile.FilePolicyFlags.TakePolicy(true, true, false);
     EXPECT_TRUE(Enabled(10016));
     Settings().Profile.CnfHtmlPath.Set(Path("lift.htm"));
     EXPECT_TRUE(Enabled(10090));

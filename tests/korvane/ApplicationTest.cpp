@@ -40,12 +40,12 @@ class ApplicationTest : public KorvaneTest {
     CsApplication::Hooks OnLine(int identity, int baudRate = 9600) {
         CsApplication::Hooks hooks;
         hooks.startDialog = [](CsApplication& application) {
-            application.Settings().Session.ComPortNumber = 1;
+            WritableForTests(application.Settings().Session.ComPortNumber) = 1;
             return rt::IDOK;
         };
         hooks.createDrive = [this, identity, baudRate](
                                 CsApplication& application) -> std::unique_ptr<korvane::TQLT> {
-            application.Settings().Session.LinkBaudRate = baudRate;
+            WritableForTests(application.Settings().Session.LinkBaudRate) = baudRate;
             return std::make_unique<FakeDrive>(application.Settings(), drive, identity);
         };
         return hooks;

@@ -37,7 +37,7 @@ class CfgEditorTest : public KorvaneTest {
               "[Datensatz]\r\nvnenn=Rated speed;m/s;0001\r\nkennl=Curve;tab;0001\r\n");
     }
     std::unique_ptr<TCfgEditorDialog> Open(int family) {
-        Settings().Session.DriveFamily = family;
+        WritableForTests(Settings().Session.DriveFamily) = family;
         auto dialog =
             std::make_unique<TCfgEditorDialog>(nullptr, *language, Settings(), Path("lift.cfg"));
         dialog->Create();

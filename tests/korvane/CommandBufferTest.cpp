@@ -51,8 +51,8 @@ TEST(CommandBufferState, StepsKeepTheTotalWithTheFillsAndStayWithinTheArrays) {
     EXPECT_EQ(buffer.BlockSelection[1], 0);
     buffer.Select(5);
     buffer.Reset();
-    EXPECT_EQ(buffer.BlockSelection, decltype(buffer.BlockSelection){});
-    EXPECT_EQ(buffer.BlockFill, decltype(buffer.BlockFill){});
+    EXPECT_EQ(buffer.BlockSelection.Get(), (std::array<std::uint8_t, korvane::kMaxBlocks>{}));
+    EXPECT_EQ(buffer.BlockFill.Get(), (std::array<std::int32_t, korvane::kMaxBlocks>{}));
     EXPECT_EQ(buffer.TotalFill, 0);
     EXPECT_EQ(buffer.BlockCount, 3);  // the size stays
 }
@@ -343,7 +343,7 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
 }
 
 TEST_F(CommandFileTest, The208xSeriesFallsBackToParameterSets) {
-    settings.Session.DriveFamily = 0;
+    WritableForTests(settings.Session.DriveFamily) = 0;
     std::vector<std::string> calls;
     files_.writeParFileToDrive = [&](ui::TForm*, const std::string& path) {
         calls.push_back("write " + path);

@@ -78,7 +78,7 @@ TEST_F(CommandFileCommandsTest, AWrittenCommandFileRunsBackIntoTheDrive) {
     app->Command(CommandFileCommands::kCmExportNoBlocks);
     const std::string text = Read("saved.kom");
     EXPECT_NE(text.find("Acceleration"), std::string::npos);
-    EXPECT_EQ(Settings().Profile.LastCommandFile, Path("saved.kom"));
+    EXPECT_EQ(Settings().Profile.LastCommandFile.Value(), Path("saved.kom"));
 
     simulated.SetParameter("F3", 40);
     simulated.SetWord(0x0B32, 0);
@@ -93,7 +93,7 @@ TEST_F(CommandFileCommandsTest, BlocksWrittenWithEverythingLoadBackIntoTheComman
     simulated.SetBlock(3, "X1\rY(2,3)\r");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmExportAll);
-    EXPECT_EQ(Settings().Profile.LastCommandFile, Path("all.kom"));
+    EXPECT_EQ(Settings().Profile.LastCommandFile.Value(), Path("all.kom"));
     simulated.SetBlock(3, "");
     services.AnswerFileDialog(Path("all.kom"));
     app->Command(CommandFileCommands::kCmLoadBuffer);
@@ -149,16 +149,16 @@ TEST_F(CommandFileCommandsTest, RetryOnAReadOnlyFileAsksForAnotherNameAndCancelE
     services.AnswerFileDialog(Path("free.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
     EXPECT_EQ(asked, (std::vector<std::string>{Path("locked.kom"), Path("free.kom")}));
-    EXPECT_EQ(Settings().Profile.LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(Settings().Profile.LastCommandFile.Value(), Path("free.kom"));
 
     answers = {rt::IDCANCEL};
     services.AnswerFileDialog(Path("other.kom"));
     app->Command(CommandFileCommands::kCmExportBlocks);
-    EXPECT_EQ(Settings().Profile.LastCommandFile, Path("free.kom"));
+    EXPECT_EQ(Settings().Profile.LastCommandFile.Value(), Path("free.kom"));
 }
 
 TEST_F(CommandFileCommandsTest, On208xTheParameterSetGoesThroughParFiles) {
-    Settings().Session.DriveFamily = 0;
+    WritableForTests(Settings().Session.DriveFamily) = 0;
     std::vector<std::string> saved, written;
     korvane::CommandFileServices transfers;
     transfers.saveDriveParameters = [&](ui::TForm*, const std::string& path) {

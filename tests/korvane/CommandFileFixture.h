@@ -17,9 +17,9 @@ class CommandFileTest : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        settings.Session.DriveFamily = 1;
-        settings.Session.ComPortNumber = 1;
-        settings.Session.ModelNumber = 2075;
+        WritableForTests(settings.Session.DriveFamily) = 1;
+        WritableForTests(settings.Session.ComPortNumber) = 1;
+        WritableForTests(settings.Session.ModelNumber) = 2075;
         settings.Profile.CnfPath.Set("2075.cnf");
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();

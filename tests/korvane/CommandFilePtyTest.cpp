@@ -19,8 +19,8 @@ namespace {
 TEST_F(KorvaneTest, CommandFileRunsOverAPseudoTerminal) {
     UseLanguage(ShippedLanguage("englisch.lng"));
     app->SetLanguage(std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
-    Settings().Session.DriveFamily = 1;
-    Settings().Session.ComPortNumber = 1;
+    WritableForTests(Settings().Session.DriveFamily) = 1;
+    WritableForTests(Settings().Session.ComPortNumber) = 1;
     Write("lift.kom", ";;; two blocks\r\n:3\r\nX1 go\r\nB0\r\n:5\r\nY(1; 2)\r\n");
 
     PtyPair pty;

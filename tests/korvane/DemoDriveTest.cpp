@@ -144,9 +144,9 @@ TEST_F(DemoDriveTest, AutomaticParameterisationWritesTheMotorModelIntoTheDrive) 
     auto commands = std::make_unique<korvane::ApplicationCommands>(
         *app, korvane::FileOperations::Default(*app));
     // What the start dialog leaves for the demo drive on COM 1 with the demo's description.
-    Settings().Session.ModelNumber = 2075;
-    Settings().Session.DriveFamily = 1;
-    Settings().Session.OfflineFlag = 0;
+    WritableForTests(Settings().Session.ModelNumber) = 2075;
+    WritableForTests(Settings().Session.DriveFamily) = 1;
+    WritableForTests(Settings().Session.OfflineFlag) = 0;
     Settings().Profile.SystemDir.Set(Path("Daten"));
     ASSERT_EQ(
         korvane::ApplyFilePolicy(Settings(), nullptr, Settings().Profile.CnfPath.Value(), false),

@@ -204,7 +204,7 @@ class CfgCreationTest : public DescriptionCommandsTest {
 };
 
 TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMemoryWords) {
-    Settings().Session.OfflineFlag = 1;
+    WritableForTests(Settings().Session.OfflineFlag) = 1;
     EXPECT_TRUE(app->Chain().State(DescriptionCommands::kCmConvertCnfToCfg).Enabled());
     Write("Korvane.dat", ParameterTemplates());
     Create("new");  // the default extension is added
@@ -256,8 +256,8 @@ TEST_F(CfgCreationTest, A207xTemplateThatIsMissingOrIncompleteIsLeftOut) {
 }
 
 TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTemplates) {
-    Settings().Session.DriveFamily = 0;
-    Settings().Session.ModelNumber = 2082;
+    WritableForTests(Settings().Session.DriveFamily) = 0;
+    WritableForTests(Settings().Session.ModelNumber) = 2082;
     Write("Korvane.dat",
           "[Konstanten]\nnennstrom=Rated current;A;10;0;100\n"
           "[Grenzwerte]\n"

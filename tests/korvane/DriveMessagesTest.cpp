@@ -16,8 +16,8 @@ class DriveMessages : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         LoadLanguage();
-        settings.Session.DriveFamily = 1;
-        settings.Session.ComPortNumber = 1;
+        WritableForTests(settings.Session.DriveFamily) = 1;
+        WritableForTests(settings.Session.ComPortNumber) = 1;
         qlt_ = std::make_unique<korvane::TQLT>(
             settings, language.get(), std::make_unique<ModelComThread>(drive_, loop), loop, &host);
         services.Clear();

@@ -40,7 +40,7 @@ TEST(DriveSession, TheFrequencyCodeGivesItsScaleRaisedByHalfAt14400Baud) {
                  {14400, 1, 6}, {14400, 2, 12}, {9600, 3, 77}, {14400, -1, 77}};
     for (const auto& c : cases) {
         DriveSession session;
-        session.FrequencyScale = 77;
+        WritableForTests(session.FrequencyScale) = 77;
         session.TakeLinkBaudRate(c.baud);
         session.TakeFrequencyCode(c.code);
         EXPECT_EQ(session.FrequencyScale, c.scale) << c.baud << " baud, code " << c.code;

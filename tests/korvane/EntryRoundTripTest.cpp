@@ -121,7 +121,7 @@ class EntryRoundTrip : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         LoadLanguage();
-        settings.Session.DriveFamily = 1;
+        WritableForTests(settings.Session.DriveFamily) = 1;
     }
 
     // A description of kEntries variables of type `t`, loaded as the editor loads it.

@@ -62,12 +62,15 @@ TEST_F(CommandFileParts, PolicyTable) {
             << c.path;
         EXPECT_EQ(name, c.name);
     }
-    EXPECT_EQ(Settings().Profile.FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(Settings().Profile.FilePolicyFlags.Flags(),
+              (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
 
-    Settings().Profile.FilePolicyFlags = {0, 0, 0, 0};
+    Settings().Profile.FilePolicyFlags.TakePolicy(true, false, false);
+    Settings().Profile.FilePolicyFlags.TakePolicy(false, false, false);
     services.AnswerMessageBox(rt::IDRETRY);
     EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "/x/lift.kom", true), rt::IDRETRY);
-    EXPECT_EQ(Settings().Profile.FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(Settings().Profile.FilePolicyFlags.Flags(),
+              (std::array<std::uint8_t, 4>{0, 1, 0, 1}));
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].caption, "Information - message no. 401");
     EXPECT_EQ(services.Shown()[0].text, "The file /x/lift.kom is write-protected. Use it anyway?");
@@ -75,15 +78,19 @@ TEST_F(CommandFileParts, PolicyTable) {
     services.Clear();
     EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "plain.KOM", false),
               1);  // no question without ask
-    EXPECT_EQ(Settings().Profile.FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(Settings().Profile.FilePolicyFlags.Flags(),
+              (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
     EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "auto.cnf", false), 1);
-    EXPECT_EQ(Settings().Profile.FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(Settings().Profile.FilePolicyFlags.Flags(),
+              (std::array<std::uint8_t, 4>{1, 1, 1, 0}));
     // Locked only by [SystemDateien]: the read-only sections do not name it.
     EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "sys.cfg", true), 1);
-    EXPECT_EQ(Settings().Profile.FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(Settings().Profile.FilePolicyFlags.Flags(),
+              (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
     EXPECT_EQ(korvane::ApplyFilePolicy(Settings(), app->Host(), "note.txt", true),
               1);  // sets nothing
-    EXPECT_EQ(Settings().Profile.FilePolicyFlags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(Settings().Profile.FilePolicyFlags.Flags(),
+              (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
     EXPECT_TRUE(services.Shown().empty());
 }
 

@@ -24,7 +24,7 @@ inline std::string LargeSetKey(int entry, ParForm form) {
 // The settings of the form's model series.
 inline TSystemSettings LargeSetSettings(ParForm form) {
     TSystemSettings settings;
-    settings.Session.DriveFamily = form == ParForm::Profile208x ? 0 : 1;
+    WritableForTests(settings.Session.DriveFamily) = form == ParForm::Profile208x ? 0 : 1;
     return settings;
 }
 

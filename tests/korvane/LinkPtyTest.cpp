@@ -109,8 +109,8 @@ TEST(ReceiveThread, PortThatCannotBeOpened) {
 class PtyDrive : public ::testing::Test {
   protected:
     void SetUp() override {
-        Settings().Session.DriveFamily = 1;
-        Settings().Session.ComPortNumber = 1;
+        WritableForTests(Settings().Session.DriveFamily) = 1;
+        WritableForTests(Settings().Session.ComPortNumber) = 1;
     }
     rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
     rt::ScriptedInteraction services_;
@@ -163,8 +163,8 @@ TEST_F(PtyDrive, Drive208xThroughTheLibraryAndTheInterfaceDevice) {
     device.SetRegister(0xFE40, 0x2001);
     qltsim::LineServer server(pty.Master(), device);
 
-    Settings().Session.DriveFamily = 0;
-    Settings().Session.ModelNumber = 2082;
+    WritableForTests(Settings().Session.DriveFamily) = 0;
+    WritableForTests(Settings().Session.ModelNumber) = 2082;
     {
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_);
         ASSERT_EQ(Settings().Session.LinkBaudRate, 9600);

@@ -129,8 +129,8 @@ TEST_F(MdiClientTest, EnablersFollowTheWindowRecordAndTheConnection) {
     for (const auto& c : cases) {
         client->State() = MdiWindowState{};
         c.set(client->State());
-        Settings().Session.DriveFamily = static_cast<std::uint8_t>(c.family);
-        Settings().Session.OfflineFlag = static_cast<std::uint8_t>(c.offline);
+        WritableForTests(Settings().Session.DriveFamily) = static_cast<std::uint8_t>(c.family);
+        WritableForTests(Settings().Session.OfflineFlag) = static_cast<std::uint8_t>(c.offline);
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)

@@ -27,7 +27,7 @@ class MotorDataDialogTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        Settings().Session.ModelNumber = 2075;
+        WritableForTests(Settings().Session.ModelNumber) = 2075;
         Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
         os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
     }

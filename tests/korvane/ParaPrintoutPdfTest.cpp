@@ -18,9 +18,9 @@ TEST_F(ParaPrintoutPdfTest, TheListAndItsHeaderReachThePaper) {
     UseLanguage(ShippedLanguage("englisch.lng"));
     korvane::TSprache language(nullptr, loop, services, Settings());
     ASSERT_NE(language.Library(), nullptr);
-    Settings().Session.DriveFamily = 1;
+    WritableForTests(Settings().Session.DriveFamily) = 1;
     Settings().Profile.CnfPath.Set("anlage.cfg");
-    Settings().Session.ModelNumber = 2075;
+    WritableForTests(Settings().Session.ModelNumber) = 2075;
 
     korvane::ParaPrintout source;
     source.lines = {"F1\tSpeed\t500\trpm", "F3\tRamp\t6.000\ts"};

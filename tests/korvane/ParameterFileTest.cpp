@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "DriveFixture.h"
+#include "RenewedRecord.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
@@ -40,7 +41,7 @@ class ParameterFiles : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        settings.Session.DriveFamily = 1;
+        WritableForTests(settings.Session.DriveFamily) = 1;
         set_.entries = {Entry("F3", cfg::kShown), Entry("I", cfg::kShown),
                         Entry("0E30", cfg::kShown, 0.5f), Entry("0E32", cfg::kShown)};
         services.Clear();
@@ -478,7 +479,7 @@ class ParameterProfiles : public ParameterFiles {
   protected:
     void SetUp() override {
         ParameterFiles::SetUp();
-        settings.Session.DriveFamily = 0;
+        WritableForTests(settings.Session.DriveFamily) = 0;
         const auto entry = [](const char* key, std::uint32_t group, char type, TypedNumber v) {
             CfgEntry e;
             e.key = key;
@@ -499,12 +500,12 @@ class ParameterProfiles : public ParameterFiles {
             entry("haltzeit", cfg::kDataSet4, 'f', TypedNumber::Float(-2.125f)),
             entry("pfreq", cfg::kDataSet4, 'g', TypedNumber::Int(-3)),
         };
-        settings.Session.ModelNumber = 2082;
-        settings.Session.RatedVoltage = 400;
-        settings.Session.RatedCurrentCode = 12;
-        settings.Session.RatedCurrent = 40.5f;
-        settings.Session.LinkBaudRate = 9600;
-        settings.Session.FirmwareText = "V2.10";
+        WritableForTests(settings.Session.ModelNumber) = 2082;
+        WritableForTests(settings.Session.RatedVoltage) = 400;
+        WritableForTests(settings.Session.RatedCurrentCode) = 12;
+        WritableForTests(settings.Session.RatedCurrent) = 40.5f;
+        WritableForTests(settings.Session.LinkBaudRate) = 9600;
+        WritableForTests(settings.Session.FirmwareText) = "V2.10";
         settings.Profile.CnfPath.Set("anlage.cfg");
     }
 };
@@ -524,7 +525,7 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
     back.entries = set_.entries;
     for (CfgEntry& e : back.entries)
         e.value = TypedNumber::Int(99);
-    settings = {};
+    Renew(settings);
     ASSERT_TRUE(back.ReadParProfile(Path("set.par")));
     for (std::size_t i = 2; i < back.entries.size(); ++i)
         EXPECT_EQ(back.entries[i].value, set_.entries[i].value) << back.entries[i].key;
@@ -532,7 +533,7 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
     EXPECT_EQ(settings.Session.ModelNumber, 2082);
     EXPECT_EQ(settings.Session.RatedCurrentCode, 12);
     EXPECT_EQ(settings.Session.RatedCurrent, 40.5f);
-    EXPECT_EQ(settings.Session.FirmwareText, "V2.10");
+    EXPECT_EQ(settings.Session.FirmwareText.Get(), "V2.10");
     EXPECT_FALSE(set_.WriteParProfile(""));
     // A second write keeps the first file as the backup.
     const std::string first = Read("set.par");
@@ -632,7 +633,7 @@ TEST_F(ParameterProfiles, ColumnFormCurrentsAreScaledOnTheRowsDigits) {
     }
     const auto tenths = [](int n) { return std::to_string(n / 10) + "." + std::to_string(n % 10); };
     for (const int code : {4, 12, 35}) {
-        settings.Session.RatedCurrentCode = code;
+        WritableForTests(settings.Session.RatedCurrentCode) = code;
         for (int first = 0; first <= 2550; first += static_cast<int>(addresses.size())) {
             std::string rows;
             for (std::size_t i = 0; i < addresses.size(); ++i) {

@@ -37,7 +37,7 @@ class ParameterLink : public ::testing::Test {
                   ("korvane_parameter_link-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        Settings().Session.ComPortNumber = 1;
+        WritableForTests(Settings().Session.ComPortNumber) = 1;
         Settings().Profile.DataFilePath.Set(Path("Korvane.dat"));
         Settings().Profile.IniPath = Path("Korvane.ini");
         // The language gives the fixed lines of a parameter block and the messages.
@@ -72,8 +72,8 @@ class ParameterLink : public ::testing::Test {
     // A 2082 drive: the next drive object reaches the simulated interface device behind `pty` as
     // Com1.
     void Use208xOn(PtyPair& pty) {
-        Settings().Session.DriveFamily = 0;
-        Settings().Session.ModelNumber = 2082;
+        WritableForTests(Settings().Session.DriveFamily) = 0;
+        WritableForTests(Settings().Session.ModelNumber) = 2082;
         setenv("SUITE_REGISTRY_DIR", folder_.c_str(), 1);
         unsetenv("QLT2082_DEVICE_OBJECT");
         os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
@@ -92,7 +92,7 @@ class ParameterLink : public ::testing::Test {
 };
 
 TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
-    Settings().Session.DriveFamily = 1;
+    WritableForTests(Settings().Session.DriveFamily) = 1;
     Write("drive.cfg",
           "[Parameter]\n"
           "F3=Beschleunigung;0x1a0;ms;-100;1000;1.000000;0x00210000;g\n"

@@ -35,7 +35,7 @@ class TransferTest : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        settings.Session.ComPortNumber = 1;
+        WritableForTests(settings.Session.ComPortNumber) = 1;
         services.Clear();
     }
     std::vector<std::string> Captions() const {
@@ -52,7 +52,7 @@ class Transfer207x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        settings.Session.DriveFamily = 1;
+        WritableForTests(settings.Session.DriveFamily) = 1;
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         qlt_ = std::make_unique<korvane::TQLT>(settings, language_, std::move(thread), loop, &host);
@@ -302,8 +302,8 @@ TEST_F(Transfer207x, ASavedWordThatCannotBeWrittenBackIsNamed) {
     EXPECT_EQ(drive_.Lines().size(), before);  // not even the preparation
     ASSERT_EQ(Captions(),
               (std::vector<std::string>{"Error - message no. 922", "Error - message no. 939"}));
-    EXPECT_EQ(services.Shown()[0].text, std::string(language_->CommErrorText(kOutOfRange)) +
-                                            "\n" + language_->Format(13243, {"0E32"}));
+    EXPECT_EQ(services.Shown()[0].text, std::string(language_->CommErrorText(kOutOfRange)) + "\n" +
+                                            language_->Format(13243, {"0E32"}));
 }
 
 // A file written to the drive over the edges of a 16-bit word, for every kind of value line: the
@@ -382,9 +382,9 @@ class Transfer208x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        settings.Session.DriveFamily = 0;
-        settings.Session.ModelNumber = 2082;
-        settings.Session.RatedCurrent = 40.0f;
+        WritableForTests(settings.Session.DriveFamily) = 0;
+        WritableForTests(settings.Session.ModelNumber) = 2082;
+        WritableForTests(settings.Session.RatedCurrent) = 40.0f;
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xFE40] = 0x1000;  // released for writing
         device_->registers[0xB616] = 0x0800;  // data set 2 active (4 - 2), switch off
@@ -520,7 +520,7 @@ TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
         "[Datensatz]\r\nunom=Spannung;V;1;0;5000\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nunom=1\r\n");
     settings.Profile.CnfPath.Set(Path("anlage.cfg"));
-    settings.Session.RatedVoltage = 230;
+    WritableForTests(settings.Session.RatedVoltage) = 230;
     constexpr int kUnomOfSet1 = 0xB672 + 0x150;
     constexpr int kSecondOfSet1 = 0xB68A + 0x150;
     const struct {
@@ -566,7 +566,7 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
           "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\npasswort=1\r\nfmax=1\r\ndreh=1\r\n"
           "pfreq=1\r\nunom=1\r\n");
     settings.Profile.CnfPath.Set(Path("anlage.cfg"));
-    settings.Session.RatedVoltage = 230;
+    WritableForTests(settings.Session.RatedVoltage) = 230;
     enum Outcome { kSent, kRefusedBeforeWriting, kNotRead };
     const struct {
         const char* section;

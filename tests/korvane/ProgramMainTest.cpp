@@ -1,4 +1,5 @@
 #include "KorvaneFixture.h"
+#include "RenewedRecord.h"
 #include "korvane/core/ProgramMain.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
@@ -20,7 +21,7 @@ class ProgramMainTest : public KorvaneTest {
     int Run(const StartEnvironment& start) {
         runs_ = 0;
         return ProgramMain(start, services, [this](korvane::TSystemSettings settings) {
-            Settings() = std::move(settings);  // the application object takes the record
+            Renew(Settings(), std::move(settings));  // the application object takes the record
             return ++runs_ == 1 ? 0 : 99;
         });
     }

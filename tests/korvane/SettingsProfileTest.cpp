@@ -40,16 +40,17 @@ TEST_F(SettingsProfileTest, EachEntryStoresItselfUnderItsKeyAndTheStartReadsItsO
 
     SettingsProfile started;
     started.CnfPath.Set("chosen before");
-    started.LastCommandFile = "chosen before";
-    started.FilePolicyFlags = {0, 0, 0, 0};
+    started.LastCommandFile.Choose("chosen before");
+    started.FilePolicyFlags.TakePolicy(true, false, false);
+    started.FilePolicyFlags.TakePolicy(false, false, false);
     started.Load(Path("Korvane.ini"));
     EXPECT_EQ(started.IniPath, Path("Korvane.ini"));
     for (const auto& e : entries)
         EXPECT_EQ((started.*e.entry).Value(),
                   e.readAtStart ? std::string("/kept/") + e.key : std::string())
             << e.key;
-    EXPECT_EQ(started.LastCommandFile, "");
-    EXPECT_EQ(started.FilePolicyFlags, (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(started.LastCommandFile.Value(), "");
+    EXPECT_EQ(started.FilePolicyFlags.Flags(), (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
 }
 
 TEST_F(SettingsProfileTest, AValueTheFileCannotHoldIsKeptForTheRunButNotStored) {

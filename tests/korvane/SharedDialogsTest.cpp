@@ -50,14 +50,14 @@ class SharedDialogsTest : public KorvaneTest {
     // Blocks 0 to 5: fills 10, 0, 0, 120, -1, 0; block 2 is open in an editor.
     void SixBlocks() {
         Settings().Buffer.SetBlockCount(6);
-        Settings().Buffer.BlockFill = {};
+        WritableForTests(Settings().Buffer.BlockFill) = {};
         const int fills[] = {10, 0, 0, 120, -1, 0};
         for (int b = 0; b < 6; ++b)
-            Settings().Buffer.BlockFill[static_cast<std::size_t>(b)] = fills[b];
-        Settings().Buffer.BlockSelection = {};
-        Settings().Buffer.BlockSelection[2] = 1;
-        Settings().Buffer.TotalFill = 130;
-        Settings().Buffer.BufferCapacity = 8192;
+            WritableForTests(Settings().Buffer.BlockFill)[static_cast<std::size_t>(b)] = fills[b];
+        WritableForTests(Settings().Buffer.BlockSelection) = {};
+        WritableForTests(Settings().Buffer.BlockSelection)[2] = 1;
+        WritableForTests(Settings().Buffer.TotalFill) = 130;
+        WritableForTests(Settings().Buffer.BufferCapacity) = 8192;
     }
     std::unique_ptr<korvane::TSprache> language;
 };
@@ -146,7 +146,7 @@ TEST_F(SharedDialogsTest, BlockChoiceFilterRowsFillAndCancel) {
 
 TEST_F(SharedDialogsTest, NoFilledBlockShowsMessage400AndEndsWithoutTheList) {
     SixBlocks();
-    Settings().Buffer.BlockFill = {};
+    WritableForTests(Settings().Buffer.BlockFill) = {};
     Settings().Buffer.SetBlockCount(200);  // bounded to the arrays
     EXPECT_EQ(Settings().Buffer.BlockCount, korvane::kMaxBlocks);
     int result = 5;

@@ -67,7 +67,8 @@ TEST_F(StartDialogTest, TheStoredModelChoosesTheSeriesAndItsPorts) {
     for (const auto& c : cases) {
         Stored("Umrichter", c.model);
         Stored("ComPort", c.port);
-        Settings().Session.DriveFamily = static_cast<std::uint8_t>(c.familyBefore);
+        WritableForTests(Settings().Session.DriveFamily) =
+            static_cast<std::uint8_t>(c.familyBefore);
         Open(c.osClass);
         EXPECT_EQ(Combo(TStartMeldungDialog::kModel).Text(), c.shown) << c.model;
         EXPECT_EQ(Settings().Session.DriveFamily, c.family) << c.model;

@@ -22,8 +22,8 @@ TEST_F(KorvaneTest, TerminalTalksToTheSimulatedDriveOverAPty) {
     UseLanguage(ShippedLanguage("englisch.lng"));
     korvane::TSprache language(nullptr, loop, services, Settings());
     ASSERT_NE(language.Library(), nullptr);
-    Settings().Session.DriveFamily = 1;
-    Settings().Session.ComPortNumber = 1;
+    WritableForTests(Settings().Session.DriveFamily) = 1;
+    WritableForTests(Settings().Session.ComPortNumber) = 1;
     PtyPair pty;
     sim207x::Drive207x simulated;
     sim207x::PtyServer server(pty.Master(), simulated);

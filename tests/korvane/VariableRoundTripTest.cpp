@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DriveFixture.h"
+#include "RenewedRecord.h"
 #include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/LogicalVariableAccess.h"
 #include "korvane/drive/ParaEditorValues.h"
@@ -44,10 +45,10 @@ constexpr Drive kDrive{2082, 400, 43.0f};
 
 korvane::TSystemSettings SettingsOf(const Drive& drive) {
     korvane::TSystemSettings settings;
-    settings.Session.DriveFamily = 0;
-    settings.Session.ModelNumber = drive.model;
-    settings.Session.RatedVoltage = drive.volts;
-    settings.Session.RatedCurrent = drive.amperes;
+    WritableForTests(settings.Session.DriveFamily) = 0;
+    WritableForTests(settings.Session.ModelNumber) = drive.model;
+    WritableForTests(settings.Session.RatedVoltage) = drive.volts;
+    WritableForTests(settings.Session.RatedCurrent) = drive.amperes;
     return settings;
 }
 
@@ -315,7 +316,7 @@ TEST_F(VariableFileRoundTrip, EveryVariableThroughAParameterSetFileOnDisk) {
         SCOPED_TRACE(std::to_string(drive.model) + " " + std::to_string(drive.volts) + " V " +
                      std::to_string(drive.amperes) + " A");
         for (int first = 0; first <= 0xFFFF; first += 2113) {
-            settings = SettingsOf(drive);
+            Renew(settings, SettingsOf(drive));
             TCfgInfo saved(settings, &host);
             std::vector<int> words;
             for (std::size_t i = 0; i < names.size(); ++i) {
@@ -328,7 +329,7 @@ TEST_F(VariableFileRoundTrip, EveryVariableThroughAParameterSetFileOnDisk) {
             }
             std::filesystem::remove(Path("set.par"));
             ASSERT_TRUE(saved.WriteParProfile(Path("set.par")));
-            settings = {};
+            Renew(settings);
             TCfgInfo restored(settings, &host);
             restored.entries = saved.entries;
             for (CfgEntry& e : restored.entries)

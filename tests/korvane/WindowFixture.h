@@ -35,9 +35,9 @@ class WindowTest : public KorvaneTest {
         ownLanguage_ = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         language = ownLanguage_.get();
         ASSERT_NE(language->Library(), nullptr);
-        Settings().Session.DriveFamily = 1;
-        Settings().Session.ComPortNumber = 1;
-        Settings().Session.OfflineFlag = 0;
+        WritableForTests(Settings().Session.DriveFamily) = 1;
+        WritableForTests(Settings().Session.ComPortNumber) = 1;
+        WritableForTests(Settings().Session.OfflineFlag) = 0;
         MakeDrive();
     }
     void TearDown() override {

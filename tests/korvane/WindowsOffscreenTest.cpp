@@ -63,7 +63,7 @@ class WindowsOffscreenTest : public WindowTest {
 };
 
 TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack) {
-    Settings().Session.LinkBaudRate = 9600;
+    WritableForTests(Settings().Session.LinkBaudRate) = 9600;
     ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
     frame.SetBounds(0, 0, 900, 700);
     binding.Attach(frame);
@@ -190,7 +190,7 @@ TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages
             SCOPED_TRACE(std::string(language) + ", " + c.what);
             UseLanguage(ShippedLanguage(language));
             korvane::TSprache shown(nullptr, loop, services, Settings());
-            Settings().Session.DriveFamily = c.family;
+            WritableForTests(Settings().Session.DriveFamily) = c.family;
             korvane::MdiWindowState state;
             state.ParFileEditorOpen = c.file[0] ? 1 : 0;
             korvane::TParaEditorDialog editor(nullptr, shown, Settings(), &state,

@@ -26,8 +26,8 @@ class MasterTiming : public ::testing::Test {
             [this](const std::string&) { return std::make_unique<FakeSerialDevice>(loop, line); });
         ASSERT_TRUE(port.Open("Com1", "9600,N,8,1"));
         master.Attach(&port);
-        master.SetTimeOut(300);
-        master.SetPollInterval(10);
+        master.SetTimeOut<300>();
+        master.SetPollInterval<10>();
         master.SetSlaveAddress(1);
     }
     // Answers the next request with `chunks`, each after its delay from the request.

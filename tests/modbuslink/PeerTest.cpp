@@ -40,8 +40,8 @@ enum class Link { Rtu, Tcp };
 class Peer : public ::testing::TestWithParam<Link> {
   protected:
     void SetUp() override {
-        master.SetTimeOut(300);
-        master.SetPollInterval(10);
+        master.SetTimeOut<300>();
+        master.SetPollInterval<10>();
         master.SetSlaveAddress(kSlave);
         if (GetParam() == Link::Rtu) {
             ASSERT_TRUE(server.ListenRtuOnDescriptor(pty.Master()));
@@ -161,7 +161,7 @@ TEST_P(Peer, ASilentDriveTimesOut) {
 TEST_P(Peer, AReplyThatStartsLateButWithinTheTimeOutIsTaken) {
     // Several polls find nothing before the reply starts; the time-out is long enough that the
     // reply comes within it on any machine.
-    master.SetTimeOut(60'000);
+    master.SetTimeOut<60'000>();
     server.SetFault({Kind::Delay, 120});
     master.ReadHoldingRegisters(40001, 2);
     Finish();
@@ -237,7 +237,7 @@ TEST_P(Peer, ALateAnswerIsNeverTakenForTheNextRequest) {
     } else {
         // Over TCP the late answer comes while the next request waits; its transaction
         // identifier marks it.
-        master.SetTimeOut(60'000);
+        master.SetTimeOut<60'000>();
         const std::uint32_t first = master.TransactionId();
         master.ReadHoldingRegisters(40001 + 50, 1);
         // The next request has gone out when it has its own transaction identifier.

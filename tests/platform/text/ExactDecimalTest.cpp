@@ -418,9 +418,6 @@ TEST(ExactDecimal, NearestFloatsAndDoublesOfDecimalsProductsAndQuotients) {
         ASSERT_EQ(txt::NearestFloatOfProduct(longFactor, ExactDecimal{raw, 0}),
                   std::strtof(text.c_str(), nullptr))
             << text;
-        ASSERT_EQ(txt::NearestDoubleOfProduct(longFactor, ExactDecimal{raw, 0}),
-                  std::strtod(text.c_str(), nullptr))
-            << text;
     }
     // Quotients of a factor by every raw value: factor / raw, the inverse scaling.
     const ExactDecimal factors[] = {{1, -3}, {1, -2},      {3, 1},      {15, 1},
@@ -433,15 +430,15 @@ TEST(ExactDecimal, NearestFloatsAndDoublesOfDecimalsProductsAndQuotients) {
             ASSERT_EQ(txt::NearestFloatOfQuotient(factor, ExactDecimal{raw, 0}),
                       std::strtof(text.c_str(), nullptr))
                 << text;
-            ASSERT_EQ(txt::NearestDoubleOfQuotient(factor, ExactDecimal{-raw, 0}),
-                      -std::strtod(text.c_str(), nullptr))
+            ASSERT_EQ(txt::NearestFloatOfQuotient(factor, ExactDecimal{-raw, 0}),
+                      -std::strtof(text.c_str(), nullptr))
                 << text;
         }
     }
     EXPECT_TRUE(std::isnan(txt::NearestFloatOfQuotient(ExactDecimal{1, 0}, ExactDecimal{})));
     EXPECT_EQ(txt::NearestFloatOfQuotient(ExactDecimal{1, -30}, ExactDecimal{1, 10}),
               std::numeric_limits<float>::infinity());
-    EXPECT_EQ(txt::NearestDoubleOfProduct(ExactDecimal{1, 200}, ExactDecimal{1, 200}), 0.0);
+    EXPECT_EQ(txt::NearestFloatOfProduct(ExactDecimal{1, 200}, ExactDecimal{1, 200}), 0.0f);
 }
 
 }  // namespace

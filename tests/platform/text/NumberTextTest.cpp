@@ -134,8 +134,6 @@ TEST(NumberTexts, IgnoreAGermanLocale) {
     const txt::ExactDecimal eighteenDigits{123456789012345678, 17};
     EXPECT_EQ(txt::NearestDouble(eighteenDigits), 1.2345678901234568);
     EXPECT_EQ(txt::NearestFloat(eighteenDigits), 1.2345679f);
-    EXPECT_EQ(txt::NearestDoubleOfProduct(eighteenDigits, txt::ExactDecimal{3, 1}),
-              0.370370367037037);
     EXPECT_EQ(txt::NearestFloatOfQuotient(txt::ExactDecimal{1, 0}, eighteenDigits), 0.81f);
     EXPECT_EQ(txt::ShortestDecimalOf(0.1f), (txt::ExactDecimal{1, 1}));
     EXPECT_EQ(txt::ReadDecimal("12,5")->value, (txt::ExactDecimal{125, 1}));

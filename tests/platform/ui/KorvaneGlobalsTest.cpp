@@ -4,9 +4,10 @@
 // file of the tree and fails on any other line that names one of the globals.
 //
 // The settings record's parts are written by their owners alone: the fields of the drive
-// session only in the drive code (korvane/drive), the fields of the command buffer only in its
-// own steps (CommandBufferState.cpp). The second scan takes the field names from the parts'
-// headers and fails on any line of the program's other files that writes one.
+// session and of the command buffer are read-only outside their own steps (ReadOnlyField.h), so
+// the compiler refuses a write. The second scan is a second check: it takes the field names from
+// the parts' headers and fails on any line of the program's other files that writes one, and on
+// any program file that uses the tests' way of writing a field.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -58,7 +59,7 @@ std::vector<std::string> FieldsOf(const std::string& header) {
     std::string line;
     while (std::getline(in, line)) {
         std::smatch m;
-        if (std::regex_match(line, m, member))
+        if (line.rfind("    using ", 0) != 0 && std::regex_match(line, m, member))
             fields.push_back(m[1]);
     }
     return fields;
@@ -186,12 +187,27 @@ TEST(KorvaneSettingsParts, TheScanKnowsEachPartsFieldsAndWhatWritesThem) {
         EXPECT_EQ(sessionWrites.In(c.line) || bufferWrites.In(c.line), c.writes) << c.line;
 }
 
-TEST(KorvaneSettingsParts, OnlyTheDriveCodeWritesTheSessionAndOnlyItsStepsTheCommandBuffer) {
-    EXPECT_EQ(Lines(WritersOf("korvane/drive/DriveSession.h", "Session", {"korvane/drive/"})), "");
+TEST(KorvaneSettingsParts, OnlyTheirOwnStepsWriteTheSessionAndTheCommandBuffer) {
+    EXPECT_EQ(Lines(WritersOf("korvane/drive/DriveSession.h", "Session",
+                              {"korvane/drive/DriveSession.cpp", "korvane/drive/DriveSession.h"})),
+              "");
     EXPECT_EQ(Lines(WritersOf(
                   "korvane/drive/CommandBufferState.h", "Buffer",
                   {"korvane/drive/CommandBufferState.cpp", "korvane/drive/CommandBufferState.h"})),
               "");
+    std::vector<std::string> testWriters;
+    layering::ForEachSourceFile(
+        fs::path(SUITE_SOURCE_DIR) / "korvane", [](const fs::path&) { return false; },
+        [&](const fs::path& relative, std::istream& in) {
+            const std::string file = "korvane/" + relative.generic_string();
+            if (file == "korvane/drive/ReadOnlyField.h")
+                return;
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number)
+                if (CodeOf(line).find("WritableForTests") != std::string::npos)
+                    testWriters.push_back(file + ":" + std::to_string(number) + ": " + line);
+        });
+    EXPECT_EQ(Lines(testWriters), "");
 }
 
 TEST(KorvaneGlobals, OnlyTheApplicationObjectSetsThemAndNothingElseNamesThem) {

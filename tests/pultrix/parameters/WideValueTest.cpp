@@ -3,6 +3,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pultrix/description/RowCodec.h"
@@ -14,6 +15,20 @@
 
 namespace pultrix {
 namespace {
+
+TEST(WideValueTest, TheSignedReadingsKeepTheirTopPositive) {
+    // One word: 32768 stays positive, 32769 is the lowest negative.
+    const std::pair<std::uint16_t, std::int32_t> words[] = {
+        {0, 0}, {32767, 32767}, {32768, 32768}, {32769, -32767}, {65535, -1}};
+    for (const auto& [word, value] : words)
+        EXPECT_EQ(SignedRegisterWord(word), value) << word;
+    // The recorder's two words: 2^31 stays positive, where the wide rule reads it negative.
+    EXPECT_EQ(RecordedWideValue(32768, 0), 2147483648LL);
+    EXPECT_EQ(CombineWideWords(32768, 0), INT_MIN);
+    EXPECT_EQ(RecordedWideValue(32768, 1), -2147483647LL);
+    EXPECT_EQ(RecordedWideValue(65535, 65535), -1);
+    EXPECT_EQ(RecordedWideValue(1, 2), 65538);
+}
 
 TEST(WideValueTest, SplitsIntoTheWordsTheImportCombines) {
     struct Case {

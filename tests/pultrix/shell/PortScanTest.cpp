@@ -82,7 +82,7 @@ TEST_F(PortScanTest, AnOpenLinkKeepsItsPort) {
 TEST_F(PortScanTest, ScanWithClosedLinkSetsTheMasterForChannel1) {
     auto& p = Start();
     Row(1).UnitAddress.SetValue(17);
-    p.FormMain.Master.SetTimeOut(1000);
+    ASSERT_TRUE(p.FormMain.Master.SetTimeOut(1000));
     Row(4).Port.UserDropDown();
     EXPECT_EQ(p.FormMain.Master.SlaveAddress(), 17);
     EXPECT_EQ(p.FormMain.Master.TimeOut(), 300);

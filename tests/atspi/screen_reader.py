@@ -171,6 +171,7 @@ class Reader:
         self.tables = []  # the tables asked, with their sizes
         self.focused = []  # the objects that took the focus, as the events told, in order
         self.heard = []  # what was spoken at each key in the grids, for the log
+        self.tables_named = {}  # the tables of each name the grids are looked for among
 
     # The focus listener: the object a screen reader speaks when the focus moves.
     def focus_moved(self, event):
@@ -478,11 +479,19 @@ class Reader:
         return (row, col), " ".join(word for word in words if word)
 
     def shown_table(self, app, name):
-        """The shown table `name` with more than one row, if there is one."""
-        for node, _ in self.objects(app):
+        """The shown table `name` with more than two rows, if there is one: the tables of that
+        name are found once, then only their rows are counted."""
+        if not self.tables_named.get(name):
+            self.tables_named[name] = []
+            for node, _ in self.objects(app):
+                try:
+                    if node.get_name() == name and node.get_role() == Atspi.Role.TABLE:
+                        self.tables_named[name].append(node)
+                except GLib.Error:
+                    continue
+        for node in self.tables_named[name]:
             try:
-                if node.get_name() == name and node.get_role() == Atspi.Role.TABLE and \
-                        node.get_state_set().contains(Atspi.StateType.SHOWING) and \
+                if node.get_state_set().contains(Atspi.StateType.SHOWING) and \
                         Atspi.Table.get_n_rows(node) > 2:
                     return node
             except GLib.Error:

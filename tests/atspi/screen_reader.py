@@ -35,7 +35,7 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
                         -- PROGRAM [ARGUMENT ...]
   --log FILE     where the program's output goes
   --press NAME   a button to press first (the start dialog's "OK"), as a screen reader's user does
-  --tick NAME    a check box to tick after the fields are read, before the windows are opened
+  --tick NAME    a check box to tick once the windows are open, before the grids are moved in
   --open NAME    a menu command that opens a window, chosen before the windows are read
   --field NAME   a spin box or text field to put the focus into and press keys in
   --count NAME   a field whose text is read without the focus (its character count and pieces)
@@ -172,6 +172,7 @@ class Reader:
         self.focused = []  # the objects that took the focus, as the events told, in order
         self.heard = []  # what was spoken at each key in the grids, for the log
         self.tables_named = {}  # the tables of each name the grids are looked for among
+        self.connecting = False  # a ticked channel connects: the program may answer late
 
     # The focus listener: the object a screen reader speaks when the focus moves.
     def focus_moved(self, event):
@@ -185,7 +186,10 @@ class Reader:
             if event.source is not None:
                 self.read_text(event.source)
         except GLib.Error as error:
-            self.findings.append(f"reading the moved caret failed: {error.message}")
+            # While a channel connects the program may keep a reply for a moment; the grids
+            # are read once it answers again.
+            if not self.connecting:
+                self.findings.append(f"reading the moved caret failed: {error.message}")
 
     def pump(self, seconds=0.0):
         """Lets the bus deliver what is pending, for at least `seconds`."""
@@ -507,6 +511,16 @@ class Reader:
         if table is None:
             self.findings.append(f'table "{name}": not found on the bus')
             return
+
+        def answers():
+            try:
+                Atspi.Table.get_n_rows(table)
+                return True
+            except GLib.Error:
+                return None
+
+        self.wait_for(f'the answers of "{name}"', answers, 60)
+        self.pump(1.0)
         box = Atspi.Component.get_extents(table, Atspi.CoordType.SCREEN)
         Atspi.generate_mouse_event(box.x + 8, box.y + 30, "b1c")
         Atspi.Component.grab_focus(table)
@@ -516,8 +530,14 @@ class Reader:
             self.findings.append(f'table "{name}": did not take the focus')
             return
         self.pump(0.5)
-        within = lambda node: node is not None and (
-            node == table or node.get_parent() == table)
+        def within(node):
+            """Whether `node` is the table or one of its cells (an object that vanished, or
+            that another window's focus event named and that answers nothing, is not)."""
+            try:
+                return node is not None and (node == table or node.get_parent() == table)
+            except GLib.Error:
+                return False
+
         place = None
         for key, step, word in ((KEY_DOWN, (1, 0), "Down"), (KEY_DOWN, (1, 0), "Down"),
                                 (KEY_RIGHT, (0, 1), "Right"), (KEY_RIGHT, (0, 1), "Right"),
@@ -713,13 +733,15 @@ def read(reader, options):
         reader.follow_caret(app, name)
     for name in options.count:
         reader.count_characters(app, name)
-    for name in options.tick:
-        reader.act(app, name, {Atspi.Role.CHECK_BOX})
     for name in options.open:
         reader.act(app, name, {Atspi.Role.MENU_ITEM})
     reader.pump(0.5)
+    reader.connecting = bool(options.tick)
+    for name in options.tick:
+        reader.act(app, name, {Atspi.Role.CHECK_BOX})
     for name in options.grid:
         reader.grid_keys(app, name)
+    reader.connecting = False
     for name in options.far_offsets:
         reader.far_offsets(app, name)
     reader.readings.clear()

@@ -19,6 +19,10 @@ namespace {
 constexpr int kTitleText = 13350, kRecordText = 13351, kRepeatText = 13375, kTriggerText = 13392,
               kDurationText = 13371, kIntervalText = 13372;
 constexpr int kStatusId = 101;
+// The bottom panel: where it begins, and its least height (its controls stand from 37 pixels
+// above its middle to 30 below it).
+constexpr int kPanelLeft = 100;
+constexpr int kLeastPanelHeight = 76;
 
 }  // namespace
 
@@ -166,11 +170,13 @@ void TIKFenster::SetupWindow() {
     LoadCurveSettings();
     const int q = panelHeight_ / 2;
     const int left = std::max(q - 35, 0);
-    record_.SetBounds(left, clientHeight_ - q - 37, 100, 23);
+    // 100 wide, but ending where the panel begins.
+    const int width = std::min(100, kPanelLeft - left);
+    record_.SetBounds(left, clientHeight_ - q - 37, width, 23);
     record_.SetCaption(language_.Text(kRecordText));
-    repeat_.SetBounds(left, clientHeight_ - q - 12, 100, 20);
+    repeat_.SetBounds(left, clientHeight_ - q - 12, width, 20);
     repeat_.SetCaption(language_.Text(kRepeatText));
-    trigger_.SetBounds(left, clientHeight_ - q + 10, 100, 20);
+    trigger_.SetBounds(left, clientHeight_ - q + 10, width, 20);
     trigger_.SetCaption(language_.Text(kTriggerText));
     ioStatus_.SetBounds(clientWidth_ - 250, clientHeight_ - 75, 250, 50);
     ioStatus_.Tag = kStatusId;
@@ -187,8 +193,12 @@ void TIKFenster::SetupWindow() {
 
 void TIKFenster::LayoutFrame() {
     textHeight_ = std::max(Canvas(-1).TextHeight("X"), 1);
-    panelHeight_ = static_cast<int>(4.75 * textHeight_);
-    panel_.SetBounds(100, std::max(clientHeight_ - panelHeight_, 0),
+    // 4.75 text heights, and never less than the record button, the repeat box and the trigger
+    // box beside it need, as the text height of the font the layout was made for (16 pixels)
+    // gives: a smaller font would put the button under the diagrams and the trigger box on the
+    // window's edge.
+    panelHeight_ = std::max(static_cast<int>(4.75 * textHeight_), kLeastPanelHeight);
+    panel_.SetBounds(kPanelLeft, std::max(clientHeight_ - panelHeight_, 0),
                      std::max(clientWidth_ - 350, 1), panelHeight_);
     panel_.ClearPicture();
     for (int k = 0; k < kMaxCurves; ++k)

@@ -191,8 +191,12 @@ TTerminal::TTerminal(ui::TForm* parent, TSprache& language, TSystemSettings& sys
 }
 
 // Every field is read by what it holds, never by the window's title: the set point and its
-// slider by the label under the set point, the others by their names in the language.
+// slider (which reads the set point) by the label under the set point, the others by their names in
+// the language.
 void TTerminal::NameFields() {
+    // The slider's positions count down from the set point: it is read as the set point.
+    if (auto* slider = Slider())
+        slider->SetReadReversed(true);
     if (const ui::TControl* label = Item(kField)) {
         for (int id : {kSetpointLabel, kSlider})
             if (ui::TControl* field = Item(id))

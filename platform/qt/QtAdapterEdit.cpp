@@ -10,12 +10,11 @@
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtControlAdapter.h"
 #include "platform/qt/QtFieldAccessible.h"
+#include "platform/qt/QtLineText.h"
 #include "platform/ui/StdControls.h"
 
 namespace qtp {
 namespace {
-
-constexpr int kUnlimitedLength = 32767;
 
 // The application's style with a mask character of its own. A field's style lives as long as
 // the field.
@@ -72,7 +71,7 @@ class EditAdapter : public AdapterOf<ui::TEdit, QLineEdit> {
                 widget.setText(text);
         } else if (change == ui::Change::Style) {
             widget.setReadOnly(edit.ReadOnly());
-            widget.setMaxLength(edit.MaxLength() > 0 ? edit.MaxLength() : kUnlimitedLength);
+            widget.setMaxLength(edit.MaxLength() > 0 ? edit.MaxLength() : kLongestLine);
             ShowMask(edit.PasswordChar(), widget);
         }
     }

@@ -1,13 +1,17 @@
 // String grid: painted straight from the model. Keys, clicks and the wheel go to the model only;
 // the binding's key and mouse handling has passed them on before the widget sees them. The
 // scroll bars are the model's: shown, placed and set as it says, and moving one scrolls the model.
-// Assistive tools read it as a table (QtGridAccessible.h).
+// Assistive tools read it as a table (QtGridAccessible.h) whose selected cell has the focus while
+// the grid has it: every move of the selection and every change of its text is told to them.
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
+#include <functional>
+#include <string>
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
@@ -44,15 +48,23 @@ class GridWidget : public QWidget {
     }
     // Shows, places and sets the scroll bars as the model has them.
     void ShowScrollBars();
+    // Where Tab and Shift+Tab go when the grid keeps them (goTabs).
+    std::function<void(bool backwards)> onTab;
+    // Tells assistive tools about the selected cell when it moved or its text changed while the
+    // grid has the focus: a screen reader speaks the cell that has the focus.
+    void SayCurrentCell();
 
   protected:
     bool event(QEvent* event) override {
-        // Tab and the arrows move within the grid, never the focus to another control.
-        if (event->type() == QEvent::KeyPress) {
-            event->accept();
-            return true;
-        }
+        if (event->type() == QEvent::KeyPress)
+            return KeyPress(*static_cast<QKeyEvent*>(event));
         return QWidget::event(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        // After the toolkit has told of the grid's focus, the cell's.
+        QMetaObject::invokeMethod(
+            this, [this] { SayFocusedCell(); }, Qt::QueuedConnection);
     }
     void mousePressEvent(QMouseEvent* event) override {
         // The model has seen the press already; a selection handler that gave the focus to an
@@ -72,10 +84,69 @@ class GridWidget : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    bool KeyPress(QKeyEvent& key);
+    void SayFocusedCell();
+
     ui::TStringGrid& grid_;
     GridScrollBar* vert_ = new GridScrollBar(Qt::Vertical, this);
     GridScrollBar* horz_ = new GridScrollBar(Qt::Horizontal, this);
+    // The cell and text a screen reader was last told of.
+    int saidRow_ = -1;
+    int saidCol_ = -1;
+    std::string saidText_;
 };
+
+// The model has had the key already (the binding's key handling). The arrows and the other keys
+// the grid moves with stay here; Tab and Shift+Tab move the focus on to the next control unless
+// the grid keeps them (goTabs), and Enter and Escape go on to the window (its default and cancel
+// buttons).
+bool GridWidget::KeyPress(QKeyEvent& key) {
+    const int code = key.key();
+    const bool tab = (code == Qt::Key_Tab || code == Qt::Key_Backtab) &&
+                     !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (tab && (grid_.Options() & ui::goTabs)) {
+        if (onTab)
+            onTab(code == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier));
+        key.accept();
+        return true;
+    }
+    if (tab || code == Qt::Key_Escape || code == Qt::Key_Return || code == Qt::Key_Enter)
+        return QWidget::event(&key);
+    key.accept();
+    return true;
+}
+
+void GridWidget::SayCurrentCell() {
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    if (grid_.Row() != saidRow_ || grid_.Col() != saidCol_) {
+        SayFocusedCell();
+    } else if (grid_.Cell(grid_.Col(), grid_.Row()) != saidText_) {
+        saidText_ = grid_.Cell(grid_.Col(), grid_.Row());
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        changed.setChild(CellIndex(grid_, grid_.Row(), grid_.Col()));
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void GridWidget::SayFocusedCell() {
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    const int row = grid_.Row();
+    const int col = grid_.Col();
+    if (row < 0 || col < 0 || row >= grid_.RowCount() || col >= grid_.ColCount())
+        return;
+    saidRow_ = row;
+    saidCol_ = col;
+    saidText_ = grid_.Cell(col, row);
+    const int index = CellIndex(grid_, row, col);
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(index);
+    QAccessible::updateAccessibility(&selection);
+}
 
 void ShowScrollBar(QScrollBar& bar, const ui::TGridScrollBar& state, const QRect& area) {
     bar.setVisible(state.shown);
@@ -161,6 +232,9 @@ class StringGridAdapter : public AdapterOf<ui::TStringGrid, GridWidget> {
         return new GridWidget(grid, parent);
     }
     void Hook(ui::TStringGrid& grid, GridWidget& widget, AdapterHost& host) const override {
+        widget.onTab = [&grid, &host](bool backwards) {
+            host.UserInput(&grid, [&] { grid.UserTab(backwards); });
+        };
         for (const ui::TGridAxis axis : {ui::TGridAxis::Rows, ui::TGridAxis::Cols})
             QObject::connect(&widget.Bar(axis), &QScrollBar::valueChanged, &host.Receiver(),
                              [&grid, &host, axis](int position) {
@@ -179,6 +253,8 @@ class StringGridAdapter : public AdapterOf<ui::TStringGrid, GridWidget> {
             widget.ShowScrollBars();
         if (change == ui::Change::State)  // selection and scroll position
             widget.update();
+        if (change == ui::Change::State || change == ui::Change::Cells)
+            widget.SayCurrentCell();
     }
     // The grid paints its own background.
     void Background(ui::TStringGrid&, GridWidget& widget) const override { widget.update(); }

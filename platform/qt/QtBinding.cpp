@@ -117,6 +117,9 @@ void QtBinding::CreateForm(ui::TForm& form) {
         entries_.count(form.MdiParent()) && entries_[form.MdiParent()].mdiArea) {
         QMdiArea* area = entries_[form.MdiParent()].mdiArea;
         auto* sub = new QMdiSubWindow;
+        // The frame takes the focus when it is clicked or activated, never by Tab: Tab goes from
+        // control to control.
+        sub->setFocusPolicy(Qt::ClickFocus);
         sub->setWidget(client);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         CloseOnCtrlF4(*sub);

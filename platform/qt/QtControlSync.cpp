@@ -144,8 +144,10 @@ void QtBinding::SyncAccessibleName(Entry& e) {
 void QtBinding::SyncLabelBuddy(Entry& e) {
     const ui::TControl* named = AccessibleLabelOf(*e.control);
     QWidget* labelWidget = named ? WidgetOf(*named) : nullptr;
-    if (auto* field = dynamic_cast<LabelledField*>(e.widget.data()))
+    if (auto* field = dynamic_cast<LabelledField*>(e.widget.data())) {
         field->SetLabel(labelWidget);
+        field->SetNamedByWindow(!e.control->AccessibleName().empty());
+    }
     auto* label = e.control->AccessibleLabel() ? nullptr : qobject_cast<QLabel*>(labelWidget);
     if (auto* former = qobject_cast<QLabel*>(e.labelledBy.data());
         former && former != label && former->buddy() == e.widget)

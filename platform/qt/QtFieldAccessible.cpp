@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <cmath>
 
 #include "platform/qt/QtLineText.h"
 
@@ -13,25 +14,6 @@ namespace qtp {
 namespace {
 
 using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
-
-// A field read by its accessible name and labelled by the label that names it.
-class FieldAccessible : public QAccessibleWidget {
-  public:
-    FieldAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
-
-    Relations relations(QAccessible::Relation match) const override {
-        Relations found = QAccessibleWidget::relations(match);
-        const auto* field = dynamic_cast<const LabelledField*>(widget());
-        QWidget* label = field ? field->Label() : nullptr;
-        if (!(match & QAccessible::Label) || !label)
-            return found;
-        const QPair<QAccessibleInterface*, QAccessible::Relation> labelled{
-            QAccessible::queryAccessibleInterface(label), QAccessible::Label};
-        if (labelled.first && !found.contains(labelled))
-            found.append(labelled);
-        return found;
-    }
-};
 
 // A combo box: its value is the text it shows. One the user cannot type into has that text as
 // its own (read-only) text too, where a screen reader reads the value of a combo box without a
@@ -107,17 +89,22 @@ class LineEditAccessible : public FieldAccessible, public LineFieldText {
         return QAccessibleWidget::interface_cast(type);
     }
     // The value is the text as shown: a password field's mask characters, nothing for a field
-    // that shows nothing. The text field of a combo box that takes free text is read by the
-    // combo box's name.
+    // that shows nothing.
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            if (auto* combo = qobject_cast<QComboBox*>(widget()->parentWidget());
-                combo && combo->lineEdit() == widget())
-                if (QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo))
-                    return box->text(QAccessible::Name);
         if (t != QAccessible::Value)
             return QAccessibleWidget::text(t);
         return Edit()->echoMode() == QLineEdit::NoEcho ? QString() : Edit()->displayText();
+    }
+    // The text field of a combo box that takes free text has no name of its own (a screen reader
+    // reads the name of an empty field as its text): it is labelled by its combo box.
+    Relations relations(QAccessible::Relation match) const override {
+        Relations found = FieldAccessible::relations(match);
+        QComboBox* combo = OwningCombo();
+        if (!(match & QAccessible::Label) || !combo)
+            return found;
+        if (QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo))
+            found.append({box, QAccessible::Label});
+        return found;
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t == QAccessible::Value)
@@ -139,6 +126,10 @@ class LineEditAccessible : public FieldAccessible, public LineFieldText {
 
   private:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+    QComboBox* OwningCombo() const {
+        auto* combo = qobject_cast<QComboBox*>(widget()->parentWidget());
+        return combo && combo->lineEdit() == widget() ? combo : nullptr;
+    }
 };
 
 // A spin edit: a value within its range, and the text, caret and selection of its own field. The
@@ -169,7 +160,11 @@ class SpinAccessible : public FieldAccessible,
     }
 
     QVariant currentValue() const override { return Spin()->value(); }
-    void setCurrentValue(const QVariant& value) override { Spin()->setValue(value.toInt()); }
+    void setCurrentValue(const QVariant& value) override {
+        if (const std::optional<int> within =
+                ValueWithin(value, Spin()->minimum(), Spin()->maximum()))
+            Spin()->setValue(*within);
+    }
     QVariant maximumValue() const override { return Spin()->maximum(); }
     QVariant minimumValue() const override { return Spin()->minimum(); }
     QVariant minimumStepSize() const override { return Spin()->singleStep(); }
@@ -198,6 +193,33 @@ QAccessibleInterface* FieldAccessibleFactory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+Relations FieldAccessible::relations(QAccessible::Relation match) const {
+    Relations found = QAccessibleWidget::relations(match);
+    const auto* field = dynamic_cast<const LabelledField*>(widget());
+    if (field && field->NamedByWindow())
+        found.removeIf([](const auto& relation) { return relation.second & QAccessible::Label; });
+    QWidget* label = field ? field->Label() : nullptr;
+    if (!(match & QAccessible::Label) || !label)
+        return found;
+    const QPair<QAccessibleInterface*, QAccessible::Relation> labelled{
+        QAccessible::queryAccessibleInterface(label), QAccessible::Label};
+    if (labelled.first && !found.contains(labelled))
+        found.append(labelled);
+    return found;
+}
+
+std::optional<int> ValueWithin(const QVariant& value, int min, int max) {
+    bool number = false;
+    const double wanted = value.toDouble(&number);
+    if (!number || std::isnan(wanted))
+        return std::nullopt;
+    if (wanted <= min)
+        return min;
+    if (wanted >= max)
+        return max;
+    return int(std::lround(wanted));
+}
 
 void InstallFieldAccessibles() {
     [[maybe_unused]] static const bool installed = [] {

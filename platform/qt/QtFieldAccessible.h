@@ -5,8 +5,10 @@
 // by its current text on this platform, find a field's label only among the field's siblings,
 // which misses a column heading over a group of rows, give a spin box's field no text and never
 // return from the word at the end of a line edit's text.
+#include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace qtp {
 
@@ -16,10 +18,31 @@ class LabelledField {
     virtual ~LabelledField() = default;
     QWidget* Label() const { return label_; }
     void SetLabel(QWidget* label) { label_ = label; }
+    // Whether its window named the field itself: a field so named is labelled by nothing else
+    // (a screen reader speaks a label in place of the name), not even the titled group box
+    // around it, whose caption the rows of a column share.
+    bool NamedByWindow() const { return namedByWindow_; }
+    void SetNamedByWindow(bool named) { namedByWindow_ = named; }
 
   private:
     QPointer<QWidget> label_;
+    bool namedByWindow_ = false;
 };
+
+// A field read by its accessible name and labelled by the label that names it (a LabelledField's
+// label wherever it lies, besides the label the toolkit finds among its siblings).
+class FieldAccessible : public QAccessibleWidget {
+  public:
+    FieldAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override;
+};
+
+// The whole number an assistive tool's value sets within [min, max]: a value beyond a limit
+// stands at that limit, a fraction at the nearest whole number; none for a value that is no
+// number (NaN, a text), which changes nothing.
+std::optional<int> ValueWithin(const QVariant& value, int min, int max);
 
 // Makes the accessible interfaces of the combo boxes and spin edits that are LabelledFields, and
 // of every one-line edit (a spin box's own field is read through its spin box), those of this

@@ -56,13 +56,20 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
         return QAccessibleWidget::interface_cast(type);
     }
     int childCount() const override { return grid_.RowCount() * grid_.ColCount(); }
+    bool HasFocus() const { return widget()->hasFocus(); }
+    // The selected cell, while the grid has the focus.
+    QAccessibleInterface* focusChild() const override {
+        if (!HasFocus() || !Holds(grid_.Row(), grid_.Col()))
+            return nullptr;
+        return cellAt(grid_.Row(), grid_.Col());
+    }
     QAccessibleInterface* child(int index) const override {
         const int cols = grid_.ColCount();
         return index < 0 || index >= childCount() ? nullptr : cellAt(index / cols, index % cols);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (const auto* cell = dynamic_cast<const CellAccessible*>(child))
-            return cell->rowIndex() * grid_.ColCount() + cell->columnIndex();
+            return CellIndex(grid_, cell->rowIndex(), cell->columnIndex());
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -162,6 +169,10 @@ QAccessible::State CellAccessible::state() const {
     s.readOnly = true;
     s.selectable = role() == QAccessible::Cell;
     s.selected = isValid() && table_.Selected(row_, col_);
+    // The selected cell has the focus while the grid has it.
+    s.focusable = s.selectable;
+    s.focused = isValid() && table_.HasFocus() && row_ == table_.Grid().Row() &&
+                col_ == table_.Grid().Col();
     const ui::TRect r = isValid() ? table_.Grid().CellRect(col_, row_) : ui::TRect{};
     s.invisible = r.Width() <= 0 || r.Height() <= 0;
     return s;
@@ -171,20 +182,26 @@ bool CellAccessible::isSelected() const {
     return isValid() && table_.Selected(row_, col_);
 }
 
-// A cell the grid no longer holds has no headers.
+// A cell's headers are the first fixed row's cell of its column and the first fixed column's cell
+// of its row; a heading is its own (the desktop's bridge asks the heading row's cell for the
+// header of a column). A cell the grid no longer holds has no headers.
 QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const {
-    if (!isValid() || table_.Grid().FixedRows() == 0 || row_ < table_.Grid().FixedRows())
+    if (!isValid() || table_.Grid().FixedRows() == 0)
         return {};
     return {table_.cellAt(0, col_)};
 }
 
 QList<QAccessibleInterface*> CellAccessible::rowHeaderCells() const {
-    if (!isValid() || table_.Grid().FixedCols() == 0 || col_ < table_.Grid().FixedCols())
+    if (!isValid() || table_.Grid().FixedCols() == 0)
         return {};
     return {table_.cellAt(row_, 0)};
 }
 
 }  // namespace
+
+int CellIndex(const ui::TStringGrid& grid, int row, int col) {
+    return row * grid.ColCount() + col;
+}
 
 QAccessibleInterface* MakeGridAccessible(QWidget* widget, ui::TStringGrid& grid) {
     return new GridAccessible(widget, grid);

@@ -182,10 +182,19 @@ int LineFieldText::characterCount() const {
     return int(Shown().size());
 }
 
+// The desktop's bridge answers the extents of a range by asking every offset of it, however far
+// outside the text the range reaches: an offset outside the text is answered before anything is
+// built, so that the largest range costs no more than the bridge's own walk.
 QRect LineFieldText::characterRect(int offset) const {
+    if (offset < 0 || offset >= kLongestLine)
+        return {};
     const QLineEdit* field = Field();
+    // The length of the text as shown, without building it (a line edit shows each of its
+    // characters, or none).
+    if (!field || offset >= (field->echoMode() == QLineEdit::NoEcho ? 0 : field->text().size()))
+        return {};
     const QString shown = Shown();
-    if (!field || offset < 0 || offset >= shown.size())
+    if (offset >= shown.size())
         return {};
     const QFontMetrics metrics(field->font());
     const int frame =

@@ -11,6 +11,10 @@ class QLineEdit;
 
 namespace qtp {
 
+// The most characters a one-line field holds (a line edit's own limit, the one it is given when
+// its model sets none).
+constexpr int kLongestLine = 32767;
+
 class LineFieldText : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
   public:
     void selection(int index, int* start, int* end) const override;

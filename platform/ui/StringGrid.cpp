@@ -423,10 +423,32 @@ void TStringGrid::UserKeyDown(int key) {
     row = std::clamp(row, fixedRows_, rowCount_ - 1);
     if (col == col_ && row == row_)
         return;
+    MoveByUser(col, row);
+}
+
+// A keyboard move: asks OnSelectCell, and a move made runs OnClick.
+void TStringGrid::MoveByUser(int col, int row) {
     bool moved = false;
     RunGuarded([&] { moved = MoveTo(col, row, true); });
     if (moved && OnClick)
         RunGuarded(OnClick);
+}
+
+void TStringGrid::UserTab(bool backwards) {
+    if (!Enabled() || !(options_ & goTabs))
+        return;
+    int col = col_ + (backwards ? -1 : 1);
+    int row = row_;
+    if (col >= colCount_) {
+        col = fixedCols_;
+        ++row;
+    } else if (col < fixedCols_) {
+        col = colCount_ - 1;
+        --row;
+    }
+    if (row < fixedRows_ || row >= rowCount_)
+        return;
+    MoveByUser(col, row);
 }
 
 void TStringGrid::UserMouseWheel(bool down) {

@@ -28,6 +28,9 @@ enum GridOption : unsigned {
     goRowSelect = 16,
     goEditing = 32,
     goDrawFocusSelected = 64,
+    // Tab and Shift+Tab move the selection from cell to cell instead of the focus to the next
+    // control.
+    goTabs = 128,
 };
 
 enum class TScrollStyle { None, Horizontal, Vertical, Both };
@@ -158,6 +161,10 @@ class TStringGrid : public TControl {
     void UserMouseDown(TMouseButton button, int x, int y) override;
     // Arrow keys, Page Up/Down, Home and End move the selection (asking OnSelectCell).
     void UserKeyDown(int key) override;
+    // Tab (Shift+Tab: `backwards`) with goTabs: the selection moves to the next (previous)
+    // scrollable cell, on to the next (previous) row at the end of a row, and stays at the last
+    // (first) cell. Without goTabs the key is not the grid's and nothing happens.
+    void UserTab(bool backwards);
     // One wheel step: the handler first; unless it handled the step, the selection moves by
     // one row, not past the last row nor above the first scrollable row.
     void UserMouseWheel(bool down);
@@ -169,6 +176,7 @@ class TStringGrid : public TControl {
 
   private:
     bool MoveTo(int col, int row, bool ask);
+    void MoveByUser(int col, int row);
     void ScrollIntoView();
     // Along an axis: the size of item i and the space it takes with its grid line.
     int Size(TGridAxis axis, int i) const;

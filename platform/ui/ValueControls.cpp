@@ -113,6 +113,10 @@ void TTrackBar::SetTickFrequency(int every) {
     Assign(tickFrequency_, std::max(every, 0), Change::Style);
 }
 
+void TTrackBar::SetReadReversed(bool reversed) {
+    Assign(readReversed_, reversed, Change::Style);
+}
+
 void TTrackBar::UserSetPosition(int position) {
     if (!Enabled()) {
         Notify(Change::State);

@@ -80,6 +80,10 @@ class TTrackBar : public TControl {
     // The distance between two ticks of the ruler; 0 shows none.
     int TickFrequency() const { return tickFrequency_; }
     void SetTickFrequency(int every);
+    // Whether assistive tools read (and set) the value the bar stands for as Min + Max -
+    // Position: a bar whose positions count down from the value it sets.
+    bool ReadReversed() const { return readReversed_; }
+    void SetReadReversed(bool reversed);
 
     // Runs only on the user's moves.
     std::function<void()> OnChange;
@@ -91,6 +95,7 @@ class TTrackBar : public TControl {
     int max_ = 100;
     int position_ = 0;
     int tickFrequency_ = 0;
+    bool readReversed_ = false;
 };
 
 }  // namespace ui

@@ -38,6 +38,7 @@ TFormData::TFormData(ui::TForm& mdiParent)
     Row(&Label1, EditCompanyName, 24);
     Row(&Label2, EditAddressStreet, 48);
     Row(nullptr, EditAddressCity, 72);
+    NameAddressLines();
     Row(&Label3, EditCountry, 96, kShortEdit);
     Row(&Label4, EditTelephone, 120, kShortEdit);
     Row(&Label10, EditContactPerson, 144);
@@ -51,6 +52,12 @@ TFormData::TFormData(ui::TForm& mdiParent)
 
     GroupBoxUnit.SetBounds(8, 360, 337, 57);
     Row(&LabelSerialNumber, EditSerialNumber, 24);
+}
+
+// The address's second line has no label of its own: it is read by the address's label (which
+// stays the first line's buddy).
+void TFormData::NameAddressLines() {
+    EditAddressCity.SetAccessibleName(Label2.Caption());
 }
 
 CustomerData TFormData::Texts() const {

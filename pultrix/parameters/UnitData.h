@@ -15,6 +15,9 @@ class TFormData : public ui::TForm {
     // The ten texts as the edits hold them, in the order of the parameter file.
     CustomerData Texts() const;
     void SetTexts(const CustomerData& data);
+    // Names the address's second line by the address's label (again after a language is
+    // applied).
+    void NameAddressLines();
 
     ui::TGroupBox GroupBoxCompany{this, "GroupBoxCompany", "Company"};
     ui::TLabel Label1{&GroupBoxCompany, "Label1", "Name"};

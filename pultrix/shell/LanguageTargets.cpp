@@ -104,6 +104,9 @@ std::map<std::string, std::vector<TextSetter>> LanguageTargets(PultrixProgram& p
         add("ButtonAddFormSetup", Caption(row.BTAdd));
         add("ButtonClearFormSetup", Caption(row.BTClear));
     }
+    // The rows' choices and buttons are named by their captions.
+    for (const char* key : {"RadioBox1FormSetup", "ButtonAddFormSetup", "ButtonClearFormSetup"})
+        add(key, [&set](const std::string&) { set.NameFieldsByHeadings(); });
     add("ButtonClearFormSetup", Caption(m.Main_BT_Clear));
     add("CB_Import_When_Connect", Caption(set.AdCBReadDefault));
 
@@ -190,7 +193,7 @@ std::map<std::string, std::vector<TextSetter>> LanguageTargets(PultrixProgram& p
             add("RB2FormCtrl", Item(*group, 1));
             add("RB3FormCtrl", Item(*group, 2));
         }
-        add("RGRefValFormCtrl", Caption(row.GBRef));
+        add("RGRefValFormCtrl", [&row](const std::string& text) { row.SetReferenceCaption(text); });
         add("RGStStpFormCtrl", Caption(row.GBRun));
         add("BTRevFormCtrl", Caption(row.BT_Rev));
         add("BTFwdFormCtrl", Caption(row.BT_Fwd));
@@ -205,6 +208,7 @@ std::map<std::string, std::vector<TextSetter>> LanguageTargets(PultrixProgram& p
     for (ui::TLabel* label : {&data.Label1, &data.Label9, &data.Label13})
         add("LabelNameData", Caption(*label));
     add("LabelAddressData", Caption(data.Label2));
+    add("LabelAddressData", [&data](const std::string&) { data.NameAddressLines(); });
     add("LabelCountryData", Caption(data.Label3));
     add("LabelTelData", Caption(data.Label4));
     add("LabelContactData", Caption(data.Label10));

@@ -1,9 +1,11 @@
 #include "pultrix/shell/Setup.h"
 
 #include <cctype>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/ui/Layout.h"
+#include "platform/ui/Mnemonic.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/UnitMain.h"
 
@@ -208,6 +210,11 @@ void TFormSet::NameFieldsByHeadings() {
         for (const auto& [field, column] : fields)
             field->SetAccessibleName(inRow(SET_L1.Heading(column)));
         row->IpAddress.SetAccessibleName(inRow(row->IpCaption.Caption()));
+        // The row's choices and buttons read the same in every row but for their channel.
+        for (ui::TCaptionControl* choice : std::initializer_list<ui::TCaptionControl*>{
+                 &row->Serial, &row->TcpIp, &row->DataFileButton, &row->BTAdd, &row->BTClear})
+            choice->SetAccessibleName(inRow(ui::WithoutMnemonic(choice->Caption())));
+        row->Selection.SetAccessibleName(inRow(row->Selection.Caption()));
         // The list of the device files chosen by hand stands beside its choice, "Manual".
         row->FileNameMan.SetAccessibleName(
             inRow(row->Selection.Count() > 1 ? row->Selection.Item(1) : std::string()));

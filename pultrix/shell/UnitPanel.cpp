@@ -5,6 +5,7 @@
 #include "platform/runtime/EventLoop.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Mnemonic.h"
 #include "pultrix/shell/InputFilters.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/UnitMain.h"
@@ -41,7 +42,8 @@ constexpr int kSourceCom = 2;
 }  // namespace
 
 TFormPanel::UnitRow::UnitRow(ui::TControl* parent, int unit)
-    : Panel(parent, "Panel" + std::to_string(unit), std::to_string(unit) + ":-"),
+    : unit(unit),
+      Panel(parent, "Panel" + std::to_string(unit), std::to_string(unit) + ":-"),
       GBRef(parent, "GBRef" + std::to_string(unit), " Reference value "),
       EditRef(&GBRef, "EditRef" + Suffix(unit), "0"),
       LabelPercent(&GBRef, "LabelPercent" + Suffix(unit), "%"),
@@ -79,6 +81,7 @@ TFormPanel::UnitRow::UnitRow(ui::TControl* parent, int unit)
     });
     for (ui::TRadioGroup* group : {&RGRefsource, &RGStStpsource})
         group->SetItems({"Remote", "Keyboard", "Com"});
+    SetReferenceCaption(GBRef.Caption());
     // The groups would follow the window's navy, where their black captions, texts and choice
     // marks could not be read: they stand on the button face colour instead.
     for (ui::TControl* group :
@@ -90,6 +93,16 @@ TFormPanel::UnitRow::UnitRow(ui::TControl* parent, int unit)
     for (ui::TControl* control : std::initializer_list<ui::TControl*>{
              &EditRef, &BT_Send, &BT_Rev, &BT_Stp, &BT_Fwd, &BTStart, &BTStop})
         control->SetEnabled(false);
+}
+
+// The reference field has no label of its own: it is read by its group's caption and its unit
+// ("Reference value 2"), so that the four rows read apart.
+void TFormPanel::UnitRow::SetReferenceCaption(const std::string& caption) {
+    GBRef.SetCaption(caption);
+    std::string name = ui::WithoutMnemonic(caption);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    EditRef.SetAccessibleName((name.empty() ? name : name + " ") + std::to_string(unit));
 }
 
 // The program's host tells whether the sequencer may start a job.

@@ -23,6 +23,9 @@ class TFormPanel : public ui::TForm {
     // The controls of one unit's row; unit 1's names carry no suffix, units 2 to 4 theirs.
     struct UnitRow {
         UnitRow(ui::TControl* parent, int unit);
+        // Sets the reference group's caption, which names the reference field too.
+        void SetReferenceCaption(const std::string& caption);
+        int unit;
         ui::TPanel Panel;
         ui::TGroupBox GBRef;
         ui::TEdit EditRef;

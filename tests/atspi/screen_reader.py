@@ -16,7 +16,14 @@ named fields piece by piece, and checks what it read:
     row after its last, at -1 and when it is empty, and the program lives on;
   - the objects named with --reads are spoken as given, read as the desktop's screen reader reads
     them: the label an object is labelled by in place of its name, its role, a combo box's value
-    as the text it shows, a text's line as its text-attribute runs cut it (see `spoken`).
+    as the text it shows, a text's line as its text-attribute runs cut it (see `spoken`);
+  - in the tables named with --grid, each arrow key makes the cell the selection moves to the
+    focused one and the reader hears it (a focus event for that cell), and Tab and Shift+Tab
+    take the focus out of the table and back;
+  - a value set with --set-value on a spin button or slider lands within its limits (a value
+    that is no number changes nothing);
+  - the texts named with --far-offsets answer queries at the farthest offsets, and the extents
+    of ranges reaching a million offsets beyond them, within a reader's wait.
 The reader starts the program itself and watches it: when the program ends while it is read,
 every wait ends at once, and the reader says how it ended (its exit status or the signal that
 ended it) and shows the end of what the program printed.
@@ -28,6 +35,7 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
                         -- PROGRAM [ARGUMENT ...]
   --log FILE     where the program's output goes
   --press NAME   a button to press first (the start dialog's "OK"), as a screen reader's user does
+  --tick NAME    a check box to tick once the windows are open, before the grids are moved in
   --open NAME    a menu command that opens a window, chosen before the windows are read
   --field NAME   a spin box or text field to put the focus into and press keys in
   --count NAME   a field whose text is read without the focus (its character count and pieces)
@@ -36,6 +44,10 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
   --reads TEXT   what a shown object must be read as, in words separated by single blanks
                  ("Baudrate channel 2 combo box 9600")
   --tables       the program shows tables (lists, grids): at least one must be found and asked
+  --grid NAME    a table to move in with the keys (Down, Down, Right, Right, Down, Tab, Shift+Tab)
+  --set-value NAME=VALUE=READ  a value an assistive tool sets, and what it must read afterwards
+                 (VALUE may be nan; READ "unchanged" for what it read before)
+  --far-offsets NAME  a text asked at the farthest offsets
   --print-readings  prints what each shown object is read as
 """
 
@@ -74,6 +86,15 @@ CHILDREN_READ = 40
 KEY_UP = 0xFF52
 KEY_HOME = 0xFF50
 KEY_END = 0xFF57
+KEY_DOWN = 0xFF54
+KEY_RIGHT = 0xFF53
+KEY_TAB = 0xFF09
+SHIFT_MASK = 1  # the Shift modifier
+# The lowest and highest offsets a text query can name.
+LOWEST_OFFSET = -2 ** 31
+HIGHEST_OFFSET = 2 ** 31 - 1
+# How far beyond a text a range is asked.
+FAR_OFFSET = 2 ** 20
 
 
 # The positions a table is asked at besides its own cells: the row after the last, -1, and the
@@ -148,6 +169,15 @@ class Reader:
         self.caret_moves = 0
         self.readings = []  # what each shown object is read as
         self.tables = []  # the tables asked, with their sizes
+        self.focused = []  # the objects that took the focus, as the events told, in order
+        self.heard = []  # what was spoken at each key in the grids, for the log
+        self.tables_named = {}  # the tables of each name the grids are looked for among
+        self.connecting = False  # a ticked channel connects: the program may answer late
+
+    # The focus listener: the object a screen reader speaks when the focus moves.
+    def focus_moved(self, event):
+        if event.detail1 == 1 and event.source is not None:
+            self.focused.append(event.source)
 
     # The caret listener: what a screen reader reads when the caret moves.
     def caret_moved(self, event):
@@ -156,7 +186,10 @@ class Reader:
             if event.source is not None:
                 self.read_text(event.source)
         except GLib.Error as error:
-            self.findings.append(f"reading the moved caret failed: {error.message}")
+            # While a channel connects the program may keep a reply for a moment; the grids
+            # are read once it answers again.
+            if not self.connecting:
+                self.findings.append(f"reading the moved caret failed: {error.message}")
 
     def pump(self, seconds=0.0):
         """Lets the bus deliver what is pending, for at least `seconds`."""
@@ -364,7 +397,8 @@ class Reader:
                 self.findings.append(f"{what}: the name reads the '&' of a keyboard mnemonic")
             if role not in INPUT_ROLES or not showing:
                 continue
-            if states.contains(Atspi.StateType.ENABLED) and not name.strip():
+            if states.contains(Atspi.StateType.ENABLED) and not name.strip() and \
+                    not any((target.get_name() or "").strip() for target in labels_of(node)):
                 self.findings.append(f"{what}: an input without a name")
             if name and name in texts.get(id(parent), set()) - {content}:
                 self.findings.append(f"{what}: named by what a field beside it holds")
@@ -424,6 +458,168 @@ class Reader:
         except GLib.Error as error:
             self.findings.append(f'"{name}": reading its text failed: {error.message}')
 
+    def press(self, key, shift=False):
+        """A key as the user presses it, with Shift held when asked."""
+        if shift:
+            Atspi.generate_keyboard_event(SHIFT_MASK, None, Atspi.KeySynthType.LOCKMODIFIERS)
+        Atspi.generate_keyboard_event(key, None, Atspi.KeySynthType.PRESSRELEASE |
+                                      Atspi.KeySynthType.SYM)
+        if shift:
+            Atspi.generate_keyboard_event(SHIFT_MASK, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+        self.pump(0.5)
+
+    def spoken_cell(self, table, cell):
+        """A focused cell as the screen reader speaks it: its row's heading, its column's
+        heading and its text, with its place in the table."""
+        index = cell.get_index_in_parent()
+        row = Atspi.Table.get_row_at_index(table, index)
+        col = Atspi.Table.get_column_at_index(table, index)
+        words = []
+        for header in (Atspi.Table.get_row_header(table, row),
+                       Atspi.Table.get_column_header(table, col)):
+            if header is not None and header.get_name():
+                words.append(header.get_name())
+        words.append(cell.get_name() or "")
+        return (row, col), " ".join(word for word in words if word)
+
+    def shown_table(self, app, name):
+        """The shown table `name` with more than two rows, if there is one: the tables of that
+        name are found once, then only their rows are counted."""
+        if not self.tables_named.get(name):
+            self.tables_named[name] = []
+            for node, _ in self.objects(app):
+                try:
+                    if node.get_name() == name and node.get_role() == Atspi.Role.TABLE:
+                        self.tables_named[name].append(node)
+                except GLib.Error:
+                    continue
+        for node in self.tables_named[name]:
+            try:
+                if node.get_state_set().contains(Atspi.StateType.SHOWING) and \
+                        Atspi.Table.get_n_rows(node) > 2:
+                    return node
+            except GLib.Error:
+                continue
+        return None
+
+    def grid_keys(self, app, name):
+        """The focus into the table `name` and the arrow keys pressed there: after each the
+        reader must hear the cell the selection moved to, focused; Tab takes the focus out of
+        the table and Shift+Tab brings it back."""
+        table = self.wait_for(f'the table "{name}" with rows',
+                              lambda: self.shown_table(app, name), 60)
+        if table is None:
+            self.findings.append(f'table "{name}": not found on the bus')
+            return
+
+        def answers():
+            try:
+                Atspi.Table.get_n_rows(table)
+                return True
+            except GLib.Error:
+                return None
+
+        self.wait_for(f'the answers of "{name}"', answers, 60)
+        self.pump(1.0)
+        box = Atspi.Component.get_extents(table, Atspi.CoordType.SCREEN)
+        Atspi.generate_mouse_event(box.x + 8, box.y + 30, "b1c")
+        Atspi.Component.grab_focus(table)
+        if self.wait_for(f'the focus in "{name}"',
+                         lambda: True if table.get_state_set().contains(Atspi.StateType.FOCUSED)
+                         else None, 30) is None:
+            self.findings.append(f'table "{name}": did not take the focus')
+            return
+        self.pump(0.5)
+        def within(node):
+            """Whether `node` is the table or one of its cells (an object that vanished, or
+            that another window's focus event named and that answers nothing, is not)."""
+            try:
+                return node is not None and (node == table or node.get_parent() == table)
+            except GLib.Error:
+                return False
+
+        place = None
+        for key, step, word in ((KEY_DOWN, (1, 0), "Down"), (KEY_DOWN, (1, 0), "Down"),
+                                (KEY_RIGHT, (0, 1), "Right"), (KEY_RIGHT, (0, 1), "Right"),
+                                (KEY_DOWN, (1, 0), "Down")):
+            self.focused.clear()
+            self.press(key)
+            cells = [node for node in self.focused if within(node) and node != table]
+            if not cells:
+                self.findings.append(f'table "{name}": {word} moved the focus to no cell a '
+                                     'screen reader hears')
+                self.heard.append(f"{name}: {word}: (silence)")
+                continue
+            cell = cells[-1]
+            at, words = self.spoken_cell(table, cell)
+            self.heard.append(f"{name}: {word}: {words} (row {at[0]}, column {at[1]})")
+            if not cell.get_state_set().contains(Atspi.StateType.FOCUSED):
+                self.findings.append(f'table "{name}": the cell heard after {word} is not '
+                                     'focused')
+            if place is not None and at != (place[0] + step[0], place[1] + step[1]):
+                self.findings.append(f'table "{name}": {word} from {place} was heard at {at}')
+            place = at
+        for shift, word in ((False, "Tab"), (True, "Shift+Tab")):
+            self.focused.clear()
+            self.press(KEY_TAB, shift)
+            inside = table.get_state_set().contains(Atspi.StateType.FOCUSED) or \
+                any(within(node) for node in self.focused)
+            self.heard.append(f"{name}: {word}: " + "; ".join(
+                describe(node) for node in self.focused[-1:]))
+            if word == "Tab" and inside:
+                self.findings.append(f'table "{name}": Tab left the focus in the table')
+            if word == "Shift+Tab" and not inside:
+                self.findings.append(f'table "{name}": Shift+Tab from the next control did '
+                                     'not bring the focus back')
+
+    def set_value(self, app, request):
+        """Sets a value as an assistive tool does and reads what the object holds then."""
+        name, wanted, expected = request.rsplit("=", 2)
+        node = self.find_named(app, name, {Atspi.Role.SPIN_BUTTON, Atspi.Role.SLIDER})
+        if node is None or "Value" not in node.get_interfaces():
+            self.findings.append(f'"{name}": no value found on the bus')
+            return
+        before = Atspi.Value.get_current_value(node)
+        Atspi.Value.set_current_value(node, float(wanted))
+        self.pump(0.5)
+        after = Atspi.Value.get_current_value(node)
+        target = before if expected == "unchanged" else float(expected)
+        if after != target:
+            self.findings.append(f'"{name}" set to {wanted} reads {after:g}, not {target:g}')
+
+    def far_offsets(self, app, name):
+        """A text asked at the farthest offsets: the program answers each query at once."""
+        node = self.find_named(app, name, {Atspi.Role.SPIN_BUTTON, Atspi.Role.TEXT,
+                                           Atspi.Role.ENTRY, Atspi.Role.COMBO_BOX})
+        if node is not None and node.get_role() == Atspi.Role.COMBO_BOX:
+            fields = [node.get_child_at_index(i) for i in range(node.get_child_count())]
+            node = next((field for field in fields if field is not None and
+                         "Text" in field.get_interfaces()), node)
+        if node is None or "Text" not in node.get_interfaces():
+            self.findings.append(f'"{name}": no text found on the bus')
+            return
+        count = Atspi.Text.get_character_count(node)
+        screen = Atspi.CoordType.SCREEN
+        # The desktop's bridge answers the extents of a range by asking each of its offsets: the
+        # ranges are as far as that walk takes well within a reader's wait.
+        queries = (
+            lambda: Atspi.Text.get_range_extents(node, -FAR_OFFSET, 0, screen),
+            lambda: Atspi.Text.get_range_extents(node, -FAR_OFFSET, count, screen),
+            lambda: Atspi.Text.get_range_extents(node, count, count + FAR_OFFSET, screen),
+            lambda: Atspi.Text.get_character_extents(node, LOWEST_OFFSET, screen),
+            lambda: Atspi.Text.get_character_extents(node, HIGHEST_OFFSET, screen),
+            lambda: Atspi.Text.get_text(node, LOWEST_OFFSET, HIGHEST_OFFSET),
+            lambda: Atspi.Text.get_text_at_offset(node, LOWEST_OFFSET,
+                                                  Atspi.TextBoundaryType.WORD_START),
+            lambda: Atspi.Text.get_text_after_offset(node, HIGHEST_OFFSET,
+                                                     Atspi.TextBoundaryType.LINE_START),
+            lambda: Atspi.Text.get_attribute_run(node, HIGHEST_OFFSET, False),
+            lambda: Atspi.Text.get_offset_at_point(node, LOWEST_OFFSET, LOWEST_OFFSET, screen),
+        )
+        for query in queries:
+            query()
+            self.program.check()
+
 
 def describe(node):
     try:
@@ -474,12 +670,13 @@ def value_text(node):
 
 
 def combo_value(node):
-    """A combo box's value: the text of its text field, else the text it shows."""
+    """A combo box's value: the text of its text field (the field's name when it is empty, as the
+    screen reader takes it), else the text it shows."""
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None and child.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY) and \
                 child.get_state_set().contains(Atspi.StateType.EDITABLE):
-            return shown_text(child)
+            return shown_text(child) or child.get_name() or ""
     return shown_text(node)
 
 
@@ -539,6 +736,14 @@ def read(reader, options):
     for name in options.open:
         reader.act(app, name, {Atspi.Role.MENU_ITEM})
     reader.pump(0.5)
+    reader.connecting = bool(options.tick)
+    for name in options.tick:
+        reader.act(app, name, {Atspi.Role.CHECK_BOX})
+    for name in options.grid:
+        reader.grid_keys(app, name)
+    reader.connecting = False
+    for name in options.far_offsets:
+        reader.far_offsets(app, name)
     reader.readings.clear()
     objects += reader.read_all(app)
     for expected in options.reads:
@@ -546,6 +751,8 @@ def read(reader, options):
             near = [r for r in reader.readings if r.split(" ")[:1] == expected.split(" ")[:1]]
             reader.findings.append(f'nothing is read as "{expected}"' +
                                    (f' (read: {"; ".join(near[:6])})' if near else ""))
+    for request in options.set_value:
+        reader.set_value(app, request)
     if options.field and reader.caret_moves == 0:
         reader.findings.append("the caret listener heard no caret move")
     if options.tables and not reader.tables:
@@ -553,6 +760,8 @@ def read(reader, options):
     if options.print_readings:
         for reading in reader.readings:
             print(f"reads: {reading}")
+    for heard in reader.heard:
+        print(f"heard: {heard}")
     if reader.application() is None:
         reader.findings.append("the program is no longer on the bus")
     print(f"screen reader: {objects} objects read, {len(reader.tables)} tables asked, "
@@ -572,6 +781,10 @@ def main():
     parser.add_argument("--swatch", action="append", default=[])
     parser.add_argument("--reads", action="append", default=[])
     parser.add_argument("--tables", action="store_true")
+    parser.add_argument("--tick", action="append", default=[])
+    parser.add_argument("--grid", action="append", default=[])
+    parser.add_argument("--set-value", action="append", default=[])
+    parser.add_argument("--far-offsets", action="append", default=[])
     parser.add_argument("--print-readings", action="store_true")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
@@ -585,6 +798,8 @@ def main():
     reader = Reader(program, options.swatch)
     listener = Atspi.EventListener.new(reader.caret_moved)
     listener.register("object:text-caret-moved")
+    focus_listener = Atspi.EventListener.new(reader.focus_moved)
+    focus_listener.register("object:state-changed:focused")
     try:
         status = read(reader, options)
     except (GLib.Error, ProgramEnded) as error:
@@ -601,6 +816,7 @@ def main():
         status = 1
     try:
         listener.deregister("object:text-caret-moved")
+        focus_listener.deregister("object:state-changed:focused")
     except GLib.Error:
         pass
     program.stop()

@@ -4,6 +4,7 @@
 // answers every query it offers, the focus moves into every field while every accessibility event
 // is read, and what is read follows the naming rules; the tool bar's picture buttons are buttons
 // read by their tool tips, and the editor's value field by the label before it.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,10 +107,22 @@ TEST_F(KorvaneScreenReaderTest, TheTerminalsFieldsAreReadByWhatTheyHold) {
         {TTerminal::kInput, "Command line text"},
         {TTerminal::kMaxLabel, "Set point maximum text 1000"},
         {TTerminal::kSetpointLabel, "Set point text 0"},
-        {TTerminal::kSlider, "Set point slider 1000"},
+        {TTerminal::kSlider, "Set point slider 0"},
     };
     for (const auto& [id, words] : spoken)
         EXPECT_EQ(qttest::Spoken(binding, *terminal.Item(id)), words) << id;
+    // The slider reads and takes the set point, within 0 and the maximum.
+    const ui::TControl& slider = *terminal.Item(TTerminal::kSlider);
+    const std::vector<std::pair<double, std::string>> set = {
+        {250, "250"},    {std::numeric_limits<double>::quiet_NaN(), "250"},
+        {1e300, "1000"}, {-1e12, "0"},
+        {999.6, "1000"},
+    };
+    for (const auto& [value, shown] : set) {
+        ASSERT_TRUE(qttest::SetValueAsAnAssistiveTool(binding, slider, value));
+        Pump();
+        EXPECT_EQ(qttest::Spoken(binding, slider), "Set point slider " + shown) << value;
+    }
     ExpectReadAsShown(terminal);
     EXPECT_TRUE(reported.empty());
 }

@@ -9,11 +9,13 @@
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/curves/CurveDialogs.h"
+#include "korvane/curves/TIKFenster.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/TFSpeicher.h"
 #include "korvane/windows/TParaEditorDialog.h"
 #include "korvane/windows/TTerminal.h"
 #include "platform/qt/QtBinding.h"
+#include "platform/qt/QtLayoutCheck.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtTextFit.h"
 #include "platform/runtime/TTimer.h"
@@ -249,6 +251,53 @@ TEST_F(WindowsOffscreenTest, TheFaultMemoryColumnsHaveTheirHeadingsInBothLanguag
         for (const qtp::CutText& cut : qtp::CutTexts(binding, window))
             ADD_FAILURE() << cut.where << ": \"" << cut.text << "\" needs " << cut.need
                           << " pixels, has " << cut.room;
+    }
+}
+
+// The curve window takes the frame's size and lays out its diagrams above the bottom panel and
+// the record button, the repeat box and the trigger box beside it: apart from each other and from
+// the diagrams, and inside the window, at every frame size up to a frame maximised on a
+// 1280 x 1024 screen, in both languages.
+TEST_F(WindowsOffscreenTest, TheCurveWindowsControlsLieApartAtEveryFrameSize) {
+    // Two diagrams of one curve each.
+    Write("Korvane.ini",
+          "[IKurve]\r\nAnzGroessen=2\r\nGroesse1=A;0x100;V;0;1000\r\n"
+          "Groesse2=B;0x102;A;-500;500\r\nDiagramm1=1\r\nDiagramm2=2\r\n"
+          "Kurve1=A;0x100;V;0;1000\r\nKurve2=B;0x102;A;-500;500\r\n");
+    for (const char* file : {"englisch.lng", "deutsch.lng"}) {
+        UseLanguage(ShippedLanguage(file));
+        korvane::TSprache shown(nullptr, loop, services, Settings());
+        for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600},
+                                            std::pair{1024, 740}, std::pair{1280, 1024}}) {
+            SCOPED_TRACE(std::string(file) + " " + std::to_string(width) + " x " +
+                         std::to_string(height));
+            ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
+            frame.SetBounds(0, 0, width, height);
+            korvane::TIKFenster window(&frame, shown, Settings(), drive.get(), loop);
+            binding.Attach(window);
+            window.Show();
+            window.SetupWindow();
+            Pump();
+            for (const qtp::LayoutFault& fault : qtp::LayoutFaults(binding, window))
+                ADD_FAILURE() << fault.where << ": " << fault.what;
+            for (const qtp::CutText& cut : qtp::CutTexts(binding, window))
+                ADD_FAILURE() << cut.where << ": \"" << cut.text << "\" needs " << cut.need
+                              << " pixels, has " << cut.room;
+            ASSERT_NE(window.Diagram(0), nullptr);
+            const int diagramsEnd = window.Diagram(window.Setup().DiagramCount() - 1)->Top() +
+                                    window.Diagram(window.Setup().DiagramCount() - 1)->Height();
+            const ui::TControl* controls[] = {&window.RecordButton(), &window.RepeatBox(),
+                                              &window.TriggerBox()};
+            for (const ui::TControl* control : controls) {
+                SCOPED_TRACE(control->Name());
+                EXPECT_GE(control->Top(), diagramsEnd);
+                EXPECT_GE(control->Left(), 0);
+                // Clear of the window's edge.
+                EXPECT_LE(control->Top() + control->Height(), window.ClientHeight() - 4);
+            }
+            window.Hide();
+            Pump();
+        }
     }
 }
 

@@ -17,12 +17,14 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtAccessibleName.h"
+#include "platform/qt/QtLineText.h"
 #include "platform/ui/ControlBars.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
@@ -629,6 +631,9 @@ TEST_F(QtAccessibilityTest, TheGridIsATableOfItsCells) {
     EXPECT_EQ(t->cellAt(2, 1), cell);  // one interface per cell
     EXPECT_EQ(t->cellAt(0, 1)->role(), QAccessible::ColumnHeader);
     EXPECT_EQ(t->cellAt(2, 0)->role(), QAccessible::RowHeader);
+    // A heading is its column's header, where the desktop's bridge looks for it.
+    EXPECT_EQ(t->cellAt(0, 1)->tableCellInterface()->columnHeaderCells(),
+              QList<QAccessibleInterface*>{t->cellAt(0, 1)});
     ASSERT_NE(t->cellAt(4, 0), nullptr);  // outside: no cell (below)
     EXPECT_FALSE(t->cellAt(4, 0)->isValid());
     QAccessibleTableCellInterface* ci = cell->tableCellInterface();
@@ -650,6 +655,172 @@ TEST_F(QtAccessibilityTest, TheGridIsATableOfItsCells) {
     form.grid.SetColCount(2);
     EXPECT_TRUE(last->columnHeaderCells().isEmpty());
     EXPECT_TRUE(last->rowHeaderCells().isEmpty());
+}
+
+// A screen reader speaks the cell that has the focus: while the grid has the focus its selected
+// cell is the focused one (row heading, column heading, text), at every move and after a change
+// of its text, and the grid gives Tab and Shift+Tab back to the window unless its options keep
+// them. (The events the desktop's bridge sends at each move are heard by the programs' screen
+// reader tests.)
+TEST_F(QtAccessibilityTest, AGridSpeaksTheCellAtEveryMoveAndLetsTabGo) {
+    form.grid.SetFixedRows(1);
+    form.grid.SetFixedCols(1);
+    form.grid.Cells[2][0] = "Value";
+    form.grid.Cells[0][1] = "1";
+    form.grid.Cells[1][1] = "Acceleration";
+    form.grid.Cells[2][1] = "12 s";
+    form.grid.Cells[2][2] = "3 A";
+    form.grid.SetRow(1);
+    form.grid.SetCol(1);
+    Pump();
+    QWidget* grid = binding.WidgetOf(form.grid);
+    QAccessibleInterface* table = Accessible(form.grid);
+    const auto focused = [] { return QApplication::focusWidget(); };
+    QApplication::setActiveWindow(grid->window());
+    grid->setFocus(Qt::TabFocusReason);
+    Pump();
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "1 Name Acceleration");
+    const std::vector<std::pair<Qt::Key, std::string>> moves = {
+        {Qt::Key_Right, "1 Value 12 s"}, {Qt::Key_Down, "2 Value 3 A"},
+        {Qt::Key_Down, "Value"},         {Qt::Key_Down, "Value"},  // the last row, no heading
+        {Qt::Key_Home, "Name"},
+    };
+    for (const auto& [key, spoken] : moves) {
+        QTest::keyClick(grid, key);
+        Pump();
+        EXPECT_EQ(qttest::SpokenWithTheFocus(), spoken) << int(key);
+        ASSERT_NE(table->focusChild(), nullptr);
+        EXPECT_TRUE(table->focusChild()->state().focused);
+        EXPECT_EQ(table->focusChild(),
+                  table->tableInterface()->cellAt(form.grid.Row(), form.grid.Col()));
+    }
+    // An editor wrote the current cell: it is read with its new text.
+    QAccessibleInterface* cell = table->focusChild();
+    form.grid.Cells[1][3] = "Deceleration";
+    Pump();
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "Name Deceleration");
+
+    // Tab goes on to the next control and Shift+Tab comes back; the selection stays.
+    QTest::keyClick(grid, Qt::Key_Tab);
+    Pump();
+    EXPECT_NE(focused(), grid);
+    EXPECT_FALSE(cell->state().focused);
+    EXPECT_EQ(table->focusChild(), nullptr);
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    Pump();
+    EXPECT_EQ(focused(), grid);
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    Pump();
+    EXPECT_NE(focused(), grid);
+    EXPECT_EQ(std::pair(form.grid.Col(), form.grid.Row()), std::pair(1, 3));
+
+    // A grid whose options keep Tab moves from cell to cell with it, and the focus stays.
+    form.grid.SetOptions(form.grid.Options() | ui::goTabs);
+    grid->setFocus(Qt::TabFocusReason);
+    Pump();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "Value");
+    QTest::keyClick(grid, Qt::Key_Tab);  // the last cell: it stays
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    QTest::keyClick(grid, Qt::Key_Backtab);  // back to the end of the row before
+    EXPECT_EQ(std::pair(form.grid.Col(), form.grid.Row()), std::pair(2, 2));
+    EXPECT_EQ(focused(), grid);
+}
+
+// A value an assistive tool sets stands within the control's limits, a fraction at the nearest
+// whole number, and one that is no number changes nothing; a slider read reversed reads and takes
+// Min + Max - position.
+TEST_F(QtAccessibilityTest, AValueSetFromOutsideItsLimitsStandsAtTheNearestLimit) {
+    ui::TTrackBar slider{&form, "Slider", true};
+    slider.SetBounds(330, 150, 30, 100);
+    slider.SetRange(0, 1000);
+    slider.SetPosition(1000);
+    slider.SetReadReversed(true);
+    form.unit.SetMinValue(1);
+    form.unit.SetMaxValue(255);
+    form.unit.SetValue(2);
+    Pump();
+    EXPECT_EQ(Accessible(slider)->valueInterface()->currentValue().toInt(), 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double set;
+        int unit;      // the spin edit's value after it
+        int position;  // the slider's position after it
+    };
+    const std::vector<Case> cases = {
+        {-1e12, 1, 1000}, {1e300, 255, 0}, {nan, 255, 0},   {250, 250, 750},
+        {2.6, 3, 997},    {-7, 1, 1000},   {1e300, 255, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        ASSERT_TRUE(qttest::SetValueAsAnAssistiveTool(binding, form.unit, c.set));
+        ASSERT_TRUE(qttest::SetValueAsAnAssistiveTool(binding, slider, c.set));
+        EXPECT_EQ(form.unit.Value(), c.unit);
+        EXPECT_EQ(slider.Position(), c.position);
+        EXPECT_EQ(Accessible(slider)->valueInterface()->currentValue().toInt(), 1000 - c.position);
+    }
+}
+
+// An editable combo box with no text reads an empty value: its text field has no name of its
+// own (a screen reader reads an empty field's name as its text) and is labelled by its combo box.
+TEST_F(QtAccessibilityTest, AnEmptyEditableComboBoxReadsNoValue) {
+    ui::TComboBox port{&form, "Port2", ui::TComboStyle::DropDown};
+    port.SetBounds(300, 270, 90, 21);
+    port.SetAccessibleName("Port channel 2");
+    Pump();
+    EXPECT_EQ(qttest::Spoken(binding, port), "Port channel 2 combo box");
+    port.SetText("Com2");
+    Pump();
+    EXPECT_EQ(qttest::Spoken(binding, port), "Port channel 2 combo box Com2");
+    QAccessibleInterface* field = Accessible(port)->child(1);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name), "");
+    const auto labels = field->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->text(QAccessible::Name), "Port channel 2");
+}
+
+// A text asked at offsets far outside it answers at once: nothing is built for an offset
+// outside the text, so the extents of the largest range, which the desktop's bridge asks offset
+// by offset, build the text only for the offsets inside it.
+TEST_F(QtAccessibilityTest, ATextBuildsNothingForOffsetsOutsideIt) {
+    class CountingText : public qtp::LineFieldText {
+      public:
+        explicit CountingText(QLineEdit* edit) : edit_(edit) {}
+        int built = 0;
+
+      protected:
+        QLineEdit* Field() const override { return edit_; }
+        QString Shown() const override {
+            ++const_cast<CountingText*>(this)->built;
+            return LineFieldText::Shown();
+        }
+
+      private:
+        QLineEdit* edit_;
+    };
+    form.ip.SetText("30001");
+    Pump();
+    CountingText text(Widget<QLineEdit>(form.ip));
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    // The bridge's walk over a range, as far as a test can go, then the farthest offsets.
+    QRect extents;
+    for (int offset = -(1 << 20); offset <= (1 << 20); ++offset)
+        extents |= text.characterRect(offset);
+    for (int offset : {lowest, lowest + 1, -2, -1, 5, qtp::kLongestLine, highest - 1, highest})
+        extents |= text.characterRect(offset);
+    EXPECT_EQ(text.built, 5);  // once for each character
+    EXPECT_FALSE(extents.isEmpty());
+    text.built = 0;
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text.text(lowest, highest), "30001");
+    EXPECT_EQ(text.textAtOffset(lowest, QAccessible::WordBoundary, &start, &end), "");
+    EXPECT_EQ(text.textAfterOffset(highest, QAccessible::LineBoundary, &start, &end), "");
+    text.attributes(highest, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
+    EXPECT_LE(text.built, 4);  // once per query at most
 }
 
 // Lists, the lists of combo boxes and grids are tables that answer every row and column the

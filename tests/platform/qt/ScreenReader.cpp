@@ -490,12 +490,15 @@ QString Shown(QAccessibleInterface& iface) {
     return text ? text->text(0, text->characterCount()) : QString();
 }
 
-// A combo box's value: the text of its text field, else the text it shows.
+// A combo box's value: the text of its text field (the field's name when it is empty, as the
+// screen reader takes it), else the text it shows.
 QString ComboValue(QAccessibleInterface& combo) {
     for (int i = 0; i < combo.childCount(); ++i)
         if (QAccessibleInterface* child = combo.child(i);
-            child && child->role() == QAccessible::EditableText && child->state().editable)
-            return Shown(*child);
+            child && child->role() == QAccessible::EditableText && child->state().editable) {
+            const QString shown = Shown(*child);
+            return shown.isEmpty() ? child->text(QAccessible::Name) : shown;
+        }
     return Shown(combo);
 }
 
@@ -540,6 +543,16 @@ QString SpokenOf(QAccessibleInterface& iface) {
         case QAccessible::Button:
             words << LabelAndName(iface) << RoleWords(role);
             break;
+        case QAccessible::Cell:
+            // A table's cell: its row's and its column's headings, then its text.
+            if (QAccessibleTableCellInterface* cell = iface.tableCellInterface()) {
+                for (const auto& headers : {cell->rowHeaderCells(), cell->columnHeaderCells()})
+                    for (QAccessibleInterface* header : headers)
+                        if (header != &iface)
+                            words << header->text(QAccessible::Name);
+            }
+            words << iface.text(QAccessible::Name);
+            break;
         default:
             words << LabelOrName(iface) << RoleWords(role);
             break;
@@ -559,7 +572,21 @@ std::string Spoken(const qtp::QtBinding& binding, const ui::TControl& control) {
 std::string SpokenWithTheFocus() {
     QWidget* widget = QApplication::focusWidget();
     QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (QAccessibleInterface* focused = iface ? iface->focusChild() : nullptr)
+        iface = focused;
     return iface ? Utf8(SpokenOf(*iface)) : std::string();
+}
+
+bool SetValueAsAnAssistiveTool(const qtp::QtBinding& binding, const ui::TControl& control,
+                               double value) {
+    QWidget* widget = binding.WidgetOf(control);
+    QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    QAccessibleValueInterface* values = iface ? iface->valueInterface() : nullptr;
+    if (!values)
+        return false;
+    values->setCurrentValue(value);
+    qtp::ProcessPendingEvents();
+    return true;
 }
 
 std::vector<std::string> ReadLikeAScreenReader(const qtp::QtBinding& binding,

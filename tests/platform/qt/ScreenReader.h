@@ -41,7 +41,13 @@ void FollowTheCaretThroughEveryField(const qtp::QtBinding& binding, const ui::TF
 // window.
 std::string Spoken(const qtp::QtBinding& binding, const ui::TControl& control);
 // What the screen reader speaks for the widget that has the keyboard focus (a choice of a
-// radio group too); empty when none has it.
+// radio group too; the focused cell of a table, with its row's and column's headings); empty
+// when none has it.
 std::string SpokenWithTheFocus();
+
+// Sets the value of a spin edit or slider as an assistive tool sets it (its value interface);
+// false when it has none.
+bool SetValueAsAnAssistiveTool(const qtp::QtBinding& binding, const ui::TControl& control,
+                               double value);
 
 }  // namespace qttest

@@ -4,6 +4,7 @@
 // event is read, and what is read follows the naming rules (no mnemonic '&', labels named by
 // their own text, no input without a name, nothing reported as showing that lies out of sight).
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -23,6 +24,19 @@ using shelltest::DemoFile;
 class ScreenReaderTest : public shelltest::ShellFixture {
   protected:
     static void SetUpTestSuite() { qtp::EnsureApplication(); }
+    // Pultrix started in a folder with the demo's files, its main window shown through
+    // `binding`, with the demo drive's channels and every window open.
+    pultrix::PultrixProgram& StartWithEveryWindow(qtp::QtBinding& binding) {
+        WriteFile("general.csv", DemoFile("general.csv"));
+        WriteFile("QTRV4.10.csv", DemoFile("QTRV4.10.csv"));
+        auto& p = Start();
+        EXPECT_TRUE(p.FormMain.StartedUp());
+        binding.Attach(p.FormMain);
+        p.FormMain.Show();
+        shelltest::ShowDemoDrive(p);
+        shelltest::OpenEveryWindow(p);
+        return p;
+    }
 };
 
 TEST_F(ScreenReaderTest, EveryWindowAnswersEveryQueryAndReadsAsAUserReadsIt) {
@@ -140,6 +154,99 @@ TEST_F(ScreenReaderTest, ChannelRowsAndTestPanelFieldsAreSpokenWithChannelAndVal
     user.Focus(panel.Row(pultrix::TFormTest::kWrite15).Values);
     user.KeyToFocus(Qt::Key_Tab);
     EXPECT_EQ(qttest::SpokenWithTheFocus(), "Register number [04] text 30001 selected");
+    EXPECT_TRUE(reported.empty());
+}
+
+// The grids of the parameter window, the oscilloscope and the PEBB viewer as a keyboard user
+// meets them: the arrows move the selection and the reader speaks the cell they move to; Tab and
+// Shift+Tab go on to the controls around the grid (no grid of these windows keeps Tab).
+TEST_F(ScreenReaderTest, EveryGridSpeaksItsCellsAndLetsTabAndShiftTabGo) {
+    qtp::QtBinding binding;
+    auto& p = StartWithEveryWindow(binding);
+    dialogs.AnswerFileDialog(Path("QTRV4.10.csv"));
+    p.FormPar.PAR_BT_New.Click();
+    bool sized = true;
+    p.FormPar.SGNewSelectCell(0, 1, sized);  // the first drive size
+    p.FormPar.BTNew_OK.Click();
+    qtp::ProcessPendingEvents();
+    const qttest::WindowDriver user(binding);
+    struct Grid {
+        const char* what;
+        ui::TForm& form;
+        ui::TStringGrid& grid;
+    };
+    const std::vector<Grid> grids = {
+        {"parameters", p.FormPar, p.FormPar.PAR_SG4},
+        {"oscilloscope", p.FormOsc, p.FormOsc.StringGrid1},
+        {"PEBB viewer", p.FormPEB, p.FormPEB.Module(1).grid},
+    };
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.what);
+        ASSERT_TRUE(user.Shown(g.grid));
+        EXPECT_FALSE(g.grid.Options() & ui::goTabs);
+        user.TakeKeyboard(p.FormMain);
+        user.Activate(g.form);
+        user.Focus(g.grid);
+        ASSERT_TRUE(user.HasFocus(g.grid));
+        // Each move is spoken as the cell moved to, with its text.
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}) {
+            const int row = g.grid.Row();
+            const int col = g.grid.Col();
+            user.KeyToFocus(key);
+            if (g.grid.Row() == row && g.grid.Col() == col)
+                continue;  // a hidden column or the last row: no move
+            ASSERT_TRUE(user.HasFocus(g.grid));
+            const std::string spoken = qttest::SpokenWithTheFocus();
+            const std::string text = g.grid.Cells[g.grid.Col()][g.grid.Row()];
+            EXPECT_EQ(spoken.substr(spoken.size() - std::min(spoken.size(), text.size())), text)
+                << spoken;
+        }
+        user.KeyToFocus(Qt::Key_Tab);
+        EXPECT_FALSE(user.HasFocus(g.grid)) << "Tab";
+        user.KeyToFocus(Qt::Key_Backtab);
+        EXPECT_TRUE(user.HasFocus(g.grid)) << "Shift+Tab back from the next control";
+        user.KeyToFocus(Qt::Key_Backtab);
+        EXPECT_FALSE(user.HasFocus(g.grid)) << "Shift+Tab";
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// The setup rows' choices and buttons read with their channel, the control panel's reference
+// fields with their unit, the customer data's second address line by the address's label, and
+// Tab never stops on a window's frame.
+TEST_F(ScreenReaderTest, RowsReadApartAndTabStopsOnNoFrame) {
+    qtp::QtBinding binding;
+    auto& p = StartWithEveryWindow(binding);
+    p.FormSet.Channel(2).DataFileButton.Click();
+    qtp::ProcessPendingEvents();
+    for (int channel = 1; channel <= pultrix::TFormSet::kChannels; ++channel) {
+        SCOPED_TRACE(channel);
+        const auto& row = p.FormSet.Channel(channel);
+        const std::string k = " channel " + std::to_string(channel);
+        EXPECT_EQ(qttest::Spoken(binding, row.Serial),
+                  "RS232/RS485" + k + " selected radio button");
+        EXPECT_EQ(qttest::Spoken(binding, row.TcpIp), "TCP/IP" + k + " not selected radio button");
+        EXPECT_EQ(qttest::Spoken(binding, row.DataFileButton),
+                  "Data File Selection" + k + " push button");
+        EXPECT_EQ(qttest::Spoken(binding, row.BTAdd), "Add" + k + " push button");
+    }
+    for (int unit = 1; unit <= 4; ++unit)
+        EXPECT_EQ(qttest::Spoken(binding, p.FormPanel.Unit(unit).EditRef),
+                  "Reference value " + std::to_string(unit) + " text 0");
+    EXPECT_EQ(qttest::Spoken(binding, p.FormData.EditAddressCity), "Address text");
+    const qttest::WindowDriver user(binding);
+    for (ui::TForm* form :
+         std::initializer_list<ui::TForm*>{&p.FormSet, &p.FormPanel, &p.FormData}) {
+        SCOPED_TRACE(form->Caption());
+        user.TakeKeyboard(p.FormMain);
+        user.Activate(*form);
+        for (int tab = 0; tab < 40; ++tab) {
+            user.KeyToFocus(tab % 2 ? Qt::Key_Tab : Qt::Key_Backtab);
+            const std::string spoken = qttest::SpokenWithTheFocus();
+            EXPECT_EQ(spoken.find("frame"), std::string::npos) << tab;
+            EXPECT_NE(spoken, form->Caption()) << tab;
+        }
+    }
     EXPECT_TRUE(reported.empty());
 }
 

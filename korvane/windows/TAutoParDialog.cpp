@@ -324,9 +324,8 @@ void TAutoParDialog::UpdateValues(int id) {
 }
 
 txt::Refusable<int> TAutoParDialog::TypedWhole(int id, double low, double high) const {
-    int value = 0;
-    if (LeadingInt(ItemText(id).substr(0, 39), value) != Reading::Taken || value < low ||
-        value > high)
+    const txt::Refusable<int> value = LeadingInt(ItemText(id).substr(0, 39));
+    if (!value || *value < low || *value > high)
         return kEntryRefused;
     return value;
 }
@@ -379,9 +378,8 @@ void TAutoParDialog::SelectRatedCurrent() {
     if (!combo || combo->ItemIndex() < 0)
         return;
     const std::string text = combo->Item(combo->ItemIndex());
-    int code = 0;
-    if (std::sscanf(text.c_str(), "%d", &code) == 1)
-        settings_.Session.TakeRatedCurrentCode(code);
+    if (const txt::Refusable<int> code = LeadingInt(text))
+        settings_.Session.TakeRatedCurrentCode(*code);
     ReadRatedCurrentEntry(settings_, text);
     UpdateValues(kRatedCurrentCode);
     UpdateValues(kCurrentScale);

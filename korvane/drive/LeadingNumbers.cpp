@@ -98,17 +98,14 @@ std::optional<txt::ExactDecimal> LeadingDecimal(std::string_view text) {
     return reading->value;
 }
 
-Reading LeadingInt(const std::string& text, int& value) {
+txt::Refusable<int> LeadingInt(const std::string& text) {
     const char* start = text.c_str();
     char* end = nullptr;
     errno = 0;
     const long long number = std::strtoll(start, &end, 10);
-    if (end == start)
-        return Reading::None;
-    if (errno == ERANGE || number < INT_MIN || number > INT_MAX)
-        return Reading::Beyond;
-    value = static_cast<int>(number);
-    return Reading::Taken;
+    if (end == start || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return txt::Refusal{};
+    return static_cast<int>(number);
 }
 
 Reading LeadingFloat(const std::string& text, float& value) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/text/ExactDecimal.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -19,11 +20,14 @@ std::optional<txt::DecimalReading> LeadingDecimalReading(std::string_view text);
 // The same number where it has no more digits than can be kept exact; else nothing.
 std::optional<txt::ExactDecimal> LeadingDecimal(std::string_view text);
 
+// The whole number at the start of `text` as "%d" reads it (blanks, a sign, digits), within int;
+// refused (without a reason of its own) when the text starts with no number or with one beyond
+// int, which is never taken as another one.
+txt::Refusable<int> LeadingInt(const std::string& text);
+
 // What the number at the start of a text gives its type: none (the text starts with no number),
 // the number, or a number beyond the type, which is never taken as another one.
 enum class Reading { None, Taken, Beyond };
-// The whole number at the start of `text` as "%d" reads it (blanks, a sign, digits), within int.
-Reading LeadingInt(const std::string& text, int& value);
 // The decimal number at the start of `text` as the float nearest to all its digits; beyond when
 // it exceeds the float's range or is one of the reader "%f"'s other forms (infinity, NaN,
 // hexadecimal digits), which no drive value holds.

@@ -52,10 +52,8 @@ bool StartsWithDigit(const std::string& text) {
 // (it would select another one). Letters are taken in either case.
 struct Command {
     std::string key;
-    bool valueInLine = false;  // I, K or T followed by '[' and the value
-    // Why that value cannot be taken (ReadNotation).
-    std::optional<NotationFault> valueFault;
-    int value = 0;
+    // I, K or T followed by '[': the value in the same line, as a value line holds it.
+    std::optional<NotationWord> valueInLine;
 };
 
 std::optional<Command> SelectAddress(long target, int& address) {
@@ -96,14 +94,8 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
         case 'T': {
             Command command{std::string(1, letter)};
             // '[' behind the letter: the value in the notation of a value line.
-            if (*rest == '[') {
-                command.valueInLine = true;
-                NotationFault fault = NotationFault::NotTheNotation;
-                const std::optional<int> word = ReadNotation(rest, &fault);
-                if (!word)
-                    command.valueFault = fault;
-                command.value = word.value_or(0);
-            }
+            if (*rest == '[')
+                command.valueInLine = ReadNotationWord(rest);
             return command;
         }
         default:
@@ -163,26 +155,24 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
         const std::optional<Command> command = ReadCommand(line, address);
         if (!command)
             return false;
-        int value = command->value;
-        bool read = !command->valueFault;
-        NotationFault why = command->valueFault.value_or(NotationFault::BeyondAWord);
-        if (!command->valueInLine) {
+        std::optional<NotationWord> value = command->valueInLine;
+        if (!value) {
             std::string valueLine;
             if (!file.Read(valueLine))
                 return false;
             valueLine = Upper(valueLine);
-            read = ParseRawValueLine(file, valueLine, value, &why);
+            value = ParseRawValueLine(file, valueLine);
         }
-        if (!read) {
+        if (!value->word) {
             if (fault)
-                *fault = {command->key, why == NotationFault::NotTheNotation
+                *fault = {command->key, value->fault == NotationFault::NotTheNotation
                                             ? ParValueFault::Cause::NotTheNotation
                                             : ParValueFault::Cause::NoWordHoldsIt};
             return false;
         }
         if (const auto found = entryOfKey.find(command->key); found != entryOfKey.end()) {
             // The entry is named by the file.
-            SetEntryRaw(found->second, value);
+            SetEntryRaw(found->second, *value->word);
             entries[static_cast<std::size_t>(found->second)].flags |= cfg::kFound;
         }
     }

@@ -125,8 +125,8 @@ bool TCfgInfo::ReadParProfile(const std::string& path, std::string* valueFault) 
         float real = 0.0f;
         if (entry.type == 'b') {
             // A flag is set by the number 1 alone.
-            entry.value =
-                TypedNumber::Byte(LeadingInt(text, whole) == Reading::Taken && whole == 1 ? 1 : 0);
+            const txt::Refusable<int> flag = LeadingInt(text);
+            entry.value = TypedNumber::Byte(flag && *flag == 1 ? 1 : 0);
             continue;
         }
         // A value the file names is its number and nothing else: a text that is no number of

@@ -200,19 +200,19 @@ txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std:
     CfgEntry& entry = set.entries.at(static_cast<std::size_t>(index));
     double low = 0.0;
     double high = 0.0;
-    int n = 0;
     switch (entry.type) {
         case 'b': {
-            if (LeadingInt(text, n) != Reading::Taken)
+            const txt::Refusable<int> n = LeadingInt(text);
+            if (!n)
                 return kRefused;
-            entry.value = TypedNumber::Byte(n != 0 ? 1 : 0);
+            entry.value = TypedNumber::Byte(*n != 0 ? 1 : 0);
             return TypedValueText(entry.value, 'b');
         }
         case 'g': {
-            if (LeadingInt(text, n) != Reading::Taken || !set.GetLimits(index, low, high) ||
-                n < low || n > high)
+            const txt::Refusable<int> n = LeadingInt(text);
+            if (!n || !set.GetLimits(index, low, high) || *n < low || *n > high)
                 return kRefused;
-            entry.value = TypedNumber::Int(n);
+            entry.value = TypedNumber::Int(*n);
             return TypedValueText(entry.value, 'g');
         }
         case 'f': {

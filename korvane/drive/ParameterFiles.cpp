@@ -24,22 +24,22 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut, NotationFault* fault) {
+NotationWord ReadNotationWord(std::string_view text) {
+    NotationFault fault = NotationFault::NotTheNotation;
+    const std::optional<int> word = ReadNotation(text, &fault);
+    if (!word)
+        return {txt::Refusal{}, fault};
+    return {*word};
+}
+
+NotationWord ParseRawValueLine(LineSource& file, std::string& line) {
     while (!line.empty() && line[0] == ';') {
-        if (!file.Read(line)) {
-            if (fault)
-                *fault = NotationFault::NotTheNotation;
-            return false;
-        }
+        if (!file.Read(line))
+            return {txt::Refusal{}, NotationFault::NotTheNotation};
         line = Upper(line);
     }
-    const std::string_view value =
-        std::string_view(line).substr(!line.empty() && (line[0] == 'M' || line[0] == 'm') ? 1 : 0);
-    const std::optional<int> word = ReadNotation(value, fault);
-    if (!word)
-        return false;
-    valueOut = *word;
-    return true;
+    return ReadNotationWord(
+        std::string_view(line).substr(!line.empty() && (line[0] == 'M' || line[0] == 'm') ? 1 : 0));
 }
 
 std::string BackupPath(const std::string& path) {

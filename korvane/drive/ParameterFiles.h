@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "korvane/drive/WordNotation.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -22,13 +24,23 @@ struct LineSource {
     }
 };
 
+// A 207x word as a parameter block carries it, in a value line or behind its command: the word,
+// or its refusal, for which `fault` tells whether the text is no word in the notation or a number
+// no word holds (each has a message of its own).
+struct NotationWord {
+    txt::Refusable<int> word;
+    NotationFault fault = NotationFault::NotTheNotation;  // only for a refused word
+};
+
+// The word at the start of `text` (ReadNotation) or its refusal with the reason.
+NotationWord ReadNotationWord(std::string_view text);
+
 // Parses the value line `line`: an optional 'M', then a word in the 207x notation (ReadNotation:
 // '[' and the hexadecimal bits of the word, or a decimal magnitude that a following 'N' makes
 // negative, followed by nothing but a blank or a comment). While `line` is a comment (';'), the
-// next line of `file`, in upper case, takes its place. False when no value can be read, with the
-// reason in `fault`: a number no word holds is not taken as another one.
-bool ParseRawValueLine(LineSource& file, std::string& line, int& valueOut,
-                       NotationFault* fault = nullptr);
+// next line of `file`, in upper case, takes its place. Refused when no value can be read (also
+// when the file ends in comments): a number no word holds is not taken as another one.
+NotationWord ParseRawValueLine(LineSource& file, std::string& line);
 
 // The path with the extension ".bak" in place of its own.
 std::string BackupPath(const std::string& path);

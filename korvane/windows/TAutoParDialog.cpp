@@ -42,6 +42,10 @@ struct EntryField {
     double low, high;
 };
 
+// The refusal of a typed entry: the field keeps its value and the edit the typed text, without a
+// word.
+const txt::Refusal kEntryRefused{};
+
 // The limits of the drive's rated voltage typed on the drive page; the value is the session's.
 constexpr double kLowestRatedVoltage = 0, kHighestRatedVoltage = 1000;
 
@@ -319,17 +323,25 @@ void TAutoParDialog::UpdateValues(int id) {
     }
 }
 
-std::optional<int> TAutoParDialog::TypedWhole(int id, double low, double high) const {
-    int value = 0;
-    if (LeadingInt(ItemText(id).substr(0, 39), value) != Reading::Taken || value < low ||
-        value > high)
-        return std::nullopt;
+txt::Refusable<int> TAutoParDialog::TypedWhole(int id, double low, double high) const {
+    const txt::Refusable<int> value = LeadingInt(ItemText(id).substr(0, 39));
+    if (!value || *value < low || *value > high)
+        return kEntryRefused;
+    return value;
+}
+
+txt::Refusable<float> TAutoParDialog::TypedReal(int id, double low, double high) const {
+    std::string text = ItemText(id).substr(0, 39);
+    NormaliseNumberText(text);
+    float value = 0.0f;
+    if (std::sscanf(text.c_str(), "%f", &value) != 1 || value < low || value > high)
+        return kEntryRefused;
     return value;
 }
 
 void TAutoParDialog::CheckEntry(int id) {
     if (id == kRatedVoltage) {
-        const std::optional<int> value = TypedWhole(id, kLowestRatedVoltage, kHighestRatedVoltage);
+        const txt::Refusable<int> value = TypedWhole(id, kLowestRatedVoltage, kHighestRatedVoltage);
         if (!value || *value == settings_.Session.RatedVoltage)
             return;
         settings_.Session.TakeRatedVoltage(*value);
@@ -340,17 +352,12 @@ void TAutoParDialog::CheckEntry(int id) {
         if (field.id != id)
             continue;
         if (field.real) {
-            std::string text = ItemText(id).substr(0, 39);
-            NormaliseNumberText(text);
-            float value = 0.0f;
-            if (std::sscanf(text.c_str(), "%f", &value) != 1 || value < field.low ||
-                value > field.high)
+            const txt::Refusable<float> value = TypedReal(id, field.low, field.high);
+            if (!value || *value == *field.real)
                 return;
-            if (value == *field.real)
-                return;
-            *field.real = value;
+            *field.real = *value;
         } else {
-            const std::optional<int> value = TypedWhole(id, field.low, field.high);
+            const txt::Refusable<int> value = TypedWhole(id, field.low, field.high);
             if (!value || *value == *field.whole)
                 return;
             *field.whole = *value;
@@ -371,9 +378,8 @@ void TAutoParDialog::SelectRatedCurrent() {
     if (!combo || combo->ItemIndex() < 0)
         return;
     const std::string text = combo->Item(combo->ItemIndex());
-    int code = 0;
-    if (std::sscanf(text.c_str(), "%d", &code) == 1)
-        settings_.Session.TakeRatedCurrentCode(code);
+    if (const txt::Refusable<int> code = LeadingInt(text))
+        settings_.Session.TakeRatedCurrentCode(*code);
     ReadRatedCurrentEntry(settings_, text);
     UpdateValues(kRatedCurrentCode);
     UpdateValues(kCurrentScale);

@@ -5,11 +5,11 @@
 // parameter editor) it talks to no drive: its write command computes, saves the inputs and
 // closes with OK, and the editor takes some results over.
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
+#include "platform/text/Refusal.h"
 #include "platform/ui/Dialog.h"
 
 namespace korvane {
@@ -56,8 +56,10 @@ class TAutoParDialog : public ui::TDialog {
     void SetupWindow() override;
 
   private:
-    // The whole number typed into edit `id` (its leading part), when it is within low ... high.
-    std::optional<int> TypedWhole(int id, double low, double high) const;
+    // The number typed into edit `id` (the leading part of its first 39 characters) when it is
+    // within low ... high; else its refusal. The real one is read after NormaliseNumberText.
+    txt::Refusable<int> TypedWhole(int id, double low, double high) const;
+    txt::Refusable<float> TypedReal(int id, double low, double high) const;
     void SetRadio(std::initializer_list<int> group, int checked);
     void ShowRange(int from, int to, bool on);
     TMotorData& Motor() { return settings_.MotorData; }

@@ -73,10 +73,10 @@ TEST(ParseRawValueLine, ValueLines) {
     for (const auto& c : cases) {
         korvane::LineSource file{{"5"}};
         std::string line = c.line;
-        int value = 0;
-        EXPECT_EQ(korvane::ParseRawValueLine(file, line, value), c.ok) << c.line;
+        const korvane::NotationWord read = korvane::ParseRawValueLine(file, line);
+        EXPECT_EQ(read.word.Taken(), c.ok) << c.line;
         if (c.ok) {
-            EXPECT_EQ(value, c.value) << c.line;
+            EXPECT_EQ(*read.word, c.value) << c.line;
         }
     }
 }

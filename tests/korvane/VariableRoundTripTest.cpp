@@ -269,14 +269,15 @@ TEST_P(VariableRoundTrip, EveryWordThroughTheValueFieldAndTheFilesText) {
             typedBack = Written(variable, entry.value, word, settings);
         // Saved as the file writes the value, read as the file reads it (a number the type
         // cannot hold would stop the read), and written.
-        int whole = 0;
         float real = 0.0f;
         TypedNumber fromFile;
         if (entry.type == 'f') {
             ASSERT_EQ(korvane::LeadingFloat(shown, real), korvane::Reading::Taken) << shown;
             fromFile = TypedNumber::Float(real);
         } else {
-            ASSERT_EQ(korvane::LeadingInt(shown, whole), korvane::Reading::Taken) << shown;
+            const txt::Refusable<int> read = korvane::LeadingInt(shown);
+            ASSERT_TRUE(read) << shown;
+            const int whole = *read;
             fromFile =
                 entry.type == 'b' ? TypedNumber::Byte(whole == 1 ? 1 : 0) : TypedNumber::Int(whole);
         }

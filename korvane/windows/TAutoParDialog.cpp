@@ -334,7 +334,8 @@ txt::Refusable<float> TAutoParDialog::TypedReal(int id, double low, double high)
     std::string text = ItemText(id).substr(0, 39);
     NormaliseNumberText(text);
     float value = 0.0f;
-    if (std::sscanf(text.c_str(), "%f", &value) != 1 || value < low || value > high)
+    // Written so that "nan" (which %f reads) is refused like any value outside the range.
+    if (std::sscanf(text.c_str(), "%f", &value) != 1 || !(value >= low && value <= high))
         return kEntryRefused;
     return value;
 }

@@ -84,6 +84,8 @@ TEST_F(MotorDataDialogTest, EntryChecksStoreOnlyValuesWithinTheirLimits) {
     } steps[] = {
         {TAutoParDialog::kMotorSpeed, "1500", "1500"},
         {TAutoParDialog::kCosPhi, "0,5", "0.500"},
+        {TAutoParDialog::kCosPhi, "nan", "nan"},  // no number within the limits: not stored
+        {TAutoParDialog::kCosPhi, "inf", "inf"},
         {TAutoParDialog::kEncoderLines, "0", "0"},  // outside: kept as typed, not stored
         {TAutoParDialog::kMotorPower, "250", "250"},
     };

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/text/NumberText.h"
 #include "platform/text/WholeFile.h"
@@ -89,18 +87,15 @@ std::string FoldedRegistryName(std::string_view name) {
 }
 
 RegistryFile RegistryFile::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        if (ec)
-            throw ERegistryException("Cannot read the registry file " + file.string());
-        return {};
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    if (!in && !in.eof())
+    // Read through the whole-file reader: a FIFO put in the store's place is read without
+    // waiting for a writer instead of blocking the program.
+    std::string content;
+    if (const std::error_code error = txt::ReadFileBytes(file, content)) {
+        if (error == std::errc::no_such_file_or_directory)
+            return {};
         throw ERegistryException("Cannot read the registry file " + file.string());
-    return Parse(content.str(), file.string());
+    }
+    return Parse(content, file.string());
 }
 
 RegistryFile RegistryFile::Parse(std::string_view content, const std::string& origin) {

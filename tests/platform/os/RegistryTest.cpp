@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,6 +266,16 @@ TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {
     EXPECT_NE(reg.LastError().find("line 2"), std::string::npos) << reg.LastError();
     EXPECT_THROW(reg.WriteInteger("ComPort", 1), os::ERegistryException);
     EXPECT_EQ(ReadFile(LocalMachineFile()), damaged);
+}
+
+TEST_F(RegistryTest, AFifoInTheStoresPlaceIsReadWithoutWaitingForAWriter) {
+    fs::create_directories(dir_);
+    ASSERT_EQ(::mkfifo(LocalMachineFile().c_str(), 0600), 0);
+    ::alarm(30);  // a read that waits for a writer ends the test instead of hanging it
+    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Valdrex\\Flash", false));
+    ::alarm(0);
+    EXPECT_TRUE(fs::is_fifo(LocalMachineFile()));
 }
 
 TEST_F(RegistryTest, AFullDiskIsNamedInTheErrorAndTheStoreStays) {

@@ -44,11 +44,14 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
   --reads TEXT   what a shown object must be read as, in words separated by single blanks
                  ("Baudrate channel 2 combo box 9600")
   --tables       the program shows tables (lists, grids): at least one must be found and asked
-  --grid NAME    a table to move in with the keys (Down, Down, Right, Right, Down, Tab, Shift+Tab)
+  --grid NAME[@COLUMN]  a table to move in with the keys (Down, Down, Right, Right, Down, Tab,
+                 Shift+Tab), from its first shown row in COLUMN (0 when not given)
   --set-value NAME=VALUE=READ  a value an assistive tool sets, and what it must read afterwards
                  (VALUE may be nan; READ "unchanged" for what it read before)
   --far-offsets NAME  a text asked at the farthest offsets
   --print-readings  prints what each shown object is read as
+  --slow-answers  waits for each answer of the program as long as for its windows (a program
+                 connected to a drive may answer late), not the short wait of a desktop reader
 """
 
 import argparse
@@ -95,6 +98,9 @@ LOWEST_OFFSET = -2 ** 31
 HIGHEST_OFFSET = 2 ** 31 - 1
 # How far beyond a text a range is asked.
 FAR_OFFSET = 2 ** 20
+# The longest the reader waits for something the program brings (a window, a focus event); the
+# bound only ends a hang.
+ANSWER_TIME = 60
 
 
 # The positions a table is asked at besides its own cells: the row after the last, -1, and the
@@ -502,12 +508,16 @@ class Reader:
                 continue
         return None
 
-    def grid_keys(self, app, name):
-        """The focus into the table `name` and the arrow keys pressed there: after each the
-        reader must hear the cell the selection moved to, focused; Tab takes the focus out of
-        the table and Shift+Tab brings it back."""
+    def grid_keys(self, app, request):
+        """The focus into the table `name` at a cell of its first shown row (its column given as
+        "NAME@COLUMN", 0 when none) and the arrow keys pressed there: after each the reader must
+        hear the cell the selection moved to, focused; Tab takes the focus out of the table and
+        Shift+Tab brings it back. Each key is waited on until the focus event it brings arrives:
+        a program that answers slowly is only slow."""
+        name, _, column = request.partition("@")
+        column = int(column or 0)
         table = self.wait_for(f'the table "{name}" with rows',
-                              lambda: self.shown_table(app, name), 60)
+                              lambda: self.shown_table(app, name), ANSWER_TIME)
         if table is None:
             self.findings.append(f'table "{name}": not found on the bus')
             return
@@ -519,17 +529,22 @@ class Reader:
             except GLib.Error:
                 return None
 
-        self.wait_for(f'the answers of "{name}"', answers, 60)
+        self.wait_for(f'the answers of "{name}"', answers, ANSWER_TIME)
         self.pump(1.0)
-        box = Atspi.Component.get_extents(table, Atspi.CoordType.SCREEN)
-        Atspi.generate_mouse_event(box.x + 8, box.y + 30, "b1c")
+        start = self.first_shown_cell(table, column)
+        if start is None:
+            self.findings.append(f'table "{name}": no shown cell in column {column}')
+            return
+        box = Atspi.Component.get_extents(start, Atspi.CoordType.SCREEN)
+        Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
         Atspi.Component.grab_focus(table)
         if self.wait_for(f'the focus in "{name}"',
                          lambda: True if table.get_state_set().contains(Atspi.StateType.FOCUSED)
-                         else None, 30) is None:
+                         else None, ANSWER_TIME) is None:
             self.findings.append(f'table "{name}": did not take the focus')
             return
         self.pump(0.5)
+
         def within(node):
             """Whether `node` is the table or one of its cells (an object that vanished, or
             that another window's focus event named and that answers nothing, is not)."""
@@ -538,13 +553,18 @@ class Reader:
             except GLib.Error:
                 return False
 
+        def cells_heard():
+            cells = [node for node in self.focused if within(node) and node != table]
+            return cells or None
+
         place = None
         for key, step, word in ((KEY_DOWN, (1, 0), "Down"), (KEY_DOWN, (1, 0), "Down"),
                                 (KEY_RIGHT, (0, 1), "Right"), (KEY_RIGHT, (0, 1), "Right"),
                                 (KEY_DOWN, (1, 0), "Down")):
             self.focused.clear()
             self.press(key)
-            cells = [node for node in self.focused if within(node) and node != table]
+            cells = self.wait_for(f'the cell heard after {word} in "{name}"', cells_heard,
+                                  ANSWER_TIME)
             if not cells:
                 self.findings.append(f'table "{name}": {word} moved the focus to no cell a '
                                      'screen reader hears')
@@ -562,6 +582,8 @@ class Reader:
         for shift, word in ((False, "Tab"), (True, "Shift+Tab")):
             self.focused.clear()
             self.press(KEY_TAB, shift)
+            self.wait_for(f'the focus after {word} in "{name}"',
+                          lambda: True if self.focused else None, ANSWER_TIME)
             inside = table.get_state_set().contains(Atspi.StateType.FOCUSED) or \
                 any(within(node) for node in self.focused)
             self.heard.append(f"{name}: {word}: " + "; ".join(
@@ -571,6 +593,19 @@ class Reader:
             if word == "Shift+Tab" and not inside:
                 self.findings.append(f'table "{name}": Shift+Tab from the next control did '
                                      'not bring the focus back')
+
+    @staticmethod
+    def first_shown_cell(table, column):
+        """The cell in `column` of the table's first shown row below its headings."""
+        rows = Atspi.Table.get_n_rows(table)
+        for row in range(1, rows):
+            cell = Atspi.Table.get_accessible_at(table, row, column)
+            if cell is None:
+                continue
+            box = Atspi.Component.get_extents(cell, Atspi.CoordType.SCREEN)
+            if box.width > 0 and box.height > 0:
+                return cell
+        return None
 
     def set_value(self, app, request):
         """Sets a value as an assistive tool does and reads what the object holds then."""
@@ -786,10 +821,15 @@ def main():
     parser.add_argument("--set-value", action="append", default=[])
     parser.add_argument("--far-offsets", action="append", default=[])
     parser.add_argument("--print-readings", action="store_true")
+    parser.add_argument("--slow-answers", action="store_true")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
 
     Atspi.init()
+    if options.slow_answers:
+        # A program that talks to a drive on its window thread may answer a query late; a
+        # reader then waits for it as long as for anything else the program brings.
+        Atspi.set_timeout(ANSWER_TIME * 1000, ANSWER_TIME * 1000)
     try:
         program = Program(options.command, options.log)
     except OSError as error:

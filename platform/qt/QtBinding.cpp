@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtFieldAccessible.h"
 #include "platform/qt/QtItemViewAccessible.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/ui/Screen.h"
@@ -55,8 +56,10 @@ QtBinding::QtBinding() {
     }
     ui::SetFormBinder(this);
     // List boxes, the lists of combo boxes and the file dialog's lists answer assistive tools
-    // at every row and column they are asked for.
+    // at every row and column they are asked for; the line edits and spin boxes of every window
+    // and of the toolkit's own dialogs answer every text query at once.
     InstallItemViewAccessibles();
+    InstallFieldAccessibles();
 }
 
 QtBinding::~QtBinding() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/QtLineText.h"
@@ -132,13 +133,16 @@ class LineEditAccessible : public FieldAccessible, public LineFieldText {
     }
 };
 
-// A spin edit: a value within its range, and the text, caret and selection of its own field. The
-// toolkit gives that inner field no accessible interface, so they are read from the field itself.
+// A spin box, ours or one of the toolkit's own dialogs (a whole or a real number, a date or a
+// time): a number's value within its range, and the text, caret and selection of its own field.
+// The toolkit's interface answers the text through the toolkit's own line edit text, whose word
+// or sentence at the end of the text never returns; a spin box not of ours keeps the name the
+// toolkit gives it.
 class SpinAccessible : public FieldAccessible,
                        public QAccessibleValueInterface,
                        public LineFieldText {
   public:
-    explicit SpinAccessible(QSpinBox* spin) : FieldAccessible(spin, QAccessible::SpinBox) {}
+    explicit SpinAccessible(QAbstractSpinBox* spin) : FieldAccessible(spin, QAccessible::SpinBox) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
@@ -159,36 +163,45 @@ class SpinAccessible : public FieldAccessible,
         return s;
     }
 
-    QVariant currentValue() const override { return Spin()->value(); }
+    // QSpinBox and QDoubleSpinBox share these properties; a date or time has none (no value, as
+    // the toolkit's interface reads it).
+    QVariant currentValue() const override { return Spin()->property("value"); }
     void setCurrentValue(const QVariant& value) override {
-        if (const std::optional<int> within =
-                ValueWithin(value, Spin()->minimum(), Spin()->maximum()))
-            Spin()->setValue(*within);
+        if (auto* whole = qobject_cast<QSpinBox*>(Spin())) {
+            if (const std::optional<int> within =
+                    ValueWithin(value, whole->minimum(), whole->maximum()))
+                whole->setValue(*within);
+        } else if (auto* real = qobject_cast<QDoubleSpinBox*>(Spin())) {
+            if (const std::optional<double> within =
+                    NumberWithin(value, real->minimum(), real->maximum()))
+                real->setValue(*within);
+        }
     }
-    QVariant maximumValue() const override { return Spin()->maximum(); }
-    QVariant minimumValue() const override { return Spin()->minimum(); }
-    QVariant minimumStepSize() const override { return Spin()->singleStep(); }
+    QVariant maximumValue() const override { return Spin()->property("maximum"); }
+    QVariant minimumValue() const override { return Spin()->property("minimum"); }
+    QVariant minimumStepSize() const override { return Spin()->property("singleStep"); }
 
   protected:
     QLineEdit* Field() const override { return Spin()->findChild<QLineEdit*>(); }
     bool Editable() const override { return !Spin()->isReadOnly(); }
 
   private:
-    QSpinBox* Spin() const { return static_cast<QSpinBox*>(widget()); }
+    QAbstractSpinBox* Spin() const { return static_cast<QAbstractSpinBox*>(widget()); }
 };
 
-// The field inside a spin box is read through the spin box.
+// The field inside a spin box is read through the spin box (the toolkit gives the field no text
+// of its own).
 constexpr const char* kSpinBoxField = "qt_spinbox_lineedit";
 
+// Every line edit but a spin box's own field, every spin box, and the combo boxes of the binding.
 QAccessibleInterface* FieldAccessibleFactory(const QString&, QObject* object) {
     if (auto* edit = qobject_cast<QLineEdit*>(object))
         return edit->objectName() == kSpinBoxField ? nullptr : new LineEditAccessible(edit);
-    if (!dynamic_cast<LabelledField*>(object))
-        return nullptr;
-    if (auto* combo = qobject_cast<QComboBox*>(object))
-        return new ComboAccessible(combo);
-    if (auto* spin = qobject_cast<QSpinBox*>(object))
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(object))
         return new SpinAccessible(spin);
+    if (auto* combo = qobject_cast<QComboBox*>(object);
+        combo && dynamic_cast<LabelledField*>(object))
+        return new ComboAccessible(combo);
     return nullptr;
 }
 
@@ -209,16 +222,19 @@ Relations FieldAccessible::relations(QAccessible::Relation match) const {
     return found;
 }
 
-std::optional<int> ValueWithin(const QVariant& value, int min, int max) {
+std::optional<double> NumberWithin(const QVariant& value, double min, double max) {
     bool number = false;
     const double wanted = value.toDouble(&number);
     if (!number || std::isnan(wanted))
         return std::nullopt;
-    if (wanted <= min)
-        return min;
-    if (wanted >= max)
-        return max;
-    return int(std::lround(wanted));
+    return std::clamp(wanted, min, max);
+}
+
+std::optional<int> ValueWithin(const QVariant& value, int min, int max) {
+    const std::optional<double> within = NumberWithin(value, min, max);
+    if (!within)
+        return std::nullopt;
+    return std::clamp(int(std::lround(*within)), min, max);
 }
 
 void InstallFieldAccessibles() {

@@ -3,8 +3,9 @@
 // not by their value, and labelled by the label that names them wherever it lies in the window;
 // their text read and edited through QtLineText.h. The toolkit's own interfaces name a combo box
 // by its current text on this platform, find a field's label only among the field's siblings,
-// which misses a column heading over a group of rows, give a spin box's field no text and never
-// return from the word at the end of a line edit's text.
+// which misses a column heading over a group of rows, and never return from the word at the end
+// of a line edit's or spin box's text: every line edit and spin box the programs show, those of
+// the toolkit's own dialogs too, answers through QtLineText.h.
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
@@ -39,14 +40,19 @@ class FieldAccessible : public QAccessibleWidget {
         QAccessible::Relation match) const override;
 };
 
+// The number an assistive tool's value sets within [min, max]: a value beyond a limit stands at
+// that limit; none for a value that is no number (NaN, a text), which changes nothing.
+std::optional<double> NumberWithin(const QVariant& value, double min, double max);
+
 // The whole number an assistive tool's value sets within [min, max]: a value beyond a limit
 // stands at that limit, a fraction at the nearest whole number; none for a value that is no
 // number (NaN, a text), which changes nothing.
 std::optional<int> ValueWithin(const QVariant& value, int min, int max);
 
-// Makes the accessible interfaces of the combo boxes and spin edits that are LabelledFields, and
-// of every one-line edit (a spin box's own field is read through its spin box), those of this
-// file. Once is enough; later calls do nothing.
+// Makes the accessible interfaces of the combo boxes that are LabelledFields, of every spin box
+// (ours, and those of the toolkit's own dialogs: numbers, dates and times) and of every one-line
+// edit (a spin box's own field is read through its spin box), those of this file. Once is enough;
+// later calls do nothing.
 void InstallFieldAccessibles();
 
 }  // namespace qtp

@@ -273,13 +273,7 @@ TGridScrollBar TStringGrid::ScrollBar(TGridAxis axis) const {
     return bar;
 }
 
-TRect TStringGrid::CellRect(int col, int row) const {
-    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
-        return {};
-    if ((col >= fixedCols_ && col < leftCol_) || (row >= fixedRows_ && row < topRow_))
-        return {};
-    if (ColWidth(col) == 0 || RowHeight(row) == 0)
-        return {};
+int TStringGrid::ShownLeft(int col) const {
     int x = 0;
     for (int c = 0; c < col; ++c) {
         if (c >= fixedCols_ && c < leftCol_)
@@ -287,6 +281,17 @@ TRect TStringGrid::CellRect(int col, int row) const {
         if (ColWidth(c) > 0)
             x += ColWidth(c) + gridLineWidth_;
     }
+    return x;
+}
+
+TRect TStringGrid::CellRect(int col, int row) const {
+    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
+        return {};
+    if ((col >= fixedCols_ && col < leftCol_) || (row >= fixedRows_ && row < topRow_))
+        return {};
+    if (ColWidth(col) == 0 || RowHeight(row) == 0)
+        return {};
+    const int x = ShownLeft(col);
     int y = 0;
     for (int r = 0; r < row; ++r) {
         if (r >= fixedRows_ && r < topRow_)
@@ -353,15 +358,10 @@ void TStringGrid::ScrollIntoView() {
         topRow_ = FirstShowing(TGridAxis::Rows, row_);
     if (col_ < leftCol_)
         leftCol_ = col_;
-    // Columns: move LeftCol right until the selected column's right edge is shown.
-    while (leftCol_ < col_) {
-        const TRect r = CellRect(col_, fixedRows_ > 0 ? 0 : topRow_);
-        if (r.Width() > 0 && r.Right <= ClientWidth())
-            break;
-        if (ColWidth(col_) == 0)
-            break;
-        ++leftCol_;
-    }
+    // Columns: LeftCol moves right only as far as the selected column's right edge needs, whatever
+    // the rows shown (a hidden heading row included).
+    if (leftCol_ < col_ && ColWidth(col_) > 0 && ShownLeft(col_) + ColWidth(col_) > ClientWidth())
+        leftCol_ = std::max(leftCol_, FirstShowing(TGridAxis::Cols, col_));
 }
 
 void TStringGrid::UserMouseDown(TMouseButton button, int x, int y) {

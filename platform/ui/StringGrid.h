@@ -193,6 +193,9 @@ class TStringGrid : public TControl {
     // The first item to show so that `last` is shown whole at the end (`last` when it alone
     // does not fit).
     int FirstShowing(TGridAxis axis, int last) const;
+    // The left edge of a column as shown from LeftCol on (the columns before LeftCol that scroll
+    // take no room).
+    int ShownLeft(int col) const;
     // How many of the items from `from` up to `to` (not included) are shown.
     int ShownBetween(TGridAxis axis, int from, int to) const;
     void Changed() { Notify(Change::Cells); }

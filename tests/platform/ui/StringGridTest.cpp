@@ -125,6 +125,32 @@ TEST_F(GridTest, KeyboardMovesScrollTheSelectionIntoView) {
     EXPECT_EQ(grid.Row(), 99 - grid.VisibleRowCount());
 }
 
+TEST_F(GridTest, MovingRightScrollsOnlyAsFarAsTheColumnNeeds) {
+    // No fixed cells and a hidden heading row (height 0), as the recorder's channel tables have:
+    // moving right among columns that all fit scrolls nothing, and a column beyond the edge
+    // scrolls just far enough to show it whole.
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(0);
+    grid.SetColCount(12);
+    grid.SetColWidth(0, 0);
+    grid.SetRowHeight(0, 0);
+    grid.SetRow(1);
+    grid.SetCol(1);
+    for (int col = 2; col <= 7; ++col) {
+        grid.UserKeyDown(ui::keys::Right);
+        ASSERT_EQ(grid.Col(), col);
+        EXPECT_EQ(grid.LeftCol(), 0) << "at column " << col;
+        EXPECT_GT(grid.CellRect(1, 1).Width(), 0) << "at column " << col;
+    }
+    grid.UserKeyDown(ui::keys::Right);
+    grid.UserKeyDown(ui::keys::Right);
+    ASSERT_EQ(grid.Col(), 9);
+    const ui::TRect shown = grid.CellRect(9, 1);
+    EXPECT_GT(shown.Width(), 0);
+    EXPECT_LE(shown.Right, grid.ClientWidth());
+    EXPECT_GT(grid.CellRect(9 - grid.ClientWidth() / 51 + 1, 1).Width(), 0);
+}
+
 TEST_F(GridTest, ShrinkingBelowTheSelectionMovesItToTheLastRow) {
     grid.SetRow(9);
     grid.SetRowCount(4);

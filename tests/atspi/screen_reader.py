@@ -55,7 +55,6 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
 """
 
 import argparse
-import os
 import re
 import signal
 import subprocess
@@ -413,6 +412,17 @@ class Reader:
                 self.findings.append(f"{what}: reported as showing, but lies outside its parent")
         return len(read)
 
+    def click_to_focus(self, clicked, focused, name):
+        """A click into `clicked` (a quarter of its width in, where a field's text starts), as the
+        user gives the focus, then the focus asked for `focused`; whether `focused` has it
+        within the reader's wait."""
+        box = Atspi.Component.get_extents(clicked, Atspi.CoordType.SCREEN)
+        Atspi.generate_mouse_event(box.x + box.width // 4, box.y + box.height // 2, "b1c")
+        Atspi.Component.grab_focus(focused)
+        return self.wait_for(f'the focus in "{name}"',
+                             lambda: True if focused.get_state_set().contains(
+                                 Atspi.StateType.FOCUSED) else None, ANSWER_TIME) is not None
+
     def follow_caret(self, app, name):
         """The focus into the field `name`, keys pressed there, the caret read after each."""
         field = self.wait_for(f'the field "{name}"',
@@ -423,12 +433,7 @@ class Reader:
             self.findings.append(f'"{name}": not found on the bus')
             return
         # A click into the field, as the user gives it the focus (its window comes to the front).
-        box = Atspi.Component.get_extents(field, Atspi.CoordType.SCREEN)
-        Atspi.generate_mouse_event(box.x + box.width // 4, box.y + box.height // 2, "b1c")
-        Atspi.Component.grab_focus(field)
-        self.wait_for(f'the focus in "{name}"',
-                      lambda: True if field.get_state_set().contains(Atspi.StateType.FOCUSED)
-                      else None, 30)
+        self.click_to_focus(field, field, name)
         for key in (KEY_END, KEY_HOME, KEY_UP):
             Atspi.generate_keyboard_event(key, None, Atspi.KeySynthType.PRESSRELEASE |
                                           Atspi.KeySynthType.SYM)
@@ -535,12 +540,7 @@ class Reader:
         if start is None:
             self.findings.append(f'table "{name}": no shown cell in column {column}')
             return
-        box = Atspi.Component.get_extents(start, Atspi.CoordType.SCREEN)
-        Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
-        Atspi.Component.grab_focus(table)
-        if self.wait_for(f'the focus in "{name}"',
-                         lambda: True if table.get_state_set().contains(Atspi.StateType.FOCUSED)
-                         else None, ANSWER_TIME) is None:
+        if not self.click_to_focus(start, table, name):
             self.findings.append(f'table "{name}": did not take the focus')
             return
         self.pump(0.5)

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtBridgeRangeClamp.h"
 #include "platform/qt/QtFieldAccessible.h"
 #include "platform/qt/QtItemViewAccessible.h"
 #include "platform/qt/QtKeys.h"
@@ -60,6 +61,9 @@ QtBinding::QtBinding() {
     // and of the toolkit's own dialogs answer every text query at once.
     InstallItemViewAccessibles();
     InstallFieldAccessibles();
+    // The bridge to the desktop's screen reader asks a text range offset by offset: the
+    // requests reach it clamped to the text.
+    ClampBridgeTextRanges(this);
 }
 
 QtBinding::~QtBinding() {

@@ -23,7 +23,8 @@ named fields piece by piece, and checks what it read:
   - a value set with --set-value on a spin button or slider lands within its limits (a value
     that is no number changes nothing);
   - the texts named with --far-offsets answer queries at the farthest offsets, and the extents
-    of ranges reaching a million offsets beyond them, within a reader's wait.
+    of ranges from the lowest to the highest offset, within a reader's wait, as the extents of
+    the text they hold.
 The reader starts the program itself and watches it: when the program ends while it is read,
 every wait ends at once, and the reader says how it ended (its exit status or the signal that
 ended it) and shows the end of what the program printed.
@@ -95,8 +96,6 @@ SHIFT_MASK = 1  # the Shift modifier
 # The lowest and highest offsets a text query can name.
 LOWEST_OFFSET = -2 ** 31
 HIGHEST_OFFSET = 2 ** 31 - 1
-# How far beyond a text a range is asked.
-FAR_OFFSET = 2 ** 20
 # The longest the reader waits for something the program brings (a window, a focus event); the
 # bound only ends a hang.
 ANSWER_TIME = 60
@@ -635,12 +634,21 @@ class Reader:
             return
         count = Atspi.Text.get_character_count(node)
         screen = Atspi.CoordType.SCREEN
-        # The desktop's bridge answers the extents of a range by asking each of its offsets: the
-        # ranges are as far as that walk takes well within a reader's wait.
+        # The desktop's bridge answers the extents of a range by asking each of its offsets; the
+        # widest ranges are answered at once, with the extents of the text they hold.
+        def extents(start, end):
+            box = Atspi.Text.get_range_extents(node, start, end, screen)
+            return (box.x, box.y, box.width, box.height)
+
+        whole = extents(0, count)
+        for start, end in ((LOWEST_OFFSET, count), (LOWEST_OFFSET, HIGHEST_OFFSET),
+                           (0, HIGHEST_OFFSET)):
+            if extents(start, end) != whole:
+                self.findings.append(f'"{name}": the extents of {start}..{end} are not those of '
+                                     f'its text: {extents(start, end)} for {whole}')
         queries = (
-            lambda: Atspi.Text.get_range_extents(node, -FAR_OFFSET, 0, screen),
-            lambda: Atspi.Text.get_range_extents(node, -FAR_OFFSET, count, screen),
-            lambda: Atspi.Text.get_range_extents(node, count, count + FAR_OFFSET, screen),
+            lambda: Atspi.Text.get_range_extents(node, LOWEST_OFFSET, 0, screen),
+            lambda: Atspi.Text.get_range_extents(node, count, HIGHEST_OFFSET, screen),
             lambda: Atspi.Text.get_character_extents(node, LOWEST_OFFSET, screen),
             lambda: Atspi.Text.get_character_extents(node, HIGHEST_OFFSET, screen),
             lambda: Atspi.Text.get_text(node, LOWEST_OFFSET, HIGHEST_OFFSET),

@@ -3,9 +3,11 @@
 # processes a demo starts, a folder of its own for each start and the port table of a demo's
 # settings store.
 
-# Configures the demo build without sanitizers and builds the targets named. cmake's status
-# lines (what it found, and the optional packages it did not find, such as XKB, which Qt looks
-# for and the programs do not need) are left out; its warnings and errors are shown.
+# Configures the demo build without sanitizers and builds the targets named: cmake builds with
+# CMAKE_BUILD_PARALLEL_LEVEL jobs when it is set (scripts/test honours the same setting),
+# otherwise with as many as Ninja picks. cmake's status lines (what it found, and the optional
+# packages it did not find, such as XKB, which Qt looks for and the programs do not need) are
+# left out; its warnings and errors are shown.
 demo_build() {
     cmake -S "$top" -B "$build" -G Ninja --log-level=NOTICE -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF

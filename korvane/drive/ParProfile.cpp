@@ -49,11 +49,7 @@ bool TCfgInfo::ReadParFile(const std::string& path, ParValueFault* fault) {
         entry.flags &= ~cfg::kFound;
     if (settings_->Session.DriveFamily == 1)
         return ReadParCommands(path, fault);
-    std::string key;
-    const bool read = ReadParProfile(path, &key);
-    if (!read && fault && !key.empty())
-        *fault = {key, ParValueFault::Cause::NoWordHoldsIt};
-    return read;
+    return ReadParProfile(path, fault);
 }
 
 bool TCfgInfo::WriteParFile(const std::string& path, bool keepAsCommandFile) {
@@ -100,7 +96,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     return txt::WriteTextLines(path, lines);
 }
 
-bool TCfgInfo::ReadParProfile(const std::string& path, std::string* valueFault) {
+bool TCfgInfo::ReadParProfile(const std::string& path, ParValueFault* fault) {
     // Read once: a file of many entries is read in time proportional to its entries.
     const os::ProfileIndex file(path);
     const int model = file.Int("Kopf", "Umrichter", -1);
@@ -123,24 +119,30 @@ bool TCfgInfo::ReadParProfile(const std::string& path, std::string* valueFault) 
             entry.flags |= cfg::kFound;
         int whole = 0;
         float real = 0.0f;
-        if (entry.type == 'b') {
-            // A flag is set by the number 1 alone.
-            const txt::Refusable<int> flag = LeadingInt(text);
-            entry.value = TypedNumber::Byte(flag && *flag == 1 ? 1 : 0);
-            continue;
-        }
         // A value the file names is its number and nothing else: a text that is no number of
         // the entry's type is never taken as 0 or as a part of it, and stops the read.
-        const Reading reading = entry.type == 'g' ? FileInt(text, whole) : FileFloat(text, real);
+        const bool wholeNumber = entry.type == 'b' || entry.type == 'g';
+        const Reading reading = wholeNumber ? FileInt(text, whole) : FileFloat(text, real);
         if (carried && reading != Reading::Taken) {
-            if (valueFault)
-                *valueFault = entry.key;
+            if (fault)
+                *fault = {entry.key, entry.type == 'b' ? ParValueFault::Cause::NotOnOrOff
+                                                       : ParValueFault::Cause::NoWordHoldsIt};
             return false;
         }
-        if (entry.type == 'g')
+        if (entry.type == 'b') {
+            // An on/off value is the number 0 or 1: any other ("2", "1.9") is one nobody gave,
+            // never taken as on or off.
+            if (carried && whole != 0 && whole != 1) {
+                if (fault)
+                    *fault = {entry.key, ParValueFault::Cause::NotOnOrOff};
+                return false;
+            }
+            entry.value = TypedNumber::Byte(whole == 1 ? 1 : 0);
+        } else if (entry.type == 'g') {
             entry.value = TypedNumber::Int(whole);
-        else
+        } else {
             entry.value = TypedNumber::Float(real);
+        }
     }
     return true;
 }

@@ -119,6 +119,9 @@ txt::Refusable<Taken> Take207x(const CfgEntry& entry, const txt::DecimalReading&
         raw = typed.value.digits != 0 ? 255 : 0;
         shown = txt::ExactDecimalOf(raw);
     } else if (entry.type == 'g' || entry.type == 'f') {
+        // A factor that scales no word takes no typed value (it would send the word 0).
+        if (!ScalesByItsFactor(entry))
+            return kRefused;
         if (entry.type == 'g') {
             const txt::Refusable<std::int64_t> whole = WordOf(txt::WholePart(typed));
             if (!whole)
@@ -252,7 +255,21 @@ bool ScalesByItsFactor(const CfgEntry& entry) {
     if (entry.type != 'g' && entry.type != 'f')
         return true;
     const std::optional<txt::ExactDecimal> factor = FactorDecimal(entry);
-    return factor && factor->digits != 0;
+    if (!factor || factor->digits == 0)
+        return false;
+    // The largest values the words give (word x factor grows with the word, factor / word
+    // shrinks), shown at the type's places, must be values the field shows exactly, and one of
+    // them other than 0: a factor so large that they are not (1e30), or so small that every word
+    // shows 0 (1e-30), leaves every typed value the word 0.
+    const EntryScaling scaling = EntryScaling::Of(entry);
+    bool showsOtherThanZero = false;
+    for (const std::int64_t word : {std::int64_t{1}, kHighestSent}) {
+        const std::optional<txt::ExactDecimal> shown = scaling.ShownDecimal(word);
+        if (!shown)
+            return false;
+        showsOtherThanZero = showsOtherThanZero || shown->digits != 0;
+    }
+    return showsOtherThanZero;
 }
 
 std::string FactorText(const CfgEntry& entry) {

@@ -34,12 +34,13 @@ EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
 
 // Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards (the
 // typed value at the type's places, which the entry keeps as its typedValue), or a refusal when
-// the value is not taken (not a number, not finite, a factor of 0, 0 with inverse scaling,
-// outside the raw limits or outside -32767..32767, which a write can send, an unknown type); the
-// entry is then unchanged. A text of more than 18 significant digits stands for every value
-// between its first 18 digits and one unit of the 18th further: it is taken when they all give
-// the same raw value, else refused as txt::RefusalKind::FurtherDigitsDecide. The refusals carry
-// no reason: the editor takes the typed text back and tells only the further digits.
+// the value is not taken (not a number, not finite, a factor that scales no word as
+// ScalesByItsFactor says, 0 with inverse scaling, outside the raw limits or outside
+// -32767..32767, which a write can send, an unknown type); the entry is then unchanged. A text of
+// more than 18 significant digits stands for every value between its first 18 digits and one unit
+// of the 18th further: it is taken when they all give the same raw value, else refused as
+// txt::RefusalKind::FurtherDigitsDecide. The refusals carry no reason: the editor takes the typed
+// text back and tells only the further digits.
 txt::Refusable<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text);
 // The same for entry `index` of a 208x set; limits that name another entry need it resolved.
 txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text);
@@ -51,9 +52,11 @@ txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std:
 txt::Refusable<int> TypedLimit207x(const EntryScaling& scaling, char type, bool inverse,
                                    const std::string& text);
 
-// Whether the factor of a 207x entry scales its words: a finite number other than 0. A
-// whole-number or real entry whose factor does not (0, infinite, NaN, beyond the float range)
-// shows the same value for every word and takes no typed value; the editor names it.
+// Whether the factor of a 207x entry scales its words: a finite number other than 0 whose words
+// give values the value field shows exactly (at the type's places), not all of them 0. A
+// whole-number or real entry whose factor does not (0, infinite, NaN, beyond the float range,
+// 1e30, 1e-30) shows no value of its words or the same for every word, takes no typed value, and
+// the editor names it.
 bool ScalesByItsFactor(const CfgEntry& entry);
 // The factor of such an entry as its description gave it to the float ("0", "inf", "nan").
 std::string FactorText(const CfgEntry& entry);

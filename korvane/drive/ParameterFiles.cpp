@@ -15,6 +15,7 @@ namespace {
 // The reasons a value of a parameter-set file is not taken.
 constexpr int kNoWordText = 13240;
 constexpr int kNotationText = 13241;
+constexpr int kNotOnOrOffText = 13245;
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -77,9 +78,15 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 }
 
 std::string ParValueFaultText(TSprache& language, const ParValueFault& fault) {
-    return language.Format(
-        fault.cause == ParValueFault::Cause::NotTheNotation ? kNotationText : kNoWordText,
-        {fault.key});
+    switch (fault.cause) {
+        case ParValueFault::Cause::NotTheNotation:
+            return language.Format(kNotationText, {fault.key});
+        case ParValueFault::Cause::NotOnOrOff:
+            return language.Format(kNotOnOrOffText, {fault.key});
+        case ParValueFault::Cause::NoWordHoldsIt:
+            break;
+    }
+    return language.Format(kNoWordText, {fault.key});
 }
 
 std::string FileText(TSprache* language, int id) {

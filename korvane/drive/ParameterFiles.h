@@ -37,9 +37,10 @@ NotationWord ReadNotationWord(std::string_view text);
 
 // Parses the value line `line`: an optional 'M', then a word in the 207x notation (ReadNotation:
 // '[' and the hexadecimal bits of the word, or a decimal magnitude that a following 'N' makes
-// negative, followed by nothing but a blank or a comment). While `line` is a comment (';'), the
-// next line of `file`, in upper case, takes its place. Refused when no value can be read (also
-// when the file ends in comments): a number no word holds is not taken as another one.
+// negative, followed by nothing but blanks, then a ';' comment or the line end). While `line` is
+// a comment (';'), the next line of `file`, in upper case, takes its place. Refused when no value
+// can be read (also when the file ends in comments): a number no word holds is not taken as
+// another one.
 NotationWord ParseRawValueLine(LineSource& file, std::string& line);
 
 // The path with the extension ".bak" in place of its own.

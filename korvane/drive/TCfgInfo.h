@@ -23,6 +23,7 @@ struct ParValueFault {
     enum class Cause {
         NoWordHoldsIt,   // a number no drive word or entry type holds
         NotTheNotation,  // no number as the 207x file writes them (-5 is "5n")
+        NotOnOrOff,      // a 208x on/off value that is neither 0 nor 1
     };
     std::string key;
     Cause cause = Cause::NoWordHoldsIt;
@@ -76,13 +77,13 @@ class TCfgInfo {
     // Parameter-set files: the form of the model series in the settings. Reading marks the
     // entries the file names with cfg::kFound. A read that stops at a value the file gives a
     // parameter, one that cannot be read or that the entry cannot hold (a 207x value beyond a
-    // 16-bit word, a 208x number beyond its type), names that parameter and why in `fault`
-    // (ReadParProfile names the parameter alone): such a value is never taken as another one.
+    // 16-bit word, a 208x number beyond its type, a 208x on/off value other than 0 or 1), names
+    // that parameter and why in `fault`: such a value is never taken as another one.
     bool ReadParFile(const std::string& path, ParValueFault* fault = nullptr);
     bool WriteParFile(const std::string& path, bool keepAsCommandFile);
     bool ReadParCommands(const std::string& path, ParValueFault* fault = nullptr);
     bool WriteParCommands(const std::string& path, bool keepAsCommandFile);
-    bool ReadParProfile(const std::string& path, std::string* valueFault = nullptr);
+    bool ReadParProfile(const std::string& path, ParValueFault* fault = nullptr);
     bool WriteParProfile(const std::string& path);
     // A complete 207x parameter block, one text per line.
     void WriteKomLines(std::vector<std::string>& lines);

@@ -82,6 +82,8 @@ std::vector<TextUse> MakeUsedTexts() {
         {13242, "ssss"},
         {13243, "s"},
         {13244, "ss"},
+        // A 208x on/off value of a parameter-set file that is neither 0 nor 1.
+        {13245, "s"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

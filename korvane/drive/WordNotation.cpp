@@ -16,10 +16,17 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Whether the number may end at `at`: the end, a blank or the start of a comment.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Whether the number may end at `at`: only blanks may follow it, then the end of the text or ';'
+// (the start of a comment). Anything else behind it ("5 n", "12 abc") is no part of the value,
+// and is not passed over either.
 bool EndsTheNumber(std::string_view text, std::size_t at) {
-    return at == text.size() || text[at] == ' ' || text[at] == '\t' || text[at] == '\r' ||
-           text[at] == ';';
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    return at == text.size() || text[at] == ';';
 }
 
 }  // namespace

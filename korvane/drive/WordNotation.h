@@ -21,10 +21,10 @@ std::string NotationHexText(std::int64_t word);
 enum class NotationFault { BeyondAWord, NotTheNotation };
 
 // The word at the start of `text` as a signed value: '[' and hexadecimal digits, or decimal
-// digits that a following 'n' or 'N' makes negative. After the number only the end of the text,
-// a blank, a tab, a carriage return or ';' (the start of a comment) may follow. Nothing, with the
-// reason in `fault`, when the text holds no such word: a number no word holds is not taken as
-// another one.
+// digits that a following 'n' or 'N' makes negative. After the number only blanks (blank, tab,
+// carriage return) may follow, then the end of the text or ';' (the start of a comment). Nothing,
+// with the reason in `fault`, when the text holds no such word: a number no word holds is not
+// taken as another one, and a text behind the number that is no comment ("5 n") is no part of it.
 std::optional<int> ReadNotation(std::string_view text, NotationFault* fault = nullptr);
 
 }  // namespace korvane

@@ -49,12 +49,20 @@ inline constexpr FileWord kDecimalWords[] = {
     {"1e3", {}, kNotTheNotation},
     {"12abc", {}, kNotTheNotation},
     {"5nn", {}, kNotTheNotation},
-    // A blank, ';' or a comment may follow the number.
+    // Blanks, then a ';' comment or the line end may follow the number; nothing else, and what
+    // stands behind a blank is never passed over (the sign of "5 n" is no comment).
     {"12 ", 12},
     {"12;", 12},
     {"7n ; seven below", -7},
-    {"7N\tseven below", -7},
-    {"32768n comment", -32768},
+    {"7N\t;seven below", -7},
+    {"32768n \t ;", -32768},
+    {"5 n", {}, kNotTheNotation},
+    {"12 abc", {}, kNotTheNotation},
+    {"12 0x10", {}, kNotTheNotation},
+    {"7n junk", {}, kNotTheNotation},
+    {"7N\tseven below", {}, kNotTheNotation},
+    {"32768n comment", {}, kNotTheNotation},
+    {"40000 ;", {}},
 };
 
 inline constexpr FileWord kHexWords[] = {
@@ -79,6 +87,8 @@ inline constexpr FileWord kHexWords[] = {
     {"FFn", {}, kNotTheNotation},
     {"FF ; bits", 255},
     {"FFFF;", -1},
+    {"FF bits", {}, kNotTheNotation},
+    {"F F", {}, kNotTheNotation},
 };
 
 }  // namespace par_file_words

@@ -1,6 +1,7 @@
 // The parameter editor on the simulated 207x drive and on 207x command files: the list read from
 // the drive, typed values committed or taken back, the transfer, save-as onto the open file and
 // onto a new one, and the close check with its answers.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -136,17 +137,29 @@ TEST_F(ParaEditorTest, AStoppedTransferSaysValuesAreUnstoredOnlyWhenOneWasWritte
     }
 }
 
-// A description entry whose factor scales no word (0, NaN, beyond the float range) is named when
-// the editor loads the description, and again when a value typed for it is refused; the other
-// entries are edited as before.
+// A description entry whose factor scales no word is named when the editor loads the
+// description, and again when a value typed for it is refused, so the drive keeps its word: a
+// factor of 0 (also with inverse scaling, which would send the word 0 for any typed value), NaN,
+// beyond the float range, and factors whose words show no value exactly (1e30) or all show 0
+// (1e-30), where a typed 7 would send the word 0. The other entries are edited as before.
 TEST_F(ParaEditorTest, AnEntryWhoseFactorScalesNothingIsNamed) {
     Write("anlage.cfg",
           "[Parameter]\r\n"
           "F1=Speed;0x0000;rpm;0;1000;1.0;0x00210000;g\r\n"
           "F2=Zero;0x0000;s;0;200;0.0;0x00210000;f\r\n"
           "F3=Huge;0x0000;s;0;200;1e39;0x00210000;f\r\n"
-          "F4=Lost;0x0000;;0;200;nan;0x00210000;g\r\n");
+          "F4=Lost;0x0000;;0;200;nan;0x00210000;g\r\n"
+          "F5=Never;0x0000;ms;200;0;0.0;0x00250000;f\r\n"
+          "F6=Vast;0x0000;s;0;200;1e30;0x00210000;f\r\n"
+          "F7=Vast;0x0000;s;0;200;1e30;0x00210000;g\r\n"
+          "F8=Tiny;0x0000;ms;200;0;1e-30;0x00250000;f\r\n"
+          "F9=Tiny;0x0000;s;0;200;1e-30;0x00210000;g\r\n");
+    const std::vector<std::pair<const char*, const char*>> unscaled = {
+        {"F2", "0"},     {"F3", "inf"},   {"F4", "nan"},   {"F5", "0"},
+        {"F6", "1e+30"}, {"F7", "1e+30"}, {"F8", "1e-30"}, {"F9", "1e-30"}};
     simulated.SetParameter("F1", 500);
+    for (const auto& [key, factor] : unscaled)
+        simulated.SetParameter(key, 5);
     state.DriveEditorOpen = 1;
     editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state, "",
                                                  drive.get(), korvane::FileOperations{});
@@ -154,19 +167,37 @@ TEST_F(ParaEditorTest, AnEntryWhoseFactorScalesNothingIsNamed) {
     const auto named = [this](const char* key, const char* factor) {
         return language->Format(13244, {key, factor});
     };
+    std::string all;
+    for (const auto& [key, factor] : unscaled)
+        all += (all.empty() ? "" : "\n") + named(key, factor);
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 1712");
-    EXPECT_EQ(services.Shown()[0].text,
-              named("F2", "0") + "\n" + named("F3", "inf") + "\n" + named("F4", "nan"));
-    services.Clear();
-    Type(1, "5");
-    ASSERT_EQ(services.Shown().size(), 1u);
-    EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 1713");
-    EXPECT_EQ(services.Shown()[0].text, named("F2", "0"));
+    EXPECT_EQ(services.Shown()[0].text, all);
+    for (std::size_t i = 0; i < unscaled.size(); ++i) {
+        const auto& [key, factor] = unscaled[i];
+        SCOPED_TRACE(key);
+        services.Clear();
+        const std::string before = editor->Lines()[i + 1];
+        Type(static_cast<int>(i + 1), "7");
+        ASSERT_EQ(services.Shown().size(), 1u);
+        EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 1713");
+        EXPECT_EQ(services.Shown()[0].text, named(key, factor));
+        EXPECT_EQ(editor->Lines()[i + 1], before);
+    }
     services.Clear();
     Type(0, "742");
     EXPECT_EQ(editor->Lines()[0], "F1\tSpeed\t742\trpm");
     EXPECT_TRUE(services.Shown().empty());
+    const std::size_t sent = simulated.Lines().size();
+    editor->Command(TParaEditorDialog::kTransfer);
+    EXPECT_TRUE(services.Shown().empty());
+    EXPECT_EQ(simulated.Parameter("F1"), 742);
+    const std::vector<std::string> lines(
+        simulated.Lines().begin() + static_cast<std::ptrdiff_t>(sent), simulated.Lines().end());
+    for (const auto& [key, factor] : unscaled) {
+        EXPECT_EQ(simulated.Parameter(key), 5) << key;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(key)), 0) << key;
+    }
 }
 
 TEST_F(ParaEditorTest, CloseWithAPendingChangeFollowsTheAnswer) {

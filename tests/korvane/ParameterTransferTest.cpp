@@ -554,8 +554,9 @@ TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
 // voltage beyond the words of a 230 V drive), the whole write is refused before its first write,
 // naming the parameter and the range of its words. A text that is no number of the type (beyond
 // an int or a float, not whole, infinity, hexadecimal, more than its number) stops the read, so
-// nothing reaches the drive either, and the message names the parameter. A flag is set by the
-// number 1 only, not by one that "%d" would cut to 1.
+// nothing reaches the drive either, and the message names the parameter. An on/off value is the
+// number 0 or 1: any other text (also one that "%d" would cut to 1 or 0) stops the read in the
+// same way, naming the parameter as one switched by 0 and 1.
 TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnother) {
     Write("Korvane.dat",
           "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\n"
@@ -567,7 +568,7 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
           "pfreq=1\r\nunom=1\r\n");
     settings.Profile.CnfPath.Set(Path("anlage.cfg"));
     WritableForTests(settings.Session.RatedVoltage) = 230;
-    enum Outcome { kSent, kRefusedBeforeWriting, kNotRead };
+    enum Outcome { kSent, kRefusedBeforeWriting, kNotRead, kNeitherOnNorOff };
     const struct {
         const char* section;
         const char* key;
@@ -609,7 +610,19 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
         {"Datensatz4", "unom", "4000", kRefusedBeforeWriting, 0, "0.000 .. 3783.665"},
         {"Datensatz4", "unom", "-5", kRefusedBeforeWriting, 0, "0.000 .. 3783.665"},
         {"Datensatz4", "dreh", "1", kSent, 1},
-        {"Datensatz4", "dreh", "4294967297", kSent, 0},
+        {"Datensatz4", "dreh", "0", kSent, 0},
+        {"Datensatz4", "dreh", " 1 ", kSent, 1},
+        {"Datensatz4", "dreh", "1.0", kSent, 1},
+        {"Datensatz4", "dreh", "4294967297", kNeitherOnNorOff, 0},
+        {"Datensatz4", "dreh", "abc", kNeitherOnNorOff, 0},
+        {"Datensatz4", "dreh", "", kNeitherOnNorOff, 0},
+        {"Datensatz4", "dreh", "2", kNeitherOnNorOff, 0},
+        {"Datensatz4", "dreh", "-1", kNeitherOnNorOff, 0},
+        {"Datensatz4", "dreh", "nan", kNeitherOnNorOff, 0},
+        {"Datensatz4", "dreh", "0x1", kNeitherOnNorOff, 0},
+        {"Datensatz4", "dreh", "1abc", kNeitherOnNorOff, 0},
+        {"Datensatz4", "dreh", "1.9", kNeitherOnNorOff, 0},
+        {"Grenzwerte", "ds_ex", "2", kNeitherOnNorOff, 0},
     };
     const std::map<std::string, std::function<int()>> words = {
         {"passwort", [this] { return device_->registers[0xB610]; }},
@@ -617,6 +630,7 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
         {"dreh", [this] { return device_->registers[0x0066] >> 9 & 1; }},
         {"pfreq", [this] { return device_->registers[0xB646]; }},
         {"unom", [this] { return device_->registers[0xB672]; }},
+        {"ds_ex", [this] { return device_->registers[0xB616] >> 15 & 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
@@ -658,10 +672,13 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
                 break;
             }
             case kNotRead:
+            case kNeitherOnNorOff:
                 ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
                 EXPECT_EQ(services.Shown()[0].text,
-                          language_->Text(13225) + "\n" + language_->Format(13240, {c.key}));
+                          language_->Text(13225) + "\n" +
+                              language_->Format(c.outcome == kNotRead ? 13240 : 13245, {c.key}));
                 EXPECT_EQ(device_->writes.size(), 0u);
+                EXPECT_EQ(words.at(c.key)(), before);
                 break;
         }
     }

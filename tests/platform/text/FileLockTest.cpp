@@ -44,15 +44,20 @@ class FileLockTest : public ::testing::Test {
     fs::path file_;
 };
 
-// The number of waiters that the system keeps queued for a lock on the file `file` (the blocked
-// lines of /proc/locks that name its inode); nothing where the system does not list its locks.
-std::optional<int> QueuedWaiters(const fs::path& file) {
+// The locks that the system lists for the file `file` in /proc/locks (the lines that name its
+// inode): those held and the waiters queued for them.
+struct ListedLocks {
+    int held = 0;
+    int queued = 0;
+};
+
+ListedLocks LocksOf(const fs::path& file) {
+    ListedLocks listed;
     struct stat status {};
     std::ifstream locks("/proc/locks");
-    if (::stat(file.c_str(), &status) != 0 || !locks)
-        return std::nullopt;
+    if (::stat(file.c_str(), &status) != 0)
+        return listed;
     const std::string inode = ":" + std::to_string(status.st_ino);
-    int queued = 0;
     std::string line;
     while (std::getline(locks, line)) {
         std::istringstream fields(line);
@@ -63,9 +68,10 @@ std::optional<int> QueuedWaiters(const fs::path& file) {
             blocked = blocked || field == "->";
             ours = ours || (field.ends_with(inode) && field.find(':') != field.rfind(':'));
         }
-        queued += blocked && ours ? 1 : 0;
+        if (ours)
+            ++(blocked ? listed.queued : listed.held);
     }
-    return queued;
+    return listed;
 }
 
 // Adds the line "`name`=`value`" to the file as one locked update.
@@ -84,8 +90,6 @@ txt::FileReplacement AddLine(const fs::path& file, const std::string& name, int 
 TEST_F(FileLockTest, WaitersQueueForTheLockAndEachTakesItInTurnWhenItIsFreed) {
     constexpr int kWaiters = 3;
     constexpr auto kLongWait = std::chrono::seconds(30);
-    if (!QueuedWaiters(dir_))
-        GTEST_SKIP() << "the system does not list its locks (/proc/locks)";
     std::atomic<int> inside{0};
     std::atomic<int> together{0};
     std::atomic<int> held{0};
@@ -93,6 +97,8 @@ TEST_F(FileLockTest, WaitersQueueForTheLockAndEachTakesItInTurnWhenItIsFreed) {
     {
         const txt::FileUpdateLock holder(file_);
         ASSERT_TRUE(holder);
+        if (LocksOf(dir_).held != 1)
+            GTEST_SKIP() << "the system does not list its locks (/proc/locks)";
         for (int w = 0; w < kWaiters; ++w)
             waiters.emplace_back([&] {
                 const txt::FileUpdateLock waited(file_, kLongWait);
@@ -106,7 +112,7 @@ TEST_F(FileLockTest, WaitersQueueForTheLockAndEachTakesItInTurnWhenItIsFreed) {
         // Event-driven: the waiters are seen in the system's queue, or the bound ends the watch.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int queued = 0;
-        while ((queued = QueuedWaiters(dir_).value_or(0)) < kWaiters &&
+        while ((queued = LocksOf(dir_).queued) < kWaiters &&
                std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(queued, kWaiters)

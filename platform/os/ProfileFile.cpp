@@ -70,7 +70,8 @@ struct ProfileLines {
 
 ProfileLines LoadLines(const std::string& file) {
     ProfileLines loaded;
-    if (!txt::ReadTextLines(file, loaded.lines))
+    // A file that cannot be read as a settings file reads as an empty one: every key its default.
+    if (txt::ReadSettingsLines(file, loaded.lines))
         loaded.lines.clear();
     if (!loaded.lines.empty() && loaded.lines.front().starts_with(kByteOrderMark)) {
         loaded.lines.front().erase(0, kByteOrderMark.size());

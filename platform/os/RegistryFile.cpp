@@ -87,13 +87,14 @@ std::string FoldedRegistryName(std::string_view name) {
 }
 
 RegistryFile RegistryFile::Load(const std::filesystem::path& file) {
-    // Read through the whole-file reader: a FIFO put in the store's place is read without
-    // waiting for a writer instead of blocking the program.
+    // Read as a settings file: a FIFO, a device or a file larger than any store in its place is
+    // refused with the reason, never waited for nor read without end.
     std::string content;
-    if (const std::error_code error = txt::ReadFileBytes(file, content)) {
+    if (const std::error_code error = txt::ReadSettingsBytes(file, content)) {
         if (error == std::errc::no_such_file_or_directory)
             return {};
-        throw ERegistryException("Cannot read the registry file " + file.string());
+        throw ERegistryException("Cannot read the registry file " + file.string() + ": " +
+                                 error.message());
     }
     return Parse(content, file.string());
 }

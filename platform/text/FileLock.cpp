@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace txt {
@@ -16,13 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The first pause between two tries at a held lock, and the longest: a short save ends within the
-// first pauses, a long wait costs no more than twenty tries a second.
-constexpr std::chrono::milliseconds kFirstPause{1};
-constexpr std::chrono::milliseconds kLongestPause{50};
+std::error_code ErrorOf(int number) {
+    return {number, std::generic_category()};
+}
 
 std::error_code LastError() {
-    return {errno, std::generic_category()};
+    return ErrorOf(errno);
 }
 
 // Whether a lock fails only because the file system keeps none.
@@ -30,23 +32,71 @@ bool NoLocksKept(int error) {
     return error == EOPNOTSUPP || error == ENOLCK || error == EINVAL;
 }
 
-// Takes the lock on `fd`, trying again until `deadline` while another open file holds it.
-std::error_code LockUntil(int fd, Clock::time_point deadline) {
-    std::chrono::milliseconds pause = kFirstPause;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (NoLocksKept(errno))
-            return {};
-        if (errno != EWOULDBLOCK)
-            return LastError();
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline)
+// What a lock's outcome means to the update: a file system that keeps no locks lets it go on.
+std::error_code LockOutcome(int error) {
+    return error == 0 || NoLocksKept(error) ? std::error_code() : ErrorOf(error);
+}
+
+// One blocking wait for the lock of an open file, in a thread of its own. While it waits, the
+// system keeps it in the queue of the lock's waiters and wakes it as soon as the holder lets go,
+// so waiters take the lock in turn and none of them keeps polling. Only a signal could end such a
+// wait early, so a waiter that gives up leaves the open file to the thread, which closes it (and
+// with it the lock it may get by then) as soon as its wait ends.
+class LockWait {
+  public:
+    // Waits for the lock on `fd` until `deadline`; once had, the lock is on `fd`. When it is not
+    // had in time, `fd` belongs to the waiting thread from then on and is -1 here.
+    static std::error_code Until(int& fd, Clock::time_point deadline) {
+        const auto wait = std::make_shared<LockWait>(fd);
+        try {
+            std::thread([wait] { wait->Run(); }).detach();
+        } catch (const std::system_error& error) {
+            return error.code();
+        }
+        std::unique_lock<std::mutex> lock(wait->mutex_);
+        if (!wait->ended_.wait_until(lock, deadline, [&wait] { return wait->done_; })) {
+            wait->abandoned_ = true;
+            fd = -1;
             return std::make_error_code(kUpdateLockBusy);
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, kLongestPause);
+        }
+        return LockOutcome(wait->error_);
     }
-    return {};
+
+    explicit LockWait(int fd) : fd_(fd) {}
+
+  private:
+    void Run() {
+        int result = 0;
+        do {
+            result = ::flock(fd_, LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        const int error = result == 0 ? 0 : errno;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+        error_ = error;
+        if (abandoned_)
+            ::close(fd_);
+        ended_.notify_one();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    const int fd_;
+    bool done_ = false;
+    bool abandoned_ = false;
+    int error_ = 0;
+};
+
+// Takes the lock on `fd`: at once when it is free, otherwise in turn with the other waiters,
+// waiting until `deadline` at most (then `fd` is -1, left to the wait that ends later).
+std::error_code LockUntil(int& fd, Clock::time_point deadline) {
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0 || errno != EWOULDBLOCK)
+        return LockOutcome(result == 0 ? 0 : errno);
+    return LockWait::Until(fd, deadline);
 }
 
 }  // namespace

@@ -32,10 +32,14 @@ inline constexpr std::errc kUpdateLockBusy = std::errc::device_or_resource_busy;
 // be locked) it holds the lock of the file itself, opened for writing (created empty when it is
 // missing: CreatedFile) and opened anew when a save replaced it meanwhile.
 //
-// It waits at most `wait` for another program's update to end and is then not held: the caller
-// refuses its write (Error() is kUpdateLockBusy). A lock that cannot be taken for another reason
-// is not held either, with the system's reason. One program holds one such lock at a time: a
-// second one on the same folder would wait for the first.
+// Waiters take the lock in turn: each waits in the system's queue of the lock (a blocking wait,
+// woken as soon as the holder lets go, never polling), so a program that saves again and again
+// cannot keep another one out. A waiter waits at most `wait` and is then not held: the caller
+// refuses its write (Error() is kUpdateLockBusy), which happens only when one holder kept the
+// lock for the whole wait. A lock that cannot be taken for another reason is not held either,
+// with the system's reason. Two such locks on one folder exclude each other also within one
+// program (each is an open file of its own): one thread holds one at a time, and a second one in
+// the same thread would wait for the first.
 class FileUpdateLock {
   public:
     explicit FileUpdateLock(const std::filesystem::path& file,

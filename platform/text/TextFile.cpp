@@ -71,6 +71,13 @@ bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
     return true;
 }
 
+std::error_code ReadSettingsLines(std::string_view path, std::vector<std::string>& lines) {
+    std::string content;
+    const std::error_code error = ReadSettingsBytes(FileSystemPath(path), content);
+    lines = SplitTextLines(content);
+    return error;
+}
+
 std::vector<std::string> SplitTextLines(std::string_view content) {
     std::vector<std::string> lines;
     while (!content.empty()) {

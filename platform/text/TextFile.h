@@ -47,6 +47,11 @@ bool CanOpenForReading(std::string_view path);
 // All lines of `path`; false when it cannot be read.
 bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
 
+// All lines of the settings file `path`, read as ReadSettingsBytes (WholeFile.h) reads it: the
+// reason when it cannot be read (a missing file, a file that is no regular file or is larger than
+// any settings file), and then no lines.
+std::error_code ReadSettingsLines(std::string_view path, std::vector<std::string>& lines);
+
 // The lines of a file's content, as ReadTextLines reads them.
 std::vector<std::string> SplitTextLines(std::string_view content);
 

@@ -486,6 +486,23 @@ ContentWriter CopyWriter(const Descriptor& source) {
     });
 }
 
+// Why a file with the status `status` is no settings file to read: no regular file, or one
+// larger than any settings file.
+std::error_code SettingsFileRefusalOf(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) {
+        if (static_cast<std::uintmax_t>(status.st_size) > kLargestSettingsFile)
+            return make_error_code(SettingsFileRefusal::TooLarge);
+        return {};
+    }
+    if (S_ISDIR(status.st_mode))
+        return ErrorOf(EISDIR);
+    if (S_ISFIFO(status.st_mode))
+        return make_error_code(SettingsFileRefusal::Fifo);
+    if (S_ISSOCK(status.st_mode))
+        return make_error_code(SettingsFileRefusal::Socket);
+    return make_error_code(SettingsFileRefusal::Device);
+}
+
 // Opens the file `from` to be copied: a regular file, with its status.
 Descriptor OpenSource(std::string_view from, struct stat& status) {
     Descriptor source(::open(FileSystemPath(from).c_str(), O_RDONLY | O_CLOEXEC));
@@ -528,6 +545,60 @@ std::error_code ReadFileBytes(const fs::path& file, std::string& bytes) {
     });
 }
 
+const std::error_category& SettingsFileCategory() {
+    class Category : public std::error_category {
+      public:
+        const char* name() const noexcept override { return "settings file"; }
+        std::string message(int value) const override {
+            switch (static_cast<SettingsFileRefusal>(value)) {
+                case SettingsFileRefusal::Fifo:
+                    return "the file is a FIFO, not a regular file";
+                case SettingsFileRefusal::Device:
+                    return "the file is a device, not a regular file";
+                case SettingsFileRefusal::Socket:
+                    return "the file is a socket, not a regular file";
+                case SettingsFileRefusal::TooLarge:
+                    return "the file is larger than " +
+                           std::to_string(kLargestSettingsFile / (1024 * 1024)) +
+                           " MiB, more than any settings file holds";
+            }
+            return "the file is no settings file";
+        }
+    };
+    static const Category category;
+    return category;
+}
+
+std::error_code make_error_code(SettingsFileRefusal refusal) {
+    return {static_cast<int>(refusal), SettingsFileCategory()};
+}
+
+std::error_code ReadSettingsBytes(const fs::path& file, std::string& bytes) {
+    bytes.clear();
+    // Asked before the file is opened: opening a device can act on it (a serial port's lines).
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return LastError();
+    if (const std::error_code refused = SettingsFileRefusalOf(status))
+        return refused;
+    // Opened without waiting, and asked again: the name may have been given to another file.
+    const Descriptor in(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!in.Open())
+        return LastError();
+    if (::fstat(in.Get(), &status) != 0)
+        return LastError();
+    if (const std::error_code refused = SettingsFileRefusalOf(status))
+        return refused;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    // A file that grows while it is read is read no further than one byte past the bound.
+    return ReadPieces(in.Get(), [&bytes](std::string_view piece) {
+        bytes.append(piece);
+        if (bytes.size() > kLargestSettingsFile)
+            return make_error_code(SettingsFileRefusal::TooLarge);
+        return std::error_code();
+    });
+}
+
 FileReplacement UpdateFile(const fs::path& file, const ContentChange& change,
                            std::chrono::milliseconds wait) {
     FileUpdateLock lock(file, wait);
@@ -537,7 +608,7 @@ FileReplacement UpdateFile(const fs::path& file, const ContentChange& change,
                 lock.Error()};
     }
     std::optional<std::string> old(std::in_place);
-    if (const std::error_code error = ReadFileBytes(file, *old)) {
+    if (const std::error_code error = ReadSettingsBytes(file, *old)) {
         if (error != std::errc::no_such_file_or_directory)
             return {FileReplacement::Failure::Read, error};
         old.reset();

@@ -35,6 +35,7 @@
 // reads the file meanwhile can see a part of the new content, and every hard link of the file
 // gets the new content.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -84,13 +85,31 @@ using ContentChange =
 // file): holds the update lock of `file` (FileUpdateLock, waiting at most `wait`), reads the file,
 // gives its content to `change` and replaces the file with what `change` makes of it. Refused,
 // with the file unchanged, when the lock is not had (Failure::Busy or Write, with the reason) or
-// the file cannot be read for any reason but that it does not exist (Failure::Read).
+// the file cannot be read for any reason but that it does not exist (Failure::Read; it is read
+// as a settings file: ReadSettingsBytes).
 FileReplacement UpdateFile(const std::filesystem::path& file, const ContentChange& change,
                            std::chrono::milliseconds wait = kUpdateLockWait);
 
 // The whole content of `file` into `bytes`; the system's reason when it cannot be read (a missing
 // file is no_such_file_or_directory). A FIFO is opened without waiting for a writer.
 std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
+
+// The largest settings file that is read. Settings files (the programs' settings, the registry
+// store, a parameter set kept as a profile file) hold kilobytes; a file beyond this bound is
+// damaged or no settings file, and reading it would only cost the memory and time of its size.
+inline constexpr std::uintmax_t kLargestSettingsFile = 16 * 1024 * 1024;
+
+// Why a settings file was refused before it was read.
+enum class SettingsFileRefusal { Fifo = 1, Device, Socket, TooLarge };
+
+const std::error_category& SettingsFileCategory();
+std::error_code make_error_code(SettingsFileRefusal refusal);
+
+// The whole content of the settings file `file` into `bytes`, as ReadFileBytes reads it, but only
+// from a regular file (links followed) of at most kLargestSettingsFile bytes: a FIFO, a device or
+// a socket is refused without being read or waited for (a device not even opened), and so is a
+// larger file, each with its reason (SettingsFileRefusal; a folder is is_a_directory).
+std::error_code ReadSettingsBytes(const std::filesystem::path& file, std::string& bytes);
 
 // The file at `path` (a path text) replaced whole by what `write` puts into the stream.
 FileReplacement WriteFileWhole(std::string_view path,
@@ -106,3 +125,6 @@ bool CopyFileWhole(std::string_view from, std::string_view to);
 bool CopyToBackup(std::string_view from, std::string_view backup);
 
 }  // namespace txt
+
+template <>
+struct std::is_error_code_enum<txt::SettingsFileRefusal> : std::true_type {};

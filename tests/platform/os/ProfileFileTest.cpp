@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "platform/os/ProfileFile.h"
 #include "platform/text/FileLock.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileOperationCount.h"
 #include "tests/support/ProcessesAtOnce.h"
 #include "tests/support/WithoutRootRights.h"
@@ -437,17 +439,54 @@ TEST_F(ProfileFileTest, ASaveWaitsABoundedTimeForAStoppedWriterThenIsRefusedWith
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
     ASSERT_TRUE(WIFSTOPPED(status));
-    const txt::FileUpdateLock waited(dir_ / "Korvane.ini", std::chrono::milliseconds(50));
-    EXPECT_FALSE(waited);
-    EXPECT_EQ(waited.Error(), txt::kUpdateLockBusy);
-    const os::ProfileSave save = os::WriteProfileStrings(file_, {{"S", "B", "2"}});
-    EXPECT_EQ(save.error, txt::kUpdateLockBusy);
-    EXPECT_EQ(save.Reason(), "the settings file is in use by another program");
+    const std::string said = test_support::RunInChildWithin(
+        std::chrono::seconds(30), "the lock that a stopped program holds", [this] {
+            std::string wrong;
+            const txt::FileUpdateLock waited(dir_ / "Korvane.ini", std::chrono::milliseconds(50));
+            if (waited || waited.Error() != txt::kUpdateLockBusy)
+                wrong += "the lock was not refused as busy; ";
+            const os::ProfileSave save = os::WriteProfileStrings(file_, {{"S", "B", "2"}});
+            if (save.error != txt::kUpdateLockBusy)
+                wrong += "the save was not refused as busy; ";
+            if (save.Reason() != "the settings file is in use by another program")
+                wrong += "the save's reason reads \"" + save.Reason() + "\"; ";
+            return wrong;
+        });
+    EXPECT_EQ(said, "");
     EXPECT_EQ(Content(), "[S]\r\nA=1\r\n");
     ::kill(writer, SIGKILL);
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     EXPECT_TRUE(os::WriteProfileStrings(file_, {{"S", "B", "2"}}));
     EXPECT_EQ(Content(), "[S]\r\nA=1\r\nB=2\r\n");
+}
+
+// A settings file that is no regular file reads as an empty one and is never written: a link to
+// a device is not read without end, and a FIFO whose writer stays silent keeps neither the read
+// nor the save (which holds the folder's lock) waiting. The save says why.
+TEST_F(ProfileFileTest, ASettingsFileThatIsNoRegularFileReadsAsDefaultsAndIsNotWritten) {
+    const std::string fifo = (dir_ / "silent.ini").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int silentWriter = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(silentWriter, 0);
+    ASSERT_EQ(::symlink("/dev/zero", file_.c_str()), 0);
+    const std::string said = test_support::RunInChildWithin(
+        std::chrono::seconds(30), "reads and saves of a FIFO and of a link to /dev/zero", [&] {
+            std::string wrong;
+            for (const auto& [file, reason] :
+                 {std::pair{file_, "the file is a device, not a regular file"},
+                  std::pair{fifo, "the file is a FIFO, not a regular file"}}) {
+                if (os::ReadProfileString(file, "S", "A", "none") != "none")
+                    wrong += file + " reads a value; ";
+                const os::ProfileSave save = os::WriteProfileStrings(file, {{"S", "A", "1"}});
+                if (save.Reason() != reason)
+                    wrong += file + " is refused as \"" + save.Reason() + "\"; ";
+            }
+            return wrong;
+        });
+    ::close(silentWriter);
+    EXPECT_EQ(said, "");
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace

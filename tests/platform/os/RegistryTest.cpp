@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "platform/os/Registry.h"
 #include "platform/text/FileLock.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ProcessesAtOnce.h"
 #include "tests/support/SmallDisk.h"
 
@@ -241,16 +243,22 @@ TEST_F(RegistryTest, SeveralValuesAreOneSaveThatAHeldStoreRefusesWithTheReason) 
     }
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
-    std::string error;
-    try {
-        reg.WriteInteger("ComPort", 4);
-    } catch (const os::ERegistryException& e) {
-        error = e.what();
-    }
+    const std::string said = test_support::RunInChildWithin(
+        std::chrono::seconds(30), "the store that a stopped program holds", [&reg] {
+            try {
+                reg.WriteInteger("ComPort", 4);
+            } catch (const os::ERegistryException& e) {
+                const std::string error = e.what();
+                if (error.find("the settings file is in use by another program") ==
+                    std::string::npos)
+                    return "the write was refused as \"" + error + "\"";
+                return std::string();
+            }
+            return std::string("the write went through");
+        });
     ::kill(writer, SIGKILL);
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    EXPECT_NE(error.find("the settings file is in use by another program"), std::string::npos)
-        << error;
+    EXPECT_EQ(said, "");
     EXPECT_EQ(ReadFile(LocalMachineFile()), written);
 }
 
@@ -268,13 +276,25 @@ TEST_F(RegistryTest, AMalformedFileIsReportedAndNeverOverwritten) {
     EXPECT_EQ(ReadFile(LocalMachineFile()), damaged);
 }
 
-TEST_F(RegistryTest, AFifoInTheStoresPlaceIsReadWithoutWaitingForAWriter) {
+// A FIFO in the store's place, also one whose writer stays silent, is refused with the reason
+// instead of being waited for, and a key is not made in it: it stays as it is.
+TEST_F(RegistryTest, AFifoInTheStoresPlaceIsRefusedWithTheReasonWithoutWaitingForAWriter) {
     fs::create_directories(dir_);
     ASSERT_EQ(::mkfifo(LocalMachineFile().c_str(), 0600), 0);
-    ::alarm(30);  // a read that waits for a writer ends the test instead of hanging it
-    os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
-    EXPECT_FALSE(reg.OpenKey("\\Software\\Valdrex\\Flash", false));
-    ::alarm(0);
+    const int silentWriter = ::open(LocalMachineFile().c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(silentWriter, 0);
+    const std::string said = test_support::RunInChildWithin(
+        std::chrono::seconds(30), "a read and a write of a FIFO whose writer stays silent", [] {
+            std::string wrong;
+            os::TRegistry reg(os::HKEY_LOCAL_MACHINE);
+            if (reg.OpenKey("\\Software\\Valdrex\\Flash", true))
+                wrong += "the key opened; ";
+            if (reg.LastError().find("the file is a FIFO, not a regular file") == std::string::npos)
+                wrong += "the error reads \"" + reg.LastError() + "\"; ";
+            return wrong;
+        });
+    ::close(silentWriter);
+    EXPECT_EQ(said, "");
     EXPECT_TRUE(fs::is_fifo(LocalMachineFile()));
 }
 

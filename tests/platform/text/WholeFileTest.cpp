@@ -29,6 +29,7 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -468,10 +469,17 @@ TEST_F(WholeFileTest, AFifoIsWrittenInPlaceAndStaysAFifoAndWithoutAReaderIsRefus
     const fs::path fifo = dir_ / "out.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // No reader: the save is refused at once with the reason, instead of waiting for one.
-    const txt::FileReplacement unread =
-        txt::WriteFileWhole(fifo.string(), [](std::ostream& out) { out << "to nobody\r\n"; });
-    EXPECT_EQ(unread.failure, txt::FileReplacement::Failure::Write);
-    EXPECT_EQ(unread.error, std::errc::no_such_device_or_address);
+    const std::string unread = test_support::RunInChildWithin(
+        std::chrono::seconds(30), "a save to a FIFO without a reader", [&fifo] {
+            const txt::FileReplacement saved = txt::WriteFileWhole(
+                fifo.string(), [](std::ostream& out) { out << "to nobody\r\n"; });
+            if (saved.failure != txt::FileReplacement::Failure::Write ||
+                saved.error != std::errc::no_such_device_or_address)
+                return "refused as " + std::to_string(static_cast<int>(saved.failure)) + " (" +
+                       saved.error.message() + "), not as a write without a reader";
+            return std::string();
+        });
+    EXPECT_EQ(unread, "");
 
     // A reader is there: it gets the content.
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -489,6 +497,94 @@ TEST_F(WholeFileTest, AFifoIsWrittenInPlaceAndStaysAFifoAndWithoutAReaderIsRefus
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_TRUE(txt::MayWriteFile(fifo.string()));
     EXPECT_EQ(Entries(), 1);
+}
+
+// A settings file is read only when it is a regular file no larger than any settings file: a
+// FIFO (also one whose writer stays silent), a device, a folder and a larger file are refused with
+// their reasons before anything is read or waited for, and a locked update of them changes
+// nothing and never holds the lock while it waits.
+TEST_F(WholeFileTest, ASettingsFileThatIsNoRegularFileOrLargerThanAnyIsRefusedWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path& file)> make;
+        std::error_code refusal;
+    };
+    int silentWriter = -1;
+    const std::vector<Case> cases = {
+        {"a FIFO without a writer",
+         [](const fs::path& file) { return ::mkfifo(file.c_str(), 0600) == 0; },
+         txt::SettingsFileRefusal::Fifo},
+        {"a FIFO whose writer stays silent",
+         [&silentWriter](const fs::path& file) {
+             return ::mkfifo(file.c_str(), 0600) == 0 &&
+                    (silentWriter = ::open(file.c_str(), O_RDWR | O_NONBLOCK)) >= 0;
+         },
+         txt::SettingsFileRefusal::Fifo},
+        {"a link to /dev/zero",
+         [](const fs::path& file) { return ::symlink("/dev/zero", file.c_str()) == 0; },
+         txt::SettingsFileRefusal::Device},
+        {"a folder", [](const fs::path& file) { return fs::create_directory(file); },
+         std::make_error_code(std::errc::is_a_directory)},
+        {"a file one byte larger than any settings file",
+         [](const fs::path& file) {
+             std::ofstream(file, std::ios::binary) << "[S]\r\n";
+             fs::resize_file(file, txt::kLargestSettingsFile + 1);
+             return true;
+         },
+         txt::SettingsFileRefusal::TooLarge},
+        {"a file as large as the largest settings file",
+         [](const fs::path& file) {
+             std::ofstream(file, std::ios::binary) << "[S]\r\n";
+             fs::resize_file(file, txt::kLargestSettingsFile);
+             return true;
+         },
+         {}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& each = cases[c];
+        SCOPED_TRACE(each.what);
+        const fs::path file = dir_ / ("settings" + std::to_string(c) + ".ini");
+        ASSERT_TRUE(each.make(file));
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const std::string said = test_support::RunInChildWithin(
+            std::chrono::seconds(30), std::string("a read and an update of ") + each.what,
+            [&file, &each] {
+                std::string wrong;
+                std::string bytes;
+                const std::error_code read = txt::ReadSettingsBytes(file, bytes);
+                if (read != each.refusal)
+                    wrong += "the read gave \"" + read.message() + "\"; ";
+                if (!each.refusal) {
+                    if (bytes.size() != txt::kLargestSettingsFile)
+                        wrong += "the read gave " + std::to_string(bytes.size()) + " bytes; ";
+                    return wrong;
+                }
+                bool changed = false;
+                const txt::FileReplacement saved =
+                    txt::UpdateFile(file, [&changed](const std::optional<std::string>&) {
+                        changed = true;
+                        return std::optional<std::string>("[S]\r\nA=1\r\n");
+                    });
+                if (changed)
+                    wrong += "the update made its change; ";
+                if (saved.failure != txt::FileReplacement::Failure::Read ||
+                    saved.error != each.refusal)
+                    wrong += "the update gave \"" + saved.error.message() + "\"; ";
+                return wrong;
+            });
+        EXPECT_EQ(said, "");
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+    ::close(silentWriter);
+    EXPECT_EQ(txt::SaveFailureText(txt::SettingsFileRefusal::Device),
+              "the file is a device, not a regular file");
+    EXPECT_EQ(txt::SaveFailureText(txt::SettingsFileRefusal::TooLarge),
+              "the file is larger than 16 MiB, more than any settings file holds");
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ std::vector<TextUse> MakeUsedTexts() {
         {13242, "ssss"},
         {13243, "s"},
         {13244, "ss"},
+        // A 208x write stopped part way: the parameters written before the one that stopped it.
+        {13257, "s"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

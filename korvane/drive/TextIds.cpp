@@ -102,6 +102,10 @@ std::vector<TextUse> MakeUsedTexts() {
         {13837, "s"},
         // Parameter editor, its printout and the motor data dialog.
         {13112, "i"},
+        // The motor model: a value no drive word holds and the inputs it is computed from; the
+        // values the drive did not take, which keep the EEPROM unwritten.
+        {13255, "ss"},
+        {13256, "s"},
         {13113, ""},
         {13115, ""},
         {13116, ""},

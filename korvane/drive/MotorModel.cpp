@@ -1,5 +1,6 @@
 #include "korvane/drive/MotorModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/TQLT.h"
+#include "korvane/drive/TextExchange.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/ExactDecimal.h"
 
@@ -92,6 +94,42 @@ bool TakeRatedCurrentEntry(TSystemSettings& settings, const std::string& entry) 
     settings.Session.TakeRatedCurrent(current);
     settings.MotorData.CurrentScale = scale;
     return true;
+}
+
+// What parameter F<number> is computed from: the speed x from the motor's rated speed and voltage
+// at the drive's voltage, the ramp from its time, the encoder ratio from the lines; nothing for a
+// fixed value.
+std::vector<MotorInput> InputsOfF(int number) {
+    using enum MotorInput;
+    switch (number) {
+        case 0:
+            return {MotorCurrent, CosPhi};
+        case 1:
+        case 2:
+        case 5:
+        case 11:
+        case 12:
+            return {MotorSpeed, MotorVoltage, DriveVoltage};
+        case 3:
+        case 4:
+            return {Deceleration};
+        case 6:
+        case 7:
+            return {MotorPower};
+        case 9:
+            return {EncoderLines, MotorSpeed};
+        case 10:
+        case 22:
+        case 23:
+        case 24:
+            return {EncoderLines};
+        case 25:
+            return {BusAddress};
+        case 31:
+            return {MotorFrequency, MotorSpeed};
+        default:
+            return {};
+    }
 }
 
 }  // namespace
@@ -302,20 +340,54 @@ void LookUpRatedCurrent(TSystemSettings& settings) {
     }
 }
 
-int WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
-                    const std::function<void()>& runCommandFile) {
+std::vector<MotorModelValue> MotorModelValues(const TMotorData& m) {
+    using enum MotorInput;
+    std::vector<MotorModelValue> values;
+    for (int i = 0; i < 32; ++i)
+        values.push_back(
+            {"F" + std::to_string(i), 0, m.ParamF[static_cast<std::size_t>(i)], InputsOfF(i)});
+    values.push_back({"Y0", 0, m.ParamY0, {Acceleration}});
+    values.push_back({"Y1", 0, m.ParamY1, {Deceleration}});
+    values.push_back({"I", 0, m.ParamI, {MotorPower}});
+    values.push_back({"K", 0, m.ParamK, {MotorPower}});
+    values.push_back({"T", 0, m.ParamT, {MotorPower, CosPhi}});
+    values.push_back({"0xe60", 0xE60, m.WordE60, {}});
+    values.push_back({"0xe62", 0xE62, m.WordE62, {}});
+    values.push_back({"0xe64", 0xE64, m.WordE64, {}});
+    values.push_back({"0xe66", 0xE66, m.WordE66Encoder, {EncoderLines}});
+    // The same word again: the drive takes the current scaling as the second value.
+    values.push_back({"0xe66", 0xE66, m.WordE66Current, {MotorCurrent}});
+    return values;
+}
+
+std::optional<MotorValueRefusal> CheckMotorModelValues(const TMotorData& m) {
+    for (MotorModelValue& value : MotorModelValues(m))
+        if (const DriveStatus status = TextExchange::CheckSentValue(value.value); status != 0)
+            return MotorValueRefusal{std::move(value), status};
+    return std::nullopt;
+}
+
+MotorWriteOutcome WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
+                                  const std::function<void()>& runCommandFile) {
+    MotorWriteOutcome outcome;
+    // Every value is checked before anything goes out: one the drive cannot be given would leave
+    // it with a model that is neither the old one nor the new one.
+    outcome.refused = CheckMotorModelValues(m);
+    if (outcome.refused)
+        return outcome;
     const auto step = [progress](const TXResId& text) {
         if (progress)
             progress->SetText(text);
     };
     if (drive.PrepareTransfer(nullptr) < 0)
-        return -1;
+        return outcome;
+    outcome.prepared = true;
     if (runCommandFile)
         runCommandFile();
-    int failures = 0;
-    const auto count = [&failures](int status) {
+    const auto count = [&outcome](int status) {
         if (status < 0)
-            ++failures;
+            ++outcome.failures;
+        return status >= 0;
     };
     const auto clearGuard = [&] {
         step("[0x8e]=0");
@@ -325,44 +397,39 @@ int WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
 
     step(13205);
     if (!drive.TestLink()) {
-        ++failures;
+        ++outcome.failures;
         clearGuard();
-        return failures;
+        return outcome;
     }
     step("[0x8e]=255");
     drive.WriteMemoryWord(kGuardWord, 255, false);
     count(drive.WriteMemoryWord(kGuardWord, 255, false));
 
-    const std::pair<const char*, int> named[] = {
-        {"Y0", m.ParamY0}, {"Y1", m.ParamY1}, {"I", m.ParamI}, {"K", m.ParamK}, {"T", m.ParamT}};
-    const std::pair<const char*, std::uint16_t> words[] = {
-        {"0xe60", 0xE60}, {"0xe62", 0xE62}, {"0xe64", 0xE64}, {"0xe66", 0xE66}};
-    const int wordValues[] = {m.WordE60, m.WordE62, m.WordE64, m.WordE66Encoder};
+    const std::vector<MotorModelValue> values = MotorModelValues(m);
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < 32; ++i) {
-            const std::string name = "F" + std::to_string(i);
-            step(name);
-            count(drive.SendValue(name.c_str(), m.ParamF[static_cast<std::size_t>(i)], false));
+        const std::string* shown = nullptr;
+        for (const MotorModelValue& value : values) {
+            if (!shown || *shown != value.name)
+                step(value.name);
+            shown = &value.name;
+            const int status = value.word == 0
+                                   ? drive.SendValue(value.name.c_str(), value.value, false)
+                                   : drive.WriteMemoryWord(value.word, value.value, false);
+            if (!count(status) && std::find(outcome.notTaken.begin(), outcome.notTaken.end(),
+                                            value.name) == outcome.notTaken.end())
+                outcome.notTaken.push_back(value.name);
         }
-        for (const auto& [name, value] : named) {
-            step(name);
-            count(drive.SendValue(name, value, false));
-        }
-        for (std::size_t w = 0; w < std::size(words); ++w) {
-            step(words[w].first);
-            count(drive.WriteMemoryWord(words[w].second, wordValues[w], false));
-        }
-        // The same word again: the drive takes the current scaling as the second value.
-        count(drive.WriteMemoryWord(0xE66, m.WordE66Current, false));
     }
     clearGuard();
+    if (!outcome.notTaken.empty())
+        return outcome;
     step(13214);
     count(drive.SendModeCommand("\x07"));
     step("U1");
     count(drive.StoreVariables());
     step(13206);
     count(drive.WriteMemoryWord(kTriggerWord, 255, true));
-    return failures;
+    return outcome;
 }
 
 }  // namespace korvane

@@ -3,9 +3,13 @@
 // application choices in TMotorData it computes the 207x parameters "F0" to "F31", "I", "K",
 // "T", "Y0", "Y1" and five direct drive words (its inputs are kept in [Vorgaben] of the settings
 // file, SettingsProfile.h); and the whole model is written into a connected 207x drive.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/SystemSettings.h"
 
 namespace korvane {
@@ -52,13 +56,65 @@ bool ReadRatedCurrentEntry(TSystemSettings& settings, const std::string& codeKey
 // scale unknown (-1).
 void LookUpRatedCurrent(TSystemSettings& settings);
 
-// Writes the computed model into a 207x drive: preparation, the motor command file
-// (`runCommandFile`), link test, the guard word 0x8E set, two passes of every parameter and
-// direct word, the guard word cleared, parameters and variables to EEPROM and the trigger word.
-// `progress` (may be null) shows each step. Nothing is sent after a failed preparation; a failed
-// link test ends the run at once, with the guard word cleared. The result: -1 when the
-// preparation failed, else the number of transfers that failed.
-int WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
-                    const std::function<void()>& runCommandFile);
+// The inputs of the motor data dialog a computed value is made from.
+enum class MotorInput {
+    MotorCurrent,
+    MotorVoltage,
+    MotorFrequency,
+    MotorSpeed,
+    MotorPower,
+    CosPhi,
+    EncoderLines,
+    Acceleration,
+    Deceleration,
+    BusAddress,
+    DriveVoltage,
+};
+
+// One value the write of the model sends: a parameter by its name, or a drive word.
+struct MotorModelValue {
+    std::string name;        // the parameter ("F0", "Y0") or the word ("0xe60") as shown
+    std::uint16_t word = 0;  // the word's address; 0 for a parameter
+    int value = 0;
+    // The inputs it is computed from, the one that changes it most directly first; none for a
+    // fixed value or a choice.
+    std::vector<MotorInput> inputs;
+};
+
+// The values of one pass of the write, in the order they are sent (the word 0xE66 twice: the
+// encoder's value, then the current scaling).
+std::vector<MotorModelValue> MotorModelValues(const TMotorData& m);
+
+// A value of the model that no write to the drive can carry, and why.
+struct MotorValueRefusal {
+    MotorModelValue value;
+    DriveStatus status = status::kOk;
+};
+// The first value of MotorModelValues that a write would refuse (outside the range of a drive
+// word), or nothing when the drive can be given every one.
+std::optional<MotorValueRefusal> CheckMotorModelValues(const TMotorData& m);
+
+// How a write of the model went.
+struct MotorWriteOutcome {
+    // A value no write carries: nothing was sent, the command file was not run.
+    std::optional<MotorValueRefusal> refused;
+    // False when the preparation failed (it reports its failure itself): nothing was sent.
+    bool prepared = false;
+    // The transfers that failed, and the values among them, each named once in the order sent.
+    // Values not taken leave the EEPROM unwritten: the parameters and variables are stored only
+    // when the link test passed and the drive took every value.
+    int failures = 0;
+    std::vector<std::string> notTaken;
+};
+
+// Writes the computed model into a 207x drive: every value checked first, then the
+// preparation, the motor command file (`runCommandFile`), link test, the guard word 0x8E set,
+// two passes of every parameter and direct word, the guard word cleared, and, when the drive
+// took every value, parameters and variables to EEPROM and the trigger word. `progress` (may be
+// null) shows each step. A value no drive word holds, or a failed preparation, sends nothing; a
+// failed link test ends the run at once, with the guard word cleared; a value the drive did not
+// take leaves the EEPROM as it was, so the drive's stored set stays whole.
+MotorWriteOutcome WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
+                                  const std::function<void()>& runCommandFile);
 
 }  // namespace korvane

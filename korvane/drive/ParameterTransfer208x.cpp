@@ -203,12 +203,14 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
             status != 0 && status != status::kReadOnly)
             return ShowValueRefused(drive, entry, status);
     }
+    // The parameters written so far, which a stopped write names: the drive keeps them.
+    std::vector<std::string> written;
     // A failure from here on puts the switch and the data set back as the write found them.
     const auto stop = [&](int number, int status, const std::string& key) {
         if (key.empty())
             ShowTransferError(drive.Host(), number, status);
         else
-            ShowTransferStop(drive.Host(), drive.Language(), number, status, key, false);
+            ShowTransferStop(drive.Host(), drive.Language(), number, status, key, written);
         RestoreSwitching(drive, found);
         return status;
     };
@@ -233,9 +235,12 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
             continue;
         // What only the drive decides (a rated voltage its variant refuses) or a failing link
         // stops the write at that parameter, which the message names.
-        if (const int status = WriteTyped(drive, entry, entrySet);
-            status != 0 && status != status::kReadOnly)
+        const int status = WriteTyped(drive, entry, entrySet);
+        if (status != 0 && status != status::kReadOnly)
             return stop(917, status, entry.key);
+        if (status == 0 && HasWrittenType(entry))
+            written.push_back(entrySet > 0 ? entry.key + " (" + std::to_string(entrySet) + ")"
+                                           : entry.key);
     }
     progress.Step(setSwitch.key, entrySet);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, setSwitch.value.AsByte());

@@ -26,7 +26,6 @@ constexpr int kModePolls = 1001;
 constexpr int kStorePolls = 6;
 constexpr int kRetryWait = 1000;
 constexpr int kTestWait = 300;
-constexpr int kMaxMagnitude = 32767;
 constexpr std::uint16_t kDriveTypeAddress = 0x8000;
 constexpr const char* kSyntaxPrompt = ">Syntax ?\r";
 
@@ -233,7 +232,7 @@ DriveStatus TextExchange::WriteValue(int value, bool verify, bool* sent,
 }
 
 DriveStatus TextExchange::CheckSentValue(int value) {
-    return value < -kMaxMagnitude || value > kMaxMagnitude ? kOutOfRange : kOk;
+    return value < -kLargestSentMagnitude || value > kLargestSentMagnitude ? kOutOfRange : kOk;
 }
 
 DriveStatus TextExchange::SendValue(const char* name, int value, bool verify, bool* sent) {

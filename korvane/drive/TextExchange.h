@@ -42,6 +42,8 @@ class TextExchange {
     DriveStatus SendValue(const char* name, int value, bool verify, bool* sent = nullptr);
     DriveStatus WriteMemoryWord(std::uint16_t address, int value, bool verify,
                                 bool* sent = nullptr);
+    // The largest magnitude a write sends: a value is sent as its magnitude and a sign.
+    static constexpr int kLargestSentMagnitude = 32767;
     // Whether a write sends `value` (-32767 .. 32767): kOk, else kOutOfRange.
     static DriveStatus CheckSentValue(int value);
     bool ProbeLink();

@@ -190,4 +190,14 @@ std::string WithVisibleLineBreaks(std::string_view text) {
     return out;
 }
 
+std::string JoinedList(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            joined += separator;
+        joined += parts[i];
+    }
+    return joined;
+}
+
 }  // namespace korvane

@@ -34,4 +34,7 @@ std::string WithVisibleLineBreaks(std::string_view text);
 // one placeholder per expected kind is appended, separated by blanks.
 std::string SafeFormat(std::string_view text, std::string_view kinds);
 
+// `parts` in order with `separator` between them ("F5, F6"), for the lists a message names.
+std::string JoinedList(const std::vector<std::string>& parts, std::string_view separator);
+
 }  // namespace korvane

@@ -84,6 +84,8 @@ std::vector<TextUse> MakeUsedTexts() {
         {13244, "ss"},
         // A 208x on/off value of a parameter-set file that is neither 0 nor 1.
         {13245, "s"},
+        // A 208x write stopped part way: the parameters written before the one that stopped it.
+        {13257, "s"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},
@@ -102,6 +104,10 @@ std::vector<TextUse> MakeUsedTexts() {
         {13837, "s"},
         // Parameter editor, its printout and the motor data dialog.
         {13112, "i"},
+        // The motor model: a value no drive word holds and the inputs it is computed from; the
+        // values the drive did not take, which keep the EEPROM unwritten.
+        {13255, "ss"},
+        {13256, "s"},
         {13113, ""},
         {13115, ""},
         {13116, ""},

@@ -1,6 +1,7 @@
 #include "korvane/drive/TransferProgress.h"
 
 #include "korvane/drive/TSprache.h"
+#include "korvane/drive/TextFormat.h"
 
 namespace korvane {
 
@@ -30,16 +31,38 @@ int ShowTransferError(CoreHost* host, int number, int code) {
     return code;
 }
 
+namespace {
+
+// Message `number` of a write stopped at `key`: the status text of `code`, the parameter and
+// `writtenBefore`, a sentence on the values sent before it (nothing when empty).
+int ShowStop(CoreHost* host, TSprache& language, int number, int code, const std::string& key,
+             const std::string& writtenBefore) {
+    std::string text =
+        std::string(language.CommErrorText(code)) + "\n" + language.Format(13237, {key});
+    if (!writtenBefore.empty())
+        text += " " + writtenBefore;
+    Report(host, CoreMessage::Text(kErrorCaptionText, number, text, rt::MB_OK | rt::MB_ICONSTOP));
+    return code;
+}
+
+}  // namespace
+
 int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
                      const std::string& key, bool sentBefore) {
     if (!language)
         return ShowTransferError(host, number, code);
-    std::string text =
-        std::string(language->CommErrorText(code)) + "\n" + language->Format(13237, {key});
-    if (sentBefore)
-        text += " " + language->Text(13238);
-    Report(host, CoreMessage::Text(kErrorCaptionText, number, text, rt::MB_OK | rt::MB_ICONSTOP));
-    return code;
+    return ShowStop(host, *language, number, code, key,
+                    sentBefore ? language->Text(13238) : std::string());
+}
+
+int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
+                     const std::string& key, const std::vector<std::string>& writtenBefore) {
+    if (!language)
+        return ShowTransferError(host, number, code);
+    return ShowStop(host, *language, number, code, key,
+                    writtenBefore.empty()
+                        ? std::string()
+                        : language->Format(13257, {JoinedList(writtenBefore, ", ")}));
 }
 
 int ShowTransferRefusal(CoreHost* host, TSprache* language, int number, int code,

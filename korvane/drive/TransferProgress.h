@@ -3,6 +3,7 @@
 // numbered messages, through the drive object's host.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "korvane/drive/CoreHost.h"
 
@@ -36,6 +37,10 @@ int ShowTransferError(CoreHost* host, int number, int code);
 // alone.
 int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
                      const std::string& key, bool sentBefore);
+// The same for a write whose values take effect as they are written (208x): the message names
+// the parameters written before `key` (none: it says nothing of them), which the drive keeps.
+int ShowTransferStop(CoreHost* host, TSprache* language, int number, int code,
+                     const std::string& key, const std::vector<std::string>& writtenBefore);
 // As ShowTransferError for a write refused at the parameter `key` before anything was written:
 // `reason` (the status text of `code` when empty) and a line that names the parameter and says
 // that the drive got nothing. Without `language` the message has the status text alone.

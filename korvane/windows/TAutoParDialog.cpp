@@ -10,6 +10,8 @@
 #include "korvane/drive/MotorModel.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TQLT.h"
+#include "korvane/drive/TextExchange.h"
+#include "korvane/drive/TextFormat.h"
 #include "korvane/windows/CommandFileCommands.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -48,6 +50,27 @@ const txt::Refusal kEntryRefused{};
 
 // The limits of the drive's rated voltage typed on the drive page; the value is the session's.
 constexpr double kLowestRatedVoltage = 0, kHighestRatedVoltage = 1000;
+
+// Where the dialog shows an input of the model: its label, its edit, its unit (0: none) and the
+// title of its page.
+struct InputControls {
+    MotorInput input;
+    int label, edit, unit, page;
+};
+
+constexpr InputControls kInputControls[] = {
+    {MotorInput::MotorCurrent, 10417, TAutoParDialog::kMotorCurrent, 10419, 13831},
+    {MotorInput::MotorVoltage, 10420, TAutoParDialog::kMotorVoltage, 10422, 13831},
+    {MotorInput::MotorFrequency, 10423, TAutoParDialog::kMotorFrequency, 10425, 13831},
+    {MotorInput::MotorSpeed, 10426, TAutoParDialog::kMotorSpeed, 10428, 13831},
+    {MotorInput::MotorPower, 10431, TAutoParDialog::kMotorPower, 10433, 13831},
+    {MotorInput::CosPhi, 10437, TAutoParDialog::kCosPhi, 0, 13831},
+    {MotorInput::EncoderLines, 10439, TAutoParDialog::kEncoderLines, 0, 13831},
+    {MotorInput::Acceleration, 10444, TAutoParDialog::kAcceleration, 10446, 13832},
+    {MotorInput::Deceleration, 10447, TAutoParDialog::kDeceleration, 10449, 13832},
+    {MotorInput::BusAddress, 10450, TAutoParDialog::kBusAddress, 0, 13832},
+    {MotorInput::DriveVoltage, 10406, TAutoParDialog::kRatedVoltage, 10407, 13830},
+};
 
 std::vector<EntryField> EntryFields(TMotorData& m) {
     return {
@@ -406,6 +429,41 @@ void TAutoParDialog::SaveMotorDefaults() {
             rt::MB_OK | rt::MB_ICONSTOP);
 }
 
+std::string TAutoParDialog::InputText(MotorInput input) {
+    for (const InputControls& controls : kInputControls) {
+        if (controls.input != input)
+            continue;
+        // The edit shows the value the model was computed from, not a refused text typed after.
+        UpdateValues(controls.edit);
+        std::string label = ItemText(controls.label);
+        while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+            label.pop_back();
+        std::string text =
+            label + " (" + language_.Text(controls.page) + ") = " + ItemText(controls.edit);
+        if (const std::string unit = controls.unit ? ItemText(controls.unit) : ""; !unit.empty())
+            text += " " + unit;
+        return text;
+    }
+    return {};
+}
+
+void TAutoParDialog::ShowRefusedValue(const MotorValueRefusal& refusal) {
+    const MotorModelValue& value = refusal.value;
+    std::string text = std::string(language_.CommErrorText(refusal.status));
+    if (refusal.status == status::kOutOfRange)
+        text = language_.Format(13242, {std::to_string(value.value), value.name,
+                                        std::to_string(-TextExchange::kLargestSentMagnitude),
+                                        std::to_string(TextExchange::kLargestSentMagnitude)});
+    if (!value.inputs.empty()) {
+        std::vector<std::string> inputs;
+        for (const MotorInput input : value.inputs)
+            inputs.push_back(InputText(input));
+        text += "\n" + language_.Format(13255, {value.name, JoinedList(inputs, "; ")});
+    }
+    text += "\n" + language_.Format(13243, {value.name});
+    language_.NumberedMessageBox(kErrorCaption, 304, text, rt::MB_OK | rt::MB_ICONSTOP);
+}
+
 void TAutoParDialog::WriteMotorDataToDrive() {
     const int model = ComputeMotorModel();
     if (model != 0) {
@@ -413,8 +471,16 @@ void TAutoParDialog::WriteMotorDataToDrive() {
                                      rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
+    const bool toDrive = !forParameterFile_ && drive_;
+    // A value the drive cannot be given refuses the whole write, before anything is saved or
+    // sent: the dialog stays open on the inputs to change.
+    if (toDrive)
+        if (const std::optional<MotorValueRefusal> refused = CheckMotorModelValues(Motor())) {
+            ShowRefusedValue(*refused);
+            return;
+        }
     SaveMotorDefaults();
-    if (forParameterFile_ || !drive_) {
+    if (!toDrive) {
         if (forParameterFile_)
             CloseWindow(1);
         return;
@@ -423,17 +489,23 @@ void TAutoParDialog::WriteMotorDataToDrive() {
     progress.Create();
     progress.SetCaption(13829);
     progress.SetText(13203);
-    const int failures = WriteMotorModel(*drive_, Motor(), &progress, [this, &progress] {
-        if (RunMotorCommandFile)
-            RunMotorCommandFile(progress);
-    });
+    const MotorWriteOutcome outcome =
+        WriteMotorModel(*drive_, Motor(), &progress, [this, &progress] {
+            if (RunMotorCommandFile)
+                RunMotorCommandFile(progress);
+        });
     progress.Hide();
-    if (failures < 0)
-        return;  // the preparation reported its failure; the dialog stays open
-    if (failures > 0) {
-        language_.NumberedMessageBox(kErrorCaption, 300,
-                                     language_.Format(13112, {static_cast<long long>(failures)}),
-                                     rt::MB_OK | rt::MB_ICONSTOP);
+    if (!outcome.prepared) {
+        // Nothing was sent; the preparation reported its own failure. The dialog stays open.
+        if (outcome.refused)
+            ShowRefusedValue(*outcome.refused);
+        return;
+    }
+    if (outcome.failures > 0) {
+        std::string text = language_.Format(13112, {static_cast<long long>(outcome.failures)});
+        if (!outcome.notTaken.empty())
+            text += "\n" + language_.Format(13256, {JoinedList(outcome.notTaken, ", ")});
+        language_.NumberedMessageBox(kErrorCaption, 300, text, rt::MB_OK | rt::MB_ICONSTOP);
         CloseWindow(2);
         return;
     }

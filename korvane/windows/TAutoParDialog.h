@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "korvane/drive/MotorModel.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Refusal.h"
@@ -61,6 +62,11 @@ class TAutoParDialog : public ui::TDialog {
     txt::Refusable<int> TypedWhole(int id, double low, double high) const;
     txt::Refusable<float> TypedReal(int id, double low, double high) const;
     void SetRadio(std::initializer_list<int> group, int checked);
+    // An input as its page shows it: "<label> (<page>) = <value> <unit>".
+    std::string InputText(MotorInput input);
+    // Message 304: the value no drive word holds, the inputs it is computed from, and that
+    // nothing was written.
+    void ShowRefusedValue(const MotorValueRefusal& refusal);
     void ShowRange(int from, int to, bool on);
     TMotorData& Motor() { return settings_.MotorData; }
 

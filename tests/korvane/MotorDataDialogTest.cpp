@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -40,6 +41,14 @@ class MotorDataDialogTest : public WindowTest {
                                                   drive.get());
         dialog->RunMotorCommandFile = [this](korvane::TFortschrittDialog&) { commandFileRuns++; };
         dialog->Create();
+    }
+    // Drive mode on a drive with current scale 100, word 0x7A 1000 and the encoder reference
+    // 65536.
+    void OpenOnTheDrive() {
+        simulated.SetWord(0x60, 100);
+        simulated.SetWord(0x7A, 1000);
+        simulated.SetWord(0x68, 1);
+        Open(false);
     }
     // Types `text` into edit `id` and leaves it.
     void Type(int id, const std::string& text) {
@@ -131,10 +140,7 @@ TEST_F(MotorDataDialogTest, DriveModeReadsTheDriveAndWritesTheModelIntoIt) {
 }
 
 TEST_F(MotorDataDialogTest, ACosPhiOfOneWritesTheLowestTimeConstant) {
-    simulated.SetWord(0x60, 100);
-    simulated.SetWord(0x7A, 1000);
-    simulated.SetWord(0x68, 1);  // encoder reference 65536
-    Open(false);
+    OpenOnTheDrive();
     dialog->ShowTabPage(1);
     Type(TAutoParDialog::kCosPhi, "1");
     services.Clear();
@@ -167,6 +173,78 @@ TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromThe
     dialog->Command(TAutoParDialog::kWrite);
     EXPECT_EQ(dialog->Result(), 1);
     EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Inenn", ""), "9");
+}
+
+// An acceleration time of 1 ms makes "Y0" a value no drive word holds: the write sends nothing
+// and saves nothing, box 304 names Y0 and the input it is computed from, and the dialog stays
+// open. With the time corrected the same write gives the drive every value and then stores them.
+TEST_F(MotorDataDialogTest, AValueNoDriveWordHoldsWritesNothingAndNamesItsInput) {
+    OpenOnTheDrive();
+    dialog->ShowTabPage(2);
+    Type(TAutoParDialog::kAcceleration, "1");
+    const std::size_t linesBefore = simulated.Lines().size();
+    services.Clear();
+    services.AnswerMessageBox(rt::IDOK);
+    dialog->ItemAs<ui::TButton>(TAutoParDialog::kWrite)->UserClick();
+    EXPECT_EQ(dialog->Result(), 0);
+    ASSERT_EQ(services.Shown().size(), 1u);
+    EXPECT_EQ(services.Shown()[0].caption, "Error - message no. 304");
+    EXPECT_EQ(services.MessageTexts()[0],
+              "The value 62259 of parameter Y0 lies outside -32767 .. 32767, the values its drive "
+              "word holds.\n"
+              "Y0 is computed from: Acceleration time (Application) = 1 ms. Change what was "
+              "entered there so that the value fits.\n"
+              "The transfer was refused at parameter Y0: nothing was written to the drive.");
+    EXPECT_EQ(simulated.Lines().size(), linesBefore);
+    EXPECT_EQ(commandFileRuns, 0);
+    EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "Appli_tAcc", ""), "");
+
+    Type(TAutoParDialog::kAcceleration, "250");
+    services.Clear();
+    services.AnswerMessageBox(rt::IDOK);
+    dialog->ItemAs<ui::TButton>(TAutoParDialog::kWrite)->UserClick();
+    EXPECT_EQ(dialog->Result(), 1);
+    ASSERT_EQ(services.MessageTexts().size(), 1u);
+    EXPECT_EQ(services.MessageTexts()[0], language->Text(13233));
+    EXPECT_EQ(simulated.Parameter("Y0"), 249);
+    const std::vector<std::string> lines(
+        simulated.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore),
+        simulated.Lines().end());
+    const auto lastValue = std::find(lines.rbegin(), lines.rend(), "Y0").base();
+    const auto store = std::find(lines.begin(), lines.end(), "\a");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Y0"), 2);
+    EXPECT_LT(lastValue, store);
+    EXPECT_LT(store, std::find(lines.begin(), lines.end(), "U1"));
+}
+
+// Values the drive does not take (it falls silent from "F5" to "F20" of each pass) leave
+// its EEPROM unwritten, and box 300 names them and says so.
+TEST_F(MotorDataDialogTest, ValuesTheDriveDidNotTakeAreNamedAndNothingIsStored) {
+    OpenOnTheDrive();
+    link->OnSend = [this](const std::string& text) {
+        if (text.rfind("F5\r", 0) == 0)
+            simulated.SetFault(sim207x::Fault::Silent);
+        if (text.rfind("F20\r", 0) == 0)
+            simulated.SetFault(sim207x::Fault::None);
+    };
+    const std::size_t linesBefore = simulated.Lines().size();
+    services.Clear();
+    services.AnswerMessageBox(rt::IDOK);
+    dialog->Command(TAutoParDialog::kWrite);
+    EXPECT_EQ(dialog->Result(), 2);
+    ASSERT_EQ(services.Shown().size(), 1u);
+    EXPECT_EQ(services.Shown()[0].caption, "Error - message no. 300");
+    EXPECT_EQ(
+        services.MessageTexts()[0],
+        language->Format(13112, {30}) + "\n" +
+            language->Format(13256, {"F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, "
+                                     "F18, F19"}));
+    const std::vector<std::string> lines(
+        simulated.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore),
+        simulated.Lines().end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\a"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
+    EXPECT_EQ(simulated.Word(0x8E), 0);
 }
 
 // A model that fails shows box 302 with the text of its check, in the technician's language,

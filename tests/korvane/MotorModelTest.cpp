@@ -361,13 +361,16 @@ class MotorWriteTest : public DriveTest {
     Model model;
 };
 
-TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWord) {
+TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
     bool commandFileRun = false;
-    const int failures = korvane::WriteMotorModel(*drive, model, nullptr, [&] {
-        commandFileRun = true;
-        EXPECT_EQ(simulated.Parameter("F0"), 0);  // the command file comes first
-    });
-    EXPECT_EQ(failures, 0);
+    const korvane::MotorWriteOutcome outcome =
+        korvane::WriteMotorModel(*drive, model, nullptr, [&] {
+            commandFileRun = true;
+            EXPECT_EQ(simulated.Parameter("F0"), 0);  // the command file comes first
+        });
+    EXPECT_TRUE(outcome.prepared);
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_TRUE(outcome.notTaken.empty());
     EXPECT_TRUE(commandFileRun);
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(simulated.Parameter("F" + std::to_string(i)),
@@ -378,38 +381,103 @@ TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWord) {
     EXPECT_EQ(simulated.Word(0xE60), model.WordE60);
     EXPECT_EQ(simulated.Word(0xE66), model.WordE66Current);  // the second value of the word
     EXPECT_EQ(simulated.Word(0x8E), 0);
+    EXPECT_EQ(simulated.Word(0xEAA), 255);
 
     const std::vector<std::string> lines = LinesFrom("L[8e");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "F0"), 2);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "L[e66"), 4);
-    // The guard word is set before the first value and cleared after the last.
-    const auto firstValue = std::find(lines.begin(), lines.end(), "F0");
-    EXPECT_EQ(*std::next(lines.begin()), "m[ff");
-    EXPECT_LT(lines.begin(), firstValue);
-    const auto lastGuard = std::find(lines.rbegin(), lines.rend(), "l[8e");
-    const auto lastValue = std::find(lines.rbegin(), lines.rend(), "F0");
-    EXPECT_LT(lastGuard, lastValue);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "U1"), lines.end());
+    // The guard word is set before the first value and cleared after the last; the stores follow.
+    const auto at = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const auto lastAt = [&lines](const std::string& line) {
+        return lines.rend() - std::find(lines.rbegin(), lines.rend(), line) - 1;
+    };
+    EXPECT_EQ(lines[1], "m[ff");
+    EXPECT_LT(0, at("F0"));
+    EXPECT_LT(lastAt("F0"), lastAt("l[8e"));
+    EXPECT_LT(lastAt("l[8e"), at("\a"));
+    EXPECT_LT(at("\a"), at("U1"));
+    EXPECT_LT(at("U1"), static_cast<std::ptrdiff_t>(lines.size()));
 }
 
-TEST_F(MotorWriteTest, FailuresAreCountedAndTheGuardWordIsStillCleared) {
-    // The drive stops answering while the first pass sends "F5" and answers again at "F20".
+// A value that no drive word holds stops the write before the drive gets anything, not even
+// the preparation or the command file, and names the input it is computed from.
+TEST_F(MotorWriteTest, AValueNoDriveWordHoldsIsRefusedBeforeAnythingGoesOut) {
+    using Input = korvane::MotorInput;
+    const struct {
+        const char* what;
+        std::function<void(Model&)> change;
+        const char* name;  // the first value sent that no word holds
+        int value;
+        Input input;
+    } cases[] = {
+        {"acceleration 1 ms", [](Model& m) { m.Appli_tAcc = 1; }, "Y0", 62259, Input::Acceleration},
+        // F4 = Y1 - 16 goes out before Y1.
+        {"deceleration 1 ms", [](Model& m) { m.Appli_tDec = 1; }, "F4", 62243, Input::Deceleration},
+        {"rated power 0.1 W", [](Model& m) { m.Motor_Pnenn = 0.0001f; }, "F6", 160016,
+         Input::MotorPower},
+        {"motor voltage 4 V", [](Model& m) { m.Motor_Unenn = 4; }, "F1", 285000, Input::MotorSpeed},
+        // The current scaling, the second value of the word 0xE66 and the last one sent.
+        {"drive word 0x7a 30000 at 100 A",
+         [](Model& m) {
+             m.DriveWord7A = 30000;
+             m.Motor_Inenn = 100.0f;
+             m.CurrentScale = 1;
+         },
+         "0xe66", 500000, Input::MotorCurrent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Renew(model, Defaults());
+        c.change(model);
+        ASSERT_EQ(ComputeMotorModel(model, false), 0);
+        bool commandFileRun = false;
+        const std::size_t linesBefore = simulated.Lines().size();
+        const korvane::MotorWriteOutcome outcome =
+            korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; });
+        ASSERT_TRUE(outcome.refused);
+        EXPECT_EQ(outcome.refused->value.name, c.name);
+        EXPECT_EQ(outcome.refused->value.value, c.value);
+        EXPECT_EQ(outcome.refused->status, korvane::status::kOutOfRange);
+        ASSERT_FALSE(outcome.refused->value.inputs.empty());
+        EXPECT_EQ(outcome.refused->value.inputs.front(), c.input);
+        EXPECT_FALSE(outcome.prepared);
+        EXPECT_FALSE(commandFileRun);
+        EXPECT_EQ(simulated.Lines().size(), linesBefore);
+    }
+}
+
+TEST_F(MotorWriteTest, AValueTheDriveDidNotTakeKeepsTheEepromAsItWas) {
+    // The drive stops answering while a pass sends "F5" and answers again at "F20".
     link->OnSend = [this](const std::string& text) {
         if (text.rfind("F5\r", 0) == 0)
             simulated.SetFault(sim207x::Fault::Silent);
         if (text.rfind("F20\r", 0) == 0)
             simulated.SetFault(sim207x::Fault::None);
     };
-    const int failures = korvane::WriteMotorModel(*drive, model, nullptr, {});
-    EXPECT_GT(failures, 0);
+    const korvane::MotorWriteOutcome outcome = korvane::WriteMotorModel(*drive, model, nullptr, {});
+    EXPECT_EQ(outcome.failures, 30);  // both passes
+    std::vector<std::string> silenced;
+    for (int i = 5; i < 20; ++i)
+        silenced.push_back("F" + std::to_string(i));
+    EXPECT_EQ(outcome.notTaken, silenced);
     EXPECT_EQ(simulated.Word(0x8E), 0);
+    // Neither store nor the trigger: the drive's stored set stays the one it had.
+    const std::vector<std::string> lines = LinesFrom("L[8e");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\a"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
+    EXPECT_NE(simulated.Word(0xEAA), 255);
 }
 
 TEST_F(MotorWriteTest, NothingIsSentWhenThePreparationFails) {
     simulated.SetFault(sim207x::Fault::Silent);
     bool commandFileRun = false;
-    EXPECT_EQ(korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; }), -1);
+    const korvane::MotorWriteOutcome outcome =
+        korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; });
+    EXPECT_FALSE(outcome.prepared);
+    EXPECT_FALSE(outcome.refused);
     EXPECT_FALSE(commandFileRun);
     EXPECT_TRUE(LinesFrom("L[8e").empty());
 }

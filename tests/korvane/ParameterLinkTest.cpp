@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "korvane/core/CsApplication.h"
+#include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/ParameterTransfer.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
@@ -174,6 +175,55 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
         EXPECT_EQ(d.Register(0xB650), 425);
         EXPECT_EQ(d.Register(0xB650 + 0x150), 450);
         EXPECT_EQ(d.Register(0xB616), 0x0400);  // data set 3 active again
+    });
+    unsetenv("SUITE_REGISTRY_DIR");
+}
+
+// A write the drive stops part way (a rated voltage its variant does not allow) names the
+// parameter and the ones written before it, which the drive keeps; what comes after it is not
+// written, and the data-set switching is as the write found it.
+TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
+    PtyPair pty;
+    Use208xOn(pty);
+    qltsim::InterfaceDevice device;
+    device.SetRegister(0xFE40, 0x1000);       // released for writing
+    device.SetRegister(0xFE00, 0x0040);       // the variant without 400 V
+    device.SetRegister(0xB616, 0x0400);       // data set 3 active
+    device.SetRegister(0xB650 + 0x150, 450);  // fmax of data set 1: 45.0
+    qltsim::LineServer server(pty.Master(), device);
+    Write("Korvane.dat",
+          "[Grenzwerte]\n"
+          "fmaxabs=Max. Frequenz;Hz;10;0;200\n"
+          "akt_ds=Aktiver Datensatz;;10;1;4\n"
+          "ds_ex=Externe Umschaltung;;10;0;1\n"
+          "passwort=Passwort;;10;0;65535\n"
+          "nennspg=Nennspannung;;10;0;2\n"
+          "[Datensatz]\n"
+          "fmax=Max;Hz;1;0;fmaxabs\n");
+    Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\npasswort=1\nnennspg=1\nfmax=1\n");
+    Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
+    Write("set.par",
+          "[Kopf]\nUmrichter=2082\nUnenn=400\n"
+          "[Grenzwerte]\nfmaxabs=60.000\nakt_ds=3\nds_ex=0\npasswort=7\nnennspg=1\n"
+          "[Datensatz1]\nfmax=50.000\n");
+    {
+        korvane::DialogHost host([this] { return app->Language(); });
+        TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
+        EXPECT_FALSE(korvane::WriteParFileToDrive(qlt, nullptr, Path("set.par")));
+        qlt.Close();
+    }
+    ASSERT_EQ(services_.Shown().size(), 2u);
+    EXPECT_EQ(services_.Shown()[0].caption, "Error - message no. 917");
+    EXPECT_EQ(services_.Shown()[0].text,
+              std::string(language_->CommErrorText(korvane::status::kVariantRefused)) +
+                  "\nThe transfer stopped at parameter nennspg. The values written before it "
+                  "are in the drive: fmaxabs, passwort.");
+    EXPECT_EQ(services_.Shown()[1].caption, "Error - message no. 939");
+    server.WithDevice([](qltsim::InterfaceDevice& d) {
+        EXPECT_EQ(d.Register(0xB60E), 600);          // fmaxabs 60.0
+        EXPECT_EQ(d.Register(0xB610), 7);            // passwort
+        EXPECT_EQ(d.Register(0xB650 + 0x150), 450);  // fmax after it: not written
+        EXPECT_EQ(d.Register(0xB616), 0x0400);
     });
     unsetenv("SUITE_REGISTRY_DIR");
 }

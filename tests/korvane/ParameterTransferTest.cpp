@@ -685,19 +685,26 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
 }
 
 // A write that fails part way, at a parameter or at the data set it needs, puts the external
-// switching and the active data set back as the write found them.
+// switching and the active data set back as the write found them, and its message names the
+// parameter that stopped it and the ones written before it, which the drive keeps.
 TEST_F(Transfer208x, AWriteThatFailsPartWayPutsTheDataSetSwitchingBack) {
     set_.entries[1].value = TypedNumber::Int(3);   // akt_ds of the set
     set_.entries[2].value = TypedNumber::Byte(0);  // ds_ex of the set
     set_.entries[3].value = TypedNumber::Float(45.5f);
     set_.entries[5].value = TypedNumber::Float(60.0f);
+    const std::string failed = std::string(language_->CommErrorText(kRequestFailed)) + "\n";
     const struct {
         const char* what;
         int failing;  // the address whose writes fail
-        std::vector<std::string> captions;
+        std::string text;
     } cases[] = {
-        {"a parameter", 0xB650 + 0x150, {"Error - message no. 917"}},
-        {"the control word of a flag", 0x0066, {"Error - message no. 917"}},
+        {"the first parameter", 0xB650 + 0x150, failed + "The transfer stopped at parameter fmax."},
+        {"the control word of a flag", 0x0066,
+         failed + "The transfer stopped at parameter dreh. The values written before it are in "
+                  "the drive: fmax (1)."},
+        {"the last parameter", 0xB650,
+         failed + "The transfer stopped at parameter fmax. The values written before it are in "
+                  "the drive: fmax (1), dreh (1)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -706,7 +713,9 @@ TEST_F(Transfer208x, AWriteThatFailsPartWayPutsTheDataSetSwitchingBack) {
         device_->writes.clear();
         services.Clear();
         EXPECT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, true, set_), kRequestFailed);
-        EXPECT_EQ(Captions(), c.captions);
+        EXPECT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 917"}));
+        ASSERT_FALSE(services.Shown().empty());
+        EXPECT_EQ(services.Shown()[0].text, c.text);
         EXPECT_FALSE(WritesTo(0xB616).empty());
         EXPECT_EQ(device_->registers[0xB616], 0x8800);
     }

@@ -79,8 +79,8 @@ class PultrixHost : public comm::SequencerHost,
     // The oscilloscope window's recorder controls.
     RecordingUnit HeaderUnit(int unit) const override;
     void SetRecordingLocks(bool locked) override;
-    // A channel without channel rows skips the settings save of its reset, which would replace
-    // the stored channel choices (draw marks, colours, limits) with none.
+    // A channel without channel rows skips the settings save of its reset: the unit has no
+    // channel choices (draw marks, colours, limits) of its own to save.
     void ResetChannelForRecording(char channel) override;
     bool LoadRecordedUnitDefinitions(int unit) override;
     void ShowPowerModules(PowerModuleSource source) override;

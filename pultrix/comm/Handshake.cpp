@@ -40,6 +40,9 @@ class Handshake::Lookup : public pultrix::LookupContext {
     std::string ParameterFileDeviceFile() const override { return host_.ParameterFileDeviceFile(); }
     void StopSendTimer() override { s_.StopSendTimer(); }
     void ResetChannel(char channel) override { s_.Host().ResetChannel(channel); }
+    void ResetChannelAfterFailure(char channel) override {
+        s_.Host().ResetChannelAfterFailure(channel);
+    }
 
   private:
     const UnitIdentity& Unit(int channel) const {

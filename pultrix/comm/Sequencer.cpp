@@ -298,9 +298,9 @@ void Sequencer::GiveUp(int code) {
     const char channel = GiveUpChannel(code);
     if (channel == '0') {
         for (char k = '1'; k <= '4'; ++k)
-            host_.ResetChannel(k);
+            host_.ResetChannelAfterFailure(k);
     } else if (channel != 0) {
-        host_.ResetChannel(channel);
+        host_.ResetChannelAfterFailure(channel);
     }
 }
 

@@ -71,6 +71,9 @@ class SequencerHost {
     // Forgets the unit on channel '1' to '4' (it calls Sequencer::ForgetUnit and, when no
     // channel stays active, Sequencer::ClosePort).
     virtual void ResetChannel(char channel) = 0;
+    // The same after the unit stopped answering or a connect failed: the settings file is left
+    // as it is.
+    virtual void ResetChannelAfterFailure(char channel) { ResetChannel(channel); }
 
     // Program-wide texts and services.
     virtual std::string MessageText(int entry) const = 0;

@@ -68,7 +68,7 @@ LookupResult DeviceValue(LookupContext& context, ParameterSource source, char di
             context.StopSendTimer();
         context.ShowMessage(context.MessageText(0) + " " + file.path);
         if (file.channel != 0)
-            context.ResetChannel(static_cast<char>('0' + file.channel));
+            context.ResetChannelAfterFailure(static_cast<char>('0' + file.channel));
         return LookupResult::Unreadable();
     }
 

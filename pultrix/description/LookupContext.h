@@ -54,6 +54,8 @@ class LookupEffects {
     virtual void StopSendTimer() = 0;
     // Forgets the unit on channel '1' to '4'.
     virtual void ResetChannel(char channel) = 0;
+    // The same after a device file could not be read: the settings file is left as it is.
+    virtual void ResetChannelAfterFailure(char channel) { ResetChannel(channel); }
 };
 
 class LookupContext : public LookupState, public LookupEffects {};

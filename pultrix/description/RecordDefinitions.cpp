@@ -310,7 +310,7 @@ bool LoadRecordDefinitions(int type, LookupContext& context, RecordDefinitionsHo
     if (path.empty() || !reader.Open(path)) {
         context.ShowMessage(context.MessageText(0) + " " + path);
         if (type == unit)
-            context.ResetChannel(static_cast<char>('0' + unit));
+            context.ResetChannelAfterFailure(static_cast<char>('0' + unit));
         return false;
     }
     for (std::string line; reader.ReadLine(line);)

@@ -140,7 +140,7 @@ bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData&
     auto fileMissing = [&](const std::string& name) {
         context.ShowMessage(context.MessageText(0) + " " + name);
         if (source == ParameterSource::Connected)
-            context.ResetChannel('1');
+            context.ResetChannelAfterFailure('1');
         return false;
     };
     if (files.empty())

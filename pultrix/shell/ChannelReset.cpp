@@ -1,6 +1,8 @@
 // The channel reset: the common disconnect of a channel, and the recorder's part of an
 // activation.
 
+#include <utility>
+
 #include "pultrix/description/PowerModuleCount.h"
 #include "pultrix/shell/PultrixHost.h"
 #include "pultrix/shell/PultrixProgram.h"
@@ -63,11 +65,16 @@ void PultrixHost::ResetChannel(char channel) {
     main.Sequencer.ResetAttempts();
 
     // The settings are saved before the channel is cleared; the activation of another channel
-    // asks its resets to skip the save.
-    const bool skipSave = main.SettingsSaveMode == kSkipResetSave;
-    main.SettingsSaveMode = kSaveDefault;
-    if (!skipSave)
+    // asks its resets to skip the save. A failure writes nothing in any reset it causes, and
+    // leaves the mode as the save it leaves out would have.
+    if (main.SettingsSaveMode == kSkipResetSave) {
+        main.SettingsSaveMode = kSaveDefault;
+    } else if (keepSettingsFile_) {
+        main.SettingsSaveMode = kSaveAsk;
+    } else {
+        main.SettingsSaveMode = kSaveDefault;
         main.MenuSaveSettingsClick();
+    }
 
     set.ResetChannelRow(k);
     main.Sequencer.ForgetUnit(channel);
@@ -113,6 +120,16 @@ void PultrixHost::ResetChannel(char channel) {
     EmptyPowerModules(program_);
     // The channel grid shows the emptied table, without the markers of its drawn rows.
     PaintChannelMarkers();
+}
+
+void PultrixHost::ResetChannelAfterFailure(char channel) {
+    // What was set before comes back however the reset ends.
+    struct Restore {
+        bool& flag;
+        bool before;
+        ~Restore() { flag = before; }
+    } const restore{keepSettingsFile_, std::exchange(keepSettingsFile_, true)};
+    ResetChannel(channel);
 }
 
 void PultrixHost::EnableRecorderStart() {

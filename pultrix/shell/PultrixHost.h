@@ -41,6 +41,10 @@ class PultrixHost : public comm::SequencerHost,
     // unit of the parameter window. When no channel stays active the recorder cannot be started
     // and the link is closed. Every reset empties the power modules.
     void ResetChannel(char channel) override;
+    // The reset that a failure causes (the unit stopped answering, a connect failed, a device
+    // file could not be read): the same, but neither it nor the untick it runs writes the
+    // settings file, which keeps what the user set for the unit byte for byte.
+    void ResetChannelAfterFailure(char channel) override;
     void SelectLinkPort(const std::string& portName) override;
     void LinkOpened() override;
     void ShowDeviceFile(int channel, const std::string& path) override;
@@ -75,8 +79,8 @@ class PultrixHost : public comm::SequencerHost,
     // The oscilloscope window's recorder controls.
     RecordingUnit HeaderUnit(int unit) const override;
     void SetRecordingLocks(bool locked) override;
-    // A channel without channel rows skips the settings save of its reset, which would replace
-    // the stored channel choices (draw marks, colours, limits) with none.
+    // A channel without channel rows skips the settings save of its reset: the unit has no
+    // channel choices (draw marks, colours, limits) of its own to save.
     void ResetChannelForRecording(char channel) override;
     bool LoadRecordedUnitDefinitions(int unit) override;
     void ShowPowerModules(PowerModuleSource source) override;
@@ -114,6 +118,8 @@ class PultrixHost : public comm::SequencerHost,
 
   private:
     PultrixProgram& program_;
+    // Set while a reset that a failure caused runs, nested resets included.
+    bool keepSettingsFile_ = false;
 };
 
 }  // namespace pultrix

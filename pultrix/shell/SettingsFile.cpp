@@ -1,6 +1,7 @@
 // The settings file: the writer, the start-up reader and the reader of "Open Settings...".
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/UserInteraction.h"
@@ -66,6 +67,22 @@ std::string StoredLine(const std::vector<std::string>& lines, const std::string&
     return Field(name) + Field(std::string());
 }
 
+// The lines of a recorder block: its name line, then the Draw, Color, Min and Max lines.
+constexpr std::size_t kRecorderBlockLines = 5;
+
+// The recorder block named `name` as `lines` hold it, or nothing when they hold no whole block.
+std::optional<std::vector<std::string>> StoredBlock(const std::vector<std::string>& lines,
+                                                    const std::string& name) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (CsvField(lines[i], 1) == name) {
+            if (lines.size() - i < kRecorderBlockLines)
+                return std::nullopt;
+            const auto first = lines.begin() + static_cast<std::ptrdiff_t>(i);
+            return std::vector<std::string>(first, first + kRecorderBlockLines);
+        }
+    return std::nullopt;
+}
+
 // The farthest a stored window place may lie from the screen's origin in either direction.
 constexpr std::int32_t kFarthestPlace = 32767;
 
@@ -98,7 +115,15 @@ std::vector<std::string> TFormMain::ComposeSettings(const std::vector<std::strin
     for (int unit = 1; unit <= TFormSet::kChannels; ++unit) {
         const RecordValueTable& table = program_.Records.Values(unit);
         const int rows = table.RowCount() - 1;
-        lines.push_back(Field("[Oscilloscope" + txt::IntToStr(unit) + "]") + Field(rows));
+        const std::string name = "[Oscilloscope" + txt::IntToStr(unit) + "]";
+        // A unit without channel rows (none loaded since the start, or emptied by a reset) has
+        // no choices to save: the file keeps the ones stored for it.
+        if (rows <= 0)
+            if (const auto stored = StoredBlock(previous, name)) {
+                lines.insert(lines.end(), stored->begin(), stored->end());
+                continue;
+            }
+        lines.push_back(Field(name) + Field(rows));
         const std::pair<const char*, int> columns[] = {
             {"Draw", kRecDraw}, {"Color", kRecColor}, {"Min", kRecMin}, {"Max", kRecMax}};
         for (const auto& [label, column] : columns) {
@@ -147,7 +172,8 @@ void TFormMain::MenuSaveSettingsClick() {
         });
     const bool written = static_cast<bool>(saved);
     SettingsSaveMode = kSaveAsk;
-    if (!written && asked)
+    // Also the silent saves (at closing, at a channel reset) say when the file was not written.
+    if (!written)
         rt::ShowMessage(
             "Settings not saved: cannot write " + path +
             (saved.error ? " (" + txt::SaveFailureText(saved.error) + ")" : std::string()));

@@ -160,6 +160,26 @@ TEST_F(ChannelActivationTest, ResettingAnActiveChannelSavesEvenWhenASkipWasAsked
     EXPECT_EQ(Main().SettingsSaveMode, kSaveDefault);
 }
 
+// A reset that a failure causes writes nothing, neither itself nor through the untick of the
+// still active channel, and leaves the save mode as a save would; the next untick saves again.
+TEST_F(ChannelActivationTest, AResetAfterAFailureWritesNoSettings) {
+    auto& p = Start();
+    for (const int mode : {kSaveAsk, kSaveDefault, kSkipResetSave}) {
+        SCOPED_TRACE(mode);
+        Row(2).Activate.UserClick();
+        Identify(2);
+        Main().SettingsSaveMode = mode;
+        p.Host.ResetChannelAfterFailure('2');
+        EXPECT_FALSE(SettingsWritten());
+        EXPECT_FALSE(Row(2).Activate.Checked());
+        EXPECT_FALSE(Identified(2));
+        EXPECT_EQ(Main().SettingsSaveMode, kSaveAsk);
+    }
+    Row(2).Activate.UserClick();
+    Row(2).Activate.UserClick();
+    EXPECT_TRUE(SettingsWritten());
+}
+
 TEST_F(ChannelActivationTest, ResetOfChannel1ClearsTheConnectedUnit) {
     auto& p = Start();
     Identify(1);

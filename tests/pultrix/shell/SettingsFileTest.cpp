@@ -1,5 +1,9 @@
+#include <signal.h>
+#include <sys/wait.h>
+
 #include "MappedPorts.h"
 #include "ShellFixture.h"
+#include "platform/text/FileLock.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -254,6 +258,68 @@ TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
     if (full) {
         EXPECT_EQ(*full, "");
     }
+}
+
+// A unit without channel rows keeps the block the replaced file holds for it, when the file holds
+// it whole; a unit with rows writes its own.
+TEST_F(SettingsFileTest, AUnitWithoutChannelRowsKeepsTheChoicesTheFileHolds) {
+    const std::vector<std::string> unit2 = {"[Oscilloscope2];3;", "Draw;ON;;ON;",
+                                            "Color;255;;65280;", "Min;0;P;0;", "Max;100;50;1000;"};
+    std::string file =
+        "Language;Address1;Port1;Baudrate1;Parity1;Address2;Port2;Baudrate2;"
+        "Parity2;Address3;Port3;Baudrate3;Parity3;Address4;Port4;Baudrate4;Parity4;"
+        "\r\n1;1;1;4;1;2;0;3;2;3;0;3;2;4;0;3;2;\r\n"
+        "[Oscilloscope1];1;\r\nDraw;ON;\r\nColor;255;\r\nMin;0;\r\nMax;9;\r\n";
+    for (const std::string& line : unit2)
+        file += line + "\r\n";
+    file += "[Oscilloscope4];3;\r\nDraw;ON;;;\r\n";  // cut short by the end of the file
+    WriteFile("settings.set", file);
+    auto& p = Start();
+    auto& table = p.Records.Values(1);
+    table.SetRowCount(3);
+    table.SetCell(pultrix::kRecDraw, 2, "ON");
+    table.SetCell(pultrix::kRecColor, 2, "65535");
+
+    Main().SettingsSaveMode = pultrix::kSaveDefault;
+    Main().MenuSaveSettingsClick();
+    const auto lines = FileLines("settings.set");
+    ASSERT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines[2], "[Oscilloscope1];2;");
+    EXPECT_EQ(lines[3], "Draw;;ON;");
+    EXPECT_EQ(lines[4], "Color;;65535;");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 12), unit2);
+    EXPECT_EQ(lines[12], "[Oscilloscope3];0;");
+    EXPECT_EQ(lines[17], "[Oscilloscope4];0;");
+    EXPECT_EQ(lines[18], "Draw;");
+    EXPECT_EQ(lines[22].substr(0, 10), "[FormSet];");
+}
+
+// While another program holds the settings file's update lock, the saves at a channel reset and
+// at closing are refused with the reason, and the file stays as it was.
+TEST_F(SettingsFileTest, TheSavesAtAResetAndAtClosingSayWhenAnotherProgramHoldsTheFile) {
+    auto& p = Start();
+    ASSERT_TRUE(p.FormSet.AdCBSaveSettings.Checked());
+    WriteFile("settings.set", "held\r\n");
+    std::fflush(nullptr);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const txt::FileUpdateLock lock(Path("settings.set"));
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    p.FormSet.Channel(2).Activate.UserClick();
+    p.FormSet.Channel(2).Activate.UserClick();  // the untick resets channel 2, which saves
+    Main().Close();
+    ::kill(holder, SIGKILL);
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+
+    const std::string refused = "Settings not saved: cannot write " + Path("settings.set") +
+                                " (the settings file is in use by another program)";
+    EXPECT_EQ(dialogs.MessageTexts(), (std::vector<std::string>{refused, refused}));
+    EXPECT_EQ(FileLines("settings.set"), std::vector<std::string>{"held"});
 }
 
 TEST_F(SettingsFileTest, AnIpAddressTheFileCannotHoldIsNotSavedAndTheUserIsTold) {

@@ -10,6 +10,7 @@
 // (7.05).
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -269,15 +270,28 @@ class SeveralRegistersEndToEnd : public FormsEndToEnd {
             SetHolding(reference + static_cast<int>(i), static_cast<std::uint16_t>(values[i]));
     }
 
-    // A press on the value of `menu` in the connected unit's table, `text` typed into part field
-    // `part` (0 to 3) as the editor opened it, Enter there; then the sequencer's rest.
-    void TypePart(const std::string& menu, int part, const std::string& text) {
+    std::array<ui::TEdit*, 4> PartFields() {
+        return {&Par().PAR_EDTh, &Par().PAR_EDTm, &Par().PAR_EDTs, &Par().PAR_EDTt};
+    }
+    // A press on the value of `menu` in the connected unit's table: the texts of the part fields
+    // the editor shows.
+    std::vector<std::string> OpenParts(const std::string& menu) {
         const ui::TRect cell = Par().PAR_SG2.CellRect(4, RowOf(menu));
         Par().PAR_SG2.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
-        ui::TEdit* fields[] = {&Par().PAR_EDTh, &Par().PAR_EDTm, &Par().PAR_EDTs, &Par().PAR_EDTt};
-        ASSERT_TRUE(fields[part]->Visible()) << menu;
-        fields[part]->UserSetText(text);
-        fields[part]->UserKeyDown(ui::keys::Return);
+        std::vector<std::string> texts;
+        for (ui::TEdit* field : PartFields())
+            if (field->Visible())
+                texts.push_back(field->Text());
+        return texts;
+    }
+    // `menu`'s part editor opened, `text` typed into part field `part` (0 to 3) as the editor
+    // opened it, Enter there; then the sequencer's rest.
+    void TypePart(const std::string& menu, int part, const std::string& text) {
+        OpenParts(menu);
+        ui::TEdit& field = *PartFields()[static_cast<std::size_t>(part)];
+        ASSERT_TRUE(field.Visible()) << menu;
+        field.UserSetText(text);
+        field.UserKeyDown(ui::keys::Return);
         ASSERT_TRUE(Idle());
     }
 
@@ -366,6 +380,22 @@ TEST_F(SeveralRegistersEndToEnd, EditingOnePartWritesThatRegisterAndKeepsTheOthe
     EXPECT_EQ(Holding(40801), 5);
     EXPECT_TRUE(LogLines("Error write menu: ").empty());
     EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
+// The hexadecimal part editor opens one field per register, as that register shows it, whatever
+// the shown text runs together; a field typed alone writes its register and keeps the other.
+TEST_F(SeveralRegistersEndToEnd, TheHexPartEditorOpensAFieldPerRegister) {
+    SetRegisters(40820, {0xABCD, 0x0012});
+    ASSERT_TRUE(StartAndActivate(1, true));
+    EXPECT_EQ(Cell(Connected(), "8.20", 4), "ABCD12");
+    Par().CBOLE.UserClick();
+    TakeWrites();
+    EXPECT_EQ(OpenParts("8.20"), (std::vector<std::string>{"ABCD", "12"}));
+    Par().PAR_EDTm.UserSetText("34");
+    Par().PAR_EDTm.UserKeyDown(ui::keys::Return);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(TakeWrites(), Registers(40820, {0xABCD, 0x34}));
+    EXPECT_EQ(Cell(Connected(), "8.20", 4), "ABCD34");
 }
 
 // A wide number with the high range mark is its two registers' own 32-bit number, read and

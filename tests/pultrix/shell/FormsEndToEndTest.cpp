@@ -498,6 +498,26 @@ TEST_F(SeveralRegistersEndToEnd, ASavedValueIsReadTheWayItsSavedTextShows) {
     EXPECT_EQ(LogLines("Error write menu: 8.03").size(), 1u);
 }
 
+// An export with no description loaded (the device file refused at connect: a register count
+// "x") says that nothing was written and why, and writes nothing.
+TEST_F(SeveralRegistersEndToEnd, AnExportWithoutADescriptionSaysThatNothingWasWritten) {
+    std::ifstream device(std::string(SUITE_FIXTURES) + "/forms-multi/QTRV4.10.csv",
+                         std::ios::binary);
+    std::stringstream text;
+    text << device.rdbuf();
+    WriteFile("QTRV4.10.csv", shelltest::Replace(text.str(), "N;:;2;Y", "N;:;x;Y"));
+    ASSERT_TRUE(StartAndActivate(1));
+    ASSERT_FALSE(dialogs.MessageTexts().empty());  // the refused description
+    TakeWrites();
+    Click(Par().PAR_BT_Export);
+    EXPECT_TRUE(TakeWrites().empty());
+    EXPECT_EQ(LogLines("Nothing was exported: no device description of the connected unit is "
+                       "loaded")
+                  .size(),
+              1u);
+    EXPECT_TRUE(LogLines("Export finished").empty());
+}
+
 // A wide number with the high range mark is its two registers' own 32-bit number, read and
 // typed alike; one its registers cannot hold is refused with the reason, writing 0 registers.
 TEST_F(SeveralRegistersEndToEnd, AWideNumberWithTheHighRangeIsReadAndTypedAlike) {

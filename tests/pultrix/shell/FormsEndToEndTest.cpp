@@ -610,4 +610,47 @@ TEST_F(SeveralRegistersEndToEnd, ATypedPercentageIsWhatTheRegisterReadsBack) {
     EXPECT_EQ(Cell(Connected(), "8.50", 4), "50");
 }
 
+// The same drive's description with texts shown in place of numbers ("forms-texts"): 8.60 a
+// build text of two registers separated by ':', 8.61 a special value of two registers and 8.62 a
+// number of one register, read in one block.
+class ShownTextsEndToEnd : public SeveralRegistersEndToEnd {
+  protected:
+    std::string DriveFolder() const override { return "forms-texts"; }
+};
+
+// A text shown in place of a number of several registers stands for no registers, whatever
+// numbers it holds ("1:23" and "1.23" of a build text), and a special value of several
+// registers keeps its first register only: the export names each row with the reason, writes 0
+// of their registers and writes the row beside them.
+TEST_F(ShownTextsEndToEnd, TextsInPlaceOfSeveralRegistersAreNamedNotWritten) {
+    ASSERT_TRUE(StartAndActivate(1));
+    const std::vector<std::pair<std::vector<int>, std::string>> builds = {
+        {{0x3A31, 0x3332}, "1:23"}, {{0x2E31, 0x3332}, "1.23"}};
+    std::size_t exports = 0;
+    for (const auto& [words, shown] : builds) {
+        SetRegisters(40860, words);
+        SetRegisters(40862, {5, 9});
+        SetRegisters(40864, {42});
+        Import();
+        EXPECT_EQ(Cell(Connected(), "8.60", 4), shown);
+        EXPECT_EQ(Cell(Connected(), "8.61", 4), "5");
+        SetRegisters(40864, {0});
+        EXPECT_EQ(ExportedLines(), BothPasses(Registers(40864, {42}))) << shown;
+        ++exports;
+        const std::vector<std::string> build = LogLines("Error write menu: 8.60");
+        ASSERT_EQ(build.size(), exports);
+        EXPECT_NE(build.back().find("The value \"" + shown +
+                                    "\" of 8.60 is the text its 2 registers show, not their "
+                                    "values"),
+                  std::string::npos)
+            << build.back();
+        const std::vector<std::string> special = LogLines("Error write menu: 8.61");
+        ASSERT_EQ(special.size(), exports);
+        EXPECT_NE(special.back().find("The value \"5\" of 8.61 holds 1 of its 2 registers"),
+                  std::string::npos)
+            << special.back();
+    }
+    EXPECT_TRUE(LogLines("has no description or table row").empty());
+}
+
 }  // namespace

@@ -65,6 +65,11 @@ bool ImportExport::StartImport() {
 bool ImportExport::StartExport() {
     if (Running())
         return false;
+    // An export with nothing to walk would end as a finished export of 0 errors.
+    if (const std::string why = host_.NothingToExport(); !why.empty()) {
+        s_.AddAndSelectLogLine("Nothing was exported: " + why);
+        return false;
+    }
     s_.StartJob({.command = kExport,
                  .requestRow = 1,
                  .parameterSetLetter = 0,

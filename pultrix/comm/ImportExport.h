@@ -45,7 +45,8 @@ class ImportExport : public CommandFamily {
     ImportExport(Sequencer& sequencer, ImportExportHost& host);
 
     // The "Import" and "Export" buttons: set the job's counters and send the first request.
-    // False, with nothing changed, while a transfer runs.
+    // False, with nothing changed, while a transfer runs; an export with nothing to write is not
+    // started either, and its log line says why.
     bool StartImport();
     bool StartExport();
     // True from a job's start until its finished line, its give-up or a reset of channel 1.

@@ -45,6 +45,9 @@ class ImportExportHost {
     virtual int ListRows(char direction) const = 0;
     // The last row the import reads.
     virtual int ImportEndRow() const = 0;
+    // Why an export would write nothing at all (the shown source has no description loaded, or
+    // its description no parameter to write); empty when it has rows to walk.
+    virtual std::string NothingToExport() const = 0;
     // The request of row `row` in set `setLetter` (either may advance); nothing past the list.
     // A malformed reference raises txt::EConvertError.
     virtual std::optional<TransferStep> NextRequest(char direction, std::int16_t& row,

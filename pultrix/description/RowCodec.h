@@ -44,6 +44,15 @@ std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word);
 std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
                                                           const std::string& format);
 
+// A format value saved beside the text the table showed for it (a parameter file's line), in the
+// notation this program reads. Earlier versions joined the register words of every row by ':',
+// which a row whose own separator is ':' reads as typed parts: where the two readings are other
+// registers, the one whose registers show `shown` is taken, as the format value those registers
+// read as. Refused, naming the row, when neither or both show it. Any other text comes back as
+// it is.
+txt::Refusable<std::string> SavedFormatValue(const RowForm& form, const std::string& format,
+                                             const std::string& shown);
+
 // The character that joins the registers of a format value kept as register words: ':', or '.'
 // (then ' ') where the row's own separator holds ':'. A data text reads all three as separators.
 char RegisterJoiner(const RowForm& form);

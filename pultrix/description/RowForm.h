@@ -78,6 +78,11 @@ struct RowForm {
     std::int64_t highest = 0;
     std::string choiceLine;
     bool firstTextAtZero = false;
+
+    // The row shows a text its registers make (a build, status, trip, bit, size or version text)
+    // in place of its number: a number of several registers keeps that text as its format value,
+    // which stands for no registers.
+    bool showsText = false;
 };
 
 // Sets the readings of `form` from its gain and type: a row without a gain reads every register

@@ -219,6 +219,18 @@ char RegisterJoiner(const RowForm& form) {
     return ':';
 }
 
+namespace {
+
+// True when `format` holds the registers of a number of several registers as register words,
+// joined by the row's register joiner: the one test of the export, the on-line write, the part
+// editor and a parameter file alike.
+bool HoldsRegisterWords(const RowForm& form, const std::string& format) {
+    return form.kind == RowKind::Number && form.registers > 1 &&
+           format.find(RegisterJoiner(form)) != std::string::npos;
+}
+
+}  // namespace
+
 std::vector<std::string> ElementTexts(const std::string& format) {
     std::vector<std::string> items;
     std::string item;
@@ -358,7 +370,7 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
         words = ElementRegisters(form, format);
     else if (form.kind == RowKind::Number && form.registers > 1) {
         // Registers kept as register words are read as such, never as typed parts.
-        if (format.find(RegisterJoiner(form)) != std::string::npos)
+        if (HoldsRegisterWords(form, format))
             return DataTextWords(format, form.registers);
         words = ComposedRegisters(form, format);
     }
@@ -373,14 +385,37 @@ std::optional<WireValue> WireText(const RowForm& form, const std::string& format
     const int registers = static_cast<int>(words->size());
     // A text the wire reads as these registers goes as it stands: registers kept as register
     // words always do.
-    const bool registerWords = form.kind == RowKind::Number && form.registers > 1 &&
-                               format.find(RegisterJoiner(form)) != std::string::npos;
-    if (registerWords || DataTextWords(format, registers) == words)
+    if (HoldsRegisterWords(form, format) || DataTextWords(format, registers) == words)
         return WireValue{format, registers};
     std::string text;
     for (const std::uint16_t w : *words)
         text += txt::IntToStr(w) + ";";
     return WireValue{text, registers};
+}
+
+txt::Refusable<std::string> SavedFormatValue(const RowForm& form, const std::string& format,
+                                             const std::string& shown) {
+    // Only a number of several registers whose own separator is ':' reads a ':' list two ways:
+    // as register words, as earlier versions joined them, and as typed parts.
+    if (form.kind != RowKind::Number || form.registers < 2 || RegisterJoiner(form) == ':' ||
+        format.find(':') == std::string::npos || HoldsRegisterWords(form, format))
+        return format;
+    const std::optional<std::vector<std::uint16_t>> words = DataTextWords(format, form.registers);
+    const std::optional<std::vector<std::uint16_t>> parts = ComposedRegisters(form, format);
+    if (!words || !parts || *words == *parts)
+        return format;
+    const RowReading asWords = ReadRow(form, *words);
+    const RowReading asParts = ReadRow(form, *parts);
+    const bool wordsShow = asWords.shown == shown;
+    const bool partsShow = asParts.shown == shown;
+    if (wordsShow != partsShow)
+        return wordsShow ? asWords.format : asParts.format;
+    const std::string value = "The value \"" + format + "\" of " + form.menu;
+    if (wordsShow)
+        return txt::Refusal{value + " shows its saved text \"" + shown +
+                            "\" as register words and as parts, which are other registers"};
+    return txt::Refusal{value + " shows \"" + asWords.shown + "\" as register words and \"" +
+                        asParts.shown + "\" as parts, not its saved text \"" + shown + "\""};
 }
 
 }  // namespace pultrix

@@ -9,6 +9,7 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/RowCodec.h"
 #include "pultrix/description/TextFields.h"
 
 namespace pultrix {
@@ -131,11 +132,49 @@ void EmptyValues(ParameterTable& table) {
             table.SetCell(column, row, "");
 }
 
+// Puts the format values of `row` that earlier versions wrote in another notation into this
+// program's (RowCodec's SavedFormatValue): a value whose two readings are other registers is
+// read the way that gives back the text the file saved beside it. A value neither reading gives
+// back is not taken: its set's cells stay empty, and the result names it.
+std::vector<std::string> SettleSavedFormats(const ParameterSourceData& source, int row,
+                                            const FormContext& context, ParameterTable& table) {
+    std::vector<std::string> refusals;
+    std::optional<RowForm> form;
+    for (int set = 0; set < ParameterTable::kSetCount; ++set) {
+        const int shownColumn = ParameterTable::kFirstValueColumn + set;
+        const int formatColumn = ParameterTable::kFirstFormatColumn + set;
+        const std::string& format = table.Cell(formatColumn, row);
+        if (format.find(':') == std::string::npos)
+            continue;
+        if (!form) {
+            try {
+                form = RowFormOf(source.descriptions, 2 * row - 1, context);
+            } catch (const txt::EConvertError&) {
+                return refusals;  // the export names a row no number can be read from
+            }
+        }
+        const txt::Refusable<std::string> settled =
+            SavedFormatValue(*form, format, table.Cell(shownColumn, row));
+        if (settled) {
+            table.SetCell(formatColumn, row, *settled);
+            continue;
+        }
+        refusals.push_back(settled.Why().reason + " (parameter set " +
+                           static_cast<char>('A' + set) + ")");
+        table.SetCell(shownColumn, row, "");
+        table.SetCell(formatColumn, row, "");
+    }
+    return refusals;
+}
+
 // Gives each parameter line's values to the first row that shows its menu; from `next` up to the
 // next section line. The rows are looked up by their menu cell once, so a file of many rows
-// opens in time proportional to its rows.
-void ReadParameterLines(const std::vector<std::string>& lines, std::size_t& next,
-                        ParameterTable& table) {
+// opens in time proportional to its rows. The result names the values not taken.
+std::vector<std::string> ReadParameterLines(const std::vector<std::string>& lines,
+                                            std::size_t& next, ParameterSourceData& source,
+                                            const FormContext& context) {
+    ParameterTable& table = source.table;
+    std::vector<std::string> refusals;
     std::unordered_map<std::string, int> rowOfMenu;
     for (int row = table.RowCount() - 1; row >= 1; --row)
         rowOfMenu[table.Cell(0, row)] = row;
@@ -151,7 +190,10 @@ void ReadParameterLines(const std::vector<std::string>& lines, std::size_t& next
             const std::size_t field = static_cast<std::size_t>(column - 2);
             table.SetCell(column, found->second, field < fields.size() ? fields[field] : "");
         }
+        for (std::string& refusal : SettleSavedFormats(source, found->second, context, table))
+            refusals.push_back(std::move(refusal));
     }
+    return refusals;
 }
 
 }  // namespace
@@ -286,8 +328,15 @@ ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data
             host.LookUpFileRatings();
             host.BuildFileTable(true);
         } else if (section == kParameterSets) {
-            ReadParameterLines(lines, next, table);
+            const std::vector<std::string> refusals =
+                ReadParameterLines(lines, next, data.file, host.FileFormContext());
             host.BuildFileTable(false);
+            if (!refusals.empty()) {
+                std::string message = "These values of " + path + " were not taken:";
+                for (const std::string& refusal : refusals)
+                    message += "\n" + refusal;
+                host.ShowMessage(message);
+            }
         } else if (section == kCustomerData) {
             CustomerData read;
             for (std::string& text : read.texts) {

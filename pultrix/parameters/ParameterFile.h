@@ -18,6 +18,7 @@
 
 #include "pultrix/parameters/CustomerData.h"
 #include "pultrix/parameters/ParameterData.h"
+#include "pultrix/parameters/RowFormOf.h"
 
 namespace pultrix {
 
@@ -65,6 +66,9 @@ class ParameterFileHost {
     // Fills the file identity's rated current and power and reference maximum from the file
     // source's description.
     virtual void LookUpFileRatings() = 0;
+    // What the file source's row forms take beyond the descriptions: unit 1's panel type and
+    // the file's reference maximum, as the export reads the file's values.
+    virtual FormContext FileFormContext() const = 0;
 };
 
 enum class ParameterFileOpen {
@@ -74,10 +78,12 @@ enum class ParameterFileOpen {
 };
 
 // Reads the file at `path` into the file source: its identity, table values, print-set count and,
-// when the file has them, the customer data. The file is checked whole before anything changes:
-// a line over the limit or a data-file name that names no file ("", ".", "..") refuses it with a
-// message. Sections are read in the order the file holds them, so parameter lines met before the
-// description was loaded match no row.
+// when the file has them, the customer data. A value of several registers saved in an earlier
+// notation is read the way that gives back the text saved beside it; one that no reading gives
+// back is not taken (its set's cells stay empty) and one message names them all. The file is
+// checked whole before anything changes: a line over the limit or a data-file name that names no
+// file ("", ".", "..") refuses it with a message. Sections are read in the order the file holds
+// them, so parameter lines met before the description was loaded match no row.
 ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data,
                                     CustomerData& customer, ParameterFileHost& host);
 

@@ -56,6 +56,14 @@ bool CarriesWideMark(const std::string& line) {
     return !IsBlankField(Field(line, pf::kUnitText));
 }
 
+// The special names and marks whose text the decoder shows in place of the row's number.
+bool ShowsText(const std::string& line) {
+    const std::string name = Field(line, pf::kTypeName);
+    const std::string mask = Field(line, pf::kBitTexts);
+    return name == "Build_Info" || name == "VSD_Status" || name == "S" || name == "V" ||
+           Field(line, pf::kTripWord) == "Y" || (mask != "N" && !IsBlankField(mask));
+}
+
 }  // namespace
 
 RowForm RowFormOfLines(const std::string& line, const std::string& textLine, bool wideBlock,
@@ -116,6 +124,7 @@ RowForm RowFormOfLines(const std::string& line, const std::string& textLine, boo
         form.choiceLine = textLine;
         form.firstTextAtZero = Field(line, pf::kListShift) == "Y";
     }
+    form.showsText = ShowsText(line);
     return form;
 }
 

@@ -51,6 +51,22 @@ int TableRowOfMenu(const ParameterTable& table, const std::string& menu) {
     return 0;
 }
 
+// Why a value whose text the wire reads is not written all the same; empty when it is. A text
+// the row shows in place of a number of several registers stands for no registers, whatever
+// numbers it holds ("1:23" of a build text); a value of fewer registers than its row (a special
+// value, whose format value keeps its first register only) would leave the row's other
+// registers to be looked up as rows of their own.
+std::string UnwrittenValue(const RowForm& form, const std::string& value, const WireValue& wire) {
+    const std::string registers = std::to_string(form.registers) + " registers";
+    if (form.kind == RowKind::Number && form.registers > 1 && form.showsText)
+        return "The value \"" + value + "\" of " + form.menu + " is the text its " + registers +
+               " show, not their values";
+    if (wire.registers < form.registers)
+        return "The value \"" + value + "\" of " + form.menu + " holds " +
+               std::to_string(wire.registers) + " of its " + registers;
+    return "";
+}
+
 }  // namespace
 
 std::int32_t SetOffset(char setLetter, std::int32_t increment) {
@@ -143,7 +159,12 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
                 ? form->registers
                 : std::max(
                       txt::TryStrToInt(CsvField(line, field::kRegisterCount, true)).value_or(1), 1);
-        const std::optional<WireValue> wire = form ? WireText(*form, value) : std::nullopt;
+        std::optional<WireValue> wire = form ? WireText(*form, value) : std::nullopt;
+        if (wire) {
+            reason = UnwrittenValue(*form, value, *wire);
+            if (!reason.empty())
+                wire.reset();
+        }
         if (wire) {
             data.text += wire->text == value ? value + ";" : wire->text;
             items = wire->registers;

@@ -226,4 +226,9 @@ void ParameterFiles::LookUpFileRatings() {
         ValueOr(DeviceValue(host, ParameterSource::File, '8', "REF_ADDRESS_MAXVALUE", 2), "-");
 }
 
+FormContext ParameterFiles::FileFormContext() const {
+    return {program_.FormMain.Sequencer.Panels()[1].PanelType,
+            program_.Parameters.fileIdentity.referenceMaximum};
+}
+
 }  // namespace pultrix

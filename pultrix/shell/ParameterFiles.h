@@ -36,6 +36,7 @@ class ParameterFiles : public ParameterFileHost {
     bool LoadFileDescriptions() override;
     void BuildFileTable(bool build) override;
     void LookUpFileRatings() override;
+    FormContext FileFormContext() const override;
 
   private:
     // The source that a save writes, none with neither source button checked.

@@ -23,6 +23,16 @@ int ParameterTransfer::ImportEndRow() const {
     return pultrix::ImportEndRow(data_.connected.requests);
 }
 
+std::string ParameterTransfer::NothingToExport() const {
+    const std::string source =
+        view_.CheckedSource() == SourceChoice::File ? "the parameter file" : "the connected unit";
+    if (Shown().descriptions.lines.empty())
+        return "no device description of " + source + " is loaded";
+    if (List('W').empty())
+        return "the device description of " + source + " has no parameter to write";
+    return "";
+}
+
 std::optional<comm::TransferStep> ParameterTransfer::NextRequest(char direction, std::int16_t& row,
                                                                  char& setLetter,
                                                                  std::int32_t increment) const {

@@ -30,6 +30,7 @@ class ParameterTransfer : public comm::ImportExportHost {
 
     int ListRows(char direction) const override;
     int ImportEndRow() const override;
+    std::string NothingToExport() const override;
     std::optional<comm::TransferStep> NextRequest(char direction, std::int16_t& row,
                                                   char& setLetter,
                                                   std::int32_t increment) const override;

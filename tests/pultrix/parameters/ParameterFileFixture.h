@@ -48,6 +48,10 @@ class FileSourceHost : public ParameterFileHost {
             DeviceLookup(context_, ParameterSource::File, '7', identity.deviceType, 3, 2);
     }
 
+    FormContext FileFormContext() const override {
+        return {"INV", data_.fileIdentity.referenceMaximum};
+    }
+
     std::vector<std::string> messages;
 
   private:

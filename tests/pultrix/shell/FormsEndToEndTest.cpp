@@ -10,7 +10,11 @@
 // (7.05).
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,17 +39,24 @@ class FormsEndToEnd : public shelltest::DriveValuesFixture {
 
     // A parameter file of this drive that holds no parameter lines: its table keeps the
     // defaults of the description.
-    void OpenFileOfDefaults() {
+    void OpenFileOfDefaults() { OpenFileWith("defaults.dat", {}); }
+
+    // A parameter file of this drive named `name` with `parameterLines`; the rows it has no line
+    // for keep the defaults of the description.
+    void OpenFileWith(const std::string& name, const std::vector<std::string>& parameterLines) {
         const std::string pad = ";;;;;;;;;";
         std::string text = "[DEVICE TYPE]" + pad + "\r\nQTR-0022" + pad + "\r\n" + pad +
                            "\r\n[DATA FILE]" + pad + "\r\n1;QTRV4.10.csv;" + pad + "\r\n" + pad +
                            "\r\n[SOFTWARE VERSION]" + pad + "\r\nV4.10" + pad + "\r\n" + pad +
-                           "\r\n[PARAMETER SETS]" + pad + "\r\n[CUSTOMER DATA]" + pad + "\r\n";
+                           "\r\n[PARAMETER SETS]" + pad + "\r\n";
+        for (const std::string& line : parameterLines)
+            text += line + "\r\n";
+        text += "[CUSTOMER DATA]" + pad + "\r\n";
         for (int i = 0; i < 10; ++i)
             text += "\r\n";
         text += "[PRINT SETS]" + pad + "\r\n4\r\n";
-        WriteFile("defaults.dat", text);
-        dialogs.AnswerFileDialog(Path("defaults.dat"));
+        WriteFile(name, text);
+        dialogs.AnswerFileDialog(Path(name));
         Click(Par().PAR_BT_Open);
         ASSERT_TRUE(Par().PAR_RB_File.Checked());
     }
@@ -269,16 +280,56 @@ class SeveralRegistersEndToEnd : public FormsEndToEnd {
             SetHolding(reference + static_cast<int>(i), static_cast<std::uint16_t>(values[i]));
     }
 
-    // A press on the value of `menu` in the connected unit's table, `text` typed into part field
-    // `part` (0 to 3) as the editor opened it, Enter there; then the sequencer's rest.
-    void TypePart(const std::string& menu, int part, const std::string& text) {
+    std::array<ui::TEdit*, 4> PartFields() {
+        return {&Par().PAR_EDTh, &Par().PAR_EDTm, &Par().PAR_EDTs, &Par().PAR_EDTt};
+    }
+    // A press on the value of `menu` in the connected unit's table: the texts of the part fields
+    // the editor shows.
+    std::vector<std::string> OpenParts(const std::string& menu) {
         const ui::TRect cell = Par().PAR_SG2.CellRect(4, RowOf(menu));
         Par().PAR_SG2.UserMouseDown(ui::TMouseButton::Left, cell.Left + 1, cell.Top + 1);
-        ui::TEdit* fields[] = {&Par().PAR_EDTh, &Par().PAR_EDTm, &Par().PAR_EDTs, &Par().PAR_EDTt};
-        ASSERT_TRUE(fields[part]->Visible()) << menu;
-        fields[part]->UserSetText(text);
-        fields[part]->UserKeyDown(ui::keys::Return);
+        std::vector<std::string> texts;
+        for (ui::TEdit* field : PartFields())
+            if (field->Visible())
+                texts.push_back(field->Text());
+        return texts;
+    }
+    // `menu`'s part editor opened, `text` typed into part field `part` (0 to 3) as the editor
+    // opened it, Enter there; then the sequencer's rest.
+    void TypePart(const std::string& menu, int part, const std::string& text) {
+        OpenParts(menu);
+        ui::TEdit& field = *PartFields()[static_cast<std::size_t>(part)];
+        ASSERT_TRUE(field.Visible()) << menu;
+        field.UserSetText(text);
+        field.UserKeyDown(ui::keys::Return);
         ASSERT_TRUE(Idle());
+    }
+    // The lines of an export's writes (both passes), sorted.
+    std::vector<std::string> ExportedLines() {
+        TakeWrites();
+        Click(Par().PAR_BT_Export);
+        std::vector<std::string> lines = TakeWrites();
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    // The lines of `lines` that write the registers from `first` to `last`.
+    static std::vector<std::string> Between(const std::vector<std::string>& lines, int first,
+                                            int last) {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            const int reference = std::stoi(line.substr(line.find(' ') + 1));
+            if (reference >= first && reference <= last)
+                found.push_back(line);
+        }
+        return found;
+    }
+    // Each line twice, sorted: what both passes of an export write.
+    static std::vector<std::string> BothPasses(std::vector<std::string> lines) {
+        const std::size_t once = lines.size();
+        for (std::size_t i = 0; i < once; ++i)
+            lines.push_back(lines[i]);
+        std::sort(lines.begin(), lines.end());
+        return lines;
     }
 
     std::mutex writesMutex;
@@ -366,6 +417,105 @@ TEST_F(SeveralRegistersEndToEnd, EditingOnePartWritesThatRegisterAndKeepsTheOthe
     EXPECT_EQ(Holding(40801), 5);
     EXPECT_TRUE(LogLines("Error write menu: ").empty());
     EXPECT_TRUE(dialogs.MessageTexts().empty());
+}
+
+// The hexadecimal part editor opens one field per register, as that register shows it, whatever
+// the shown text runs together; a field typed alone writes its register and keeps the other.
+TEST_F(SeveralRegistersEndToEnd, TheHexPartEditorOpensAFieldPerRegister) {
+    SetRegisters(40820, {0xABCD, 0x0012});
+    ASSERT_TRUE(StartAndActivate(1, true));
+    EXPECT_EQ(Cell(Connected(), "8.20", 4), "ABCD12");
+    Par().CBOLE.UserClick();
+    TakeWrites();
+    EXPECT_EQ(OpenParts("8.20"), (std::vector<std::string>{"ABCD", "12"}));
+    Par().PAR_EDTm.UserSetText("34");
+    Par().PAR_EDTm.UserKeyDown(ui::keys::Return);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(TakeWrites(), Registers(40820, {0xABCD, 0x34}));
+    EXPECT_EQ(Cell(Connected(), "8.20", 4), "ABCD34");
+}
+
+// A parameter file saved by an earlier version joined the register words of a row separated by
+// ':' by ':' too ("5:7"), which reads today as typed parts as well: the text saved beside the
+// value decides. The reading whose registers show it is exported; a value neither reading shows
+// is not taken, is named when the file is opened and by the export, and writes 0 registers.
+TEST_F(SeveralRegistersEndToEnd, ASavedValueIsReadTheWayItsSavedTextShows) {
+    ASSERT_TRUE(StartAndActivate(1));
+    struct SavedValues {
+        std::string file;
+        std::vector<std::string> lines;
+        std::vector<std::string> written;   // of 8.01 and 8.03, once
+        std::vector<std::string> notTaken;  // the open's message, after its first line
+    };
+    std::vector<std::string> asWords = Registers(40801, {5, 7});
+    for (const std::string& line : Registers(40803, {15, 7}))
+        asWords.push_back(line);
+    std::vector<std::string> asParts = Registers(40801, {500, 700});
+    for (const std::string& line : Registers(40803, {150, 7}))
+        asParts.push_back(line);
+    const std::vector<SavedValues> cases = {
+        {"words.dat",
+         {" 8.01;Speeds;0,0:0,0;;;;5:7;;;", " 8.03;Limits;1:07;;;;15:7;;;",
+          // 12 registers were saved last first.
+          " 8.08;Serial words;1:07:1234:40000:65535:00;;;;12:6:5:4:3:2:0:65535:40000:1234:7:1;;;"},
+         asWords,
+         {}},
+        {"parts.dat",
+         {" 8.01;Speeds;5,0:7,0;;;;5:7;;;", " 8.03;Limits;15:07;;;;15:7;;;"},
+         asParts,
+         {}},
+        {"neither.dat",
+         {" 8.01;Speeds;1,0:2,0;;;;5:7;;;", " 8.03;Limits;9:09;;;;15:7;;;"},
+         {},
+         {"The value \"5:7\" of 8.01 shows \"0,0:0,0\" as register words and \"5,0:7,0\" as "
+          "parts, not its saved text \"1,0:2,0\" (parameter set A)",
+          "The value \"15:7\" of 8.03 shows \"1:07\" as register words and \"15:07\" as parts, "
+          "not its saved text \"9:09\" (parameter set A)"}},
+    };
+    for (const SavedValues& saved : cases) {
+        dialogs.Clear();
+        OpenFileWith(saved.file, saved.lines);
+        std::vector<std::string> notTaken;
+        const std::string heading = "These values of " + Path(saved.file) + " were not taken:\n";
+        for (const std::string& message : dialogs.MessageTexts())
+            if (message.starts_with(heading))
+                for (std::size_t at = heading.size(); at <= message.size();) {
+                    const std::size_t end = std::min(message.find('\n', at), message.size());
+                    notTaken.push_back(message.substr(at, end - at));
+                    at = end + 1;
+                }
+        EXPECT_EQ(notTaken, saved.notTaken) << saved.file;
+        const std::vector<std::string> exported = ExportedLines();
+        EXPECT_EQ(Between(exported, 40801, 40804), BothPasses(saved.written)) << saved.file;
+        if (saved.file == "words.dat") {
+            EXPECT_EQ(Between(exported, 40808, 40819), BothPasses(Registers(40808, kTwelve)));
+        }
+    }
+    // The values not taken stay empty and are named by the export too.
+    EXPECT_EQ(Cell(FileTable(), "8.01", 4), "");
+    EXPECT_EQ(Cell(FileTable(), "8.01", 8), "");
+    EXPECT_EQ(LogLines("Error write menu: 8.01").size(), 1u);
+    EXPECT_EQ(LogLines("Error write menu: 8.03").size(), 1u);
+}
+
+// An export with no description loaded (the device file refused at connect: a register count
+// "x") says that nothing was written and why, and writes nothing.
+TEST_F(SeveralRegistersEndToEnd, AnExportWithoutADescriptionSaysThatNothingWasWritten) {
+    std::ifstream device(std::string(SUITE_FIXTURES) + "/forms-multi/QTRV4.10.csv",
+                         std::ios::binary);
+    std::stringstream text;
+    text << device.rdbuf();
+    WriteFile("QTRV4.10.csv", shelltest::Replace(text.str(), "N;:;2;Y", "N;:;x;Y"));
+    ASSERT_TRUE(StartAndActivate(1));
+    ASSERT_FALSE(dialogs.MessageTexts().empty());  // the refused description
+    TakeWrites();
+    Click(Par().PAR_BT_Export);
+    EXPECT_TRUE(TakeWrites().empty());
+    EXPECT_EQ(LogLines("Nothing was exported: no device description of the connected unit is "
+                       "loaded")
+                  .size(),
+              1u);
+    EXPECT_TRUE(LogLines("Export finished").empty());
 }
 
 // A wide number with the high range mark is its two registers' own 32-bit number, read and
@@ -458,6 +608,49 @@ TEST_F(SeveralRegistersEndToEnd, ATypedPercentageIsWhatTheRegisterReadsBack) {
     Type(Par().PAR_SG2, "8.50", "50");
     Import();
     EXPECT_EQ(Cell(Connected(), "8.50", 4), "50");
+}
+
+// The same drive's description with texts shown in place of numbers ("forms-texts"): 8.60 a
+// build text of two registers separated by ':', 8.61 a special value of two registers and 8.62 a
+// number of one register, read in one block.
+class ShownTextsEndToEnd : public SeveralRegistersEndToEnd {
+  protected:
+    std::string DriveFolder() const override { return "forms-texts"; }
+};
+
+// A text shown in place of a number of several registers stands for no registers, whatever
+// numbers it holds ("1:23" and "1.23" of a build text), and a special value of several
+// registers keeps its first register only: the export names each row with the reason, writes 0
+// of their registers and writes the row beside them.
+TEST_F(ShownTextsEndToEnd, TextsInPlaceOfSeveralRegistersAreNamedNotWritten) {
+    ASSERT_TRUE(StartAndActivate(1));
+    const std::vector<std::pair<std::vector<int>, std::string>> builds = {
+        {{0x3A31, 0x3332}, "1:23"}, {{0x2E31, 0x3332}, "1.23"}};
+    std::size_t exports = 0;
+    for (const auto& [words, shown] : builds) {
+        SetRegisters(40860, words);
+        SetRegisters(40862, {5, 9});
+        SetRegisters(40864, {42});
+        Import();
+        EXPECT_EQ(Cell(Connected(), "8.60", 4), shown);
+        EXPECT_EQ(Cell(Connected(), "8.61", 4), "5");
+        SetRegisters(40864, {0});
+        EXPECT_EQ(ExportedLines(), BothPasses(Registers(40864, {42}))) << shown;
+        ++exports;
+        const std::vector<std::string> build = LogLines("Error write menu: 8.60");
+        ASSERT_EQ(build.size(), exports);
+        EXPECT_NE(build.back().find("The value \"" + shown +
+                                    "\" of 8.60 is the text its 2 registers show, not their "
+                                    "values"),
+                  std::string::npos)
+            << build.back();
+        const std::vector<std::string> special = LogLines("Error write menu: 8.61");
+        ASSERT_EQ(special.size(), exports);
+        EXPECT_NE(special.back().find("The value \"5\" of 8.61 holds 1 of its 2 registers"),
+                  std::string::npos)
+            << special.back();
+    }
+    EXPECT_TRUE(LogLines("has no description or table row").empty());
 }
 
 }  // namespace

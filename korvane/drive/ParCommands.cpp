@@ -122,7 +122,7 @@ bool Holds(const std::string& text, const std::string& part) {
 }  // namespace
 
 bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
-    LineSource file;
+    LineSource file{.work = readWork_};
     if (!txt::ReadTextLines(path, file.lines) || file.lines.empty())
         return false;
     std::string line;
@@ -138,6 +138,7 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
     // The first entry of each key, looked up once per command line: a file of many entries is
     // read in time proportional to its entries.
     std::unordered_map<std::string, int> entryOfKey;
+    txt::CountWork(readWork_, entries.size());
     for (int index = Count() - 1; index >= 0; --index)
         entryOfKey[entries[static_cast<std::size_t>(index)].key] = index;
     int address = 0;
@@ -170,6 +171,7 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
                                             : ParValueFault::Cause::NoWordHoldsIt};
             return false;
         }
+        txt::CountWork(readWork_);
         if (const auto found = entryOfKey.find(command->key); found != entryOfKey.end()) {
             // The entry is named by the file.
             SetEntryRaw(found->second, *value->word);

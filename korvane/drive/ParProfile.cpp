@@ -98,7 +98,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
 
 bool TCfgInfo::ReadParProfile(const std::string& path, ParValueFault* fault) {
     // Read once: a file of many entries is read in time proportional to its entries.
-    const os::ProfileIndex file(path);
+    const os::ProfileIndex file(path, readWork_);
     const int model = file.Int("Kopf", "Umrichter", -1);
     if (model == -1)
         return ReadColumnForm(path);

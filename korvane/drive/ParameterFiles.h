@@ -8,17 +8,21 @@
 #include <vector>
 
 #include "korvane/drive/WordNotation.h"
+#include "platform/text/ReadWork.h"
 #include "platform/text/Refusal.h"
 
 namespace korvane {
 
-// Lines of a text file read one at a time, as the parameter-set readers take them.
+// Lines of a text file read one at a time, as the parameter-set readers take them; each line
+// read is a step of `work` when there is a counter.
 struct LineSource {
     std::vector<std::string> lines;
     std::size_t next = 0;
+    txt::ReadWork* work = nullptr;
     bool Read(std::string& line) {
         if (next >= lines.size())
             return false;
+        txt::CountWork(work);
         line = lines[next++];
         return true;
     }

@@ -11,6 +11,7 @@
 
 #include "korvane/drive/CfgEntry.h"
 #include "korvane/drive/SixByteReal.h"
+#include "platform/text/ReadWork.h"
 
 namespace korvane {
 
@@ -42,6 +43,11 @@ class TCfgInfo {
     virtual ~TCfgInfo() = default;
 
     int Count() const { return static_cast<int>(entries.size()); }
+
+    // Counts the work of the reads of parameter-set files and of the look-ups of entries into
+    // `work` from now on (lines read, keys looked up, entries compared); null counts nothing. The
+    // counter outlives the reads it counts.
+    void CountReadWorkIn(txt::ReadWork* work) { readWork_ = work; }
 
     // Loads a description into this empty object: 0 loaded, 1 binary image not readable, 2
     // profile text without any entry. A path that holds ".cnf" (any case) is a binary image;
@@ -103,6 +109,7 @@ class TCfgInfo {
   private:
     TSystemSettings* settings_;
     CoreHost* host_;
+    txt::ReadWork* readWork_ = nullptr;
     void Add(const CfgEntry& entry) { entries.push_back(entry); }
     // The language of the texts the parameter-set files carry; null without a host.
     TSprache* Language() const;

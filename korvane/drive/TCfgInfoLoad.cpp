@@ -183,6 +183,7 @@ bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
 
 int TCfgInfo::FindEntryByAddress(std::string* textOut, std::uint16_t address) const {
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        txt::CountWork(readWork_);
         if (entries[i].address == address) {
             if (textOut)
                 *textOut = entries[i].text;
@@ -194,6 +195,7 @@ int TCfgInfo::FindEntryByAddress(std::string* textOut, std::uint16_t address) co
 
 int TCfgInfo::FindEntryByName(std::string* textOut, const std::string& key) const {
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        txt::CountWork(readWork_);
         if (entries[i].key == key) {
             if (textOut)
                 *textOut = entries[i].text;

@@ -314,8 +314,10 @@ std::vector<std::string> ReadProfileKeys(const std::string& file, const std::str
     return keys;
 }
 
-ProfileIndex::ProfileIndex(const std::string& file) {
-    ForEachReadableKey(LoadLines(file).lines, [this](std::string_view name, const KeyLine& entry) {
+ProfileIndex::ProfileIndex(const std::string& file, txt::ReadWork* work) : work_(work) {
+    const std::vector<std::string> lines = LoadLines(file).lines;
+    txt::CountWork(work_, lines.size());
+    ForEachReadableKey(lines, [this](std::string_view name, const KeyLine& entry) {
         Section& section = sections_[FoldedRegistryName(name)];
         section.keys.emplace_back(entry.key);
         section.values.try_emplace(FoldedRegistryName(entry.key), entry.value);
@@ -324,6 +326,7 @@ ProfileIndex::ProfileIndex(const std::string& file) {
 }
 
 const std::string* ProfileIndex::Find(std::string_view section, std::string_view key) const {
+    txt::CountWork(work_);
     const auto named = sections_.find(FoldedRegistryName(section));
     if (named == sections_.end())
         return nullptr;
@@ -344,7 +347,13 @@ int ProfileIndex::Int(std::string_view section, std::string_view key, int defaul
 
 std::vector<std::string> ProfileIndex::Keys(std::string_view section) const {
     const auto named = sections_.find(FoldedRegistryName(section));
-    return named == sections_.end() ? std::vector<std::string>() : named->second.keys;
+    if (named == sections_.end()) {
+        txt::CountWork(work_);
+        return {};
+    }
+    // The look-up and each key it gives.
+    txt::CountWork(work_, 1 + named->second.keys.size());
+    return named->second.keys;
 }
 
 }  // namespace os

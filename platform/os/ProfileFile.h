@@ -27,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text/ReadWork.h"
+
 namespace os {
 
 // Whether two section or key names are the same name to a profile file: letters compare without
@@ -102,10 +104,12 @@ int ProfileIntValue(std::string_view value);
 
 // A profile file read once into an index, for a reader that looks up many keys: each lookup gives
 // what the reads above give on the file as it was read, in time that does not grow with the file.
+// Handed a counter, the index counts a step for each line of the file it reads and for each
+// look-up.
 class ProfileIndex {
   public:
     // Reads `file`; a missing file is an empty index.
-    explicit ProfileIndex(const std::string& file);
+    explicit ProfileIndex(const std::string& file, txt::ReadWork* work = nullptr);
 
     // The value of `key` in `section`; null when there is none.
     const std::string* Find(std::string_view section, std::string_view key) const;
@@ -121,6 +125,7 @@ class ProfileIndex {
         std::vector<std::string> keys;
     };
     std::unordered_map<std::string, Section> sections_;  // by the section's folded name
+    txt::ReadWork* work_;
 };
 
 }  // namespace os

@@ -100,12 +100,13 @@ std::optional<std::string> FindName(const std::vector<std::string>& names,
 
 // Why the file cannot be opened as a parameter file, or "" when it can.
 std::string Refusal(const std::string& path, const std::vector<std::string>& lines,
-                    const std::vector<std::size_t>& cutLines) {
+                    const std::vector<std::size_t>& cutLines, txt::ReadWork* work) {
     if (!cutLines.empty())
         return "Line " + std::to_string(cutLines.front()) + " of " + path + " is longer than " +
                std::to_string(kParameterFileLineLimit) + " characters. The file was not opened.";
     bool hasVersion = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        txt::CountWork(work);
         const std::string section = FirstField(lines[i]);
         hasVersion = hasVersion || section == kSoftwareVersion;
         if (section != kDataFile || i + 1 >= lines.size())
@@ -172,16 +173,20 @@ std::vector<std::string> SettleSavedFormats(const ParameterSourceData& source, i
 // opens in time proportional to its rows. The result names the values not taken.
 std::vector<std::string> ReadParameterLines(const std::vector<std::string>& lines,
                                             std::size_t& next, ParameterSourceData& source,
-                                            const FormContext& context) {
+                                            const FormContext& context, txt::ReadWork* work) {
     ParameterTable& table = source.table;
     std::vector<std::string> refusals;
     std::unordered_map<std::string, int> rowOfMenu;
-    for (int row = table.RowCount() - 1; row >= 1; --row)
+    for (int row = table.RowCount() - 1; row >= 1; --row) {
+        txt::CountWork(work);
         rowOfMenu[table.Cell(0, row)] = row;
+    }
     for (; next < lines.size() && !lines[next].starts_with('['); ++next) {
+        txt::CountWork(work);
         const std::vector<std::string> fields = Fields(lines[next]);
         if (fields.front().empty())
             continue;
+        txt::CountWork(work);
         const auto found = rowOfMenu.find(fields.front());
         if (found == rowOfMenu.end())
             continue;
@@ -276,16 +281,20 @@ std::optional<std::string> DataFileInProgramDirectory(const std::string& name,
 }
 
 ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data,
-                                    CustomerData& customer, ParameterFileHost& host) {
+                                    CustomerData& customer, ParameterFileHost& host,
+                                    txt::ReadWork* work) {
     txt::TextFileReader reader(kParameterFileLineLimit);
     if (!reader.Open(path)) {
         host.ShowMessage("Could not open " + path);
         return ParameterFileOpen::NotRead;
     }
     std::vector<std::string> lines;
-    for (std::string line; reader.ReadLine(line);)
+    for (std::string line; reader.ReadLine(line);) {
+        txt::CountWork(work);
         lines.push_back(std::move(line));
-    if (const std::string refusal = Refusal(path, lines, reader.CutLines()); !refusal.empty()) {
+    }
+    if (const std::string refusal = Refusal(path, lines, reader.CutLines(), work);
+        !refusal.empty()) {
         host.ShowMessage(refusal);
         return ParameterFileOpen::NotRead;
     }
@@ -301,6 +310,7 @@ ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data
     };
     std::size_t next = 0;
     while (next < lines.size()) {
+        txt::CountWork(work);
         const std::string& line = lines[next++];
         if (!line.starts_with('['))
             continue;
@@ -329,7 +339,7 @@ ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data
             host.BuildFileTable(true);
         } else if (section == kParameterSets) {
             const std::vector<std::string> refusals =
-                ReadParameterLines(lines, next, data.file, host.FileFormContext());
+                ReadParameterLines(lines, next, data.file, host.FileFormContext(), work);
             host.BuildFileTable(false);
             if (!refusals.empty()) {
                 std::string message = "These values of " + path + " were not taken:";

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/ReadWork.h"
 #include "pultrix/parameters/CustomerData.h"
 #include "pultrix/parameters/ParameterData.h"
 #include "pultrix/parameters/RowFormOf.h"
@@ -83,9 +84,12 @@ enum class ParameterFileOpen {
 // back is not taken (its set's cells stay empty) and one message names them all. The file is
 // checked whole before anything changes: a line over the limit or a data-file name that names no
 // file ("", ".", "..") refuses it with a message. Sections are read in the order the file holds
-// them, so parameter lines met before the description was loaded match no row.
+// them, so parameter lines met before the description was loaded match no row. The open counts
+// its work into `work` when there is a counter: each line it reads or checks, each table row it
+// indexes, each row it looks up.
 ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data,
-                                    CustomerData& customer, ParameterFileHost& host);
+                                    CustomerData& customer, ParameterFileHost& host,
+                                    txt::ReadWork* work = nullptr);
 
 // The path of a data-file name read from a parameter file: the name after its last '\' or '/'
 // in `programDirectory`, matched without regard to case. When no such file exists and the

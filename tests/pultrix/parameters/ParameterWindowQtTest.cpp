@@ -33,49 +33,60 @@ class ParameterWindowQtTest : public ::testing::Test {
         // 1.01: gain 10, one decimal, as the imported table shows it ("2,6" for the raw 26);
         // 1.02: gain 100, two decimals, signed.
         auto& lines = host.data.connected.descriptions.lines;
-        lines = {"[PARAMETER SETS]",
-                 DescriptionLine({{1, "40101"},
-                                  {2, "1.01"},
-                                  {3, "0"},
-                                  {4, "1"},
-                                  {6, "0"},
-                                  {7, "500"},
-                                  {12, "10"},
-                                  {20, "N"},
-                                  {21, "1"}}),
-                 "*English;Motor rated current;A",
-                 DescriptionLine({{1, "40102"},
-                                  {2, "1.02"},
-                                  {3, "0"},
-                                  {4, "1"},
-                                  {6, "-327,68"},
-                                  {7, "327,67"},
-                                  {12, "100"},
-                                  {20, "N"},
-                                  {21, "2"}}),
-                 "*English;Speed correction;%",
-                 // 1.03: hidden (a deeper level); 1.04: a list of three entries.
-                 DescriptionLine({{1, "40103"},
-                                  {2, "1.03"},
-                                  {3, "0"},
-                                  {4, "1"},
-                                  {6, "0"},
-                                  {7, "9"},
-                                  {12, "1"},
-                                  {20, "N"},
-                                  {21, "0"}}),
-                 "*English;Hidden value;",
-                 DescriptionLine({{1, "40104"},
-                                  {2, "1.04"},
-                                  {3, "3"},
-                                  {4, "1"},
-                                  {6, "0"},
-                                  {7, "2"},
-                                  {12, "1"},
-                                  {21, "0"}}),
-                 "*English;Control source;Remote;Keyboard;Com"};
+        lines = {
+            "[PARAMETER SETS]",
+            DescriptionLine({{1, "40101"},
+                             {2, "1.01"},
+                             {3, "0"},
+                             {4, "1"},
+                             {6, "0"},
+                             {7, "500"},
+                             {12, "10"},
+                             {20, "N"},
+                             {21, "1"}}),
+            "*English;Motor rated current;A",
+            DescriptionLine({{1, "40102"},
+                             {2, "1.02"},
+                             {3, "0"},
+                             {4, "1"},
+                             {6, "-327,68"},
+                             {7, "327,67"},
+                             {12, "100"},
+                             {20, "N"},
+                             {21, "2"}}),
+            "*English;Speed correction;%",
+            // 1.03: hidden (a deeper level); 1.04: a list of three entries.
+            DescriptionLine({{1, "40103"},
+                             {2, "1.03"},
+                             {3, "0"},
+                             {4, "1"},
+                             {6, "0"},
+                             {7, "9"},
+                             {12, "1"},
+                             {20, "N"},
+                             {21, "0"}}),
+            "*English;Hidden value;",
+            DescriptionLine({{1, "40104"},
+                             {2, "1.04"},
+                             {3, "3"},
+                             {4, "1"},
+                             {6, "0"},
+                             {7, "2"},
+                             {12, "1"},
+                             {21, "0"}}),
+            "*English;Control source;Remote;Keyboard;Com",
+            // 1.05: a time in three part fields.
+            DescriptionLine(
+                {{1, "40105"}, {2, "1.05"}, {3, "0"}, {4, "1"}, {12, "1"}, {20, "T"}, {25, "3"}}),
+            "*English;Ramp time;h"};
         ParameterTable& table = host.data.connected.table;
-        table.SetRowCount(5);
+        table.SetRowCount(6);
+        table.SetCell(0, 5, " 1.05");
+        table.SetCell(1, 5, "Ramp time");
+        for (int set = 0; set < 4; ++set) {
+            table.SetCell(4 + set, 5, "1:23:45");
+            table.SetCell(8 + set, 5, "1:23:45");
+        }
         table.SetCell(0, 3, " 1.03");
         table.SetCell(1, 3, "Hidden value");
         table.SetRowShown(3, false);
@@ -277,8 +288,8 @@ TEST_F(ParameterWindowQtTest, TheListOpensByKeyAndOnlyEnterWrites) {
     EXPECT_TRUE(reported.empty());
 }
 
-// The number field by keyboard: F2 or Enter opens it with the focus; Escape closes it unchanged
-// and Enter commits, the focus back on the cell either way.
+// The number field and the part fields by keyboard: F2 or Enter opens them with the focus;
+// Escape closes them unchanged and Enter commits, the focus back on the cell either way.
 TEST_F(ParameterWindowQtTest, TheNumberFieldOpensByKeyAndEscapeWritesNothing) {
     driver.Focus(window.PAR_SG2);
     Settle();
@@ -306,6 +317,23 @@ TEST_F(ParameterWindowQtTest, TheNumberFieldOpensByKeyAndEscapeWritesNothing) {
     EXPECT_EQ(host.writes[0].value, "500");
     EXPECT_TRUE(driver.HasFocus(window.PAR_SG2));
     EXPECT_EQ(window.PAR_SG2.Cell(4, 2), "5,00");
+
+    // The part fields of a time likewise: F2 opens them with the focus in the first; Escape,
+    // and Enter on what they opened with, close them writing nothing.
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    ASSERT_EQ(window.PAR_SG2.Row(), 5);
+    for (int close : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(close == Qt::Key_Escape ? "Escape" : "Enter");
+        Press(Qt::Key_F2);
+        ASSERT_TRUE(window.PAR_EDTh.Visible());
+        EXPECT_TRUE(driver.HasFocus(window.PAR_EDTh));
+        EXPECT_EQ(window.PAR_EDTm.Text(), "23");
+        Press(close);
+        EXPECT_FALSE(window.PAR_EDTh.Visible());
+        EXPECT_TRUE(driver.HasFocus(window.PAR_SG2));
+        EXPECT_EQ(host.writes.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Combo box: a choice from the list or, in the DropDown style, free text. The model hears of the
-// list opening first, so its handler can rebuild the entries before they show. Assistive tools
-// read it by its label (QtFieldAccessible.h).
+// list opening first, so its handler can rebuild the entries before they show. The arrow keys in
+// the closed list step the model's choice (`TComboBox::UserStep`); where they only move it,
+// Enter is the model's alone (its window's key handler), not the toolkit's choice. Assistive
+// tools read it by its label (QtFieldAccessible.h).
 #include <QComboBox>
+#include <QKeyEvent>
+#include <optional>
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
@@ -14,24 +18,74 @@ namespace {
 
 class DropDownCombo : public QComboBox, public LabelledField {
   public:
-    DropDownCombo(QWidget* parent, std::function<void()> beforePopup)
-        : QComboBox(parent), beforePopup_(std::move(beforePopup)) {}
+    DropDownCombo(QWidget* parent, ui::TComboBox& model, std::function<void()> beforePopup,
+                  std::function<void(int index)> step)
+        : QComboBox(parent),
+          model_(model),
+          beforePopup_(std::move(beforePopup)),
+          step_(std::move(step)) {}
     void showPopup() override {
         beforePopup_();
         QComboBox::showPopup();
     }
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!model_.ArrowsChoose()) {
+            if (const std::optional<int> index = StepTarget(*event)) {
+                if (*index >= 0 && *index < count() && *index != model_.ItemIndex())
+                    step_(*index);
+                event->accept();
+                return;
+            }
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+                event->accept();  // the window's key handler has had it
+                return;
+            }
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
   private:
+    // The entry a key that moves the choice of the closed list steps to; none for other keys.
+    std::optional<int> StepTarget(const QKeyEvent& event) const {
+        if (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return std::nullopt;
+        const int at = model_.ItemIndex();
+        switch (event.key()) {
+            case Qt::Key_Up:
+            case Qt::Key_PageUp:
+                return at - 1;
+            case Qt::Key_Down:
+            case Qt::Key_PageDown:
+                return at + 1;
+            case Qt::Key_Home:
+                return isEditable() ? std::nullopt : std::optional<int>(0);
+            case Qt::Key_End:
+                return isEditable() ? std::nullopt : std::optional<int>(count() - 1);
+            default:
+                return std::nullopt;
+        }
+    }
+
+    ui::TComboBox& model_;
     std::function<void()> beforePopup_;
+    std::function<void(int index)> step_;
 };
 
 class ComboBoxAdapter : public AdapterOf<ui::TComboBox, QComboBox> {
     QComboBox* Make(ui::TComboBox& combo, QWidget* parent, AdapterHost& host) const override {
         InstallFieldAccessibles();
-        return new DropDownCombo(parent, [&combo, &host] {
-            host.UserInput(&combo, [&combo] { combo.UserDropDown(); });
-            host.Resync(&combo, ui::Change::Items);
-        });
+        return new DropDownCombo(
+            parent, combo,
+            [&combo, &host] {
+                host.UserInput(&combo, [&combo] { combo.UserDropDown(); });
+                host.Resync(&combo, ui::Change::Items);
+            },
+            [&combo, &host](int index) {
+                host.UserInput(&combo, [&] { combo.UserStep(index); });
+                host.Resync(&combo, ui::Change::Text);
+            });
     }
     void Hook(ui::TComboBox& combo, QComboBox& widget, AdapterHost& host) const override {
         QObject::connect(&widget, &QComboBox::activated, &host.Receiver(),

@@ -121,8 +121,8 @@ void GridWidget::SayCurrentCell() {
         return;
     if (grid_.Row() != saidRow_ || grid_.Col() != saidCol_) {
         SayFocusedCell();
-    } else if (grid_.Cell(grid_.Col(), grid_.Row()) != saidText_) {
-        saidText_ = grid_.Cell(grid_.Col(), grid_.Row());
+    } else if (grid_.SpokenText(grid_.Col(), grid_.Row()) != saidText_) {
+        saidText_ = grid_.SpokenText(grid_.Col(), grid_.Row());
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         changed.setChild(CellIndex(grid_, grid_.Row(), grid_.Col()));
         QAccessible::updateAccessibility(&changed);
@@ -138,7 +138,7 @@ void GridWidget::SayFocusedCell() {
         return;
     saidRow_ = row;
     saidCol_ = col;
-    saidText_ = grid_.Cell(col, row);
+    saidText_ = grid_.SpokenText(col, row);
     const int index = CellIndex(grid_, row, col);
     QAccessibleEvent focus(this, QAccessible::Focus);
     focus.setChild(index);

@@ -144,7 +144,7 @@ bool CellAccessible::isValid() const {
 QString CellAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name || !isValid())
         return {};
-    return gfx::AnsiToQString(table_.Grid().Cell(col_, row_));
+    return gfx::AnsiToQString(table_.Grid().SpokenText(col_, row_));
 }
 
 QRect CellAccessible::rect() const {

@@ -61,6 +61,7 @@ void TComboBox::SetStyle(TComboStyle style) {
 }
 
 void TComboBox::SetText(std::string text) {
+    stepped_ = false;
     const int index = IndexOf(text);
     if (style_ == TComboStyle::DropDownList && index < 0)
         text.clear();
@@ -72,6 +73,7 @@ void TComboBox::SetText(std::string text) {
 }
 
 void TComboBox::SetItemIndex(int index) {
+    stepped_ = false;
     StoreIndex(index);
     std::string text = ItemIndex() >= 0 ? Item(ItemIndex()) : std::string();
     if (text == text_)
@@ -102,12 +104,28 @@ void TComboBox::UserSelect(int index) {
         return;
     }
     StoreIndex(index);
-    const bool textChanged = text_ != Item(index);
+    const bool textChanged = text_ != Item(index) || stepped_;
+    stepped_ = false;
     text_ = Item(index);
     Notify(Change::Text);
     // Choosing the entry already shown changes nothing, as in the old control.
     if (textChanged && OnChange)
         RunGuarded(OnChange);
+}
+
+void TComboBox::UserStep(int index) {
+    if (arrowsChoose_)
+        return UserSelect(index);
+    if (!Enabled() || index < 0 || index >= Count()) {
+        Notify(Change::State);
+        return;
+    }
+    StoreIndex(index);
+    stepped_ = true;
+    if (text_ == Item(index))
+        return;
+    text_ = Item(index);
+    Notify(Change::Text);
 }
 
 void TComboBox::UserSetText(std::string text) {

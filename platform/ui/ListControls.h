@@ -61,8 +61,17 @@ class TComboBox : public TListControl {
     // The list is about to open; the handler may rebuild the entries.
     std::function<void()> OnDropDown;
 
+    // How the arrow keys act on the closed list. By default they choose, as a click on an entry
+    // does (OnChange runs). Without (`false`) they only move the choice shown and OnChange waits:
+    // a click on an entry then chooses it even when the keys had moved the choice to it, and
+    // Enter is left to the window (OnKeyDown), which takes the choice or not.
+    bool ArrowsChoose() const { return arrowsChoose_; }
+    void SetArrowsChoose(bool choose) { arrowsChoose_ = choose; }
+
     // The user chose entry `index` from the list.
     void UserSelect(int index);
+    // The user moved the choice to entry `index` with the arrow keys in the closed list.
+    void UserStep(int index);
     // The user typed `text` (DropDown style).
     void UserSetText(std::string text);
     // The user opened the list.
@@ -74,6 +83,9 @@ class TComboBox : public TListControl {
   private:
     TComboStyle style_;
     std::string text_;
+    bool arrowsChoose_ = true;
+    // The keys moved the choice shown and nothing has taken it yet.
+    bool stepped_ = false;
 };
 
 class TListBox : public TListControl {

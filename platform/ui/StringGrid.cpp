@@ -1,6 +1,7 @@
 #include "platform/ui/StringGrid.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace ui {
@@ -384,6 +385,38 @@ void TStringGrid::UserMouseDown(TMouseButton button, int x, int y) {
         RunGuarded(OnClick);
 }
 
+std::string TStringGrid::SpokenText(int col, int row) const {
+    if (OnSpokenText)
+        if (std::string spoken = OnSpokenText(col, row); !spoken.empty())
+            return spoken;
+    return Cell(col, row);
+}
+
+// The nearest shown row or column from `from` on, stepping by `step` (-1 or 1) within the
+// scrollable ones; `from` itself when none is shown that way.
+int TStringGrid::ShownFrom(TGridAxis axis, int from, int step) const {
+    for (int i = from; i >= Fixed(axis) && i < Count(axis); i += step)
+        if (Size(axis, i) > 0)
+            return i;
+    return -1;
+}
+
+// A move by `steps` shown rows or columns (negative: up or left) from `at`; where fewer are shown
+// that way, the last shown one.
+int TStringGrid::ShownStep(TGridAxis axis, int at, int steps) const {
+    const int step = steps < 0 ? -1 : 1;
+    int reached = at;
+    for (int i = at + step, left = std::abs(steps); left > 0; i += step) {
+        const int shown = ShownFrom(axis, i, step);
+        if (shown < 0)
+            break;
+        reached = shown;
+        i = shown;
+        --left;
+    }
+    return reached;
+}
+
 void TStringGrid::UserKeyDown(int key) {
     if (!Enabled())
         return;
@@ -391,34 +424,37 @@ void TStringGrid::UserKeyDown(int key) {
     int col = col_;
     int row = row_;
     const int page = VisibleRowCount();
+    // A move passes over the rows and columns that are not shown (height or width 0).
     switch (key) {
         case keys::Up:
-            --row;
+            row = ShownStep(TGridAxis::Rows, row_, -1);
             break;
         case keys::Down:
-            ++row;
+            row = ShownStep(TGridAxis::Rows, row_, 1);
             break;
         case keys::Left:
-            --col;
+            col = ShownStep(TGridAxis::Cols, col_, -1);
             break;
         case keys::Right:
-            ++col;
+            col = ShownStep(TGridAxis::Cols, col_, 1);
             break;
         case keys::Prior:
-            row -= page;
+            row = ShownStep(TGridAxis::Rows, row_, -page);
             break;
         case keys::Next:
-            row += page;
+            row = ShownStep(TGridAxis::Rows, row_, page);
             break;
         case keys::Home:
-            col = fixedCols_;
+            col = ShownStep(TGridAxis::Cols, fixedCols_ - 1, 1);
             break;
         case keys::End:
-            col = colCount_ - 1;
+            col = ShownStep(TGridAxis::Cols, colCount_, -1);
             break;
         default:
             return;
     }
+    if (col < fixedCols_ || col >= colCount_)
+        col = col_;  // no shown column that way
     col = std::clamp(col, fixedCols_, colCount_ - 1);
     row = std::clamp(row, fixedRows_, rowCount_ - 1);
     if (col == col_ && row == row_)

@@ -149,6 +149,10 @@ class TStringGrid : public TControl {
     bool MouseToCell(int x, int y, int& col, int& row) const;
 
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+    // What assistive tools read for a cell where it says more than the text (a state the row's
+    // other cells hold); without it, or where it gives nothing, the cell's text.
+    std::function<std::string(int col, int row)> OnSpokenText;
+    std::string SpokenText(int col, int row) const;
     // Runs for every cell the binding paints, after the grid's own painting.
     std::function<void(int col, int row, TRect rect, bool selected)> OnDrawCell;
     std::function<void(bool& handled)> OnMouseWheelDown;
@@ -159,7 +163,9 @@ class TStringGrid : public TControl {
     // under the mouse (asking OnSelectCell, also for the current cell), then OnMouseDown and
     // OnClick run.
     void UserMouseDown(TMouseButton button, int x, int y) override;
-    // Arrow keys, Page Up/Down, Home and End move the selection (asking OnSelectCell).
+    // Arrow keys, Page Up/Down, Home and End move the selection (asking OnSelectCell), over the
+    // rows and columns that are not shown: a key with no shown row or column its way moves
+    // nothing.
     void UserKeyDown(int key) override;
     // Tab (Shift+Tab: `backwards`) with goTabs: the selection moves to the next (previous)
     // scrollable cell, on to the next (previous) row at the end of a row, and stays at the last
@@ -178,6 +184,8 @@ class TStringGrid : public TControl {
     bool MoveTo(int col, int row, bool ask);
     void MoveByUser(int col, int row);
     void ScrollIntoView();
+    int ShownFrom(TGridAxis axis, int from, int step) const;
+    int ShownStep(TGridAxis axis, int at, int steps) const;
     // Along an axis: the size of item i and the space it takes with its grid line.
     int Size(TGridAxis axis, int i) const;
     int Step(TGridAxis axis, int i) const;

@@ -176,6 +176,11 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     void PAR_CB1Change();
     void PAR_CB1Exit() { HideCellEditors(); }
     void PartKeyDown(int key);
+    // Enter or F2 on a table cell opens its editor as a press does, with the focus in it;
+    // Enter in the list takes the choice the arrows moved to, Escape closes it unchanged.
+    void PAR_SGKeyDown(int& key);
+    void OpenCellEditorByKey();
+    void PAR_CB1KeyDown(int& key);
     void CommitNumberValue();
     void CommitTimeValue();
     // Set while a part value's on-line write waits for its read-back.
@@ -184,6 +189,15 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
   private:
     void NotAvailable(const ui::TButton& button);
     void WireEditors();
+    void WireEditorKeys();
+    // The editors are named by the parameter (menu number and name) and the set they edit.
+    void NameCellEditors(const ParameterTable& table, int row, int setColumn);
+    // An editor that has the focus gives it back to the table, before it is hidden: the focus
+    // stays where the user was, and a screen reader reads the cell.
+    void FocusBackOnGrid();
+    // Escape: the number field or the part fields close and nothing is committed.
+    void CloseNumberUnchanged();
+    void ClosePartsUnchanged();
     ui::TStringGrid& VisibleGrid();
     bool FileShown() const { return PAR_SG4.Visible() && !PAR_SG2.Visible(); }
     CommitInputs Inputs();
@@ -215,6 +229,8 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     // commits nothing.
     std::string numberOpenText_;
     std::array<std::string, 4> partsOpenText_;
+    // The text the list opened with: Enter on it unchanged writes nothing.
+    std::string listOpenText_;
     // The number field edits a register shown in hexadecimal.
     bool hexNumber_ = false;
     int userLevel_ = kStandardLevel;

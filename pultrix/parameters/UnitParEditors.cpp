@@ -52,6 +52,7 @@ void TFormPar::WireEditors() {
     for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs})
         part->OnExit = [this] { CommitTimeValue(); };
 
+    WireEditorKeys();
     for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4}) {
         grid->OnMouseDown = [this](ui::TMouseButton, int, int y) { PAR_SGMouseDown(y); };
         grid->OnSelectCell = [this, grid](int, int, bool&) { PAR_SGSelectCell(*grid); };
@@ -141,6 +142,8 @@ void TFormPar::OpenCellEditor(int y) {
     const int registers = txt::TryStrToInt(DescriptionField(line, pf::kRegisterCount)).value_or(1);
     hexNumber_ = kind == CellEditorKind::Number && EntersHex(form);
     editorView_ = ViewOf(grid);
+    listOpenText_ = value;
+    NameCellEditors(data.table, row, column);
 
     switch (kind) {
         case CellEditorKind::Group:
@@ -249,6 +252,8 @@ void TFormPar::PAR_ED1Change() {
 void TFormPar::PAR_ED1KeyDown(int key) {
     if (key == ui::keys::Return)
         CommitNumberValue();
+    else if (key == ui::keys::Escape && PAR_ED1.Visible())
+        CloseNumberUnchanged();
     PAR_CBMult.Hide();
 }
 
@@ -293,12 +298,14 @@ void TFormPar::CommitNumberValue() {
         // The user changed nothing: the editor closes, the table and the drive stay as they are.
         PAR_STMIN.SetCaption("");
         PAR_STMAX.SetCaption("");
+        FocusBackOnGrid();
         PAR_ED1.Hide();
         return;
     }
     if (OnlineWanted() && !editorHost_.OnlineWriteAllowed()) {
         PAR_STMIN.SetCaption("");
         PAR_STMAX.SetCaption("");
+        FocusBackOnGrid();
         PAR_ED1.Hide();
         return;
     }
@@ -309,6 +316,7 @@ void TFormPar::CommitNumberValue() {
     // Cleared first: the focus loss that hiding the field causes commits nothing again.
     PAR_STMIN.SetCaption("");
     PAR_STMAX.SetCaption("");
+    FocusBackOnGrid();
     PAR_ED1.Hide();
     Finish(result);
 }
@@ -317,8 +325,10 @@ void TFormPar::PAR_CB1Change() {
     int position = 0;
     if (PAR_CBMult.Visible())
         position = txt::TryStrToInt(PAR_CBMult.Text()).value_or(-1);
-    if (OnlineWanted() && PAR_CB1.ItemIndex() >= 0 && !editorHost_.OnlineWriteAllowed())
+    if (OnlineWanted() && PAR_CB1.ItemIndex() >= 0 && !editorHost_.OnlineWriteAllowed()) {
+        FocusBackOnGrid();
         return HideCellEditors();
+    }
     const txt::Refusable<CommitResult> result =
         CommitListChoice(Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(), PAR_CB1.Text(), position,
                          PAR_CBMult.Count());
@@ -326,6 +336,7 @@ void TFormPar::PAR_CB1Change() {
         return Finish(result);
     if (result->status == CommitStatus::Ignored)
         return;  // typed text that is no entry: the list stays open
+    FocusBackOnGrid();
     HideCellEditors();
     Finish(result);
     rt::ProcessMessages();
@@ -370,15 +381,14 @@ bool TFormPar::CommitParts() {
 }
 
 void TFormPar::PartKeyDown(int key) {
+    if (key == ui::keys::Escape)
+        return ClosePartsUnchanged();
     if (key != ui::keys::Return)
         return;
     // A refused part keeps the fields open for a correction.
     if (CommitParts() && PAR_EDTh.Visible())
         return;
-    closingParts_ = true;
-    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
-        part->Hide();
-    closingParts_ = false;
+    ClosePartsUnchanged();
 }
 
 }  // namespace pultrix

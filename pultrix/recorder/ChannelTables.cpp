@@ -2,6 +2,7 @@
 // Min/Max or the unit-prefix editor; the markers beside the drawn rows of the selected unit.
 
 #include <algorithm>
+#include <utility>
 
 #include "pultrix/recorder/RangeEdit.h"
 #include "pultrix/recorder/UnitOsc.h"
@@ -28,6 +29,27 @@ void TFormOsc::ShowChannelTable(int unit) {
             grid.SetCell(col, row, table.Cell(col, row));
         grid.SetRowHeight(row, table.RowHeight(row));
     }
+    KeepSelectionShown(grid);
+}
+
+// A table emptied down to its heading row keeps its selection there, on a row that is not shown:
+// a screen reader taking the focus in the table would hear no cell. The selection goes to the
+// first shown cell instead, without the selection handler: a focus switches no curve.
+void TFormOsc::KeepSelectionShown(ui::TStringGrid& grid) {
+    if (grid.RowHeight(grid.Row()) > 0 && grid.ColWidth(grid.Col()) > 0)
+        return;
+    int row = 1;
+    while (row < grid.RowCount() && grid.RowHeight(row) == 0)
+        ++row;
+    int col = 0;
+    while (col < grid.ColCount() && grid.ColWidth(col) == 0)
+        ++col;
+    if (row >= grid.RowCount() || col >= grid.ColCount())
+        return;
+    auto handler = std::exchange(grid.OnSelectCell, nullptr);
+    grid.SetCol(col);
+    grid.SetRow(row);
+    grid.OnSelectCell = std::move(handler);
 }
 
 void TFormOsc::ShowChannelTables() {
@@ -85,6 +107,16 @@ void TFormOsc::StringGridSelectCell(int unit, int col, int row) {
     }
     if (unit == 1 && !Info.name.empty())
         OscPlotHooks::Run(Plot.DrawCurvesFromLists);
+}
+
+std::string TFormOsc::SpokenChannelCell(int unit, int col, int row) {
+    const RecordValueTable& table = ChannelTable(unit);
+    if ((col != kRecAddress && col != kRecDescription) || row <= 0 || row >= table.RowCount())
+        return {};
+    if (!Drawable(table, row))
+        return {};
+    const bool drawn = table.Cell(kRecDraw, row) == kDrawMark;
+    return table.Cell(col, row) + (drawn ? ", drawn" : ", not drawn");
 }
 
 void TFormOsc::Edit1Change() {

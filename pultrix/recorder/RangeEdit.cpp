@@ -50,8 +50,12 @@ std::optional<std::uint32_t> ShownColour(const std::string& text) {
 
 }  // namespace
 
+bool Drawable(const ChannelRows& rows, int row) {
+    return rows.Cell(kRecMax, row).find_first_not_of(' ') != std::string::npos;
+}
+
 bool ToggleDrawMark(ChannelRows& rows, int row, std::uint32_t& lastColour) {
-    if (rows.Cell(kRecMax, row).find_first_not_of(' ') == std::string::npos)
+    if (!Drawable(rows, row))
         return false;
     if (rows.Cell(kRecDraw, row) == kDrawMark || row == 0) {
         rows.SetCell(kRecDraw, row, "");

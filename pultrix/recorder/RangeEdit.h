@@ -27,6 +27,10 @@ std::string FilterRangeText(const std::string& text, int column);
 std::string CommittedRangeText(const ChannelRows& rows, int row, int column, std::string text,
                                bool correct);
 
+// Whether `row` can be drawn: its Max is neither empty nor blank (a settings file gives back an
+// empty Max as a blank).
+bool Drawable(const ChannelRows& rows, int row);
+
 // The draw toggle of a row that has a Max: a drawn row, or the heading row, loses its draw mark
 // and colour; any other row asks for a colour (starting at the row's own colour when it has one
 // other than black, else at `lastColour`) and, when the user confirms, gets it with the draw

@@ -238,6 +238,7 @@ void TFormOsc::BuildChannelTables() {
         grid.OnSelectCell = [this, k](int col, int row, bool&) {
             StringGridSelectCell(k, col, row);
         };
+        grid.OnSpokenText = [this, k](int col, int row) { return SpokenChannelCell(k, col, row); };
     }
     auto& plan = tables_.blocks.Grid();
     plan.SetCell(0, 0, "Block");

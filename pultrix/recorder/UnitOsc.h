@@ -104,6 +104,9 @@ class TFormOsc : public ui::TForm {
     // The channel tables: selection in table `unit`, the Min/Max editor, the prefix editor and
     // the markers beside the drawn rows of the selected unit.
     void StringGridSelectCell(int unit, int col, int row);
+    // What a screen reader reads for a channel's address or name: with whether its curve is
+    // drawn, which a selection there switches. Nothing more for other cells.
+    std::string SpokenChannelCell(int unit, int col, int row);
     void Edit1Change();
     void Edit1KeyDown(int& key);
     void Edit1Exit();
@@ -226,6 +229,7 @@ class TFormOsc : public ui::TForm {
     // Construction steps of the channel tables and the read plan.
     void BuildChannelTables();
     void ShowChannelTable(int unit);
+    void KeepSelectionShown(ui::TStringGrid& grid);
     void PlaceEditorOver(ui::TControl& editor, int unit, int col, int row, int width);
     // Hides the Min/Max editor without the commit its focus loss makes.
     void HideRangeEditorQuietly();

@@ -17,11 +17,14 @@ named fields piece by piece, and checks what it read:
   - the objects named with --reads are spoken as given, read as the desktop's screen reader reads
     them: the label an object is labelled by in place of its name, its role, a combo box's value
     as the text it shows, a text's line as its text-attribute runs cut it (see `spoken`);
-  - in the tables named with --grid, each arrow key makes the cell the selection moves to the
-    focused one and the reader hears it (a focus event for that cell), and Tab and Shift+Tab
+  - in the tables named with --grid, each arrow key makes the cell the selection moves to (the
+    next shown one: rows and columns not shown are passed over) the focused one and the reader
+    hears it (a focus event for that cell), and Tab and Shift+Tab
     take the focus out of the table and back;
   - a value set with --set-value on a spin button or slider lands within its limits (a value
     that is no number changes nothing);
+  - the list editor named with --edit-list opens by Enter, its arrows write nothing to the
+    drive, Enter writes once and Escape nothing, and the focus comes back to the cell;
   - the texts named with --far-offsets answer queries at the farthest offsets, and the extents
     of ranges from the lowest to the highest offset, within a reader's wait, as the extents of
     the text they hold.
@@ -50,6 +53,12 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
   --set-value NAME=VALUE=READ  a value an assistive tool sets, and what it must read afterwards
                  (VALUE may be nan; READ "unchanged" for what it read before)
   --far-offsets NAME  a text asked at the farthest offsets
+  --write-log FILE  the simulated drive's write log, one line for each register it writes
+  --edit-list NAME@MENU  the list editor of the parameter MENU in table NAME played by keyboard
+                 against the drive: the focus moved to its set A cell, Enter opens the editor
+                 named "MENU <parameter>, set A" with the focus in it, Down Down write nothing,
+                 Enter writes the one register once, and the focus is back on the cell, heard
+                 with the new text; Enter, Up and Escape then write nothing and the cell keeps it
   --print-readings  prints what each shown object is read as
   --slow-answers  waits for each answer of the program as long as for its windows (a program
                  connected to a drive may answer late), not the short wait of a desktop reader
@@ -92,6 +101,8 @@ KEY_END = 0xFF57
 KEY_DOWN = 0xFF54
 KEY_RIGHT = 0xFF53
 KEY_TAB = 0xFF09
+KEY_RETURN = 0xFF0D
+KEY_ESCAPE = 0xFF1B
 SHIFT_MASK = 1  # the Shift modifier
 # The lowest and highest offsets a text query can name.
 LOWEST_OFFSET = -2 ** 31
@@ -565,18 +576,22 @@ class Reader:
             cells = self.wait_for(f'the cell heard after {word} in "{name}"', cells_heard,
                                   ANSWER_TIME)
             if not cells:
+                # The walk ends here: each later key would wait as long again, and the test
+                # would end at its time limit without saying what it waited for.
                 self.findings.append(f'table "{name}": {word} moved the focus to no cell a '
-                                     'screen reader hears')
+                                     f'screen reader hears within {ANSWER_TIME} s; the walk '
+                                     'stops there')
                 self.heard.append(f"{name}: {word}: (silence)")
-                continue
+                return
             cell = cells[-1]
             at, words = self.spoken_cell(table, cell)
             self.heard.append(f"{name}: {word}: {words} (row {at[0]}, column {at[1]})")
             if not cell.get_state_set().contains(Atspi.StateType.FOCUSED):
                 self.findings.append(f'table "{name}": the cell heard after {word} is not '
                                      'focused')
-            if place is not None and at != (place[0] + step[0], place[1] + step[1]):
-                self.findings.append(f'table "{name}": {word} from {place} was heard at {at}')
+            if place is not None and at != self.next_shown(table, place, step):
+                self.findings.append(f'table "{name}": {word} from {place} was heard at {at}, '
+                                     'not at the next shown cell')
             place = at
         for shift, word in ((False, "Tab"), (True, "Shift+Tab")):
             self.focused.clear()
@@ -592,6 +607,165 @@ class Reader:
             if word == "Shift+Tab" and not inside:
                 self.findings.append(f'table "{name}": Shift+Tab from the next control did '
                                      'not bring the focus back')
+
+    def edit_list(self, app, request, write_log):
+        """The list editor of one parameter played by keyboard against the drive (see
+        --edit-list). Every wait is bounded, and the first that runs out ends the play with a
+        finding that names what it waited for."""
+        name, _, menu = request.partition("@")
+        table = self.wait_for(f'the table "{name}" with rows',
+                              lambda: self.shown_table(app, name), ANSWER_TIME)
+        if table is None or not write_log:
+            self.findings.append(f'table "{name}": not found on the bus, or no write log')
+            return
+        self.pump(1.0)
+        row = None
+        for r in range(1, Atspi.Table.get_n_rows(table)):
+            cell = Atspi.Table.get_accessible_at(table, r, 0)
+            if cell is not None and (cell.get_name() or "").strip() == menu:
+                row = r
+                break
+        if row is None:
+            self.findings.append(f'table "{name}": no row {menu}')
+            return
+        parameter = (Atspi.Table.get_accessible_at(table, row, 1).get_name() or "").strip()
+
+        def fail(what):
+            self.findings.append(f'{menu} in "{name}": {what}')
+
+        def writes():
+            try:
+                with open(write_log, encoding="utf-8") as log:
+                    return [line.strip() for line in log if line.strip()]
+            except OSError:
+                return []
+
+        def focused_cell():
+            """The cell of the table that has the focus, with its place, once the focus event
+            for it came."""
+            for node in reversed(self.focused):
+                try:
+                    if node != table and node.get_parent() == table and \
+                            node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                        index = node.get_index_in_parent()
+                        return (Atspi.Table.get_row_at_index(table, index),
+                                Atspi.Table.get_column_at_index(table, index), node)
+                except GLib.Error:
+                    continue
+            return None
+
+        def key_to_cell(key, word):
+            self.focused.clear()
+            self.press(key)
+            cell = self.wait_for(f"the cell heard after {word} on {menu}", focused_cell,
+                                 ANSWER_TIME)
+            if cell is None:
+                fail(f"{word} brought the focus to no cell a screen reader hears")
+            return cell
+
+        def key_to_editor(word):
+            self.focused.clear()
+            self.press(KEY_RETURN)
+            def combo_focused():
+                for node in reversed(self.focused):
+                    try:
+                        if node.get_role() == Atspi.Role.COMBO_BOX:
+                            return node
+                    except GLib.Error:
+                        continue
+                return None
+
+            editor = self.wait_for(f"the list editor after {word} on {menu}", combo_focused,
+                                   ANSWER_TIME)
+            if editor is None:
+                fail(f"{word} opened no list editor with the focus")
+            return editor
+
+        # The name cell of the row (a press there opens set A's editor, which keeps the focus in
+        # the table), then the keys to set A's cell.
+        start = Atspi.Table.get_accessible_at(table, row, 1)
+        if not self.click_to_focus(start, table, name):
+            fail("the table did not take the focus")
+            return
+        cell = None
+        for _ in range(3):
+            cell = key_to_cell(KEY_RIGHT, "Right")
+            if cell is None:
+                return
+        if cell[:2] != (row, 4):
+            fail(f"Right Right Right from the name reached {cell[:2]}, not set A")
+            return
+        before = cell[2].get_name() or ""
+        wanted = f"{menu} {parameter}, set A"
+        editor = key_to_editor("Enter")
+        if editor is None:
+            return
+        if editor.get_name() != wanted:
+            fail(f'the list editor is named "{editor.get_name()}", not "{wanted}"')
+        written = len(writes())
+        self.press(KEY_DOWN)
+        self.press(KEY_DOWN)
+        self.pump(2.0)
+        chosen = combo_value(editor)
+        if len(writes()) != written:
+            fail(f"Down Down in the list wrote {writes()[written:]}")
+        if chosen == before:
+            fail(f'Down Down did not move the choice from "{before}"')
+        self.focused.clear()
+        self.press(KEY_RETURN)
+        back = self.wait_for(f"the cell heard after Enter in the list of {menu}", focused_cell,
+                             ANSWER_TIME)
+        if back is None:
+            fail("after Enter the focus came to no cell a screen reader hears")
+            return
+        if back[:2] != (row, 4):
+            fail(f"after Enter the focus is not back on set A's cell but on {back[:2]}")
+        elif back[2].get_name() != chosen:
+            fail(f'after Enter the cell is heard as "{back[2].get_name()}", not "{chosen}"')
+        if self.wait_for(f"the drive's write of {menu}",
+                         lambda: True if len(writes()) > written else None,
+                         ANSWER_TIME) is None:
+            fail("Enter in the list wrote nothing to the drive")
+            return
+        self.pump(2.0)  # the read-back, and any second write
+        if len(writes()) - written != 1:
+            fail(f"Enter in the list wrote {writes()[written:]}, not one register")
+        written = len(writes())
+        editor = key_to_editor("Enter again")
+        if editor is None:
+            return
+        self.press(KEY_UP)
+        self.focused.clear()
+        self.press(KEY_ESCAPE)
+        back = self.wait_for(f"the cell heard after Escape in the list of {menu}",
+                             focused_cell, ANSWER_TIME)
+        if back is None:
+            fail("after Escape the focus came to no cell a screen reader hears")
+        elif back[:2] != (row, 4):
+            fail(f"after Escape the focus is not back on set A's cell but on {back[:2]}")
+        elif back[2].get_name() != chosen:
+            fail(f'after Escape the cell is heard as "{back[2].get_name()}", not "{chosen}"')
+        self.pump(1.0)
+        if len(writes()) != written:
+            fail(f"Up and Escape in the list wrote {writes()[written:]}")
+        self.heard.append(f'{name}: {menu}: "{before}" -> "{chosen}", '
+                          f"written {writes()[-1:]}")
+
+    @staticmethod
+    def next_shown(table, place, step):
+        """The place of the first shown cell from `place` on by `step`: a move passes over rows
+        and columns that are not shown; `place` itself when none is shown that way."""
+        rows = Atspi.Table.get_n_rows(table)
+        cols = Atspi.Table.get_n_columns(table)
+        row, col = place[0] + step[0], place[1] + step[1]
+        while 0 <= row < rows and 0 <= col < cols:
+            cell = Atspi.Table.get_accessible_at(table, row, col)
+            if cell is not None:
+                box = Atspi.Component.get_extents(cell, Atspi.CoordType.SCREEN)
+                if box.width > 0 and box.height > 0:
+                    return (row, col)
+            row, col = row + step[0], col + step[1]
+        return place
 
     @staticmethod
     def first_shown_cell(table, column):
@@ -782,6 +956,8 @@ def read(reader, options):
     reader.connecting = bool(options.tick)
     for name in options.tick:
         reader.act(app, name, {Atspi.Role.CHECK_BOX})
+    for request in options.edit_list:
+        reader.edit_list(app, request, options.write_log)
     for name in options.grid:
         reader.grid_keys(app, name)
     reader.connecting = False
@@ -828,6 +1004,8 @@ def main():
     parser.add_argument("--grid", action="append", default=[])
     parser.add_argument("--set-value", action="append", default=[])
     parser.add_argument("--far-offsets", action="append", default=[])
+    parser.add_argument("--edit-list", action="append", default=[])
+    parser.add_argument("--write-log")
     parser.add_argument("--print-readings", action="store_true")
     parser.add_argument("--slow-answers", action="store_true")
     parser.add_argument("command", nargs="+")

@@ -125,6 +125,40 @@ TEST_F(GridTest, KeyboardMovesScrollTheSelectionIntoView) {
     EXPECT_EQ(grid.Row(), 99 - grid.VisibleRowCount());
 }
 
+// A key moves over the rows and columns that are not shown, and one with nothing shown its way
+// moves nothing and asks nothing: a screen reader hears every cell the selection lands on.
+TEST_F(GridTest, KeysPassOverHiddenRowsAndColumns) {
+    grid.SetColCount(6);
+    for (int col : {2, 5})
+        grid.SetColWidth(col, 0);
+    for (int row : {2, 3, 9})
+        grid.SetRowHeight(row, 0);
+    const struct {
+        int key, fromCol, fromRow, col, row;
+    } cases[] = {
+        {ui::keys::Down, 1, 1, 1, 4},  {ui::keys::Up, 1, 4, 1, 1},   {ui::keys::Down, 1, 8, 1, 8},
+        {ui::keys::Right, 1, 1, 3, 1}, {ui::keys::Left, 3, 1, 1, 1}, {ui::keys::Right, 4, 1, 4, 1},
+        {ui::keys::End, 1, 1, 4, 1},   {ui::keys::Home, 4, 1, 1, 1}, {ui::keys::Next, 1, 1, 1, 8},
+        {ui::keys::Prior, 1, 8, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("key " + std::to_string(c.key) + " from " + std::to_string(c.fromCol) + "," +
+                     std::to_string(c.fromRow));
+        grid.OnSelectCell = nullptr;
+        grid.SetCol(c.fromCol);
+        grid.SetRow(c.fromRow);
+        asked.clear();
+        grid.OnSelectCell = [this](int col, int row, bool&) { asked.push_back({col, row, 0, 0}); };
+        grid.UserKeyDown(c.key);
+        EXPECT_EQ(grid.Col(), c.col);
+        EXPECT_EQ(grid.Row(), c.row);
+        const bool moved = c.col != c.fromCol || c.row != c.fromRow;
+        const std::vector<Ask> expected =
+            moved ? std::vector<Ask>{{c.col, c.row, 0, 0}} : std::vector<Ask>{};
+        EXPECT_EQ(asked, expected);
+    }
+}
+
 TEST_F(GridTest, MovingRightScrollsOnlyAsFarAsTheColumnNeeds) {
     // No fixed cells and a hidden heading row (height 0), as the recorder's channel tables have:
     // moving right among columns that all fit scrolls nothing, and a column beyond the edge

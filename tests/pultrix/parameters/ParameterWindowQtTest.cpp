@@ -12,6 +12,7 @@
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "pultrix/parameters/UnitPar.h"
+#include "tests/platform/qt/ScreenReader.h"
 #include "tests/platform/qt/WindowDriver.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
 #include "tests/pultrix/parameters/FakeEditorHost.h"
@@ -32,29 +33,71 @@ class ParameterWindowQtTest : public ::testing::Test {
         // 1.01: gain 10, one decimal, as the imported table shows it ("2,6" for the raw 26);
         // 1.02: gain 100, two decimals, signed.
         auto& lines = host.data.connected.descriptions.lines;
-        lines = {"[PARAMETER SETS]",
-                 DescriptionLine({{1, "40101"},
-                                  {2, "1.01"},
-                                  {3, "0"},
-                                  {4, "1"},
-                                  {6, "0"},
-                                  {7, "500"},
-                                  {12, "10"},
-                                  {20, "N"},
-                                  {21, "1"}}),
-                 "*English;Motor rated current;A",
-                 DescriptionLine({{1, "40102"},
-                                  {2, "1.02"},
-                                  {3, "0"},
-                                  {4, "1"},
-                                  {6, "-327,68"},
-                                  {7, "327,67"},
-                                  {12, "100"},
-                                  {20, "N"},
-                                  {21, "2"}}),
-                 "*English;Speed correction;%"};
+        lines = {
+            "[PARAMETER SETS]",
+            DescriptionLine({{1, "40101"},
+                             {2, "1.01"},
+                             {3, "0"},
+                             {4, "1"},
+                             {6, "0"},
+                             {7, "500"},
+                             {12, "10"},
+                             {20, "N"},
+                             {21, "1"}}),
+            "*English;Motor rated current;A",
+            DescriptionLine({{1, "40102"},
+                             {2, "1.02"},
+                             {3, "0"},
+                             {4, "1"},
+                             {6, "-327,68"},
+                             {7, "327,67"},
+                             {12, "100"},
+                             {20, "N"},
+                             {21, "2"}}),
+            "*English;Speed correction;%",
+            // 1.03: hidden (a deeper level); 1.04: a list of three entries.
+            DescriptionLine({{1, "40103"},
+                             {2, "1.03"},
+                             {3, "0"},
+                             {4, "1"},
+                             {6, "0"},
+                             {7, "9"},
+                             {12, "1"},
+                             {20, "N"},
+                             {21, "0"}}),
+            "*English;Hidden value;",
+            DescriptionLine({{1, "40104"},
+                             {2, "1.04"},
+                             {3, "3"},
+                             {4, "1"},
+                             {6, "0"},
+                             {7, "2"},
+                             {12, "1"},
+                             {21, "0"}}),
+            "*English;Control source;Remote;Keyboard;Com",
+            // 1.05: a time in three part fields.
+            DescriptionLine(
+                {{1, "40105"}, {2, "1.05"}, {3, "0"}, {4, "1"}, {12, "1"}, {20, "T"}, {25, "3"}}),
+            "*English;Ramp time;h"};
         ParameterTable& table = host.data.connected.table;
-        table.SetRowCount(3);
+        table.SetRowCount(6);
+        table.SetCell(0, 5, " 1.05");
+        table.SetCell(1, 5, "Ramp time");
+        for (int set = 0; set < 4; ++set) {
+            table.SetCell(4 + set, 5, "1:23:45");
+            table.SetCell(8 + set, 5, "1:23:45");
+        }
+        table.SetCell(0, 3, " 1.03");
+        table.SetCell(1, 3, "Hidden value");
+        table.SetRowShown(3, false);
+        table.SetCell(0, 4, " 1.04");
+        table.SetCell(1, 4, "Control source");
+        for (int set = 0; set < 4; ++set) {
+            table.SetCell(4 + set, 3, "0");
+            table.SetCell(8 + set, 3, "0");
+            table.SetCell(4 + set, 4, "Remote");
+            table.SetCell(8 + set, 4, "0");
+        }
         table.SetCell(0, 1, " 1.01");
         table.SetCell(1, 1, "Motor rated current");
         table.SetCell(0, 2, " 1.02");
@@ -117,6 +160,23 @@ class ParameterWindowQtTest : public ::testing::Test {
         Settle();
     }
     bool EditorShown() { return window.PAR_ED1.Visible() && driver.Shown(window.PAR_ED1); }
+    // A key pressed on the control that has the keyboard focus, as the user presses it.
+    void Press(int qtKey) {
+        driver.KeyToFocus(qtKey);
+        Settle();
+    }
+    // The keyboard's way to set A of row 1.04: into the table, down past the hidden row,
+    // right to the first set.
+    void KeysToTheListRow() {
+        driver.Focus(window.PAR_SG2);
+        Settle();
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Home, Qt::Key_Right, Qt::Key_Right,
+                        Qt::Key_Right, Qt::Key_Right})
+            Press(key);
+        ASSERT_EQ(window.PAR_SG2.Row(), 4) << "a move stopped on the hidden row";
+        ASSERT_EQ(window.PAR_SG2.Col(), 4);
+        ASSERT_TRUE(driver.HasFocus(window.PAR_SG2));
+    }
 
     rt::ManualLoop loop;
     rt::ScriptedInteraction dialogs;
@@ -184,6 +244,96 @@ TEST_F(ParameterWindowQtTest, TypedStepsOfAGainOf100ReachTheDriveExactly) {
         EXPECT_EQ(window.PAR_SG2.Cell(4, 2), c.shown);
     }
     EXPECT_TRUE(reported.empty());
+}
+
+// The list editor by keyboard alone: Enter opens it named by its parameter and set, with the
+// focus in it; the arrows move the choice and write nothing; Enter writes it once and gives the
+// focus back to the cell, which a screen reader then reads with its new text; F2 opens it
+// again, and Escape closes it having written nothing. No move of the table writes.
+TEST_F(ParameterWindowQtTest, TheListOpensByKeyAndOnlyEnterWrites) {
+    KeysToTheListRow();
+    EXPECT_TRUE(host.writes.empty()) << "a move wrote " << host.writes[0].value;
+    EXPECT_FALSE(window.PAR_CB1.Visible());
+
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(window.PAR_CB1.Visible() && driver.Shown(window.PAR_CB1));
+    EXPECT_TRUE(driver.HasFocus(window.PAR_CB1));
+    EXPECT_EQ(qttest::Spoken(binding, window.PAR_CB1),
+              "1.04 Control source, set A combo box Remote");
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(window.PAR_CB1.Text(), "Com");
+    EXPECT_TRUE(host.writes.empty()) << "an arrow in the list wrote " << host.writes[0].value;
+    ASSERT_TRUE(window.PAR_CB1.Visible());
+
+    Press(Qt::Key_Return);
+    ASSERT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(host.writes[0].reference, 40104);
+    EXPECT_EQ(host.writes[0].value, "2");
+    EXPECT_FALSE(window.PAR_CB1.Visible());
+    EXPECT_TRUE(driver.HasFocus(window.PAR_SG2)) << "the focus left the table";
+    EXPECT_EQ(window.PAR_SG2.Cell(4, 4), "Com");
+    EXPECT_NE(qttest::SpokenWithTheFocus().find("Com"), std::string::npos)
+        << qttest::SpokenWithTheFocus();
+
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(window.PAR_CB1.Visible());
+    EXPECT_TRUE(driver.HasFocus(window.PAR_CB1));
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(window.PAR_CB1.Visible());
+    EXPECT_TRUE(driver.HasFocus(window.PAR_SG2));
+    EXPECT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(window.PAR_SG2.Cell(4, 4), "Com");
+    EXPECT_TRUE(reported.empty());
+}
+
+// The number field and the part fields by keyboard: F2 or Enter opens them with the focus;
+// Escape closes them unchanged and Enter commits, the focus back on the cell either way.
+TEST_F(ParameterWindowQtTest, TheNumberFieldOpensByKeyAndEscapeWritesNothing) {
+    driver.Focus(window.PAR_SG2);
+    Settle();
+    for (int key :
+         {Qt::Key_Down, Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+        Press(key);
+    ASSERT_EQ(window.PAR_SG2.Row(), 2);
+    ASSERT_EQ(window.PAR_SG2.Col(), 4);
+    for (int open : {Qt::Key_F2, Qt::Key_Return}) {
+        SCOPED_TRACE(open == Qt::Key_F2 ? "F2" : "Enter");
+        Press(open);
+        ASSERT_TRUE(EditorShown());
+        EXPECT_TRUE(driver.HasFocus(window.PAR_ED1));
+        driver.Retype(window.PAR_ED1, "5");
+        Press(Qt::Key_Escape);
+        EXPECT_FALSE(EditorShown());
+        EXPECT_TRUE(driver.HasFocus(window.PAR_SG2));
+        EXPECT_TRUE(host.writes.empty()) << "Escape wrote " << host.writes[0].value;
+        EXPECT_EQ(window.PAR_SG2.Cell(4, 2), "0,00");
+    }
+    Press(Qt::Key_Return);
+    driver.Retype(window.PAR_ED1, "5");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(host.writes[0].value, "500");
+    EXPECT_TRUE(driver.HasFocus(window.PAR_SG2));
+    EXPECT_EQ(window.PAR_SG2.Cell(4, 2), "5,00");
+
+    // The part fields of a time likewise: F2 opens them with the focus in the first; Escape,
+    // and Enter on what they opened with, close them writing nothing.
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    ASSERT_EQ(window.PAR_SG2.Row(), 5);
+    for (int close : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(close == Qt::Key_Escape ? "Escape" : "Enter");
+        Press(Qt::Key_F2);
+        ASSERT_TRUE(window.PAR_EDTh.Visible());
+        EXPECT_TRUE(driver.HasFocus(window.PAR_EDTh));
+        EXPECT_EQ(window.PAR_EDTm.Text(), "23");
+        Press(close);
+        EXPECT_FALSE(window.PAR_EDTh.Visible());
+        EXPECT_TRUE(driver.HasFocus(window.PAR_SG2));
+        EXPECT_EQ(host.writes.size(), 1u);
+    }
 }
 
 }  // namespace

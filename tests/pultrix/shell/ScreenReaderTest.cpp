@@ -158,8 +158,9 @@ TEST_F(ScreenReaderTest, ChannelRowsAndTestPanelFieldsAreSpokenWithChannelAndVal
 }
 
 // The grids of the parameter window, the oscilloscope and the PEBB viewer as a keyboard user
-// meets them: the arrows move the selection and the reader speaks the cell they move to; Tab and
-// Shift+Tab go on to the controls around the grid (no grid of these windows keeps Tab).
+// meets them: the arrows move the selection and the reader speaks the cell they move to (a
+// channel's name with whether its curve is drawn); Tab and Shift+Tab go on to the controls around
+// the grid (no grid of these windows keeps Tab).
 TEST_F(ScreenReaderTest, EveryGridSpeaksItsCellsAndLetsTabAndShiftTabGo) {
     qtp::QtBinding binding;
     auto& p = StartWithEveryWindow(binding);
@@ -197,7 +198,7 @@ TEST_F(ScreenReaderTest, EveryGridSpeaksItsCellsAndLetsTabAndShiftTabGo) {
                 continue;  // a hidden column or the last row: no move
             ASSERT_TRUE(user.HasFocus(g.grid));
             const std::string spoken = qttest::SpokenWithTheFocus();
-            const std::string text = g.grid.Cells[g.grid.Col()][g.grid.Row()];
+            const std::string text = g.grid.SpokenText(g.grid.Col(), g.grid.Row());
             EXPECT_EQ(spoken.substr(spoken.size() - std::min(spoken.size(), text.size())), text)
                 << spoken;
         }

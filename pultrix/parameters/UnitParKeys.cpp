@@ -1,0 +1,104 @@
+// The parameter window by keyboard: Enter or F2 on a table cell opens the editor a mouse press
+// opens; Enter in an editor commits and Escape closes it unchanged, and either way the focus goes
+// back to the cell, where a screen reader reads its new text. The editors are named by the
+// parameter and set they edit.
+
+#include "pultrix/parameters/UnitPar.h"
+
+namespace pultrix {
+
+namespace {
+
+constexpr int kF2 = 0x71;
+
+std::string WithoutBlanksAround(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void TFormPar::WireEditorKeys() {
+    for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4})
+        grid->OnKeyDown = [this](int& key) { PAR_SGKeyDown(key); };
+    PAR_CB1.SetArrowsChoose(false);
+    PAR_CB1.OnKeyDown = [this](int& key) { PAR_CB1KeyDown(key); };
+}
+
+void TFormPar::PAR_SGKeyDown(int& key) {
+    if (key != ui::keys::Return && key != kF2)
+        return;
+    key = 0;
+    OpenCellEditorByKey();
+}
+
+void TFormPar::OpenCellEditorByKey() {
+    ui::TStringGrid& grid = VisibleGrid();
+    const ui::TRect cell = grid.CellRect(grid.Col(), grid.Row());
+    if (cell.Height() <= 0)
+        return;  // a row not shown is not edited
+    // Where a press on the middle of the cell would open it.
+    OpenCellEditor(cell.Top + cell.Height() / 2);
+    // The fields a press leaves without the focus take it: the keys go on there.
+    if (PAR_CB1.Visible() && !PAR_ED1.Visible())
+        PAR_CB1.SetFocus();
+    else if (PAR_EDTh.Visible())
+        PAR_EDTh.SetFocus();
+}
+
+void TFormPar::NameCellEditors(const ParameterTable& table, int row, int setColumn) {
+    const std::string set(1, static_cast<char>('A' + (setColumn - 4)));
+    const std::string name = WithoutBlanksAround(table.Cell(0, row)) + " " +
+                             WithoutBlanksAround(table.Cell(1, row)) + ", set " + set;
+    PAR_ED1.SetAccessibleName(name);
+    PAR_CB1.SetAccessibleName(name);
+    PAR_CBMult.SetAccessibleName(name + ", position");
+    ui::TEdit* parts[] = {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt};
+    for (int k = 0; k < 4; ++k)
+        parts[k]->SetAccessibleName(name + ", part " + std::to_string(k + 1));
+}
+
+void TFormPar::FocusBackOnGrid() {
+    for (const ui::TControl* editor : std::initializer_list<const ui::TControl*>{
+             &PAR_CB1, &PAR_ED1, &PAR_CBMult, &PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+        if (editor->Focused()) {
+            VisibleGrid().SetFocus();
+            return;
+        }
+}
+
+void TFormPar::PAR_CB1KeyDown(int& key) {
+    if (key == ui::keys::Escape) {
+        FocusBackOnGrid();
+        HideCellEditors();
+    } else if (key == ui::keys::Return) {
+        // The choice the arrows moved to is taken; an unchanged one writes nothing.
+        if (PAR_CB1.Text() != listOpenText_ && PAR_CB1.ItemIndex() >= 0) {
+            PAR_CB1Change();
+        } else {
+            FocusBackOnGrid();
+            HideCellEditors();
+        }
+    }
+}
+
+void TFormPar::CloseNumberUnchanged() {
+    // Cleared first: the focus loss that follows commits nothing.
+    PAR_STMIN.SetCaption("");
+    PAR_STMAX.SetCaption("");
+    FocusBackOnGrid();
+    PAR_ED1.Hide();
+    HideCellEditors();
+}
+
+void TFormPar::ClosePartsUnchanged() {
+    closingParts_ = true;
+    FocusBackOnGrid();
+    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+        part->Hide();
+    closingParts_ = false;
+}
+
+}  // namespace pultrix

@@ -23,6 +23,7 @@
 #include "platform/qt/QtFieldAccessible.h"
 #include "platform/qt/QtItemViewAccessible.h"
 #include "platform/qt/QtKeys.h"
+#include "platform/qt/QtUnmatchedMnemonic.h"
 #include "platform/ui/Screen.h"
 
 namespace qtp {
@@ -64,6 +65,8 @@ QtBinding::QtBinding() {
     // The bridge to the desktop's screen reader asks a text range offset by offset: the
     // requests reach it clamped to the text.
     ClampBridgeTextRanges(this);
+    // An Alt+letter that names no control of the active window types nothing.
+    SwallowUnmatchedMnemonics(this);
 }
 
 QtBinding::~QtBinding() {

@@ -90,6 +90,12 @@ void WindowDriver::KeyToFocus(int qtKey, bool withControlKey) const {
     qtp::ProcessPendingEvents();
 }
 
+void WindowDriver::AltKeyToFocus(int qtKey, bool withShift) const {
+    QTest::keyClick(Required(QApplication::focusWidget()), static_cast<Qt::Key>(qtKey),
+                    withShift ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
+    qtp::ProcessPendingEvents();
+}
+
 void WindowDriver::Retype(const ui::TControl& control, const std::string& text) const {
     QWidget* field = Required(binding_.WidgetOf(control));
     if (auto* edit = qobject_cast<QLineEdit*>(field))

@@ -27,6 +27,9 @@ class WindowDriver {
     // A key (a Qt key code) on the control's widget, or on the widget with the focus.
     void Key(const ui::TControl& control, int qtKey, bool withControlKey = false) const;
     void KeyToFocus(int qtKey, bool withControlKey = false) const;
+    // A key with Alt held (a keyboard mnemonic), with Shift too if asked, on the widget with the
+    // focus; it passes the window's shortcuts first, as a key from the window system does.
+    void AltKeyToFocus(int qtKey, bool withShift = false) const;
     // Gives an edit or spin box the focus, selects its text and types `text` (Windows-1252) in its
     // place.
     void Retype(const ui::TControl& control, const std::string& text) const;

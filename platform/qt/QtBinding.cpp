@@ -166,7 +166,7 @@ void QtBinding::CreateForm(ui::TForm& form) {
                             if (found == controlOf_.end())
                                 return;
                             if (auto* child = dynamic_cast<ui::TForm*>(found->second)) {
-                                DepthScope asked(userInput_);
+                                SyncScope asked(userInput_);
                                 child->UserActivate();
                             }
                         },
@@ -243,7 +243,7 @@ void QtBinding::Create(ui::TControl& control, QWidget* parentClient) {
     e.control = &control;
     e.adapter = &AdapterFor(control);
     {
-        DepthScope scope(syncing_);
+        SyncScope scope(syncing_);
         e.widget = e.adapter->Create(control, parentClient, *this);
     }
     e.client = e.widget;
@@ -308,7 +308,7 @@ void QtBinding::ControlChanged(ui::TControl& control, ui::Change change) {
 
 void QtBinding::UserInput(const ui::TControl* control, const std::function<void()>& input) {
     if (!syncing_ && entries_.count(const_cast<ui::TControl*>(control))) {
-        DepthScope asked(userInput_);
+        SyncScope asked(userInput_);
         input();
     }
 }
@@ -323,7 +323,7 @@ void QtBinding::MenuTriggered(QAction* action) {
     if (!item || !MenuItemAlive(item))
         return;
     {
-        DepthScope asked(userInput_);
+        SyncScope asked(userInput_);
         item->UserClick();
     }
     // The item's checked state is the model's, whatever the action made of the click.
@@ -410,7 +410,7 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                        event->type() == QEvent::MouseButtonPress ||
                        event->type() == QEvent::MouseButtonDblClick ||
                        event->type() == QEvent::MouseButtonRelease;
-    std::optional<DepthScope> asked;
+    std::optional<SyncScope> asked;
     if (input)
         asked.emplace(userInput_);
     switch (event->type()) {

@@ -64,12 +64,12 @@ class QtBinding : public QObject,
   private:
     // Counts one level of a kind of work while it lives: a write into widgets (signals it causes
     // are not user input), or the user's input on its way to the models.
-    class DepthScope {
+    class SyncScope {
       public:
-        explicit DepthScope(int& counter) : counter_(counter) { ++counter_; }
-        ~DepthScope() { --counter_; }
-        DepthScope(const DepthScope&) = delete;
-        DepthScope& operator=(const DepthScope&) = delete;
+        explicit SyncScope(int& counter) : counter_(counter) { ++counter_; }
+        ~SyncScope() { --counter_; }
+        SyncScope(const SyncScope&) = delete;
+        SyncScope& operator=(const SyncScope&) = delete;
 
       private:
         int& counter_;

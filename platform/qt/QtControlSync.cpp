@@ -15,7 +15,7 @@ namespace qtp {
 void QtBinding::SyncAll(Entry& e) {
     if (!e.widget)
         return;
-    DepthScope scope(syncing_);
+    SyncScope scope(syncing_);
     if (!e.adapter) {
         // A form's menu and visibility follow once its controls exist.
         for (ui::Change change : {ui::Change::Style, ui::Change::Text, ui::Change::Color,
@@ -32,7 +32,7 @@ void QtBinding::SyncAll(Entry& e) {
 void QtBinding::Sync(Entry& e, ui::Change change) {
     if (!e.widget)
         return;
-    DepthScope scope(syncing_);
+    SyncScope scope(syncing_);
     if (e.adapter)
         SyncControl(e, change);
     else
@@ -113,7 +113,7 @@ void QtBinding::SyncShown(Entry& e) {
 
 // The parent's client area changed its size: its children come into sight or leave it.
 void QtBinding::SyncChildrenShown(ui::TControl& parent) {
-    DepthScope scope(syncing_);
+    SyncScope scope(syncing_);
     for (ui::TControl* child : parent.Controls())
         if (auto it = entries_.find(child);
             it != entries_.end() && it->second.widget && it->second.adapter)

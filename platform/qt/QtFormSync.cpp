@@ -336,7 +336,7 @@ void QtBinding::SyncMenu(ui::TForm& form) {
             window->menuBar()->clear();
         return;
     }
-    DepthScope scope(syncing_);
+    SyncScope scope(syncing_);
     std::vector<ui::TMenuItem*> stack{form.Menu()};
     while (!stack.empty()) {
         ui::TMenuItem* i = stack.back();

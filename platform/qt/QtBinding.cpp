@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -23,6 +24,7 @@
 #include "platform/qt/QtFieldAccessible.h"
 #include "platform/qt/QtItemViewAccessible.h"
 #include "platform/qt/QtKeys.h"
+#include "platform/qt/QtUnmatchedMnemonic.h"
 #include "platform/ui/Screen.h"
 
 namespace qtp {
@@ -64,6 +66,8 @@ QtBinding::QtBinding() {
     // The bridge to the desktop's screen reader asks a text range offset by offset: the
     // requests reach it clamped to the text.
     ClampBridgeTextRanges(this);
+    // An Alt+letter that names no control of the active window types nothing.
+    SwallowUnmatchedMnemonics(this);
 }
 
 QtBinding::~QtBinding() {
@@ -150,22 +154,24 @@ void QtBinding::CreateForm(ui::TForm& form) {
             // the area also activates children while the binding creates or arranges them, and
             // the model's list of children must not change under those walks. Only the child
             // still active when the event arrives is reported.
-            QObject::connect(area, &QMdiArea::subWindowActivated, area,
-                             [this, area](QMdiSubWindow* activated) {
-                                 const QPointer<QMdiSubWindow> sub(activated);
-                                 QMetaObject::invokeMethod(
-                                     area,
-                                     [this, area, sub] {
-                                         if (!sub || area->activeSubWindow() != sub)
-                                             return;
-                                         const auto found = controlOf_.find(sub.data());
-                                         if (found == controlOf_.end())
-                                             return;
-                                         if (auto* child = dynamic_cast<ui::TForm*>(found->second))
-                                             child->UserActivate();
-                                     },
-                                     Qt::QueuedConnection);
-                             });
+            QObject::connect(
+                area, &QMdiArea::subWindowActivated, area, [this, area](QMdiSubWindow* activated) {
+                    const QPointer<QMdiSubWindow> sub(activated);
+                    QMetaObject::invokeMethod(
+                        area,
+                        [this, area, sub] {
+                            if (!sub || area->activeSubWindow() != sub)
+                                return;
+                            const auto found = controlOf_.find(sub.data());
+                            if (found == controlOf_.end())
+                                return;
+                            if (auto* child = dynamic_cast<ui::TForm*>(found->second)) {
+                                SyncScope asked(userInput_);
+                                child->UserActivate();
+                            }
+                        },
+                        Qt::QueuedConnection);
+                });
         }
     }
     e.widget->setObjectName(gfx::AnsiToQString(form.Name()));
@@ -301,8 +307,10 @@ void QtBinding::ControlChanged(ui::TControl& control, ui::Change change) {
 }
 
 void QtBinding::UserInput(const ui::TControl* control, const std::function<void()>& input) {
-    if (!syncing_ && entries_.count(const_cast<ui::TControl*>(control)))
+    if (!syncing_ && entries_.count(const_cast<ui::TControl*>(control))) {
+        SyncScope asked(userInput_);
         input();
+    }
 }
 
 void QtBinding::Resync(const ui::TControl* control, ui::Change change) {
@@ -314,7 +322,10 @@ void QtBinding::MenuTriggered(QAction* action) {
     auto* item = static_cast<ui::TMenuItem*>(action->property("menuItem").value<void*>());
     if (!item || !MenuItemAlive(item))
         return;
-    item->UserClick();
+    {
+        SyncScope asked(userInput_);
+        item->UserClick();
+    }
     // The item's checked state is the model's, whatever the action made of the click.
     if (MenuItemAlive(item)) {
         if (auto it = menuForm_.find(item); it != menuForm_.end())
@@ -394,6 +405,14 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
+    // What a key, a click or the close box makes the models do was asked for by the user.
+    const bool input = event->type() == QEvent::Close || event->type() == QEvent::KeyPress ||
+                       event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonDblClick ||
+                       event->type() == QEvent::MouseButtonRelease;
+    std::optional<SyncScope> asked;
+    if (input)
+        asked.emplace(userInput_);
     switch (event->type()) {
         case QEvent::Close:
             if (form && entries_.count(form) && watched == entries_[form].widget) {

@@ -62,7 +62,8 @@ class QtBinding : public QObject,
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Marks a write into widgets: signals it causes are not user input.
+    // Counts one level of a kind of work while it lives: a write into widgets (signals it causes
+    // are not user input), or the user's input on its way to the models.
     class SyncScope {
       public:
         explicit SyncScope(int& counter) : counter_(counter) { ++counter_; }
@@ -122,6 +123,11 @@ class QtBinding : public QObject,
     // The form's normal position and size, whatever its window state.
     void PlaceNormalBounds(Entry& e, ui::TForm& form);
     void SyncFormVisible(Entry& e, ui::TForm& form);
+    // A window the user opened (shown, or brought to the front, while the user's input is on its
+    // way to the models) takes the keyboard: its window is activated and, when it has just
+    // become visible, its first control takes the focus. A window the program shows by itself
+    // (at the start, on a timer) is left to the window system.
+    void TakeKeyboardIfAsked(Entry& e, bool opened);
     void SyncFormStyle(Entry& e, ui::TForm& form);
     // Makes a tool window transient for the program's window group before it is shown, where
     // the window system has such a group (ProgramGroupWindow).
@@ -160,6 +166,8 @@ class QtBinding : public QObject,
     // Set while the binding writes into widgets, so the signals that causes are not taken
     // for user input.
     int syncing_ = 0;
+    // Set while a user's click, key or menu command is handed to the models.
+    int userInput_ = 0;
 };
 
 }  // namespace qtp

@@ -33,8 +33,8 @@ QAccessibleTextInterface* TextAt(const QString& path) {
     return object && object->isValid() ? object->textInterface() : nullptr;
 }
 
-// Passes every request on to the bridge; a range's extents with the range clamped to the text
-// (an end of -1, the end of the text, stays as it is).
+// Passes every request on to the bridge; a range's extents with both ends clamped to 0 .. the
+// length of the text (an end of -1, which means the end of the text, stays as it is).
 class RangeClamp : public QDBusVirtualObject {
   public:
     RangeClamp(QDBusVirtualObject* bridge, QObject* parent)
@@ -69,14 +69,17 @@ class RangeClamp : public QDBusVirtualObject {
 };
 
 // Puts a clamp in front of the bridge's objects when the bridge is on the bus without one.
-void WrapBridge(QObject* owner) {
+// Returns whether the bridge's objects are on the bus (with a clamp in front of them now).
+bool WrapBridge(QObject* owner) {
     QDBusConnection bus(QString::fromLatin1(kBridgeConnection));
     if (!bus.isConnected())
-        return;
+        return false;
     QObject* registered = bus.objectRegisteredAt(QString::fromLatin1(kAccessiblePath));
     auto* bridge = qobject_cast<QDBusVirtualObject*>(registered);
-    if (!bridge || dynamic_cast<RangeClamp*>(bridge))
-        return;
+    if (!bridge)
+        return false;
+    if (dynamic_cast<RangeClamp*>(bridge))
+        return true;
     // A clamp of an earlier connection of the bridge is on the bus no more.
     for (RangeClamp* old : owner->findChildren<RangeClamp*>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
@@ -87,29 +90,49 @@ void WrapBridge(QObject* owner) {
         bus.registerVirtualObject(QString::fromLatin1(kAccessiblePath), bridge,
                                   QDBusConnection::SubPath);
         delete clamp;
+        return false;
     }
+    return true;
 }
 
 // Wraps the bridge as soon as it turns accessibility on (it puts its objects on the bus just
 // after, before it can take a request), and looks out for a bridge that connected otherwise.
+// While accessibility is on and no bridge object is found where the toolkit put it (its
+// connection, path or object changed), requests pass unclamped: that is said once.
 class LookOut : public QObject, public QAccessible::ActivationObserver {
   public:
-    explicit LookOut(QObject* owner) : QObject(owner), timer_(this) {
+    explicit LookOut(QObject* owner)
+        : QObject(owner), timer_(this), active_(QAccessible::isActive()) {
         QAccessible::installActivationObserver(this);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { WrapBridge(parent()); });
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Look(); });
         timer_.start(kLookOutMs);
-        WrapBridge(owner);
+        Look();
     }
     ~LookOut() override { QAccessible::removeActivationObserver(this); }
 
     void accessibilityActiveChanged(bool active) override {
+        active_ = active;
         if (active)
             QMetaObject::invokeMethod(
-                this, [this] { WrapBridge(parent()); }, Qt::QueuedConnection);
+                this, [this] { Look(); }, Qt::QueuedConnection);
     }
 
   private:
+    void Look() {
+        if (WrapBridge(parent()) || !active_ || told_)
+            return;
+        told_ = true;
+        qWarning(
+            "Accessibility is on, but the accessibility bridge's objects were not found on "
+            "the bus (connection \"%s\", path \"%s\"): text range requests reach the bridge "
+            "unclamped, and a screen reader that asks a range far beyond a text freezes the "
+            "program.",
+            kBridgeConnection, kAccessiblePath);
+    }
+
     QTimer timer_;
+    bool active_;
+    bool told_ = false;
 };
 
 }  // namespace

@@ -58,6 +58,7 @@ void QtBinding::SyncForm(Entry& e, ui::Change change) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(&w); sub && sub->mdiArea())
                 sub->mdiArea()->setActiveSubWindow(sub);
             w.raise();
+            TakeKeyboardIfAsked(e, false);
             break;
         case ui::Change::Focus:
             if (form.Focused() && !w.hasFocus())
@@ -117,6 +118,7 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
         w.hide();
         return;
     }
+    const bool opened = !w.isVisible();
     w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     if (w.isWindow() && w.windowType() == Qt::Tool)
         MakeTransientForGroup(w);
@@ -145,6 +147,33 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
             SyncFormBounds(e, form);
             break;
     }
+    TakeKeyboardIfAsked(e, opened);
+}
+
+namespace {
+// The first control of `client` that Tab stops at, in the window's tab order; null for none.
+QWidget* FirstTabStop(QWidget& client) {
+    for (QWidget* next = client.nextInFocusChain(); next && next != &client;
+         next = next->nextInFocusChain())
+        if (client.isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    return nullptr;
+}
+}  // namespace
+
+void QtBinding::TakeKeyboardIfAsked(Entry& e, bool opened) {
+    QWidget& w = *e.widget;
+    if (!userInput_ || !w.isVisible() || w.isMinimized())
+        return;
+    QWidget* window = w.window();
+    window->raise();
+    window->activateWindow();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(&w); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    // A handler of the window's showing that focuses a control of its own comes after this.
+    if (QWidget* first = opened && e.client ? FirstTabStop(*e.client) : nullptr)
+        first->setFocus(Qt::TabFocusReason);
 }
 
 // Set anew before every showing: Qt makes a tool window transient for its parent's window again

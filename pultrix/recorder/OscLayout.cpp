@@ -65,6 +65,7 @@ void TFormOsc::BT_ExtendClick() {
     }
     wideChannelView_ = wide;
     BT_Extend.SetCaption(wide ? "<-" : "->");
+    NameButtonsByWhatTheyDo();
     TabControl1.SetWidth(wide ? 985 : 350);
     // The widened tab control covers the plots.
     if (wide)
@@ -80,6 +81,7 @@ void TFormOsc::BT_ExtendClick() {
 
 void TFormOsc::BitBtn1Click() {
     overviewCollapsed_ = !overviewCollapsed_;
+    NameButtonsByWhatTheyDo();
     SetHeight(Height() + (overviewCollapsed_ ? -kOverviewHeight : kOverviewHeight));
 }
 

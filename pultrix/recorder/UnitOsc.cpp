@@ -211,6 +211,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
          {&BTPauseRec, &BTZoomIn, &BTZoomOut, &BTMoveLeft3, &BTMoveLeft2, &BTMoveLeft1,
           &BTMoveRight1, &BTMoveRight2, &BTMoveRight3, &BitBtn2, &BitBtn3})
         button->OnClick = [this, button] { NotAvailable(*button); };
+    NameButtonsByWhatTheyDo();
 }
 
 void TFormOsc::BuildChannelTables() {
@@ -408,6 +409,7 @@ void TFormOsc::BTExpandClick() {
         BTExpand.SetCaption("->");
         BTExpand.SetLeft(248);
     }
+    NameButtonsByWhatTheyDo();
 }
 
 void TFormOsc::BTPrintClick() {

@@ -96,6 +96,9 @@ class TFormOsc : public ui::TForm {
     void BitBtn1Click();
     void FormResize();
     void FormPaint();
+    // Names each button by what it does, for assistive tools: the captions are symbols ("^",
+    // "->") or the same for two buttons ("Print..."). Runs again as a toggle's action turns.
+    void NameButtonsByWhatTheyDo();
     bool WideChannelView() const { return wideChannelView_; }
     bool OverviewCollapsed() const { return overviewCollapsed_; }
     // The selected unit, 1 to 4.

@@ -675,3 +675,57 @@ TEST_F(QtBindingTest, TheTabKeyFollowsTheModelsTabOrder) {
 }
 
 }  // namespace
+
+// Alt with a letter that is a mnemonic of the window goes to that control; one that names no
+// control types nothing into the focused field and moves no list's choice, whatever it is held
+// with (Shift, a digit). Plain keys still reach the field.
+TEST_F(QtBindingTest, AnAltLetterThatNamesNoControlTypesNothing) {
+    ui::TForm form("FormKeys");
+    form.SetBounds(0, 0, 300, 160);
+    ui::TEdit field(&form, "Field", "45");
+    ui::TComboBox rates(&form, "Rates", ui::TComboStyle::DropDownList);
+    ui::TButton load(&form, "Load", "&Load");
+    field.SetBounds(8, 8, 120, 21);
+    rates.SetBounds(8, 40, 120, 21);
+    rates.SetItems({"2400", "4800", "9600"});
+    rates.SetItemIndex(0);
+    load.SetBounds(8, 80, 75, 25);
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    QWidget* edit = binding.WidgetOf(field);
+    QWidget* combo = binding.WidgetOf(rates);
+    QApplication::setActiveWindow(edit->window());
+    struct Press {
+        QWidget* target;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+    };
+    for (const Press& press :
+         {Press{edit, Qt::Key_K, Qt::AltModifier},
+          Press{edit, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier},
+          Press{edit, Qt::Key_9, Qt::AltModifier}, Press{combo, Qt::Key_9, Qt::AltModifier},
+          Press{combo, Qt::Key_4, Qt::AltModifier}}) {
+        SCOPED_TRACE(press.key);
+        press.target->setFocus();
+        Pump();
+        QTest::keyClick(press.target, press.key, press.held);
+        Pump();
+        EXPECT_EQ(field.Text(), "45");
+        EXPECT_EQ(rates.ItemIndex(), 0);
+        EXPECT_TRUE(press.target->hasFocus());
+    }
+    // The window's own mnemonic presses its button.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(static_cast<QPushButton*>(binding.WidgetOf(load))->isDown());
+    Pump();
+    EXPECT_EQ(field.Text(), "45");
+    // Without Alt the keys type and choose.
+    QTest::keyClick(combo, Qt::Key_9);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_6);
+    Pump();
+    EXPECT_EQ(rates.ItemIndex(), 2);
+    EXPECT_EQ(field.Text(), "456");
+}

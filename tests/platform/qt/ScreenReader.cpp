@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "platform/qt/QtProgram.h"
@@ -625,6 +626,21 @@ std::vector<std::string> ReadLikeAScreenReader(const qtp::QtBinding& binding,
     });
     ForEachControl(form, [&](const ui::TControl& control) {
         CheckControl(binding, form, control, values, faults);
+    });
+    // A button is found and pressed by what it is spoken as: two that sound alike cannot be
+    // told apart.
+    std::map<QString, const ui::TControl*> buttons;
+    ForEachControl(form, [&](const ui::TControl& control) {
+        QWidget* widget = binding.WidgetOf(control);
+        QAccessibleInterface* iface =
+            widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+        if (!iface || iface->role() != QAccessible::Button || iface->state().invisible ||
+            iface->state().offscreen)
+            return;
+        const QString spoken = SpokenOf(*iface);
+        if (const auto [first, added] = buttons.emplace(spoken, &control); !added)
+            faults.push_back(control.Name() + " \"" + Utf8(spoken) + "\": spoken as " +
+                             first->second->Name() + " is");
     });
     return faults;
 }

@@ -21,7 +21,8 @@ namespace qttest {
 // - a label is named by its own text, never by a neighbour's;
 // - a control named by a label is labelled by that label ("labelled by" on the bus);
 // - an input (field, list, button, tick, choice) that is shown and enabled has a name;
-// - a control reported as showing lies at least partly inside every widget around it.
+// - a control reported as showing lies at least partly inside every widget around it;
+// - no two buttons shown in the window are spoken alike.
 // Returns one line per fault: the control's name and what is wrong.
 std::vector<std::string> ReadLikeAScreenReader(const qtp::QtBinding& binding,
                                                const ui::TForm& form);

@@ -90,6 +90,23 @@ void WindowDriver::KeyToFocus(int qtKey, bool withControlKey) const {
     qtp::ProcessPendingEvents();
 }
 
+void WindowDriver::AltKeyToFocus(int qtKey, bool withShift) const {
+    QTest::keyClick(Required(QApplication::focusWidget()), static_cast<Qt::Key>(qtKey),
+                    withShift ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::MenuByKeys(const ui::TForm& window, int menuKey, int itemKey) const {
+    QTest::keyClick(Required(binding_.WidgetOf(window))->window(), static_cast<Qt::Key>(menuKey),
+                    Qt::AltModifier);
+    qtp::ProcessPendingEvents();
+    QWidget* menu = QApplication::activePopupWidget();
+    if (!menu)
+        throw std::logic_error("no menu opened");
+    QTest::keyClick(menu, static_cast<Qt::Key>(itemKey));
+    qtp::ProcessPendingEvents();
+}
+
 void WindowDriver::Retype(const ui::TControl& control, const std::string& text) const {
     QWidget* field = Required(binding_.WidgetOf(control));
     if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -106,6 +123,11 @@ void WindowDriver::Retype(const ui::TControl& control, const std::string& text) 
 bool WindowDriver::Shown(const ui::TControl& control) const {
     const QWidget* widget = binding_.WidgetOf(control);
     return widget && widget->isVisible();
+}
+
+bool WindowDriver::Active(const ui::TForm& form) const {
+    const QWidget* window = binding_.WidgetOf(form);
+    return window && QApplication::activeWindow() == window->window();
 }
 
 bool WindowDriver::HasFocus(const ui::TControl& control) const {

@@ -27,6 +27,12 @@ class WindowDriver {
     // A key (a Qt key code) on the control's widget, or on the widget with the focus.
     void Key(const ui::TControl& control, int qtKey, bool withControlKey = false) const;
     void KeyToFocus(int qtKey, bool withControlKey = false) const;
+    // A key with Alt held (a keyboard mnemonic), with Shift too if asked, on the widget with the
+    // focus; it passes the window's shortcuts first, as a key from the window system does.
+    void AltKeyToFocus(int qtKey, bool withShift = false) const;
+    // Opens a menu of the window's menu bar with Alt and the menu's letter, then picks the item
+    // with its letter, as a keyboard user does.
+    void MenuByKeys(const ui::TForm& window, int menuKey, int itemKey) const;
     // Gives an edit or spin box the focus, selects its text and types `text` (Windows-1252) in its
     // place.
     void Retype(const ui::TControl& control, const std::string& text) const;
@@ -36,6 +42,8 @@ class WindowDriver {
 
     // Whether the control has a widget and it is shown on screen.
     bool Shown(const ui::TControl& control) const;
+    // Whether the form's window is the active window (the one the keyboard goes to).
+    bool Active(const ui::TForm& form) const;
     // Whether the control's widget is shown and holds the keyboard focus.
     bool HasFocus(const ui::TControl& control) const;
     // The text the edit shown for the control holds, in Windows-1252.

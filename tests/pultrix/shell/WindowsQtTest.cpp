@@ -2,15 +2,18 @@
 // the test panel, the test panel in front of the main window with its fields named on the
 // accessibility bus, the setup window's fields labelled by their headings and named by heading
 // and channel, with "Activate" over the ticks, and the communication log and the frame fields
-// beside the work windows instead of over them; "Clear" empties the log.
+// beside the work windows instead of over them; "Clear" empties the log; "Set User Level" opened
+// from the menu by its keys takes the keyboard.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "platform/qt/QtBinding.h"
 #include "platform/qt/QtProgram.h"
 #include "tests/platform/qt/QtWidgetLook.h"
+#include "tests/platform/qt/ScreenReader.h"
 #include "tests/platform/qt/WindowDriver.h"
 
 namespace {
@@ -186,6 +189,36 @@ TEST_F(WindowsQtTest, ThePasswordFieldShowsAStarForEveryTypedCharacter) {
     driver.Key(dialog.PAS_ED1, Qt::Key_Return);
     EXPECT_EQ(dialog.UserLevel, 1);
     EXPECT_FALSE(dialog.Visible());
+}
+
+// "Set User Level", opened from the menu by its keys, takes the keyboard on its first control
+// (the level group at its choice) every time it opens, also after it was left from another
+// control; Tab goes round its own controls (the password field is disabled at Standard).
+TEST_F(WindowsQtTest, TheUserLevelDialogTakesTheFocusOnItsFirstControlEachTimeItOpens) {
+    pultrix::TFormPas& dialog = program->FormPas;
+    const qttest::WindowDriver user(*binding);
+    const auto openByKeys = [&] {
+        user.TakeKeyboard(program->FormMain);
+        user.MenuByKeys(program->FormMain, Qt::Key_U, Qt::Key_S);
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        openByKeys();
+        ASSERT_TRUE(dialog.Visible());
+        EXPECT_TRUE(user.Active(dialog));
+        EXPECT_EQ(qttest::SpokenWithTheFocus(), "Standard selected radio button");
+        std::vector<std::string> spoken;
+        for (int i = 0; i < 4; ++i) {
+            user.KeyToFocus(Qt::Key_Tab);
+            spoken.push_back(qttest::SpokenWithTheFocus());
+        }
+        EXPECT_EQ(spoken,
+                  (std::vector<std::string>{"OK push button", "Cancel push button",
+                                            "Standard selected radio button", "OK push button"}));
+        // Left with Escape while "OK" has the focus.
+        user.KeyToFocus(Qt::Key_Escape);
+        EXPECT_FALSE(dialog.Visible());
+    }
 }
 
 TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWindow) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pultrix started with its Modbus test panel under a window manager: the user level dialog that
-# User Level > Set Level opens must come up in front of the test panel, not hidden behind it.
+# User Level > Set Level opens must come up in front of the test panel, not hidden behind it, and
+# take the keyboard (the window manager's active window), so that Tab walks its own controls.
 # Runs on a virtual X server of its own with openbox, in a fresh copy of the demo folder, off
 # line; the menu is opened with its keys as a user would. The stacking order is the window
 # manager's own (_NET_CLIENT_LIST_STACKING, bottom to top).
@@ -72,4 +73,17 @@ dialog_at=$(position_of "$dialog")
 if [ "$dialog_at" -le "$panel_at" ]; then
     fail "the user level dialog ($dialog_at) is stacked below the test panel ($panel_at)"
 fi
-echo "level_dialog_in_front_test: the user level dialog is in front of the test panel"
+
+# The active window, as a decimal id.
+active_window() {
+    echo $(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')))
+}
+for _ in $(seq $((bound * 10))); do
+    [ "$(active_window)" -eq $((dialog)) ] && break
+    sleep 0.1
+done
+if [ "$(active_window)" -ne $((dialog)) ]; then
+    fail "the user level dialog ($((dialog))) does not have the keyboard:" \
+        "the active window is $(active_window)"
+fi
+echo "level_dialog_in_front_test: the user level dialog is in front of the test panel and active"

@@ -1,0 +1,41 @@
+// The setup dialog by keyboard: an Alt+letter or Alt+digit names none of its controls (they have
+// no mnemonics), so it types nothing into the unit id: a digit typed there would change the unit
+// the flashing talks to. Plain keys still type.
+#include <string>
+
+#include "FlashQtFixture.h"
+#include "tests/platform/qt/WindowDriver.h"
+
+namespace {
+
+using flashtest::FlashQtFixture;
+
+class FlashSetupKeysTest : public FlashQtFixture {};
+
+TEST_F(FlashSetupKeysTest, AnAltKeyThatNamesNoControlTypesNothingIntoTheUnitId) {
+    auto& f = ShowBothWindows();
+    flash::TForm2& setup = *f.Form2;
+    const qttest::WindowDriver user(binding);
+    user.TakeKeyboard(setup);
+    user.Focus(setup.UnitId);
+    ASSERT_TRUE(user.HasFocus(setup.UnitId));
+    ASSERT_EQ(user.FieldText(setup.UnitId), "1");
+    struct Press {
+        int key;
+        bool shift;
+    };
+    for (const Press press : {Press{Qt::Key_L, false}, Press{Qt::Key_L, true},
+                              Press{Qt::Key_2, false}, Press{Qt::Key_Space, false}}) {
+        SCOPED_TRACE(press.key);
+        user.AltKeyToFocus(press.key, press.shift);
+        EXPECT_EQ(user.FieldText(setup.UnitId), "1");
+        EXPECT_EQ(setup.UnitId.Text(), "1");
+        EXPECT_TRUE(user.HasFocus(setup.UnitId));
+    }
+    user.KeyToFocus(Qt::Key_End);
+    user.KeyToFocus(Qt::Key_7);
+    EXPECT_EQ(setup.UnitId.Text(), "17");
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace

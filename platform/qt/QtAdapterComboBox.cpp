@@ -75,7 +75,6 @@ class DropDownCombo : public QComboBox, public LabelledField {
 
 class ComboBoxAdapter : public AdapterOf<ui::TComboBox, QComboBox> {
     QComboBox* Make(ui::TComboBox& combo, QWidget* parent, AdapterHost& host) const override {
-        InstallFieldAccessibles();
         return new DropDownCombo(
             parent, combo,
             [&combo, &host] {

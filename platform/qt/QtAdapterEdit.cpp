@@ -55,7 +55,6 @@ class EditWidget : public QLineEdit, public LabelledField {
 
 class EditAdapter : public AdapterOf<ui::TEdit, QLineEdit> {
     QLineEdit* Make(ui::TEdit&, QWidget* parent, AdapterHost&) const override {
-        InstallFieldAccessibles();
         return new EditWidget(parent);
     }
     void Hook(ui::TEdit& edit, QLineEdit& widget, AdapterHost& host) const override {

@@ -7,13 +7,14 @@
 #include <QWidget>
 
 #include "platform/gfx/QtCanvas.h"
+#include "platform/qt/QtAccessibleFactory.h"
 #include "platform/qt/QtControlAdapter.h"
 #include "platform/ui/Image.h"
 
 namespace qtp {
 namespace {
 
-class ImageWidget : public QWidget {
+class ImageWidget : public QWidget, public OwnAccessible {
   public:
     ImageWidget(ui::TImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
 
@@ -22,6 +23,7 @@ class ImageWidget : public QWidget {
     // Whether a click runs the model's command, as the adapter last saw it.
     bool Clickable() const { return clickable_; }
     void SetClickable(bool clickable) { clickable_ = clickable; }
+    QAccessibleInterface* MakeAccessible() override;
     // A click in the middle of the picture, as the mouse gives one.
     void Press() {
         if (!host_)
@@ -78,18 +80,12 @@ class ImageAccessible : public QAccessibleWidget {
     ImageWidget* Image() const { return static_cast<ImageWidget*>(widget()); }
 };
 
-QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object) {
-    if (auto* image = dynamic_cast<ImageWidget*>(object))
-        return new ImageAccessible(image);
-    return nullptr;
+QAccessibleInterface* ImageWidget::MakeAccessible() {
+    return new ImageAccessible(this);
 }
 
 class ImageAdapter : public AdapterOf<ui::TImage, ImageWidget> {
     ImageWidget* Make(ui::TImage& image, QWidget* parent, AdapterHost& host) const override {
-        [[maybe_unused]] static const bool installed = [] {
-            QAccessible::installFactory(ImageAccessibleFactory);
-            return true;
-        }();
         auto* widget = new ImageWidget(image, parent);
         widget->SetHost(host);
         widget->SetClickable(static_cast<bool>(image.OnClick));

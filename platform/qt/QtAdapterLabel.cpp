@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtAccessibleFactory.h"
 #include "platform/qt/QtControlAdapter.h"
 #include "platform/ui/StdControls.h"
 
@@ -36,9 +37,10 @@ int FrameStyleOf(ui::TBorderKind border) {
     return QFrame::NoFrame;
 }
 
-class LabelWidget : public QLabel {
+class LabelWidget : public QLabel, public OwnAccessible {
   public:
     using QLabel::QLabel;
+    QAccessibleInterface* MakeAccessible() override;
 };
 
 class LabelAccessible : public QAccessibleWidget {
@@ -62,18 +64,12 @@ class LabelAccessible : public QAccessibleWidget {
     }
 };
 
-QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* object) {
-    if (auto* label = dynamic_cast<LabelWidget*>(object))
-        return new LabelAccessible(label);
-    return nullptr;
+QAccessibleInterface* LabelWidget::MakeAccessible() {
+    return new LabelAccessible(this);
 }
 
 class LabelAdapter : public AdapterOf<ui::TLabel, QLabel> {
     QLabel* Make(ui::TLabel&, QWidget* parent, AdapterHost&) const override {
-        [[maybe_unused]] static const bool installed = [] {
-            QAccessible::installFactory(LabelAccessibleFactory);
-            return true;
-        }();
         return new LabelWidget(parent);
     }
     void Show(ui::TLabel& label, QLabel& widget, ui::Change change, AdapterHost&) const override {

@@ -19,7 +19,6 @@ class SpinEditWidget : public QSpinBox, public LabelledField {
 
 class SpinEditAdapter : public AdapterOf<ui::TSpinEdit, QSpinBox> {
     QSpinBox* Make(ui::TSpinEdit&, QWidget* parent, AdapterHost&) const override {
-        InstallFieldAccessibles();
         return new SpinEditWidget(parent);
     }
     void Hook(ui::TSpinEdit& spin, QSpinBox& widget, AdapterHost& host) const override {

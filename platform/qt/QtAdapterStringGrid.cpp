@@ -15,6 +15,7 @@
 
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
+#include "platform/qt/QtAccessibleFactory.h"
 #include "platform/qt/QtControlAdapter.h"
 #include "platform/qt/QtGridAccessible.h"
 #include "platform/ui/StringGrid.h"
@@ -37,12 +38,12 @@ class GridScrollBar : public QScrollBar {
     }
 };
 
-class GridWidget : public QWidget {
+class GridWidget : public QWidget, public OwnAccessible {
   public:
     GridWidget(ui::TStringGrid& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
         setFocusPolicy(Qt::StrongFocus);
     }
-    ui::TStringGrid& Model() const { return grid_; }
+    QAccessibleInterface* MakeAccessible() override;
     QScrollBar& Bar(ui::TGridAxis axis) const {
         return axis == ui::TGridAxis::Rows ? *vert_ : *horz_;
     }
@@ -217,18 +218,12 @@ void GridWidget::paintEvent(QPaintEvent*) {
         p.fillRect(QRect(vert_->x(), horz_->y(), vert_->width(), horz_->height()), fixedColor);
 }
 
-QAccessibleInterface* GridAccessibleFactory(const QString&, QObject* object) {
-    if (auto* widget = dynamic_cast<GridWidget*>(object))
-        return MakeGridAccessible(widget, widget->Model());
-    return nullptr;
+QAccessibleInterface* GridWidget::MakeAccessible() {
+    return MakeGridAccessible(this, grid_);
 }
 
 class StringGridAdapter : public AdapterOf<ui::TStringGrid, GridWidget> {
     GridWidget* Make(ui::TStringGrid& grid, QWidget* parent, AdapterHost&) const override {
-        [[maybe_unused]] static const bool installed = [] {
-            QAccessible::installFactory(GridAccessibleFactory);
-            return true;
-        }();
         return new GridWidget(grid, parent);
     }
     void Hook(ui::TStringGrid& grid, GridWidget& widget, AdapterHost& host) const override {

@@ -5,6 +5,7 @@
 #include <QAccessibleValueInterface>
 #include <QSlider>
 
+#include "platform/qt/QtAccessibleFactory.h"
 #include "platform/qt/QtControlAdapter.h"
 #include "platform/qt/QtFieldAccessible.h"
 #include "platform/ui/ValueControls.h"
@@ -12,10 +13,11 @@
 namespace qtp {
 namespace {
 
-class TrackBarWidget : public QSlider, public LabelledField {
+class TrackBarWidget : public QSlider, public LabelledField, public OwnAccessible {
   public:
     explicit TrackBarWidget(QWidget* parent, Qt::Orientation orientation = Qt::Horizontal)
         : QSlider(orientation, parent) {}
+    QAccessibleInterface* MakeAccessible() override;
     bool readReversed = false;
 };
 
@@ -53,18 +55,12 @@ class TrackBarAccessible : public FieldAccessible, public QAccessibleValueInterf
     }
 };
 
-QAccessibleInterface* TrackBarAccessibleFactory(const QString&, QObject* object) {
-    if (auto* bar = dynamic_cast<TrackBarWidget*>(object))
-        return new TrackBarAccessible(bar);
-    return nullptr;
+QAccessibleInterface* TrackBarWidget::MakeAccessible() {
+    return new TrackBarAccessible(this);
 }
 
 class TrackBarAdapter : public AdapterOf<ui::TTrackBar, TrackBarWidget> {
     TrackBarWidget* Make(ui::TTrackBar& bar, QWidget* parent, AdapterHost&) const override {
-        [[maybe_unused]] static const bool installed = [] {
-            QAccessible::installFactory(TrackBarAccessibleFactory);
-            return true;
-        }();
         auto* slider = new TrackBarWidget(parent, bar.Vertical() ? Qt::Vertical : Qt::Horizontal);
         slider->setInvertedAppearance(bar.Vertical());
         slider->setInvertedControls(bar.Vertical());

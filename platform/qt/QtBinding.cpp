@@ -20,9 +20,8 @@
 #include <utility>
 
 #include "platform/gfx/QtAnsiText.h"
+#include "platform/qt/QtAccessibleFactory.h"
 #include "platform/qt/QtBridgeRangeClamp.h"
-#include "platform/qt/QtFieldAccessible.h"
-#include "platform/qt/QtItemViewAccessible.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtUnmatchedMnemonic.h"
 #include "platform/ui/Screen.h"
@@ -61,8 +60,7 @@ QtBinding::QtBinding() {
     // List boxes, the lists of combo boxes and the file dialog's lists answer assistive tools
     // at every row and column they are asked for; the line edits and spin boxes of every window
     // and of the toolkit's own dialogs answer every text query at once.
-    InstallItemViewAccessibles();
-    InstallFieldAccessibles();
+    InstallAccessibleFactory();
     // The bridge to the desktop's screen reader asks a text range offset by offset: the
     // requests reach it clamped to the text.
     ClampBridgeTextRanges(this);

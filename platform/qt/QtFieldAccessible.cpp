@@ -133,6 +133,18 @@ class LineEditAccessible : public FieldAccessible, public LineFieldText {
     }
 };
 
+// The field of a spin box: the one line edit among its own children. The spin box's lineEdit() is
+// not public, and the spin boxes of the toolkit's own dialogs are none of ours to open it up.
+QLineEdit* SpinField(const QAbstractSpinBox& spin) {
+    return spin.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Whether `edit` is the field of the spin box it lies in.
+bool IsSpinField(QLineEdit& edit) {
+    const auto* spin = qobject_cast<const QAbstractSpinBox*>(edit.parent());
+    return spin && SpinField(*spin) == &edit;
+}
+
 // A spin box, ours or one of the toolkit's own dialogs (a whole or a real number, a date or a
 // time): a number's value within its range, and the text, caret and selection of its own field.
 // The toolkit's interface answers the text through the toolkit's own line edit text, whose word
@@ -182,28 +194,12 @@ class SpinAccessible : public FieldAccessible,
     QVariant minimumStepSize() const override { return Spin()->property("singleStep"); }
 
   protected:
-    QLineEdit* Field() const override { return Spin()->findChild<QLineEdit*>(); }
+    QLineEdit* Field() const override { return SpinField(*Spin()); }
     bool Editable() const override { return !Spin()->isReadOnly(); }
 
   private:
     QAbstractSpinBox* Spin() const { return static_cast<QAbstractSpinBox*>(widget()); }
 };
-
-// The field inside a spin box is read through the spin box (the toolkit gives the field no text
-// of its own).
-constexpr const char* kSpinBoxField = "qt_spinbox_lineedit";
-
-// Every line edit but a spin box's own field, every spin box, and the combo boxes of the binding.
-QAccessibleInterface* FieldAccessibleFactory(const QString&, QObject* object) {
-    if (auto* edit = qobject_cast<QLineEdit*>(object))
-        return edit->objectName() == kSpinBoxField ? nullptr : new LineEditAccessible(edit);
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(object))
-        return new SpinAccessible(spin);
-    if (auto* combo = qobject_cast<QComboBox*>(object);
-        combo && dynamic_cast<LabelledField*>(object))
-        return new ComboAccessible(combo);
-    return nullptr;
-}
 
 }  // namespace
 
@@ -237,11 +233,17 @@ std::optional<int> ValueWithin(const QVariant& value, int min, int max) {
     return std::clamp(int(std::lround(*within)), min, max);
 }
 
-void InstallFieldAccessibles() {
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(FieldAccessibleFactory);
-        return true;
-    }();
+// The field inside a spin box is read through the spin box (the toolkit gives the field no text
+// of its own).
+QAccessibleInterface* MakeFieldAccessible(QObject* object) {
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        return IsSpinField(*edit) ? nullptr : new LineEditAccessible(edit);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(object))
+        return new SpinAccessible(spin);
+    if (auto* combo = qobject_cast<QComboBox*>(object);
+        combo && dynamic_cast<LabelledField*>(object))
+        return new ComboAccessible(combo);
+    return nullptr;
 }
 
 }  // namespace qtp

@@ -49,10 +49,9 @@ std::optional<double> NumberWithin(const QVariant& value, double min, double max
 // number (NaN, a text), which changes nothing.
 std::optional<int> ValueWithin(const QVariant& value, int min, int max);
 
-// Makes the accessible interfaces of the combo boxes that are LabelledFields, of every spin box
-// (ours, and those of the toolkit's own dialogs: numbers, dates and times) and of every one-line
-// edit (a spin box's own field is read through its spin box), those of this file. Once is enough;
-// later calls do nothing.
-void InstallFieldAccessibles();
+// The interface of `object` when it is a combo box that is a LabelledField, a spin box (ours, and
+// those of the toolkit's own dialogs: numbers, dates and times) or a one-line edit (but a spin
+// box's own field, which is read through its spin box), those of this file; else null.
+QAccessibleInterface* MakeFieldAccessible(QObject* object);
 
 }  // namespace qtp

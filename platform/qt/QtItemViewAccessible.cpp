@@ -287,21 +287,14 @@ QList<QAccessibleInterface*> ItemAccessible::columnHeaderCells() const {
     return {table_.HeadingAt(col_)};
 }
 
-QAccessibleInterface* ItemViewAccessibleFactory(const QString&, QObject* object) {
+}  // namespace
+
+QAccessibleInterface* MakeItemViewAccessible(QObject* object) {
     if (auto* list = qobject_cast<QListView*>(object))
         return new ItemViewAccessible(list);
     if (auto* tree = qobject_cast<QTreeView*>(object))
         return new ItemViewAccessible(tree);
     return nullptr;
-}
-
-}  // namespace
-
-void InstallItemViewAccessibles() {
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(ItemViewAccessibleFactory);
-        return true;
-    }();
 }
 
 }  // namespace qtp

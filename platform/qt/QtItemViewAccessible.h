@@ -6,10 +6,13 @@
 // accessibility bridge uses that missing cell at once (for the extents of a cell, its selection
 // and its row header), which ends the program.
 
+class QAccessibleInterface;
+class QObject;
+
 namespace qtp {
 
-// Makes the accessible interfaces of list views and tree views (their top-level rows, the file
-// dialog's list) those of this file. Once is enough; later calls do nothing.
-void InstallItemViewAccessibles();
+// The interface of `object` when it is a list view or a tree view (its top-level rows, the file
+// dialog's list), that of this file; else null.
+QAccessibleInterface* MakeItemViewAccessible(QObject* object);
 
 }  // namespace qtp

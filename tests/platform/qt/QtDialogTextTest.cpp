@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QTimer>
 #include <climits>
 #include <functional>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtFieldAccessible.h"
 #include "tests/platform/qt/QtWindowTest.h"
 
 namespace {
@@ -206,6 +209,30 @@ TEST_F(QtDialogTextTest, AToolkitSpinBoxKeepsItsNameAndTakesValuesWithinItsLimit
         EXPECT_EQ(margin.value(), stands);
         EXPECT_EQ(value->currentValue().toDouble(), stands);
     }
+}
+
+// A spin box's own field, of every kind, is read through its spin box: the field keeps the
+// toolkit's interface (which is in no tree) where a line edit beside the spin box has ours.
+TEST_F(QtDialogTextTest, ASpinBoxsOwnFieldIsReadThroughItsSpinBox) {
+    QWidget window;
+    QSpinBox whole(&window);
+    QDoubleSpinBox real(&window);
+    QTimeEdit time(&window);
+    QLineEdit beside(&window);
+    window.show();
+    Pump();
+    const auto ours = [](QWidget* widget) {
+        return dynamic_cast<qtp::FieldAccessible*>(QAccessible::queryAccessibleInterface(widget)) !=
+               nullptr;
+    };
+    for (QAbstractSpinBox* spin : std::initializer_list<QAbstractSpinBox*>{&whole, &real, &time}) {
+        SCOPED_TRACE(spin->metaObject()->className());
+        const QList<QLineEdit*> fields = spin->findChildren<QLineEdit*>();
+        ASSERT_EQ(fields.size(), 1);
+        EXPECT_TRUE(ours(spin));
+        EXPECT_FALSE(ours(fields.front()));
+    }
+    EXPECT_TRUE(ours(&beside));
 }
 
 }  // namespace

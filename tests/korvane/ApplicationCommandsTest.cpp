@@ -2,6 +2,7 @@
 // drive, the HTML pages in the browser, the language change and the about box.
 #include <filesystem>
 
+#include "DriveChoice.h"
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/windows/ApplicationCommands.h"
@@ -22,8 +23,7 @@ class ApplicationCommandsTest : public WindowTest {
         ASSERT_EQ(app->BuildMainWindow(), std::nullopt);
         commands =
             std::make_unique<ApplicationCommands>(*app, korvane::FileOperations::Default(*app));
-        WritableForTests(Settings().Session.OfflineFlag) = 0;
-        WritableForTests(Settings().Session.DriveFamily) = 1;
+        ChooseDrive(Settings().Session, 1, 2075);
         app->SetDrive(std::move(drive));
     }
     void TearDown() override {
@@ -63,16 +63,14 @@ TEST_F(ApplicationCommandsTest, DriveCommandsNeedTheLinkTheSeriesAndNoOpenEditor
         {"editor open", 1, 0, 0, {}, {10011, 10012, 10021, 10034}},
     };
     for (const auto& c : cases) {
-        WritableForTests(Settings().Session.DriveFamily) = static_cast<std::uint8_t>(c.family);
-        WritableForTests(Settings().Session.OfflineFlag) = static_cast<std::uint8_t>(c.offline);
+        ChooseDrive(Settings().Session, c.offline ? 0 : 1, c.family ? 2075 : 2082);
         app->MdiClient()->State().CommandEditorCount = c.free ? 0 : 1;  // an editor open
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)
             EXPECT_FALSE(Enabled(id)) << c.what << " " << id;
     }
-    WritableForTests(Settings().Session.DriveFamily) = 1;
-    WritableForTests(Settings().Session.OfflineFlag) = 0;
+    ChooseDrive(Settings().Session, 1, 2075);
     app->MdiClient()->State().CommandEditorCount = 0;
     Settings().Profile.FilePolicyFlags.TakePolicy(true, true,
                                                   true);  // the configuration forbids it

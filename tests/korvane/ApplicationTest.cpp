@@ -40,12 +40,13 @@ class ApplicationTest : public KorvaneTest {
     CsApplication::Hooks OnLine(int identity, int baudRate = 9600) {
         CsApplication::Hooks hooks;
         hooks.startDialog = [](CsApplication& application) {
-            WritableForTests(application.Settings().Session.ComPortNumber) = 1;
+            korvane::DriveSession& session = application.Settings().Session;
+            session.Choose(1, session.ModelNumber);
             return rt::IDOK;
         };
         hooks.createDrive = [this, identity, baudRate](
                                 CsApplication& application) -> std::unique_ptr<korvane::TQLT> {
-            WritableForTests(application.Settings().Session.LinkBaudRate) = baudRate;
+            application.Settings().Session.TakeLinkBaudRate(baudRate);
             return std::make_unique<FakeDrive>(application.Settings(), drive, identity);
         };
         return hooks;

@@ -32,7 +32,7 @@ class CfgEditorOffscreenTest : public KorvaneTest {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
         language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
-        WritableForTests(Settings().Session.DriveFamily) = 0;
+        Settings().Session.SelectFamilyOf(2082);
     }
 
     // Chooses `key` in the key box's list as the user does: a click into the box, then the
@@ -96,7 +96,7 @@ TEST_F(CfgEditorOffscreenTest, EditsOf208xKeysThatAreNotTheFirstReachTheirOwnEnt
 // does: taken where every value between its first 18 digits and one unit further gives the same
 // raw limit, shown as taken and saved; refused with a message where the digits beyond decide.
 TEST_F(CfgEditorOffscreenTest, ALimitOfManyDigitsIsTakenAsTheParameterEditorTakesAValue) {
-    WritableForTests(Settings().Session.DriveFamily) = 1;
+    Settings().Session.SelectFamilyOf(2075);
     Write("lift.cfg",
           "[Parameter]\r\n"
           "F0=Maximum;0x0;Hz;0;1000;0.100000;0x00010000;f\r\n"

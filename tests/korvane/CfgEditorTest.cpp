@@ -37,7 +37,7 @@ class CfgEditorTest : public KorvaneTest {
               "[Datensatz]\r\nvnenn=Rated speed;m/s;0001\r\nkennl=Curve;tab;0001\r\n");
     }
     std::unique_ptr<TCfgEditorDialog> Open(int family) {
-        WritableForTests(Settings().Session.DriveFamily) = family;
+        Settings().Session.SelectFamilyOf(family == 1 ? 2075 : 2082);
         auto dialog =
             std::make_unique<TCfgEditorDialog>(nullptr, *language, Settings(), Path("lift.cfg"));
         dialog->Create();

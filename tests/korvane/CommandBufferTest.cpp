@@ -343,7 +343,7 @@ TEST_F(CommandFileTest, LoadRefusesOversizedAndForeignBlocksBeforeAnyChange) {
 }
 
 TEST_F(CommandFileTest, The208xSeriesFallsBackToParameterSets) {
-    WritableForTests(settings.Session.DriveFamily) = 0;
+    settings.Session.SelectFamilyOf(2082);
     std::vector<std::string> calls;
     files_.writeParFileToDrive = [&](ui::TForm*, const std::string& path) {
         calls.push_back("write " + path);

@@ -44,7 +44,7 @@ class CommandEditorTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        WritableForTests(Settings().Buffer.BlockCount) = 32;
+        Settings().Buffer.SetBlockCount(32);
         ShareLanguage();
         client = MakeClient();
     }
@@ -199,8 +199,7 @@ TEST_F(CommandEditorTest, SendStripsCommentsAppliesTheLineRulesAndTheLimit) {
     };
     simulated.SetBlock(3, "Z9\r");
     CsEditFile& editor = Open(3).Editor();
-    WritableForTests(Settings().Buffer.BlockFill)[3] = 3;
-    WritableForTests(Settings().Buffer.TotalFill) = 3;
+    Settings().Buffer.SetFill(3, 3);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         services.Clear();
@@ -225,8 +224,8 @@ TEST_F(CommandEditorTest, SendStripsCommentsAppliesTheLineRulesAndTheLimit) {
 
 TEST_F(CommandEditorTest, AFailedWriteLeavesTheFillsAsTheDriveHasThem) {
     CsEditFile& editor = Open(4).Editor();
-    WritableForTests(Settings().Buffer.BlockFill)[4] = 7;
-    WritableForTests(Settings().Buffer.TotalFill) = 20;
+    Settings().Buffer.SetFill(0, 13);
+    Settings().Buffer.SetFill(4, 7);  // 20 in all
     editor.Control().UserSetText("X1");
     simulated.SetFault(sim207x::Fault::Silent);
     editor.SendTextToDrive();

@@ -17,9 +17,8 @@ class CommandFileTest : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        WritableForTests(settings.Session.DriveFamily) = 1;
-        WritableForTests(settings.Session.ComPortNumber) = 1;
-        WritableForTests(settings.Session.ModelNumber) = 2075;
+        settings.Session.SelectFamilyOf(2075);
+        settings.Session.Choose(1, 2075);
         settings.Profile.CnfPath.Set("2075.cnf");
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();

@@ -3,6 +3,7 @@
 // object's own poll limits bound the run.
 #include <memory>
 
+#include "DriveChoice.h"
 #include "KorvaneFixture.h"
 #include "korvane/drive/CommandFiles.h"
 #include "korvane/drive/TComThread207x.h"
@@ -19,8 +20,7 @@ namespace {
 TEST_F(KorvaneTest, CommandFileRunsOverAPseudoTerminal) {
     UseLanguage(ShippedLanguage("englisch.lng"));
     app->SetLanguage(std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings()));
-    WritableForTests(Settings().Session.DriveFamily) = 1;
-    WritableForTests(Settings().Session.ComPortNumber) = 1;
+    ChooseDrive(Settings().Session, 1, 2075);
     Write("lift.kom", ";;; two blocks\r\n:3\r\nX1 go\r\nB0\r\n:5\r\nY(1; 2)\r\n");
 
     PtyPair pty;

@@ -500,7 +500,7 @@ TEST_F(CurveWindow, AddressColumnIsShownOnRequestAndNeverOn208x) {
         EXPECT_FALSE(dialog.DetailsShown());
         EXPECT_EQ(dialog.ClientWidth(), narrow);
     }
-    WritableForTests(Settings().Session.DriveFamily) = 0;
+    Settings().Session.SelectFamilyOf(2082);
     E dialog(nullptr, *language, Settings(), "Curves", setup, 0, {"A", "B"}, true);
     dialog.Create();
     EXPECT_FALSE(dialog.Item(E::kDetails)->Visible());

@@ -6,6 +6,7 @@
 // automatic parameterisation writes the motor model computed from the drive's ratings.
 #include <filesystem>
 
+#include "DriveChoice.h"
 #include "ShownForms.h"
 #include "WindowFixture.h"
 #include "korvane/drive/FilePolicy.h"
@@ -144,9 +145,7 @@ TEST_F(DemoDriveTest, AutomaticParameterisationWritesTheMotorModelIntoTheDrive) 
     auto commands = std::make_unique<korvane::ApplicationCommands>(
         *app, korvane::FileOperations::Default(*app));
     // What the start dialog leaves for the demo drive on COM 1 with the demo's description.
-    WritableForTests(Settings().Session.ModelNumber) = 2075;
-    WritableForTests(Settings().Session.DriveFamily) = 1;
-    WritableForTests(Settings().Session.OfflineFlag) = 0;
+    ChooseDrive(Settings().Session, 1, 2075);
     Settings().Profile.SystemDir.Set(Path("Daten"));
     ASSERT_EQ(
         korvane::ApplyFilePolicy(Settings(), nullptr, Settings().Profile.CnfPath.Value(), false),

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "CnfWriter.h"
+#include "DriveChoice.h"
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/drive/DescriptionText.h"
@@ -204,7 +205,7 @@ class CfgCreationTest : public DescriptionCommandsTest {
 };
 
 TEST_F(CfgCreationTest, A207xConfigurationHoldsEveryTemplateUnderItsNameAndTheMemoryWords) {
-    WritableForTests(Settings().Session.OfflineFlag) = 1;
+    Settings().Session.RunOffLine();
     EXPECT_TRUE(app->Chain().State(DescriptionCommands::kCmConvertCnfToCfg).Enabled());
     Write("Korvane.dat", ParameterTemplates());
     Create("new");  // the default extension is added
@@ -256,8 +257,7 @@ TEST_F(CfgCreationTest, A207xTemplateThatIsMissingOrIncompleteIsLeftOut) {
 }
 
 TEST_F(CfgCreationTest, A208xConfigurationSelectsByTheFlagWordAndReportsBrokenTemplates) {
-    WritableForTests(Settings().Session.DriveFamily) = 0;
-    WritableForTests(Settings().Session.ModelNumber) = 2082;
+    ChooseDrive(Settings().Session, Settings().Session.ComPortNumber, 2082);
     Write("Korvane.dat",
           "[Konstanten]\nnennstrom=Rated current;A;10;0;100\n"
           "[Grenzwerte]\n"

@@ -224,7 +224,7 @@ TEST_F(Descriptions, BinaryImageLimitsOnTheStepsOfTheirFactors) {
 }
 
 TEST_F(Descriptions, Configuration207xTakesEveryKeyInOrder) {
-    WritableForTests(settings.Session.DriveFamily) = 1;
+    settings.Session.SelectFamilyOf(2075);
     std::string text =
         "[Parameter]\n"
         "F0=Sollwert;0x1a0;Hz;-5;50;0.100000;0x00010000;f\n"
@@ -319,7 +319,7 @@ class Descriptions208x : public Descriptions {
   protected:
     void SetUp() override {
         Descriptions::SetUp();
-        WritableForTests(settings.Session.DriveFamily) = 0;
+        settings.Session.SelectFamilyOf(2082);
         Write("Korvane.dat",
               "[Konstanten]\n"
               "nennstrom=Nennstrom;A;10;0;100\n"
@@ -532,14 +532,14 @@ TEST_F(Descriptions, CheckCnfFileByModelSeries) {
     Write("good.cfg", "[Parameter]\nF0=x;1;;0;1;1;0;g\n");
     Write("bad.cfg", "[Parameter]\nF1=x\n");
     Write("a208x.cfg", "[Auswahl]\nfmaxabs=1\n");
-    WritableForTests(settings.Session.DriveFamily) = 1;
+    settings.Session.SelectFamilyOf(2075);
     EXPECT_FALSE(korvane::CheckCnfFile(settings, nullptr));
     EXPECT_TRUE(korvane::CheckCnfFile(settings, Path("good.cfg").c_str()));
     EXPECT_FALSE(korvane::CheckCnfFile(settings, Path("bad.cfg").c_str()));
     EXPECT_TRUE(
         korvane::CheckCnfFile(settings, Path("any.cnf").c_str()));  // not ".CFG": no look inside
     EXPECT_FALSE(korvane::CheckCnfFile(settings, Path("BAD.CFG").c_str()));
-    WritableForTests(settings.Session.DriveFamily) = 0;
+    settings.Session.SelectFamilyOf(2082);
     EXPECT_TRUE(korvane::CheckCnfFile(settings, Path("a208x.cfg").c_str()));
     EXPECT_FALSE(korvane::CheckCnfFile(settings, Path("good.cfg").c_str()));
 }

@@ -2,6 +2,7 @@
 // transfer's preparation, with the status text of the failure.
 #include <memory>
 
+#include "DriveChoice.h"
 #include "DriveFixture.h"
 #include "ModelComThread.h"
 #include "korvane/drive/DriveStatus.h"
@@ -16,8 +17,7 @@ class DriveMessages : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         LoadLanguage();
-        WritableForTests(settings.Session.DriveFamily) = 1;
-        WritableForTests(settings.Session.ComPortNumber) = 1;
+        ChooseDrive(settings.Session, 1, 2075);
         qlt_ = std::make_unique<korvane::TQLT>(
             settings, language.get(), std::make_unique<ModelComThread>(drive_, loop), loop, &host);
         services.Clear();

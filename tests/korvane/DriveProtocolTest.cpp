@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "DriveChoice.h"
 #include "ModelComThread.h"
 #include "korvane/drive/CommandBufferBlocks.h"
 #include "korvane/drive/SystemSettings.h"
@@ -22,8 +23,7 @@ using Texts = std::vector<std::string>;
 class DriveProtocol : public ::testing::Test {
   protected:
     void SetUp() override {
-        WritableForTests(settings_.Session.DriveFamily) = 1;
-        WritableForTests(settings_.Session.ComPortNumber) = 1;
+        ChooseDrive(settings_.Session, 1, 2075);
         drive_ = sim207x::Drive207x{};
         auto thread = std::make_unique<ModelComThread>(drive_, loop_);
         link_ = thread.get();
@@ -399,7 +399,7 @@ TEST_F(DriveProtocol, DriveBaudRateIsSetOnBothSides) {
 }
 
 TEST_F(DriveProtocol, PrimitivesOfThe207xSeriesSendNothingTo208xDrives) {
-    WritableForTests(settings_.Session.DriveFamily) = 0;
+    settings_.Session.SelectFamilyOf(2082);
     EXPECT_FALSE(qlt_->ReadErrorState());
     qlt_->SetDriveBaud(19200);
     // No worker behind this link: a read fails and leaves the caller's value alone.
@@ -407,13 +407,13 @@ TEST_F(DriveProtocol, PrimitivesOfThe207xSeriesSendNothingTo208xDrives) {
     EXPECT_EQ(qlt_->ReadAddress(0x10, &value, false), kRequestFailed);
     EXPECT_EQ(value, 77);
     EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), kRequestFailed);
-    WritableForTests(settings_.Session.DriveFamily) = 1;
+    settings_.Session.SelectFamilyOf(2075);
     EXPECT_EQ(qlt_->WorkerWrite(0x10, 1, false), kTextTooLongOrNoLink);
     EXPECT_TRUE(link_->Sent().empty());
 }
 
 TEST_F(DriveProtocol, IdentityOfA207xDriveIsNotRead) {
-    WritableForTests(settings_.Session.ModelNumber) = 2071;
+    ChooseDrive(settings_.Session, 1, 2071);
     EXPECT_EQ(qlt_->ReadDriveIdentity(), kOk);
     EXPECT_TRUE(link_->Sent().empty());
     EXPECT_EQ(settings_.Session.RatedCurrent, -1.0f);

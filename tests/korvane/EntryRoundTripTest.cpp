@@ -121,7 +121,7 @@ class EntryRoundTrip : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         LoadLanguage();
-        WritableForTests(settings.Session.DriveFamily) = 1;
+        settings.Session.SelectFamilyOf(2075);
     }
 
     // A description of kEntries variables of type `t`, loaded as the editor loads it.

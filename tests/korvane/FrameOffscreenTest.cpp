@@ -62,8 +62,8 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     app.Frame().Show();
 
     app.Settings().Buffer.SetBlockCount(4);
-    WritableForTests(app.Settings().Buffer.BlockFill) = {};
-    WritableForTests(app.Settings().Buffer.BlockFill)[2] = 33;
+    app.Settings().Buffer.Reset();
+    app.Settings().Buffer.SetFill(2, 33);
     int block = -5;
     {
         korvane::TBlockAuswahl dialog(&app.Frame(), *app.Language(), app.Settings(),
@@ -78,7 +78,7 @@ TEST_F(FrameOffscreenTest, TemplatedDialogAppearsAndIsAnsweredWithItsMessage) {
     EXPECT_EQ(block, 2);
 
     // With no filled block the dialog answers with message 400 from the scripted services.
-    WritableForTests(app.Settings().Buffer.BlockFill) = {};
+    app.Settings().Buffer.Reset();
     {
         korvane::TBlockAuswahl empty(&app.Frame(), *app.Language(), app.Settings(),
                                      korvane::TBlockAuswahl::OfferFilled, &block);

@@ -24,7 +24,7 @@ inline std::string LargeSetKey(int entry, ParForm form) {
 // The settings of the form's model series.
 inline TSystemSettings LargeSetSettings(ParForm form) {
     TSystemSettings settings;
-    WritableForTests(settings.Session.DriveFamily) = form == ParForm::Profile208x ? 0 : 1;
+    settings.Session.SelectFamilyOf(form == ParForm::Profile208x ? 2082 : 2075);
     return settings;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "DriveChoice.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/SystemSettings.h"
@@ -108,10 +109,7 @@ TEST(ReceiveThread, PortThatCannotBeOpened) {
 
 class PtyDrive : public ::testing::Test {
   protected:
-    void SetUp() override {
-        WritableForTests(Settings().Session.DriveFamily) = 1;
-        WritableForTests(Settings().Session.ComPortNumber) = 1;
-    }
+    void SetUp() override { ChooseDrive(Settings().Session, 1, 2075); }
     rt::ManualLoop loop_{rt::ManualLoop::Clock::Real};
     rt::ScriptedInteraction services_;
     // The application object owns the settings record the drive object is given.
@@ -163,8 +161,7 @@ TEST_F(PtyDrive, Drive208xThroughTheLibraryAndTheInterfaceDevice) {
     device.SetRegister(0xFE40, 0x2001);
     qltsim::LineServer server(pty.Master(), device);
 
-    WritableForTests(Settings().Session.DriveFamily) = 0;
-    WritableForTests(Settings().Session.ModelNumber) = 2082;
+    ChooseDrive(Settings().Session, Settings().Session.ComPortNumber, 2082);
     {
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_);
         ASSERT_EQ(Settings().Session.LinkBaudRate, 9600);

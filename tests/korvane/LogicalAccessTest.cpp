@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "DriveChoice.h"
 #include "RegisterDevice.h"
 #include "RenewedRecord.h"
 #include "korvane/drive/LogicalVariableTable.h"
@@ -37,12 +38,10 @@ class LogicalAccess : public ::testing::Test {
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xB610] = 0;
         Renew(settings_);
-        WritableForTests(settings_.Session.DriveFamily) = 0;
-        WritableForTests(settings_.Session.ComPortNumber) = 1;
-        WritableForTests(settings_.Session.ModelNumber) = 2082;
-        WritableForTests(settings_.Session.RatedCurrent) = 40.0f;
-        WritableForTests(settings_.Session.RatedVoltage) = 400;
-        WritableForTests(settings_.Session.FrequencyScale) = 4;
+        ChooseDrive(settings_.Session, 1, 2082);
+        settings_.Session.TakeRatedCurrent(40.0f);
+        settings_.Session.TakeRatedVoltage(400);
+        settings_.Session.TakeFrequencyCode(1);  // scale 4
         korvane::DeviceObjectSource source{[this] { return device_.get(); }, [](CQlt2082Com*) {}};
         qlt_ = std::make_unique<TQLT>(settings_, nullptr,
                                       std::make_unique<korvane::TComThread208x>(source), loop_);
@@ -262,7 +261,7 @@ TEST(WriteScaling, EveryHalfStepIsRoundedUpInEachScaling) {
 }
 
 TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {
-    WritableForTests(settings_.Session.RatedVoltage) = 230;
+    settings_.Session.TakeRatedVoltage(230);
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom"), 0, 230.0f), kOk);
     EXPECT_EQ(device_->writes, (Writes{{0xB672, 3984}, {0xB68A, 3984}}));
     // Read back, the volts are those the word stands for (398.4 / 1.732050808), not rounded to
@@ -273,7 +272,7 @@ TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {
     device_->writes.clear();
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom1"), 0, volts), kOk);
     EXPECT_EQ(device_->writes, (Writes{{0xB672, 3984}}));
-    WritableForTests(settings_.Session.ModelNumber) = 2081;
+    ChooseDrive(settings_.Session, 1, 2081);
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom2"), 0, &volts), kOk);
     EXPECT_NEAR(volts, 398.4f, 1e-3);
 }
@@ -286,14 +285,14 @@ TEST_F(LogicalAccess, RefusalsComeBeforeAnyDeviceRequest) {
     EXPECT_EQ(qlt_->WriteLogicalInt(Id("status"), 0, 1), kReadOnly);
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("status"), 0, &real), kWrongType);
     EXPECT_EQ(qlt_->WriteLogicalText(Id("firmware"), 0, "x"), kReadOnly);
-    WritableForTests(settings_.Session.RatedCurrent) = 0.0f;
+    settings_.Session.TakeRatedCurrent(0.0f);
     EXPECT_EQ(qlt_->WriteLogicalFloat(Id("imax"), 0, 10.0f), kRatedCurrentUnknown);
     EXPECT_TRUE(device_->reads.empty());
     EXPECT_TRUE(device_->writes.empty());
 }
 
 TEST_F(LogicalAccess, RatedCurrentFollowsTheConfigWord) {
-    WritableForTests(settings_.Session.ModelNumber) = 2081;
+    ChooseDrive(settings_.Session, 1, 2081);
     device_->registers[0xFE00] = 0x1208;
     int value = 0;
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), kConfigNotRead);
@@ -304,7 +303,7 @@ TEST_F(LogicalAccess, RatedCurrentFollowsTheConfigWord) {
     float peak = 0.0f;
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("dynstrom"), 0, &peak), kOk);
     EXPECT_FLOAT_EQ(peak, 53.75f);
-    WritableForTests(settings_.Session.ModelNumber) = 2083;
+    ChooseDrive(settings_.Session, 1, 2083);
     device_->registers[0xFE00] = 0x1209;
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("config"), 0, &value), kOk);
     EXPECT_EQ(qlt_->ReadLogicalInt(Id("nennstrom"), 0, &value), kRatedCurrentCodeUnknown);
@@ -423,14 +422,14 @@ TEST_F(DriveIdentity, FailuresEndTheRead) {
     Connect();
     WriteDataFile("[QLT2082]\n43=42.5\n");
     Drive(0x0048, 5);
-    WritableForTests(settings_.Session.RatedVoltage) = 0;
+    settings_.Session.TakeRatedVoltage(0);
     EXPECT_EQ(qlt_->ReadDriveIdentity(), kVariantRefused);
     EXPECT_EQ(settings_.Session.RatedVoltage, 0);
 
     Connect();
     device_->failing = {0xFE00};
     EXPECT_EQ(qlt_->ReadDriveIdentity(), kRequestFailed);
-    WritableForTests(settings_.Session.LinkBaudRate) = -1;
+    settings_.Session.LinkFailed();
     EXPECT_EQ(qlt_->ReadDriveIdentity(), kTextTooLongOrNoLink);
 }
 

@@ -1,5 +1,6 @@
 // The MDI client: its command enablers over the window record as a table, the refusals, and
 // the close hand-shake of a command file's editor pair (join, Cancel, a missing window).
+#include "DriveChoice.h"
 #include "KorvaneFixture.h"
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/drive/TSprache.h"
@@ -129,8 +130,7 @@ TEST_F(MdiClientTest, EnablersFollowTheWindowRecordAndTheConnection) {
     for (const auto& c : cases) {
         client->State() = MdiWindowState{};
         c.set(client->State());
-        WritableForTests(Settings().Session.DriveFamily) = static_cast<std::uint8_t>(c.family);
-        WritableForTests(Settings().Session.OfflineFlag) = static_cast<std::uint8_t>(c.offline);
+        ChooseDrive(Settings().Session, c.offline ? 0 : 1, c.family ? 2075 : 2082);
         for (int id : c.enabled)
             EXPECT_TRUE(Enabled(id)) << c.what << " " << id;
         for (int id : c.disabled)

@@ -24,7 +24,7 @@ class MdiOffscreenTest : public KorvaneTest {
         KorvaneTest::SetUp();
         UseLanguage(ShippedLanguage("englisch.lng"));
         rt::SetUserInteraction(&services);
-        WritableForTests(Settings().Session.DriveFamily) = 1;
+        Settings().Session.SelectFamilyOf(2075);
         Write("drive.cfg",
               "[Parameter]\r\nF0=Demo parameter;0x0;[];0;100;1.000000;0x00010000;g\r\n");
         Settings().Profile.CnfPath.Set(Path("drive.cfg"));

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "WindowFixture.h"
 #include "korvane/drive/SystemSettings.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/TabControls.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileOperationCount.h"
 
 namespace {
@@ -28,7 +32,6 @@ class MotorDataDialogTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        WritableForTests(Settings().Session.ModelNumber) = 2075;
         Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
         os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
     }
@@ -311,19 +314,40 @@ TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
 }
 
 // The write saves the 18 defaults as one save: one lock of the folder, one temporary file, two
-// flushes and one rename, whatever the number of keys. While another program holds the settings
-// file (stopped in the middle of its save), the save waits a bounded time and then is refused:
-// message 303 says why, and the file stays as it was.
+// flushes and one rename, whatever the number of keys; each key holds its own input (the ones
+// read from the file, the speed typed and the poles it gives). While another program holds the
+// settings file (stopped in the middle of its save), the save waits a bounded time and then is
+// refused: message 303 says why, and the file stays as it was.
 TEST_F(MotorDataDialogTest, TheWriteSavesTheDefaultsAsOneSaveOrSaysWhyItCannot) {
+    using Keys = std::map<std::string, std::string>;
+    const Keys read = {
+        {"Motor_Unenn", "380"},    {"Motor_Inenn", "5.500"},  {"Motor_Nnenn", "1450"},
+        {"Motor_Pnenn", "2.200"},  {"Motor_Mnenn", "15"},     {"Motor_Fnenn", "50"},
+        {"Motor_CosPhi", "0.820"}, {"Geber_Striche", "2048"}, {"Motor_Neu", "0"},
+        {"QLT_Unenn", "400"},      {"QLT_Inenn", "9"},        {"Appli_BusAdr", "3"},
+        {"Appli_tAcc", "300"},     {"Appli_tDec", "350"},     {"Appli_DialogModus", "5"},
+        {"Appli_Analog", "1"},     {"Appli_ExRefPunkt", "1"},
+    };
+    for (const auto& [key, value] : read)
+        os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", key, value);
     Open(true);
+    dialog->ShowTabPage(1);
+    Type(TAutoParDialog::kMotorSpeed, "1460");
     test_support::FileOperations cost;
     {
         const test_support::FileOperationCount count;
         dialog->Command(TAutoParDialog::kWrite);
         cost = count.Counted();
     }
+    EXPECT_EQ(dialog->Result(), 1);
     EXPECT_EQ(cost, (test_support::FileOperations{2, 2, 1}));
-    EXPECT_EQ(os::ReadProfileKeys(Settings().Profile.IniPath, "Vorgaben").size(), 18u);
+    Keys written = read;
+    written["Motor_Nnenn"] = "1460";
+    written["Motor_Pole"] = "4";  // 50 Hz at 1460 1/min
+    Keys saved;
+    for (const std::string& key : os::ReadProfileKeys(Settings().Profile.IniPath, "Vorgaben"))
+        saved[key] = os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", key, "");
+    EXPECT_EQ(saved, written);
 
     const std::string before = Read("Korvane.ini");
     std::fflush(nullptr);
@@ -336,17 +360,30 @@ TEST_F(MotorDataDialogTest, TheWriteSavesTheDefaultsAsOneSaveOrSaysWhyItCannot) 
     }
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
-    Open(true);
-    services.Clear();
-    Type(TAutoParDialog::kMotorSpeed, "1500");
-    dialog->Command(TAutoParDialog::kWrite);
+    // The refused write, in a child process, so that a wait for the lock without end fails here.
+    const std::string failed = test_support::RunInChildWithin(
+        std::chrono::seconds(30), "the settings file's lock, held by another program",
+        [&]() -> std::string {
+            Open(true);
+            services.Clear();
+            Type(TAutoParDialog::kMotorSpeed, "1500");
+            dialog->Command(TAutoParDialog::kWrite);
+            if (services.Shown().size() != 1)
+                return std::to_string(services.Shown().size()) + " messages shown, not one";
+            const auto shown = services.Shown()[0];  // Shown() hands out a copy
+            std::string said;
+            if (shown.caption != "Error - message no. 303")
+                said += "caption \"" + shown.caption + "\"; ";
+            if (shown.text.find("the settings file is in use by another program") ==
+                std::string::npos)
+                said += "text \"" + shown.text + "\"; ";
+            if (Read("Korvane.ini") != before)
+                said += "the settings file was changed";
+            return said;
+        });
     ::kill(writer, SIGKILL);
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_EQ(services.Shown().size(), 1u);
-    EXPECT_EQ(services.Shown()[0].caption, "Error - message no. 303");
-    EXPECT_NE(services.Shown()[0].text.find("the settings file is in use by another program"),
-              std::string::npos)
-        << services.Shown()[0].text;
+    EXPECT_EQ(failed, "");
     EXPECT_EQ(Read("Korvane.ini"), before);
 }
 

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DriveChoice.h"
 #include "DriveFixture.h"
 #include "ModelComThread.h"
 #include "RenewedRecord.h"
@@ -33,9 +34,9 @@ int ComputeMotorModel(Model& m, bool forParameterFile) {
 // The shipped defaults with a drive of code 4, 6 A, scale 100, 400 V and a 500-line encoder.
 Model Defaults() {
     Model m;
-    WritableForTests(m.drive.RatedVoltage) = 400;
-    WritableForTests(m.drive.RatedCurrentCode) = 4;
-    WritableForTests(m.drive.RatedCurrent) = 6.0f;
+    m.drive.TakeRatedVoltage(400);
+    m.drive.TakeRatedCurrentCode(4);
+    m.drive.TakeRatedCurrent(6.0f);
     m.CurrentScale = 100;
     m.Geber_Striche = 500;
     m.EncoderReference = 65536;
@@ -93,7 +94,7 @@ TEST(MotorModel, ResultsMatchTheFormulasInBothModes) {
              m.Motor_CosPhi = 0.5f;
              m.Motor_Pnenn = 5.5f;
              m.Motor_Inenn = 12.3f;
-             WritableForTests(m.drive.RatedCurrent) = 16.0f;
+             m.drive.TakeRatedCurrent(16.0f);
              m.CurrentScale = 120;
              m.Appli_tAcc = 100;
              m.Appli_tDec = 400;
@@ -200,13 +201,11 @@ TEST(MotorModel, EveryFailedCheckGivesItsCode) {
         std::function<void(Model&)> change;
         int code;
     } cases[] = {
-        {"no current code", true, [](Model& m) { WritableForTests(m.drive.RatedCurrentCode) = 0; },
+        {"no current code", true, [](Model& m) { m.drive.TakeRatedCurrentCode(0); },
          motor::kNoRatedCurrentCode},
-        {"drive current below 1 A", true,
-         [](Model& m) { WritableForTests(m.drive.RatedCurrent) = 0.5f; },
+        {"drive current below 1 A", true, [](Model& m) { m.drive.TakeRatedCurrent(0.5f); },
          motor::kRatedCurrentTooLow},
-        {"drive current not a number", true,
-         [nan](Model& m) { WritableForTests(m.drive.RatedCurrent) = nan; },
+        {"drive current not a number", true, [nan](Model& m) { m.drive.TakeRatedCurrent(nan); },
          motor::kRatedCurrentTooLow},
         {"cos phi above 1", true, [](Model& m) { m.Motor_CosPhi = -1.2f; }, motor::kCosPhiAboveOne},
         {"no encoder reference", false, [](Model& m) { m.EncoderReference = -1; },
@@ -289,8 +288,8 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     saved.MotorData.Motor_Fnenn = 60;
     saved.MotorData.Motor_Nnenn = 1800;
     saved.MotorData.Motor_Neu = 0;
-    WritableForTests(saved.Session.RatedVoltage) = 230;
-    WritableForTests(saved.Session.RatedCurrentCode) = 9;
+    saved.Session.TakeRatedVoltage(230);
+    saved.Session.TakeRatedCurrentCode(9);
     saved.MotorData.Appli_Analog = 1;
     ASSERT_TRUE(korvane::SaveMotorDefaults(saved));
     const std::string ini = Read("Korvane.ini");
@@ -322,7 +321,7 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
 
 TEST_F(MotorDefaultsTest, RatedCurrentEntryComesFromTheDataFile) {
     Write("Korvane.dat", "[QLT2075]\nStroeme=4;9\n4=6.5;120\n9=broken\n");
-    WritableForTests(settings.Session.ModelNumber) = 2075;
+    ChooseDrive(settings.Session, 1, 2075);
     EXPECT_TRUE(korvane::ReadRatedCurrentEntry(settings, "4"));
     EXPECT_FLOAT_EQ(settings.Session.RatedCurrent, 6.5f);
     EXPECT_EQ(settings.MotorData.CurrentScale, 120);
@@ -336,8 +335,7 @@ class MotorWriteTest : public DriveTest {
   protected:
     void SetUp() override {
         DriveTest::SetUp();
-        WritableForTests(settings.Session.DriveFamily) = 1;
-        WritableForTests(settings.Session.ComPortNumber) = 1;
+        ChooseDrive(settings.Session, 1, 2075);
         auto thread = std::make_unique<ModelComThread>(simulated, loop);
         link = thread.get();
         drive = std::make_unique<korvane::TQLT>(settings, nullptr, std::move(thread), loop, &host);

@@ -3,6 +3,7 @@
 // when a file does not name its drive.
 #include <functional>
 
+#include "DriveChoice.h"
 #include "RegisterDevice.h"
 #include "WindowFixture.h"
 #include "korvane/core/TAuswahlDialog.h"
@@ -40,9 +41,8 @@ class ParaEditor208xTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        WritableForTests(Settings().Session.DriveFamily) = 0;
-        WritableForTests(Settings().Session.ModelNumber) = 2082;
-        WritableForTests(Settings().Session.RatedCurrentCode) = -1;
+        ChooseDrive(Settings().Session, Settings().Session.ComPortNumber, 2082);
+        Settings().Session.ForgetRatedCurrentCode();
         Write("Korvane.dat", kDataFile);
         Write("anlage.cfg", kDescription);
         Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
@@ -266,7 +266,7 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
           "[QLT2082]\r\nStroeme=12;20;35\r\n");
     Write("imax.cfg", "[Auswahl]\r\nimax=1\r\n");
     Settings().Profile.CnfPath.Set(Path("imax.cfg"));
-    WritableForTests(Settings().Session.RatedVoltage) = 400;
+    Settings().Session.TakeRatedVoltage(400);
     Write("old.par", kColumnFile);
     const struct {
         const char* name;
@@ -292,8 +292,8 @@ TEST_F(ParaEditor208xTest, AFileWithoutItsDriveAsksForTheRatedCurrentEachTimeItI
     }
 
     // A rated current already known is not asked for.
-    WritableForTests(Settings().Session.RatedCurrentCode) = 12;
-    WritableForTests(Settings().Session.RatedCurrent) = 18.0f;
+    Settings().Session.TakeRatedCurrentCode(12);
+    Settings().Session.TakeRatedCurrent(18.0f);
     choices.clear();
     Open(Path("old.par"), 0);
     EXPECT_TRUE(choices.empty());
@@ -356,8 +356,8 @@ TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
           "[Grenzwerte]\r\nfmaxabs=Max. Frequenz;Hz;10;0;400\r\n"
           "[Datensatz]\r\nfmax=Max;Hz;8;0;fmaxabs\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmaxabs=1\r\nfmax=1\r\n");
-    WritableForTests(Settings().Session.RatedCurrentCode) = 12;
-    WritableForTests(Settings().Session.RatedCurrent) = 18.0f;
+    Settings().Session.TakeRatedCurrentCode(12);
+    Settings().Session.TakeRatedCurrent(18.0f);
     // Only "fmax" of data set 4.
     Write("old.par", "00B650 50.5        0\r\n");
     Open(Path("old.par"));
@@ -449,8 +449,8 @@ class ParaEditor208xDrive : public ParaEditor208xTest {
         ParaEditor208xTest::SetUp();
         Write("Korvane.dat", kScaledDataFile);
         Write("anlage.cfg", kScaledDescription);
-        WritableForTests(Settings().Session.RatedCurrent) = 43.0f;
-        WritableForTests(Settings().Session.RatedVoltage) = 230;
+        Settings().Session.TakeRatedCurrent(43.0f);
+        Settings().Session.TakeRatedVoltage(230);
         device.registers[0xFE40] = 0x1000;  // released for writing
         device.registers[0xB616] = 0x0C00;  // data set 1 active
         korvane::DeviceObjectSource source{[this] { return &device; }, [](CQlt2082Com*) {}};

@@ -8,6 +8,7 @@
 #include <span>
 #include <sstream>
 
+#include "DriveChoice.h"
 #include "ParFileWords.h"
 #include "WindowFixture.h"
 #include "korvane/core/CsApplication.h"
@@ -491,7 +492,6 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
 
 TEST_F(ParaEditorTest, MotorDataAreTakenOverOnYes) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
-    WritableForTests(Settings().Session.ModelNumber) = 2075;
     os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
     simulated.SetParameter("F1", 500);
     Open("");
@@ -624,7 +624,6 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
 // A motor value a write could not send is not taken over: "F1" of a 10 V motor is 114000.
 TEST_F(ParaEditorTest, AMotorValueAWriteCannotSendIsNotTakenOver) {
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4\r\n4=6.0;100\r\n");
-    WritableForTests(Settings().Session.ModelNumber) = 2075;
     os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Geber_Striche", "500");
     os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "Motor_Unenn", "10");
     simulated.SetParameter("F1", 500);
@@ -754,8 +753,7 @@ TEST_F(ParaEditorTest, TheMenuCommandsReachTheEditorAndTheMotorDataDialog) {
     korvane::CsApplication& app = MakeApplication(hooks);  // it loads its own language
     ASSERT_EQ(app.BuildMainWindow(), std::nullopt);
     korvane::ApplicationCommands commands(app, korvane::FileOperations{});
-    WritableForTests(Settings().Session.OfflineFlag) = 0;
-    WritableForTests(Settings().Session.DriveFamily) = 1;
+    ChooseDrive(Settings().Session, 1, 2075);
     // The drive object on the simulated drive, as the fixture made it.
     app.SetDrive(std::make_unique<korvane::TQLT>(
         Settings(), nullptr, std::make_unique<SelectiveComThread>(simulated, loop), loop));

@@ -2,6 +2,7 @@
 // and the list's columns on the paper.
 #include <filesystem>
 
+#include "DriveChoice.h"
 #include "KorvaneFixture.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/windows/TParaPrintout.h"
@@ -18,9 +19,8 @@ TEST_F(ParaPrintoutPdfTest, TheListAndItsHeaderReachThePaper) {
     UseLanguage(ShippedLanguage("englisch.lng"));
     korvane::TSprache language(nullptr, loop, services, Settings());
     ASSERT_NE(language.Library(), nullptr);
-    WritableForTests(Settings().Session.DriveFamily) = 1;
+    ChooseDrive(Settings().Session, Settings().Session.ComPortNumber, 2075);
     Settings().Profile.CnfPath.Set("anlage.cfg");
-    WritableForTests(Settings().Session.ModelNumber) = 2075;
 
     korvane::ParaPrintout source;
     source.lines = {"F1\tSpeed\t500\trpm", "F3\tRamp\t6.000\ts"};

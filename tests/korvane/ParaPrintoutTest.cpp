@@ -74,7 +74,6 @@ TEST_F(ParaPrintoutTest, TabStopsMapToThePageWithTheLastAtTheRightEdge) {
 
 TEST_F(ParaPrintoutTest, FirstPageHasHeaderIdentityAndGroupsOfFive) {
     Settings().Profile.CnfPath.Set("anlage.cfg");
-    WritableForTests(Settings().Session.ModelNumber) = 2075;
     gfx::RecordingPrinter printer(1000, 20 * kRow);  // 20 rows a page
     TParaPrintout printout(*language, Settings(), Source(12, true), When());
     ASSERT_EQ(printout.Print(printer), 2);
@@ -109,7 +108,7 @@ TEST_F(ParaPrintoutTest, FirstPageHasHeaderIdentityAndGroupsOfFive) {
 }
 
 TEST_F(ParaPrintoutTest, The208xListHasNoGapsAndLinesWithoutTabsPrintTheirKeyOnly) {
-    WritableForTests(Settings().Session.DriveFamily) = 0;
+    Settings().Session.SelectFamilyOf(2082);
     ParaPrintout source = Source(3, false);
     source.lines[1] = "Kalone";
     source.fileName.clear();

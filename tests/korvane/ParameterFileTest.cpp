@@ -41,7 +41,7 @@ class ParameterFiles : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        WritableForTests(settings.Session.DriveFamily) = 1;
+        settings.Session.SelectFamilyOf(2075);
         set_.entries = {Entry("F3", cfg::kShown), Entry("I", cfg::kShown),
                         Entry("0E30", cfg::kShown, 0.5f), Entry("0E32", cfg::kShown)};
         services.Clear();
@@ -482,7 +482,7 @@ class ParameterProfiles : public ParameterFiles {
   protected:
     void SetUp() override {
         ParameterFiles::SetUp();
-        WritableForTests(settings.Session.DriveFamily) = 0;
+        settings.Session.SelectFamilyOf(2082);
         const auto entry = [](const char* key, std::uint32_t group, char type, TypedNumber v) {
             CfgEntry e;
             e.key = key;
@@ -503,12 +503,7 @@ class ParameterProfiles : public ParameterFiles {
             entry("haltzeit", cfg::kDataSet4, 'f', TypedNumber::Float(-2.125f)),
             entry("pfreq", cfg::kDataSet4, 'g', TypedNumber::Int(-3)),
         };
-        WritableForTests(settings.Session.ModelNumber) = 2082;
-        WritableForTests(settings.Session.RatedVoltage) = 400;
-        WritableForTests(settings.Session.RatedCurrentCode) = 12;
-        WritableForTests(settings.Session.RatedCurrent) = 40.5f;
-        WritableForTests(settings.Session.LinkBaudRate) = 9600;
-        WritableForTests(settings.Session.FirmwareText) = "V2.10";
+        settings.Session.TakeParHeader(2082, 400, 12, 9600, 40.5f, "V2.10");
         settings.Profile.CnfPath.Set("anlage.cfg");
     }
 };
@@ -636,7 +631,7 @@ TEST_F(ParameterProfiles, ColumnFormCurrentsAreScaledOnTheRowsDigits) {
     }
     const auto tenths = [](int n) { return std::to_string(n / 10) + "." + std::to_string(n % 10); };
     for (const int code : {4, 12, 35}) {
-        WritableForTests(settings.Session.RatedCurrentCode) = code;
+        settings.Session.TakeRatedCurrentCode(code);
         for (int first = 0; first <= 2550; first += static_cast<int>(addresses.size())) {
             std::string rows;
             for (std::size_t i = 0; i < addresses.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DriveChoice.h"
 #include "korvane/core/CsApplication.h"
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/ParameterTransfer.h"
@@ -38,7 +39,7 @@ class ParameterLink : public ::testing::Test {
                   ("korvane_parameter_link-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        WritableForTests(Settings().Session.ComPortNumber) = 1;
+        Settings().Session.Choose(1, -1);  // COM1, no model chosen
         Settings().Profile.DataFilePath.Set(Path("Korvane.dat"));
         Settings().Profile.IniPath = Path("Korvane.ini");
         // The language gives the fixed lines of a parameter block and the messages.
@@ -73,8 +74,7 @@ class ParameterLink : public ::testing::Test {
     // A 2082 drive: the next drive object reaches the simulated interface device behind `pty` as
     // Com1.
     void Use208xOn(PtyPair& pty) {
-        WritableForTests(Settings().Session.DriveFamily) = 0;
-        WritableForTests(Settings().Session.ModelNumber) = 2082;
+        ChooseDrive(Settings().Session, Settings().Session.ComPortNumber, 2082);
         setenv("SUITE_REGISTRY_DIR", folder_.c_str(), 1);
         unsetenv("QLT2082_DEVICE_OBJECT");
         os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
@@ -93,7 +93,7 @@ class ParameterLink : public ::testing::Test {
 };
 
 TEST_F(ParameterLink, Drive207xSetSavedChangedAndWrittenBack) {
-    WritableForTests(Settings().Session.DriveFamily) = 1;
+    Settings().Session.SelectFamilyOf(2075);
     Write("drive.cfg",
           "[Parameter]\n"
           "F3=Beschleunigung;0x1a0;ms;-100;1000;1.000000;0x00210000;g\n"

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "DriveChoice.h"
 #include "DriveFixture.h"
 #include "ModelComThread.h"
 #include "ParFileWords.h"
@@ -35,7 +36,7 @@ class TransferTest : public DriveTest {
     void SetUp() override {
         DriveTest::SetUp();
         language_ = &LoadLanguage();
-        WritableForTests(settings.Session.ComPortNumber) = 1;
+        settings.Session.Choose(1, -1);  // COM1, no model chosen
         services.Clear();
     }
     std::vector<std::string> Captions() const {
@@ -52,7 +53,7 @@ class Transfer207x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        WritableForTests(settings.Session.DriveFamily) = 1;
+        settings.Session.SelectFamilyOf(2075);
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         qlt_ = std::make_unique<korvane::TQLT>(settings, language_, std::move(thread), loop, &host);
@@ -382,9 +383,8 @@ class Transfer208x : public TransferTest {
   protected:
     void SetUp() override {
         TransferTest::SetUp();
-        WritableForTests(settings.Session.DriveFamily) = 0;
-        WritableForTests(settings.Session.ModelNumber) = 2082;
-        WritableForTests(settings.Session.RatedCurrent) = 40.0f;
+        ChooseDrive(settings.Session, settings.Session.ComPortNumber, 2082);
+        settings.Session.TakeRatedCurrent(40.0f);
         device_ = std::make_unique<RegisterDevice>();
         device_->registers[0xFE40] = 0x1000;  // released for writing
         device_->registers[0xB616] = 0x0800;  // data set 2 active (4 - 2), switch off
@@ -520,7 +520,7 @@ TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
         "[Datensatz]\r\nunom=Spannung;V;1;0;5000\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nunom=1\r\n");
     settings.Profile.CnfPath.Set(Path("anlage.cfg"));
-    WritableForTests(settings.Session.RatedVoltage) = 230;
+    settings.Session.TakeRatedVoltage(230);
     constexpr int kUnomOfSet1 = 0xB672 + 0x150;
     constexpr int kSecondOfSet1 = 0xB68A + 0x150;
     const struct {
@@ -567,7 +567,7 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
           "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\npasswort=1\r\nfmax=1\r\ndreh=1\r\n"
           "pfreq=1\r\nunom=1\r\n");
     settings.Profile.CnfPath.Set(Path("anlage.cfg"));
-    WritableForTests(settings.Session.RatedVoltage) = 230;
+    settings.Session.TakeRatedVoltage(230);
     enum Outcome { kSent, kRefusedBeforeWriting, kNotRead, kNeitherOnNorOff };
     const struct {
         const char* section;

@@ -58,7 +58,7 @@ TEST_F(PrintoutPdfTest, ACommandBlockPrintsNumberedLines) {
 
 TEST_F(PrintoutPdfTest, AConfigurationOf207xPrintsAcrossThePage) {
     Write("lift.cfg", "[Parameter]\r\nF1=Speed;0x0;rpm;0;1000;0.1;0x00010000;g\r\n");
-    WritableForTests(Settings().Session.DriveFamily) = 1;
+    Settings().Session.SelectFamilyOf(2075);
     korvane::TCfgEditorDialog editor(nullptr, *language, Settings(), Path("lift.cfg"));
     editor.Create();
     qtp::QtPrinter printer(Pdf("cfg.pdf"));
@@ -169,7 +169,7 @@ TEST_F(PrintoutPdfTest, BothDiagramsOfAPageAndTheirTimeLabelsStayOnThePaper) {
 TEST_F(PrintoutPdfTest, AConfigurationPrintedWhereNoPrinterIsSetUpGoesThroughThePrintDialog) {
     Write("Korvane.dat", "[Freigabe]\r\nbremse=1;Brake\r\n");
     Write("lift.cfg", "[Auswahl]\r\nbremse=1\r\n");
-    WritableForTests(Settings().Session.DriveFamily) = 0;  // portrait: printed without asking first
+    Settings().Session.SelectFamilyOf(2082);  // portrait: printed without asking first
     rt::SetUserInteraction(&services);
     qtp::InstallQtPrinter();
     rt::PrintSetup kept;

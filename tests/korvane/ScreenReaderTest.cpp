@@ -152,7 +152,6 @@ TEST_F(KorvaneScreenReaderTest, EveryDialogOfBothLanguagesReadsAsAUserReadsIt) {
 
 TEST_F(KorvaneScreenReaderTest, TheMotorDataDialogReadsAsAUserReadsItOnEveryPage) {
     ShareLanguage();
-    WritableForTests(Settings().Session.ModelNumber) = 2075;
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
     korvane::TAutoParDialog dialog(nullptr, *language, Settings(), true, drive.get());
     binding.Attach(dialog);

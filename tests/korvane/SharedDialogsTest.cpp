@@ -47,17 +47,13 @@ class SharedDialogsTest : public KorvaneTest {
         language = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         ASSERT_NE(language->Library(), nullptr);
     }
-    // Blocks 0 to 5: fills 10, 0, 0, 120, -1, 0; block 2 is open in an editor.
+    // Blocks 0 to 5 read from the drive: fills 10, 0, 0, 120, -1, 0 (129 in all) of 8192; block
+    // 2 is open in an editor.
     void SixBlocks() {
-        Settings().Buffer.SetBlockCount(6);
-        WritableForTests(Settings().Buffer.BlockFill) = {};
-        const int fills[] = {10, 0, 0, 120, -1, 0};
-        for (int b = 0; b < 6; ++b)
-            WritableForTests(Settings().Buffer.BlockFill)[static_cast<std::size_t>(b)] = fills[b];
-        WritableForTests(Settings().Buffer.BlockSelection) = {};
-        WritableForTests(Settings().Buffer.BlockSelection)[2] = 1;
-        WritableForTests(Settings().Buffer.TotalFill) = 130;
-        WritableForTests(Settings().Buffer.BufferCapacity) = 8192;
+        Settings().Buffer.Reset();
+        Settings().Buffer.TakeFills({10, 0, 0, 120, -1, 0});
+        Settings().Buffer.SetSize(6, 8192);
+        Settings().Buffer.Select(2);
     }
     std::unique_ptr<korvane::TSprache> language;
 };
@@ -116,7 +112,7 @@ TEST_F(SharedDialogsTest, BlockChoiceOffersBlocksByFlagsAndFilters) {
         EXPECT_EQ(dialog.IsChecked(TBlockAuswahl::kFilledOnly), c.filledChecked);
         EXPECT_EQ(dialog.Item(TBlockAuswahl::kEmptyOnly)->Visible(), c.boxesVisible);
         EXPECT_EQ(dialog.ItemText(TBlockAuswahl::kBlockCountEdit), "6");
-        EXPECT_EQ(dialog.ItemText(TBlockAuswahl::kTotalFillEdit), "130 / 8192");
+        EXPECT_EQ(dialog.ItemText(TBlockAuswahl::kTotalFillEdit), "129 / 8192");
         EXPECT_EQ(dialog.ItemAs<ui::TListBox>(TBlockAuswahl::kList)->TabStops(),
                   std::vector<int>{60});
     }
@@ -146,7 +142,7 @@ TEST_F(SharedDialogsTest, BlockChoiceFilterRowsFillAndCancel) {
 
 TEST_F(SharedDialogsTest, NoFilledBlockShowsMessage400AndEndsWithoutTheList) {
     SixBlocks();
-    WritableForTests(Settings().Buffer.BlockFill) = {};
+    Settings().Buffer.Reset();
     Settings().Buffer.SetBlockCount(200);  // bounded to the arrays
     EXPECT_EQ(Settings().Buffer.BlockCount, korvane::kMaxBlocks);
     int result = 5;

@@ -67,8 +67,7 @@ TEST_F(StartDialogTest, TheStoredModelChoosesTheSeriesAndItsPorts) {
     for (const auto& c : cases) {
         Stored("Umrichter", c.model);
         Stored("ComPort", c.port);
-        WritableForTests(Settings().Session.DriveFamily) =
-            static_cast<std::uint8_t>(c.familyBefore);
+        Settings().Session.SelectFamilyOf(c.familyBefore == 1 ? 2075 : 2082);
         Open(c.osClass);
         EXPECT_EQ(Combo(TStartMeldungDialog::kModel).Text(), c.shown) << c.model;
         EXPECT_EQ(Settings().Session.DriveFamily, c.family) << c.model;

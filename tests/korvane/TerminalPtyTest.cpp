@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "DriveChoice.h"
 #include "KorvaneFixture.h"
 #include "korvane/drive/TComThread207x.h"
 #include "korvane/drive/TQLT.h"
@@ -22,8 +23,7 @@ TEST_F(KorvaneTest, TerminalTalksToTheSimulatedDriveOverAPty) {
     UseLanguage(ShippedLanguage("englisch.lng"));
     korvane::TSprache language(nullptr, loop, services, Settings());
     ASSERT_NE(language.Library(), nullptr);
-    WritableForTests(Settings().Session.DriveFamily) = 1;
-    WritableForTests(Settings().Session.ComPortNumber) = 1;
+    ChooseDrive(Settings().Session, 1, 2075);
     PtyPair pty;
     sim207x::Drive207x simulated;
     sim207x::PtyServer server(pty.Master(), simulated);

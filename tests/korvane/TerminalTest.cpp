@@ -17,7 +17,7 @@ class TerminalTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        WritableForTests(app->Settings().Session.LinkBaudRate) = 9600;
+        app->Settings().Session.TakeLinkBaudRate(9600);
         app->Settings().Profile.LstDir.Set(dir_.string() + "/");
         terminal =
             std::make_unique<TTerminal>(nullptr, *language, app->Settings(), drive.get(), nullptr);
@@ -134,7 +134,7 @@ TEST_F(TerminalTest, TheSettingsKeepOnlyValidNumbersAndSwitchTheBaudRateWhenItCh
     // The current rate sends nothing; a rate the list lacks stays as it is.
     Settings([](TTermSettings& d) { d.Command(TTermSettings::kOk); });
     EXPECT_TRUE(Sent().empty());
-    WritableForTests(app->Settings().Session.LinkBaudRate) = 14400;
+    app->Settings().Session.TakeLinkBaudRate(14400);
     Settings([](TTermSettings& d) {
         EXPECT_EQ(d.ItemAs<ui::TComboBox>(TTermSettings::kBaud)->ItemIndex(), -1);
         d.Command(TTermSettings::kOk);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DriveChoice.h"
 #include "DriveFixture.h"
 #include "RenewedRecord.h"
 #include "korvane/drive/LeadingNumbers.h"
@@ -45,10 +46,9 @@ constexpr Drive kDrive{2082, 400, 43.0f};
 
 korvane::TSystemSettings SettingsOf(const Drive& drive) {
     korvane::TSystemSettings settings;
-    WritableForTests(settings.Session.DriveFamily) = 0;
-    WritableForTests(settings.Session.ModelNumber) = drive.model;
-    WritableForTests(settings.Session.RatedVoltage) = drive.volts;
-    WritableForTests(settings.Session.RatedCurrent) = drive.amperes;
+    ChooseDrive(settings.Session, 1, drive.model);
+    settings.Session.TakeRatedVoltage(drive.volts);
+    settings.Session.TakeRatedCurrent(drive.amperes);
     return settings;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The program folder of KorvaneTest with the English language file loaded and a 207x drive
-// object whose far end is the simulated drive in the same process, on the virtual clock. Reads
-// of the addresses in `silentAddresses` get no answer.
+// The program folder of KorvaneTest with the English language file loaded, a 2075 on COM1 chosen
+// in the start dialog and a 207x drive object whose far end is the simulated drive in the same
+// process, on the virtual clock. Reads of the addresses in `silentAddresses` get no answer.
 #include <memory>
 #include <set>
 
@@ -35,9 +35,9 @@ class WindowTest : public KorvaneTest {
         ownLanguage_ = std::make_unique<korvane::TSprache>(nullptr, loop, services, Settings());
         language = ownLanguage_.get();
         ASSERT_NE(language->Library(), nullptr);
-        WritableForTests(Settings().Session.DriveFamily) = 1;
-        WritableForTests(Settings().Session.ComPortNumber) = 1;
-        WritableForTests(Settings().Session.OfflineFlag) = 0;
+        // The start dialog's choice: a 2075 on COM1.
+        Settings().Session.SelectFamilyOf(2075);
+        Settings().Session.Choose(1, 2075);
         MakeDrive();
     }
     void TearDown() override {

@@ -65,7 +65,7 @@ class WindowsOffscreenTest : public WindowTest {
 };
 
 TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack) {
-    WritableForTests(Settings().Session.LinkBaudRate) = 9600;
+    Settings().Session.TakeLinkBaudRate(9600);
     ui::TForm frame("Frame", ui::TFormStyle::MdiForm);
     frame.SetBounds(0, 0, 900, 700);
     binding.Attach(frame);
@@ -192,7 +192,7 @@ TEST_F(WindowsOffscreenTest, TheParameterEditorShowsItsTextsWholeInBothLanguages
             SCOPED_TRACE(std::string(language) + ", " + c.what);
             UseLanguage(ShippedLanguage(language));
             korvane::TSprache shown(nullptr, loop, services, Settings());
-            WritableForTests(Settings().Session.DriveFamily) = c.family;
+            Settings().Session.SelectFamilyOf(c.family == 1 ? 2075 : 2082);
             korvane::MdiWindowState state;
             state.ParFileEditorOpen = c.file[0] ? 1 : 0;
             korvane::TParaEditorDialog editor(nullptr, shown, Settings(), &state,

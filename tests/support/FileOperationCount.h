@@ -11,15 +11,9 @@
 
 #include <cstdio>
 
+#include "tests/support/FileOperations.h"
+
 namespace test_support {
-
-struct FileOperations {
-    int flushes = 0;
-    int locks = 0;
-    int renames = 0;
-
-    bool operator==(const FileOperations&) const = default;
-};
 
 inline FileOperations* countedOperations = nullptr;
 

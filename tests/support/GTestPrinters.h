@@ -1,8 +1,8 @@
 #pragma once
 // How GoogleTest prints the suite's values in a failed check, where it would otherwise show their
 // raw bytes ("4-byte object <A4-01 00-00>") or a bare number: an ExactDecimal as its decimal text
-// with its two fields, a file mode in octal, a system error by its name. Every test is compiled
-// with this header (suite_test).
+// with its two fields, a file mode in octal, a system error by its name, the file operations of a
+// save by what they count. Every test is compiled with this header (suite_test).
 
 #include <gtest/gtest-printers.h>
 
@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/text/ExactDecimal.h"
+#include "tests/support/FileOperations.h"
 
 namespace txt {
 
@@ -42,6 +43,22 @@ inline void PrintTo(const ExactDecimal& value, std::ostream* os) {
 }
 
 }  // namespace txt
+
+namespace test_support {
+
+// "2 flushes, 2 locks, 1 rename": each count by what it counts.
+inline void PrintTo(const FileOperations& counted, std::ostream* os) {
+    const auto count = [os](int n, const char* one, const char* several) {
+        *os << n << ' ' << (n == 1 ? one : several);
+    };
+    count(counted.flushes, "flush", "flushes");
+    *os << ", ";
+    count(counted.locks, "lock", "locks");
+    *os << ", ";
+    count(counted.renames, "rename", "renames");
+}
+
+}  // namespace test_support
 
 // A file mode in octal, "0644", as the file system shows it; "unknown" for perms::unknown. Its
 // type lives in std::filesystem, where nothing may be added, so GoogleTest's universal printer is

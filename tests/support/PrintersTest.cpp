@@ -1,5 +1,5 @@
 // GoogleTest's printers for the suite's values: what a failed check shows of an ExactDecimal, of a
-// file mode and of a system error.
+// file mode, of a system error and of the file operations of a save.
 #include "tests/support/GTestPrinters.h"
 
 #include <gtest/gtest-spi.h>
@@ -70,6 +70,14 @@ TEST(GoogleTestPrinters, ASystemErrorPrintsByItsName) {
     EXPECT_NONFATAL_FAILURE(
         EXPECT_EQ(std::error_code(EBADF, std::generic_category()), std::errc::no_space_on_device),
         "ENOSPC (No space left on device)");
+}
+
+TEST(GoogleTestPrinters, FileOperationCountsPrintByWhatTheyCount) {
+    using test_support::FileOperations;
+    EXPECT_EQ(testing::PrintToString(FileOperations{2, 2, 1}), "2 flushes, 2 locks, 1 rename");
+    EXPECT_EQ(testing::PrintToString(FileOperations{1, 0, 3}), "1 flush, 0 locks, 3 renames");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ((FileOperations{2, 2, 1}), (FileOperations{2, 1, 1})),
+                            "2 flushes, 1 lock, 1 rename");
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "MappedPorts.h"
 #include "ShellFixture.h"
 #include "platform/text/FileLock.h"
+#include "pultrix/description/RecordDefinitions.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -358,6 +365,85 @@ TEST_F(SettingsFileTest, AnIpAddressTheFileCannotHoldIsNotSavedAndTheUserIsTold)
     dialogs.AnswerFileDialog(Path("new.set"));
     Main().MenuSaveSettings.Click();
     EXPECT_EQ(FileLines("new.set")[27], "[IP address 1];;");
+}
+
+// A settings file that is no regular file (a link to a device, a FIFO with or without a silent
+// writer, a folder) is refused with its reason by the start-up, the save and "Open Settings...":
+// it is neither read without end nor waited for, the defaults hold, and nothing is written in
+// its place.
+TEST_F(SettingsFileTest, ASettingsFileThatIsNoRegularFileIsRefusedWithItsReason) {
+    namespace fs = std::filesystem;
+    enum class Kind { DeviceLink, Fifo, SilentFifo, Folder };
+    const struct {
+        Kind kind;
+        const char* reason;
+    } cases[] = {
+        {Kind::DeviceLink, "the file is a device, not a regular file"},
+        {Kind::Fifo, "the file is a FIFO, not a regular file"},
+        {Kind::SilentFifo, "the file is a FIFO, not a regular file"},
+        {Kind::Folder, "Is a directory"},
+    };
+    const std::string settings = Path("settings.set");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        fs::remove_all(settings);
+        int silentWriter = -1;
+        if (c.kind == Kind::DeviceLink) {
+            ASSERT_EQ(::symlink("/dev/zero", settings.c_str()), 0);
+        } else if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(fs::create_directory(settings));
+        } else {
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        }
+        if (c.kind == Kind::SilentFifo) {
+            silentWriter = ::open(settings.c_str(), O_RDWR | O_NONBLOCK);
+            ASSERT_GE(silentWriter, 0);
+        }
+
+        const std::string said = test_support::RunInChildWithin(
+            std::chrono::seconds(60), "the start-up, the save and the open of " + settings, [&] {
+                std::string wrong;
+                const auto expectShown = [&](const char* step, const std::string& message) {
+                    if (dialogs.MessageTexts() != std::vector<std::string>{message})
+                        wrong += std::string(step) + " showed " +
+                                 ::testing::PrintToString(dialogs.MessageTexts()) + "; ";
+                    dialogs.Clear();
+                };
+                const std::string notRead =
+                    "Settings not read: cannot read " + settings + " (" + c.reason + ")";
+                auto& p = Start();
+                expectShown("the start-up", notRead);
+                if (p.FormPar.Left() != 1 || p.FormPar.Top() != 164)
+                    wrong += "the parameter window is not at its default place; ";
+
+                Main().SettingsSaveMode = pultrix::kSaveDefault;
+                Main().MenuSaveSettingsClick();
+                expectShown("the save",
+                            "Settings not saved: cannot write " + settings + " (" + c.reason + ")");
+
+                dialogs.AnswerFileDialog(settings);
+                Main().MenuOpenSettings.UserClick();
+                expectShown("\"Open Settings...\"", notRead);
+                if (!Main().OpenedSettingsPath.empty())
+                    wrong += "the refused file became the opened settings file; ";
+                return wrong;
+            });
+        if (silentWriter >= 0)
+            ::close(silentWriter);
+        EXPECT_EQ(said, "");
+        switch (c.kind) {
+            case Kind::DeviceLink:
+                EXPECT_EQ(fs::read_symlink(settings), "/dev/zero");
+                break;
+            case Kind::Fifo:
+            case Kind::SilentFifo:
+                EXPECT_TRUE(fs::is_fifo(fs::symlink_status(settings)));
+                break;
+            case Kind::Folder:
+                EXPECT_TRUE(fs::is_empty(settings));
+                break;
+        }
+    }
 }
 
 }  // namespace

@@ -66,9 +66,18 @@ bool ReadHeadLine(LineCursor& in, std::string_view section, std::string& line) {
     return false;
 }
 
-void AddChannelRow(RecordValueTable& table, const std::string& line, int unit) {
+// Adds the channel row of the record line `line`. The Unit Prefix, Color and Draw of a row the
+// table held before the load (`heldRows`) stay as they were. At a position it did not hold (never
+// held, or emptied by a channel reset, which leaves the Draw mark beside colour 0) the row starts
+// not drawn and without a colour, as a new row does, so a row the settings file does not cover is
+// not drawn black on the black plot. The settings file then sets Draw and Color again.
+void AddChannelRow(RecordValueTable& table, const std::string& line, int unit, int heldRows) {
     const int row = table.RowCount();
     table.SetRowCount(row + 1);
+    if (row >= heldRows) {
+        table.SetCell(kRecDraw, row, "");
+        table.SetCell(kRecColor, row, "");
+    }
     const std::string trip = CsvField(line, 7);
     const std::string digital = CsvField(line, 8);
     const std::string time = CsvField(line, 9);
@@ -93,6 +102,7 @@ void AddChannelRow(RecordValueTable& table, const std::string& line, int unit) {
 
 void ReadRecordValues(LineCursor& in, int unit, const std::string& language, RecordTables& tables) {
     RecordValueTable& table = tables.Values(unit);
+    const int heldRows = table.RowCount();
     table.SetRowCount(1);
     // Blocks of an earlier file below the new ones would still be read by the recorder.
     tables.blocks.ClearUnit(unit);
@@ -122,7 +132,7 @@ void ReadRecordValues(LineCursor& in, int unit, const std::string& language, Rec
                                            CsvField(line, 3));
                 break;
             default:
-                AddChannelRow(table, line, unit);
+                AddChannelRow(table, line, unit, heldRows);
         }
     }
 }

@@ -446,4 +446,54 @@ TEST_F(SettingsFileTest, ASettingsFileThatIsNoRegularFileIsRefusedWithItsReason)
     }
 }
 
+// A channel reset leaves the Draw mark of its rows beside colour 0. A reload whose settings block
+// covers fewer rows than the device file lists starts the rows it does not cover not drawn and
+// without a colour (not drawn black); a reload without a reset keeps what the user chose there.
+TEST_F(SettingsFileTest, AReloadAfterAResetDrawsNoRowTheSettingsDoNotCover) {
+    WriteFile("rec.csv",
+              "[RECORD VALUES]\r\n1\r\n"
+              "30101;Speed;1;rpm;;;N;N;N; ; \r\n30102;Current;1;A;;;N;N;N; ; \r\n"
+              "30103;Voltage;1;V;;;N;N;N; ; \r\n%\r\n1;30101;3\r\n[RECORD VALUES]END\r\n");
+    const auto settingsCovering = [this](const std::string& block) {
+        WriteFile("settings.set", "Language;\r\n1;1;1;4;1;2;0;3;2;3;0;3;2;4;0;3;2;\r\n" + block);
+    };
+    auto& p = Start();
+    // As the handshake does: it names the device file, then loads the record definitions.
+    const auto reload = [this, &p] {
+        p.Host.SetDeviceFile(2, Path("rec.csv"));
+        ASSERT_TRUE(pultrix::LoadRecordDefinitions(2, p.Host, p.Host, p.Records));
+    };
+    const auto& rows = p.Records.Values(2);
+    const auto drawAndColour = [&rows](int row) {
+        return std::make_pair(rows.Cell(pultrix::kRecDraw, row),
+                              rows.Cell(pultrix::kRecColor, row));
+    };
+    using Cells = std::pair<std::string, std::string>;
+
+    settingsCovering(
+        "[Oscilloscope2];3;\r\nDraw;ON;ON;ON;\r\nColor;255;65280;16711680;\r\n"
+        "Min;1;1;1;\r\nMax;100;100;100;\r\n");
+    reload();
+    ASSERT_EQ(drawAndColour(3), (Cells{"ON", "16711680"}));
+
+    // The failed connect of a later start resets the channel without saving; that start's file
+    // was saved with one row for the unit.
+    p.Host.ResetChannelAfterFailure('2');
+    settingsCovering("[Oscilloscope2];1;\r\nDraw;ON;\r\nColor;255;\r\nMin;1;\r\nMax;100;\r\n");
+    reload();
+    ASSERT_EQ(rows.RowCount(), 4);
+    EXPECT_EQ(drawAndColour(1), (Cells{"ON", "255"}));
+    EXPECT_EQ(drawAndColour(2), (Cells{"", ""}));
+    EXPECT_EQ(drawAndColour(3), (Cells{"", ""}));
+
+    // A reload of the rows the table holds (a language switch) keeps the user's choice of a row
+    // the file does not cover.
+    auto& table = p.Records.Values(2);
+    table.SetCell(pultrix::kRecDraw, 3, "ON");
+    table.SetCell(pultrix::kRecColor, 3, "65535");
+    reload();
+    EXPECT_EQ(drawAndColour(3), (Cells{"ON", "65535"}));
+    EXPECT_EQ(drawAndColour(2), (Cells{"", ""}));
+}
+
 }  // namespace

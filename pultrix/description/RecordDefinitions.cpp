@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/text/ConvertError.h"
@@ -13,6 +14,7 @@
 #include "pultrix/description/CountedTexts.h"
 #include "pultrix/description/DescriptionFiles.h"
 #include "pultrix/description/NumberFromText.h"
+#include "pultrix/description/SettingsNotRead.h"
 #include "pultrix/description/TextFields.h"
 
 namespace pultrix {
@@ -23,7 +25,6 @@ constexpr std::string_view kRecordValues = "[RECORD VALUES]";
 constexpr std::string_view kRecordPebb = "[RECORD PEBB]";
 constexpr std::string_view kTripMessages = "[TRIP MESSAGES]";
 constexpr std::string_view kHcbMessages = "[HCB MESSAGES]";
-constexpr std::size_t kSettingsLineLimit = 1999;
 constexpr const char* kDigitalDashes = "------------";
 
 // The lines of the device file, read once, with a read position.
@@ -65,9 +66,18 @@ bool ReadHeadLine(LineCursor& in, std::string_view section, std::string& line) {
     return false;
 }
 
-void AddChannelRow(RecordValueTable& table, const std::string& line, int unit) {
+// Adds the channel row of the record line `line`. The Unit Prefix, Color and Draw of a row the
+// table held before the load (`heldRows`) stay as they were. At a position it did not hold (never
+// held, or emptied by a channel reset, which leaves the Draw mark beside colour 0) the row starts
+// not drawn and without a colour, as a new row does, so a row the settings file does not cover is
+// not drawn black on the black plot. The settings file then sets Draw and Color again.
+void AddChannelRow(RecordValueTable& table, const std::string& line, int unit, int heldRows) {
     const int row = table.RowCount();
     table.SetRowCount(row + 1);
+    if (row >= heldRows) {
+        table.SetCell(kRecDraw, row, "");
+        table.SetCell(kRecColor, row, "");
+    }
     const std::string trip = CsvField(line, 7);
     const std::string digital = CsvField(line, 8);
     const std::string time = CsvField(line, 9);
@@ -92,6 +102,7 @@ void AddChannelRow(RecordValueTable& table, const std::string& line, int unit) {
 
 void ReadRecordValues(LineCursor& in, int unit, const std::string& language, RecordTables& tables) {
     RecordValueTable& table = tables.Values(unit);
+    const int heldRows = table.RowCount();
     table.SetRowCount(1);
     // Blocks of an earlier file below the new ones would still be read by the recorder.
     tables.blocks.ClearUnit(unit);
@@ -121,7 +132,7 @@ void ReadRecordValues(LineCursor& in, int unit, const std::string& language, Rec
                                            CsvField(line, 3));
                 break;
             default:
-                AddChannelRow(table, line, unit);
+                AddChannelRow(table, line, unit, heldRows);
         }
     }
 }
@@ -243,25 +254,22 @@ void ReadDeviceFile(std::vector<std::string> lines, int type, const std::string&
     }
 }
 
-// Puts back the Draw, Color, Min and Max columns saved for `unit` by row position.
-void ApplySavedColumns(const std::string& settingsPath, int unit, RecordValueTable& table) {
-    txt::TextFileReader reader(kSettingsLineLimit);
-    if (!reader.Open(settingsPath))
-        return;
+// Puts back the Draw, Color, Min and Max columns saved for `unit` by row position, from the
+// settings file's `lines`.
+void ApplySavedColumns(const std::vector<std::string>& lines, int unit, RecordValueTable& table) {
     const std::string header = "[Oscilloscope" + std::to_string(unit) + "]";
-    std::string line;
-    bool found = false;
-    while (!found && reader.ReadLine(line))
-        found = CsvField(line, 1) == header;
-    if (!found)
+    auto line = std::find_if(lines.begin(), lines.end(), [&header](const std::string& text) {
+        return CsvField(text, 1) == header;
+    });
+    if (line == lines.end())
         return;
-    const std::int32_t saved = NumberFromText(CsvField(line, 2));
+    const std::int32_t saved = NumberFromText(CsvField(*line, 2));
     const int lastRow = std::min<std::int64_t>(saved, table.RowCount() - 1);
     for (const int column : {kRecDraw, kRecColor, kRecMin, kRecMax}) {
-        if (!reader.ReadLine(line))
+        if (++line == lines.end())
             return;
         for (int row = 1; row <= lastRow; ++row)
-            table.SetCell(column, row, CsvField(line, row + 1));
+            table.SetCell(column, row, CsvField(*line, row + 1));
     }
 }
 
@@ -327,10 +335,17 @@ bool LoadRecordDefinitions(int type, LookupContext& context, RecordDefinitionsHo
     }
     tables = std::move(loaded);
 
+    // A settings file that is missing gives no saved columns; one that is there but refused (a
+    // FIFO, a device, a folder, a file larger than any settings file) is not waited for nor read
+    // without end, and the user is told.
     const std::string settingsPath = SettingsPath(context, host);
+    std::vector<std::string> settings;
+    if (const std::error_code error = txt::ReadSettingsLines(settingsPath, settings))
+        if (error != std::errc::no_such_file_or_directory)
+            context.ShowMessage(SettingsNotReadText(settingsPath, error));
     RecordValueTable withSaved = tables.Values(unit);
     try {
-        ApplySavedColumns(settingsPath, unit, withSaved);
+        ApplySavedColumns(settings, unit, withSaved);
         tables.Values(unit) = std::move(withSaved);
     } catch (const txt::EConvertError& error) {
         context.ShowMessage(std::string(error.what()) + " " + settingsPath);

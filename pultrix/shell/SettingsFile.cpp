@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <system_error>
 
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/UserInteraction.h"
@@ -12,6 +13,7 @@
 #include "platform/text/TextFile.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RecordDefinitions.h"
+#include "pultrix/description/SettingsNotRead.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/shell/PultrixProgram.h"
 #include "pultrix/shell/WindowPlace.h"
@@ -212,11 +214,17 @@ void TFormMain::ReadChannelLine(const std::string& line, bool strict) {
     }
 }
 
-// The start-up reader. False when "settings.set" does not open.
+// The start-up reader. False when "settings.set" is not read: missing (the first start), or
+// there but refused (a FIFO, a device, a folder, a file larger than any settings file), which the
+// user is told with the reason.
 bool TFormMain::ReadStartUpSettings() {
+    const std::string path = txt::JoinPath(ProgramDirectory, kSettingsFileName);
     std::vector<std::string> lines;
-    if (!txt::ReadTextLines(txt::JoinPath(ProgramDirectory, kSettingsFileName), lines))
+    if (const std::error_code error = txt::ReadSettingsLines(path, lines)) {
+        if (error != std::errc::no_such_file_or_directory)
+            rt::ShowMessage(SettingsNotReadText(path, error));
         return false;
+    }
     // A malformed number in the channel line is reported; the rest of the file is still read,
     // so the program does not stay half started.
     try {
@@ -253,18 +261,22 @@ void TFormMain::MenuOpenSettingsClick() {
     options.initialDir = ProgramDirectory;
     if (!rt::ExecuteOpenDialog(options))
         return;
-    OpenedSettingsPath = options.fileName;
+    // A file that is not read is refused with the reason and changes nothing: the recorder blocks
+    // are still taken from the file they came from.
     std::vector<std::string> lines;
-    if (txt::ReadTextLines(OpenedSettingsPath, lines)) {
-        ReadChannelLine(lines.size() > 1 ? lines[1] : std::string(), true);
-        const auto places = WindowPlaces(program_);
-        for (std::size_t i = 2; i < lines.size(); ++i) {
-            const std::string name = CsvField(lines[i], 1);
-            for (const WindowPlace& place : places)
-                if (name == place.name)
-                    PlaceStoredWindow(*place.window, txt::StrToInt(CsvField(lines[i], 2)),
-                                      txt::StrToInt(CsvField(lines[i], 3)));
-        }
+    if (const std::error_code error = txt::ReadSettingsLines(options.fileName, lines)) {
+        rt::ShowMessage(SettingsNotReadText(options.fileName, error));
+        return;
+    }
+    OpenedSettingsPath = options.fileName;
+    ReadChannelLine(lines.size() > 1 ? lines[1] : std::string(), true);
+    const auto places = WindowPlaces(program_);
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::string name = CsvField(lines[i], 1);
+        for (const WindowPlace& place : places)
+            if (name == place.name)
+                PlaceStoredWindow(*place.window, txt::StrToInt(CsvField(lines[i], 2)),
+                                  txt::StrToInt(CsvField(lines[i], 3)));
     }
     for (int k = 1; k <= TFormSet::kChannels; ++k)
         if (program_.FormSet.Channel(k).Activate.Checked())

@@ -1,12 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FakeLookupContext.h"
 #include "ScratchFolder.h"
 #include "pultrix/description/RecordDefinitions.h"
+#include "tests/support/ChildProcess.h"
 
 namespace pultrix {
 namespace {
@@ -281,6 +287,36 @@ TEST_F(RecordDefinitionsTest, CountsStayWithinTheirRangeAndSectionsStayClosed) {
     ASSERT_TRUE(Load(3));
     EXPECT_EQ(tables.Values(3).RowCount(), 1);
     EXPECT_EQ(tables.trips.Unit(3), TripTexts{"Hot"});
+}
+
+// A settings file that is no regular file is not waited for nor read without end: the load takes
+// the device file's rows without saved columns and says why.
+TEST_F(RecordDefinitionsTest, ASettingsFileThatIsNoRegularFileIsReportedAndNotWaitedFor) {
+    const auto folder = testing::MakeScratchFolder("records-settings");
+    const std::string fifo = (folder / "silent.set").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int silentWriter = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(silentWriter, 0);
+    const std::string device = (folder / "zero.set").string();
+    ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+    const std::string said = test_support::RunInChildWithin(
+        std::chrono::seconds(30), "the record loads over a FIFO and a link to /dev/zero", [&] {
+            std::string wrong;
+            for (const auto& [path, reason] :
+                 {std::pair{fifo, "the file is a FIFO, not a regular file"},
+                  std::pair{device, "the file is a device, not a regular file"}}) {
+                context.messages.clear();
+                host.openedSettingsPath = path;
+                if (!Load(1) || tables.Values(1).RowCount() != 7)
+                    wrong += path + " stopped the load; ";
+                const Rows told = {"Settings not read: cannot read " + path + " (" + reason + ")"};
+                if (context.messages != told)
+                    wrong += path + " showed " + ::testing::PrintToString(context.messages) + "; ";
+            }
+            return wrong;
+        });
+    ::close(silentWriter);
+    EXPECT_EQ(said, "");
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "MappedPorts.h"
 #include "ShellFixture.h"
 #include "platform/text/FileLock.h"
+#include "pultrix/description/RecordDefinitions.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -358,6 +365,135 @@ TEST_F(SettingsFileTest, AnIpAddressTheFileCannotHoldIsNotSavedAndTheUserIsTold)
     dialogs.AnswerFileDialog(Path("new.set"));
     Main().MenuSaveSettings.Click();
     EXPECT_EQ(FileLines("new.set")[27], "[IP address 1];;");
+}
+
+// A settings file that is no regular file (a link to a device, a FIFO with or without a silent
+// writer, a folder) is refused with its reason by the start-up, the save and "Open Settings...":
+// it is neither read without end nor waited for, the defaults hold, and nothing is written in
+// its place.
+TEST_F(SettingsFileTest, ASettingsFileThatIsNoRegularFileIsRefusedWithItsReason) {
+    namespace fs = std::filesystem;
+    enum class Kind { DeviceLink, Fifo, SilentFifo, Folder };
+    const struct {
+        Kind kind;
+        const char* reason;
+    } cases[] = {
+        {Kind::DeviceLink, "the file is a device, not a regular file"},
+        {Kind::Fifo, "the file is a FIFO, not a regular file"},
+        {Kind::SilentFifo, "the file is a FIFO, not a regular file"},
+        {Kind::Folder, "Is a directory"},
+    };
+    const std::string settings = Path("settings.set");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        fs::remove_all(settings);
+        int silentWriter = -1;
+        if (c.kind == Kind::DeviceLink) {
+            ASSERT_EQ(::symlink("/dev/zero", settings.c_str()), 0);
+        } else if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(fs::create_directory(settings));
+        } else {
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        }
+        if (c.kind == Kind::SilentFifo) {
+            silentWriter = ::open(settings.c_str(), O_RDWR | O_NONBLOCK);
+            ASSERT_GE(silentWriter, 0);
+        }
+
+        const std::string said = test_support::RunInChildWithin(
+            std::chrono::seconds(60), "the start-up, the save and the open of " + settings, [&] {
+                std::string wrong;
+                const auto expectShown = [&](const char* step, const std::string& message) {
+                    if (dialogs.MessageTexts() != std::vector<std::string>{message})
+                        wrong += std::string(step) + " showed " +
+                                 ::testing::PrintToString(dialogs.MessageTexts()) + "; ";
+                    dialogs.Clear();
+                };
+                const std::string notRead =
+                    "Settings not read: cannot read " + settings + " (" + c.reason + ")";
+                auto& p = Start();
+                expectShown("the start-up", notRead);
+                if (p.FormPar.Left() != 1 || p.FormPar.Top() != 164)
+                    wrong += "the parameter window is not at its default place; ";
+
+                Main().SettingsSaveMode = pultrix::kSaveDefault;
+                Main().MenuSaveSettingsClick();
+                expectShown("the save",
+                            "Settings not saved: cannot write " + settings + " (" + c.reason + ")");
+
+                dialogs.AnswerFileDialog(settings);
+                Main().MenuOpenSettings.UserClick();
+                expectShown("\"Open Settings...\"", notRead);
+                if (!Main().OpenedSettingsPath.empty())
+                    wrong += "the refused file became the opened settings file; ";
+                return wrong;
+            });
+        if (silentWriter >= 0)
+            ::close(silentWriter);
+        EXPECT_EQ(said, "");
+        switch (c.kind) {
+            case Kind::DeviceLink:
+                EXPECT_EQ(fs::read_symlink(settings), "/dev/zero");
+                break;
+            case Kind::Fifo:
+            case Kind::SilentFifo:
+                EXPECT_TRUE(fs::is_fifo(fs::symlink_status(settings)));
+                break;
+            case Kind::Folder:
+                EXPECT_TRUE(fs::is_empty(settings));
+                break;
+        }
+    }
+}
+
+// A channel reset leaves the Draw mark of its rows beside colour 0. A reload whose settings block
+// covers fewer rows than the device file lists starts the rows it does not cover not drawn and
+// without a colour (not drawn black); a reload without a reset keeps what the user chose there.
+TEST_F(SettingsFileTest, AReloadAfterAResetDrawsNoRowTheSettingsDoNotCover) {
+    WriteFile("rec.csv",
+              "[RECORD VALUES]\r\n1\r\n"
+              "30101;Speed;1;rpm;;;N;N;N; ; \r\n30102;Current;1;A;;;N;N;N; ; \r\n"
+              "30103;Voltage;1;V;;;N;N;N; ; \r\n%\r\n1;30101;3\r\n[RECORD VALUES]END\r\n");
+    const auto settingsCovering = [this](const std::string& block) {
+        WriteFile("settings.set", "Language;\r\n1;1;1;4;1;2;0;3;2;3;0;3;2;4;0;3;2;\r\n" + block);
+    };
+    auto& p = Start();
+    // As the handshake does: it names the device file, then loads the record definitions.
+    const auto reload = [this, &p] {
+        p.Host.SetDeviceFile(2, Path("rec.csv"));
+        ASSERT_TRUE(pultrix::LoadRecordDefinitions(2, p.Host, p.Host, p.Records));
+    };
+    const auto& rows = p.Records.Values(2);
+    const auto drawAndColour = [&rows](int row) {
+        return std::make_pair(rows.Cell(pultrix::kRecDraw, row),
+                              rows.Cell(pultrix::kRecColor, row));
+    };
+    using Cells = std::pair<std::string, std::string>;
+
+    settingsCovering(
+        "[Oscilloscope2];3;\r\nDraw;ON;ON;ON;\r\nColor;255;65280;16711680;\r\n"
+        "Min;1;1;1;\r\nMax;100;100;100;\r\n");
+    reload();
+    ASSERT_EQ(drawAndColour(3), (Cells{"ON", "16711680"}));
+
+    // The failed connect of a later start resets the channel without saving; that start's file
+    // was saved with one row for the unit.
+    p.Host.ResetChannelAfterFailure('2');
+    settingsCovering("[Oscilloscope2];1;\r\nDraw;ON;\r\nColor;255;\r\nMin;1;\r\nMax;100;\r\n");
+    reload();
+    ASSERT_EQ(rows.RowCount(), 4);
+    EXPECT_EQ(drawAndColour(1), (Cells{"ON", "255"}));
+    EXPECT_EQ(drawAndColour(2), (Cells{"", ""}));
+    EXPECT_EQ(drawAndColour(3), (Cells{"", ""}));
+
+    // A reload of the rows the table holds (a language switch) keeps the user's choice of a row
+    // the file does not cover.
+    auto& table = p.Records.Values(2);
+    table.SetCell(pultrix::kRecDraw, 3, "ON");
+    table.SetCell(pultrix::kRecColor, 3, "65535");
+    reload();
+    EXPECT_EQ(drawAndColour(3), (Cells{"ON", "65535"}));
+    EXPECT_EQ(drawAndColour(2), (Cells{"", ""}));
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 
 namespace pultrix {
 
+int ItemOfRegister(bool colonJoined, int registers, int index) {
+    const bool lastFirst = colonJoined && (registers == 6 || registers == 12);
+    return lastFirst ? registers - 1 - index : index;
+}
+
 std::string DataTextItem(std::string_view data, int registers, int index) {
-    const bool lastFirst =
-        data.find(':') != std::string_view::npos && (registers == 6 || registers == 12);
-    return ValueField(data, lastFirst ? registers - index : index + 1);
+    const bool colonJoined = data.find(':') != std::string_view::npos;
+    return ValueField(data, ItemOfRegister(colonJoined, registers, index) + 1);
 }
 
 std::optional<std::vector<std::uint16_t>> DataTextWords(std::string_view data, int registers) {
@@ -25,13 +29,12 @@ std::optional<std::vector<std::uint16_t>> DataTextWords(std::string_view data, i
         items.push_back(data.substr(std::min(at, data.size()), end - std::min(at, data.size())));
         at = end + 1;
     }
-    const bool lastFirst =
-        data.find(':') != std::string_view::npos && (registers == 6 || registers == 12);
+    const bool colonJoined = data.find(':') != std::string_view::npos;
     std::vector<std::uint16_t> words;
     words.reserve(static_cast<std::size_t>(count));
     for (int j = 0; j < count; ++j) {
         const std::string_view item =
-            items[static_cast<std::size_t>(lastFirst ? count - 1 - j : j)];
+            items[static_cast<std::size_t>(ItemOfRegister(colonJoined, count, j))];
         const std::optional<std::int32_t> number =
             txt::TryStrToInt(item.empty() ? std::string_view(" ") : item);
         if (!number || *number < -32768 || *number > 65535)

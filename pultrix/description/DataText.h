@@ -12,6 +12,11 @@
 
 namespace pultrix {
 
+// The item (from 0) that carries register `index` (from 0) of `registers` registers in a text
+// whose items are joined by ':' (`colonJoined`) or not: the one rule of the last-first order,
+// for the data text read and for the register words a format value keeps.
+int ItemOfRegister(bool colonJoined, int registers, int index);
+
 // The item of register `index` (from 0) of a data text for `registers` registers.
 std::string DataTextItem(std::string_view data, int registers, int index);
 

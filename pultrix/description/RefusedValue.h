@@ -1,9 +1,9 @@
 #pragma once
 // A parameter whose value the export passes over: its format value holds no register value of its
-// row (an empty or blank one) or fewer registers than the row, it is the text a row of several
-// registers shows in place of its number, or its description has a field no number can be read
-// from. Its registers are not written, and the export's log names it by its menu, value and
-// reason.
+// row (an empty or blank one), fewer registers than the row or more than its given count, it is
+// the text a row of several registers shows in place of its number, or its description has a
+// field no number can be read from. Its registers are not written, and the export's log names it
+// by its menu, value and reason.
 
 #include <cstdint>
 #include <string>

@@ -51,6 +51,10 @@ struct RowForm {
     RowKind kind = RowKind::Number;
     std::string menu;   // names the row in messages
     int registers = 1;  // the registers of the value, at least 1
+    // The description gives the count: a value holding more registers is no value of the row.
+    // Without it (a blank count) the row has one register, and a value of several registers
+    // stands for the registers that follow it as well.
+    bool registersGiven = false;
 
     // The row has a gain: only then are its registers converted.
     bool converted = false;

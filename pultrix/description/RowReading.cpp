@@ -192,19 +192,18 @@ std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
     return std::nullopt;
 }
 
-// Registers as a format value: their decimals joined by the row's register joiner, in their
-// order, or from the last to the first for 6 or 12 registers joined by ':', as a data text reads
-// such a list.
+// Registers as a format value: their decimals joined by the row's register joiner, in the order
+// a data text reads such a list (ItemOfRegister).
 std::string RegisterList(const RowForm& form, const std::vector<std::uint16_t>& words) {
     const char joiner = RegisterJoiner(form);
-    const bool lastFirst = joiner == ':' && (words.size() == 6 || words.size() == 12);
+    const int count = static_cast<int>(words.size());
+    std::vector<std::string> items(words.size());
+    for (int i = 0; i < count; ++i)
+        items[static_cast<std::size_t>(ItemOfRegister(joiner == ':', count, i))] =
+            txt::IntToStr(words[static_cast<std::size_t>(i)]);
     std::string list;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::uint16_t w = words[lastFirst ? words.size() - 1 - i : i];
-        if (i)
-            list += joiner;
-        list += txt::IntToStr(w);
-    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        list += (i ? std::string(1, joiner) : std::string()) + items[i];
     return list;
 }
 
@@ -223,9 +222,11 @@ namespace {
 
 // True when `format` holds the registers of a number of several registers as register words,
 // joined by the row's register joiner: the one test of the export, the on-line write, the part
-// editor and a parameter file alike.
+// editor and a parameter file alike. A time is never kept so: its text gives its registers back,
+// and it is read by its own rule, which refuses a time of more parts than its registers.
 bool HoldsRegisterWords(const RowForm& form, const std::string& format) {
     return form.kind == RowKind::Number && form.registers > 1 &&
+           form.composition != Composition::Time &&
            format.find(RegisterJoiner(form)) != std::string::npos;
 }
 
@@ -373,6 +374,9 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
         if (HoldsRegisterWords(form, format))
             return DataTextWords(format, form.registers);
         words = ComposedRegisters(form, format);
+        // A time is its hours, minutes and seconds or no value.
+        if (form.composition == Composition::Time)
+            return words;
     }
     // A new table's "0:0" and the values of other forms: the plain data text.
     return words ? words : DataTextRegisters(format);

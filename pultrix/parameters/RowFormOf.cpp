@@ -77,7 +77,9 @@ RowForm RowFormOfLines(const std::string& line, const std::string& textLine, boo
                 : kind == "M"                     ? RowKind::Group
                 : special                         ? RowKind::SpecialValue
                                                   : RowKind::Choice;
-    form.registers = std::max<std::int32_t>(NumberFromText(Field(line, pf::kRegisterCount)), 1);
+    const std::string count = Field(line, pf::kRegisterCount);
+    form.registers = std::max<std::int32_t>(NumberFromText(count), 1);
+    form.registersGiven = !IsBlankField(count);
     form.type = Field(line, pf::kFormat);
 
     // Only a row with a gain converts its registers.

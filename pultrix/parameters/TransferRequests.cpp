@@ -55,15 +55,18 @@ int TableRowOfMenu(const ParameterTable& table, const std::string& menu) {
 // the row shows in place of a number of several registers stands for no registers, whatever
 // numbers it holds ("1:23" of a build text); a value of fewer registers than its row (a special
 // value, whose format value keeps its first register only) would leave the row's other
-// registers to be looked up as rows of their own.
+// registers to be looked up as rows of their own; one of more registers than its row's given
+// count would write over the registers of the rows after it.
 std::string UnwrittenValue(const RowForm& form, const std::string& value, const WireValue& wire) {
     const std::string registers = std::to_string(form.registers) + " registers";
+    const std::string named = "The value \"" + value + "\" of " + form.menu;
     if (form.kind == RowKind::Number && form.registers > 1 && form.showsText)
-        return "The value \"" + value + "\" of " + form.menu + " is the text its " + registers +
-               " show, not their values";
+        return named + " is the text its " + registers + " show, not their values";
     if (wire.registers < form.registers)
-        return "The value \"" + value + "\" of " + form.menu + " holds " +
-               std::to_string(wire.registers) + " of its " + registers;
+        return named + " holds " + std::to_string(wire.registers) + " of its " + registers;
+    if (form.registersGiven && wire.registers > form.registers)
+        return named + " holds " + std::to_string(wire.registers) + " registers, its row " +
+               std::to_string(form.registers);
     return "";
 }
 

@@ -51,7 +51,8 @@ int ImportEndRow(const RequestList& requests);
 // parameter no table row (`missingRegister` names it, the set offset taken off). The status text
 // names the last parameter taken, as column 0 and column 1 show it. `factory` tells, register by
 // register, whether the register belongs to a factory parameter. A format value that holds no
-// register value of its row (an empty or blank one) or fewer registers than the row, and the
+// register value of its row (an empty or blank one), fewer registers than the row or more than
+// the row's given count (a row without a count takes as many as its value holds), and the
 // text a row of several registers shows in place of its number, are not written: `refused`
 // names the row and why, and its registers carry "-".
 struct ExportData {

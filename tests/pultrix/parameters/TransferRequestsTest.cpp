@@ -213,5 +213,37 @@ TEST(ExportDataTest, AValueStepsOverTheSeparatorItIsShownWith) {
     EXPECT_EQ(data.factory.size(), 5u);
 }
 
+// A value of more registers than its row's given count writes none of them and leaves the rows
+// after it their registers; a row without a count fills the registers its value holds. A time
+// of more parts than its three registers is no time of the row.
+TEST(ExportDataTest, AValueOfMoreRegistersThanItsGivenCountIsRefusedAlone) {
+    ParameterSourceData source;
+    source.descriptions.lines = {
+        "[PARAMETER SETS]",  "40001;1.01;1;0;1;7;0;65535;0;;;;1;;;;;;;N;0;;N;;1;N",
+        "*English;Given",    "40002;1.02;1;0;1;x;0;65535;0;;;;1;;;;;;;N;0;;N;;;N",
+        "*English;Blank",    "40004;1.04;1;0;1;x;0;65535;0:00:00;;;;1;;;;;;;T;0;;N;;3;N",
+        "*English;Run time", "40007;1.07;1;0;1;x;0;65535;0;;;;1;;;;;;;N;0;;N;;1;N",
+        "*English;After",
+    };
+    const Rows menus = {" 1.01", " 1.02", " 1.04", " 1.07"};
+    const Rows values = {"5:7", "8:9", "1:02:03:04", "4"};
+    ParameterTable& table = source.table;
+    table.SetRowCount(5);
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        table.SetCell(0, static_cast<int>(i) + 1, menus[i]);
+        table.SetCell(8, static_cast<int>(i) + 1, values[i]);
+    }
+    const ExportData data = ExportDataText(source, {40001, 7, "1.01"}, 0, 0);
+    EXPECT_TRUE(data.complete) << data.missingRegister;
+    EXPECT_EQ(data.text, "-;8:9;-;-;-;4;");
+    ASSERT_EQ(data.refused.size(), 2u);
+    EXPECT_EQ(data.refused[0].menu, "1.01");
+    EXPECT_EQ(data.refused[0].registers, 1);
+    EXPECT_EQ(data.refused[0].reason, "The value \"5:7\" of 1.01 holds 2 registers, its row 1");
+    EXPECT_EQ(data.refused[1].menu, "1.04");
+    EXPECT_EQ(data.refused[1].firstRegister, 3);
+    EXPECT_EQ(data.refused[1].registers, 3);
+}
+
 }  // namespace
 }  // namespace pultrix

@@ -240,7 +240,8 @@ TEST_F(SoftStarterFormsEndToEnd, TypedValuesAreTheInverseOfTheRead) {
 // 8.03 (N, gain 10, no decimals), 8.05 (exponent words) and 8.08 (12 registers) are separated by
 // ':'; 8.20 is hexadecimal over two registers, 8.30 a wide number with the high range mark, 8.41
 // has the gain "1,0" and 8.44 the gain "0,5" in the read blocks 8.40-8.42 and 8.43-8.45, 8.50 a
-// percentage of the maximum 4095. Every row has one value for all sets.
+// percentage of the maximum 4095, 8.60 a time in three registers. Every row has one value for all
+// sets.
 class SeveralRegistersEndToEnd : public FormsEndToEnd {
   protected:
     std::string DriveFolder() const override { return "forms-multi"; }
@@ -349,12 +350,14 @@ TEST_F(SeveralRegistersEndToEnd, AnUntouchedImportThenExportWritesTheRegistersRe
     SetRegisters(40830, {1, 0});
     SetRegisters(40840, {11, 12, 13, 14, 15, 16});
     SetRegisters(40850, {2048});
+    SetRegisters(40860, {1, 5, 30});
     ASSERT_TRUE(StartAndActivate(1, true));
     EXPECT_EQ(Cell(Connected(), "8.01", 4), "0,0:0,0");
     EXPECT_EQ(Cell(Connected(), "8.03", 4), "1:07");
     EXPECT_EQ(Cell(Connected(), "8.20", 4), "ABCD12");
     EXPECT_EQ(Cell(Connected(), "8.30", 4), "65536");
     EXPECT_EQ(Cell(Connected(), "8.50", 4), "50");
+    EXPECT_EQ(Cell(Connected(), "8.60", 4), "1:05:30");
     TakeWrites();
 
     std::vector<std::string> expected;
@@ -368,7 +371,8 @@ TEST_F(SeveralRegistersEndToEnd, AnUntouchedImportThenExportWritesTheRegistersRe
                                                        {40840, {11, 12, 13}},
                                                        {40843, {14}},
                                                        {40845, {16}},
-                                                       {40850, {2048}}}) {
+                                                       {40850, {2048}},
+                                                       {40860, {1, 5, 30}}}) {
         const std::vector<std::string> lines = Registers(reference, values);
         expected.insert(expected.end(), lines.begin(), lines.end());
     }
@@ -496,6 +500,26 @@ TEST_F(SeveralRegistersEndToEnd, ASavedValueIsReadTheWayItsSavedTextShows) {
     EXPECT_EQ(Cell(FileTable(), "8.01", 8), "");
     EXPECT_EQ(LogLines("Error write menu: 8.01").size(), 1u);
     EXPECT_EQ(LogLines("Error write menu: 8.03").size(), 1u);
+}
+
+// A value holding more registers than its row's given count is refused alone, naming the row: it
+// writes none of its registers and the rows after it keep theirs. A time of more parts than its
+// three registers is no time of the row.
+TEST_F(SeveralRegistersEndToEnd, AValueOfMoreRegistersThanItsRowIsRefusedAlone) {
+    ASSERT_TRUE(StartAndActivate(1));
+    OpenFileWith("more.dat",
+                 {" 8.40;Start delay;5:6;;;;5:6;;;", " 8.41;Stop delay;12;;;;12;;;",
+                  " 8.42;Hold delay;13;;;;13;;;", " 8.60;Run time;1:02:03:04;;;;1:02:03:04;;;"});
+    const std::vector<std::string> exported = ExportedLines();
+    std::vector<std::string> kept = Registers(40841, {12, 13});
+    EXPECT_EQ(Between(exported, 40840, 40842), BothPasses(kept));
+    EXPECT_TRUE(Between(exported, 40860, 40862).empty());
+    const std::vector<std::string> named = LogLines("Error write menu: 8.40");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_NE(named[0].find("The value \"5:6\" of 8.40 holds 2 registers, its row 1"),
+              std::string::npos)
+        << named[0];
+    EXPECT_EQ(LogLines("Error write menu: 8.60").size(), 1u);
 }
 
 // An export with no description loaded (the device file refused at connect: a register count

@@ -110,7 +110,7 @@ void ApplicationCommands::ChooseCnfFile() {
         return;
     SettingsProfile& profile = application_.Settings().Profile;
     const os::ProfileChange folder = SetFolder(profile.CnfDir, options.fileName);
-    profile.CnfPath.Set(CutToField(options.fileName));
+    profile.CnfPath.Set(options.fileName);
     files_.ApplyFilePolicy(profile.CnfPath, false);
     ReportUnsavedSettings(
         language, profile.IniPath,

@@ -130,7 +130,7 @@ void DescriptionCommands::ConvertCnfToCfg() {
     }
     if (OpenEditor)
         OpenEditor(path);
-    application_.Settings().Profile.CnfPath.Set(CutToField(path));
+    application_.Settings().Profile.CnfPath.Set(path);
 }
 
 bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::string& cfgPath) {

@@ -149,12 +149,12 @@ TEST_F(ApplicationCommandsTest, ANameWithALineBreakIsNotStoredAndTheUserIsTold) 
         "new\xB6"
         "folder/");
     EXPECT_EQ(shown[1].caption, "Warning - message no. 203");
-    EXPECT_EQ(shown[1].text, "The settings file " + Settings().Profile.IniPath + " cannot keep \"" +
-                                 visible +
+    EXPECT_EQ(shown[1].text, "The settings file " + Settings().Profile.IniPath.Get() +
+                                 " cannot keep \"" + visible +
                                  "\": it holds a line break. The setting stays as it was.");
     EXPECT_EQ(shown[2].caption, "Warning - message no. 203");
-    EXPECT_EQ(shown[2].text, "The settings file " + Settings().Profile.IniPath + " cannot keep \"" +
-                                 visible +
+    EXPECT_EQ(shown[2].text, "The settings file " + Settings().Profile.IniPath.Get() +
+                                 " cannot keep \"" + visible +
                                  "odd\xB6[System]\xB6"
                                  "ComPort=9.cnf\": it holds a line "
                                  "break. The setting stays as it was.");

@@ -40,7 +40,7 @@ class ParameterLink : public ::testing::Test {
         std::filesystem::create_directories(folder_);
         WritableForTests(Settings().Session.ComPortNumber) = 1;
         Settings().Profile.DataFilePath.Set(Path("Korvane.dat"));
-        Settings().Profile.IniPath = Path("Korvane.ini");
+        Settings().Profile.UseSettingsFile(Path("Korvane.ini"));
         // The language gives the fixed lines of a parameter block and the messages.
         os::WriteProfileString(Settings().Profile.IniPath, "System", "SprachDll",
                                std::string(KORVANE_LANGUAGES) + "/englisch.lng");

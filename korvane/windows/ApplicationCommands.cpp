@@ -173,8 +173,9 @@ void ApplicationCommands::ShowDocument(int command) {
             return;
         }
         browser = *viewer;
-        os::WriteProfileString(application_.Settings().Profile.IniPath, "System", "Browser",
-                               browser);
+        const std::string& ini = application_.Settings().Profile.IniPath;
+        ReportUnsavedSettings(application_.Language(), ini,
+                              os::WriteProfileString(ini, "System", "Browser", browser));
     }
     // The document is one argument of its own; no shell sees it.
     services.StartProgram(browser, {document}, txt::FolderOf(browser));

@@ -128,6 +128,20 @@ TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumen
     EXPECT_EQ(services.Shown().back().args, (std::vector<std::string>{Path("lift.htm")}));
 }
 
+TEST_F(ApplicationCommandsTest, ABrowserFoundButNotStoredIsToldWithTheReasonAndStillOpens) {
+    Settings().Profile.HtmlStartPage.Set(Path("start page.htm"));
+    Settings().Profile.UseSettingsFile(Path("missing/Korvane.ini"));
+    services.SetDocumentViewer("/usr/bin/viewer");
+    services.AnswerMessageBox(rt::IDOK);
+    app->Command(ApplicationCommands::kCmStartPage);
+    const auto shown = services.Shown();
+    ASSERT_EQ(shown.size(), 3u);  // the search for a viewer, the warning, the start
+    EXPECT_EQ(shown[1].caption, "Warning - message no. 204");
+    EXPECT_EQ(shown[1].text, "The settings file " + Path("missing/Korvane.ini") +
+                                 " was not written: No such file or directory.");
+    EXPECT_EQ(shown[2].program, "/usr/bin/viewer");
+}
+
 TEST_F(ApplicationCommandsTest, ANameWithALineBreakIsNotStoredAndTheUserIsTold) {
     Write("lift.cnf", "description");
     services.AnswerFileDialog(Path("lift.cnf"));

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     std::ofstream(cfg, std::ios::binary) << ConfigurationFile();
 
     korvane::TSystemSettings settings;
-    settings.Profile.IniPath = ini.string();
+    settings.Profile.UseSettingsFile(ini.string());
     int round = 0;
     const double one = MedianMs([&] {
         return os::WriteProfileString(ini.string(), "Vorgaben", "Motor_Unenn",

@@ -51,20 +51,24 @@ os::ProfileSave WriteDefaults(const StartEnvironment& start) {
     auto write = [&](const char* section, const char* key, std::optional<std::string> value) {
         changes.push_back({section, key, std::move(value)});
     };
-    const std::string data = In(start, "Daten") + "/";
-    write("System", "Korvane.dat", In(start, "Korvane.dat"));
+    const SettingsProfile profile;
+    const auto writeDefault = [&](const ProfileText& entry) {
+        changes.push_back(entry.FirstStartDefault(start.workingFolder));
+    };
+    writeDefault(profile.DataFilePath);
     write("System", "SprachDll", std::nullopt);
-    for (const char* key : {"Selvik.LstDir", "Selvik.TxtDir", "Selvik.KomDir", "Selvik.ParDir",
-                            "Selvik.CnfDir", "Selvik.CfgDir", "Selvik.IwkDir", "Selvik.SystemDir"})
-        write("System", key, data);
+    for (const ProfileText* folder :
+         {&profile.LstDir, &profile.TxtDir, &profile.KomDir, &profile.ParDir, &profile.CnfDir,
+          &profile.CfgDir, &profile.IwkDir, &profile.SystemDir})
+        writeDefault(*folder);
     write("System", "Korvane.ini", ini);
-    write("System", "Korvane.Hlp", In(start, "englisch.hlp"));
-    write("System", "Korvane.Var", In(start, "englisch.var"));
-    write("System", "Korvane.Htm", In(start, "Html/AutorE.htm"));
+    writeDefault(profile.HelpPath);
+    writeDefault(profile.HelpVarPath);
+    writeDefault(profile.HtmlStartPage);
     write("System", "Korvane.bmp", In(start, "Images/Korvane.bmp"));
     write("System", "SprachDll", In(start, "englisch.lng"));
-    write("System", "Cnf-Datei", data + "Lift_e.cnf");
-    write("System", "CNF-HTM-Datei", data + "Lift_e.htm");
+    writeDefault(profile.CnfPath);
+    writeDefault(profile.CnfHtmlPath);
     if (start.userName)
         write("SpezialInfo", "User", *start.userName);
     write("SpezialInfo", "Init", std::to_string(start.secondsSinceEpoch));

@@ -116,9 +116,9 @@ void TSprachAuswahlDialog::CmOk() {
     const std::string libraryPath = folder + fileName;
     const std::string base = folder + BeforeFirst(txt::BaseName(libraryPath), '.');
     SettingsProfile& profile = settings_.Profile;
-    profile.HelpPath.Set(CutToField(base + ".hlp"));
-    profile.HelpVarPath.Set(CutToField(base + ".var"));
-    profile.HtmlStartPage.Set(CutToField(folder + "Html/" + startPage));
+    profile.HelpPath.Set(base + ".hlp");
+    profile.HelpVarPath.Set(base + ".var");
+    profile.HtmlStartPage.Set(folder + "Html/" + startPage);
     // One save of the five keys, in the order the file has always got them.
     // The language loaded now tells why the save failed (the chosen one takes effect later).
     ReportUnsavedSettings(language_, ini,

@@ -53,7 +53,7 @@ bool StartsWithDigit(const std::string& text) {
 struct Command {
     std::string key;
     // I, K or T followed by '[': the value in the same line, as a value line holds it.
-    std::optional<NotationWord> valueInLine;
+    std::optional<txt::Refusable<int>> valueInLine;
 };
 
 std::optional<Command> SelectAddress(long target, int& address) {
@@ -95,7 +95,7 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
             Command command{std::string(1, letter)};
             // '[' behind the letter: the value in the notation of a value line.
             if (*rest == '[')
-                command.valueInLine = ReadNotationWord(rest);
+                command.valueInLine = ReadNotation(rest);
             return command;
         }
         default:
@@ -156,7 +156,7 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
         const std::optional<Command> command = ReadCommand(line, address);
         if (!command)
             return false;
-        std::optional<NotationWord> value = command->valueInLine;
+        std::optional<txt::Refusable<int>> value = command->valueInLine;
         if (!value) {
             std::string valueLine;
             if (!file.Read(valueLine))
@@ -164,17 +164,17 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
             valueLine = Upper(valueLine);
             value = ParseRawValueLine(file, valueLine);
         }
-        if (!value->word) {
+        if (!*value) {
             if (fault)
-                *fault = {command->key, value->fault == NotationFault::NotTheNotation
-                                            ? ParValueFault::Cause::NotTheNotation
-                                            : ParValueFault::Cause::NoWordHoldsIt};
+                *fault = {command->key, value->Why().kind == txt::RefusalKind::BeyondTheField
+                                            ? ParValueFault::Cause::NoWordHoldsIt
+                                            : ParValueFault::Cause::NotTheNotation};
             return false;
         }
         txt::CountWork(readWork_);
         if (const auto found = entryOfKey.find(command->key); found != entryOfKey.end()) {
             // The entry is named by the file.
-            SetEntryRaw(found->second, *value->word);
+            SetEntryRaw(found->second, **value);
             entries[static_cast<std::size_t>(found->second)].flags |= cfg::kFound;
         }
     }

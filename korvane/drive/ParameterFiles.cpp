@@ -25,21 +25,13 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-NotationWord ReadNotationWord(std::string_view text) {
-    NotationFault fault = NotationFault::NotTheNotation;
-    const std::optional<int> word = ReadNotation(text, &fault);
-    if (!word)
-        return {txt::Refusal{}, fault};
-    return {*word};
-}
-
-NotationWord ParseRawValueLine(LineSource& file, std::string& line) {
+txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line) {
     while (!line.empty() && line[0] == ';') {
         if (!file.Read(line))
-            return {txt::Refusal{}, NotationFault::NotTheNotation};
+            return txt::Refusal{};
         line = Upper(line);
     }
-    return ReadNotationWord(
+    return ReadNotation(
         std::string_view(line).substr(!line.empty() && (line[0] == 'M' || line[0] == 'm') ? 1 : 0));
 }
 

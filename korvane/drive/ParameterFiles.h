@@ -28,24 +28,13 @@ struct LineSource {
     }
 };
 
-// A 207x word as a parameter block carries it, in a value line or behind its command: the word,
-// or its refusal, for which `fault` tells whether the text is no word in the notation or a number
-// no word holds (each has a message of its own).
-struct NotationWord {
-    txt::Refusable<int> word;
-    NotationFault fault = NotationFault::NotTheNotation;  // only for a refused word
-};
-
-// The word at the start of `text` (ReadNotation) or its refusal with the reason.
-NotationWord ReadNotationWord(std::string_view text);
-
 // Parses the value line `line`: an optional 'M', then a word in the 207x notation (ReadNotation:
 // '[' and the hexadecimal bits of the word, or a decimal magnitude that a following 'N' makes
 // negative, followed by nothing but blanks, then a ';' comment or the line end). While `line` is
 // a comment (';'), the next line of `file`, in upper case, takes its place. Refused when no value
-// can be read (also when the file ends in comments): a number no word holds is not taken as
-// another one.
-NotationWord ParseRawValueLine(LineSource& file, std::string& line);
+// can be read (also when the file ends in comments), as ReadNotation: a number no word holds is
+// not taken as another one.
+txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line);
 
 // The path with the extension ".bak" in place of its own.
 std::string BackupPath(const std::string& path);

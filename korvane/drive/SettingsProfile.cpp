@@ -8,6 +8,7 @@
 
 #include "korvane/drive/SystemSettings.h"
 #include "platform/os/ProfileFile.h"
+#include "platform/text/Paths.h"
 
 namespace korvane {
 
@@ -124,8 +125,12 @@ std::string ProfileText::Stored(const std::string& iniPath) const {
     return os::ReadProfileString(iniPath, kSystem, key_, "");
 }
 
+void ProfileText::Set(std::string value) {
+    value_ = CutToField(std::move(value));
+}
+
 void ProfileText::Load(const std::string& iniPath) {
-    value_ = CutToField(Stored(iniPath));
+    Set(Stored(iniPath));
 }
 
 txt::Refusable<std::string> ProfileText::Save(TSprache* language,
@@ -137,14 +142,22 @@ os::ProfileChange ProfileText::Change() const {
     return {kSystem, key_, value_};
 }
 
+os::ProfileChange ProfileText::FirstStartDefault(const std::string& workingFolder) const {
+    return {kSystem, key_, txt::JoinPath(workingFolder, firstStart_)};
+}
+
 txt::Refusable<std::string> ProfileText::Store(TSprache* language, const std::string& iniPath,
                                                std::string value) {
-    value_ = std::move(value);
+    Set(std::move(value));
     return Save(language, iniPath);
 }
 
+void SettingsProfile::UseSettingsFile(std::string iniPath) {
+    IniPath.Set(CutToField(std::move(iniPath)));
+}
+
 void SettingsProfile::Load(const std::string& iniPath) {
-    IniPath = CutToField(iniPath);
+    UseSettingsFile(iniPath);
     for (ProfileText SettingsProfile::*entry : kStartEntries)
         (this->*entry).Load(IniPath);
     CnfPath.Set("");

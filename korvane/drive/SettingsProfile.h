@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/drive/ReadOnlyField.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/Refusal.h"
 
@@ -21,17 +22,20 @@ inline constexpr std::size_t kMaxPathText = 259;
 class TSprache;
 struct TSystemSettings;
 
-// A text of [System] in the settings file, held for the run under the name the program uses.
+// A text of [System] in the settings file, held for the run under the name the program uses: its
+// key, the default a first start writes for it and the value, cut to kMaxPathText characters.
 class ProfileText {
   public:
-    explicit ProfileText(const char* key) : key_(key) {}
+    // `firstStart`: the default a first start writes, a name in the folder the program starts in.
+    ProfileText(const char* key, const char* firstStart) : key_(key), firstStart_(firstStart) {}
 
     const char* Key() const { return key_; }
     const std::string& Value() const { return value_; }
     operator const std::string&() const { return value_; }
 
-    // The value for this run only: a choice not confirmed yet, or not kept for the next start.
-    void Set(std::string value) { value_ = std::move(value); }
+    // The value for this run only, cut to kMaxPathText characters: a choice not confirmed yet,
+    // or not kept for the next start.
+    void Set(std::string value);
     // The text the settings file `iniPath` holds for the key, whole; empty when there is none.
     std::string Stored(const std::string& iniPath) const;
     // The stored text, cut to kMaxPathText characters.
@@ -44,9 +48,12 @@ class ProfileText {
                                       std::string value);
     // The write of the value into [System], for a save of several keys (StoreUserSettings).
     os::ProfileChange Change() const;
+    // The write of the default a first start in `workingFolder` gives the key.
+    os::ProfileChange FirstStartDefault(const std::string& workingFolder) const;
 
   private:
     const char* key_;
+    const char* firstStart_;
     std::string value_;
 };
 
@@ -96,34 +103,37 @@ class FilePolicyState {
 };
 
 struct SettingsProfile {
-    // The settings file every access after the start goes to.
-    std::string IniPath;
-    ProfileText DataFilePath{"Korvane.dat"};
-    ProfileText HelpPath{"Korvane.Hlp"};
+    // The settings file every access after the start goes to (UseSettingsFile).
+    ReadOnlyField<std::string, SettingsProfile> IniPath{std::string()};
+    ProfileText DataFilePath{"Korvane.dat", "Korvane.dat"};
+    ProfileText HelpPath{"Korvane.Hlp", "englisch.hlp"};
     // The variable texts of the chosen language (command-file comments).
-    ProfileText HelpVarPath{"Korvane.Var"};
+    ProfileText HelpVarPath{"Korvane.Var", "englisch.var"};
     // The current drive description and the HTML page beside it (empty when there is none);
     // the start dialog reads the stored description, the start begins without one.
-    ProfileText CnfPath{"Cnf-Datei"};
-    ProfileText CnfHtmlPath{"CNF-HTM-Datei"};
+    ProfileText CnfPath{"Cnf-Datei", "Daten/Lift_e.cnf"};
+    ProfileText CnfHtmlPath{"CNF-HTM-Datei", "Daten/Lift_e.htm"};
     // The command file chosen last in a file dialog, for this run.
     ChosenCommandFile LastCommandFile;
-    ProfileText HtmlStartPage{"Korvane.Htm"};
+    ProfileText HtmlStartPage{"Korvane.Htm", "Html/AutorE.htm"};
     // The folder of each kind of file, with its trailing separator (StoreFolder).
-    ProfileText TxtDir{"Selvik.TxtDir"};
-    ProfileText KomDir{"Selvik.KomDir"};
-    ProfileText ParDir{"Selvik.ParDir"};
-    ProfileText CnfDir{"Selvik.CnfDir"};
-    ProfileText CfgDir{"Selvik.CfgDir"};
-    ProfileText IwkDir{"Selvik.IwkDir"};
-    ProfileText LstDir{"Selvik.LstDir"};
-    ProfileText SystemDir{"Selvik.SystemDir"};
+    ProfileText TxtDir{"Selvik.TxtDir", "Daten/"};
+    ProfileText KomDir{"Selvik.KomDir", "Daten/"};
+    ProfileText ParDir{"Selvik.ParDir", "Daten/"};
+    ProfileText CnfDir{"Selvik.CnfDir", "Daten/"};
+    ProfileText CfgDir{"Selvik.CfgDir", "Daten/"};
+    ProfileText IwkDir{"Selvik.IwkDir", "Daten/"};
+    ProfileText LstDir{"Selvik.LstDir", "Daten/"};
+    ProfileText SystemDir{"Selvik.SystemDir", "Daten/"};
     // For this run: the file policy's flags.
     FilePolicyState FilePolicyFlags;
 
-    // The start: every access goes to `iniPath` from now on; the data file, the help, the
-    // variable texts, the start page and the folders are read from it; no description and no
-    // command file is chosen and every file policy flag is set.
+    // Every access goes to the settings file `iniPath` (cut to kMaxPathText characters) from now
+    // on.
+    void UseSettingsFile(std::string iniPath);
+    // The start: UseSettingsFile; the data file, the help, the variable texts, the start page and
+    // the folders are read from it; no description and no command file is chosen and every file
+    // policy flag is set.
     void Load(const std::string& iniPath);
 };
 

@@ -53,8 +53,7 @@ void StoreFolder(TSprache* language, const TSystemSettings& settings, ProfileTex
 
 os::ProfileChange SetFolder(ProfileText& folder, const std::string& path) {
     const auto separator = path.find_last_of("\\/");
-    folder.Set(
-        CutToField(separator == std::string::npos ? std::string() : path.substr(0, separator + 1)));
+    folder.Set(separator == std::string::npos ? std::string() : path.substr(0, separator + 1));
     return folder.Change();
 }
 

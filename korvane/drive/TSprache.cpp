@@ -97,7 +97,9 @@ TSprache::TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& 
         path = CutToField(os::ReadProfileString(ini, "System", "SprachDll", ""));
     }
     if (!Load(path)) {
-        os::WriteProfileString(ini, "System", "SprachDll", "");
+        // No language is loaded to tell a failed save with: the next start asks again either way.
+        [[maybe_unused]] const os::ProfileSave cleared =
+            os::WriteProfileString(ini, "System", "SprachDll", "");
         return;
     }
     ringIndex_ = 0;

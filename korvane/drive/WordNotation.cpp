@@ -44,12 +44,9 @@ std::string NotationHexText(std::int64_t word) {
     return digits;
 }
 
-std::optional<int> ReadNotation(std::string_view text, NotationFault* fault) {
-    const auto refuse = [fault](NotationFault why) -> std::optional<int> {
-        if (fault)
-            *fault = why;
-        return std::nullopt;
-    };
+txt::Refusable<int> ReadNotation(std::string_view text) {
+    const txt::Refusal notTheNotation{};
+    const txt::Refusal beyondAWord{{}, txt::RefusalKind::BeyondTheField};
     const bool hex = !text.empty() && text[0] == '[';
     std::size_t at = hex ? 1 : 0;
     const std::size_t first = at;
@@ -69,22 +66,22 @@ std::optional<int> ReadNotation(std::string_view text, NotationFault* fault) {
         }
     }
     if (at == first)
-        return refuse(NotationFault::NotTheNotation);
+        return notTheNotation;
     bool negative = false;
     if (!hex && at < text.size() && (text[at] == 'n' || text[at] == 'N')) {
         negative = true;
         ++at;
     }
     if (!EndsTheNumber(text, at))
-        return refuse(NotationFault::NotTheNotation);
+        return notTheNotation;
     if (hex) {
         if (beyond)
-            return refuse(NotationFault::BeyondAWord);
+            return beyondAWord;
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
     }
     const std::int64_t value = negative ? -number : number;
     if (beyond || value < kWordMin || value > kWordMax)
-        return refuse(NotationFault::BeyondAWord);
+        return beyondAWord;
     return static_cast<int>(value);
 }
 

@@ -4,9 +4,10 @@
 // is -5), or '[' and hexadecimal digits, which are the word's bits ("[FFFB" is -5 too). One
 // writer and one reader for every path.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -15,16 +16,14 @@ std::string NotationText(std::int64_t value);
 // The hexadecimal digits (upper case, without '[') of a word's 16 bits.
 std::string NotationHexText(std::int64_t word);
 
-// Why a text holds no word in the notation: a number no 16-bit word holds (a decimal outside
-// -32768..32767, more than 16 bits in hexadecimal), or no number in the notation at all (a sign,
-// a blank after '[', other forms of numbers, more than the number).
-enum class NotationFault { BeyondAWord, NotTheNotation };
-
 // The word at the start of `text` as a signed value: '[' and hexadecimal digits, or decimal
 // digits that a following 'n' or 'N' makes negative. After the number only blanks (blank, tab,
-// carriage return) may follow, then the end of the text or ';' (the start of a comment). Nothing,
-// with the reason in `fault`, when the text holds no such word: a number no word holds is not
-// taken as another one, and a text behind the number that is no comment ("5 n") is no part of it.
-std::optional<int> ReadNotation(std::string_view text, NotationFault* fault = nullptr);
+// carriage return) may follow, then the end of the text or ';' (the start of a comment). Refused
+// (without a reason of its own: the caller's message names the parameter) when the text holds no
+// such word: of kind BeyondTheField for a number no 16-bit word holds (a decimal outside
+// -32768..32767, more than 16 bits in hexadecimal), which is not taken as another one; Plain for no
+// number in the notation at all (a sign, a blank after '[', other forms of numbers, a text behind
+// the number that is no comment, as in "5 n").
+txt::Refusable<int> ReadNotation(std::string_view text);
 
 }  // namespace korvane

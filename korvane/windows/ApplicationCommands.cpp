@@ -110,7 +110,7 @@ void ApplicationCommands::ChooseCnfFile() {
         return;
     SettingsProfile& profile = application_.Settings().Profile;
     const os::ProfileChange folder = SetFolder(profile.CnfDir, options.fileName);
-    profile.CnfPath.Set(CutToField(options.fileName));
+    profile.CnfPath.Set(options.fileName);
     files_.ApplyFilePolicy(profile.CnfPath, false);
     ReportUnsavedSettings(
         language, profile.IniPath,
@@ -173,8 +173,9 @@ void ApplicationCommands::ShowDocument(int command) {
             return;
         }
         browser = *viewer;
-        os::WriteProfileString(application_.Settings().Profile.IniPath, "System", "Browser",
-                               browser);
+        const std::string& ini = application_.Settings().Profile.IniPath;
+        ReportUnsavedSettings(application_.Language(), ini,
+                              os::WriteProfileString(ini, "System", "Browser", browser));
     }
     // The document is one argument of its own; no shell sees it.
     services.StartProgram(browser, {document}, txt::FolderOf(browser));

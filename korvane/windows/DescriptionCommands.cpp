@@ -130,7 +130,7 @@ void DescriptionCommands::ConvertCnfToCfg() {
     }
     if (OpenEditor)
         OpenEditor(path);
-    application_.Settings().Profile.CnfPath.Set(CutToField(path));
+    application_.Settings().Profile.CnfPath.Set(path);
 }
 
 bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::string& cfgPath) {
@@ -179,12 +179,14 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
     const auto writeConversion = [&](const std::filesystem::path& temporary) {
         const std::u8string name = temporary.u8string();
         const std::string written = txt::Utf8ToAnsi(std::string(name.begin(), name.end()));
-        for (const auto& [entry, value] : values) {
-            if (!os::WriteProfileString(written, CfgSection(entry->key), entry->key, value))
-                return false;
-        }
         if (values.empty())
-            return false;  // nothing was written
+            return false;  // nothing to write
+        std::vector<os::ProfileChange> changes;
+        changes.reserve(values.size());
+        for (const auto& [entry, value] : values)
+            changes.push_back({CfgSection(entry->key), entry->key, value});
+        if (!os::WriteProfileStrings(written, changes))
+            return false;
         return !targetExists || txt::CopyToBackup(cfgPath, WithExtension(cfgPath, ".bak"));
     };
     const bool ok = static_cast<bool>(txt::ReplaceFile(target, writeConversion));

@@ -43,7 +43,7 @@ std::string PageBesideDescription(const std::string& cnfPath) {
 
 std::vector<os::ProfileChange> DescriptionChanges(SettingsProfile& profile,
                                                   std::vector<os::ProfileChange> before) {
-    profile.CnfHtmlPath.Set(CutToField(PageBesideDescription(profile.CnfPath)));
+    profile.CnfHtmlPath.Set(PageBesideDescription(profile.CnfPath));
     before.push_back(profile.CnfPath.Change());
     if (os::IsWritableProfileValue(profile.CnfPath))
         before.push_back(profile.CnfHtmlPath.Change());

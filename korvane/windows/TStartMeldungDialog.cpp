@@ -114,10 +114,10 @@ void TStartMeldungDialog::SetupWindow() {
     const std::string programText = program ? program : "";
     const char* library = language_.VersionText(13920);
     SetItemText(kVersion, programText + " " + (library ? library : ""));
-    std::string description = settings_.Profile.CnfPath.Stored(settings_.Profile.IniPath);
-    if (!txt::CanOpenForReading(description))
-        description.clear();
-    settings_.Profile.CnfPath.Set(description);
+    // The stored description as the run holds it (cut); one that cannot be opened counts as none.
+    settings_.Profile.CnfPath.Load(settings_.Profile.IniPath);
+    if (!txt::CanOpenForReading(settings_.Profile.CnfPath.Value()))
+        settings_.Profile.CnfPath.Set("");
     ShowDescription();
     SetItemText(kUpdateDate, os::ReadProfileString(txt::JoinPath(CurrentFolder(), "Update.ini"),
                                                    "ValdrexUpdate", "LastUpdateDate", ""));
@@ -203,7 +203,7 @@ void TStartMeldungDialog::ChooseDescription() {
     if (!language_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
     if (files_.CheckCnfFile(options.fileName)) {
-        settings_.Profile.CnfPath.Set(CutToField(options.fileName));
+        settings_.Profile.CnfPath.Set(options.fileName);
         ShowDescription();
     } else {
         language_.NumberedMessageBox(kWarningCaption, kRejectedAtChoice, kDescriptionRejected,

@@ -299,9 +299,9 @@ ProfileSave WriteProfileStrings(
     return save;
 }
 
-bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
-                        const std::optional<std::string>& value) {
-    return static_cast<bool>(WriteProfileStrings(file, {{section, key, value}}));
+ProfileSave WriteProfileString(const std::string& file, const std::string& section,
+                               const std::string& key, const std::optional<std::string>& value) {
+    return WriteProfileStrings(file, {{section, key, value}});
 }
 
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section) {

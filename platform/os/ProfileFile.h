@@ -90,11 +90,12 @@ ProfileSave WriteProfileStrings(
     const std::string& file, const std::vector<ProfileChange>& changes,
     const std::function<bool(std::vector<std::string>& lines)>& before = nullptr);
 
-// Writes `key`=`value` into `section`; without a value the key is deleted (every line of it in its
-// section). False when the section, the key or the value is not writable (above) or the file
+// Writes `key`=`value` into `section` as a save of one key (WriteProfileStrings); without a value
+// the key is deleted (every line of it in its section). Refused (the change in `refused`, or the
+// reason in `error`) when the section, the key or the value is not writable (above) or the file
 // cannot be read or written; the file is then unchanged.
-bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
-                        const std::optional<std::string>& value);
+ProfileSave WriteProfileString(const std::string& file, const std::string& section,
+                               const std::string& key, const std::optional<std::string>& value);
 
 // The keys of `section` in file order, each with its stored spelling; empty when there is none.
 std::vector<std::string> ReadProfileKeys(const std::string& file, const std::string& section);

@@ -28,6 +28,9 @@ enum class RefusalKind {
     // first 18 digits and one unit of the 18th further, and those values do not all give the same
     // result: the digits beyond decide.
     FurtherDigitsDecide,
+    // A number beyond what the field holds at all (a word of more than 16 bits), told apart from a
+    // text that is no number in the field's notation.
+    BeyondTheField,
 };
 
 struct Refusal {

@@ -126,6 +126,20 @@ TEST_F(ApplicationCommandsTest, PagesOpenInTheStoredOrFoundBrowserWithTheDocumen
     EXPECT_EQ(services.Shown().back().args, (std::vector<std::string>{Path("lift.htm")}));
 }
 
+TEST_F(ApplicationCommandsTest, ABrowserFoundButNotStoredIsToldWithTheReasonAndStillOpens) {
+    Settings().Profile.HtmlStartPage.Set(Path("start page.htm"));
+    Settings().Profile.UseSettingsFile(Path("missing/Korvane.ini"));
+    services.SetDocumentViewer("/usr/bin/viewer");
+    services.AnswerMessageBox(rt::IDOK);
+    app->Command(ApplicationCommands::kCmStartPage);
+    const auto shown = services.Shown();
+    ASSERT_EQ(shown.size(), 3u);  // the search for a viewer, the warning, the start
+    EXPECT_EQ(shown[1].caption, "Warning - message no. 204");
+    EXPECT_EQ(shown[1].text, "The settings file " + Path("missing/Korvane.ini") +
+                                 " was not written: No such file or directory.");
+    EXPECT_EQ(shown[2].program, "/usr/bin/viewer");
+}
+
 TEST_F(ApplicationCommandsTest, ANameWithALineBreakIsNotStoredAndTheUserIsTold) {
     Write("lift.cnf", "description");
     services.AnswerFileDialog(Path("lift.cnf"));
@@ -147,12 +161,12 @@ TEST_F(ApplicationCommandsTest, ANameWithALineBreakIsNotStoredAndTheUserIsTold) 
         "new\xB6"
         "folder/");
     EXPECT_EQ(shown[1].caption, "Warning - message no. 203");
-    EXPECT_EQ(shown[1].text, "The settings file " + Settings().Profile.IniPath + " cannot keep \"" +
-                                 visible +
+    EXPECT_EQ(shown[1].text, "The settings file " + Settings().Profile.IniPath.Get() +
+                                 " cannot keep \"" + visible +
                                  "\": it holds a line break. The setting stays as it was.");
     EXPECT_EQ(shown[2].caption, "Warning - message no. 203");
-    EXPECT_EQ(shown[2].text, "The settings file " + Settings().Profile.IniPath + " cannot keep \"" +
-                                 visible +
+    EXPECT_EQ(shown[2].text, "The settings file " + Settings().Profile.IniPath.Get() +
+                                 " cannot keep \"" + visible +
                                  "odd\xB6[System]\xB6"
                                  "ComPort=9.cnf\": it holds a line "
                                  "break. The setting stays as it was.");

@@ -58,7 +58,7 @@ class DriveHost : public korvane::MessageBoxHost {
 class DriveTest : public ProgramFolderTest {
   protected:
     DriveTest() {
-        settings.Profile.IniPath = Path("Korvane.ini");
+        settings.Profile.UseSettingsFile(Path("Korvane.ini"));
         settings.Profile.DataFilePath.Set(Path("Korvane.dat"));
         settings.Profile.HelpPath.Set(Path("englisch.hlp"));
     }

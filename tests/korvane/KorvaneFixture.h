@@ -22,7 +22,7 @@ class KorvaneTest : public ProgramFolderTest {
     // be given its settings record.
     KorvaneTest() {
         korvane::TSystemSettings settings;
-        settings.Profile.IniPath = Path("Korvane.ini");
+        settings.Profile.UseSettingsFile(Path("Korvane.ini"));
         settings.Profile.DataFilePath.Set(Path("Korvane.dat"));
         settings.Profile.HelpPath.Set(Path("englisch.hlp"));
         app = std::make_unique<korvane::CsApplication>(loop, services, WithHost({}), settings);

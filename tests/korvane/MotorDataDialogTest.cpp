@@ -294,7 +294,7 @@ TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
         MakeDrive();
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(file) + ": " + c.what);
-            std::filesystem::remove(Settings().Profile.IniPath);
+            std::filesystem::remove(Settings().Profile.IniPath.Get());
             UseLanguage(ShippedLanguage(file));
             simulated.SetWord(0x68, c.key ? 1 : 0);  // encoder reference 65536 or 0
             if (c.key)
@@ -354,7 +354,7 @@ TEST_F(MotorDataDialogTest, TheWriteSavesTheDefaultsAsOneSaveOrSaysWhyItCannot) 
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
-        const txt::FileUpdateLock lock(Settings().Profile.IniPath);
+        const txt::FileUpdateLock lock(Settings().Profile.IniPath.Get());
         ::raise(SIGSTOP);
         ::_exit(0);
     }

@@ -315,7 +315,7 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     EXPECT_FLOAT_EQ(damaged.MotorData.Motor_CosPhi, 0.75f);
     EXPECT_EQ(damaged.MotorData.Appli_Analog, 0);
 
-    saved.Profile.IniPath = Path("missing/Korvane.ini");
+    saved.Profile.UseSettingsFile(Path("missing/Korvane.ini"));
     EXPECT_FALSE(korvane::SaveMotorDefaults(saved));
 }
 

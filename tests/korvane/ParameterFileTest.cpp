@@ -73,10 +73,10 @@ TEST(ParseRawValueLine, ValueLines) {
     for (const auto& c : cases) {
         korvane::LineSource file{{"5"}};
         std::string line = c.line;
-        const korvane::NotationWord read = korvane::ParseRawValueLine(file, line);
-        EXPECT_EQ(read.word.Taken(), c.ok) << c.line;
+        const txt::Refusable<int> read = korvane::ParseRawValueLine(file, line);
+        EXPECT_EQ(read.Taken(), c.ok) << c.line;
         if (c.ok) {
-            EXPECT_EQ(*read.word, c.value) << c.line;
+            EXPECT_EQ(*read, c.value) << c.line;
         }
     }
 }
@@ -85,16 +85,17 @@ TEST(ParseRawValueLine, ValueLines) {
 // itself; what a word cannot hold or what is not the notation is refused with its reason.
 TEST(WordNotation, EveryWordReadsBackAndOtherTextsAreRefusedWithTheirReason) {
     for (int word = -32768; word <= 32767; ++word) {
-        ASSERT_EQ(korvane::ReadNotation(korvane::NotationText(word)), word);
-        ASSERT_EQ(korvane::ReadNotation("[" + korvane::NotationHexText(word)), word);
+        ASSERT_EQ(korvane::ReadNotation(korvane::NotationText(word)).Value(), word);
+        ASSERT_EQ(korvane::ReadNotation("[" + korvane::NotationHexText(word)).Value(), word);
     }
     EXPECT_EQ(korvane::NotationText(-5), "5n");
     EXPECT_EQ(korvane::NotationText(-2147483648LL), "2147483648n");
     EXPECT_EQ(korvane::NotationHexText(-5), "FFFB");
-    using korvane::NotationFault;
+    constexpr txt::RefusalKind kNotTheNotation = txt::RefusalKind::Plain;
+    constexpr txt::RefusalKind kBeyondAWord = txt::RefusalKind::BeyondTheField;
     const struct {
         const char* text;
-        std::optional<NotationFault> fault;  // nothing: read as 5
+        std::optional<txt::RefusalKind> refused;  // nothing: read as 5
     } cases[] = {
         {"5", {}},
         {"5 ; five", {}},
@@ -102,32 +103,31 @@ TEST(WordNotation, EveryWordReadsBackAndOtherTextsAreRefusedWithTheirReason) {
         {"5;", {}},
         {"[5\r", {}},
         {"5 \t\r ;", {}},
-        {"5 n", NotationFault::NotTheNotation},
-        {"5 5", NotationFault::NotTheNotation},
-        {"32768", NotationFault::BeyondAWord},
-        {"32769n", NotationFault::BeyondAWord},
-        {"[10000", NotationFault::BeyondAWord},
-        {"99999999999999999999999", NotationFault::BeyondAWord},
-        {"", NotationFault::NotTheNotation},
-        {"-5", NotationFault::NotTheNotation},
-        {"+5", NotationFault::NotTheNotation},
-        {"[ 5", NotationFault::NotTheNotation},
-        {"[-5", NotationFault::NotTheNotation},
-        {"[5n", NotationFault::NotTheNotation},
-        {"5.0", NotationFault::NotTheNotation},
-        {"5e0", NotationFault::NotTheNotation},
-        {"0x5", NotationFault::NotTheNotation},
-        {"5x", NotationFault::NotTheNotation},
-        {"inf", NotationFault::NotTheNotation},
+        {"5 n", kNotTheNotation},
+        {"5 5", kNotTheNotation},
+        {"32768", kBeyondAWord},
+        {"32769n", kBeyondAWord},
+        {"[10000", kBeyondAWord},
+        {"99999999999999999999999", kBeyondAWord},
+        {"", kNotTheNotation},
+        {"-5", kNotTheNotation},
+        {"+5", kNotTheNotation},
+        {"[ 5", kNotTheNotation},
+        {"[-5", kNotTheNotation},
+        {"[5n", kNotTheNotation},
+        {"5.0", kNotTheNotation},
+        {"5e0", kNotTheNotation},
+        {"0x5", kNotTheNotation},
+        {"5x", kNotTheNotation},
+        {"inf", kNotTheNotation},
     };
     for (const auto& c : cases) {
-        NotationFault fault = NotationFault::BeyondAWord;
-        const std::optional<int> word = korvane::ReadNotation(c.text, &fault);
-        EXPECT_EQ(word.has_value(), !c.fault) << c.text;
-        if (c.fault) {
-            EXPECT_EQ(fault, *c.fault) << c.text;
+        const txt::Refusable<int> word = korvane::ReadNotation(c.text);
+        EXPECT_EQ(word.Taken(), !c.refused) << c.text;
+        if (c.refused) {
+            EXPECT_EQ(word.Why(), (txt::Refusal{{}, *c.refused})) << c.text;
         } else {
-            EXPECT_EQ(word, 5) << c.text;
+            EXPECT_EQ(*word, 5) << c.text;
         }
     }
 }

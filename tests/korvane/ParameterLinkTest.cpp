@@ -41,7 +41,7 @@ class ParameterLink : public ::testing::Test {
         std::filesystem::create_directories(folder_);
         Settings().Session.Choose(1, -1);  // COM1, no model chosen
         Settings().Profile.DataFilePath.Set(Path("Korvane.dat"));
-        Settings().Profile.IniPath = Path("Korvane.ini");
+        Settings().Profile.UseSettingsFile(Path("Korvane.ini"));
         // The language gives the fixed lines of a parameter block and the messages.
         os::WriteProfileString(Settings().Profile.IniPath, "System", "SprachDll",
                                std::string(KORVANE_LANGUAGES) + "/englisch.lng");

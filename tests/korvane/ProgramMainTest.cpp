@@ -103,7 +103,7 @@ TEST_F(ProgramMainTest, FirstStartWritesTheDefaultsInOrderAndLoadsThem) {
                   "User=tech\r\n"
                   "Init=1307190600\r\n"
                   "ProgramDate=Jun  4 2011\r\n");
-    EXPECT_EQ(Settings().Profile.IniPath, W("Korvane.ini"));
+    EXPECT_EQ(Settings().Profile.IniPath.Get(), W("Korvane.ini"));
     EXPECT_EQ(Settings().Profile.DataFilePath.Value(), W("Korvane.dat"));
     EXPECT_EQ(Settings().Profile.KomDir.Value(), data);
     EXPECT_EQ(Settings().Profile.HtmlStartPage.Value(), W("Html/AutorE.htm"));
@@ -139,7 +139,7 @@ TEST_F(ProgramMainTest, AnotherSettingsFileTakesAllLaterReads) {
     Write("other.ini", "[System]\r\nKorvane.Hlp=/help/deutsch.hlp\r\nSelvik.ParDir=/par/\r\n");
     os::WriteProfileString(Path("Korvane.ini"), "System", "Korvane.ini", Path("other.ini"));
     Run(Start());
-    EXPECT_EQ(Settings().Profile.IniPath, Path("other.ini"));
+    EXPECT_EQ(Settings().Profile.IniPath.Get(), Path("other.ini"));
     EXPECT_EQ(Settings().Profile.HelpPath.Value(), "/help/deutsch.hlp");
     EXPECT_EQ(Settings().Profile.ParDir.Value(), "/par/");
     EXPECT_EQ(Settings().Profile.DataFilePath.Value(), "");

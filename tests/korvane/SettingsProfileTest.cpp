@@ -30,7 +30,7 @@ TEST_F(SettingsProfileTest, EachEntryStoresItselfUnderItsKeyAndTheStartReadsItsO
         {&SettingsProfile::SystemDir, "Selvik.SystemDir", true},
     };
     SettingsProfile stored;
-    stored.IniPath = Path("Korvane.ini");
+    stored.UseSettingsFile(Path("Korvane.ini"));
     for (const auto& e : entries) {
         const std::string value = std::string("/kept/") + e.key;
         EXPECT_TRUE((stored.*e.entry).Store(nullptr, stored.IniPath, value)) << e.key;
@@ -44,7 +44,7 @@ TEST_F(SettingsProfileTest, EachEntryStoresItselfUnderItsKeyAndTheStartReadsItsO
     started.FilePolicyFlags.TakePolicy(true, false, false);
     started.FilePolicyFlags.TakePolicy(false, false, false);
     started.Load(Path("Korvane.ini"));
-    EXPECT_EQ(started.IniPath, Path("Korvane.ini"));
+    EXPECT_EQ(started.IniPath.Get(), Path("Korvane.ini"));
     for (const auto& e : entries)
         EXPECT_EQ((started.*e.entry).Value(),
                   e.readAtStart ? std::string("/kept/") + e.key : std::string())
@@ -56,7 +56,7 @@ TEST_F(SettingsProfileTest, EachEntryStoresItselfUnderItsKeyAndTheStartReadsItsO
 TEST_F(SettingsProfileTest, AValueTheFileCannotHoldIsKeptForTheRunButNotStored) {
     LoadLanguage();
     SettingsProfile profile;
-    profile.IniPath = Path("Korvane.ini");
+    profile.UseSettingsFile(Path("Korvane.ini"));
     ASSERT_TRUE(profile.KomDir.Store(nullptr, profile.IniPath, "/old/"));
     const std::string before = Read("Korvane.ini");
     EXPECT_FALSE(profile.KomDir.Store(language.get(), profile.IniPath, "/new\nfolder/"));
@@ -64,6 +64,23 @@ TEST_F(SettingsProfileTest, AValueTheFileCannotHoldIsKeptForTheRunButNotStored) 
     EXPECT_EQ(Read("Korvane.ini"), before);
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].caption, "Warning - message no. 203");
+}
+
+TEST_F(SettingsProfileTest, EveryWayIntoAnEntryCutsTheValueToTheField) {
+    const std::string longPath = "/" + std::string(300, 'p');
+    const std::string cut = longPath.substr(0, korvane::kMaxPathText);
+    SettingsProfile profile;
+    profile.UseSettingsFile(longPath);
+    EXPECT_EQ(profile.IniPath.Get(), cut);
+
+    profile.UseSettingsFile(Path("Korvane.ini"));
+    profile.CnfPath.Set(longPath);
+    EXPECT_EQ(profile.CnfPath.Value(), cut);
+    ASSERT_TRUE(profile.HelpPath.Store(nullptr, profile.IniPath, longPath));
+    EXPECT_EQ(profile.HelpPath.Value(), cut);
+    EXPECT_EQ(os::ReadProfileString(profile.IniPath, "System", "Korvane.Hlp", ""), cut);
+    korvane::SetFolder(profile.KomDir, longPath + "/file.kom");
+    EXPECT_EQ(profile.KomDir.Value(), cut);
 }
 
 }  // namespace

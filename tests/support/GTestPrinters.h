@@ -1,8 +1,9 @@
 #pragma once
 // How GoogleTest prints the suite's values in a failed check, where it would otherwise show their
 // raw bytes ("4-byte object <A4-01 00-00>") or a bare number: an ExactDecimal as its decimal text
-// with its two fields, a file mode in octal, a system error by its name, the file operations of a
-// save by what they count. Every test is compiled with this header (suite_test).
+// with its two fields, a refusal by its kind's name and its reason, a file mode in octal, a system
+// error by its name, the file operations of a save by what they count. Every test is compiled
+// with this header (suite_test).
 
 #include <gtest/gtest-printers.h>
 
@@ -15,6 +16,7 @@
 #include <system_error>
 
 #include "platform/text/ExactDecimal.h"
+#include "platform/text/Refusal.h"
 #include "tests/support/FileOperations.h"
 
 namespace txt {
@@ -40,6 +42,29 @@ inline void PrintTo(const ExactDecimal& value, std::ostream* os) {
     if (!text.empty())
         *os << (negative ? "-" : "") << text << ' ';
     *os << "(digits " << value.digits << ", scale " << value.scale << ')';
+}
+
+// A refusal's kind by its name ("BeyondTheField"), a kind no name is known for by its number.
+inline void PrintTo(RefusalKind kind, std::ostream* os) {
+    switch (kind) {
+        case RefusalKind::Plain:
+            *os << "Plain";
+            return;
+        case RefusalKind::FurtherDigitsDecide:
+            *os << "FurtherDigitsDecide";
+            return;
+        case RefusalKind::BeyondTheField:
+            *os << "BeyondTheField";
+            return;
+    }
+    *os << "RefusalKind(" << static_cast<int>(kind) << ')';
+}
+
+// A refusal as its kind and its reason: "BeyondTheField: \"reason\"" ("" for none).
+inline void PrintTo(const Refusal& refusal, std::ostream* os) {
+    PrintTo(refusal.kind, os);
+    *os << ": ";
+    testing::internal::UniversalPrint(refusal.reason, os);
 }
 
 }  // namespace txt

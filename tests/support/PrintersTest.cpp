@@ -1,5 +1,5 @@
 // GoogleTest's printers for the suite's values: what a failed check shows of an ExactDecimal, of a
-// file mode, of a system error and of the file operations of a save.
+// refusal, of a file mode, of a system error and of the file operations of a save.
 #include "tests/support/GTestPrinters.h"
 
 #include <gtest/gtest-spi.h>
@@ -37,6 +37,17 @@ TEST(GoogleTestPrinters, AnExactDecimalPrintsAsDecimalTextWithItsFields) {
               "(-1,25 (digits -125, scale 2))");
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ((ExactDecimal{15, 1}), (ExactDecimal{150, 2})),
                             "1,50 (digits 150, scale 2)");
+}
+
+TEST(GoogleTestPrinters, ARefusalPrintsItsKindByNameAndItsReason) {
+    EXPECT_EQ(testing::PrintToString(txt::RefusalKind::BeyondTheField), "BeyondTheField");
+    EXPECT_EQ(testing::PrintToString(txt::RefusalKind::FurtherDigitsDecide), "FurtherDigitsDecide");
+    EXPECT_EQ(testing::PrintToString(static_cast<txt::RefusalKind>(7)), "RefusalKind(7)");
+    EXPECT_EQ(testing::PrintToString(txt::Refusal{"too large", txt::RefusalKind::Plain}),
+              "Plain: \"too large\"");
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ((txt::Refusal{}), (txt::Refusal{{}, txt::RefusalKind::BeyondTheField})),
+        "BeyondTheField: \"\"");
 }
 
 TEST(GoogleTestPrinters, AFileModePrintsInOctal) {

@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     settings.Profile.UseSettingsFile(ini.string());
     int round = 0;
     const double one = MedianMs([&] {
-        return os::WriteProfileString(ini.string(), "Vorgaben", "Motor_Unenn",
-                                      std::to_string(400 + ++round % 2));
+        return static_cast<bool>(os::WriteProfileString(ini.string(), "Vorgaben", "Motor_Unenn",
+                                                        std::to_string(400 + ++round % 2)));
     });
     const double motor = MedianMs([&] {
         settings.MotorData.Motor_Unenn = 400 + ++round % 2;

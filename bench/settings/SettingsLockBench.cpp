@@ -26,9 +26,9 @@ std::vector<double> SaveKeys(const std::string& file, int program, int keys) {
     std::vector<double> times;
     for (int k = 0; k < keys; ++k) {
         const auto start = Clock::now();
-        const bool saved = os::WriteProfileString(
+        const bool saved = static_cast<bool>(os::WriteProfileString(
             file, "Keys", "P" + std::to_string(program) + "-" + std::to_string(k),
-            std::to_string(k));
+            std::to_string(k)));
         const std::chrono::duration<double, std::milli> took = Clock::now() - start;
         times.push_back(saved ? took.count() : -took.count());
     }

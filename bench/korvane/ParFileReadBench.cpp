@@ -29,7 +29,7 @@ double ReadMs(int count, ParForm form) {
     korvane::TSystemSettings settings = korvane::testing::LargeSetSettings(form);
     korvane::TCfgInfo set = korvane::testing::LargeDescription(settings, count, form);
     const auto start = std::chrono::steady_clock::now();
-    const bool read = set.ReadParFile(file.string());
+    const bool read = set.ReadParFile(file.string()).Taken();
     const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
     fs::remove(file);
     return read && korvane::testing::LastEntryArrived(set, form) ? wall.count() : -1;

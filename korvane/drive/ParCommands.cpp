@@ -121,19 +121,21 @@ bool Holds(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
+ParFileReading TCfgInfo::ReadParCommands(const std::string& path) {
+    // A read that stops at no value: the refusal names no parameter.
+    const txt::Refusal unread;
     LineSource file{.work = readWork_};
     if (!txt::ReadTextLines(path, file.lines) || file.lines.empty())
-        return false;
+        return unread;
     std::string line;
     while (true) {
         if (!file.Read(line))
-            return false;
+            return unread;
         line = Upper(line);
         if (line.rfind("P=", 0) == 0)
             break;
         if (!line.empty() && line[0] == '=')
-            return false;
+            return unread;
     }
     // The first entry of each key, looked up once per command line: a file of many entries is
     // read in time proportional to its entries.
@@ -148,28 +150,26 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
         if (!line.empty() && line[0] == ';')
             continue;
         if (!line.empty() && line[0] == '=')
-            return closed;
+            return closed ? ParFileReading(ParSetRead{}) : unread;
         if (!line.empty() && line[0] == 'U') {
             closed = true;
             continue;
         }
         const std::optional<Command> command = ReadCommand(line, address);
         if (!command)
-            return false;
+            return unread;
         std::optional<txt::Refusable<int>> value = command->valueInLine;
         if (!value) {
             std::string valueLine;
             if (!file.Read(valueLine))
-                return false;
+                return unread;
             valueLine = Upper(valueLine);
             value = ParseRawValueLine(file, valueLine);
         }
         if (!*value) {
-            if (fault)
-                *fault = {command->key, value->Why().kind == txt::RefusalKind::BeyondTheField
-                                            ? ParValueFault::Cause::NoWordHoldsIt
-                                            : ParValueFault::Cause::NotTheNotation};
-            return false;
+            return txt::Refusal{command->key, value->Why().kind == txt::RefusalKind::BeyondTheField
+                                                  ? txt::RefusalKind::BeyondTheField
+                                                  : txt::RefusalKind::Plain};
         }
         txt::CountWork(readWork_);
         if (const auto found = entryOfKey.find(command->key); found != entryOfKey.end()) {
@@ -178,7 +178,7 @@ bool TCfgInfo::ReadParCommands(const std::string& path, ParValueFault* fault) {
             entries[static_cast<std::size_t>(found->second)].flags |= cfg::kFound;
         }
     }
-    return false;
+    return unread;
 }
 
 int TCfgInfo::FileValue(const CfgEntry& entry) const {

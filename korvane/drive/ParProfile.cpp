@@ -44,12 +44,12 @@ bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
     return !ValueSection(entry).empty() && entry.key != "nennstrom" && entry.key != "dynstrom";
 }
 
-bool TCfgInfo::ReadParFile(const std::string& path, ParValueFault* fault) {
+ParFileReading TCfgInfo::ReadParFile(const std::string& path) {
     for (CfgEntry& entry : entries)
         entry.flags &= ~cfg::kFound;
     if (settings_->Session.DriveFamily == 1)
-        return ReadParCommands(path, fault);
-    return ReadParProfile(path, fault);
+        return ReadParCommands(path);
+    return ReadParProfile(path);
 }
 
 bool TCfgInfo::WriteParFile(const std::string& path, bool keepAsCommandFile) {
@@ -96,12 +96,15 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     return txt::WriteTextLines(path, lines);
 }
 
-bool TCfgInfo::ReadParProfile(const std::string& path, ParValueFault* fault) {
+ParFileReading TCfgInfo::ReadParProfile(const std::string& path) {
     // Read once: a file of many entries is read in time proportional to its entries.
     const os::ProfileIndex file(path, readWork_);
     const int model = file.Int("Kopf", "Umrichter", -1);
-    if (model == -1)
-        return ReadColumnForm(path);
+    if (model == -1) {
+        if (!ReadColumnForm(path))
+            return txt::Refusal{};
+        return ParSetRead{};
+    }
     TSystemSettings& s = *settings_;
     float current = 0.0f;
     const bool holdsCurrent =
@@ -123,20 +126,14 @@ bool TCfgInfo::ReadParProfile(const std::string& path, ParValueFault* fault) {
         // the entry's type is never taken as 0 or as a part of it, and stops the read.
         const bool wholeNumber = entry.type == 'b' || entry.type == 'g';
         const Reading reading = wholeNumber ? FileInt(text, whole) : FileFloat(text, real);
-        if (carried && reading != Reading::Taken) {
-            if (fault)
-                *fault = {entry.key, entry.type == 'b' ? ParValueFault::Cause::NotOnOrOff
-                                                       : ParValueFault::Cause::NoWordHoldsIt};
-            return false;
-        }
+        if (carried && reading != Reading::Taken)
+            return txt::Refusal{entry.key, entry.type == 'b' ? txt::RefusalKind::NotOnOrOff
+                                                             : txt::RefusalKind::BeyondTheField};
         if (entry.type == 'b') {
             // An on/off value is the number 0 or 1: any other ("2", "1.9") is one nobody gave,
             // never taken as on or off.
-            if (carried && whole != 0 && whole != 1) {
-                if (fault)
-                    *fault = {entry.key, ParValueFault::Cause::NotOnOrOff};
-                return false;
-            }
+            if (carried && whole != 0 && whole != 1)
+                return txt::Refusal{entry.key, txt::RefusalKind::NotOnOrOff};
             entry.value = TypedNumber::Byte(whole == 1 ? 1 : 0);
         } else if (entry.type == 'g') {
             entry.value = TypedNumber::Int(whole);
@@ -144,7 +141,7 @@ bool TCfgInfo::ReadParProfile(const std::string& path, ParValueFault* fault) {
             entry.value = TypedNumber::Float(real);
         }
     }
-    return true;
+    return ParSetRead{};
 }
 
 }  // namespace korvane

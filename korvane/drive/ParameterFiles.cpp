@@ -69,16 +69,17 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
-std::string ParValueFaultText(TSprache& language, const ParValueFault& fault) {
-    switch (fault.cause) {
-        case ParValueFault::Cause::NotTheNotation:
-            return language.Format(kNotationText, {fault.key});
-        case ParValueFault::Cause::NotOnOrOff:
-            return language.Format(kNotOnOrOffText, {fault.key});
-        case ParValueFault::Cause::NoWordHoldsIt:
+std::string ParValueFaultText(TSprache& language, const txt::Refusal& fault) {
+    switch (fault.kind) {
+        case txt::RefusalKind::Plain:
+            return language.Format(kNotationText, {fault.reason});
+        case txt::RefusalKind::NotOnOrOff:
+            return language.Format(kNotOnOrOffText, {fault.reason});
+        case txt::RefusalKind::BeyondTheField:
+        case txt::RefusalKind::FurtherDigitsDecide:
             break;
     }
-    return language.Format(kNoWordText, {fault.key});
+    return language.Format(kNoWordText, {fault.reason});
 }
 
 std::string FileText(TSprache* language, int id) {

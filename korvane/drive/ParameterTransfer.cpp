@@ -176,16 +176,17 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set(drive.Settings(), drive.Host());
-    ParValueFault valueFault;
-    const bool written = set.LoadCnf(drive.Settings().Profile.CnfPath, true) == 0 &&
-                         set.ReadParFile(path, &valueFault) &&
-                         WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
+    // A description that does not load reads no file.
+    const ParFileReading read = set.LoadCnf(drive.Settings().Profile.CnfPath, true) == 0
+                                    ? set.ReadParFile(path)
+                                    : ParFileReading(txt::Refusal{});
+    const bool written = read && WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {
         // A value the file gives a parameter that cannot be taken: nothing was sent, and the
         // message says which parameter it is.
         CoreMessage message = CoreMessage::Text(13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
-        if (TSprache* language = drive.Language(); language && !valueFault.key.empty())
-            message.detail = ParValueFaultText(*language, valueFault);
+        if (TSprache* language = drive.Language(); language && !read && NamesParValue(read.Why()))
+            message.detail = ParValueFaultText(*language, read.Why());
         Report(drive.Host(), message);
         return false;
     }

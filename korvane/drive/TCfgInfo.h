@@ -12,6 +12,7 @@
 #include "korvane/drive/CfgEntry.h"
 #include "korvane/drive/SixByteReal.h"
 #include "platform/text/ReadWork.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -19,18 +20,19 @@ class CoreHost;
 class TSprache;
 struct TSystemSettings;
 
-// A value a parameter-set file gives a parameter that cannot be taken: the parameter, and why.
-struct ParValueFault {
-    enum class Cause {
-        NoWordHoldsIt,   // a number no drive word or entry type holds
-        NotTheNotation,  // no number as the 207x file writes them (-5 is "5n")
-        NotOnOrOff,      // a 208x on/off value that is neither 0 nor 1
-    };
-    std::string key;
-    Cause cause = Cause::NoWordHoldsIt;
-};
+// A read of a parameter-set file: taken, or refused. A read refused at a value the file gives a
+// parameter that cannot be taken names the parameter's key as the refusal's reason and why as its
+// kind: `BeyondTheField` a number no drive word or entry type holds, `Plain` no number as the 207x
+// file writes them (-5 is "5n"), `NotOnOrOff` a 208x on/off value that is neither 0 nor 1. A read
+// refused for anything else (no file, no header, an unclosed block) has an empty reason.
+struct ParSetRead {};
+using ParFileReading = txt::Refusable<ParSetRead>;
+// True when `refusal` names a parameter whose value the file gives cannot be taken.
+inline bool NamesParValue(const txt::Refusal& refusal) {
+    return !refusal.reason.empty();
+}
 // The line that tells the user of such a value, in `language`.
-std::string ParValueFaultText(TSprache& language, const ParValueFault& fault);
+std::string ParValueFaultText(TSprache& language, const txt::Refusal& fault);
 
 // A drive description with its parameter set. It reads and writes `settings` (model series,
 // data file, motor values) as its files ask, and reports what a file lacks to `host` (nothing
@@ -83,13 +85,14 @@ class TCfgInfo {
     // Parameter-set files: the form of the model series in the settings. Reading marks the
     // entries the file names with cfg::kFound. A read that stops at a value the file gives a
     // parameter, one that cannot be read or that the entry cannot hold (a 207x value beyond a
-    // 16-bit word, a 208x number beyond its type, a 208x on/off value other than 0 or 1), names
-    // that parameter and why in `fault`: such a value is never taken as another one.
-    bool ReadParFile(const std::string& path, ParValueFault* fault = nullptr);
+    // 16-bit word, a 208x number beyond its type, a 208x on/off value other than 0 or 1), is
+    // refused naming that parameter and why (ParFileReading): such a value is never taken as
+    // another one.
+    ParFileReading ReadParFile(const std::string& path);
     bool WriteParFile(const std::string& path, bool keepAsCommandFile);
-    bool ReadParCommands(const std::string& path, ParValueFault* fault = nullptr);
+    ParFileReading ReadParCommands(const std::string& path);
     bool WriteParCommands(const std::string& path, bool keepAsCommandFile);
-    bool ReadParProfile(const std::string& path, ParValueFault* fault = nullptr);
+    ParFileReading ReadParProfile(const std::string& path);
     bool WriteParProfile(const std::string& path);
     // A complete 207x parameter block, one text per line.
     void WriteKomLines(std::vector<std::string>& lines);

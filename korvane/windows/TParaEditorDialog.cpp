@@ -223,14 +223,13 @@ bool TParaEditorDialog::Load() {
         os::ReadProfileInt(fileName_, "Kopf", "Umrichter", -1) == -1)
         AskRatedCurrent();
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
-    ParValueFault valueFault;
-    if (!description_.ReadParFile(path, &valueFault)) {
+    if (const ParFileReading read = description_.ReadParFile(path); !read) {
         SetItemText(kFileLabel, language_.Text(13828));
         // A value that cannot be taken is named, so that the file can be mended.
         const TXResId text =
-            valueFault.key.empty()
-                ? TXResId(13116)
-                : TXResId(language_.Text(13116) + "\n" + ParValueFaultText(language_, valueFault));
+            NamesParValue(read.Why())
+                ? TXResId(language_.Text(13116) + "\n" + ParValueFaultText(language_, read.Why()))
+                : TXResId(13116);
         Message(kErrorCaption, 1702, text, rt::MB_OK | rt::MB_ICONSTOP);
         DisableEditing();
         return false;

@@ -28,13 +28,18 @@ enum class RefusalKind {
     // first 18 digits and one unit of the 18th further, and those values do not all give the same
     // result: the digits beyond decide.
     FurtherDigitsDecide,
-    // A number beyond what the field holds at all (a word of more than 16 bits), told apart from a
-    // text that is no number in the field's notation.
+    // A number beyond what the field holds at all (a word of more than 16 bits; a parameter-set
+    // file's value no drive word or entry type takes), told apart from a text that is no number in
+    // the field's notation.
     BeyondTheField,
+    // A value of a switch that is neither off (0) nor on (1).
+    NotOnOrOff,
 };
 
 struct Refusal {
-    std::string reason;  // the message the user reads; empty where the program names no reason
+    // The message the user reads, or what the caller's own message names (a parameter's key);
+    // empty where the program names no reason.
+    std::string reason;
     RefusalKind kind = RefusalKind::Plain;
 
     bool operator==(const Refusal&) const = default;

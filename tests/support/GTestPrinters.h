@@ -56,6 +56,9 @@ inline void PrintTo(RefusalKind kind, std::ostream* os) {
         case RefusalKind::BeyondTheField:
             *os << "BeyondTheField";
             return;
+        case RefusalKind::NotOnOrOff:
+            *os << "NotOnOrOff";
+            return;
     }
     *os << "RefusalKind(" << static_cast<int>(kind) << ')';
 }

@@ -108,6 +108,11 @@ std::vector<TextUse> MakeUsedTexts() {
         // values the drive did not take, which keep the EEPROM unwritten.
         {13255, "ss"},
         {13256, "s"},
+        // A value below 0 that never is; the drive word 0x7A as an input; a computation for the
+        // parameter editor refused.
+        {13262, "ss"},
+        {13263, "s"},
+        {13264, "s"},
         {13113, ""},
         {13115, ""},
         {13116, ""},

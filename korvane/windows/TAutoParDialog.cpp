@@ -70,6 +70,7 @@ constexpr InputControls kInputControls[] = {
     {MotorInput::Deceleration, 10447, TAutoParDialog::kDeceleration, 10449, 13832},
     {MotorInput::BusAddress, 10450, TAutoParDialog::kBusAddress, 0, 13832},
     {MotorInput::DriveVoltage, 10406, TAutoParDialog::kRatedVoltage, 10407, 13830},
+    {MotorInput::DriveCurrentScale, 10409, TAutoParDialog::kCurrentScale, 10410, 13830},
 };
 
 std::vector<EntryField> EntryFields(TMotorData& m) {
@@ -430,6 +431,8 @@ void TAutoParDialog::SaveMotorDefaults() {
 }
 
 std::string TAutoParDialog::InputText(MotorInput input) {
+    if (input == MotorInput::DriveWord7A)
+        return language_.Format(13263, {std::to_string(Motor().DriveWord7A)});
     for (const InputControls& controls : kInputControls) {
         if (controls.input != input)
             continue;
@@ -447,20 +450,30 @@ std::string TAutoParDialog::InputText(MotorInput input) {
     return {};
 }
 
-void TAutoParDialog::ShowRefusedValue(const MotorValueRefusal& refusal) {
-    const MotorModelValue& value = refusal.value;
-    std::string text = std::string(language_.CommErrorText(refusal.status));
-    if (refusal.status == status::kOutOfRange)
-        text = language_.Format(13242, {std::to_string(value.value), value.name,
-                                        std::to_string(-TextExchange::kLargestSentMagnitude),
-                                        std::to_string(TextExchange::kLargestSentMagnitude)});
-    if (!value.inputs.empty()) {
-        std::vector<std::string> inputs;
-        for (const MotorInput input : value.inputs)
-            inputs.push_back(InputText(input));
-        text += "\n" + language_.Format(13255, {value.name, JoinedList(inputs, "; ")});
+void TAutoParDialog::ShowRefusedValue(const std::vector<MotorModelValue>& values,
+                                      const txt::Refusal& refusal) {
+    const int refusedText = forParameterFile_ ? 13264 : 13243;
+    const MotorModelValue* value = RefusedMotorValue(values, refusal);
+    if (!value) {
+        language_.NumberedMessageBox(kErrorCaption, 304,
+                                     language_.Format(refusedText, {refusal.reason}),
+                                     rt::MB_OK | rt::MB_ICONSTOP);
+        return;
     }
-    text += "\n" + language_.Format(13243, {value.name});
+    const std::string number = std::to_string(value->value);
+    std::string text =
+        refusal.kind == txt::RefusalKind::BeyondTheField
+            ? language_.Format(
+                  13242, {number, value->name, std::to_string(-TextExchange::kLargestSentMagnitude),
+                          std::to_string(TextExchange::kLargestSentMagnitude)})
+            : language_.Format(13262, {number, value->name});
+    if (!value->inputs.empty()) {
+        std::vector<std::string> inputs;
+        for (const MotorInput input : value->inputs)
+            inputs.push_back(InputText(input));
+        text += "\n" + language_.Format(13255, {value->name, JoinedList(inputs, "; ")});
+    }
+    text += "\n" + language_.Format(refusedText, {value->name});
     language_.NumberedMessageBox(kErrorCaption, 304, text, rt::MB_OK | rt::MB_ICONSTOP);
 }
 
@@ -472,13 +485,17 @@ void TAutoParDialog::WriteMotorDataToDrive() {
         return;
     }
     const bool toDrive = !forParameterFile_ && drive_;
-    // A value the drive cannot be given refuses the whole write, before anything is saved or
-    // sent: the dialog stays open on the inputs to change.
-    if (toDrive)
-        if (const std::optional<MotorValueRefusal> refused = CheckMotorModelValues(Motor())) {
-            ShowRefusedValue(*refused);
+    // A value the drive cannot be given, or that the parameter editor would take over, refuses
+    // the whole write before anything is saved or sent: the dialog stays open on the inputs to
+    // change.
+    if (toDrive || forParameterFile_) {
+        const std::vector<MotorModelValue> values =
+            forParameterFile_ ? ParameterFileValues(Motor()) : MotorModelValues(Motor());
+        if (const auto checked = CheckMotorModelValues(values); !checked) {
+            ShowRefusedValue(values, checked.Why());
             return;
         }
+    }
     SaveMotorDefaults();
     if (!toDrive) {
         if (forParameterFile_)
@@ -489,18 +506,19 @@ void TAutoParDialog::WriteMotorDataToDrive() {
     progress.Create();
     progress.SetCaption(13829);
     progress.SetText(13203);
-    const MotorWriteOutcome outcome =
+    const txt::Refusable<MotorWriteOutcome> written =
         WriteMotorModel(*drive_, Motor(), &progress, [this, &progress] {
             if (RunMotorCommandFile)
                 RunMotorCommandFile(progress);
         });
     progress.Hide();
-    if (!outcome.prepared) {
-        // Nothing was sent; the preparation reported its own failure. The dialog stays open.
-        if (outcome.refused)
-            ShowRefusedValue(*outcome.refused);
+    if (!written) {
+        ShowRefusedValue(MotorModelValues(Motor()), written.Why());
         return;
     }
+    const MotorWriteOutcome& outcome = *written;
+    if (!outcome.prepared)
+        return;  // Nothing was sent; the preparation reported its own failure. The dialog stays.
     if (outcome.failures > 0) {
         std::string text = language_.Format(13112, {static_cast<long long>(outcome.failures)});
         if (!outcome.notTaken.empty())

@@ -6,6 +6,7 @@
 // closes with OK, and the editor takes some results over.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "korvane/drive/MotorModel.h"
 #include "korvane/drive/SystemSettings.h"
@@ -64,9 +65,10 @@ class TAutoParDialog : public ui::TDialog {
     void SetRadio(std::initializer_list<int> group, int checked);
     // An input as its page shows it: "<label> (<page>) = <value> <unit>".
     std::string InputText(MotorInput input);
-    // Message 304: the value no drive word holds, the inputs it is computed from, and that
-    // nothing was written.
-    void ShowRefusedValue(const MotorValueRefusal& refusal);
+    // Message 304: the value of `values` that `refusal` names (one no drive word holds, or one
+    // below 0 that never is), the inputs it is computed from, and that nothing was written or
+    // taken over.
+    void ShowRefusedValue(const std::vector<MotorModelValue>& values, const txt::Refusal& refusal);
     void ShowRange(int from, int to, bool on);
     TMotorData& Motor() { return settings_.MotorData; }
 

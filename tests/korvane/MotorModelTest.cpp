@@ -361,14 +361,15 @@ class MotorWriteTest : public DriveTest {
 
 TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
     bool commandFileRun = false;
-    const korvane::MotorWriteOutcome outcome =
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
         korvane::WriteMotorModel(*drive, model, nullptr, [&] {
             commandFileRun = true;
             EXPECT_EQ(simulated.Parameter("F0"), 0);  // the command file comes first
         });
-    EXPECT_TRUE(outcome.prepared);
-    EXPECT_EQ(outcome.failures, 0);
-    EXPECT_TRUE(outcome.notTaken.empty());
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->prepared);
+    EXPECT_EQ(written->failures, 0);
+    EXPECT_TRUE(written->notTaken.empty());
     EXPECT_TRUE(commandFileRun);
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(simulated.Parameter("F" + std::to_string(i)),
@@ -383,8 +384,11 @@ TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
 
     const std::vector<std::string> lines = LinesFrom("L[8e");
     ASSERT_FALSE(lines.empty());
+    // The first pass sends each value; the second reads each back ("F0" asks for its value,
+    // "l[e66" shows the word) before it sends the value again.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "F0"), 2);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "L[e66"), 4);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "L[e66"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "l[e66"), 2);
     // The guard word is set before the first value and cleared after the last; the stores follow.
     const auto at = [&lines](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) - lines.begin();
@@ -400,23 +404,31 @@ TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
     EXPECT_LT(at("U1"), static_cast<std::ptrdiff_t>(lines.size()));
 }
 
-// A value that no drive word holds stops the write before the drive gets anything, not even
-// the preparation or the command file, and names the input it is computed from.
-TEST_F(MotorWriteTest, AValueNoDriveWordHoldsIsRefusedBeforeAnythingGoesOut) {
+// A value a drive word cannot carry, or one below 0 where no value below 0 means anything (a
+// speed from a drive voltage below 20 V, a current from a drive word not read), stops the
+// write before the drive gets anything, not even the preparation or the command file, and names
+// the value and the inputs it is computed from. At the limit the write goes through.
+TEST_F(MotorWriteTest, AValueNoDriveWordCarriesIsRefusedBeforeAnythingGoesOut) {
     using Input = korvane::MotorInput;
+    constexpr auto kNoWord = txt::RefusalKind::BeyondTheField;
+    constexpr auto kBelowZero = txt::RefusalKind::Plain;
     const struct {
         const char* what;
         std::function<void(Model&)> change;
-        const char* name;  // the first value sent that no word holds
+        const char* name;  // the first value sent that no write carries; null: none
         int value;
-        Input input;
+        txt::RefusalKind kind;
+        Input input;  // the input it is computed from that the case changed
     } cases[] = {
-        {"acceleration 1 ms", [](Model& m) { m.Appli_tAcc = 1; }, "Y0", 62259, Input::Acceleration},
+        {"acceleration 1 ms", [](Model& m) { m.Appli_tAcc = 1; }, "Y0", 62259, kNoWord,
+         Input::Acceleration},
         // F4 = Y1 - 16 goes out before Y1.
-        {"deceleration 1 ms", [](Model& m) { m.Appli_tDec = 1; }, "F4", 62243, Input::Deceleration},
-        {"rated power 0.1 W", [](Model& m) { m.Motor_Pnenn = 0.0001f; }, "F6", 160016,
+        {"deceleration 1 ms", [](Model& m) { m.Appli_tDec = 1; }, "F4", 62243, kNoWord,
+         Input::Deceleration},
+        {"rated power 0.1 W", [](Model& m) { m.Motor_Pnenn = 0.0001f; }, "F6", 160016, kNoWord,
          Input::MotorPower},
-        {"motor voltage 4 V", [](Model& m) { m.Motor_Unenn = 4; }, "F1", 285000, Input::MotorSpeed},
+        {"motor voltage 4 V", [](Model& m) { m.Motor_Unenn = 4; }, "F1", 285000, kNoWord,
+         Input::MotorSpeed},
         // The current scaling, the second value of the word 0xE66 and the last one sent.
         {"drive word 0x7a 30000 at 100 A",
          [](Model& m) {
@@ -424,7 +436,23 @@ TEST_F(MotorWriteTest, AValueNoDriveWordHoldsIsRefusedBeforeAnythingGoesOut) {
              m.Motor_Inenn = 100.0f;
              m.CurrentScale = 1;
          },
-         "0xe66", 500000, Input::MotorCurrent},
+         "0xe66", 500000, kNoWord, Input::MotorCurrent},
+        // The speed at the drive's voltage is (voltage - 20) x 3000 / 400.
+        {"drive voltage 19 V", [](Model& m) { m.drive.TakeRatedVoltage(19); }, "F1", -7, kBelowZero,
+         Input::DriveVoltage},
+        {"drive voltage 0 V", [](Model& m) { m.drive.TakeRatedVoltage(0); }, "F1", -150, kBelowZero,
+         Input::DriveVoltage},
+        {"drive voltage 20 V", [](Model& m) { m.drive.TakeRatedVoltage(20); }, nullptr, 0,
+         kBelowZero, Input::DriveVoltage},
+        // A drive word that could not be read when the dialog opened is -1.
+        {"current scale not read", [](Model& m) { m.CurrentScale = -1; }, "F0", -1, kBelowZero,
+         Input::DriveCurrentScale},
+        {"drive word 0x7a not read at 12 A",
+         [](Model& m) {
+             m.DriveWord7A = -1;
+             m.Motor_Inenn = 12.0f;
+         },
+         "0xe66", -2, kBelowZero, Input::DriveWord7A},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -433,17 +461,60 @@ TEST_F(MotorWriteTest, AValueNoDriveWordHoldsIsRefusedBeforeAnythingGoesOut) {
         ASSERT_EQ(ComputeMotorModel(model, false), 0);
         bool commandFileRun = false;
         const std::size_t linesBefore = simulated.Lines().size();
-        const korvane::MotorWriteOutcome outcome =
+        const txt::Refusable<korvane::MotorWriteOutcome> written =
             korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; });
-        ASSERT_TRUE(outcome.refused);
-        EXPECT_EQ(outcome.refused->value.name, c.name);
-        EXPECT_EQ(outcome.refused->value.value, c.value);
-        EXPECT_EQ(outcome.refused->status, korvane::status::kOutOfRange);
-        ASSERT_FALSE(outcome.refused->value.inputs.empty());
-        EXPECT_EQ(outcome.refused->value.inputs.front(), c.input);
-        EXPECT_FALSE(outcome.prepared);
+        if (!c.name) {
+            ASSERT_TRUE(written);
+            EXPECT_EQ(written->failures, 0);
+            EXPECT_EQ(simulated.Parameter("F1"), model.ParamF[1]);
+            continue;
+        }
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.Why(), (txt::Refusal{c.name, c.kind}));
+        const std::vector<korvane::MotorModelValue> values = korvane::MotorModelValues(model);
+        const korvane::MotorModelValue* refused = korvane::RefusedMotorValue(values, written.Why());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->value, c.value);
+        EXPECT_NE(std::find(refused->inputs.begin(), refused->inputs.end(), c.input),
+                  refused->inputs.end());
+        if (c.kind == kNoWord) {
+            EXPECT_EQ(refused->inputs.front(), c.input);
+        }
         EXPECT_FALSE(commandFileRun);
         EXPECT_EQ(simulated.Lines().size(), linesBefore);
+    }
+}
+
+// A drive that answers a value but keeps its own (as the first pass cannot tell) is found out by
+// the second pass: the value is named and neither the EEPROM stores nor the trigger follow.
+TEST_F(MotorWriteTest, AValueTheDriveKeptItsOwnForIsNamedAndNothingIsStored) {
+    const struct {
+        const char* what;
+        std::function<void(sim207x::Drive207x&)> keep;
+        const char* name;
+    } cases[] = {
+        {"parameter Y0", [](sim207x::Drive207x& d) { d.RefuseValues("Y0"); }, "Y0"},
+        {"parameter F0", [](sim207x::Drive207x& d) { d.RefuseValues("F0"); }, "F0"},
+        {"word 0xe60", [](sim207x::Drive207x& d) { d.KeepWord(0xE60); }, "0xe60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        simulated = sim207x::Drive207x();
+        c.keep(simulated);
+        const std::size_t linesBefore = simulated.Lines().size();
+        const txt::Refusable<korvane::MotorWriteOutcome> written =
+            korvane::WriteMotorModel(*drive, model, nullptr, {});
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(written->prepared);
+        EXPECT_EQ(written->failures, 1);
+        EXPECT_EQ(written->notTaken, std::vector<std::string>{c.name});
+        EXPECT_EQ(simulated.Word(0x8E), 0);
+        const std::vector<std::string> lines(
+            simulated.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore),
+            simulated.Lines().end());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "\a"), 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
+        EXPECT_NE(simulated.Word(0xEAA), 255);
     }
 }
 
@@ -455,12 +526,14 @@ TEST_F(MotorWriteTest, AValueTheDriveDidNotTakeKeepsTheEepromAsItWas) {
         if (text.rfind("F20\r", 0) == 0)
             simulated.SetFault(sim207x::Fault::None);
     };
-    const korvane::MotorWriteOutcome outcome = korvane::WriteMotorModel(*drive, model, nullptr, {});
-    EXPECT_EQ(outcome.failures, 30);  // both passes
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
+        korvane::WriteMotorModel(*drive, model, nullptr, {});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->failures, 15);  // the second pass, which decides
     std::vector<std::string> silenced;
     for (int i = 5; i < 20; ++i)
         silenced.push_back("F" + std::to_string(i));
-    EXPECT_EQ(outcome.notTaken, silenced);
+    EXPECT_EQ(written->notTaken, silenced);
     EXPECT_EQ(simulated.Word(0x8E), 0);
     // Neither store nor the trigger: the drive's stored set stays the one it had.
     const std::vector<std::string> lines = LinesFrom("L[8e");
@@ -469,13 +542,32 @@ TEST_F(MotorWriteTest, AValueTheDriveDidNotTakeKeepsTheEepromAsItWas) {
     EXPECT_NE(simulated.Word(0xEAA), 255);
 }
 
+// A value the first pass could not give the drive is given by the second, which knows the drive
+// holds it: the write is whole and the stores follow.
+TEST_F(MotorWriteTest, TheSecondPassGivesWhatTheFirstCouldNot) {
+    int sends = 0;
+    link->OnSend = [&](const std::string& text) {
+        if (text.rfind("F5\r", 0) == 0 && ++sends == 1)
+            simulated.SetFault(sim207x::Fault::Silent);
+        if (text.rfind("F6\r", 0) == 0)
+            simulated.SetFault(sim207x::Fault::None);
+    };
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
+        korvane::WriteMotorModel(*drive, model, nullptr, {});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->failures, 0);
+    EXPECT_TRUE(written->notTaken.empty());
+    EXPECT_EQ(simulated.Parameter("F5"), model.ParamF[5]);
+    EXPECT_EQ(simulated.Word(0xEAA), 255);
+}
+
 TEST_F(MotorWriteTest, NothingIsSentWhenThePreparationFails) {
     simulated.SetFault(sim207x::Fault::Silent);
     bool commandFileRun = false;
-    const korvane::MotorWriteOutcome outcome =
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
         korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; });
-    EXPECT_FALSE(outcome.prepared);
-    EXPECT_FALSE(outcome.refused);
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(written->prepared);
     EXPECT_FALSE(commandFileRun);
     EXPECT_TRUE(LinesFrom("L[8e").empty());
 }

@@ -2,7 +2,7 @@
 // The motor model: from the nameplate of an asynchronous motor, the drive's ratings and the
 // application choices in TMotorData it computes the 207x parameters "F0" to "F31", "I", "K",
 // "T", "Y0", "Y1" and five direct drive words (its inputs are kept in [Vorgaben] of the settings
-// file, SettingsProfile.h); and the whole model is written into a connected 207x drive.
+// file, MotorDefaults.h); and the whole model is written into a connected 207x drive.
 #include <cstdint>
 #include <functional>
 #include <string>

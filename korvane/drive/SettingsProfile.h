@@ -1,9 +1,9 @@
 #pragma once
 // The persisted profile: what Korvane keeps in its settings file for the next start. The paths
 // of [System] are entries that know their key, read themselves at start and store themselves
-// when they change; the motor data dialog's inputs in [Vorgaben] are one table of typed entries
-// that load and save themselves. Both go through the settings file's locked writer, and a
-// value the file cannot hold is refused with message 203 where a language is given.
+// when they change (the motor data dialog's inputs in [Vorgaben] are a table of their own,
+// MotorDefaults.h). They go through the settings file's locked writer, and a value the file
+// cannot hold is refused with message 203 where a language is given.
 // Texts are Windows-1252; a text read from the file is cut to kMaxPathText characters.
 
 #include <array>
@@ -136,14 +136,6 @@ struct SettingsProfile {
     // policy flag is set.
     void Load(const std::string& iniPath);
 };
-
-// [Vorgaben] of the settings file into the motor data and, for "QLT_Unenn" and "QLT_Inenn", the
-// session's ratings (missing keys give the defaults; a decimal that does not parse leaves its
-// field); the poles follow frequency and speed when the speed is not 0.
-void ReadMotorDefaults(TSystemSettings& settings);
-// Writes the 18 [Vorgaben] keys as one save (os::WriteProfileStrings); the result says why they
-// were not written.
-os::ProfileSave SaveMotorDefaults(const TSystemSettings& settings);
 
 // `text` cut to kMaxPathText characters.
 std::string CutToField(std::string text);

@@ -320,9 +320,70 @@ TEST_F(MotorDataDialogTest, ASpeedBelowZeroIsRefusedAndNamesTheDriveVoltage) {
     EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Unenn", ""), "10");
 }
 
+// Stored inputs that are no number or that their page does not take are named when the dialog
+// opens and are not sent: each input keeps the value it had, which it shows and the write sends.
+// A value at a limit is taken. A drive voltage that is no number leaves the session's (0 before
+// any was given), and the speeds it would give are refused at the write.
+TEST_F(MotorDataDialogTest, StoredInputsThePageDoesNotTakeAreNamedAndNotSent) {
+    const std::string& ini = Settings().Profile.IniPath;
+    os::WriteProfileString(ini, "Vorgaben", "QLT_Unenn", "abc");
+    services.AnswerMessageBox(rt::IDOK);
+    OpenOnTheDrive();
+    EXPECT_EQ(Messages(),
+              OneBox("Warning - message no. 305", language->Format(13265, {ini, "QLT_Unenn=abc"})));
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedVoltage), "0");
+    const std::size_t linesBefore = simulated.Lines().size();
+    const std::vector<Box> refused = ClickWrite();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].second.find("Drive voltage (Drive) = 0 V"), std::string::npos);
+    EXPECT_EQ(dialog->Result(), 0);
+    EXPECT_TRUE(LinesSince(linesBefore).empty());
+    EXPECT_EQ(os::ReadProfileString(ini, "Vorgaben", "QLT_Unenn", ""), "abc");
+
+    os::WriteProfileString(ini, "Vorgaben", "QLT_Unenn", std::nullopt);
+    const std::pair<const char*, const char*> stored[] = {
+        {"Motor_Inenn", "0,4"},   {"Appli_BusAdr", "-5"},     {"Appli_tDec", "32001"},
+        {"Motor_Pnenn", "abc"},   {"Appli_DialogModus", "7"}, {"Appli_tAcc", "32000"},
+        {"Motor_Unenn", "10000"},
+    };
+    for (const auto& [key, value] : stored)
+        os::WriteProfileString(ini, "Vorgaben", key, value);
+    services.Clear();
+    services.AnswerMessageBox(rt::IDOK);
+    OpenOnTheDrive();
+    EXPECT_EQ(Messages(),
+              OneBox("Warning - message no. 305",
+                     language->Format(13265, {ini,
+                                              "Motor_Inenn=0,4; Motor_Pnenn=abc; Appli_BusAdr=-5 "
+                                              "(0 .. 99); Appli_tDec=32001 (1 .. 32000); "
+                                              "Appli_DialogModus=7 (2, 3, 5)"})));
+    const std::pair<int, const char*> shown[] = {
+        {TAutoParDialog::kMotorCurrent, "0.400"}, {TAutoParDialog::kMotorPower, "0.300"},
+        {TAutoParDialog::kRatedVoltage, "400"},   {TAutoParDialog::kBusAddress, "0"},
+        {TAutoParDialog::kDeceleration, "250"},   {TAutoParDialog::kAcceleration, "32000"},
+        {TAutoParDialog::kMotorVoltage, "10000"},
+    };
+    for (const auto& [id, text] : shown)
+        EXPECT_EQ(dialog->ItemText(id), text) << id;
+    EXPECT_TRUE(dialog->IsChecked(TAutoParDialog::kMode3));
+
+    EXPECT_EQ(ClickWrite(), Done());
+    EXPECT_EQ(simulated.Word(0xE60), 3);
+    EXPECT_EQ(simulated.Parameter("F25"), 0);
+    EXPECT_EQ(simulated.Parameter("F0"), Settings().MotorData.ParamF[0]);
+    // The save keeps what was shown and sent.
+    const std::pair<const char*, const char*> saved[] = {
+        {"Appli_DialogModus", "3"}, {"Motor_Inenn", "0.400"}, {"Appli_BusAdr", "0"},
+        {"QLT_Unenn", "400"},       {"Appli_tAcc", "32000"},
+    };
+    for (const auto& [key, value] : saved)
+        EXPECT_EQ(os::ReadProfileString(ini, "Vorgaben", key, ""), value) << key;
+}
+
 // A model that fails shows box 302 with the text of its check, in the technician's language,
-// naming the input to fix; the dialog stays open. Each check is met through the files and the
-// drive as the dialog reads them.
+// naming the input to fix; the dialog stays open. Each check the inputs can still fail is met
+// through the files and the drive as the dialog reads them (a cos phi above 1, a time or a motor
+// voltage of 0 are no values of their inputs: the set-up does not take them from the file).
 TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
     const struct {
         const char* what;
@@ -337,22 +398,13 @@ TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
         {"drive rated current 0.5 A", "QLT_Inenn", "5",
          "Rated current of the drive below 1 A (Drive page)",
          "Nennstrom des Umrichters unter 1 A (Seite Umrichter)"},
-        {"cos phi 1.2", "Motor_CosPhi", "1.200", "cos phi of the motor above 1 (Motor page)",
-         "cos phi des Motors gr\xf6\xdf"
-         "er als 1 (Seite Motor)"},
         {"encoder reference 0", nullptr, nullptr,
          "Encoder reference of the drive below 1 (read from the drive; Drive page)",
          "Geberreferenz des Umrichters unter 1 (vom Umrichter gelesen; Seite Umrichter)"},
-        {"acceleration 0", "Appli_tAcc", "0", "Acceleration time is 0 (Application page)",
-         "Beschleunigungszeit ist 0 (Seite Anwendung)"},
-        {"deceleration 0", "Appli_tDec", "0", "Deceleration time is 0 (Application page)",
-         "Verz\xf6gerungszeit ist 0 (Seite Anwendung)"},
         {"odd poles", "Motor_Nnenn", "2000",
          "Odd number of poles: check rated frequency and rated speed (Motor page)",
          "Ungerade Polzahl: Nennfrequenz und Nenndrehzahl pr\xfc"
          "fen (Seite Motor)"},
-        {"motor voltage 0", "Motor_Unenn", "0", "Rated voltage of the motor is 0 (Motor page)",
-         "Nennspannung des Motors ist 0 (Seite Motor)"},
     };
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;5\r\n4=6.0;100\r\n5=0.5;100\r\n");
     for (const char* file : {"englisch.lng", "deutsch.lng"}) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 #include "DriveFixture.h"
 #include "ModelComThread.h"
 #include "RenewedRecord.h"
+#include "korvane/drive/MotorDefaults.h"
 #include "korvane/drive/MotorModel.h"
 #include "korvane/drive/TQLT.h"
 
@@ -298,7 +300,7 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     EXPECT_NE(ini.find("Motor_Neu=0"), std::string::npos);
 
     korvane::TSystemSettings read = settings;
-    korvane::ReadMotorDefaults(read);
+    EXPECT_TRUE(korvane::ReadMotorDefaults(read).empty());
     EXPECT_FLOAT_EQ(read.MotorData.Motor_Inenn, 12.346f);
     EXPECT_EQ(read.MotorData.Motor_Pole, 4);  // 60 Hz x 120 / 1800
     EXPECT_EQ(read.MotorData.Motor_Neu, 0);
@@ -306,17 +308,128 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     EXPECT_EQ(read.Session.RatedCurrentCode, 9);
     EXPECT_EQ(read.MotorData.Appli_Analog, 1);
 
-    // A damaged float keeps the field; a flag other than 1 is false.
+    // A damaged value keeps its field as it was, and is named.
     os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", "Motor_CosPhi", "abc");
     os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", "Appli_Analog", "2");
     korvane::TSystemSettings damaged = settings;
     damaged.MotorData.Motor_CosPhi = 0.75f;
-    korvane::ReadMotorDefaults(damaged);
+    damaged.MotorData.Appli_Analog = 1;
+    EXPECT_EQ(
+        korvane::ReadMotorDefaults(damaged),
+        (std::vector<txt::Refusal>{{"Motor_CosPhi=abc", txt::RefusalKind::Plain},
+                                   {"Appli_Analog=2 (0, 1)", txt::RefusalKind::BeyondTheField}}));
     EXPECT_FLOAT_EQ(damaged.MotorData.Motor_CosPhi, 0.75f);
-    EXPECT_EQ(damaged.MotorData.Appli_Analog, 0);
+    EXPECT_EQ(damaged.MotorData.Appli_Analog, 1);
 
     saved.Profile.UseSettingsFile(Path("missing/Korvane.ini"));
     EXPECT_FALSE(korvane::SaveMotorDefaults(saved));
+}
+
+// A stored value is taken only as its input takes a typed one: at each limit it is taken, beyond
+// it or as no number it is named and its field keeps the value it had. A save then open gives
+// every value of the inputs' ranges back, the smallest rated power too.
+TEST_F(MotorDefaultsTest, StoredValuesAreTakenWithinTheirInputsLimitsOnly) {
+    using Settings = korvane::TSystemSettings;
+    using Field = double (*)(const Settings&);
+    const Field voltage = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_Unenn);
+    };
+    const Field current = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_Inenn);
+    };
+    const Field power = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_Pnenn);
+    };
+    const Field cosPhi = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_CosPhi);
+    };
+    const Field lines = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Geber_Striche);
+    };
+    const Field busAddress = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Appli_BusAdr);
+    };
+    const Field acceleration = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Appli_tAcc);
+    };
+    const Field mode = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Appli_DialogModus);
+    };
+    const Field newMotor = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_Neu);
+    };
+    const Field driveVoltage = [](const Settings& s) {
+        return static_cast<double>(s.Session.RatedVoltage);
+    };
+    const Field code = [](const Settings& s) {
+        return static_cast<double>(s.Session.RatedCurrentCode);
+    };
+    constexpr auto kNoNumber = txt::RefusalKind::Plain;
+    constexpr auto kNotTaken = txt::RefusalKind::BeyondTheField;
+    const struct {
+        const char* key;
+        const char* stored;
+        Field field;
+        double taken;         // the value read; unused when refused
+        const char* refusal;  // the refusal's reason, or null when taken
+        txt::RefusalKind kind = kNoNumber;
+    } cases[] = {
+        {"Motor_Unenn", "1", voltage, 1, nullptr},
+        {"Motor_Unenn", "10000", voltage, 10000, nullptr},
+        {"Motor_Unenn", "0", voltage, 0, "Motor_Unenn=0 (1 .. 10000)", kNotTaken},
+        {"Motor_Unenn", "10001", voltage, 0, "Motor_Unenn=10001 (1 .. 10000)", kNotTaken},
+        {"Motor_Unenn", "400V", voltage, 0, "Motor_Unenn=400V"},
+        {"Motor_Inenn", "0.001", current, 0.001f, nullptr},
+        {"Motor_Inenn", "100.000", current, 100, nullptr},
+        {"Motor_Inenn", "0.0009", current, 0, "Motor_Inenn=0.0009 (0.001 .. 100)", kNotTaken},
+        {"Motor_Inenn", "0,4", current, 0, "Motor_Inenn=0,4"},
+        {"Motor_Inenn", "nan", current, 0, "Motor_Inenn=nan (0.001 .. 100)", kNotTaken},
+        {"Motor_Inenn", "", current, 0, "Motor_Inenn="},
+        {"Motor_Pnenn", "0.0001", power, 0.0001f, nullptr},
+        {"Motor_Pnenn", "0.000", power, 0, "Motor_Pnenn=0.000 (0.0001 .. 200)", kNotTaken},
+        {"Motor_CosPhi", "1", cosPhi, 1, nullptr},
+        {"Motor_CosPhi", "1.001", cosPhi, 0, "Motor_CosPhi=1.001 (0.001 .. 1)", kNotTaken},
+        {"Geber_Striche", "32000", lines, 32000, nullptr},
+        {"Geber_Striche", "32001", lines, 0, "Geber_Striche=32001 (1 .. 32000)", kNotTaken},
+        {"Appli_BusAdr", "0", busAddress, 0, nullptr},
+        {"Appli_BusAdr", "99", busAddress, 99, nullptr},
+        {"Appli_BusAdr", "-5", busAddress, 0, "Appli_BusAdr=-5 (0 .. 99)", kNotTaken},
+        {"Appli_BusAdr", "100", busAddress, 0, "Appli_BusAdr=100 (0 .. 99)", kNotTaken},
+        {"Appli_tAcc", "1", acceleration, 1, nullptr},
+        {"Appli_tAcc", "0", acceleration, 0, "Appli_tAcc=0 (1 .. 32000)", kNotTaken},
+        {"Appli_DialogModus", "5", mode, 5, nullptr},
+        {"Appli_DialogModus", "7", mode, 0, "Appli_DialogModus=7 (2, 3, 5)", kNotTaken},
+        {"Appli_DialogModus", "4", mode, 0, "Appli_DialogModus=4 (2, 3, 5)", kNotTaken},
+        {"Appli_DialogModus", "abc", mode, 0, "Appli_DialogModus=abc"},
+        {"Motor_Neu", "0", newMotor, 0, nullptr},
+        {"Motor_Neu", "2", newMotor, 0, "Motor_Neu=2 (0, 1)", kNotTaken},
+        {"QLT_Unenn", "0", driveVoltage, 0, nullptr},
+        {"QLT_Unenn", "1000", driveVoltage, 1000, nullptr},
+        {"QLT_Unenn", "1001", driveVoltage, 0, "QLT_Unenn=1001 (0 .. 1000)", kNotTaken},
+        {"QLT_Unenn", "abc", driveVoltage, 0, "QLT_Unenn=abc"},
+        {"QLT_Inenn", "9", code, 9, nullptr},
+        {"QLT_Inenn", "99999999999", code, 0, "QLT_Inenn=99999999999", kNotTaken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        std::filesystem::remove(Path("Korvane.ini"));
+        os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", c.key, c.stored);
+        Settings read = settings;
+        Settings before = read;
+        const std::vector<txt::Refusal> refused = korvane::ReadMotorDefaults(read);
+        if (!c.refusal) {
+            EXPECT_TRUE(refused.empty());
+            EXPECT_EQ(c.field(read), c.taken);
+            // Saved and read again, the value comes back.
+            ASSERT_TRUE(korvane::SaveMotorDefaults(read));
+            Settings reopened = settings;
+            EXPECT_TRUE(korvane::ReadMotorDefaults(reopened).empty());
+            EXPECT_EQ(c.field(reopened), c.taken);
+            continue;
+        }
+        EXPECT_EQ(refused, (std::vector<txt::Refusal>{{c.refusal, c.kind}}));
+        EXPECT_EQ(c.field(read), c.field(before));
+    }
 }
 
 TEST_F(MotorDefaultsTest, RatedCurrentEntryComesFromTheDataFile) {

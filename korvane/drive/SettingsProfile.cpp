@@ -38,7 +38,11 @@ txt::Refusable<std::string> ProfileText::Save(TSprache* language,
 }
 
 os::ProfileChange ProfileText::Change() const {
-    return {kSystem, key_, value_};
+    return ChangeTo(value_);
+}
+
+os::ProfileChange ProfileText::ChangeTo(std::optional<std::string> value) const {
+    return {kSystem, key_, std::move(value)};
 }
 
 os::ProfileChange ProfileText::FirstStartDefault(const std::string& workingFolder) const {

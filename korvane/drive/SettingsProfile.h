@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "korvane/drive/ReadOnlyField.h"
@@ -48,6 +49,8 @@ class ProfileText {
                                       std::string value);
     // The write of the value into [System], for a save of several keys (StoreUserSettings).
     os::ProfileChange Change() const;
+    // The write of `value` under the key, whatever the entry holds; none deletes the key.
+    os::ProfileChange ChangeTo(std::optional<std::string> value) const;
     // The write of the default a first start in `workingFolder` gives the key.
     os::ProfileChange FirstStartDefault(const std::string& workingFolder) const;
 
@@ -116,6 +119,12 @@ struct SettingsProfile {
     // The command file chosen last in a file dialog, for this run.
     ChosenCommandFile LastCommandFile;
     ProfileText HtmlStartPage{"Korvane.Htm", "Html/AutorE.htm"};
+    // The language file the start loads (TSprache reads it as stored; an empty one makes the
+    // language dialog ask), written by the language dialog.
+    ProfileText LanguageLibrary{"SprachDll", "englisch.lng"};
+    // The web browser the HTML pages are shown with, kept once it was found; a first start writes
+    // none.
+    ProfileText Browser{"Browser", ""};
     // The folder of each kind of file, with its trailing separator (StoreFolder).
     ProfileText TxtDir{"Selvik.TxtDir", "Daten/"};
     ProfileText KomDir{"Selvik.KomDir", "Daten/"};

@@ -384,6 +384,8 @@ txt::Refusable<float> TAutoParDialog::TypedReal(int id, const char* key) const {
 void TAutoParDialog::CheckEntry(int id) {
     if (id == kRatedVoltage) {
         const txt::Refusable<int> value = TypedWhole(id, kRatedVoltageKey);
+        if (!value)
+            UpdateValues(id);
         if (!value || *value == settings_.Session.RatedVoltage)
             return;
         settings_.Session.TakeRatedVoltage(*value);
@@ -393,13 +395,19 @@ void TAutoParDialog::CheckEntry(int id) {
     for (const EntryField& field : EntryFields(Motor())) {
         if (field.id != id)
             continue;
+        // A refused text gives way to the value kept, so that the page shows what the model is
+        // computed from and what a write sends.
         if (field.real) {
             const txt::Refusable<float> value = TypedReal(id, field.key);
+            if (!value)
+                UpdateValues(id);
             if (!value || *value == *field.real)
                 return;
             *field.real = *value;
         } else {
             const txt::Refusable<int> value = TypedWhole(id, field.key);
+            if (!value)
+                UpdateValues(id);
             if (!value || *value == *field.whole)
                 return;
             *field.whole = *value;

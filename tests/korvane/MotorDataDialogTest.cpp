@@ -126,10 +126,11 @@ TEST_F(MotorDataDialogTest, EntryChecksStoreOnlyValuesWithinTheirLimits) {
     } steps[] = {
         {TAutoParDialog::kMotorSpeed, "1500", "1500"},
         {TAutoParDialog::kCosPhi, "0,5", "0.500"},
-        {TAutoParDialog::kCosPhi, "nan", "nan"},  // no number within the limits: not stored
-        {TAutoParDialog::kCosPhi, "inf", "inf"},
-        {TAutoParDialog::kEncoderLines, "0", "0"},  // outside: kept as typed, not stored
-        {TAutoParDialog::kMotorPower, "250", "250"},
+        // No number within the limits: not stored, and the field shows the value kept again.
+        {TAutoParDialog::kCosPhi, "nan", "0.500"},
+        {TAutoParDialog::kCosPhi, "inf", "0.500"},
+        {TAutoParDialog::kEncoderLines, "0", "500"},
+        {TAutoParDialog::kMotorPower, "250", "0.300"},
     };
     for (const auto& step : steps) {
         Type(step.id, step.typed);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <new>
 
 #include "flash/Unit1.h"
@@ -76,18 +75,25 @@ ImageFileRead TForm1::LoadImageFile() {
     Settings.Path = folder.empty() ? folder : folder + "/";
     Settings.FileName = txt::BaseName(read.fileName);
 
-    std::ifstream in(path, std::ios::binary);
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!in || error) {
+    txt::ReadableFile in(path, kFirmwareFiles);
+    if (!in) {
+        read.error = in.Error();
         read.count = -1;
         return read;
     }
-    read.fileSize = size;
-    const auto wanted = static_cast<std::streamsize>(
-        std::min<std::uintmax_t>(size, static_cast<std::uintmax_t>(kImageBufferBytes)));
-    in.read(reinterpret_cast<char*>(Image.ImageBuffer.data()), wanted);
+    read.fileSize = in.Size();
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::uintmax_t>(in.Size(), static_cast<std::uintmax_t>(kImageBufferBytes)));
+    auto* buffer = reinterpret_cast<char*>(Image.ImageBuffer.data());
+    std::size_t got = 0;
+    while (got < wanted)
+        if (const std::size_t n = in.Read(buffer + got, wanted - got))
+            got += n;
+        else
+            break;
     // A read that ends early (the file shrank, or the device failed) counts as unreadable.
-    read.count = in.gcount() == wanted ? static_cast<std::int32_t>(wanted) : -1;
+    read.error = in.Error();
+    read.count = got == wanted ? static_cast<std::int32_t>(wanted) : -1;
     return read;
 }
 
@@ -240,8 +246,9 @@ void TForm1::EndEmptyLoad(const ImageFileRead& read) {
     ForgetImage();
     Label5.SetCaption(ShownFileName(read.fileName));
     Label6.SetCaption("0 bytes read.");
-    const std::string message = read.count == 0 ? "File " + read.fileName + " is empty."
-                                                : "Can't read file " + read.fileName + ".";
+    const std::string message =
+        read.count == 0 ? "File " + read.fileName + " is empty."
+                        : "Can't read file " + read.fileName + txt::ReasonNote(read.error) + ".";
     dialogs_.MessageBox(message, kError, rt::MB_OK);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "flash/Unit2.h"
 #include "flash/files/Bininfo.h"
@@ -18,6 +19,7 @@
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/TTimer.h"
 #include "platform/runtime/UserInteraction.h"
+#include "platform/text/ReadableFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StdControls.h"
@@ -28,10 +30,17 @@ inline constexpr const char* kFlashCaption = "Flash 5.10 2007-01-25";
 inline constexpr const char* kOpenFilter =
     "Bin files (*.bin *.cbin)|*.bin;*.cbin|All files (*.*)|*.*";
 
+// The largest firmware file read: an image fills at most the 512 KiB buffer (a larger file is
+// read only as far as the buffer goes); a file beyond this bound is no firmware file at all.
+inline constexpr std::uintmax_t kLargestFirmwareFile = 64 * txt::kMiB;
+inline constinit const txt::FileKind kFirmwareFiles{"firmware file", kLargestFirmwareFile};
+
 // What LoadImageFile did with the chosen file.
 struct ImageFileRead {
     // Bytes read into ImageBuffer: 0 for an empty file, -1 when it could not be read.
     std::int32_t count = 0;
+    // Why it could not be read.
+    std::error_code error;
     // A file was chosen and exists: ImageBuffer has been filled anew.
     bool opened = false;
     // The file's own size, which may exceed what the buffer takes.

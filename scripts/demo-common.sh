@@ -8,10 +8,23 @@
 # otherwise with as many as Ninja picks. cmake's status lines (what it found, and the optional
 # packages it did not find, such as XKB, which Qt looks for and the programs do not need) are
 # left out; its warnings and errors are shown.
+#
+# Two demos started at once share the build folder: one builds while the other waits (a lock on
+# the folder, flock), and the one that waits says so. The lock is let go when the build ends, so
+# a demo's programs never hold it.
 demo_build() {
+    local lock status=0
+    mkdir -p "$build"
+    exec {lock}>"$build/.demo-build.lock"
+    if ! flock -n "$lock"; then
+        echo "demo: another demo is building in $build; waiting for it to finish" >&2
+        flock "$lock"
+    fi
     cmake -S "$top" -B "$build" -G Ninja --log-level=NOTICE -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF
-    cmake --build "$build" --target "$@"
+        -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF &&
+        cmake --build "$build" --target "$@" || status=$?
+    exec {lock}>&-
+    return "$status"
 }
 
 # Qt wants a private runtime folder; without a login session there is none, so the demo makes

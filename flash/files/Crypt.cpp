@@ -1,12 +1,20 @@
 #include "flash/files/Crypt.h"
 
 #include <algorithm>
-#include <fstream>
-#include <vector>
+#include <string>
 
 #include "flash/files/ByteSum.h"
+#include "platform/text/ReadableFile.h"
 
 namespace flash {
+
+namespace {
+
+// The largest key file read: a key holds MaskTables::kKeyFileBytes.
+constexpr std::uintmax_t kLargestKeyFile = txt::kMiB;
+constinit const txt::FileKind kKeyFiles{"key file", kLargestKeyFile};
+
+}  // namespace
 
 std::optional<MaskTables> MaskTablesFromBytes(std::span<const std::uint8_t> bytes) {
     if (bytes.size() != MaskTables::kKeyFileBytes)
@@ -23,16 +31,11 @@ std::optional<MaskTables> MaskTablesFromBytes(std::span<const std::uint8_t> byte
 }
 
 std::optional<MaskTables> LoadMaskTables(const std::filesystem::path& keyFile) {
-    std::ifstream in(keyFile, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (txt::ReadFileBytes(keyFile, kKeyFiles, bytes))
         return std::nullopt;
-    // One byte more than a key, so that a longer file is seen as such.
-    std::vector<std::uint8_t> bytes(MaskTables::kKeyFileBytes + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
-        return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return MaskTablesFromBytes(bytes);
+    return MaskTablesFromBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::uint32_t CbinHeader::Field(std::size_t offset) const {

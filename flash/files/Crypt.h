@@ -35,7 +35,8 @@ struct MaskTables {
 
 // The tables from the bytes of a key file; nothing when the size is not exactly that of a key.
 std::optional<MaskTables> MaskTablesFromBytes(std::span<const std::uint8_t> bytes);
-// Reads a key file; nothing when it cannot be read or is not a key file.
+// Reads a key file (a regular file, checked before it is opened, ReadableFile.h); nothing when it
+// cannot be read or is not a key file.
 std::optional<MaskTables> LoadMaskTables(const std::filesystem::path& keyFile);
 
 // The container header as it was read. Multi-byte fields are little-endian.

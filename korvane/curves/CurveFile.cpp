@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "korvane/drive/FileKinds.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -149,7 +150,7 @@ std::vector<std::string> CurveFileLines(const CurveSetup& setup,
 }
 
 std::optional<LoadedCurveFile> ReadCurveFile(const std::string& path, bool series207x) {
-    txt::TextFileReader reader(kLineLimit);
+    txt::TextFileReader reader(kCurveFiles, kLineLimit);
     if (!reader.Open(path))
         return std::nullopt;
     LoadedCurveFile file;

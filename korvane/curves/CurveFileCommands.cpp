@@ -2,11 +2,13 @@
 #include "korvane/curves/CurveFile.h"
 #include "korvane/curves/CurvePlot.h"
 #include "korvane/curves/TIKFenster.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/runtime/FileFilter.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/UserInteraction.h"
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -50,7 +52,14 @@ void TIKFenster::LoadCurveFile() {
     const std::string path = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
     const auto file = ReadCurveFile(path, Series207x());
     if (!file) {
-        language_.NumberedMessageBox(13100, 1202, kFileErrorText, rt::MB_OK | rt::MB_ICONSTOP);
+        // A file that is no curve file to read (a FIFO, a device, a file too large) says why.
+        const std::string why =
+            txt::ReasonNote(txt::CheckReadable(txt::FileSystemPath(path), kCurveFiles));
+        language_.NumberedMessageBox(
+            13100, 1202,
+            why.empty() ? TXResId(kFileErrorText)
+                        : TXResId(language_.Text(kFileErrorText) + "\n" + path + why),
+            rt::MB_OK | rt::MB_ICONSTOP);
         return;
     }
     StoreFolder(&language_, settings_, settings_.Profile.IwkDir, path);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "korvane/drive/DriveStatus.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/TArrayString.h"
 #include "platform/text/TextFile.h"
 
@@ -67,7 +68,7 @@ int BlockNumber(const std::string& line) {
 }  // namespace
 
 bool CommandLines::ReadFile(const std::string& path) {
-    txt::TextFileReader reader;
+    txt::TextFileReader reader(kCommandFiles);
     if (!reader.Open(path))
         return false;
     std::string line;

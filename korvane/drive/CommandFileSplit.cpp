@@ -11,6 +11,7 @@
 
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/CoreHost.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
@@ -173,10 +174,9 @@ CommandSplit MakeParts(const std::string& folder, const std::vector<std::string>
 
 CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath) {
     std::vector<std::string> lines;
-    errno = 0;
-    if (!txt::ReadTextLines(commandPath, lines)) {
+    if (const std::error_code error = txt::ReadTextLines(commandPath, kCommandFiles, lines)) {
         CommandSplit split;
-        split.error = errno != 0 ? LastError() : std::make_error_code(std::errc::io_error);
+        split.error = error;
         return split;
     }
     const std::string marker = MarkerText(language);
@@ -231,7 +231,8 @@ bool JoinCommandFile(TSprache* language, const std::string& commandPath,
                      const std::string& paraPath, const std::string& progPath) {
     std::vector<std::string> para;
     std::vector<std::string> prog;
-    if (!txt::ReadTextLines(paraPath, para) || !txt::ReadTextLines(progPath, prog))
+    if (txt::ReadTextLines(paraPath, kCommandFiles, para) ||
+        txt::ReadTextLines(progPath, kCommandFiles, prog))
         return false;
     std::vector<std::string> lines = para;
     const std::string marker = MarkerText(language);

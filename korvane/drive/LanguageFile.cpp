@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "korvane/drive/FileKinds.h"
 #include "platform/gfx/Color.h"
 #include "platform/text/TextFile.h"
 
@@ -346,16 +347,16 @@ LanguageLoad ParseLanguageFile(const std::vector<std::string>& lines) {
 
 LanguageLoad ReadLanguageFile(const std::string& path) {
     std::vector<std::string> lines;
-    if (!txt::ReadTextLines(path, lines)) {
+    if (const std::error_code error = txt::ReadTextLines(path, kLanguageFiles, lines)) {
         LanguageLoad load;
-        load.error = "cannot be opened";
+        load.error = "cannot be opened" + txt::ReasonNote(error);
         return load;
     }
     return ParseLanguageFile(lines);
 }
 
 bool IsLanguageFile(const std::string& path) {
-    txt::TextFileReader reader(64);
+    txt::TextFileReader reader(kLanguageFiles, 64);
     std::string first;
     return reader.Open(path) && reader.ReadLine(first) && Trim(first) == kLanguageFileHeader;
 }

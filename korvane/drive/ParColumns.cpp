@@ -9,6 +9,7 @@
 
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
@@ -141,7 +142,7 @@ int PulseFrequencyIndex(int value) {
 
 bool TCfgInfo::ReadColumnForm(const std::string& path) {
     std::vector<std::string> lines;
-    if (!txt::ReadTextLines(path, lines))
+    if (txt::ReadTextLines(path, kParameterSetFiles, lines))
         return false;
     std::vector<ColumnRow> rows;
     rows.reserve(lines.size());

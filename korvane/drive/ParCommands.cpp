@@ -13,6 +13,7 @@
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/WordNotation.h"
@@ -125,7 +126,7 @@ ParFileReading TCfgInfo::ReadParCommands(const std::string& path) {
     // A read that stops at no value: the refusal names no parameter.
     const txt::Refusal unread;
     LineSource file{.work = readWork_};
-    if (!txt::ReadTextLines(path, file.lines) || file.lines.empty())
+    if (txt::ReadTextLines(path, kParameterSetFiles, file.lines) || file.lines.empty())
         return unread;
     std::string line;
     while (true) {
@@ -257,8 +258,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
         entry.flags &= ~cfg::kFound;
     const std::string marker = FileText(Language(), kCp850Marker);
     std::string old;
-    const bool existed = ReadFileBytes(path, old);
-    if (existed && !txt::CopyToBackup(path, BackupPath(path)))
+    if (!BackUpOldFile(path, old))
         return false;
     std::vector<std::string> lines;
     if (old.empty()) {

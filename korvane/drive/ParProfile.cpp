@@ -61,7 +61,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     if (path.empty())
         return false;
     std::string old;
-    if (ReadFileBytes(path, old) && !txt::CopyToBackup(path, BackupPath(path)))
+    if (!BackUpOldFile(path, old))
         return false;
     const TSystemSettings& s = *settings_;
     std::vector<std::string> lines = {

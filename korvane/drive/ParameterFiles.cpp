@@ -1,12 +1,13 @@
 #include "korvane/drive/ParameterFiles.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 
@@ -42,14 +43,12 @@ std::string BackupPath(const std::string& path) {
     return path.substr(0, stem) + ".bak";
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(txt::FileSystemPath(path), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return !in.bad();
+bool BackUpOldFile(const std::string& path, std::string& old) {
+    const std::error_code error =
+        txt::ReadFileBytes(txt::FileSystemPath(path), kParameterSetFiles, old);
+    if (error == std::errc::no_such_file_or_directory)
+        return true;
+    return !error && txt::CopyToBackup(path, BackupPath(path));
 }
 
 std::vector<std::string> SplitLines(const std::string& bytes) {

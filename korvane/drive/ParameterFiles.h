@@ -39,8 +39,11 @@ txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line);
 // The path with the extension ".bak" in place of its own.
 std::string BackupPath(const std::string& path);
 
-// The bytes of a file; false when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// Before a save replaces the parameter-set file `path`: its content in `old` (empty when there
+// is no such file), copied to its backup (BackupPath). False when the file is there but cannot
+// be read as a parameter-set file (FileKinds.h) or backed up: the save is then refused, so that
+// nothing the file holds is lost.
+bool BackUpOldFile(const std::string& path, std::string& old);
 // The lines of `bytes`: a line ends at LF, a CR before the LF belongs to the line end.
 std::vector<std::string> SplitLines(const std::string& bytes);
 

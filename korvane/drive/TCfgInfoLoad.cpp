@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
@@ -134,11 +134,13 @@ std::optional<std::string> FormatCnfFields(const CfgEntry& entry) {
 }
 
 bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
-    std::ifstream file(txt::FileSystemPath(path), std::ios::binary);
-    std::uint8_t record[kRecordSize];
-    if (!file.read(reinterpret_cast<char*>(record), kRecordSize))
+    std::string image;
+    if (txt::ReadFileBytes(txt::FileSystemPath(path), kDescriptionImages, image) ||
+        image.size() < kRecordSize)
         return false;
-    while (file.read(reinterpret_cast<char*>(record), kRecordSize)) {
+    // The first record is a header; a record cut short by the end of the file is not read.
+    for (std::size_t at = kRecordSize; image.size() - at >= kRecordSize; at += kRecordSize) {
+        const auto* record = reinterpret_cast<const std::uint8_t*>(image.data() + at);
         if (record[0] == 0 && !takeAll)
             continue;
         const auto* chars = reinterpret_cast<const char*>(record);

@@ -1,12 +1,13 @@
 #include "korvane/windows/CsEditFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <ostream>
+#include <string>
 
 #include "korvane/core/CsApplication.h"
 #include "korvane/drive/CommandFileParts.h"
 #include "korvane/drive/DescriptionText.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/FilePolicy.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TAutoKom.h"
@@ -194,14 +195,10 @@ bool CsEditFile::ReadTextFile(const std::string& name) {
         path = state_.ProgramPartPath;
     if (path.empty())
         return false;
-    std::ifstream in(txt::FileSystemPath(path), std::ios::binary);
-    if (!in)
+    std::string content;
+    if (txt::ReadFileBytes(txt::FileSystemPath(path), kCommandFiles, content))
         return false;
-    std::stringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return false;
-    control_.SetText(content.str());
+    control_.SetText(content);
     control_.SetModified(false);
     return true;
 }

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TQLT.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -187,9 +186,10 @@ void TFSpeicher::EvNCActivate(bool active) {
     timer_.SetEnabled(false);
 }
 
-void TFSpeicher::FileError() {
-    language_.Services().MessageBox("Kann Datei nicht oeffnen", "Dateifehler",
-                                    rt::MB_OK | rt::MB_ICONEXCLAMATION);
+void TFSpeicher::FileError(const std::string& file) {
+    language_.Services().MessageBox(
+        std::string("Kann Datei nicht oeffnen") + (file.empty() ? "" : "\n" + file), "Dateifehler",
+        rt::MB_OK | rt::MB_ICONEXCLAMATION);
 }
 
 void TFSpeicher::SaveErrFile() {
@@ -211,12 +211,13 @@ void TFSpeicher::LoadErrFile() {
     options.fileMustExist = true;
     if (!language_.Services().FileDialog(rt::FileDialogKind::Open, options))
         return;
-    std::ifstream in(txt::FileSystemPath(options.fileName), std::ios::binary);
-    if (!in) {
-        FileError();
+    std::string content;
+    if (const std::error_code error =
+            txt::ReadFileBytes(txt::FileSystemPath(options.fileName), kFaultLists, content)) {
+        const std::string why = txt::ReasonNote(error);
+        FileError(why.empty() ? std::string() : options.fileName + why);
         return;
     }
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (content.empty())
         return;
     ui::TStrings lines;

@@ -61,7 +61,8 @@ class TFSpeicher : public ui::TDialog {
   private:
     bool ReadWord(int address, int* value);
     void AddLine(std::string line);
-    void FileError();
+    // The fixed box of a file that cannot be opened, naming the file and why when given.
+    void FileError(const std::string& file = "");
 
     TSprache& language_;
     TQLT* drive_;

@@ -6,6 +6,7 @@
 #include "korvane/core/TAuswahlDialog.h"
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/drive/CommandFileSplit.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/ParaEditorValues.h"
 #include "korvane/drive/ParameterTransfer.h"
 #include "korvane/drive/SystemSettings.h"
@@ -225,11 +226,15 @@ bool TParaEditorDialog::Load() {
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
     if (const ParFileReading read = description_.ReadParFile(path); !read) {
         SetItemText(kFileLabel, language_.Text(13828));
-        // A value that cannot be taken is named, so that the file can be mended.
-        const TXResId text =
-            NamesParValue(read.Why())
-                ? TXResId(language_.Text(13116) + "\n" + ParValueFaultText(language_, read.Why()))
-                : TXResId(13116);
+        // A value that cannot be taken is named, so that the file can be mended; a file that is
+        // not read at all (a FIFO, a device, a folder, a file too large) is named with why.
+        TXResId text(13116);
+        if (NamesParValue(read.Why()))
+            text = TXResId(language_.Text(13116) + "\n" + ParValueFaultText(language_, read.Why()));
+        else if (const std::string why = txt::ReasonNote(
+                     txt::CheckReadable(txt::FileSystemPath(path), kParameterSetFiles));
+                 !why.empty())
+            text = TXResId(language_.Text(13116) + "\n" + path + why);
         Message(kErrorCaption, 1702, text, rt::MB_OK | rt::MB_ICONSTOP);
         DisableEditing();
         return false;

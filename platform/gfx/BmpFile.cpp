@@ -1,9 +1,9 @@
 #include "platform/gfx/BmpFile.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <string>
 
+#include "platform/gfx/PictureFiles.h"
 #include "platform/text/Paths.h"
 
 namespace gfx {
@@ -78,10 +78,9 @@ std::optional<Bitmap> DecodeBmp(const std::string& bytes) {
 }
 
 std::optional<Bitmap> ReadBmpFile(std::string_view path) {
-    std::ifstream in(txt::FileSystemPath(path), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (txt::ReadFileBytes(txt::FileSystemPath(path), kPictureFiles, bytes))
         return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return DecodeBmp(bytes);
 }
 

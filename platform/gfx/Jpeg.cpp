@@ -7,10 +7,11 @@
 // clang-format on
 
 #include <csetjmp>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/gfx/PictureFiles.h"
 
 namespace gfx {
 
@@ -100,14 +101,13 @@ std::optional<Bitmap> LoadJpeg(std::span<const std::uint8_t> data, std::string* 
 }
 
 std::optional<Bitmap> LoadJpegFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SetError(error, "File not found : " + path);
+    std::string data;
+    if (const std::error_code unread = txt::ReadFileBytes(path, kPictureFiles, data)) {
+        SetError(error, "File not found : " + path + txt::ReasonNote(unread));
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-    return LoadJpeg(data, error);
+    return LoadJpeg(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
+                    error);
 }
 
 }  // namespace gfx

@@ -2,24 +2,25 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <string>
+
+#include "platform/text/ReadableFile.h"
 
 namespace os {
 
 namespace {
 
+// The /proc and cgroup files read here hold a few lines.
+constexpr std::uintmax_t kLargestSystemFile = txt::kMiB;
+constinit const txt::FileKind kSystemFiles{"system file", kLargestSystemFile};
+
 // The whole of a small file (a /proc or cgroup file); nothing when it cannot be read.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (txt::ReadFileBytes(path, kSystemFiles, text))
         return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return text.str();
+    return text;
 }
 
 // A number of bytes written in decimal digits only, as the kernel writes them; blanks and the

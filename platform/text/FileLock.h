@@ -18,11 +18,12 @@ bool TryLockFile(int fd);
 // Whether the open file `fd` is the file that `path` names now.
 bool IsFileAt(int fd, const std::filesystem::path& path);
 
-// How long an update waits for another program's update of the same file: that one takes
-// milliseconds, so a lock held longer belongs to a program that stopped or holds it on purpose.
+// How long an update waits, from its start, for other programs' updates of the same file: each
+// takes milliseconds, so a lock not given within the wait is held by a program that stopped or
+// holds it on purpose.
 inline constexpr std::chrono::milliseconds kUpdateLockWait{3000};
 
-// The reason an update lock gives when another program held it for the whole wait.
+// The reason an update lock gives when it was not given within its wait.
 inline constexpr std::errc kUpdateLockBusy = std::errc::device_or_resource_busy;
 
 // Held around a read, change and replace of a file that two programs may update at once (a
@@ -34,12 +35,23 @@ inline constexpr std::errc kUpdateLockBusy = std::errc::device_or_resource_busy;
 //
 // Waiters take the lock in turn: each waits in the system's queue of the lock (a blocking wait,
 // woken as soon as the holder lets go, never polling), so a program that saves again and again
-// cannot keep another one out. A waiter waits at most `wait` and is then not held: the caller
-// refuses its write (Error() is kUpdateLockBusy), which happens only when one holder kept the
-// lock for the whole wait. A lock that cannot be taken for another reason is not held either,
-// with the system's reason. Two such locks on one folder exclude each other also within one
-// program (each is an open file of its own): one thread holds one at a time, and a second one in
-// the same thread would wait for the first.
+// cannot keep another one out. The bound is the waiter's own: `wait` counts from the construction
+// of the lock, however many holders take the lock before it. A waiter that is not given the lock
+// within it is not held: the caller refuses its write (Error() is kUpdateLockBusy). So a waiter
+// queued behind a holder that keeps the lock for most of the bound can run out while the waiters
+// before it take their turns; that is a refusal of a lock not given in time, never a lost write.
+// A lock that cannot be taken for another reason is not held either, with the system's reason.
+// Two such locks on one folder exclude each other also within one program (each is an open file
+// of its own): one thread holds one at a time, and a second one in the same thread would wait for
+// the first.
+//
+// What a refused waiter leaves behind: its waiting thread, with the open folder (or file) it
+// waits on, stays queued until the holder lets go; it then takes the lock and lets it go at once,
+// closing that descriptor, and ends. Until then every refusal keeps one thread and one open
+// descriptor, so refusals behind one holder that never lets go add up. The descriptor is closed
+// on exec, but a child forked without exec meanwhile shares it: when the waiting thread then gets
+// the lock, the lock belongs to that shared open file and stays held until the child closes its
+// copy or ends.
 class FileUpdateLock {
   public:
     explicit FileUpdateLock(const std::filesystem::path& file,

@@ -7,68 +7,62 @@
 
 namespace txt {
 
-TextFileReader::TextFileReader(std::size_t maxLineLength) : maxLineLength_(maxLineLength) {}
+namespace {
+
+// What CanOpenForReading takes: any regular file, whatever its size.
+constinit const FileKind kAnyFile{"file", kNoSizeBound};
+
+}  // namespace
+
+TextFileReader::TextFileReader(const FileKind& kind, std::size_t maxLineLength)
+    : kind_(kind), maxLineLength_(maxLineLength) {}
 
 bool TextFileReader::Open(std::string_view path) {
     Close();
-    const auto fsPath = FileSystemPath(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(fsPath, error))
-        return false;
-    file_.open(fsPath, std::ios::binary);
-    return file_.is_open();
+    error_ = ReadFileBytes(FileSystemPath(path), kind_, content_);
+    open_ = !error_;
+    return open_;
 }
 
 void TextFileReader::Close() {
-    if (file_.is_open())
-        file_.close();
-    file_.clear();
+    open_ = false;
+    content_.clear();
+    content_.shrink_to_fit();
+    at_ = 0;
     lineNumber_ = 0;
     cutLines_.clear();
 }
 
 bool TextFileReader::ReadLine(std::string& line) {
     line.clear();
-    if (!file_.is_open())
+    if (!open_ || at_ >= content_.size())
         return false;
-    bool any = false;
-    bool cut = false;
-    for (int c = file_.get(); c != std::char_traits<char>::eof(); c = file_.get()) {
-        any = true;
-        if (c == '\n')
-            break;
-        if (maxLineLength_ == 0 || line.size() < maxLineLength_ + 1)
-            line += static_cast<char>(c);
-        else
-            cut = true;
-    }
-    if (!any)
-        return false;
+    const std::size_t found = content_.find('\n', at_);
+    const std::size_t end = found == std::string::npos ? content_.size() : found;
+    std::string_view text(content_.data() + at_, end - at_);
+    at_ = found == std::string::npos ? end : end + 1;
     ++lineNumber_;
-    // The buffer keeps one character beyond the limit so that a CR that ends a full-length
-    // line is not taken for an overflow.
-    if (!line.empty() && line.back() == '\r' && !cut)
-        line.pop_back();
-    if (maxLineLength_ != 0 && line.size() > maxLineLength_) {
-        line.resize(maxLineLength_);
-        cut = true;
-    }
-    if (cut)
+    if (text.ends_with('\r'))
+        text.remove_suffix(1);
+    // The CR before the LF belongs to the line end, also after a line as long as the limit.
+    if (maxLineLength_ != 0 && text.size() > maxLineLength_) {
+        text = text.substr(0, maxLineLength_);
         cutLines_.push_back(lineNumber_);
+    }
+    line.assign(text);
     return true;
 }
 
 bool CanOpenForReading(std::string_view path) {
-    TextFileReader reader;
-    return reader.Open(path);
+    return static_cast<bool>(ReadableFile(FileSystemPath(path), kAnyFile));
 }
 
-bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
+std::error_code ReadTextLines(std::string_view path, const FileKind& kind,
+                              std::vector<std::string>& lines) {
     std::string content;
-    if (ReadFileBytes(FileSystemPath(path), content))
-        return false;
+    const std::error_code error = ReadFileBytes(FileSystemPath(path), kind, content);
     lines = SplitTextLines(content);
-    return true;
+    return error;
 }
 
 std::error_code ReadSettingsLines(std::string_view path, std::vector<std::string>& lines) {

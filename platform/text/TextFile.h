@@ -3,29 +3,34 @@
 // files written on either system read alike. Files are written with CR LF.
 
 #include <cstddef>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/text/ReadableFile.h"
 #include "platform/text/WholeFile.h"
 
 namespace txt {
 
-// Reads a file line by line. With a line limit, a longer line is cut to the limit and the rest of
-// that line is skipped: the next ReadLine returns the next line of the file, and reading goes on
-// to the end. The numbers of the cut lines are kept for the caller to report.
+// Reads a file line by line. The file is read whole when it is opened, as a file of its kind
+// (ReadFileBytes, ReadableFile.h): a FIFO, a device, a folder or a file larger than the kind
+// allows does not open, and Error() says why. With a line limit, a longer line is cut to the
+// limit and the rest of that line is skipped: the next ReadLine returns the next line of the
+// file, and reading goes on to the end. The numbers of the cut lines are kept for the caller to
+// report.
 class TextFileReader {
   public:
     // `maxLineLength` 0 means no limit.
-    explicit TextFileReader(std::size_t maxLineLength = 0);
+    explicit TextFileReader(const FileKind& kind, std::size_t maxLineLength = 0);
 
-    // Opens `path` (a Windows-1252 path text) for reading; false when it cannot be opened.
+    // Opens `path` (a Windows-1252 path text) for reading; false when it cannot be read, with the
+    // reason in Error().
     bool Open(std::string_view path);
-    bool IsOpen() const { return file_.is_open(); }
+    bool IsOpen() const { return open_; }
     void Close();
+    std::error_code Error() const { return error_; }
 
     // The next line without its line end; false at the end of the file. A file that ends with a
     // line break has no empty line after it.
@@ -35,17 +40,24 @@ class TextFileReader {
     const std::vector<std::size_t>& CutLines() const { return cutLines_; }
 
   private:
+    const FileKind& kind_;
     std::size_t maxLineLength_;
-    std::ifstream file_;
+    bool open_ = false;
+    std::error_code error_;
+    std::string content_;
+    std::size_t at_ = 0;
     std::size_t lineNumber_ = 0;
     std::vector<std::size_t> cutLines_;
 };
 
-// True when `path` exists and opens for reading.
+// True when `path` is a regular file (links followed) that opens for reading. A FIFO, a device or
+// a folder is not opened and gives false.
 bool CanOpenForReading(std::string_view path);
 
-// All lines of `path`; false when it cannot be read.
-bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
+// All lines of `path`, read as a file of `kind` (ReadFileBytes, ReadableFile.h): the reason when
+// it cannot be read, and then no lines.
+std::error_code ReadTextLines(std::string_view path, const FileKind& kind,
+                              std::vector<std::string>& lines);
 
 // All lines of the settings file `path`, read as ReadSettingsBytes (WholeFile.h) reads it: the
 // reason when it cannot be read (a missing file, a file that is no regular file or is larger than
@@ -61,8 +73,8 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 // One locked read, change and replace of the text file `path` (UpdateFile, WholeFile.h):
 // `change` gets the file's lines (none for a missing file) and returns whether they are to be
 // written back (with CR LF); the file stays as it is otherwise. Refused, with the file unchanged,
-// when another program holds the file's update lock for the whole wait, or the file exists and
-// cannot be read.
+// when the file's update lock is not given within its wait, or the file exists and cannot be
+// read.
 FileReplacement UpdateTextLines(std::string_view path,
                                 const std::function<bool(std::vector<std::string>& lines)>& change);
 

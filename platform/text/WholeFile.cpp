@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -118,7 +117,11 @@ fs::path TemporaryPath(const fs::path& folder, const std::string& name) {
 
 // What the umask takes from a new file's permission bits.
 mode_t CreationMask() {
-    std::ifstream status("/proc/self/status");
+    constexpr std::uintmax_t kLargestStatus = kMiB;
+    static constinit const FileKind kStatusFiles{"process status", kLargestStatus};
+    std::string content;
+    ReadFileBytes("/proc/self/status", kStatusFiles, content);
+    std::istringstream status(content);
     std::string line;
     while (std::getline(status, line)) {
         if (line.starts_with("Umask:"))
@@ -486,23 +489,6 @@ ContentWriter CopyWriter(const Descriptor& source) {
     });
 }
 
-// Why a file with the status `status` is no settings file to read: no regular file, or one
-// larger than any settings file.
-std::error_code SettingsFileRefusalOf(const struct stat& status) {
-    if (S_ISREG(status.st_mode)) {
-        if (static_cast<std::uintmax_t>(status.st_size) > kLargestSettingsFile)
-            return make_error_code(SettingsFileRefusal::TooLarge);
-        return {};
-    }
-    if (S_ISDIR(status.st_mode))
-        return ErrorOf(EISDIR);
-    if (S_ISFIFO(status.st_mode))
-        return make_error_code(SettingsFileRefusal::Fifo);
-    if (S_ISSOCK(status.st_mode))
-        return make_error_code(SettingsFileRefusal::Socket);
-    return make_error_code(SettingsFileRefusal::Device);
-}
-
 // Opens the file `from` to be copied: a regular file, with its status.
 Descriptor OpenSource(std::string_view from, struct stat& status) {
     Descriptor source(::open(FileSystemPath(from).c_str(), O_RDONLY | O_CLOEXEC));
@@ -526,77 +512,8 @@ FileReplacement ReplaceFile(const fs::path& target,
     return ReplaceFollowing(target, content, Shape::New());
 }
 
-std::error_code ReadFileBytes(const fs::path& file, std::string& bytes) {
-    bytes.clear();
-    std::error_code error;
-    const Descriptor in = OpenWithoutWaiting(file, O_RDONLY, error);
-    if (!in.Open())
-        return error;
-    struct stat status {};
-    if (::fstat(in.Get(), &status) != 0)
-        return LastError();
-    if (S_ISDIR(status.st_mode))
-        return ErrorOf(EISDIR);
-    if (S_ISREG(status.st_mode))
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
-    return ReadPieces(in.Get(), [&bytes](std::string_view piece) {
-        bytes.append(piece);
-        return std::error_code();
-    });
-}
-
-const std::error_category& SettingsFileCategory() {
-    class Category : public std::error_category {
-      public:
-        const char* name() const noexcept override { return "settings file"; }
-        std::string message(int value) const override {
-            switch (static_cast<SettingsFileRefusal>(value)) {
-                case SettingsFileRefusal::Fifo:
-                    return "the file is a FIFO, not a regular file";
-                case SettingsFileRefusal::Device:
-                    return "the file is a device, not a regular file";
-                case SettingsFileRefusal::Socket:
-                    return "the file is a socket, not a regular file";
-                case SettingsFileRefusal::TooLarge:
-                    return "the file is larger than " +
-                           std::to_string(kLargestSettingsFile / (1024 * 1024)) +
-                           " MiB, more than any settings file holds";
-            }
-            return "the file is no settings file";
-        }
-    };
-    static const Category category;
-    return category;
-}
-
-std::error_code make_error_code(SettingsFileRefusal refusal) {
-    return {static_cast<int>(refusal), SettingsFileCategory()};
-}
-
 std::error_code ReadSettingsBytes(const fs::path& file, std::string& bytes) {
-    bytes.clear();
-    // Asked before the file is opened: opening a device can act on it (a serial port's lines).
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0)
-        return LastError();
-    if (const std::error_code refused = SettingsFileRefusalOf(status))
-        return refused;
-    // Opened without waiting, and asked again: the name may have been given to another file.
-    const Descriptor in(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!in.Open())
-        return LastError();
-    if (::fstat(in.Get(), &status) != 0)
-        return LastError();
-    if (const std::error_code refused = SettingsFileRefusalOf(status))
-        return refused;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    // A file that grows while it is read is read no further than one byte past the bound.
-    return ReadPieces(in.Get(), [&bytes](std::string_view piece) {
-        bytes.append(piece);
-        if (bytes.size() > kLargestSettingsFile)
-            return make_error_code(SettingsFileRefusal::TooLarge);
-        return std::error_code();
-    });
+    return ReadFileBytes(file, kSettingsFiles, bytes);
 }
 
 FileReplacement UpdateFile(const fs::path& file, const ContentChange& change,

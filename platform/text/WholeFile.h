@@ -45,14 +45,15 @@
 #include <system_error>
 
 #include "platform/text/FileLock.h"
+#include "platform/text/ReadableFile.h"
 
 namespace txt {
 
 // How a replacement ended: done, or the step that failed, with the system's reason where there
 // is one (a full disk is std::errc::no_space_on_device).
 struct FileReplacement {
-    // Busy: another program held the update lock for the whole wait (the error is
-    // kUpdateLockBusy, FileLock.h); Read: the old content could not be read.
+    // Busy: the update lock was not given within its wait (the error is kUpdateLockBusy,
+    // FileLock.h); Read: the old content could not be read.
     enum class Failure { None, Protected, Write, Rename, Busy, Read };
     Failure failure = Failure::None;
     std::error_code error;
@@ -90,25 +91,16 @@ using ContentChange =
 FileReplacement UpdateFile(const std::filesystem::path& file, const ContentChange& change,
                            std::chrono::milliseconds wait = kUpdateLockWait);
 
-// The whole content of `file` into `bytes`; the system's reason when it cannot be read (a missing
-// file is no_such_file_or_directory). A FIFO is opened without waiting for a writer.
-std::error_code ReadFileBytes(const std::filesystem::path& file, std::string& bytes);
-
 // The largest settings file that is read. Settings files (the programs' settings, the registry
 // store, a parameter set kept as a profile file) hold kilobytes; a file beyond this bound is
 // damaged or no settings file, and reading it would only cost the memory and time of its size.
-inline constexpr std::uintmax_t kLargestSettingsFile = 16 * 1024 * 1024;
+inline constexpr std::uintmax_t kLargestSettingsFile = 16 * kMiB;
+inline constinit const FileKind kSettingsFiles{"settings file", kLargestSettingsFile};
 
-// Why a settings file was refused before it was read.
-enum class SettingsFileRefusal { Fifo = 1, Device, Socket, TooLarge };
-
-const std::error_category& SettingsFileCategory();
-std::error_code make_error_code(SettingsFileRefusal refusal);
-
-// The whole content of the settings file `file` into `bytes`, as ReadFileBytes reads it, but only
-// from a regular file (links followed) of at most kLargestSettingsFile bytes: a FIFO, a device or
-// a socket is refused without being read or waited for (a device not even opened), and so is a
-// larger file, each with its reason (SettingsFileRefusal; a folder is is_a_directory).
+// The whole content of the settings file `file` into `bytes`, read as a file of kSettingsFiles
+// (ReadFileBytes, ReadableFile.h): only a regular file (links followed) of at most
+// kLargestSettingsFile bytes; a FIFO, a device or a socket is refused without being read or
+// waited for (a device not even opened), and so is a larger file, each with its reason.
 std::error_code ReadSettingsBytes(const std::filesystem::path& file, std::string& bytes);
 
 // The file at `path` (a path text) replaced whole by what `write` puts into the stream.
@@ -125,6 +117,3 @@ bool CopyFileWhole(std::string_view from, std::string_view to);
 bool CopyToBackup(std::string_view from, std::string_view backup);
 
 }  // namespace txt
-
-template <>
-struct std::is_error_code_enum<txt::SettingsFileRefusal> : std::true_type {};

@@ -4,6 +4,7 @@
 // section name, line limits of the readers, and the row search of the lookups.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ inline constexpr const char* kGeneralFileName = "general.csv";
 // usual (see txt::TextFileReader).
 inline constexpr std::size_t kGeneralLineLimit = 1999;
 inline constexpr std::size_t kDeviceLineLimit = 999;
+
+// The largest description file read (general.csv, a device file): they hold kilobytes, the
+// largest a few megabytes.
+inline constexpr std::uintmax_t kLargestDescriptionFile = 64 * txt::kMiB;
+inline constinit const txt::FileKind kDescriptionFiles{"description file", kLargestDescriptionFile};
 
 // Where a device file named in a description, a parameter file or a setting is opened: a name
 // without a folder lies in the program directory, a name with one is taken as it stands.

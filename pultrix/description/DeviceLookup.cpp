@@ -62,11 +62,12 @@ LookupResult DeviceValue(LookupContext& context, ParameterSource source, char di
                          std::string_view key, int n, int keyField) {
     const ChosenFile file = ChooseFile(context, context, source);
 
-    txt::TextFileReader reader(kDeviceLineLimit);
+    txt::TextFileReader reader(kDescriptionFiles, kDeviceLineLimit);
     if (file.path.empty() || !reader.Open(DeviceFilePath(file.path, context.ProgramDirectory()))) {
         if (file.stopTimer)
             context.StopSendTimer();
-        context.ShowMessage(context.MessageText(0) + " " + file.path);
+        context.ShowMessage(context.MessageText(0) + " " + file.path +
+                            txt::ReasonNote(reader.Error()));
         if (file.channel != 0)
             context.ResetChannelAfterFailure(static_cast<char>('0' + file.channel));
         return LookupResult::Unreadable();

@@ -9,9 +9,10 @@
 namespace pultrix {
 
 LookupResult GeneralValue(LookupContext& context, char digit, std::int32_t key, int n) {
-    txt::TextFileReader reader(kGeneralLineLimit);
+    txt::TextFileReader reader(kDescriptionFiles, kGeneralLineLimit);
     if (!reader.Open(txt::JoinPath(context.ProgramDirectory(), kGeneralFileName))) {
-        context.ShowMessage(context.MessageText(0) + " " + " " + kGeneralFileName);
+        context.ShowMessage(context.MessageText(0) + " " + " " + kGeneralFileName +
+                            txt::ReasonNote(reader.Error()));
         return LookupResult::Unreadable();
     }
     const auto row = FindRowAfterSection(reader, GeneralSectionName(digit), txt::IntToStr(key));

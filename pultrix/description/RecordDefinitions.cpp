@@ -313,10 +313,10 @@ bool LoadRecordDefinitions(int type, LookupContext& context, RecordDefinitionsHo
         return false;
     const std::string path = RecordDefinitionsFile(type, context, host);
 
-    txt::TextFileReader reader(kDeviceLineLimit);
+    txt::TextFileReader reader(kDescriptionFiles, kDeviceLineLimit);
     std::vector<std::string> lines;
     if (path.empty() || !reader.Open(path)) {
-        context.ShowMessage(context.MessageText(0) + " " + path);
+        context.ShowMessage(context.MessageText(0) + " " + path + txt::ReasonNote(reader.Error()));
         if (type == unit)
             context.ResetChannelAfterFailure(static_cast<char>('0' + unit));
         return false;

@@ -51,13 +51,16 @@ std::vector<std::string> SourceFiles(ParameterSource source, const LookupState& 
     return identity.dataFiles;
 }
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-    txt::TextFileReader reader(kDeviceLineLimit);
-    if (path.empty() || !reader.Open(path))
-        return false;
+// The lines of the device file `path`; the reason when it cannot be read.
+std::error_code ReadLines(const std::string& path, std::vector<std::string>& lines) {
+    txt::TextFileReader reader(kDescriptionFiles, kDeviceLineLimit);
+    if (path.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (!reader.Open(path))
+        return reader.Error();
     for (std::string line; reader.ReadLine(line);)
         lines.push_back(std::move(line));
-    return true;
+    return {};
 }
 
 // "*" and the applied language when the file's parameter section has a line of it, else the
@@ -137,8 +140,8 @@ bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData&
     const std::vector<std::string> files = SourceFiles(source, context, context, data.fileIdentity);
     const std::string appliedLanguage = "*" + context.ListLanguage();
 
-    auto fileMissing = [&](const std::string& name) {
-        context.ShowMessage(context.MessageText(0) + " " + name);
+    auto fileMissing = [&](const std::string& name, const std::error_code& reason = {}) {
+        context.ShowMessage(context.MessageText(0) + " " + name + txt::ReasonNote(reason));
         if (source == ParameterSource::Connected)
             context.ResetChannelAfterFailure('1');
         return false;
@@ -154,8 +157,9 @@ bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData&
     LoadedParts parts;
     for (const std::string& name : files) {
         std::vector<std::string> lines;
-        if (!ReadLines(DeviceFilePath(name, context.ProgramDirectory()), lines))
-            return fileMissing(name);
+        if (const std::error_code error =
+                ReadLines(DeviceFilePath(name, context.ProgramDirectory()), lines))
+            return fileMissing(name, error);
         try {
             ReadFile(lines, appliedLanguage, parts);
         } catch (const txt::EConvertError& error) {

@@ -66,7 +66,7 @@ std::string VersionFromDescriptionPath(const std::string& path) {
 }
 
 std::vector<DriveSize> ListDriveSizes(const std::string& path, const std::string& brandKey) {
-    txt::TextFileReader reader(kDeviceLineLimit);
+    txt::TextFileReader reader(kDescriptionFiles, kDeviceLineLimit);
     if (!reader.Open(path))
         return {};
     const bool allTypes = brandKey == "ZEMA";

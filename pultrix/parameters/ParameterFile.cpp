@@ -283,9 +283,9 @@ std::optional<std::string> DataFileInProgramDirectory(const std::string& name,
 ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data,
                                     CustomerData& customer, ParameterFileHost& host,
                                     txt::ReadWork* work) {
-    txt::TextFileReader reader(kParameterFileLineLimit);
+    txt::TextFileReader reader(kParameterFiles, kParameterFileLineLimit);
     if (!reader.Open(path)) {
-        host.ShowMessage("Could not open " + path);
+        host.ShowMessage("Could not open " + path + txt::ReasonNote(reader.Error()));
         return ParameterFileOpen::NotRead;
     }
     std::vector<std::string> lines;

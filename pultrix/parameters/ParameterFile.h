@@ -12,11 +12,13 @@
 //   [CUSTOMER DATA];;;;;;;;; and the ten customer texts, [PRINT SETS];;;;;;;;; and the count.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/text/ReadWork.h"
+#include "platform/text/ReadableFile.h"
 #include "pultrix/parameters/CustomerData.h"
 #include "pultrix/parameters/ParameterData.h"
 #include "pultrix/parameters/RowFormOf.h"
@@ -24,6 +26,10 @@
 namespace pultrix {
 
 inline constexpr std::size_t kParameterFileLineLimit = 499;
+
+// The largest parameter file read: one holds a line per parameter, some hundred kilobytes.
+inline constexpr std::uintmax_t kLargestParameterFile = 64 * txt::kMiB;
+inline constinit const txt::FileKind kParameterFiles{"parameter file", kLargestParameterFile};
 
 // What a save writes besides the customer data: the checked source's identity and table.
 struct ParameterFileSource {

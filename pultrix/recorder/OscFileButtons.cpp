@@ -77,7 +77,8 @@ void TFormOsc::BTLoadClick() {
         case RecordedSamples::Status::Read:
             break;
         case RecordedSamples::Status::CannotOpen:
-            rt::ShowMessage("The recording " + path + " cannot be opened.");
+            rt::ShowMessage("The recording " + path + " cannot be opened" +
+                            txt::ReasonNote(samples.Error()) + ".");
             return;
         case RecordedSamples::Status::OutOfMemory:
             rt::ShowMessage("The recording " + path +

@@ -5,6 +5,7 @@
 
 #include "platform/text/Paths.h"
 #include "platform/text/WholeFile.h"
+#include "pultrix/recorder/RecordingText.h"
 
 namespace pultrix {
 
@@ -21,9 +22,9 @@ bool IsCommentSection(const std::string& line) {
 
 std::string SaveRecordingCopy(const std::string& source, const std::string& target,
                               const std::vector<std::string>& comment) {
-    std::ifstream in(txt::FileSystemPath(source), std::ios::binary);
-    if (!in.is_open())
-        return "The recording " + source + " cannot be opened.";
+    txt::ReadableFile in(txt::FileSystemPath(source), kRecordingFiles);
+    if (!in)
+        return "The recording " + source + " cannot be opened" + txt::ReasonNote(in.Error()) + ".";
     std::string failure;
     const auto copyWithComment = [&](const std::filesystem::path& temporary) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -31,16 +32,31 @@ std::string SaveRecordingCopy(const std::string& source, const std::string& targ
             failure = "No file can be created in the folder of " + target + ".";
             return false;
         }
+        // The lines up to the comment section, each with the end it has.
         std::string line;
-        while (std::getline(in, line) && !IsCommentSection(line)) {
-            out << line;
-            // A last line without its end gets one, so the comment section starts a line.
-            out << (in.eof() ? "\r\n" : "\n");
+        bool atComment = false;
+        char piece[65536];
+        for (std::size_t n = 0; !atComment && (n = in.Read(piece, sizeof piece)) > 0;) {
+            for (std::string_view rest(piece, n); !rest.empty() && !atComment;) {
+                const std::size_t end = rest.find('\n');
+                line.append(rest.substr(0, end));
+                if (end == std::string_view::npos)
+                    break;
+                rest.remove_prefix(end + 1);
+                atComment = IsCommentSection(line);
+                if (!atComment)
+                    out << line << '\n';
+                line.clear();
+            }
         }
-        if (in.bad()) {
-            failure = "The recording " + source + " cannot be read.";
+        if (in.Error()) {
+            failure =
+                "The recording " + source + " cannot be read" + txt::ReasonNote(in.Error()) + ".";
             return false;
         }
+        // A last line without its end gets one, so the comment section starts a line.
+        if (!atComment && !line.empty() && !IsCommentSection(line))
+            out << line << "\r\n";
         out << kCommentSection << "\r\n";
         for (const std::string& text : comment)
             out << text << "\r\n";

@@ -1,8 +1,6 @@
 #include "pultrix/recorder/RecordingText.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <new>
 
 #include "platform/text/Paths.h"
@@ -12,18 +10,11 @@ namespace pultrix {
 FileBytes::Status FileBytes::Read(const std::string& path, const FreeMemoryProbe& freeMemory) {
     bytes_ = {};
     size_ = 0;
-    // Only a file has a size to read: a folder or a device cannot be opened as a recording.
-    const std::filesystem::path name = txt::FileSystemPath(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(name, error))
+    txt::ReadableFile file(txt::FileSystemPath(path), kRecordingFiles);
+    error_ = file.Error();
+    if (!file)
         return Status::CannotOpen;
-    std::ifstream file(name, std::ios::binary | std::ios::ate);
-    if (!file.is_open())
-        return Status::CannotOpen;
-    const std::streamoff end = file.tellg();
-    if (end < 0 || !file.seekg(0))
-        return Status::CannotOpen;
-    const auto size = static_cast<std::uint64_t>(end);
+    const std::uint64_t size = file.Size();
     if (freeMemory) {
         if (const std::optional<std::uint64_t> free = freeMemory(); free && size > *free)
             return Status::OutOfMemory;
@@ -33,9 +24,18 @@ FileBytes::Status FileBytes::Read(const std::string& path, const FreeMemoryProbe
     } catch (const std::bad_alloc&) {
         return Status::OutOfMemory;
     }
-    file.read(bytes_.Data(), static_cast<std::streamsize>(size));
     // A file that shrank meanwhile is held as far as it was read.
-    size_ = static_cast<std::size_t>(file.gcount());
+    std::size_t got = 0;
+    while (got < size)
+        if (const std::size_t n = file.Read(bytes_.Data() + got, size - got))
+            got += n;
+        else
+            break;
+    if ((error_ = file.Error())) {
+        bytes_ = {};
+        return Status::CannotOpen;
+    }
+    size_ = got;
     return Status::Read;
 }
 

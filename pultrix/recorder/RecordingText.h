@@ -10,8 +10,13 @@
 #include <string_view>
 
 #include "platform/os/LargeMemory.h"
+#include "platform/text/ReadableFile.h"
 
 namespace pultrix {
+
+// Recordings are read whole as far as the memory the program can have allows (their readers ask
+// for it, FreeMemoryProbe); only a regular file is read.
+inline constinit const txt::FileKind kRecordingFiles{"recording", txt::kNoSizeBound};
 
 // The memory still free for a load, in bytes; nothing when it is not known.
 using FreeMemoryProbe = std::function<std::optional<std::uint64_t>()>;
@@ -26,10 +31,13 @@ class FileBytes {
     // read: OutOfMemory.
     Status Read(const std::string& path, const FreeMemoryProbe& freeMemory = {});
     std::string_view Text() const { return {bytes_.Data(), size_}; }
+    // Why the last Read could not open or read the file (CannotOpen).
+    std::error_code Error() const { return error_; }
 
   private:
     os::LargeBuffer bytes_;
     std::size_t size_ = 0;
+    std::error_code error_;
 };
 
 // The lines of a text, one after the other.

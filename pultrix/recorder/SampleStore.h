@@ -37,6 +37,8 @@ class RecordedSamples {
     Status Read(const std::string& path, const FreeMemoryProbe& freeMemory = {});
     // The file's text.
     std::string_view Text() const { return bytes_.Text(); }
+    // Why the last Read could not open or read the file (CannotOpen).
+    std::error_code Error() const { return bytes_.Error(); }
     // The lines read divided by the lines of one sample.
     int LoadedSampleCount() const { return loadedCount_; }
 

@@ -5,6 +5,7 @@
 #include "platform/runtime/UserInteraction.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "pultrix/description/DescriptionFiles.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/LoadDataFile.h"
 #include "pultrix/shell/LanguageTargets.h"
@@ -14,7 +15,6 @@ namespace pultrix {
 
 namespace {
 
-constexpr std::size_t kGeneralLineLimit = 1999;
 constexpr const char* kListLanguageKey = "LanguageInLists";
 
 int CountSeparators(const std::string& line) {
@@ -30,9 +30,9 @@ void TFormMain::ApplyLanguage(const std::string& name) {
     std::string& listLanguage = program_.Unit.ListLanguage;
     listLanguage = name;
 
-    txt::TextFileReader reader(kGeneralLineLimit);
+    txt::TextFileReader reader(kDescriptionFiles, kGeneralLineLimit);
     if (!reader.Open(txt::JoinPath(ProgramDirectory, "general.csv"))) {
-        rt::ShowMessage(Messages.Text(0) + " " + " general.csv");
+        rt::ShowMessage(Messages.Text(0) + " " + " general.csv" + txt::ReasonNote(reader.Error()));
         return;
     }
     std::string line;

@@ -124,6 +124,8 @@ void TFormSet::SelectMainPort(char channel) {
 }
 
 void TFormSet::PortChange(int channel) {
+    // The user's own choice is what the next save writes.
+    Channel(channel).StoredPort.reset();
     ui::TComboBox& names = main_.FormTest.TestPort;
     const int entry = names.IndexOf(Channel(channel).Port.Text());
     if (entry >= 0)

@@ -1,8 +1,10 @@
 // The settings file: the writer, the start-up reader and the reader of "Open Settings...".
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/UserInteraction.h"
@@ -69,18 +71,25 @@ std::string StoredLine(const std::vector<std::string>& lines, const std::string&
     return Field(name) + Field(std::string());
 }
 
-// The lines of a recorder block: its name line, then the Draw, Color, Min and Max lines.
-constexpr std::size_t kRecorderBlockLines = 5;
+// The lines of a recorder block after its name line, by their labels, and the column of the
+// recorder's table each one holds.
+constexpr std::array<std::pair<const char*, int>, 4> kRecorderColumns = {
+    {{"Draw", kRecDraw}, {"Color", kRecColor}, {"Min", kRecMin}, {"Max", kRecMax}}};
 
-// The recorder block named `name` as `lines` hold it, or nothing when they hold no whole block.
+// The recorder block named `name` as `lines` hold it: the name line and, right after it, the
+// Draw, Color, Min and Max lines. Nothing when the block is not whole (a line missing, another
+// line in its place): keeping the next lines would take in what belongs to another block.
 std::optional<std::vector<std::string>> StoredBlock(const std::vector<std::string>& lines,
                                                     const std::string& name) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (CsvField(lines[i], 1) == name) {
-            if (lines.size() - i < kRecorderBlockLines)
+            if (lines.size() - i <= kRecorderColumns.size())
                 return std::nullopt;
+            for (std::size_t k = 0; k < kRecorderColumns.size(); ++k)
+                if (CsvField(lines[i + 1 + k], 1) != kRecorderColumns[k].first)
+                    return std::nullopt;
             const auto first = lines.begin() + static_cast<std::ptrdiff_t>(i);
-            return std::vector<std::string>(first, first + kRecorderBlockLines);
+            return std::vector<std::string>(first, first + 1 + kRecorderColumns.size());
         }
     return std::nullopt;
 }
@@ -101,6 +110,11 @@ int ListIndex(std::int32_t position) {
     return position > 0 ? position - 1 : -1;
 }
 
+// What the port field shows for a stored port the port list does not hold.
+std::string PortNotPresentText(std::int32_t position) {
+    return "(stored port " + txt::IntToStr(position) + " not present)";
+}
+
 }  // namespace
 
 std::vector<std::string> TFormMain::ComposeSettings(const std::vector<std::string>& previous) {
@@ -109,7 +123,8 @@ std::vector<std::string> TFormMain::ComposeSettings(const std::vector<std::strin
     std::string channels = Field(language == 0 ? std::string() : txt::IntToStr(language));
     for (int k = 1; k <= TFormSet::kChannels; ++k) {
         const TFormSet::ChannelRow& row = program_.FormSet.Channel(k);
-        channels += Field(row.UnitAddress.Value()) + Field(row.Port.ItemIndex() + 1) +
+        const std::int32_t port = row.StoredPort.value_or(row.Port.ItemIndex() + 1);
+        channels += Field(row.UnitAddress.Value()) + Field(port) +
                     Field(row.BaudRate.ItemIndex() + 1) + Field(row.LineFormat.ItemIndex() + 1);
     }
     lines.push_back(channels);
@@ -126,9 +141,7 @@ std::vector<std::string> TFormMain::ComposeSettings(const std::vector<std::strin
                 continue;
             }
         lines.push_back(Field(name) + Field(rows));
-        const std::pair<const char*, int> columns[] = {
-            {"Draw", kRecDraw}, {"Color", kRecColor}, {"Min", kRecMin}, {"Max", kRecMax}};
-        for (const auto& [label, column] : columns) {
+        for (const auto& [label, column] : kRecorderColumns) {
             std::string line = Field(label);
             for (int row = 1; row <= rows; ++row)
                 line += Field(table.Cell(column, row));
@@ -202,7 +215,11 @@ void TFormMain::ReadChannelLine(const std::string& line, bool strict) {
         TFormSet::ChannelRow& row = program_.FormSet.Channel(k);
         const int first = 4 * k - 2;
         row.UnitAddress.SetValue(number(CsvField(line, first)));
-        row.Port.SetItemIndex(ListIndex(number(CsvField(line, first + 1))));
+        const std::int32_t port = number(CsvField(line, first + 1));
+        row.Port.SetItemIndex(ListIndex(port));
+        row.StoredPort = port;
+        if (port > 0 && ListIndex(port) >= row.Port.Count())
+            row.Port.SetText(PortNotPresentText(port));
         if (k == 1) {
             program_.FormSet.SelectMainPort('1');
             const int entry = FormTest.TestPort.IndexOf(row.Port.Text());

@@ -5,7 +5,9 @@
 // the serial ports; the delay between messages paces the send timer.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,10 @@ class TFormSet : public ui::TForm {
         ui::TButton BTClear;
         // The device files the user chose by hand, in order.
         std::vector<std::string> ManualDeviceFiles;
+        // The port as the settings file read last gave it (its 1-based place in the port list),
+        // which a save writes back until the user changes the port: a stored port that no scan
+        // found (an adapter unplugged at the start) is kept, not saved as none.
+        std::optional<std::int32_t> StoredPort;
     };
 
     // The main window is the MDI parent and owns the sequencer, the serial port and the port

@@ -10,6 +10,7 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/Windows1252.h"
+#include "pultrix/description/DescriptionFiles.h"
 #include "pultrix/description/GeneralLookup.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/shell/Pictures.h"
@@ -20,7 +21,6 @@ namespace pultrix {
 
 namespace {
 
-constexpr std::size_t kGeneralLineLimit = 1999;
 constexpr double kVersionTolerance = 0.001;
 
 std::string CurrentDirectory() {
@@ -48,9 +48,10 @@ bool TFormMain::RunStartUp() {
 
     ProgramDirectory = CurrentDirectory();
     std::vector<std::string> lines;
-    txt::TextFileReader reader(kGeneralLineLimit);
+    txt::TextFileReader reader(kDescriptionFiles, kGeneralLineLimit);
     if (!reader.Open(txt::JoinPath(ProgramDirectory, "general.csv"))) {
-        rt::ShowMessage("File not found : general.csv. Program aborted!");
+        rt::ShowMessage("File not found : general.csv" + txt::ReasonNote(reader.Error()) +
+                        ". Program aborted!");
         return false;
     }
     for (std::string line; reader.ReadLine(line);)

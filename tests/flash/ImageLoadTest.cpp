@@ -306,8 +306,8 @@ TEST_F(ImageLoadTest, AnEmptyOrUnreadableFileDisablesTheItemsAndSaysWhichFile) {
     Load(Write("fw.bin", fwimage::BuildImage({})));
     std::filesystem::create_directory(Path("folder.bin"));
     Load(Path("folder.bin"));
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>{"Error: Can't read file " + Path("folder.bin") + "."});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error: Can't read file " + Path("folder.bin") +
+                                                   " (Is a directory)."});
     EXPECT_EQ(Items(F()), "- - -");
 }
 

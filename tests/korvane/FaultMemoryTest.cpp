@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "WindowFixture.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/windows/TFSpeicher.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
+#include "tests/support/OddFiles.h"
 
 namespace {
 
@@ -212,6 +214,31 @@ TEST_F(FaultMemoryTest, ErrFilesKeepTheLinesAndSkipEmptyOnes) {
     EXPECT_EQ(services.MessageTexts().back(), "Kann Datei nicht oeffnen");
     EXPECT_EQ(services.Shown().back().caption, "Dateifehler");
     EXPECT_EQ(Lines().size(), 2u);
+}
+
+// A fault list that is no file to read (a FIFO, a device, a folder, a file larger than any list)
+// is refused with the fixed box, which names the file and why; the list stays as it was.
+TEST_F(FaultMemoryTest, AFaultListThatCannotBeReadIsRefusedWithTheReason) {
+    Ring(0x7002, 2);
+    window->ReadFaultMemory();
+    const ui::TStrings shown = Lines();
+    const std::string path = Path("faults.err");
+    const std::string said = test_support::EveryOddFileRefused(
+        "the load of a fault list", path, [&](test_support::OddFile odd) {
+            services.Clear();
+            services.AnswerFileDialog(path);
+            window->Command(TFSpeicher::kLoad);
+            const std::vector<std::string> expected = {
+                "Kann Datei nicht oeffnen\n" + path + " (" +
+                test_support::OddFileReason(odd, korvane::kFaultLists) + ")"};
+            std::string wrong;
+            if (services.MessageTexts() != expected)
+                wrong += "it showed " + ::testing::PrintToString(services.MessageTexts()) + "; ";
+            if (Lines() != shown)
+                wrong += "the list changed; ";
+            return wrong;
+        });
+    EXPECT_EQ(said, "");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #   - scripts/demo-korvane keeps what an earlier start saved: each start has a folder of its own;
 #   - scripts/demo flash gives Flash ports that open nothing, also where an earlier Pultrix demo
 #     left "Com1" naming its pseudo-terminal in its settings store, and leaves that store alone.
+#   - two demos started at once build one after the other in their shared build folder, and the
+#     one that waits says so.
 # Arguments: the source tree and the port_device_path probe.
 set -euo pipefail
 source_dir=$1
@@ -37,7 +39,15 @@ stand_in() {
     printf '#!/bin/sh\n%s\n' "$2" >"$1"
     chmod +x "$1"
 }
-stand_in "$work/bin/cmake" 'exit 0'
+# cmake notes each run by the demo script that runs it, and holds while the file hold-build is
+# there (at most a minute).
+stand_in "$work/bin/cmake" 'echo "$PPID start" >>"$RESULTS/cmake-runs"
+tries=0
+while [ -e "$RESULTS/hold-build" ] && [ "$tries" -lt 1200 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+done
+echo "$PPID end" >>"$RESULTS/cmake-runs"'
 # Korvane saves a file where it runs, numbered by its start; the script reads the build date
 # out of the program.
 stand_in "$build/korvane/korvane" '# built Jan 15 2025
@@ -79,5 +89,37 @@ while read -r device; do
 done <"$RESULTS/flash-ports"
 cmp -s "$work/pultrix-store" "$build/demo-registry/HKEY_LOCAL_MACHINE.ini" ||
     problem "the Flash demo changed the Pultrix demo's settings store"
+# Two demos at once: the second waits for the first one's build, says so, and builds after it.
+# wait_for WHAT COMMAND...: waits at most a minute for the command to succeed.
+wait_for() {
+    local what=$1 tries=0
+    shift
+    until "$@"; do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 1200 ]; then
+            problem "$what did not come within a minute"
+            return 0
+        fi
+        sleep 0.05
+    done
+}
+: >"$RESULTS/hold-build"
+: >"$RESULTS/cmake-runs"
+"$top/scripts/demo-korvane" >"$work/first.log" 2>&1 &
+first=$!
+wait_for "the first demo's build" grep -q start "$RESULTS/cmake-runs"
+"$top/scripts/demo" flash >"$work/second.log" 2>&1 &
+second=$!
+wait_for "the second demo's word that it waits" grep -q "waiting for it to finish" "$work/second.log"
+[ "$(grep -c start "$RESULTS/cmake-runs")" -eq 1 ] ||
+    problem "the second demo built while the first one did: $(tr '\n' '|' <"$RESULTS/cmake-runs")"
+rm -f "$RESULTS/hold-build"
+wait "$first" || problem "the first demo failed: $(cat "$work/first.log")"
+wait "$second" || problem "the second demo failed: $(cat "$work/second.log")"
+# Each build's runs of cmake come together: one demo's, then the other's.
+[ "$(cut -d' ' -f1 "$RESULTS/cmake-runs" | uniq | wc -l)" -eq 2 ] ||
+    problem "the two demos' builds overlapped: $(tr '\n' '|' <"$RESULTS/cmake-runs")"
+grep -q "waiting" "$work/first.log" && problem "the first demo said it waited, with nothing to wait for"
+
 [ "$failed" -eq 0 ] || exit 1
 echo "demo_scripts: passed"

@@ -197,7 +197,7 @@ TEST_F(FileLockTest, ASaveIsRefusedOnlyWhileAHolderIsStoppedAndNoSaveIsLost) {
                 return wrong + "the holder's own saves failed";
             // Every key once: the holder's all, each writer's from 0 up to its refusal.
             std::vector<std::string> lines;
-            if (!txt::ReadTextLines(file_.string(), lines))
+            if (txt::ReadSettingsLines(file_.string(), lines))
                 return wrong + "the file cannot be read";
             std::map<std::string, int> seen;
             for (const std::string& line : lines)

@@ -12,6 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
+constinit const txt::FileKind kTestFiles{"test file", txt::kMiB};
+
 class TextFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -31,7 +33,7 @@ class TextFileTest : public ::testing::Test {
     }
     Lines ReadAll(const std::string& path, std::size_t limit,
                   std::vector<std::size_t>* cut = nullptr) {
-        txt::TextFileReader reader(limit);
+        txt::TextFileReader reader(kTestFiles, limit);
         EXPECT_TRUE(reader.Open(path));
         Lines lines;
         std::string line;
@@ -72,9 +74,11 @@ TEST_F(TextFileTest, LongLinesAreCutAndTheRestOfTheFileIsRead) {
 }
 
 TEST_F(TextFileTest, MissingFileOrFolderDoesNotOpen) {
-    txt::TextFileReader reader;
+    txt::TextFileReader reader(kTestFiles);
     EXPECT_FALSE(reader.Open((dir_ / "missing.csv").string()));
+    EXPECT_EQ(reader.Error(), std::errc::no_such_file_or_directory);
     EXPECT_FALSE(reader.Open(dir_.string()));
+    EXPECT_EQ(reader.Error(), std::errc::is_a_directory);
     std::string line;
     EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_FALSE(txt::CanOpenForReading((dir_ / "missing.csv").string()));
@@ -85,7 +89,7 @@ TEST_F(TextFileTest, WriterWritesCrLfAndReplacesTheOldFile) {
     ASSERT_TRUE(txt::WriteTextLines(path, {"a;1", "", "b\xE4"}));
     EXPECT_EQ(Bytes(path), "a;1\r\n\r\nb\xE4\r\n");
     Lines back;
-    ASSERT_TRUE(txt::ReadTextLines(path, back));
+    ASSERT_FALSE(txt::ReadTextLines(path, kTestFiles, back));
     EXPECT_EQ(back, (Lines{"a;1", "", "b\xE4"}));
     // Only the target is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);

@@ -513,16 +513,16 @@ TEST_F(WholeFileTest, ASettingsFileThatIsNoRegularFileOrLargerThanAnyIsRefusedWi
     const std::vector<Case> cases = {
         {"a FIFO without a writer",
          [](const fs::path& file) { return ::mkfifo(file.c_str(), 0600) == 0; },
-         txt::SettingsFileRefusal::Fifo},
+         txt::kSettingsFiles.Refused(txt::FileRefusal::Fifo)},
         {"a FIFO whose writer stays silent",
          [&silentWriter](const fs::path& file) {
              return ::mkfifo(file.c_str(), 0600) == 0 &&
                     (silentWriter = ::open(file.c_str(), O_RDWR | O_NONBLOCK)) >= 0;
          },
-         txt::SettingsFileRefusal::Fifo},
+         txt::kSettingsFiles.Refused(txt::FileRefusal::Fifo)},
         {"a link to /dev/zero",
          [](const fs::path& file) { return ::symlink("/dev/zero", file.c_str()) == 0; },
-         txt::SettingsFileRefusal::Device},
+         txt::kSettingsFiles.Refused(txt::FileRefusal::Device)},
         {"a folder", [](const fs::path& file) { return fs::create_directory(file); },
          std::make_error_code(std::errc::is_a_directory)},
         {"a file one byte larger than any settings file",
@@ -531,7 +531,7 @@ TEST_F(WholeFileTest, ASettingsFileThatIsNoRegularFileOrLargerThanAnyIsRefusedWi
              fs::resize_file(file, txt::kLargestSettingsFile + 1);
              return true;
          },
-         txt::SettingsFileRefusal::TooLarge},
+         txt::kSettingsFiles.Refused(txt::FileRefusal::TooLarge)},
         {"a file as large as the largest settings file",
          [](const fs::path& file) {
              std::ofstream(file, std::ios::binary) << "[S]\r\n";
@@ -581,9 +581,9 @@ TEST_F(WholeFileTest, ASettingsFileThatIsNoRegularFileOrLargerThanAnyIsRefusedWi
         EXPECT_EQ(after.st_size, before.st_size);
     }
     ::close(silentWriter);
-    EXPECT_EQ(txt::SaveFailureText(txt::SettingsFileRefusal::Device),
+    EXPECT_EQ(txt::SaveFailureText(txt::kSettingsFiles.Refused(txt::FileRefusal::Device)),
               "the file is a device, not a regular file");
-    EXPECT_EQ(txt::SaveFailureText(txt::SettingsFileRefusal::TooLarge),
+    EXPECT_EQ(txt::SaveFailureText(txt::kSettingsFiles.Refused(txt::FileRefusal::TooLarge)),
               "the file is larger than 16 MiB, more than any settings file holds");
 }
 

@@ -55,7 +55,7 @@ const std::map<std::string, Uses>& LayeringTable() {
                           "pultrix/recorder", "pultrix/plot"})},
         // The flash utility: its firmware files, the flashing run on the Modbus link (no
         // user interface), and the windows and program entry over both; nothing of Pultrix.
-        {"flash/files", {}},
+        {"flash/files", {"platform/text"}},
         {"flash/run",
          {"platform/text", "platform/os", "platform/runtime", "modbuslink", "flash/files"}},
         {"flash", Plus(kPlatform, {"modbuslink", "flash/files", "flash/run"})},

@@ -9,6 +9,7 @@
 #include "MappedPorts.h"
 #include "ShellFixture.h"
 #include "platform/text/FileLock.h"
+#include "platform/text/TextFile.h"
 #include "pultrix/description/RecordDefinitions.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SmallDisk.h"
@@ -49,6 +50,13 @@ class SettingsFileTest : public shelltest::ShellFixture {
         table.SetCell(pultrix::kRecColor, 2, "255");
         table.SetCell(pultrix::kRecMin, 1, "-10");
         table.SetCell(pultrix::kRecMax, 2, "50");
+    }
+
+    // A start and a close, which saves "settings.set".
+    void StartAndClose() {
+        Start();
+        Main().Close();
+        program.reset();
     }
 
     std::unique_ptr<shelltest::MappedPorts> ports_;
@@ -299,6 +307,99 @@ TEST_F(SettingsFileTest, AUnitWithoutChannelRowsKeepsTheChoicesTheFileHolds) {
     EXPECT_EQ(lines[17], "[Oscilloscope4];0;");
     EXPECT_EQ(lines[18], "Draw;");
     EXPECT_EQ(lines[22].substr(0, 10), "[FormSet];");
+}
+
+// The recorder block of `unit` in the lines of a settings file, found by its name: the name line
+// and the four lines after it, as far as the file holds them.
+std::vector<std::string> RecorderBlock(const std::vector<std::string>& lines, int unit) {
+    const std::string name = "[Oscilloscope" + std::to_string(unit) + "];";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].starts_with(name))
+            return std::vector<std::string>(
+                lines.begin() + static_cast<std::ptrdiff_t>(i),
+                lines.begin() + static_cast<std::ptrdiff_t>(std::min(i + 5, lines.size())));
+    return {};
+}
+
+// A damaged recorder block (a line missing, or another line in the place of one of its own) is
+// written anew, empty, at the close; the other units keep their blocks as the file has them. The
+// start and close after that give the same bytes again, however often: the file neither grows
+// nor takes in the lines of another block.
+TEST_F(SettingsFileTest, ADamagedRecorderBlockIsWrittenAnewAndTheNextSavesGiveTheSameBytes) {
+    const std::string head =
+        "Language;Address1;Port1;Baudrate1;Parity1;Address2;Port2;Baudrate2;Parity2;Address3;"
+        "Port3;Baudrate3;Parity3;Address4;Port4;Baudrate4;Parity4;\r\n"
+        "1;1;1;4;1;2;0;3;2;3;0;3;2;4;0;3;2;\r\n";
+    const std::string unit1 =
+        "[Oscilloscope1];1;\r\nDraw;ON;\r\nColor;255;\r\nMin;0;\r\nMax;9;\r\n";
+    const std::string unit2 = "[Oscilloscope2];0;\r\nDraw;\r\nColor;\r\nMin;\r\nMax;\r\n";
+    const std::string unit4 =
+        "[Oscilloscope4];2;\r\nDraw;ON;;\r\nColor;5;6;\r\nMin;0;1;\r\nMax;7;8;\r\n";
+    const struct {
+        const char* damage;
+        std::string unit3;
+    } cases[] = {
+        {"the Max line missing", "[Oscilloscope3];2;\r\nDraw;ON;ON;\r\nColor;1;2;\r\nMin;0;0;\r\n"},
+        {"the Draw and Color lines swapped",
+         "[Oscilloscope3];1;\r\nColor;1;\r\nDraw;ON;\r\nMin;0;\r\nMax;3;\r\n"},
+        {"a line of another kind inside",
+         "[Oscilloscope3];1;\r\nDraw;ON;\r\n[FormSet];1;1;1;1;\r\nColor;1;\r\nMin;0;\r\n"},
+        {"only the name line", "[Oscilloscope3];4;\r\n"},
+    };
+    const std::vector<std::string> written3 = {"[Oscilloscope3];0;", "Draw;", "Color;", "Min;",
+                                               "Max;"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        WriteFile("settings.set", head + unit1 + unit2 + c.unit3 + unit4 +
+                                      "[FormSet];1;1;459;831;\r\n[OnLine Edit];off;\r\n");
+        StartAndClose();
+        const std::string first = FileBytes("settings.set");
+        const auto lines = FileLines("settings.set");
+        EXPECT_EQ(lines.size(), 32u);
+        EXPECT_EQ(RecorderBlock(lines, 3), written3);
+        EXPECT_EQ(RecorderBlock(lines, 1), txt::SplitTextLines(unit1));
+        EXPECT_EQ(RecorderBlock(lines, 2), txt::SplitTextLines(unit2));
+        EXPECT_EQ(RecorderBlock(lines, 4), txt::SplitTextLines(unit4));
+        for (int again = 0; again < 2; ++again) {
+            StartAndClose();
+            EXPECT_EQ(FileBytes("settings.set"), first);
+        }
+    }
+}
+
+// A port that the settings file stores and the start-up scan does not find (its adapter is
+// unplugged) is shown as not present and kept: the close writes it back byte for byte, and once
+// the adapter is back the next start selects it. Only a port the user chooses is written anew.
+TEST_F(SettingsFileTest, AStoredPortTheScanDoesNotFindIsKeptUntilTheUserChoosesAnother) {
+    auto& first = Start();
+    first.FormSet.Channel(1).Port.UserSelect(7);
+    ASSERT_EQ(first.FormSet.Channel(1).Port.Text(), "Com8");
+    Main().Close();
+    program.reset();
+    const std::string stored = FileBytes("settings.set");
+    ASSERT_EQ(FileLines("settings.set").at(1).substr(0, 5), "1;1;8");
+
+    shelltest::MappedPorts::Remap(8, shelltest::MappedPorts::MissingDevice(8));
+    auto& unplugged = Start();
+    EXPECT_EQ(unplugged.FormSet.Channel(1).Port.Count(), 7);
+    EXPECT_EQ(unplugged.FormSet.Channel(1).Port.ItemIndex(), -1);
+    EXPECT_EQ(unplugged.FormSet.Channel(1).Port.Text(), "(stored port 8 not present)");
+    Main().Close();
+    program.reset();
+    EXPECT_EQ(FileBytes("settings.set"), stored);
+
+    shelltest::MappedPorts::Remap(8, ports_->Pty(8).DevicePath());
+    auto& back = Start();
+    EXPECT_EQ(back.FormSet.Channel(1).Port.Text(), "Com8");
+    // A list dropped down and left without a choice changes nothing; a choice is written.
+    back.FormSet.Channel(1).Port.UserDropDown();
+    Main().Close();
+    program.reset();
+    EXPECT_EQ(FileBytes("settings.set"), stored);
+    auto& chosen = Start();
+    chosen.FormSet.Channel(1).Port.UserSelect(2);
+    Main().Close();
+    EXPECT_EQ(FileLines("settings.set").at(1).substr(0, 5), "1;1;3");
 }
 
 // While another program holds the settings file's update lock, the saves at a channel reset and

@@ -77,6 +77,10 @@ class ShellFixture : public ::testing::Test {
         }
         return lines;
     }
+    std::string FileBytes(const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     bool Exists(const std::string& name) { return std::filesystem::exists(dir_ / name); }
     std::string Path(const std::string& name) { return (dir_ / name).string(); }
 

@@ -1,7 +1,9 @@
 #include <functional>
 
 #include "ShellFixture.h"
+#include "pultrix/description/DescriptionFiles.h"
 #include "pultrix/shell/Pictures.h"
+#include "tests/support/OddFiles.h"
 
 namespace {
 
@@ -52,6 +54,27 @@ TEST_F(StartUpTest, MissingGeneralFileEndsTheProgram) {
               std::vector<std::string>{"File not found : general.csv. Program aborted!"});
     EXPECT_TRUE(loop.QuitRequested());
     EXPECT_FALSE(Main().StartedUp());
+}
+
+// A general.csv that is no description file to read (a FIFO, a device, a folder, a file larger
+// than any) ends the program as a missing one does, with the reason, without waiting for it or
+// reading it without end.
+TEST_F(StartUpTest, AGeneralFileThatCannotBeReadEndsTheProgramWithTheReason) {
+    const std::string said = test_support::EveryOddFileRefused(
+        "the start-up", Path("general.csv"), [this](test_support::OddFile odd) {
+            Start();
+            const std::vector<std::string> expected = {
+                "File not found : general.csv (" +
+                test_support::OddFileReason(odd, pultrix::kDescriptionFiles) +
+                "). Program aborted!"};
+            std::string wrong;
+            if (dialogs.MessageTexts() != expected)
+                wrong += "it showed " + ::testing::PrintToString(dialogs.MessageTexts()) + "; ";
+            if (!loop.QuitRequested() || Main().StartedUp())
+                wrong += "the program went on; ";
+            return wrong;
+        });
+    EXPECT_EQ(said, "");
 }
 
 TEST_F(StartUpTest, FileVersionCheck) {

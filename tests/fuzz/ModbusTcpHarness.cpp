@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(master.Done() || master.TimedOut(), "the request did not end");
 
     // The header: this request's transaction, protocol 0, the length of what follows it.
-    const auto word = [&](std::size_t at) { return reply[at] << 8 | reply[at + 1]; };
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(reply[at] << 8 | reply[at + 1]);
+    };
     const bool header = reply.size() > 6 && word(0) == (master.TransactionId() & 0xFFFF) &&
                         word(2) == 0 && static_cast<std::size_t>(word(4)) == reply.size() - 6;
     const std::vector<std::uint8_t> body(reply.begin() + std::min<std::size_t>(6, reply.size()),

@@ -72,7 +72,9 @@ std::string StoredLine(const std::vector<std::string>& lines, const std::string&
 // The lines of a recorder block: its name line, then the Draw, Color, Min and Max lines.
 constexpr std::size_t kRecorderBlockLines = 5;
 
-// The recorder block named `name` as `lines` hold it, or nothing when they hold no whole block.
+// The recorder block named `name` as `lines` hold it, or nothing when they hold no whole block:
+// one whose four column lines are there and none of them is a named line (a block's or a window's
+// name, an IP address, the on-line editing), which would then be written twice and read twice.
 std::optional<std::vector<std::string>> StoredBlock(const std::vector<std::string>& lines,
                                                     const std::string& name) {
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -80,7 +82,11 @@ std::optional<std::vector<std::string>> StoredBlock(const std::vector<std::strin
             if (lines.size() - i < kRecorderBlockLines)
                 return std::nullopt;
             const auto first = lines.begin() + static_cast<std::ptrdiff_t>(i);
-            return std::vector<std::string>(first, first + kRecorderBlockLines);
+            const std::vector<std::string> block(first, first + kRecorderBlockLines);
+            for (std::size_t k = 1; k < block.size(); ++k)
+                if (block[k].starts_with('['))
+                    return std::nullopt;
+            return block;
         }
     return std::nullopt;
 }

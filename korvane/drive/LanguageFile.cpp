@@ -1,5 +1,6 @@
 #include "korvane/drive/LanguageFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -337,7 +338,9 @@ LanguageLoad ParseLanguageFile(const std::vector<std::string>& lines) {
             parser.Line(lines[number]);
         parser.Finish();
     } catch (const ParseError& error) {
-        load.error = "line " + std::to_string(number + 1) + ": " + error.message;
+        // What the end of the file leaves unfinished is told at its last line.
+        load.error =
+            "line " + std::to_string(std::min(number + 1, lines.size())) + ": " + error.message;
         return load;
     }
     load.data = std::move(parser.data);

@@ -33,9 +33,11 @@ std::string SaveRecordingCopy(const std::string& source, const std::string& targ
         }
         std::string line;
         while (std::getline(in, line) && !IsCommentSection(line)) {
-            out << line;
-            // A last line without its end gets one, so the comment section starts a line.
-            out << (in.eof() ? "\r\n" : "\n");
+            // A last line without its end gets one, so the comment section starts a line; a CR
+            // it ends with was its line end already for the readers.
+            if (in.eof() && !line.empty() && line.back() == '\r')
+                line.pop_back();
+            out << line << (in.eof() ? "\r\n" : "\n");
         }
         if (in.bad()) {
             failure = "The recording " + source + " cannot be read.";

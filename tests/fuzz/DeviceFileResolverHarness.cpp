@@ -6,6 +6,7 @@
 // The input: the device file name the handshake built, then the names of the folder's files, one
 // a line.
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!input.Empty() && names.size() < 32) {
         const std::string_view name = input.Part('\n');
         if (UsableName(name) && names.insert(std::string(name)).second)
-            fuzz::WriteScratchFile("devices/" + std::string(name), "[VERSION]\r\n");
+            // Named as the program names files: its Windows-1252 text in the file system's form.
+            std::ofstream(txt::FileSystemPath((folder / std::string(name)).string()))
+                << "[VERSION]\r\n";
     }
     const std::string directory = folder.string();
     const std::string path = txt::JoinPath(directory, wanted);

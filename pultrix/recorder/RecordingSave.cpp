@@ -5,16 +5,27 @@
 
 #include "platform/text/Paths.h"
 #include "platform/text/WholeFile.h"
+#include "pultrix/recorder/RecordingFile.h"
 
 namespace pultrix {
 
 namespace {
 
-bool IsCommentSection(const std::string& line) {
+// The lines of a recording's header without and with the fifteen module lines, and the line that
+// tells which (the first module line, whose field 1 is "PEBB1").
+constexpr std::size_t kHeaderLines = 1 + kUnitCount + kUnitCount;
+constexpr std::size_t kHeaderLinesWithModules = kHeaderLines + kPowerModuleCount;
+constexpr std::size_t kFirstModuleLine = 2 + kUnitCount;
+
+std::string_view WithoutLineEnd(const std::string& line) {
     std::string_view text(line);
     if (!text.empty() && text.back() == '\r')
         text.remove_suffix(1);
-    return text == kCommentSection;
+    return text;
+}
+
+bool IsCommentSection(const std::string& line) {
+    return WithoutLineEnd(line) == kCommentSection;
 }
 
 }  // namespace
@@ -31,8 +42,14 @@ std::string SaveRecordingCopy(const std::string& source, const std::string& targ
             failure = "No file can be created in the folder of " + target + ".";
             return false;
         }
+        // The header's lines are read by their place: a "[COMMENT]" line among them is no
+        // comment section to the readers, and the lines after it are kept.
+        std::size_t headerLines = kHeaderLines;
+        std::size_t copied = 0;
         std::string line;
-        while (std::getline(in, line) && !IsCommentSection(line)) {
+        while (std::getline(in, line) && (copied < headerLines || !IsCommentSection(line))) {
+            if (++copied == kFirstModuleLine && RecordFieldView(WithoutLineEnd(line), 1) == "PEBB1")
+                headerLines = kHeaderLinesWithModules;
             // A last line without its end gets one, so the comment section starts a line; a CR
             // it ends with was its line end already for the readers.
             if (in.eof() && !line.empty() && line.back() == '\r')

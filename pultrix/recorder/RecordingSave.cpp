@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/text/Paths.h"
 #include "platform/text/WholeFile.h"
@@ -42,19 +43,45 @@ std::string SaveRecordingCopy(const std::string& source, const std::string& targ
             failure = "No file can be created in the folder of " + target + ".";
             return false;
         }
-        // The header's lines are read by their place: a "[COMMENT]" line among them is no
-        // comment section to the readers, and the lines after it are kept.
-        std::size_t headerLines = kHeaderLines;
-        std::size_t copied = 0;
-        std::string line;
-        while (std::getline(in, line) && (copied < headerLines || !IsCommentSection(line))) {
-            if (++copied == kFirstModuleLine && RecordFieldView(WithoutLineEnd(line), 1) == "PEBB1")
-                headerLines = kHeaderLinesWithModules;
+        // A line as read, and whether it ended without its line end (the file's last line).
+        struct Line {
+            std::string text;
+            bool open = false;
+        };
+        const auto next = [&in](Line& line) {
+            if (!std::getline(in, line.text))
+                return false;
+            line.open = in.eof();
+            return true;
+        };
+        const auto copy = [&out](Line& line) {
             // A last line without its end gets one, so the comment section starts a line; a CR
             // it ends with was its line end already for the readers.
-            if (in.eof() && !line.empty() && line.back() == '\r')
-                line.pop_back();
-            out << line << (in.eof() ? "\r\n" : "\n");
+            if (line.open && !line.text.empty() && line.text.back() == '\r')
+                line.text.pop_back();
+            out << line.text << (line.open ? "\r\n" : "\n");
+        };
+        // The readers take the lines of a whole header by their place: a "[COMMENT]" line among
+        // them is no comment section, and the lines after it are kept. A file shorter than a
+        // header has its comment section where it stands.
+        std::vector<Line> head;
+        for (Line line; head.size() < kHeaderLinesWithModules && next(line);)
+            head.push_back(line);
+        const bool modules =
+            head.size() >= kFirstModuleLine &&
+            RecordFieldView(WithoutLineEnd(head[kFirstModuleLine - 1].text), 1) == "PEBB1";
+        const std::size_t headerLines = modules ? kHeaderLinesWithModules : kHeaderLines;
+        const std::size_t byPlace = head.size() >= headerLines ? headerLines : 0;
+        bool commentFound = false;
+        for (std::size_t i = 0; i < head.size() && !commentFound; ++i) {
+            commentFound = i >= byPlace && IsCommentSection(head[i].text);
+            if (!commentFound)
+                copy(head[i]);
+        }
+        for (Line line; !commentFound && next(line);) {
+            commentFound = IsCommentSection(line.text);
+            if (!commentFound)
+                copy(line);
         }
         if (in.bad()) {
             failure = "The recording " + source + " cannot be read.";

@@ -358,7 +358,8 @@ LanguageLoad ReadLanguageFile(const std::string& path) {
 }
 
 bool IsLanguageFile(const std::string& path) {
-    txt::TextFileReader reader(64);
+    // The first line whole, as the reading takes it: blanks after the header belong to it.
+    txt::TextFileReader reader;
     std::string first;
     return reader.Open(path) && reader.ReadLine(first) && Trim(first) == kLanguageFileHeader;
 }

@@ -27,7 +27,7 @@ std::optional<std::int32_t> StrictInteger(const std::string& text) {
     const bool negative = !text.empty() && text[0] == '-';
     if (!text.empty() && (text[0] == '+' || text[0] == '-'))
         at = 1;
-    if (at == text.size() || text.size() - at > 30)
+    if (at == text.size())
         return std::nullopt;
     long long value = 0;
     for (; at < text.size(); ++at) {

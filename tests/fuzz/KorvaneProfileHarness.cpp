@@ -1,11 +1,13 @@
 // Korvane's settings file (Korvane.ini): the [System] texts read at the start, saved as one save
-// of their keys, read back as they were (cut to the field); the [Vorgaben] table read and saved
-// opens to the same values: saved again, its keys hold the same texts.
+// of their keys, read back as they were (cut to the field); the [Vorgaben] table refuses a stored
+// value by its key and the text the file holds for it, and read and saved it opens to the same
+// values without a refusal: saved again, its keys hold the same texts.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "korvane/drive/MotorDefaults.h"
 #include "korvane/drive/SettingsProfile.h"
 #include "korvane/drive/SystemSettings.h"
 #include "platform/os/ProfileFile.h"
@@ -39,11 +41,22 @@ std::string MotorTexts(const std::string& ini) {
     return texts;
 }
 
-// Reads [Vorgaben] and saves it again; the texts the file then holds.
-std::string ReadAndSaveMotorDefaults(const std::string& ini) {
+// Reads [Vorgaben] and saves it again; the texts the file then holds. Each refusal names one of
+// the keys and the text the file holds for it; `refusals` counts them.
+std::string ReadAndSaveMotorDefaults(const std::string& ini, std::size_t& refusals) {
     korvane::TSystemSettings settings;
     settings.Profile.UseSettingsFile(ini);
-    korvane::ReadMotorDefaults(settings);
+    const std::vector<txt::Refusal> refused = korvane::ReadMotorDefaults(settings);
+    refusals = refused.size();
+    for (const txt::Refusal& refusal : refused) {
+        const bool named =
+            std::any_of(std::begin(kMotorKeys), std::end(kMotorKeys), [&](const char* key) {
+                const std::string stored = os::ReadProfileString(ini, "Vorgaben", key, "\n");
+                return stored != "\n" &&
+                       refusal.reason.starts_with(std::string(key) + "=" + stored);
+            });
+        FUZZ_CHECK(named, "a refusal names no stored value: " + refusal.reason);
+    }
     const os::ProfileSave saved = korvane::SaveMotorDefaults(settings);
     FUZZ_CHECK(static_cast<bool>(saved), "[Vorgaben] was not saved: " + saved.Reason());
     return MotorTexts(ini);
@@ -76,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reread.Load(ini);
     FUZZ_CHECK(Values(reread) == expected, "the [System] texts saved open as others");
 
-    const std::string first = ReadAndSaveMotorDefaults(ini);
-    const std::string second = ReadAndSaveMotorDefaults(ini);
+    std::size_t refusals = 0;
+    const std::string first = ReadAndSaveMotorDefaults(ini, refusals);
+    const std::string second = ReadAndSaveMotorDefaults(ini, refusals);
+    FUZZ_CHECK(refusals == 0, "[Vorgaben] as saved is refused");
     FUZZ_CHECK(second == first,
                "[Vorgaben] saved opens to other values:\n" + first + "saved again:\n" + second);
     return 0;

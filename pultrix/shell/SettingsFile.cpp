@@ -1,8 +1,10 @@
 // The settings file: the writer, the start-up reader and the reader of "Open Settings...".
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/UserInteraction.h"
@@ -69,24 +71,25 @@ std::string StoredLine(const std::vector<std::string>& lines, const std::string&
     return Field(name) + Field(std::string());
 }
 
-// The lines of a recorder block: its name line, then the Draw, Color, Min and Max lines.
-constexpr std::size_t kRecorderBlockLines = 5;
+// The lines of a recorder block after its name line, by their labels, and the column of the
+// recorder's table each one holds.
+constexpr std::array<std::pair<const char*, int>, 4> kRecorderColumns = {
+    {{"Draw", kRecDraw}, {"Color", kRecColor}, {"Min", kRecMin}, {"Max", kRecMax}}};
 
-// The recorder block named `name` as `lines` hold it, or nothing when they hold no whole block:
-// one whose four column lines are there and none of them is a named line (a block's or a window's
-// name, an IP address, the on-line editing), which would then be written twice and read twice.
+// The recorder block named `name` as `lines` hold it: the name line and, right after it, the
+// Draw, Color, Min and Max lines. Nothing when the block is not whole (a line missing, another
+// line in its place): keeping the next lines would take in what belongs to another block.
 std::optional<std::vector<std::string>> StoredBlock(const std::vector<std::string>& lines,
                                                     const std::string& name) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (CsvField(lines[i], 1) == name) {
-            if (lines.size() - i < kRecorderBlockLines)
+            if (lines.size() - i <= kRecorderColumns.size())
                 return std::nullopt;
-            const auto first = lines.begin() + static_cast<std::ptrdiff_t>(i);
-            const std::vector<std::string> block(first, first + kRecorderBlockLines);
-            for (std::size_t k = 1; k < block.size(); ++k)
-                if (block[k].starts_with('['))
+            for (std::size_t k = 0; k < kRecorderColumns.size(); ++k)
+                if (CsvField(lines[i + 1 + k], 1) != kRecorderColumns[k].first)
                     return std::nullopt;
-            return block;
+            const auto first = lines.begin() + static_cast<std::ptrdiff_t>(i);
+            return std::vector<std::string>(first, first + 1 + kRecorderColumns.size());
         }
     return std::nullopt;
 }
@@ -132,9 +135,7 @@ std::vector<std::string> TFormMain::ComposeSettings(const std::vector<std::strin
                 continue;
             }
         lines.push_back(Field(name) + Field(rows));
-        const std::pair<const char*, int> columns[] = {
-            {"Draw", kRecDraw}, {"Color", kRecColor}, {"Min", kRecMin}, {"Max", kRecMax}};
-        for (const auto& [label, column] : columns) {
+        for (const auto& [label, column] : kRecorderColumns) {
             std::string line = Field(label);
             for (int row = 1; row <= rows; ++row)
                 line += Field(table.Cell(column, row));

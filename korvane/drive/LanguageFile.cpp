@@ -1,5 +1,6 @@
 #include "korvane/drive/LanguageFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -338,7 +339,9 @@ LanguageLoad ParseLanguageFile(const std::vector<std::string>& lines) {
             parser.Line(lines[number]);
         parser.Finish();
     } catch (const ParseError& error) {
-        load.error = "line " + std::to_string(number + 1) + ": " + error.message;
+        // What the end of the file leaves unfinished is told at its last line.
+        load.error =
+            "line " + std::to_string(std::min(number + 1, lines.size())) + ": " + error.message;
         return load;
     }
     load.data = std::move(parser.data);
@@ -356,7 +359,8 @@ LanguageLoad ReadLanguageFile(const std::string& path) {
 }
 
 bool IsLanguageFile(const std::string& path) {
-    txt::TextFileReader reader(kLanguageFiles, 64);
+    // The first line whole, as the reading takes it: blanks after the header belong to it.
+    txt::TextFileReader reader(kLanguageFiles);
     std::string first;
     return reader.Open(path) && reader.ReadLine(first) && Trim(first) == kLanguageFileHeader;
 }

@@ -176,7 +176,11 @@ std::string RegistryFile::Serialize() const {
     for (const RegistryKeyData& key : keys_) {
         out += "[" + Encode(key.path, "[]") + "]\r\n";
         for (const RegistryValue& value : key.values) {
-            out += Encode(value.name, "=[]");
+            // A name that begins as a comment line does would not be read back.
+            std::string name = Encode(value.name, "=[]");
+            if (name.starts_with(';') || name.starts_with('#'))
+                name = Encode(name.substr(0, 1), name.substr(0, 1)) + name.substr(1);
+            out += name;
             if (value.type == RegistryDataType::Integer)
                 out += "=int:" + std::to_string(value.integer);
             else

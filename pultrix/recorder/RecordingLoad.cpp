@@ -38,12 +38,12 @@ RecordingIdentity RecordingIdentityOf(std::string_view text) {
     for (int i = 0; i < headingsLeft; ++i)
         walk.NextOrEmpty();
 
-    bool comment = false;
     bool first = true;
     std::string_view lastTime;
+    bool dataEnded = false;
     while (walk.Next(line)) {
         if (!line.empty() && line[0] == '[') {
-            comment = line == kCommentSection;
+            dataEnded = true;
             break;
         }
         const std::string_view time = RecordFieldView(line, 1);
@@ -54,6 +54,11 @@ RecordingIdentity RecordingIdentityOf(std::string_view text) {
             lastTime = time;
     }
     identity.endTime = lastTime;
+    // The data end at the first line that begins with '['; the comment is every line after the
+    // comment section's own line, which Save puts after all lines it copies, whatever they hold.
+    bool comment = dataEnded && line == kCommentSection;
+    while (dataEnded && !comment && walk.Next(line))
+        comment = line == kCommentSection;
     while (comment && walk.Next(line))
         identity.comment.emplace_back(line);
     return identity;

@@ -10,6 +10,7 @@
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/LeadingNumbers.h"
+#include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/VariableLocation.h"
@@ -24,6 +25,8 @@ namespace {
 // A variable the file has no row for.
 constexpr int kNoRowMessage = 400;
 constexpr int kNoEntryText = 13180;
+// A variable of the description that has no place in the drive's words for its data set.
+constexpr int kNoLocation = 13282;
 
 struct ColumnRow {
     std::uint16_t address = 0;
@@ -139,10 +142,7 @@ int PulseFrequencyIndex(int value) {
 
 }  // namespace
 
-bool TCfgInfo::ReadColumnForm(const std::string& path) {
-    std::vector<std::string> lines;
-    if (!txt::ReadTextLines(path, lines))
-        return false;
+ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) {
     std::vector<ColumnRow> rows;
     rows.reserve(lines.size());
     for (const std::string& line : lines)
@@ -164,7 +164,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
         if (located == -32)
             continue;
         if (located != 0)
-            return false;
+            return FileFault(Language(), kNoLocation, {entry.key});
         if (IsByteFieldWord(address)) {
             if (mask == 0xFF00)
                 ++address;
@@ -231,7 +231,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
                               entry.value.AsFloat());
         }
     }
-    return true;
+    return ParSetRead{};
 }
 
 }  // namespace korvane

@@ -13,6 +13,7 @@
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/LineFaults.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/WordNotation.h"
@@ -30,6 +31,9 @@ constexpr int kBlockClosing = 13856;
 constexpr int kBlockEnd = 13857;
 constexpr std::size_t kMarkerWindowStart = 100;
 constexpr std::size_t kMarkerWindow = 90;
+// Why a file holds no parameter set to read.
+constexpr int kNoBlock = 13280;
+constexpr int kUnreadableFile = 13281;
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -47,25 +51,59 @@ bool StartsWithDigit(const std::string& text) {
     return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
 }
 
-// The key a command line of the block selects, with the address it leaves current; nothing for
-// a line that selects no key, also for an address outside the 16 bits of the drive's addresses
-// (it would select another one). Letters are taken in either case.
-struct Command {
-    std::string key;
-    // I, K or T followed by '[': the value in the same line, as a value line holds it.
-    std::optional<txt::Refusable<int>> valueInLine;
+// The entries of the description by the upper-case spelling of their keys, the first of each:
+// a command line whose first word is an entry's key names that entry (a key of its own that a
+// binary description gives, such as "A1", reads back as itself, not as the command its first
+// letter makes).
+class BlockKeys {
+  public:
+    BlockKeys(const std::vector<CfgEntry>& entries, txt::ReadWork* work) : work_(work) {
+        txt::CountWork(work_, entries.size());
+        for (const CfgEntry& entry : entries)
+            byUpperKey_.try_emplace(Upper(entry.key), entry.key);
+    }
+    // The key whose upper-case spelling is `word`; null when no entry has it.
+    const std::string* Find(const std::string& word) const {
+        txt::CountWork(work_);
+        const auto found = byUpperKey_.find(word);
+        return found == byUpperKey_.end() ? nullptr : &found->second;
+    }
+
+  private:
+    std::unordered_map<std::string, std::string> byUpperKey_;
+    txt::ReadWork* work_;
 };
 
-std::optional<Command> SelectAddress(long target, int& address) {
-    if (target < 0 || target > 0xFFFF)
-        return std::nullopt;
-    address = static_cast<int>(target);
-    return Command{AddressKey(address)};
+// The first word of a block line in upper case: up to a blank, a tab or the ';' of a comment.
+std::string FirstWord(const std::string& line) {
+    return Upper(line.substr(0, line.find_first_of(" \t;")));
 }
 
-std::optional<Command> ReadCommand(const std::string& line, int& address) {
+// The key a command line of the block selects, with the address it leaves current; for a line
+// that selects no key, why (the text of the line fault), also for an address outside the 16 bits
+// of the drive's addresses (it would select another one). Letters are taken in either case.
+struct Command {
+    std::string key;  // empty: no command
+    // I, K or T followed by '[': the value in the same line, as a value line holds it.
+    std::optional<txt::Refusable<int>> valueInLine;
+    int fault = 0;
+};
+
+Command SelectAddress(long target, int& address) {
+    if (target < 0 || target > 0xFFFF)
+        return {.fault = line_fault::kAddressBeyond};
+    address = static_cast<int>(target);
+    return {AddressKey(address)};
+}
+
+Command ReadCommand(const std::string& line, int& address, const BlockKeys& keys) {
     if (line.empty())
-        return std::nullopt;
+        return {.fault = line_fault::kEmpty};
+    if (line[0] == ' ' || line[0] == '\t')
+        return {.fault = line_fault::kLeadingBlank};
+    if (const std::string* key = keys.Find(FirstWord(line)))
+        return {*key};
+    const Command none{.fault = line_fault::kNoCommand};
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
     const char* rest = line.c_str() + 1;
     char* end = nullptr;
@@ -74,8 +112,10 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
             const bool hex = *rest == '[';
             errno = 0;
             const long parsed = std::strtol(hex ? rest + 1 : rest, &end, hex ? 16 : 10);
-            if (end == (hex ? rest + 1 : rest) || errno == ERANGE)
-                return std::nullopt;
+            if (end == (hex ? rest + 1 : rest))
+                return none;
+            if (errno == ERANGE)
+                return {.fault = line_fault::kAddressBeyond};
             return SelectAddress(parsed, address);
         }
         case 'J':
@@ -86,8 +126,8 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
         case 'Y': {
             const long n = std::strtol(rest, &end, 10);
             if (end == rest || !std::isdigit(static_cast<unsigned char>(*rest)))
-                return std::nullopt;
-            return Command{std::string(1, letter) + std::to_string(n)};
+                return none;
+            return {std::string(1, letter) + std::to_string(n)};
         }
         case 'I':
         case 'K':
@@ -99,7 +139,7 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
             return command;
         }
         default:
-            return std::nullopt;
+            return none;
     }
 }
 
@@ -122,63 +162,85 @@ bool Holds(const std::string& text, const std::string& part) {
 }  // namespace
 
 ParFileReading TCfgInfo::ReadParCommands(const std::string& path) {
-    // A read that stops at no value: the refusal names no parameter.
-    const txt::Refusal unread;
-    LineSource file{.work = readWork_};
-    if (!txt::ReadTextLines(path, file.lines) || file.lines.empty())
-        return unread;
+    std::vector<std::string> lines;
+    if (const std::error_code error = txt::ReadSettingsLines(path, lines))
+        return FileFault(Language(), kUnreadableFile, {error.message()});
+    return ReadParCommandLines(lines);
+}
+
+ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lines) {
+    LineSource file{.lines = lines, .work = readWork_};
+    const auto lineFault = [&](std::size_t number, int why) {
+        return txt::Refusal{LineFaultText(Language(), {number, lines[number - 1], why}),
+                            txt::RefusalKind::FileFault};
+    };
     std::string line;
     while (true) {
         if (!file.Read(line))
-            return unread;
+            return FileFault(Language(), kNoBlock, {});
         line = Upper(line);
+        // A mark before the block's opening or closing line hides it from the reader.
+        if (line.starts_with(kByteOrderMark)) {
+            const std::string behind = line.substr(kByteOrderMark.size());
+            if (behind.starts_with("P=") || behind.starts_with("="))
+                return lineFault(file.next, line_fault::kByteOrderMark);
+        }
         if (line.rfind("P=", 0) == 0)
             break;
         if (!line.empty() && line[0] == '=')
-            return unread;
+            return lineFault(file.next, line_fault::kClosedBeforeOpened);
     }
+    const std::size_t opening = file.next;
     // The first entry of each key, looked up once per command line: a file of many entries is
     // read in time proportional to its entries.
     std::unordered_map<std::string, int> entryOfKey;
     txt::CountWork(readWork_, entries.size());
     for (int index = Count() - 1; index >= 0; --index)
         entryOfKey[entries[static_cast<std::size_t>(index)].key] = index;
+    const BlockKeys keys(entries, readWork_);
     int address = 0;
     bool closed = false;
     while (file.Read(line)) {
         line = Upper(line);
+        const std::size_t number = file.next;
         if (!line.empty() && line[0] == ';')
             continue;
-        if (!line.empty() && line[0] == '=')
-            return closed ? ParFileReading(ParSetRead{}) : unread;
+        if (!line.empty() && line[0] == '=') {
+            if (!closed)
+                return lineFault(number, line_fault::kNoClosingCommand);
+            return ParSetRead{};
+        }
         if (!line.empty() && line[0] == 'U') {
             closed = true;
             continue;
         }
-        const std::optional<Command> command = ReadCommand(line, address);
-        if (!command)
-            return unread;
-        std::optional<txt::Refusable<int>> value = command->valueInLine;
+        const Command command = ReadCommand(line, address, keys);
+        if (command.key.empty())
+            return lineFault(number, command.fault);
+        std::optional<txt::Refusable<int>> value = command.valueInLine;
         if (!value) {
             std::string valueLine;
-            if (!file.Read(valueLine))
-                return unread;
+            // Comment lines may stand between a command and its value.
+            do {
+                if (!file.Read(valueLine))
+                    return lineFault(number, line_fault::kNoValueLine);
+            } while (!valueLine.empty() && valueLine[0] == ';');
             valueLine = Upper(valueLine);
             value = ParseRawValueLine(file, valueLine);
         }
         if (!*value) {
-            return txt::Refusal{command->key, value->Why().kind == txt::RefusalKind::BeyondTheField
-                                                  ? txt::RefusalKind::BeyondTheField
-                                                  : txt::RefusalKind::Plain};
+            return txt::Refusal{command.key, value->Why().kind == txt::RefusalKind::BeyondTheField
+                                                 ? txt::RefusalKind::BeyondTheField
+                                                 : txt::RefusalKind::Plain};
         }
         txt::CountWork(readWork_);
-        if (const auto found = entryOfKey.find(command->key); found != entryOfKey.end()) {
+        if (const auto found = entryOfKey.find(command.key); found != entryOfKey.end()) {
             // The entry is named by the file.
             SetEntryRaw(found->second, **value);
             entries[static_cast<std::size_t>(found->second)].flags |= cfg::kFound;
         }
     }
-    return unread;
+    return lineFault(opening, line_fault::kNotClosed);
 }
 
 int TCfgInfo::FileValue(const CfgEntry& entry) const {
@@ -257,8 +319,8 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
         entry.flags &= ~cfg::kFound;
     const std::string marker = FileText(Language(), kCp850Marker);
     std::string old;
-    const bool existed = ReadFileBytes(path, old);
-    if (existed && !txt::CopyToBackup(path, BackupPath(path)))
+    bool existed = false;
+    if (!ReadOldFile(path, old, existed) || (existed && !txt::CopyToBackup(path, BackupPath(path))))
         return false;
     std::vector<std::string> lines;
     if (old.empty()) {
@@ -291,6 +353,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
         if (!inBlock) {
             WriteKomLines(lines);
         } else {
+            const BlockKeys keys(entries, nullptr);
             int address = 0;
             bool closing = false;
             std::string key;
@@ -304,10 +367,11 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                     ReplaceValueInLine(key, line);
                     awaitingValue = false;
                 } else if (!awaitingValue) {
-                    if (const auto command = ReadCommand(line, address)) {
-                        key = command->key;
+                    if (const Command command = ReadCommand(line, address, keys);
+                        !command.key.empty()) {
+                        key = command.key;
                         // I, K or T with its value in the same line has no value line.
-                        if (command->valueInLine)
+                        if (command.valueInLine)
                             ReplaceValueInCommandLine(key, line);
                         else
                             awaitingValue = true;

@@ -17,6 +17,7 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kMaxFirmware = 15;
+constexpr int kUnreadableFile = 13281;
 
 // The section of an entry's value; empty for an entry without a data set.
 std::string ValueSection(const CfgEntry& entry) {
@@ -61,7 +62,8 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     if (path.empty())
         return false;
     std::string old;
-    if (ReadFileBytes(path, old) && !txt::CopyToBackup(path, BackupPath(path)))
+    bool existed = false;
+    if (!ReadOldFile(path, old, existed) || (existed && !txt::CopyToBackup(path, BackupPath(path))))
         return false;
     const TSystemSettings& s = *settings_;
     std::vector<std::string> lines = {
@@ -97,14 +99,18 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
 }
 
 ParFileReading TCfgInfo::ReadParProfile(const std::string& path) {
+    std::vector<std::string> lines;
+    if (const std::error_code error = txt::ReadSettingsLines(path, lines))
+        return FileFault(Language(), kUnreadableFile, {error.message()});
+    return ReadParProfileLines(lines);
+}
+
+ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lines) {
     // Read once: a file of many entries is read in time proportional to its entries.
-    const os::ProfileIndex file(path, readWork_);
+    const os::ProfileIndex file(lines, readWork_);
     const int model = file.Int("Kopf", "Umrichter", -1);
-    if (model == -1) {
-        if (!ReadColumnForm(path))
-            return txt::Refusal{};
-        return ParSetRead{};
-    }
+    if (model == -1)
+        return ReadColumnLines(lines);
     TSystemSettings& s = *settings_;
     float current = 0.0f;
     const bool holdsCurrent =

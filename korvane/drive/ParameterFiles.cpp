@@ -1,12 +1,11 @@
 #include "korvane/drive/ParameterFiles.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 
@@ -42,14 +41,10 @@ std::string BackupPath(const std::string& path) {
     return path.substr(0, stem) + ".bak";
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(txt::FileSystemPath(path), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return !in.bad();
+bool ReadOldFile(const std::string& path, std::string& bytes, bool& existed) {
+    const std::error_code error = txt::ReadSettingsBytes(txt::FileSystemPath(path), bytes);
+    existed = !error;
+    return !error || error == std::errc::no_such_file_or_directory;
 }
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
@@ -69,8 +64,10 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
-std::string ParValueFaultText(TSprache& language, const txt::Refusal& fault) {
+std::string ParFileFaultText(TSprache& language, const txt::Refusal& fault) {
     switch (fault.kind) {
+        case txt::RefusalKind::FileFault:
+            return fault.reason;
         case txt::RefusalKind::Plain:
             return language.Format(kNotationText, {fault.reason});
         case txt::RefusalKind::NotOnOrOff:
@@ -84,6 +81,10 @@ std::string ParValueFaultText(TSprache& language, const txt::Refusal& fault) {
 
 std::string FileText(TSprache* language, int id) {
     return language ? language->Text(id) : std::string();
+}
+
+txt::Refusal FileFault(TSprache* language, int id, std::initializer_list<TextArg> args) {
+    return {language ? language->Format(id, args) : std::string(), txt::RefusalKind::FileFault};
 }
 
 }  // namespace korvane

@@ -2,11 +2,13 @@
 // Helpers of the parameter-set files: the value lines of a 207x parameter block, the backup
 // name and the safe replacement of a file.
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "korvane/drive/TextFormat.h"
 #include "korvane/drive/WordNotation.h"
 #include "platform/text/ReadWork.h"
 #include "platform/text/Refusal.h"
@@ -39,8 +41,10 @@ txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line);
 // The path with the extension ".bak" in place of its own.
 std::string BackupPath(const std::string& path);
 
-// The bytes of a file; false when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// The parameter-set file a save replaces, read as a regular file of a settings file's size
+// (txt::ReadSettingsBytes): its bytes and whether it exists. False when it exists but cannot be
+// read (a folder, a device, a FIFO, a file far too large): it is not replaced then.
+bool ReadOldFile(const std::string& path, std::string& bytes, bool& existed);
 // The lines of `bytes`: a line ends at LF, a CR before the LF belongs to the line end.
 std::vector<std::string> SplitLines(const std::string& bytes);
 
@@ -48,5 +52,9 @@ class TSprache;
 
 // Text `id` of `language` as the parameter-set files carry it (empty without a language).
 std::string FileText(TSprache* language, int id);
+
+// A parameter-set file refused for another cause than one of its values: text `id` of `language`
+// filled with `args` as the reason (empty without a language).
+txt::Refusal FileFault(TSprache* language, int id, std::initializer_list<TextArg> args);
 
 }  // namespace korvane

@@ -225,11 +225,11 @@ bool TParaEditorDialog::Load() {
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
     if (const ParFileReading read = description_.ReadParFile(path); !read) {
         SetItemText(kFileLabel, language_.Text(13828));
-        // A value that cannot be taken is named, so that the file can be mended.
+        // A value that cannot be taken, or the line or header at fault, is named, so that the
+        // file can be mended.
+        const std::string why = ParFileFaultText(language_, read.Why());
         const TXResId text =
-            NamesParValue(read.Why())
-                ? TXResId(language_.Text(13116) + "\n" + ParValueFaultText(language_, read.Why()))
-                : TXResId(13116);
+            why.empty() ? TXResId(13116) : TXResId(language_.Text(13116) + "\n" + why);
         Message(kErrorCaption, 1702, text, rt::MB_OK | rt::MB_ICONSTOP);
         DisableEditing();
         return false;

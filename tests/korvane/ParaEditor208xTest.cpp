@@ -205,11 +205,15 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
 }
 
 TEST_F(ParaEditor208xTest, AFileThatCannotBeShownFullyIsReported) {
-    // A missing file: the editor stays open, reports and edits nothing.
+    // A missing file: the editor stays open, reports why and edits nothing.
     Open(Path("missing.par"));
     EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), language->Text(13828));
     ASSERT_EQ(services.MessageTexts().size(), 1u);
-    EXPECT_EQ(services.MessageTexts()[0], language->Text(13116));
+    EXPECT_EQ(
+        services.MessageTexts()[0],
+        language->Text(13116) + "\n" +
+            language->Format(
+                13281, {std::make_error_code(std::errc::no_such_file_or_directory).message()}));
     for (int id :
          {TParaEditorDialog::kValue, TParaEditorDialog::kTransfer, TParaEditorDialog::kSaveAs})
         EXPECT_FALSE(editor->Item(id)->Enabled()) << id;

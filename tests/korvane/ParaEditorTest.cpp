@@ -14,6 +14,7 @@
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/drive/CommandFileSplit.h"
+#include "korvane/drive/LineFaults.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
@@ -52,6 +53,18 @@ class ParaEditorTest : public WindowTest {
                                                 drive.get(), korvane::FileOperations{});
         editor->Create();
         services.Clear();
+    }
+    // Opens the command file "motor.kom" holding `content` in a new file-mode editor; what the
+    // opening showed stays in the scripted dialogs.
+    void OpenCommandFileHolding(const std::string& content) {
+        Write("motor.kom", content);
+        state = {};
+        state.ParFileEditorOpen = 1;
+        services.Clear();
+        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state,
+                                                     Path("motor.kom"), drive.get(),
+                                                     korvane::FileOperations{});
+        editor->Create();
     }
     // Types `text` into the value edit of list line `line` and leaves the edit.
     void Type(int line, const std::string& text) {
@@ -583,14 +596,7 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
             SCOPED_TRACE(std::string(kind.what) + " " + word.text);
             char lines[128];
             std::snprintf(lines, sizeof lines, kind.lines, word.text);
-            Write("motor.kom", std::string("P=\r\n") + lines + "U\r\n=\r\nprogram line 1\r\n");
-            state = {};
-            state.ParFileEditorOpen = 1;
-            services.Clear();
-            editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state,
-                                                         Path("motor.kom"), drive.get(),
-                                                         korvane::FileOperations{});
-            editor->Create();
+            OpenCommandFileHolding(std::string("P=\r\n") + lines + "U\r\n=\r\nprogram line 1\r\n");
             if (word.raw) {
                 EXPECT_TRUE(services.MessageTexts().empty());
                 ASSERT_EQ(editor->Lines().size(), 3u);
@@ -619,6 +625,34 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
     editor.reset();
     Open(Path("motor.kom"));
     EXPECT_EQ(editor->Lines()[1], "K\tGain\t-5\t");
+}
+
+// A command file whose parameter block the reader does not take is named by its line and why in
+// the editor's message: a byte-order mark before P=, a command line behind a blank, a command the
+// block does not know. Nothing is listed and nothing can be edited.
+TEST_F(ParaEditorTest, ABlockLineTheReaderDoesNotTakeIsNamedByItsLineAndWhy) {
+    namespace why = korvane::line_fault;
+    const struct {
+        const char* content;
+        std::size_t line;
+        const char* text;
+        int why;
+    } cases[] = {
+        {"\xEF\xBB\xBFP=\r\nF1\r\n100\r\nU\r\n=\r\n", 1, "\xEF\xBB\xBFP=", why::kByteOrderMark},
+        {"P=\r\nF1\r\n100\r\n F3\r\n12\r\nU\r\n=\r\n", 4, " F3", why::kLeadingBlank},
+        {"P=\r\nZ\r\n100\r\nU\r\n=\r\n", 2, "Z", why::kNoCommand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OpenCommandFileHolding(c.content);
+        EXPECT_EQ(
+            services.MessageTexts(),
+            (std::vector<std::string>{language->Text(13116) + "\n" +
+                                      korvane::LineFaultText(*language, {c.line, c.text, c.why})}));
+        EXPECT_TRUE(editor->Lines().empty());
+        EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
+        editor.reset();
+    }
 }
 
 // A motor value a write could not send is not taken over: "F1" of a 10 V motor is 114000.

@@ -143,6 +143,53 @@ Command ReadCommand(const std::string& line, int& address, const BlockKeys& keys
     }
 }
 
+// The end of the value that starts at `at` of a value line: '[' and hexadecimal digits, or
+// decimal digits with the 'n' of a negative value; for a text in neither form, the end of its
+// first word.
+std::size_t ValueEnd(const std::string& line, std::size_t at) {
+    std::size_t end = at;
+    if (end < line.size() && line[end] == '[') {
+        for (++end; end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end]));)
+            ++end;
+    } else {
+        while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+            ++end;
+        if (end < line.size() && (line[end] == 'n' || line[end] == 'N'))
+            ++end;
+    }
+    return end > at ? end : line.find_first_of(" \t;", at);
+}
+
+// `line` with the value that starts at `at` replaced by `word` in the value's own notation:
+// hexadecimal digits behind a '[' (or where `hex` says the digits are hexadecimal), decimal
+// digits with 'n' for a negative word otherwise. The rest of the line stays: a shorter value is
+// filled up with blanks so that a comment behind it keeps its place, a longer one moves it on. A
+// line whose rest would not read back as the value (no value stood there) becomes the value
+// alone, behind the prefix before `at`.
+std::string WithWord(const std::string& line, std::size_t at, bool hex, int word) {
+    const bool bracket = !hex && at < line.size() && line[at] == '[';
+    const std::string value = hex       ? NotationHexText(word)
+                              : bracket ? "[" + NotationHexText(word)
+                                        : NotationText(word);
+    std::size_t end = hex ? at : ValueEnd(line, at);
+    if (hex)
+        while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end])))
+            ++end;
+    if (end == std::string::npos)
+        end = line.size();
+    std::string replaced = line.substr(0, at) + value;
+    if (end < line.size()) {
+        if (value.size() < end - at)
+            replaced.append(end - at - value.size(), ' ');
+        replaced += line.substr(end);
+    }
+    const txt::Refusable<int> back =
+        ReadNotation(std::string_view(replaced).substr(at - (hex ? 1 : 0)));
+    if (!back || *back != static_cast<std::int16_t>(word))
+        return line.substr(0, at) + value;
+    return replaced;
+}
+
 // The command line and the value line of an entry: "l[" with the address key and "m" before
 // the value for an address key, the key alone otherwise; `separator` goes between key and text.
 void AppendEntryLines(std::vector<std::string>& lines, const CfgEntry& entry, const char* separator,
@@ -283,30 +330,16 @@ bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size
     if (entry.flags & cfg::kChanged) {
         const auto raw = static_cast<int>(EntryWord(entry));
         SetEntryRaw(index, raw);
-        std::string value;
-        if (hex) {
-            value = NotationHexText(raw);
-        } else {
-            value = NotationText(raw);
-            if (StartsWithDigit(key))
-                value.insert(0, 1, line.empty() ? 'm' : line[0]);
-        }
-        if (at + value.size() >= line.size()) {
-            line = line.substr(0, at) + value;
-        } else {
-            // A comment behind the value stays in its place.
-            line.replace(at, value.size(), value);
-            for (std::size_t i = at + value.size(); i < line.size() && line[i] != ' '; ++i)
-                line[i] = ' ';
-        }
-        entry.flags &= ~cfg::kChanged;
+        line = WithWord(line, at, hex, raw);
     }
     entry.flags |= cfg::kFound;
     return true;
 }
 
 bool TCfgInfo::ReplaceValueInLine(const std::string& key, std::string& line) {
-    return ReplaceValue(key, line, 0, false);
+    // The value stands behind the 'M' of a word's value line.
+    const bool word = !line.empty() && (line[0] == 'm' || line[0] == 'M');
+    return ReplaceValue(key, line, word ? 1 : 0, false);
 }
 
 bool TCfgInfo::ReplaceValueInCommandLine(const std::string& key, std::string& line) {
@@ -379,12 +412,18 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 }
                 lines.push_back(line);
             }
+            // Every value line of a changed entry has its value now, also where the block
+            // gives its key more than once (the reader takes the last one).
             for (CfgEntry& entry : entries) {
-                if ((entry.flags & (cfg::kChanged | cfg::kFound)) != cfg::kChanged)
+                if (entry.flags & cfg::kFound) {
+                    entry.flags &= ~cfg::kChanged;
+                    continue;
+                }
+                if (!(entry.flags & cfg::kChanged))
                     continue;
                 AppendEntryLines(lines, entry, "; ", static_cast<int>(EntryWord(entry)));
                 lines.push_back(";");
-                entry.flags &= ~(cfg::kChanged | cfg::kFound);
+                entry.flags &= ~cfg::kChanged;
             }
             if (closing) {
                 lines.push_back(line);

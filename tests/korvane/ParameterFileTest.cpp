@@ -484,6 +484,45 @@ TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {
     EXPECT_EQ(Read("other.kom"), "P=\r\nF3\r\n1\r\nl[0E30  ; 0E30 text\r\nm2n\r\n;\r\nU\r\n=\r\n");
 }
 
+// A changed value is rewritten in its line's own notation and reads back as its word: behind '['
+// in hexadecimal digits, otherwise in decimal digits with n for a negative word, behind the 'M'
+// of a word's line where it has one. The rest of the line stays (a shorter value is filled up
+// with blanks, a longer one moves the comment on); a line whose rest is no comment, which could
+// not be read, becomes the value alone.
+TEST_F(ParameterFiles, AChangedValueLineIsRewrittenInItsOwnNotationAndReadsBack) {
+    const struct {
+        const char* key;
+        const char* line;
+        int word;
+        const char* rewritten;
+    } cases[] = {
+        {"F3", "[FF", 255, "[FF"},
+        {"F3", "[FF", 256, "[100"},
+        {"F3", "[ff ; low", -1, "[FFFF ; low"},
+        {"F3", "30835n", -1933, "1933n"},
+        {"F3", "5  ; a b c", 12345, "12345  ; a b c"},
+        {"F3", "7n\t;seven", 8, "8 \t;seven"},
+        {"F3", "12abc ; junk", 5, "5"},
+        {"F3", "x", -5, "5n"},
+        {"0E32", "m12n", 7, "m7"},
+        {"0E32", "M[FFFB ; bits", -3, "M[FFFD ; bits"},
+        {"0E32", "12345 ;x", -2, "2n    ;x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const char* command = c.key[0] == 'F' ? "F3" : "L[0E32";
+        Write("set.par", std::string("P=\r\n") + command + "\r\n" + c.line + "\r\nU1\r\n=P\r\n");
+        Change(c.key, c.word);
+        ASSERT_TRUE(set_.WriteParCommands(Path("set.par"), false));
+        EXPECT_EQ(Read("set.par"),
+                  std::string("P=\r\n") + command + "\r\n" + c.rewritten + "\r\nU1\r\n=P\r\n");
+        TCfgInfo back(settings);
+        back.entries = set_.entries;
+        ASSERT_TRUE(back.ReadParCommands(Path("set.par")));
+        EXPECT_EQ(Raw(back, c.key), c.word);
+    }
+}
+
 TEST_F(ParameterFiles, AValueInTheCommandLineIsRewrittenInItsOwnLine) {
     set_.entries = {Entry("K", cfg::kShown), Entry("T", cfg::kShown)};
     const struct {

@@ -29,6 +29,12 @@ std::string ValueSection(const CfgEntry& entry) {
     return {};
 }
 
+TypedNumber ZeroOfType(char type) {
+    return type == 'b'   ? TypedNumber::Byte(0)
+           : type == 'g' ? TypedNumber::Int(0)
+                         : TypedNumber::Float(0.0f);
+}
+
 std::string Printed(const char* format, auto value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -126,26 +132,13 @@ ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lin
         const bool carried = named && ParFileCarries(*settings_, entry);
         if (carried)
             entry.flags |= cfg::kFound;
-        int whole = 0;
-        float real = 0.0f;
         // A value the file names is its number and nothing else: a text that is no number of
-        // the entry's type is never taken as 0 or as a part of it, and stops the read.
-        const bool wholeNumber = entry.type == 'b' || entry.type == 'g';
-        const Reading reading = wholeNumber ? FileInt(text, whole) : FileFloat(text, real);
-        if (carried && reading != Reading::Taken)
-            return txt::Refusal{entry.key, entry.type == 'b' ? txt::RefusalKind::NotOnOrOff
-                                                             : txt::RefusalKind::BeyondTheField};
-        if (entry.type == 'b') {
-            // An on/off value is the number 0 or 1: any other ("2", "1.9") is one nobody gave,
-            // never taken as on or off.
-            if (carried && whole != 0 && whole != 1)
-                return txt::Refusal{entry.key, txt::RefusalKind::NotOnOrOff};
-            entry.value = TypedNumber::Byte(whole == 1 ? 1 : 0);
-        } else if (entry.type == 'g') {
-            entry.value = TypedNumber::Int(whole);
-        } else {
-            entry.value = TypedNumber::Float(real);
-        }
+        // the entry's type (an on/off value other than 0 or 1) is never taken as 0 or as a part
+        // of it, and stops the read.
+        const txt::Refusable<TypedNumber> value = FileTypedValue(text, entry.type);
+        if (carried && !value)
+            return txt::Refusal{entry.key, value.Why().kind};
+        entry.value = value ? *value : ZeroOfType(entry.type);
     }
     return ParSetRead{};
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
@@ -32,6 +33,22 @@ txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line) {
     }
     return ReadNotation(
         std::string_view(line).substr(!line.empty() && (line[0] == 'M' || line[0] == 'm') ? 1 : 0));
+}
+
+txt::Refusable<TypedNumber> FileTypedValue(const std::string& text, char type) {
+    int whole = 0;
+    float real = 0.0f;
+    if (type == 'b') {
+        if (FileInt(text, whole) != Reading::Taken || (whole != 0 && whole != 1))
+            return txt::Refusal{{}, txt::RefusalKind::NotOnOrOff};
+        return TypedNumber::Byte(static_cast<std::uint8_t>(whole));
+    }
+    const txt::Refusal noNumber{{}, txt::RefusalKind::BeyondTheField};
+    if (type == 'g')
+        return FileInt(text, whole) == Reading::Taken ? TypedNumber::Int(whole)
+                                                      : txt::Refusable<TypedNumber>(noNumber);
+    return FileFloat(text, real) == Reading::Taken ? TypedNumber::Float(real)
+                                                   : txt::Refusable<TypedNumber>(noNumber);
 }
 
 std::string BackupPath(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/drive/CfgEntry.h"
 #include "korvane/drive/TextFormat.h"
 #include "korvane/drive/WordNotation.h"
 #include "platform/text/ReadWork.h"
@@ -37,6 +38,13 @@ struct LineSource {
 // can be read (also when the file ends in comments), as ReadNotation: a number no word holds is
 // not taken as another one.
 txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line);
+
+// The value a 208x parameter-set file gives an entry of `type` ('b' on/off, 'g' integer, 'f'
+// real), by the one rule of both forms of the file: the text is one number and nothing else
+// (FileInt, FileFloat), an integer a whole number within int, an on/off value 0 or 1. Refused,
+// never taken as its leading number nor as another value, with the kind the read names the
+// parameter by: NotOnOrOff for an on/off value, BeyondTheField for any other.
+txt::Refusable<TypedNumber> FileTypedValue(const std::string& text, char type);
 
 // The path with the extension ".bak" in place of its own.
 std::string BackupPath(const std::string& path);

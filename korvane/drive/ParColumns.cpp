@@ -117,9 +117,6 @@ txt::Refusable<ColumnValue> ReadColumnValue(const std::string& text, char type) 
     return ColumnValue{*typed, LeadingDecimal(*number)};
 }
 
-// The rated voltages, in the order of the index "nennspg" holds.
-constexpr int kRatedVoltages[] = {230, 400, 440};
-
 // The words holding two byte fields, which the column form addresses by byte.
 bool IsByteFieldWord(std::uint16_t address) {
     if (address < 0xB640)
@@ -196,8 +193,8 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
                 const std::optional<int> voltage = RatedVoltageIndex(value->number.AsInt());
                 if (!voltage)
                     return txt::Refusal{entry.key, txt::RefusalKind::BeyondTheField};
-                if (settings_->Session.OfflineFlag)
-                    settings_->Session.TakeRatedVoltage(kRatedVoltages[*voltage]);
+                if (std::optional<txt::Refusal> refused = TakeFileVoltage(kRatedVoltages[*voltage]))
+                    return *refused;
                 entry.value = TypedNumber::Int(*voltage);
             } else if (entry.address == pfreq) {
                 entry.value = TypedNumber::Int(PulseFrequencyIndex(value->number.AsInt()));

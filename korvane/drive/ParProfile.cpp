@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::size_t kMaxFirmware = 15;
 constexpr int kUnreadableFile = 13281;
+constexpr int kHeaderNoNumber = 13287;
+constexpr int kOtherVoltage = 13288;
 
 // The section of an entry's value; empty for an entry without a data set.
 std::string ValueSection(const CfgEntry& entry) {
@@ -104,6 +106,18 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     return txt::WriteTextLines(path, lines);
 }
 
+std::optional<txt::Refusal> TCfgInfo::TakeFileVoltage(int volts) {
+    DriveSession& session = settings_->Session;
+    if (!session.Connected()) {
+        session.TakeRatedVoltage(volts);
+        return std::nullopt;
+    }
+    if (volts <= 0 || volts == session.RatedVoltage)
+        return std::nullopt;
+    return FileFault(Language(), kOtherVoltage,
+                     {static_cast<long long>(volts), static_cast<long long>(session.RatedVoltage)});
+}
+
 ParFileReading TCfgInfo::ReadParProfile(const std::string& path) {
     std::vector<std::string> lines;
     if (const std::error_code error = txt::ReadSettingsLines(path, lines))
@@ -114,17 +128,44 @@ ParFileReading TCfgInfo::ReadParProfile(const std::string& path) {
 ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lines) {
     // Read once: a file of many entries is read in time proportional to its entries.
     const os::ProfileIndex file(lines, readWork_);
-    const int model = file.Int("Kopf", "Umrichter", -1);
+    // The header's numbers: each, where the file gives it, the number alone (a text that is no
+    // number is refused by name, never taken as 0 or as its leading number); -1 where it gives
+    // none.
+    std::optional<txt::Refusal> refused;
+    const auto header = [&](const char* key) {
+        int value = -1;
+        const std::string* text = file.Find("Kopf", key);
+        if (text && !refused && FileInt(*text, value) != Reading::Taken)
+            refused = FileFault(Language(), kHeaderNoNumber, {std::string(key), *text});
+        return value;
+    };
+    const int model = header("Umrichter");
+    if (refused)
+        return *refused;
     if (model == -1)
         return ReadColumnLines(lines);
-    TSystemSettings& s = *settings_;
-    float current = 0.0f;
-    const bool holdsCurrent =
-        std::sscanf(file.String("Kopf", "Idyn", "").c_str(), "%f", &current) == 1;
-    s.Session.TakeParHeader(model, file.Int("Kopf", "Unenn", -1), file.Int("Kopf", "Inenn", -1),
-                            file.Int("Kopf", "Baudrate", -1),
-                            holdsCurrent ? std::optional<float>(current) : std::nullopt,
-                            file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));
+    const int volts = header("Unenn");
+    const int currentCode = header("Inenn");
+    const int baudRate = header("Baudrate");
+    std::optional<float> current;
+    if (const std::string* text = file.Find("Kopf", "Idyn"); text && !refused) {
+        float amperes = 0.0f;
+        if (FileFloat(*text, amperes) != Reading::Taken)
+            refused = FileFault(Language(), kHeaderNoNumber, {std::string("Idyn"), *text});
+        current = amperes;
+    }
+    if (refused)
+        return *refused;
+    // A drive connected keeps its own identity: the values are the file's, the conversion is
+    // the drive's, and a file of another rated voltage is refused before anything is taken.
+    DriveSession& session = settings_->Session;
+    if (session.Connected()) {
+        if (std::optional<txt::Refusal> otherVoltage = TakeFileVoltage(volts))
+            return *otherVoltage;
+    } else {
+        session.TakeParHeader(model, volts, currentCode, baudRate, current,
+                              file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));
+    }
     for (CfgEntry& entry : entries) {
         const std::string section = ValueSection(entry);
         const std::string* named = section.empty() ? nullptr : file.Find(section, entry.key);

@@ -120,6 +120,10 @@ class TCfgInfo {
     // The language of the texts the parameter-set files carry; null without a host.
     TSprache* Language() const;
     void ResolveReferences();
+    // The rated voltage a 208x file gives its set (`volts` > 0): taken as the session's while
+    // no drive is connected; with a drive connected its own holds, and a file of another voltage
+    // is refused, naming both.
+    std::optional<txt::Refusal> TakeFileVoltage(int volts);
     // The older column form of a 208x file (a file without [Kopf] "Umrichter").
     ParFileReading ReadColumnLines(const std::vector<std::string>& lines);
     // The value of a 207x entry as the file holds it: raw, or for an entry that holds no value

@@ -102,6 +102,10 @@ std::vector<TextUse> MakeUsedTexts() {
         {13280, ""},
         {13281, "s"},
         {13282, "s"},
+        // A 208x header value that is no number; a file of another rated voltage than the drive
+        // connected.
+        {13287, "ss"},
+        {13288, "ii"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

@@ -677,7 +677,9 @@ bool TParaEditorDialog::CanClose() {
         state_->ParamEditorClosed = 1;
         state_->ParFileEditorOpen = 0;
     }
-    if (mayClose && !Is207x() && HasFile())
+    // The rated current asked for a file without a header is forgotten with the file; a drive
+    // connected keeps its own.
+    if (mayClose && !Is207x() && HasFile() && !settings_.Session.Connected())
         settings_.Session.ForgetRatedCurrentCode();
     return mayClose;
 }

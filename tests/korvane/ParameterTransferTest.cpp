@@ -779,6 +779,75 @@ TEST_F(Transfer208x, AValueIsReadByOneRuleInBothFormsOfTheFile) {
     }
 }
 
+// While a drive is connected its own identity holds: the rated voltage read from it decides the
+// conversion, and a parameter-set file of another rated voltage (its header's, or the rated
+// voltage row of the column form) is refused before any write, naming both voltages. A header
+// value that is no number is refused by name. Nothing else of the header changes the drive's
+// identity, and a file of the drive's own voltage is written by that voltage.
+TEST_F(Transfer208x, AConnectedDrivesOwnRatedVoltageHoldsAgainstTheFiles) {
+    Write("Korvane.dat",
+          "[QLT2082]\r\n2=3.0\r\n"
+          "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\n"
+          "ds_ex=Externe Umschaltung;;10;0;1\r\nnennspg=Nennspannung;;10;0;2\r\n"
+          "[Datensatz]\r\nunom=Spannung;V;8;0;5000\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nnennspg=1\r\nunom=1\r\n");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
+    device_->registers[0xFE00] = 0x0000;  // config code 0 (2 A), no variant: a 400 V drive
+    ASSERT_EQ(qlt_->ReadDriveIdentity(), kOk);
+    ASSERT_EQ(settings.Session.RatedVoltage, 400);
+    const float current = settings.Session.RatedCurrent;
+    const std::string otherVoltage = language_->Format(13288, {230, 400});
+    const struct {
+        const char* what;
+        const char* file;
+        std::string refusal;  // empty: written
+    } cases[] = {
+        {"a 230 V file", "[Kopf]\r\nUmrichter=2082\r\nUnenn=230\r\n[Datensatz4]\r\nunom=360\r\n",
+         otherVoltage},
+        {"a rated voltage that is no number",
+         "[Kopf]\r\nUmrichter=2082\r\nUnenn=abc\r\n[Datensatz4]\r\nunom=360\r\n",
+         language_->Format(13287, {"Unenn", "abc"})},
+        {"a rated current that is no number",
+         "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\nIdyn=12,5\r\n[Datensatz4]\r\nunom=360\r\n",
+         language_->Format(13287, {"Idyn", "12,5"})},
+        {"a model that is no number", "[Kopf]\r\nUmrichter=2082a\r\n[Datensatz4]\r\nunom=360\r\n",
+         language_->Format(13287, {"Umrichter", "2082a"})},
+        {"the column form's 230 V row",
+         "00B616 2           C00\r\n00B616 0           8000\r\n"
+         "00B63C 230         0\r\n00B672 360.0       0\r\n",
+         otherVoltage},
+        {"a 400 V file of another drive's identity",
+         "[Kopf]\r\nUmrichter=2083\r\nUnenn=400\r\nInenn=9\r\nIdyn=99.000\r\n"
+         "Baudrate=14400\r\nFirmware=X\r\n[Datensatz4]\r\nunom=360\r\n",
+         ""},
+        {"the column form's 400 V row",
+         "00B616 2           C00\r\n00B616 0           8000\r\n"
+         "00B63C 400         0\r\n00B672 360.0       0\r\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("set.par", c.file);
+        device_->registers[0xB672] = 1234;
+        device_->writes.clear();
+        services.Clear();
+        const bool written = korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par"));
+        EXPECT_EQ(written, c.refusal.empty());
+        if (c.refusal.empty()) {
+            // 360 V by the 400 V drive's own conversion: its tenths.
+            EXPECT_EQ(device_->registers[0xB672], 3600);
+        } else {
+            ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
+            EXPECT_EQ(services.Shown()[0].text, language_->Text(13225) + "\n" + c.refusal);
+            EXPECT_TRUE(device_->writes.empty());
+        }
+        EXPECT_EQ(settings.Session.RatedVoltage, 400);
+        EXPECT_EQ(settings.Session.ModelNumber, 2082);
+        EXPECT_EQ(settings.Session.RatedCurrent, current);
+        EXPECT_EQ(settings.Session.LinkBaudRate, 9600);
+    }
+}
+
 // A write that fails part way, at a parameter or at the data set it needs, puts the external
 // switching and the active data set back as the write found them, and its message names the
 // parameter that stopped it and the ones written before it, which the drive keeps.

@@ -102,6 +102,12 @@ std::vector<TextUse> MakeUsedTexts() {
         {13280, ""},
         {13281, "s"},
         {13282, "s"},
+        // A variable line the drive cannot take as it stands; one the drive did not take: its
+        // number, the line and the drive's answer.
+        {13283, ""},
+        {13284, ""},
+        {13285, ""},
+        {13286, "iss"},
         // A 208x header value that is no number; a file of another rated voltage than the drive
         // connected.
         {13287, "ss"},

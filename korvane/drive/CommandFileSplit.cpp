@@ -173,10 +173,11 @@ CommandSplit MakeParts(const std::string& folder, const std::vector<std::string>
 
 CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath) {
     std::vector<std::string> lines;
-    errno = 0;
-    if (!txt::ReadTextLines(commandPath, lines)) {
+    // Only a regular file of a settings file's size: a FIFO or a device is refused with its
+    // reason, never waited for or read without end.
+    if (const std::error_code error = txt::ReadSettingsLines(commandPath, lines)) {
         CommandSplit split;
-        split.error = errno != 0 ? LastError() : std::make_error_code(std::errc::io_error);
+        split.error = error;
         return split;
     }
     const std::string marker = MarkerText(language);
@@ -231,7 +232,7 @@ bool JoinCommandFile(TSprache* language, const std::string& commandPath,
                      const std::string& paraPath, const std::string& progPath) {
     std::vector<std::string> para;
     std::vector<std::string> prog;
-    if (!txt::ReadTextLines(paraPath, para) || !txt::ReadTextLines(progPath, prog))
+    if (txt::ReadSettingsLines(paraPath, para) || txt::ReadSettingsLines(progPath, prog))
         return false;
     std::vector<std::string> lines = para;
     const std::string marker = MarkerText(language);

@@ -195,9 +195,13 @@ std::string WithWord(const std::string& line, std::size_t at, bool hex, int word
 void AppendEntryLines(std::vector<std::string>& lines, const CfgEntry& entry, const char* separator,
                       int value) {
     const bool addressKey = StartsWithDigit(entry.key);
-    std::vector<char> text(entry.key.size() + entry.text.size() + 16);
+    // The text is a comment of the command line: a line break in it would begin another line.
+    std::string comment = entry.text;
+    std::replace_if(
+        comment.begin(), comment.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::vector<char> text(entry.key.size() + comment.size() + 16);
     std::snprintf(text.data(), text.size(), addressKey ? "l[%-6s%s%s" : "%-8s%s%s",
-                  entry.key.c_str(), separator, entry.text.c_str());
+                  entry.key.c_str(), separator, comment.c_str());
     lines.push_back(text.data());
     lines.push_back((addressKey ? "m" : "") + NotationText(value));
 }

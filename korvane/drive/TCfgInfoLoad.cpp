@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <optional>
 
 #include "korvane/drive/CodePage850.h"
@@ -13,6 +13,7 @@
 #include "korvane/drive/TCfgInfo.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 
@@ -134,11 +135,14 @@ std::optional<std::string> FormatCnfFields(const CfgEntry& entry) {
 }
 
 bool TCfgInfo::ReadCnfImage(const std::string& path, bool takeAll) {
-    std::ifstream file(txt::FileSystemPath(path), std::ios::binary);
-    std::uint8_t record[kRecordSize];
-    if (!file.read(reinterpret_cast<char*>(record), kRecordSize))
+    // Only a regular file of a settings file's size: a FIFO or a device is not read.
+    std::string bytes;
+    if (txt::ReadSettingsBytes(txt::FileSystemPath(path), bytes) || bytes.size() < kRecordSize)
         return false;
-    while (file.read(reinterpret_cast<char*>(record), kRecordSize)) {
+    std::uint8_t record[kRecordSize];
+    // The first record is the header; a last partial record is not used.
+    for (std::size_t at = kRecordSize; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+        std::memcpy(record, bytes.data() + at, kRecordSize);
         if (record[0] == 0 && !takeAll)
             continue;
         const auto* chars = reinterpret_cast<const char*>(record);

@@ -272,10 +272,12 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
 
 // A key of its own that a binary description gives its entry (one the drive knows by name) is
 // written in a block as itself and read back as itself: never as the command of its first letter
-// ("IMAX" is not "I"), never refused as an unknown command ("A1").
+// ("IMAX" is not "I"), never refused as an unknown command ("A1"). A line break in an entry's text
+// is written as a blank.
 TEST_F(ParameterFiles, AKeyOfItsOwnReadsBackAsItself) {
     set_.entries = {Entry("A1", cfg::kShown), Entry("IMAX", cfg::kShown), Entry("I", cfg::kShown),
                     Entry("k2", cfg::kShown)};
+    set_.entries[0].text = "two\r\nlines";  // a line break of a binary description's text
     Change("A1", 15);
     Change("IMAX", -20);
     Change("I", 40);

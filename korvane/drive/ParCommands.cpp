@@ -392,15 +392,23 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
         } else {
             const BlockKeys keys(entries, nullptr);
             int address = 0;
-            bool closing = false;
             std::string key;
             bool awaitingValue = false;
+            // The block runs to the line beginning with '=', as the reader reads it; the changed
+            // entries it does not name go before its closing command U.
+            std::optional<std::size_t> closingAt;
+            bool ended = false;
             while (next(line)) {
-                if (!line.empty() && std::toupper(static_cast<unsigned char>(line[0])) == 'U') {
-                    closing = true;
+                const char first = line.empty() ? '\0' : line[0];
+                if (first == '=') {
+                    ended = true;
                     break;
                 }
-                if (awaitingValue && !(line.size() && line[0] == ';')) {
+                if (std::toupper(static_cast<unsigned char>(first)) == 'U') {
+                    if (!closingAt)
+                        closingAt = lines.size();
+                    awaitingValue = false;
+                } else if (awaitingValue && first != ';') {
                     ReplaceValueInLine(key, line);
                     awaitingValue = false;
                 } else if (!awaitingValue) {
@@ -418,6 +426,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
             }
             // Every value line of a changed entry has its value now, also where the block
             // gives its key more than once (the reader takes the last one).
+            std::vector<std::string> appended;
             for (CfgEntry& entry : entries) {
                 if (entry.flags & cfg::kFound) {
                     entry.flags &= ~cfg::kChanged;
@@ -425,11 +434,14 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 }
                 if (!(entry.flags & cfg::kChanged))
                     continue;
-                AppendEntryLines(lines, entry, "; ", static_cast<int>(EntryWord(entry)));
-                lines.push_back(";");
+                AppendEntryLines(appended, entry, "; ", static_cast<int>(EntryWord(entry)));
+                appended.push_back(";");
                 entry.flags &= ~cfg::kChanged;
             }
-            if (closing) {
+            lines.insert(
+                lines.begin() + static_cast<std::ptrdiff_t>(closingAt.value_or(lines.size())),
+                appended.begin(), appended.end());
+            if (ended) {
                 lines.push_back(line);
                 while (next(line))
                     lines.push_back(line);

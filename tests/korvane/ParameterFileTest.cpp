@@ -479,6 +479,17 @@ TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {
         EXPECT_EQ(e.flags & cfg::kChanged, 0u) << e.key;
     EXPECT_TRUE(set_.entries[2].flags & cfg::kFound);  // met in the block, unchanged
 
+    // The block runs to its '=' line, as the reader reads it: a key after the closing command is
+    // rewritten where it stands, not given again before the U line.
+    Write("late.kom", "P=\r\nU1\r\nF3\r\n1\r\n=P\r\nF3\r\n2\r\n");
+    Change("F3", 5);
+    ASSERT_TRUE(set_.WriteParCommands(Path("late.kom"), false));
+    EXPECT_EQ(Read("late.kom"), "P=\r\nU1\r\nF3\r\n5\r\n=P\r\nF3\r\n2\r\n");
+    TCfgInfo late(settings);
+    late.entries = set_.entries;
+    ASSERT_TRUE(late.ReadParCommands(Path("late.kom")));
+    EXPECT_EQ(Raw(late, "F3"), 5);
+
     // The found marks of one rewrite do not hide a changed entry from the next file.
     Write("other.kom", "P=\r\nF3\r\n1\r\nU\r\n=\r\n");
     Change("0E30", -2);

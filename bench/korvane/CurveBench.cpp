@@ -20,6 +20,7 @@
 #include "platform/os/ThreadPriority.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
+#include "tests/korvane/DriveChoice.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/sim207x/PtyServer.h"
 
@@ -74,8 +75,7 @@ void Bench207x(rt::EventLoop& loop, int durationMs) {
     sim207x::PtyServer server(pty.Master(), drive);
     rt::ScriptedInteraction services;
     korvane::CsApplication application(loop, services);
-    WritableForTests(application.Settings().Session.DriveFamily) = 1;
-    WritableForTests(application.Settings().Session.ComPortNumber) = 1;
+    ChooseDrive(application.Settings().Session, 1, 2075);
     const std::string path = pty.DevicePath();
     korvane::TQLT qlt(application.Settings(), nullptr,
                       std::make_unique<korvane::TComThread207x>(

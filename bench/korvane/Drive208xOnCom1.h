@@ -13,6 +13,7 @@
 #include "platform/os/PortNames.h"
 #include "platform/os/Registry.h"
 #include "platform/runtime/ScriptedInteraction.h"
+#include "tests/korvane/DriveChoice.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/qltsim/LineServer.h"
 
@@ -26,8 +27,7 @@ struct Drive208xOnCom1 {
             registry.OpenKey(os::kPortTableKey, true);
             registry.WriteString("Com1", pty.DevicePath());
         }
-        WritableForTests(application.Settings().Session.DriveFamily) = 0;
-        WritableForTests(application.Settings().Session.ComPortNumber) = 1;
+        ChooseDrive(application.Settings().Session, 1, 2082);
         qlt = std::make_unique<korvane::TQLT>(application.Settings(), nullptr,
                                               korvane::TQLT::MakeComThread(application.Settings()),
                                               loop);

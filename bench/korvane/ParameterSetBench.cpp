@@ -16,6 +16,7 @@
 #include "platform/os/PortNames.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
+#include "tests/korvane/DriveChoice.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/sim207x/PtyServer.h"
 
@@ -80,8 +81,7 @@ int main(int argc, char** argv) {
     SummingLoop loop;
     rt::ScriptedInteraction services;
     korvane::CsApplication application(loop, services);
-    WritableForTests(application.Settings().Session.DriveFamily) = 1;
-    WritableForTests(application.Settings().Session.ComPortNumber) = 1;
+    ChooseDrive(application.Settings().Session, 1, 2075);
     const std::string path = pty.DevicePath();
     korvane::TQLT qlt(application.Settings(), nullptr,
                       std::make_unique<korvane::TComThread207x>(

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/drive/MotorDefaults.h"
 #include "korvane/drive/SystemSettings.h"
 #include "platform/os/ProfileFile.h"
 

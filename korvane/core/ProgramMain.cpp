@@ -56,7 +56,7 @@ os::ProfileSave WriteDefaults(const StartEnvironment& start) {
         changes.push_back(entry.FirstStartDefault(start.workingFolder));
     };
     writeDefault(profile.DataFilePath);
-    write("System", "SprachDll", std::nullopt);
+    changes.push_back(profile.LanguageLibrary.ChangeTo(std::nullopt));
     for (const ProfileText* folder :
          {&profile.LstDir, &profile.TxtDir, &profile.KomDir, &profile.ParDir, &profile.CnfDir,
           &profile.CfgDir, &profile.IwkDir, &profile.SystemDir})
@@ -66,7 +66,7 @@ os::ProfileSave WriteDefaults(const StartEnvironment& start) {
     writeDefault(profile.HelpVarPath);
     writeDefault(profile.HtmlStartPage);
     write("System", "Korvane.bmp", In(start, "Images/Korvane.bmp"));
-    write("System", "SprachDll", In(start, "englisch.lng"));
+    writeDefault(profile.LanguageLibrary);
     writeDefault(profile.CnfPath);
     writeDefault(profile.CnfHtmlPath);
     if (start.userName)

@@ -123,7 +123,7 @@ void TSprachAuswahlDialog::CmOk() {
     // The language loaded now tells why the save failed (the chosen one takes effect later).
     ReportUnsavedSettings(language_, ini,
                           StoreUserSettings(nullptr, ini,
-                                            {{"System", "SprachDll", libraryPath},
+                                            {profile.LanguageLibrary.ChangeTo(libraryPath),
                                              {"System", "Sprache", BeforeFirst(fileName, '.')},
                                              profile.HelpPath.Change(),
                                              profile.HelpVarPath.Change(),

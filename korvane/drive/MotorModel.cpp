@@ -96,6 +96,23 @@ bool TakeRatedCurrentEntry(TSystemSettings& settings, const std::string& entry) 
     return true;
 }
 
+// Whether parameter F<number> is a speed (from the speed x at the drive's voltage; "F9" the top
+// speed's ramp) or the motor current ("F0"): no value below 0 means anything for it.
+bool NeverNegativeF(int number) {
+    switch (number) {
+        case 0:
+        case 1:
+        case 2:
+        case 5:
+        case 9:
+        case 11:
+        case 12:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // What parameter F<number> is computed from: the speed x from the motor's rated speed and voltage
 // at the drive's voltage, the ramp from its time, the encoder ratio from the lines; nothing for a
 // fixed value.
@@ -103,7 +120,7 @@ std::vector<MotorInput> InputsOfF(int number) {
     using enum MotorInput;
     switch (number) {
         case 0:
-            return {MotorCurrent, CosPhi};
+            return {MotorCurrent, CosPhi, DriveCurrentScale};
         case 1:
         case 2:
         case 5:
@@ -117,7 +134,7 @@ std::vector<MotorInput> InputsOfF(int number) {
         case 7:
             return {MotorPower};
         case 9:
-            return {EncoderLines, MotorSpeed};
+            return {EncoderLines, MotorSpeed, MotorVoltage, DriveVoltage};
         case 10:
         case 22:
         case 23:
@@ -344,37 +361,68 @@ std::vector<MotorModelValue> MotorModelValues(const TMotorData& m) {
     using enum MotorInput;
     std::vector<MotorModelValue> values;
     for (int i = 0; i < 32; ++i)
-        values.push_back(
-            {"F" + std::to_string(i), 0, m.ParamF[static_cast<std::size_t>(i)], InputsOfF(i)});
-    values.push_back({"Y0", 0, m.ParamY0, {Acceleration}});
-    values.push_back({"Y1", 0, m.ParamY1, {Deceleration}});
+        values.push_back({"F" + std::to_string(i), 0, m.ParamF[static_cast<std::size_t>(i)],
+                          InputsOfF(i), NeverNegativeF(i)});
+    values.push_back(
+        {"Y0", 0, m.ParamY0, {Acceleration, MotorSpeed, MotorVoltage, DriveVoltage}, true});
+    values.push_back(
+        {"Y1", 0, m.ParamY1, {Deceleration, MotorSpeed, MotorVoltage, DriveVoltage}, true});
     values.push_back({"I", 0, m.ParamI, {MotorPower}});
     values.push_back({"K", 0, m.ParamK, {MotorPower}});
-    values.push_back({"T", 0, m.ParamT, {MotorPower, CosPhi}});
+    values.push_back({"T", 0, m.ParamT, {MotorPower, CosPhi}, true});
     values.push_back({"0xe60", 0xE60, m.WordE60, {}});
     values.push_back({"0xe62", 0xE62, m.WordE62, {}});
     values.push_back({"0xe64", 0xE64, m.WordE64, {}});
-    values.push_back({"0xe66", 0xE66, m.WordE66Encoder, {EncoderLines}});
+    values.push_back({"0xe66", 0xE66, m.WordE66Encoder, {EncoderLines}, true});
     // The same word again: the drive takes the current scaling as the second value.
-    values.push_back({"0xe66", 0xE66, m.WordE66Current, {MotorCurrent}});
+    values.push_back({"0xe66", 0xE66, m.WordE66Current, {MotorCurrent, DriveWord7A}, true});
     return values;
 }
 
-std::optional<MotorValueRefusal> CheckMotorModelValues(const TMotorData& m) {
+std::vector<MotorModelValue> ParameterFileValues(const TMotorData& m) {
+    std::vector<MotorModelValue> values;
     for (MotorModelValue& value : MotorModelValues(m))
-        if (const DriveStatus status = TextExchange::CheckSentValue(value.value); status != 0)
-            return MotorValueRefusal{std::move(value), status};
-    return std::nullopt;
+        if (value.name == "F0" || value.name == "F1" || value.name == "F2" || value.name == "F31" ||
+            value.name == "T")
+            values.push_back(std::move(value));
+    values.front().inputs = {MotorInput::MotorCurrent};
+    return values;
 }
 
-MotorWriteOutcome WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
-                                  const std::function<void()>& runCommandFile) {
-    MotorWriteOutcome outcome;
+txt::Refusable<int> CheckMotorModelValue(const MotorModelValue& value) {
+    if (TextExchange::CheckSentValue(value.value) != status::kOk)
+        return txt::Refusal{value.name, txt::RefusalKind::BeyondTheField};
+    if (value.neverNegative && value.value < 0)
+        return txt::Refusal{value.name, txt::RefusalKind::Plain};
+    return value.value;
+}
+
+txt::Refusable<std::vector<MotorModelValue>> CheckMotorModelValues(
+    std::vector<MotorModelValue> values) {
+    for (const MotorModelValue& value : values)
+        if (const txt::Refusable<int> sent = CheckMotorModelValue(value); !sent)
+            return sent.Why();
+    return values;
+}
+
+const MotorModelValue* RefusedMotorValue(const std::vector<MotorModelValue>& values,
+                                         const txt::Refusal& refusal) {
+    for (const MotorModelValue& value : values)
+        if (value.name == refusal.reason && !CheckMotorModelValue(value))
+            return &value;
+    return nullptr;
+}
+
+txt::Refusable<MotorWriteOutcome> WriteMotorModel(TQLT& drive, const TMotorData& m,
+                                                  ProgressSink* progress,
+                                                  const std::function<void()>& runCommandFile) {
     // Every value is checked before anything goes out: one the drive cannot be given would leave
     // it with a model that is neither the old one nor the new one.
-    outcome.refused = CheckMotorModelValues(m);
-    if (outcome.refused)
-        return outcome;
+    const txt::Refusable<std::vector<MotorModelValue>> values =
+        CheckMotorModelValues(MotorModelValues(m));
+    if (!values)
+        return values.Why();
+    MotorWriteOutcome outcome;
     const auto step = [progress](const TXResId& text) {
         if (progress)
             progress->SetText(text);
@@ -405,18 +453,20 @@ MotorWriteOutcome WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink
     drive.WriteMemoryWord(kGuardWord, 255, false);
     count(drive.WriteMemoryWord(kGuardWord, 255, false));
 
-    const std::vector<MotorModelValue> values = MotorModelValues(m);
-    for (int pass = 0; pass < 2; ++pass) {
+    // The first pass gives the drive every value; a value it could not take then (one it limits
+    // by another parameter's old value) gets its place in the second, which verifies each one.
+    for (const bool verify : {false, true}) {
         const std::string* shown = nullptr;
-        for (const MotorModelValue& value : values) {
+        for (const MotorModelValue& value : *values) {
             if (!shown || *shown != value.name)
                 step(value.name);
             shown = &value.name;
             const int status = value.word == 0
-                                   ? drive.SendValue(value.name.c_str(), value.value, false)
-                                   : drive.WriteMemoryWord(value.word, value.value, false);
-            if (!count(status) && std::find(outcome.notTaken.begin(), outcome.notTaken.end(),
-                                            value.name) == outcome.notTaken.end())
+                                   ? drive.SendValue(value.name.c_str(), value.value, verify)
+                                   : drive.WriteMemoryWord(value.word, value.value, verify);
+            if (verify && !count(status) &&
+                std::find(outcome.notTaken.begin(), outcome.notTaken.end(), value.name) ==
+                    outcome.notTaken.end())
                 outcome.notTaken.push_back(value.name);
         }
     }

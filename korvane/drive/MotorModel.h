@@ -2,15 +2,14 @@
 // The motor model: from the nameplate of an asynchronous motor, the drive's ratings and the
 // application choices in TMotorData it computes the 207x parameters "F0" to "F31", "I", "K",
 // "T", "Y0", "Y1" and five direct drive words (its inputs are kept in [Vorgaben] of the settings
-// file, SettingsProfile.h); and the whole model is written into a connected 207x drive.
+// file, MotorDefaults.h); and the whole model is written into a connected 207x drive.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/SystemSettings.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -69,6 +68,10 @@ enum class MotorInput {
     Deceleration,
     BusAddress,
     DriveVoltage,
+    // Read from the drive when the dialog opens: its current scale (word 0x60, shown on the drive
+    // page) and its word 0x7A.
+    DriveCurrentScale,
+    DriveWord7A,
 };
 
 // One value the write of the model sends: a parameter by its name, or a drive word.
@@ -79,30 +82,38 @@ struct MotorModelValue {
     // The inputs it is computed from, the one that changes it most directly first; none for a
     // fixed value or a choice.
     std::vector<MotorInput> inputs;
+    // A speed, a ramp, a time or a current: no value below 0 means anything to the drive.
+    bool neverNegative = false;
 };
 
 // The values of one pass of the write, in the order they are sent (the word 0xE66 twice: the
 // encoder's value, then the current scaling).
 std::vector<MotorModelValue> MotorModelValues(const TMotorData& m);
+// The values the parameter editor takes over from a computation in parameter-file mode: "F0",
+// "F1", "F2", "F31" and "T", "F0" then made from the motor current and the drive's code alone.
+std::vector<MotorModelValue> ParameterFileValues(const TMotorData& m);
 
-// A value of the model that no write to the drive can carry, and why.
-struct MotorValueRefusal {
-    MotorModelValue value;
-    DriveStatus status = status::kOk;
-};
-// The first value of MotorModelValues that a write would refuse (outside the range of a drive
-// word), or nothing when the drive can be given every one.
-std::optional<MotorValueRefusal> CheckMotorModelValues(const TMotorData& m);
+// The value `value` gives its parameter or word, or why no write carries it. The refusal's
+// reason is the value's name; its kind is BeyondTheField for a number no drive word holds
+// (outside -32767 .. 32767) and Plain for a number below 0 where none means anything.
+txt::Refusable<int> CheckMotorModelValue(const MotorModelValue& value);
+// `values`, when every one of them can be carried; else the refusal of the first that cannot.
+txt::Refusable<std::vector<MotorModelValue>> CheckMotorModelValues(
+    std::vector<MotorModelValue> values);
+// The value of `values` that `refusal` (of CheckMotorModelValues on them) names: the first of
+// its name that the check refuses; null when there is none.
+const MotorModelValue* RefusedMotorValue(const std::vector<MotorModelValue>& values,
+                                         const txt::Refusal& refusal);
 
-// How a write of the model went.
+// How a write of the model went that sent its values (one refused before sends nothing).
 struct MotorWriteOutcome {
-    // A value no write carries: nothing was sent, the command file was not run.
-    std::optional<MotorValueRefusal> refused;
     // False when the preparation failed (it reports its failure itself): nothing was sent.
     bool prepared = false;
-    // The transfers that failed, and the values among them, each named once in the order sent.
-    // Values not taken leave the EEPROM unwritten: the parameters and variables are stored only
-    // when the link test passed and the drive took every value.
+    // The transfers that failed, and the values the drive is not known to hold, each named once
+    // in the order sent. Only the second pass, which verifies every value, decides whether the
+    // drive holds a value: a value the first pass could not give it is taken there or named here.
+    // The parameters and variables are stored only when the link test passed and the drive holds
+    // every value.
     int failures = 0;
     std::vector<std::string> notTaken;
 };
@@ -110,11 +121,15 @@ struct MotorWriteOutcome {
 // Writes the computed model into a 207x drive: every value checked first, then the
 // preparation, the motor command file (`runCommandFile`), link test, the guard word 0x8E set,
 // two passes of every parameter and direct word, the guard word cleared, and, when the drive
-// took every value, parameters and variables to EEPROM and the trigger word. `progress` (may be
-// null) shows each step. A value no drive word holds, or a failed preparation, sends nothing; a
-// failed link test ends the run at once, with the guard word cleared; a value the drive did not
-// take leaves the EEPROM as it was, so the drive's stored set stays whole.
-MotorWriteOutcome WriteMotorModel(TQLT& drive, const TMotorData& m, ProgressSink* progress,
-                                  const std::function<void()>& runCommandFile);
+// holds every value, parameters and variables to EEPROM and the trigger word. The first pass
+// sends each value as it is; the second verifies each one as a parameter-set transfer does (it
+// reads the drive's value, sends it again where it differs and takes the drive's confirmation),
+// so a value the drive answered but kept its own for is known. `progress` (may be null) shows
+// each step. A value no drive word holds is refused and nothing is sent; a failed preparation
+// sends nothing; a failed link test ends the run at once, with the guard word cleared; a value
+// the drive does not hold leaves the EEPROM as it was, so the drive's stored set stays whole.
+txt::Refusable<MotorWriteOutcome> WriteMotorModel(TQLT& drive, const TMotorData& m,
+                                                  ProgressSink* progress,
+                                                  const std::function<void()>& runCommandFile);
 
 }  // namespace korvane

@@ -1,14 +1,15 @@
 #pragma once
 // The persisted profile: what Korvane keeps in its settings file for the next start. The paths
 // of [System] are entries that know their key, read themselves at start and store themselves
-// when they change; the motor data dialog's inputs in [Vorgaben] are one table of typed entries
-// that load and save themselves. Both go through the settings file's locked writer, and a
-// value the file cannot hold is refused with message 203 where a language is given.
+// when they change (the motor data dialog's inputs in [Vorgaben] are a table of their own,
+// MotorDefaults.h). They go through the settings file's locked writer, and a value the file
+// cannot hold is refused with message 203 where a language is given.
 // Texts are Windows-1252; a text read from the file is cut to kMaxPathText characters.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "korvane/drive/ReadOnlyField.h"
@@ -48,6 +49,8 @@ class ProfileText {
                                       std::string value);
     // The write of the value into [System], for a save of several keys (StoreUserSettings).
     os::ProfileChange Change() const;
+    // The write of `value` under the key, whatever the entry holds; none deletes the key.
+    os::ProfileChange ChangeTo(std::optional<std::string> value) const;
     // The write of the default a first start in `workingFolder` gives the key.
     os::ProfileChange FirstStartDefault(const std::string& workingFolder) const;
 
@@ -116,6 +119,12 @@ struct SettingsProfile {
     // The command file chosen last in a file dialog, for this run.
     ChosenCommandFile LastCommandFile;
     ProfileText HtmlStartPage{"Korvane.Htm", "Html/AutorE.htm"};
+    // The language file the start loads (TSprache reads it as stored; an empty one makes the
+    // language dialog ask), written by the language dialog.
+    ProfileText LanguageLibrary{"SprachDll", "englisch.lng"};
+    // The web browser the HTML pages are shown with, kept once it was found; a first start writes
+    // none.
+    ProfileText Browser{"Browser", ""};
     // The folder of each kind of file, with its trailing separator (StoreFolder).
     ProfileText TxtDir{"Selvik.TxtDir", "Daten/"};
     ProfileText KomDir{"Selvik.KomDir", "Daten/"};
@@ -136,14 +145,6 @@ struct SettingsProfile {
     // policy flag is set.
     void Load(const std::string& iniPath);
 };
-
-// [Vorgaben] of the settings file into the motor data and, for "QLT_Unenn" and "QLT_Inenn", the
-// session's ratings (missing keys give the defaults; a decimal that does not parse leaves its
-// field); the poles follow frequency and speed when the speed is not 0.
-void ReadMotorDefaults(TSystemSettings& settings);
-// Writes the 18 [Vorgaben] keys as one save (os::WriteProfileStrings); the result says why they
-// were not written.
-os::ProfileSave SaveMotorDefaults(const TSystemSettings& settings);
 
 // `text` cut to kMaxPathText characters.
 std::string CutToField(std::string text);

@@ -22,7 +22,7 @@ namespace korvane {
 
 // The motor nameplate, the application choices and the motor model computed from them and the
 // drive's ratings of the session (MotorModel.h); the inputs are kept in [Vorgaben] of the
-// settings file (SettingsProfile.h).
+// settings file (MotorDefaults.h).
 struct TMotorData {
     std::int32_t Motor_Unenn = 400;
     float Motor_Inenn = 0.4f;

@@ -89,17 +89,18 @@ TSprache::TSprache(ui::TForm* parent, rt::EventLoop& loop, rt::UserInteraction& 
       services_(services),
       programVersion_(ProgramVersionStrings()) {
     const std::string& ini = settings.Profile.IniPath;
-    std::string path = CutToField(os::ReadProfileString(ini, "System", "SprachDll", ""));
+    const ProfileText& library = settings.Profile.LanguageLibrary;
+    std::string path = CutToField(library.Stored(ini));
     if (path.empty()) {
         const int chosen = choose ? choose() : kChoiceCancelled;
         if (chosen != 1)
             return;
-        path = CutToField(os::ReadProfileString(ini, "System", "SprachDll", ""));
+        path = CutToField(library.Stored(ini));
     }
     if (!Load(path)) {
         // No language is loaded to tell a failed save with: the next start asks again either way.
         [[maybe_unused]] const os::ProfileSave cleared =
-            os::WriteProfileString(ini, "System", "SprachDll", "");
+            os::WriteProfileStrings(ini, {library.ChangeTo("")});
         return;
     }
     ringIndex_ = 0;

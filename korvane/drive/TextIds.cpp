@@ -134,6 +134,12 @@ std::vector<TextUse> MakeUsedTexts() {
         // values the drive did not take, which keep the EEPROM unwritten.
         {13255, "ss"},
         {13256, "s"},
+        // A value below 0 that never is; the drive word 0x7A as an input; a computation for the
+        // parameter editor refused; [Vorgaben] values the dialog did not take.
+        {13262, "ss"},
+        {13263, "s"},
+        {13264, "s"},
+        {13265, "ss"},
         {13113, ""},
         {13115, ""},
         {13116, ""},

@@ -162,8 +162,8 @@ void ApplicationCommands::ShowDocument(int command) {
     const std::string document = command == kCmDescriptionPage
                                      ? application_.Settings().Profile.CnfHtmlPath
                                      : application_.Settings().Profile.HtmlStartPage;
-    std::string browser =
-        os::ReadProfileString(application_.Settings().Profile.IniPath, "System", "Browser", "");
+    const SettingsProfile& profile = application_.Settings().Profile;
+    std::string browser = profile.Browser.Stored(profile.IniPath);
     if (browser.empty()) {
         const auto viewer = services.FindDocumentViewer(document);
         if (!viewer) {
@@ -173,9 +173,9 @@ void ApplicationCommands::ShowDocument(int command) {
             return;
         }
         browser = *viewer;
-        const std::string& ini = application_.Settings().Profile.IniPath;
-        ReportUnsavedSettings(application_.Language(), ini,
-                              os::WriteProfileString(ini, "System", "Browser", browser));
+        ReportUnsavedSettings(
+            application_.Language(), profile.IniPath,
+            os::WriteProfileStrings(profile.IniPath, {profile.Browser.ChangeTo(browser)}));
     }
     // The document is one argument of its own; no shell sees it.
     services.StartProgram(browser, {document}, txt::FolderOf(browser));

@@ -7,6 +7,7 @@
 #include "korvane/drive/CommandFileParts.h"
 #include "korvane/drive/CommandFiles.h"
 #include "korvane/drive/LeadingNumbers.h"
+#include "korvane/drive/MotorDefaults.h"
 #include "korvane/drive/MotorModel.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TQLT.h"
@@ -24,6 +25,7 @@ namespace korvane {
 
 namespace {
 
+constexpr int kWarningCaption = 13000;
 constexpr int kErrorCaption = 13100;
 constexpr int kInformationCaption = 13953;
 constexpr int kNoneText = 13950;
@@ -36,20 +38,20 @@ std::string Printed(const char* format, double value) {
     return text;
 }
 
-// An edit of the motor's inputs: its field, its limits and its format.
+// An edit of the motor's inputs: its [Vorgaben] key, which gives its limits, and its field.
 struct EntryField {
     int id;
+    const char* key;
     int* whole;
     float* real;
-    double low, high;
 };
 
 // The refusal of a typed entry: the field keeps its value and the edit the typed text, without a
 // word.
 const txt::Refusal kEntryRefused{};
 
-// The limits of the drive's rated voltage typed on the drive page; the value is the session's.
-constexpr double kLowestRatedVoltage = 0, kHighestRatedVoltage = 1000;
+// The key of the drive's rated voltage typed on the drive page; the value is the session's.
+constexpr const char* kRatedVoltageKey = "QLT_Unenn";
 
 // Where the dialog shows an input of the model: its label, its edit, its unit (0: none) and the
 // title of its page.
@@ -70,21 +72,22 @@ constexpr InputControls kInputControls[] = {
     {MotorInput::Deceleration, 10447, TAutoParDialog::kDeceleration, 10449, 13832},
     {MotorInput::BusAddress, 10450, TAutoParDialog::kBusAddress, 0, 13832},
     {MotorInput::DriveVoltage, 10406, TAutoParDialog::kRatedVoltage, 10407, 13830},
+    {MotorInput::DriveCurrentScale, 10409, TAutoParDialog::kCurrentScale, 10410, 13830},
 };
 
 std::vector<EntryField> EntryFields(TMotorData& m) {
     return {
-        {TAutoParDialog::kMotorCurrent, nullptr, &m.Motor_Inenn, 0.001f, 100.0f},
-        {TAutoParDialog::kMotorVoltage, &m.Motor_Unenn, nullptr, 1, 10000},
-        {TAutoParDialog::kMotorFrequency, &m.Motor_Fnenn, nullptr, 1, 10000},
-        {TAutoParDialog::kMotorSpeed, &m.Motor_Nnenn, nullptr, 1, 30000},
-        {TAutoParDialog::kMotorPower, nullptr, &m.Motor_Pnenn, 0.0001f, 200.0f},
-        {TAutoParDialog::kMotorTorque, &m.Motor_Mnenn, nullptr, 1, 10000},
-        {TAutoParDialog::kCosPhi, nullptr, &m.Motor_CosPhi, 0.001f, 1.0f},
-        {TAutoParDialog::kEncoderLines, &m.Geber_Striche, nullptr, 1, 32000},
-        {TAutoParDialog::kAcceleration, &m.Appli_tAcc, nullptr, 1, 32000},
-        {TAutoParDialog::kDeceleration, &m.Appli_tDec, nullptr, 1, 32000},
-        {TAutoParDialog::kBusAddress, &m.Appli_BusAdr, nullptr, 0, 99},
+        {TAutoParDialog::kMotorCurrent, "Motor_Inenn", nullptr, &m.Motor_Inenn},
+        {TAutoParDialog::kMotorVoltage, "Motor_Unenn", &m.Motor_Unenn, nullptr},
+        {TAutoParDialog::kMotorFrequency, "Motor_Fnenn", &m.Motor_Fnenn, nullptr},
+        {TAutoParDialog::kMotorSpeed, "Motor_Nnenn", &m.Motor_Nnenn, nullptr},
+        {TAutoParDialog::kMotorPower, "Motor_Pnenn", nullptr, &m.Motor_Pnenn},
+        {TAutoParDialog::kMotorTorque, "Motor_Mnenn", &m.Motor_Mnenn, nullptr},
+        {TAutoParDialog::kCosPhi, "Motor_CosPhi", nullptr, &m.Motor_CosPhi},
+        {TAutoParDialog::kEncoderLines, "Geber_Striche", &m.Geber_Striche, nullptr},
+        {TAutoParDialog::kAcceleration, "Appli_tAcc", &m.Appli_tAcc, nullptr},
+        {TAutoParDialog::kDeceleration, "Appli_tDec", &m.Appli_tDec, nullptr},
+        {TAutoParDialog::kBusAddress, "Appli_BusAdr", &m.Appli_BusAdr, nullptr},
     };
 }
 
@@ -153,7 +156,7 @@ void TAutoParDialog::SetupWindow() {
 
     TMotorData& m = Motor();
     const DriveSession& drive = settings_.Session;
-    ReadMotorDefaults(settings_);
+    const std::vector<txt::Refusal> refusedDefaults = ReadMotorDefaults(settings_);
     LookUpRatedCurrent(settings_);
     const std::string section = "QLT" + std::to_string(drive.ModelNumber);
     if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode)) {
@@ -205,6 +208,18 @@ void TAutoParDialog::SetupWindow() {
     m.RatioDenominator = 75000;
     ComputeMotorModel();
     UpdateValues(0);
+    if (!refusedDefaults.empty())
+        ShowRefusedDefaults(refusedDefaults);
+}
+
+void TAutoParDialog::ShowRefusedDefaults(const std::vector<txt::Refusal>& refused) {
+    std::vector<std::string> named;
+    for (const txt::Refusal& refusal : refused)
+        named.push_back(refusal.reason);
+    language_.NumberedMessageBox(
+        kWarningCaption, 305,
+        language_.Format(13265, {settings_.Profile.IniPath.Get(), JoinedList(named, "; ")}),
+        rt::MB_OK | rt::MB_ICONEXCLAMATION);
 }
 
 void TAutoParDialog::SetRadio(std::initializer_list<int> group, int checked) {
@@ -346,26 +361,31 @@ void TAutoParDialog::UpdateValues(int id) {
     }
 }
 
-txt::Refusable<int> TAutoParDialog::TypedWhole(int id, double low, double high) const {
+txt::Refusable<int> TAutoParDialog::TypedWhole(int id, const char* key) const {
+    const MotorInputRange range = MotorInputRangeOf(key);
     const txt::Refusable<int> value = LeadingInt(ItemText(id).substr(0, 39));
-    if (!value || *value < low || *value > high)
+    if (!value || *value < range.low || *value > range.high)
         return kEntryRefused;
     return value;
 }
 
-txt::Refusable<float> TAutoParDialog::TypedReal(int id, double low, double high) const {
+txt::Refusable<float> TAutoParDialog::TypedReal(int id, const char* key) const {
+    const MotorInputRange range = MotorInputRangeOf(key);
     std::string text = ItemText(id).substr(0, 39);
     NormaliseNumberText(text);
     float value = 0.0f;
     // Written so that "nan" (which %f reads) is refused like any value outside the range.
-    if (std::sscanf(text.c_str(), "%f", &value) != 1 || !(value >= low && value <= high))
+    if (std::sscanf(text.c_str(), "%f", &value) != 1 ||
+        !(value >= range.low && value <= range.high))
         return kEntryRefused;
     return value;
 }
 
 void TAutoParDialog::CheckEntry(int id) {
     if (id == kRatedVoltage) {
-        const txt::Refusable<int> value = TypedWhole(id, kLowestRatedVoltage, kHighestRatedVoltage);
+        const txt::Refusable<int> value = TypedWhole(id, kRatedVoltageKey);
+        if (!value)
+            UpdateValues(id);
         if (!value || *value == settings_.Session.RatedVoltage)
             return;
         settings_.Session.TakeRatedVoltage(*value);
@@ -375,13 +395,19 @@ void TAutoParDialog::CheckEntry(int id) {
     for (const EntryField& field : EntryFields(Motor())) {
         if (field.id != id)
             continue;
+        // A refused text gives way to the value kept, so that the page shows what the model is
+        // computed from and what a write sends.
         if (field.real) {
-            const txt::Refusable<float> value = TypedReal(id, field.low, field.high);
+            const txt::Refusable<float> value = TypedReal(id, field.key);
+            if (!value)
+                UpdateValues(id);
             if (!value || *value == *field.real)
                 return;
             *field.real = *value;
         } else {
-            const txt::Refusable<int> value = TypedWhole(id, field.low, field.high);
+            const txt::Refusable<int> value = TypedWhole(id, field.key);
+            if (!value)
+                UpdateValues(id);
             if (!value || *value == *field.whole)
                 return;
             *field.whole = *value;
@@ -430,6 +456,8 @@ void TAutoParDialog::SaveMotorDefaults() {
 }
 
 std::string TAutoParDialog::InputText(MotorInput input) {
+    if (input == MotorInput::DriveWord7A)
+        return language_.Format(13263, {std::to_string(Motor().DriveWord7A)});
     for (const InputControls& controls : kInputControls) {
         if (controls.input != input)
             continue;
@@ -447,20 +475,30 @@ std::string TAutoParDialog::InputText(MotorInput input) {
     return {};
 }
 
-void TAutoParDialog::ShowRefusedValue(const MotorValueRefusal& refusal) {
-    const MotorModelValue& value = refusal.value;
-    std::string text = std::string(language_.CommErrorText(refusal.status));
-    if (refusal.status == status::kOutOfRange)
-        text = language_.Format(13242, {std::to_string(value.value), value.name,
-                                        std::to_string(-TextExchange::kLargestSentMagnitude),
-                                        std::to_string(TextExchange::kLargestSentMagnitude)});
-    if (!value.inputs.empty()) {
-        std::vector<std::string> inputs;
-        for (const MotorInput input : value.inputs)
-            inputs.push_back(InputText(input));
-        text += "\n" + language_.Format(13255, {value.name, JoinedList(inputs, "; ")});
+void TAutoParDialog::ShowRefusedValue(const std::vector<MotorModelValue>& values,
+                                      const txt::Refusal& refusal) {
+    const int refusedText = forParameterFile_ ? 13264 : 13243;
+    const MotorModelValue* value = RefusedMotorValue(values, refusal);
+    if (!value) {
+        language_.NumberedMessageBox(kErrorCaption, 304,
+                                     language_.Format(refusedText, {refusal.reason}),
+                                     rt::MB_OK | rt::MB_ICONSTOP);
+        return;
     }
-    text += "\n" + language_.Format(13243, {value.name});
+    const std::string number = std::to_string(value->value);
+    std::string text =
+        refusal.kind == txt::RefusalKind::BeyondTheField
+            ? language_.Format(
+                  13242, {number, value->name, std::to_string(-TextExchange::kLargestSentMagnitude),
+                          std::to_string(TextExchange::kLargestSentMagnitude)})
+            : language_.Format(13262, {number, value->name});
+    if (!value->inputs.empty()) {
+        std::vector<std::string> inputs;
+        for (const MotorInput input : value->inputs)
+            inputs.push_back(InputText(input));
+        text += "\n" + language_.Format(13255, {value->name, JoinedList(inputs, "; ")});
+    }
+    text += "\n" + language_.Format(refusedText, {value->name});
     language_.NumberedMessageBox(kErrorCaption, 304, text, rt::MB_OK | rt::MB_ICONSTOP);
 }
 
@@ -472,13 +510,17 @@ void TAutoParDialog::WriteMotorDataToDrive() {
         return;
     }
     const bool toDrive = !forParameterFile_ && drive_;
-    // A value the drive cannot be given refuses the whole write, before anything is saved or
-    // sent: the dialog stays open on the inputs to change.
-    if (toDrive)
-        if (const std::optional<MotorValueRefusal> refused = CheckMotorModelValues(Motor())) {
-            ShowRefusedValue(*refused);
+    // A value the drive cannot be given, or that the parameter editor would take over, refuses
+    // the whole write before anything is saved or sent: the dialog stays open on the inputs to
+    // change.
+    if (toDrive || forParameterFile_) {
+        const std::vector<MotorModelValue> values =
+            forParameterFile_ ? ParameterFileValues(Motor()) : MotorModelValues(Motor());
+        if (const auto checked = CheckMotorModelValues(values); !checked) {
+            ShowRefusedValue(values, checked.Why());
             return;
         }
+    }
     SaveMotorDefaults();
     if (!toDrive) {
         if (forParameterFile_)
@@ -489,18 +531,19 @@ void TAutoParDialog::WriteMotorDataToDrive() {
     progress.Create();
     progress.SetCaption(13829);
     progress.SetText(13203);
-    const MotorWriteOutcome outcome =
+    const txt::Refusable<MotorWriteOutcome> written =
         WriteMotorModel(*drive_, Motor(), &progress, [this, &progress] {
             if (RunMotorCommandFile)
                 RunMotorCommandFile(progress);
         });
     progress.Hide();
-    if (!outcome.prepared) {
-        // Nothing was sent; the preparation reported its own failure. The dialog stays open.
-        if (outcome.refused)
-            ShowRefusedValue(*outcome.refused);
+    if (!written) {
+        ShowRefusedValue(MotorModelValues(Motor()), written.Why());
         return;
     }
+    const MotorWriteOutcome& outcome = *written;
+    if (!outcome.prepared)
+        return;  // Nothing was sent; the preparation reported its own failure. The dialog stays.
     if (outcome.failures > 0) {
         std::string text = language_.Format(13112, {static_cast<long long>(outcome.failures)});
         if (!outcome.notTaken.empty())

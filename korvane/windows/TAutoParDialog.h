@@ -6,6 +6,7 @@
 // closes with OK, and the editor takes some results over.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "korvane/drive/MotorModel.h"
 #include "korvane/drive/SystemSettings.h"
@@ -58,15 +59,19 @@ class TAutoParDialog : public ui::TDialog {
 
   private:
     // The number typed into edit `id` (the leading part of its first 39 characters) when it is
-    // within low ... high; else its refusal. The real one is read after NormaliseNumberText.
-    txt::Refusable<int> TypedWhole(int id, double low, double high) const;
-    txt::Refusable<float> TypedReal(int id, double low, double high) const;
+    // within the range of its [Vorgaben] key `key`; else its refusal. The real one is read after
+    // NormaliseNumberText.
+    txt::Refusable<int> TypedWhole(int id, const char* key) const;
+    txt::Refusable<float> TypedReal(int id, const char* key) const;
     void SetRadio(std::initializer_list<int> group, int checked);
     // An input as its page shows it: "<label> (<page>) = <value> <unit>".
     std::string InputText(MotorInput input);
-    // Message 304: the value no drive word holds, the inputs it is computed from, and that
-    // nothing was written.
-    void ShowRefusedValue(const MotorValueRefusal& refusal);
+    // Message 304: the value of `values` that `refusal` names (one no drive word holds, or one
+    // below 0 that never is), the inputs it is computed from, and that nothing was written or
+    // taken over.
+    void ShowRefusedValue(const std::vector<MotorModelValue>& values, const txt::Refusal& refusal);
+    // Message 305: the [Vorgaben] values the set-up did not take, each as its refusal names it.
+    void ShowRefusedDefaults(const std::vector<txt::Refusal>& refused);
     void ShowRange(int from, int to, bool on);
     TMotorData& Motor() { return settings_.MotorData; }
 

@@ -59,6 +59,36 @@ class MotorDataDialogTest : public WindowTest {
         dialog->CheckEntry(id);
     }
     bool Shown(int id) const { return dialog->Item(id)->Visible(); }
+    // A message box shown: its caption and its text.
+    using Box = std::pair<std::string, std::string>;
+    // The message boxes shown, without the help the dialog closes as it opens.
+    std::vector<Box> Messages() const {
+        std::vector<Box> boxes;
+        for (const rt::ShownInteraction& shown : services.Shown())
+            if (shown.kind == rt::ShownInteraction::Kind::MessageBox)
+                boxes.emplace_back(shown.caption, shown.text);
+        return boxes;
+    }
+    // Clicks the write button, each box answered with OK: the message boxes it showed.
+    std::vector<Box> ClickWrite() {
+        services.Clear();
+        services.AnswerMessageBox(rt::IDOK);
+        dialog->ItemAs<ui::TButton>(TAutoParDialog::kWrite)->UserClick();
+        return Messages();
+    }
+    // One message box, as Messages() holds it, with `caption` and `text`.
+    static std::vector<Box> OneBox(const std::string& caption, const std::string& text) {
+        return {{caption, text}};
+    }
+    // Box 301: the write went through and the drive stored the values.
+    std::vector<Box> Done() const {
+        return OneBox("Information - message no. 301", language->Text(13233));
+    }
+    // The input lines the drive took from line `from` on.
+    std::vector<std::string> LinesSince(std::size_t from) const {
+        return {simulated.Lines().begin() + static_cast<std::ptrdiff_t>(from),
+                simulated.Lines().end()};
+    }
 
     std::unique_ptr<TAutoParDialog> dialog;
     int commandFileRuns = 0;
@@ -96,10 +126,11 @@ TEST_F(MotorDataDialogTest, EntryChecksStoreOnlyValuesWithinTheirLimits) {
     } steps[] = {
         {TAutoParDialog::kMotorSpeed, "1500", "1500"},
         {TAutoParDialog::kCosPhi, "0,5", "0.500"},
-        {TAutoParDialog::kCosPhi, "nan", "nan"},  // no number within the limits: not stored
-        {TAutoParDialog::kCosPhi, "inf", "inf"},
-        {TAutoParDialog::kEncoderLines, "0", "0"},  // outside: kept as typed, not stored
-        {TAutoParDialog::kMotorPower, "250", "250"},
+        // No number within the limits: not stored, and the field shows the value kept again.
+        {TAutoParDialog::kCosPhi, "nan", "0.500"},
+        {TAutoParDialog::kCosPhi, "inf", "0.500"},
+        {TAutoParDialog::kEncoderLines, "0", "500"},
+        {TAutoParDialog::kMotorPower, "250", "0.300"},
     };
     for (const auto& step : steps) {
         Type(step.id, step.typed);
@@ -179,40 +210,32 @@ TEST_F(MotorDataDialogTest, TheChosenRatedCurrentBringsItsCurrentAndScaleFromThe
 }
 
 // An acceleration time of 1 ms makes "Y0" a value no drive word holds: the write sends nothing
-// and saves nothing, box 304 names Y0 and the input it is computed from, and the dialog stays
+// and saves nothing, box 304 names Y0 and the inputs it is computed from, and the dialog stays
 // open. With the time corrected the same write gives the drive every value and then stores them.
 TEST_F(MotorDataDialogTest, AValueNoDriveWordHoldsWritesNothingAndNamesItsInput) {
     OpenOnTheDrive();
     dialog->ShowTabPage(2);
     Type(TAutoParDialog::kAcceleration, "1");
     const std::size_t linesBefore = simulated.Lines().size();
-    services.Clear();
-    services.AnswerMessageBox(rt::IDOK);
-    dialog->ItemAs<ui::TButton>(TAutoParDialog::kWrite)->UserClick();
+    EXPECT_EQ(
+        ClickWrite(),
+        OneBox("Error - message no. 304",
+               "The value 62259 of parameter Y0 lies outside -32767 .. 32767, the values its "
+               "drive word holds.\n"
+               "Y0 is computed from: Acceleration time (Application) = 1 ms; Rated speed "
+               "(Motor) = 3000 1/min; Rated voltage (Motor) = 400 V; Drive voltage (Drive) "
+               "= 400 V. Change what was entered there so that the value fits.\n"
+               "The transfer was refused at parameter Y0: nothing was written to the drive."));
     EXPECT_EQ(dialog->Result(), 0);
-    ASSERT_EQ(services.Shown().size(), 1u);
-    EXPECT_EQ(services.Shown()[0].caption, "Error - message no. 304");
-    EXPECT_EQ(services.MessageTexts()[0],
-              "The value 62259 of parameter Y0 lies outside -32767 .. 32767, the values its drive "
-              "word holds.\n"
-              "Y0 is computed from: Acceleration time (Application) = 1 ms. Change what was "
-              "entered there so that the value fits.\n"
-              "The transfer was refused at parameter Y0: nothing was written to the drive.");
-    EXPECT_EQ(simulated.Lines().size(), linesBefore);
+    EXPECT_TRUE(LinesSince(linesBefore).empty());
     EXPECT_EQ(commandFileRuns, 0);
     EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "Appli_tAcc", ""), "");
 
     Type(TAutoParDialog::kAcceleration, "250");
-    services.Clear();
-    services.AnswerMessageBox(rt::IDOK);
-    dialog->ItemAs<ui::TButton>(TAutoParDialog::kWrite)->UserClick();
+    EXPECT_EQ(ClickWrite(), Done());
     EXPECT_EQ(dialog->Result(), 1);
-    ASSERT_EQ(services.MessageTexts().size(), 1u);
-    EXPECT_EQ(services.MessageTexts()[0], language->Text(13233));
     EXPECT_EQ(simulated.Parameter("Y0"), 249);
-    const std::vector<std::string> lines(
-        simulated.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore),
-        simulated.Lines().end());
+    const std::vector<std::string> lines = LinesSince(linesBefore);
     const auto lastValue = std::find(lines.rbegin(), lines.rend(), "Y0").base();
     const auto store = std::find(lines.begin(), lines.end(), "\a");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Y0"), 2);
@@ -220,39 +243,148 @@ TEST_F(MotorDataDialogTest, AValueNoDriveWordHoldsWritesNothingAndNamesItsInput)
     EXPECT_LT(store, std::find(lines.begin(), lines.end(), "U1"));
 }
 
-// Values the drive does not take (it falls silent from "F5" to "F20" of each pass) leave
-// its EEPROM unwritten, and box 300 names them and says so.
+// Values the drive does not take leave its EEPROM unwritten, and box 300 names them and says so:
+// the drive falls silent from "F5" to "F20" of each pass, or answers Y0 but keeps its own value.
+// The second pass, which verifies each value, finds them; the dialog closes as cancelled.
 TEST_F(MotorDataDialogTest, ValuesTheDriveDidNotTakeAreNamedAndNothingIsStored) {
-    OpenOnTheDrive();
-    link->OnSend = [this](const std::string& text) {
-        if (text.rfind("F5\r", 0) == 0)
-            simulated.SetFault(sim207x::Fault::Silent);
-        if (text.rfind("F20\r", 0) == 0)
-            simulated.SetFault(sim207x::Fault::None);
+    const struct {
+        const char* what;
+        std::function<void()> fault;
+        int failures;
+        const char* named;
+    } cases[] = {
+        {"silent from F5 to F20",
+         [this] {
+             link->OnSend = [this](const std::string& text) {
+                 if (text.rfind("F5\r", 0) == 0)
+                     simulated.SetFault(sim207x::Fault::Silent);
+                 if (text.rfind("F20\r", 0) == 0)
+                     simulated.SetFault(sim207x::Fault::None);
+             };
+         },
+         15, "F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, F18, F19"},
+        {"Y0 kept", [this] { simulated.RefuseValues("Y0"); }, 1, "Y0"},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        simulated = sim207x::Drive207x();
+        link->OnSend = nullptr;
+        OpenOnTheDrive();
+        c.fault();
+        const std::size_t linesBefore = simulated.Lines().size();
+        EXPECT_EQ(ClickWrite(),
+                  OneBox("Error - message no. 300", language->Format(13112, {c.failures}) + "\n" +
+                                                        language->Format(13256, {c.named})));
+        EXPECT_EQ(dialog->Result(), 2);
+        const std::vector<std::string> lines = LinesSince(linesBefore);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "\a"), 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
+        EXPECT_EQ(simulated.Word(0x8E), 0);
+    }
+}
+
+// A drive voltage typed below 20 V makes the speeds negative: the write sends nothing, saves
+// nothing and names the speed F1 and the voltage it comes from. At 20 V it goes through. In
+// parameter-file mode a stored drive voltage of 10 V refuses the computation the parameter
+// editor would take over, the same way.
+TEST_F(MotorDataDialogTest, ASpeedBelowZeroIsRefusedAndNamesTheDriveVoltage) {
+    OpenOnTheDrive();
+    dialog->ShowTabPage(0);
+    Type(TAutoParDialog::kRatedVoltage, "19");
     const std::size_t linesBefore = simulated.Lines().size();
+    EXPECT_EQ(ClickWrite(),
+              OneBox("Error - message no. 304",
+                     language->Format(13262, {"-7", "F1"}) +
+                         "\nF1 is computed from: Rated speed (Motor) = 3000 1/min; Rated voltage "
+                         "(Motor) = 400 V; Drive voltage (Drive) = 19 V. Change what was entered "
+                         "there so that the value fits.\n" +
+                         language->Format(13243, {"F1"})));
+    EXPECT_EQ(dialog->Result(), 0);
+    EXPECT_TRUE(LinesSince(linesBefore).empty());
+    EXPECT_EQ(commandFileRuns, 0);
+    EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Unenn", ""), "");
+
+    Type(TAutoParDialog::kRatedVoltage, "20");
+    EXPECT_EQ(ClickWrite(), Done());
+    EXPECT_EQ(simulated.Parameter("F1"), 0);
+    EXPECT_EQ(simulated.Parameter("F2"), 5);
+
+    os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Unenn", "10");
+    Open(true);
+    const std::vector<Box> shown = ClickWrite();
+    EXPECT_EQ(dialog->Result(), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& [caption, text] = shown[0];
+    EXPECT_EQ(caption, "Error - message no. 304");
+    EXPECT_EQ(text.substr(0, text.find('\n')), language->Format(13262, {"-75", "F1"}));
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), language->Format(13264, {"F1"}));
+    EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Unenn", ""), "10");
+}
+
+// Stored inputs that are no number or that their page does not take are named when the dialog
+// opens and are not sent: each input keeps the value it had, which it shows and the write sends.
+// A value at a limit is taken. A drive voltage that is no number leaves the session's (0 before
+// any was given), and the speeds it would give are refused at the write.
+TEST_F(MotorDataDialogTest, StoredInputsThePageDoesNotTakeAreNamedAndNotSent) {
+    const std::string& ini = Settings().Profile.IniPath;
+    os::WriteProfileString(ini, "Vorgaben", "QLT_Unenn", "abc");
+    services.AnswerMessageBox(rt::IDOK);
+    OpenOnTheDrive();
+    EXPECT_EQ(Messages(),
+              OneBox("Warning - message no. 305", language->Format(13265, {ini, "QLT_Unenn=abc"})));
+    EXPECT_EQ(dialog->ItemText(TAutoParDialog::kRatedVoltage), "0");
+    const std::size_t linesBefore = simulated.Lines().size();
+    const std::vector<Box> refused = ClickWrite();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].second.find("Drive voltage (Drive) = 0 V"), std::string::npos);
+    EXPECT_EQ(dialog->Result(), 0);
+    EXPECT_TRUE(LinesSince(linesBefore).empty());
+    EXPECT_EQ(os::ReadProfileString(ini, "Vorgaben", "QLT_Unenn", ""), "abc");
+
+    os::WriteProfileString(ini, "Vorgaben", "QLT_Unenn", std::nullopt);
+    const std::pair<const char*, const char*> stored[] = {
+        {"Motor_Inenn", "0,4"},   {"Appli_BusAdr", "-5"},     {"Appli_tDec", "32001"},
+        {"Motor_Pnenn", "abc"},   {"Appli_DialogModus", "7"}, {"Appli_tAcc", "32000"},
+        {"Motor_Unenn", "10000"},
+    };
+    for (const auto& [key, value] : stored)
+        os::WriteProfileString(ini, "Vorgaben", key, value);
     services.Clear();
     services.AnswerMessageBox(rt::IDOK);
-    dialog->Command(TAutoParDialog::kWrite);
-    EXPECT_EQ(dialog->Result(), 2);
-    ASSERT_EQ(services.Shown().size(), 1u);
-    EXPECT_EQ(services.Shown()[0].caption, "Error - message no. 300");
-    EXPECT_EQ(
-        services.MessageTexts()[0],
-        language->Format(13112, {30}) + "\n" +
-            language->Format(13256, {"F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, "
-                                     "F18, F19"}));
-    const std::vector<std::string> lines(
-        simulated.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore),
-        simulated.Lines().end());
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\a"), 0);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
-    EXPECT_EQ(simulated.Word(0x8E), 0);
+    OpenOnTheDrive();
+    EXPECT_EQ(Messages(),
+              OneBox("Warning - message no. 305",
+                     language->Format(13265, {ini,
+                                              "Motor_Inenn=0,4; Motor_Pnenn=abc; Appli_BusAdr=-5 "
+                                              "(0 .. 99); Appli_tDec=32001 (1 .. 32000); "
+                                              "Appli_DialogModus=7 (2, 3, 5)"})));
+    const std::pair<int, const char*> shown[] = {
+        {TAutoParDialog::kMotorCurrent, "0.400"}, {TAutoParDialog::kMotorPower, "0.300"},
+        {TAutoParDialog::kRatedVoltage, "400"},   {TAutoParDialog::kBusAddress, "0"},
+        {TAutoParDialog::kDeceleration, "250"},   {TAutoParDialog::kAcceleration, "32000"},
+        {TAutoParDialog::kMotorVoltage, "10000"},
+    };
+    for (const auto& [id, text] : shown)
+        EXPECT_EQ(dialog->ItemText(id), text) << id;
+    EXPECT_TRUE(dialog->IsChecked(TAutoParDialog::kMode3));
+
+    EXPECT_EQ(ClickWrite(), Done());
+    EXPECT_EQ(simulated.Word(0xE60), 3);
+    EXPECT_EQ(simulated.Parameter("F25"), 0);
+    EXPECT_EQ(simulated.Parameter("F0"), Settings().MotorData.ParamF[0]);
+    // The save keeps what was shown and sent.
+    const std::pair<const char*, const char*> saved[] = {
+        {"Appli_DialogModus", "3"}, {"Motor_Inenn", "0.400"}, {"Appli_BusAdr", "0"},
+        {"QLT_Unenn", "400"},       {"Appli_tAcc", "32000"},
+    };
+    for (const auto& [key, value] : saved)
+        EXPECT_EQ(os::ReadProfileString(ini, "Vorgaben", key, ""), value) << key;
 }
 
 // A model that fails shows box 302 with the text of its check, in the technician's language,
-// naming the input to fix; the dialog stays open. Each check is met through the files and the
-// drive as the dialog reads them.
+// naming the input to fix; the dialog stays open. Each check the inputs can still fail is met
+// through the files and the drive as the dialog reads them (a cos phi above 1, a time or a motor
+// voltage of 0 are no values of their inputs: the set-up does not take them from the file).
 TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
     const struct {
         const char* what;
@@ -267,22 +399,13 @@ TEST_F(MotorDataDialogTest, EachFailedCheckNamesTheInputToFixInBox302) {
         {"drive rated current 0.5 A", "QLT_Inenn", "5",
          "Rated current of the drive below 1 A (Drive page)",
          "Nennstrom des Umrichters unter 1 A (Seite Umrichter)"},
-        {"cos phi 1.2", "Motor_CosPhi", "1.200", "cos phi of the motor above 1 (Motor page)",
-         "cos phi des Motors gr\xf6\xdf"
-         "er als 1 (Seite Motor)"},
         {"encoder reference 0", nullptr, nullptr,
          "Encoder reference of the drive below 1 (read from the drive; Drive page)",
          "Geberreferenz des Umrichters unter 1 (vom Umrichter gelesen; Seite Umrichter)"},
-        {"acceleration 0", "Appli_tAcc", "0", "Acceleration time is 0 (Application page)",
-         "Beschleunigungszeit ist 0 (Seite Anwendung)"},
-        {"deceleration 0", "Appli_tDec", "0", "Deceleration time is 0 (Application page)",
-         "Verz\xf6gerungszeit ist 0 (Seite Anwendung)"},
         {"odd poles", "Motor_Nnenn", "2000",
          "Odd number of poles: check rated frequency and rated speed (Motor page)",
          "Ungerade Polzahl: Nennfrequenz und Nenndrehzahl pr\xfc"
          "fen (Seite Motor)"},
-        {"motor voltage 0", "Motor_Unenn", "0", "Rated voltage of the motor is 0 (Motor page)",
-         "Nennspannung des Motors ist 0 (Seite Motor)"},
     };
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;5\r\n4=6.0;100\r\n5=0.5;100\r\n");
     for (const char* file : {"englisch.lng", "deutsch.lng"}) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 #include "DriveFixture.h"
 #include "ModelComThread.h"
 #include "RenewedRecord.h"
+#include "korvane/drive/MotorDefaults.h"
 #include "korvane/drive/MotorModel.h"
 #include "korvane/drive/TQLT.h"
 
@@ -298,7 +300,7 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     EXPECT_NE(ini.find("Motor_Neu=0"), std::string::npos);
 
     korvane::TSystemSettings read = settings;
-    korvane::ReadMotorDefaults(read);
+    EXPECT_TRUE(korvane::ReadMotorDefaults(read).empty());
     EXPECT_FLOAT_EQ(read.MotorData.Motor_Inenn, 12.346f);
     EXPECT_EQ(read.MotorData.Motor_Pole, 4);  // 60 Hz x 120 / 1800
     EXPECT_EQ(read.MotorData.Motor_Neu, 0);
@@ -306,17 +308,128 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     EXPECT_EQ(read.Session.RatedCurrentCode, 9);
     EXPECT_EQ(read.MotorData.Appli_Analog, 1);
 
-    // A damaged float keeps the field; a flag other than 1 is false.
+    // A damaged value keeps its field as it was, and is named.
     os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", "Motor_CosPhi", "abc");
     os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", "Appli_Analog", "2");
     korvane::TSystemSettings damaged = settings;
     damaged.MotorData.Motor_CosPhi = 0.75f;
-    korvane::ReadMotorDefaults(damaged);
+    damaged.MotorData.Appli_Analog = 1;
+    EXPECT_EQ(
+        korvane::ReadMotorDefaults(damaged),
+        (std::vector<txt::Refusal>{{"Motor_CosPhi=abc", txt::RefusalKind::Plain},
+                                   {"Appli_Analog=2 (0, 1)", txt::RefusalKind::BeyondTheField}}));
     EXPECT_FLOAT_EQ(damaged.MotorData.Motor_CosPhi, 0.75f);
-    EXPECT_EQ(damaged.MotorData.Appli_Analog, 0);
+    EXPECT_EQ(damaged.MotorData.Appli_Analog, 1);
 
     saved.Profile.UseSettingsFile(Path("missing/Korvane.ini"));
     EXPECT_FALSE(korvane::SaveMotorDefaults(saved));
+}
+
+// A stored value is taken only as its input takes a typed one: at each limit it is taken, beyond
+// it or as no number it is named and its field keeps the value it had. A save then open gives
+// every value of the inputs' ranges back, the smallest rated power too.
+TEST_F(MotorDefaultsTest, StoredValuesAreTakenWithinTheirInputsLimitsOnly) {
+    using Settings = korvane::TSystemSettings;
+    using Field = double (*)(const Settings&);
+    const Field voltage = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_Unenn);
+    };
+    const Field current = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_Inenn);
+    };
+    const Field power = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_Pnenn);
+    };
+    const Field cosPhi = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_CosPhi);
+    };
+    const Field lines = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Geber_Striche);
+    };
+    const Field busAddress = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Appli_BusAdr);
+    };
+    const Field acceleration = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Appli_tAcc);
+    };
+    const Field mode = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Appli_DialogModus);
+    };
+    const Field newMotor = [](const Settings& s) {
+        return static_cast<double>(s.MotorData.Motor_Neu);
+    };
+    const Field driveVoltage = [](const Settings& s) {
+        return static_cast<double>(s.Session.RatedVoltage);
+    };
+    const Field code = [](const Settings& s) {
+        return static_cast<double>(s.Session.RatedCurrentCode);
+    };
+    constexpr auto kNoNumber = txt::RefusalKind::Plain;
+    constexpr auto kNotTaken = txt::RefusalKind::BeyondTheField;
+    const struct {
+        const char* key;
+        const char* stored;
+        Field field;
+        double taken;         // the value read; unused when refused
+        const char* refusal;  // the refusal's reason, or null when taken
+        txt::RefusalKind kind = kNoNumber;
+    } cases[] = {
+        {"Motor_Unenn", "1", voltage, 1, nullptr},
+        {"Motor_Unenn", "10000", voltage, 10000, nullptr},
+        {"Motor_Unenn", "0", voltage, 0, "Motor_Unenn=0 (1 .. 10000)", kNotTaken},
+        {"Motor_Unenn", "10001", voltage, 0, "Motor_Unenn=10001 (1 .. 10000)", kNotTaken},
+        {"Motor_Unenn", "400V", voltage, 0, "Motor_Unenn=400V"},
+        {"Motor_Inenn", "0.001", current, 0.001f, nullptr},
+        {"Motor_Inenn", "100.000", current, 100, nullptr},
+        {"Motor_Inenn", "0.0009", current, 0, "Motor_Inenn=0.0009 (0.001 .. 100)", kNotTaken},
+        {"Motor_Inenn", "0,4", current, 0, "Motor_Inenn=0,4"},
+        {"Motor_Inenn", "nan", current, 0, "Motor_Inenn=nan (0.001 .. 100)", kNotTaken},
+        {"Motor_Inenn", "", current, 0, "Motor_Inenn="},
+        {"Motor_Pnenn", "0.0001", power, 0.0001f, nullptr},
+        {"Motor_Pnenn", "0.000", power, 0, "Motor_Pnenn=0.000 (0.0001 .. 200)", kNotTaken},
+        {"Motor_CosPhi", "1", cosPhi, 1, nullptr},
+        {"Motor_CosPhi", "1.001", cosPhi, 0, "Motor_CosPhi=1.001 (0.001 .. 1)", kNotTaken},
+        {"Geber_Striche", "32000", lines, 32000, nullptr},
+        {"Geber_Striche", "32001", lines, 0, "Geber_Striche=32001 (1 .. 32000)", kNotTaken},
+        {"Appli_BusAdr", "0", busAddress, 0, nullptr},
+        {"Appli_BusAdr", "99", busAddress, 99, nullptr},
+        {"Appli_BusAdr", "-5", busAddress, 0, "Appli_BusAdr=-5 (0 .. 99)", kNotTaken},
+        {"Appli_BusAdr", "100", busAddress, 0, "Appli_BusAdr=100 (0 .. 99)", kNotTaken},
+        {"Appli_tAcc", "1", acceleration, 1, nullptr},
+        {"Appli_tAcc", "0", acceleration, 0, "Appli_tAcc=0 (1 .. 32000)", kNotTaken},
+        {"Appli_DialogModus", "5", mode, 5, nullptr},
+        {"Appli_DialogModus", "7", mode, 0, "Appli_DialogModus=7 (2, 3, 5)", kNotTaken},
+        {"Appli_DialogModus", "4", mode, 0, "Appli_DialogModus=4 (2, 3, 5)", kNotTaken},
+        {"Appli_DialogModus", "abc", mode, 0, "Appli_DialogModus=abc"},
+        {"Motor_Neu", "0", newMotor, 0, nullptr},
+        {"Motor_Neu", "2", newMotor, 0, "Motor_Neu=2 (0, 1)", kNotTaken},
+        {"QLT_Unenn", "0", driveVoltage, 0, nullptr},
+        {"QLT_Unenn", "1000", driveVoltage, 1000, nullptr},
+        {"QLT_Unenn", "1001", driveVoltage, 0, "QLT_Unenn=1001 (0 .. 1000)", kNotTaken},
+        {"QLT_Unenn", "abc", driveVoltage, 0, "QLT_Unenn=abc"},
+        {"QLT_Inenn", "9", code, 9, nullptr},
+        {"QLT_Inenn", "99999999999", code, 0, "QLT_Inenn=99999999999", kNotTaken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        std::filesystem::remove(Path("Korvane.ini"));
+        os::WriteProfileString(Path("Korvane.ini"), "Vorgaben", c.key, c.stored);
+        Settings read = settings;
+        Settings before = read;
+        const std::vector<txt::Refusal> refused = korvane::ReadMotorDefaults(read);
+        if (!c.refusal) {
+            EXPECT_TRUE(refused.empty());
+            EXPECT_EQ(c.field(read), c.taken);
+            // Saved and read again, the value comes back.
+            ASSERT_TRUE(korvane::SaveMotorDefaults(read));
+            Settings reopened = settings;
+            EXPECT_TRUE(korvane::ReadMotorDefaults(reopened).empty());
+            EXPECT_EQ(c.field(reopened), c.taken);
+            continue;
+        }
+        EXPECT_EQ(refused, (std::vector<txt::Refusal>{{c.refusal, c.kind}}));
+        EXPECT_EQ(c.field(read), c.field(before));
+    }
 }
 
 TEST_F(MotorDefaultsTest, RatedCurrentEntryComesFromTheDataFile) {
@@ -361,14 +474,15 @@ class MotorWriteTest : public DriveTest {
 
 TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
     bool commandFileRun = false;
-    const korvane::MotorWriteOutcome outcome =
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
         korvane::WriteMotorModel(*drive, model, nullptr, [&] {
             commandFileRun = true;
             EXPECT_EQ(simulated.Parameter("F0"), 0);  // the command file comes first
         });
-    EXPECT_TRUE(outcome.prepared);
-    EXPECT_EQ(outcome.failures, 0);
-    EXPECT_TRUE(outcome.notTaken.empty());
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->prepared);
+    EXPECT_EQ(written->failures, 0);
+    EXPECT_TRUE(written->notTaken.empty());
     EXPECT_TRUE(commandFileRun);
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(simulated.Parameter("F" + std::to_string(i)),
@@ -383,8 +497,11 @@ TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
 
     const std::vector<std::string> lines = LinesFrom("L[8e");
     ASSERT_FALSE(lines.empty());
+    // The first pass sends each value; the second reads each back ("F0" asks for its value,
+    // "l[e66" shows the word) before it sends the value again.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "F0"), 2);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "L[e66"), 4);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "L[e66"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "l[e66"), 2);
     // The guard word is set before the first value and cleared after the last; the stores follow.
     const auto at = [&lines](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) - lines.begin();
@@ -400,23 +517,31 @@ TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
     EXPECT_LT(at("U1"), static_cast<std::ptrdiff_t>(lines.size()));
 }
 
-// A value that no drive word holds stops the write before the drive gets anything, not even
-// the preparation or the command file, and names the input it is computed from.
-TEST_F(MotorWriteTest, AValueNoDriveWordHoldsIsRefusedBeforeAnythingGoesOut) {
+// A value a drive word cannot carry, or one below 0 where no value below 0 means anything (a
+// speed from a drive voltage below 20 V, a current from a drive word not read), stops the
+// write before the drive gets anything, not even the preparation or the command file, and names
+// the value and the inputs it is computed from. At the limit the write goes through.
+TEST_F(MotorWriteTest, AValueNoDriveWordCarriesIsRefusedBeforeAnythingGoesOut) {
     using Input = korvane::MotorInput;
+    constexpr auto kNoWord = txt::RefusalKind::BeyondTheField;
+    constexpr auto kBelowZero = txt::RefusalKind::Plain;
     const struct {
         const char* what;
         std::function<void(Model&)> change;
-        const char* name;  // the first value sent that no word holds
+        const char* name;  // the first value sent that no write carries; null: none
         int value;
-        Input input;
+        txt::RefusalKind kind;
+        Input input;  // the input it is computed from that the case changed
     } cases[] = {
-        {"acceleration 1 ms", [](Model& m) { m.Appli_tAcc = 1; }, "Y0", 62259, Input::Acceleration},
+        {"acceleration 1 ms", [](Model& m) { m.Appli_tAcc = 1; }, "Y0", 62259, kNoWord,
+         Input::Acceleration},
         // F4 = Y1 - 16 goes out before Y1.
-        {"deceleration 1 ms", [](Model& m) { m.Appli_tDec = 1; }, "F4", 62243, Input::Deceleration},
-        {"rated power 0.1 W", [](Model& m) { m.Motor_Pnenn = 0.0001f; }, "F6", 160016,
+        {"deceleration 1 ms", [](Model& m) { m.Appli_tDec = 1; }, "F4", 62243, kNoWord,
+         Input::Deceleration},
+        {"rated power 0.1 W", [](Model& m) { m.Motor_Pnenn = 0.0001f; }, "F6", 160016, kNoWord,
          Input::MotorPower},
-        {"motor voltage 4 V", [](Model& m) { m.Motor_Unenn = 4; }, "F1", 285000, Input::MotorSpeed},
+        {"motor voltage 4 V", [](Model& m) { m.Motor_Unenn = 4; }, "F1", 285000, kNoWord,
+         Input::MotorSpeed},
         // The current scaling, the second value of the word 0xE66 and the last one sent.
         {"drive word 0x7a 30000 at 100 A",
          [](Model& m) {
@@ -424,7 +549,23 @@ TEST_F(MotorWriteTest, AValueNoDriveWordHoldsIsRefusedBeforeAnythingGoesOut) {
              m.Motor_Inenn = 100.0f;
              m.CurrentScale = 1;
          },
-         "0xe66", 500000, Input::MotorCurrent},
+         "0xe66", 500000, kNoWord, Input::MotorCurrent},
+        // The speed at the drive's voltage is (voltage - 20) x 3000 / 400.
+        {"drive voltage 19 V", [](Model& m) { m.drive.TakeRatedVoltage(19); }, "F1", -7, kBelowZero,
+         Input::DriveVoltage},
+        {"drive voltage 0 V", [](Model& m) { m.drive.TakeRatedVoltage(0); }, "F1", -150, kBelowZero,
+         Input::DriveVoltage},
+        {"drive voltage 20 V", [](Model& m) { m.drive.TakeRatedVoltage(20); }, nullptr, 0,
+         kBelowZero, Input::DriveVoltage},
+        // A drive word that could not be read when the dialog opened is -1.
+        {"current scale not read", [](Model& m) { m.CurrentScale = -1; }, "F0", -1, kBelowZero,
+         Input::DriveCurrentScale},
+        {"drive word 0x7a not read at 12 A",
+         [](Model& m) {
+             m.DriveWord7A = -1;
+             m.Motor_Inenn = 12.0f;
+         },
+         "0xe66", -2, kBelowZero, Input::DriveWord7A},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -433,17 +574,60 @@ TEST_F(MotorWriteTest, AValueNoDriveWordHoldsIsRefusedBeforeAnythingGoesOut) {
         ASSERT_EQ(ComputeMotorModel(model, false), 0);
         bool commandFileRun = false;
         const std::size_t linesBefore = simulated.Lines().size();
-        const korvane::MotorWriteOutcome outcome =
+        const txt::Refusable<korvane::MotorWriteOutcome> written =
             korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; });
-        ASSERT_TRUE(outcome.refused);
-        EXPECT_EQ(outcome.refused->value.name, c.name);
-        EXPECT_EQ(outcome.refused->value.value, c.value);
-        EXPECT_EQ(outcome.refused->status, korvane::status::kOutOfRange);
-        ASSERT_FALSE(outcome.refused->value.inputs.empty());
-        EXPECT_EQ(outcome.refused->value.inputs.front(), c.input);
-        EXPECT_FALSE(outcome.prepared);
+        if (!c.name) {
+            ASSERT_TRUE(written);
+            EXPECT_EQ(written->failures, 0);
+            EXPECT_EQ(simulated.Parameter("F1"), model.ParamF[1]);
+            continue;
+        }
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.Why(), (txt::Refusal{c.name, c.kind}));
+        const std::vector<korvane::MotorModelValue> values = korvane::MotorModelValues(model);
+        const korvane::MotorModelValue* refused = korvane::RefusedMotorValue(values, written.Why());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->value, c.value);
+        EXPECT_NE(std::find(refused->inputs.begin(), refused->inputs.end(), c.input),
+                  refused->inputs.end());
+        if (c.kind == kNoWord) {
+            EXPECT_EQ(refused->inputs.front(), c.input);
+        }
         EXPECT_FALSE(commandFileRun);
         EXPECT_EQ(simulated.Lines().size(), linesBefore);
+    }
+}
+
+// A drive that answers a value but keeps its own (as the first pass cannot tell) is found out by
+// the second pass: the value is named and neither the EEPROM stores nor the trigger follow.
+TEST_F(MotorWriteTest, AValueTheDriveKeptItsOwnForIsNamedAndNothingIsStored) {
+    const struct {
+        const char* what;
+        std::function<void(sim207x::Drive207x&)> keep;
+        const char* name;
+    } cases[] = {
+        {"parameter Y0", [](sim207x::Drive207x& d) { d.RefuseValues("Y0"); }, "Y0"},
+        {"parameter F0", [](sim207x::Drive207x& d) { d.RefuseValues("F0"); }, "F0"},
+        {"word 0xe60", [](sim207x::Drive207x& d) { d.KeepWord(0xE60); }, "0xe60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        simulated = sim207x::Drive207x();
+        c.keep(simulated);
+        const std::size_t linesBefore = simulated.Lines().size();
+        const txt::Refusable<korvane::MotorWriteOutcome> written =
+            korvane::WriteMotorModel(*drive, model, nullptr, {});
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(written->prepared);
+        EXPECT_EQ(written->failures, 1);
+        EXPECT_EQ(written->notTaken, std::vector<std::string>{c.name});
+        EXPECT_EQ(simulated.Word(0x8E), 0);
+        const std::vector<std::string> lines(
+            simulated.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore),
+            simulated.Lines().end());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "\a"), 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
+        EXPECT_NE(simulated.Word(0xEAA), 255);
     }
 }
 
@@ -455,12 +639,14 @@ TEST_F(MotorWriteTest, AValueTheDriveDidNotTakeKeepsTheEepromAsItWas) {
         if (text.rfind("F20\r", 0) == 0)
             simulated.SetFault(sim207x::Fault::None);
     };
-    const korvane::MotorWriteOutcome outcome = korvane::WriteMotorModel(*drive, model, nullptr, {});
-    EXPECT_EQ(outcome.failures, 30);  // both passes
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
+        korvane::WriteMotorModel(*drive, model, nullptr, {});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->failures, 15);  // the second pass, which decides
     std::vector<std::string> silenced;
     for (int i = 5; i < 20; ++i)
         silenced.push_back("F" + std::to_string(i));
-    EXPECT_EQ(outcome.notTaken, silenced);
+    EXPECT_EQ(written->notTaken, silenced);
     EXPECT_EQ(simulated.Word(0x8E), 0);
     // Neither store nor the trigger: the drive's stored set stays the one it had.
     const std::vector<std::string> lines = LinesFrom("L[8e");
@@ -469,13 +655,32 @@ TEST_F(MotorWriteTest, AValueTheDriveDidNotTakeKeepsTheEepromAsItWas) {
     EXPECT_NE(simulated.Word(0xEAA), 255);
 }
 
+// A value the first pass could not give the drive is given by the second, which knows the drive
+// holds it: the write is whole and the stores follow.
+TEST_F(MotorWriteTest, TheSecondPassGivesWhatTheFirstCouldNot) {
+    int sends = 0;
+    link->OnSend = [&](const std::string& text) {
+        if (text.rfind("F5\r", 0) == 0 && ++sends == 1)
+            simulated.SetFault(sim207x::Fault::Silent);
+        if (text.rfind("F6\r", 0) == 0)
+            simulated.SetFault(sim207x::Fault::None);
+    };
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
+        korvane::WriteMotorModel(*drive, model, nullptr, {});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->failures, 0);
+    EXPECT_TRUE(written->notTaken.empty());
+    EXPECT_EQ(simulated.Parameter("F5"), model.ParamF[5]);
+    EXPECT_EQ(simulated.Word(0xEAA), 255);
+}
+
 TEST_F(MotorWriteTest, NothingIsSentWhenThePreparationFails) {
     simulated.SetFault(sim207x::Fault::Silent);
     bool commandFileRun = false;
-    const korvane::MotorWriteOutcome outcome =
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
         korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; });
-    EXPECT_FALSE(outcome.prepared);
-    EXPECT_FALSE(outcome.refused);
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(written->prepared);
     EXPECT_FALSE(commandFileRun);
     EXPECT_TRUE(LinesFrom("L[8e").empty());
 }

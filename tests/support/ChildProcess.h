@@ -12,9 +12,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -44,6 +47,33 @@ inline std::optional<int> Run(const std::function<bool()>& prepare,
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// The names of the process's threads ("comm" of each task), the calling one among them.
+inline std::vector<std::string> ThreadNames() {
+    std::vector<std::string> names;
+    std::error_code failed;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name.empty() ? task.path().filename().string() : name);
+    }
+    return names;
+}
+
+// Why no child may be forked now (empty when it may): a child keeps only the forking thread, so
+// a lock another thread holds at the fork stays locked in the child for ever, and the child's
+// wait would be blamed on whatever it was meant to wait for.
+inline std::string WhyNotForked() {
+    const std::vector<std::string> names = ThreadNames();
+    if (names.size() <= 1)
+        return {};
+    std::string listed;
+    for (const std::string& name : names)
+        listed += (listed.empty() ? "" : ", ") + name;
+    return "not forked: the test process runs " + std::to_string(names.size()) + " threads (" +
+           listed + "), and a lock one of them holds would never be let go in the child";
 }
 
 }  // namespace child_process
@@ -98,9 +128,13 @@ inline std::optional<std::string> RunInChildSaying(const std::function<bool()>& 
 // What `part` says went wrong (empty for success), run in a child process that must end within
 // `bound`, so that a wait that never ends fails the test instead of hanging it. When the child
 // has not ended by then, it is killed with every process it started, and the words say that it
-// did not end and what it `waitedFor`, after what it had said by then.
+// did not end and what it `waitedFor`, after what it had said by then. A process that runs more
+// than one thread is not forked: the words name its threads, the cause of a hang the child would
+// otherwise meet.
 inline std::string RunInChildWithin(std::chrono::seconds bound, const std::string& waitedFor,
                                     const std::function<std::string()>& part) {
+    if (const std::string refused = child_process::WhyNotForked(); !refused.empty())
+        return refused;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return "no pipe to the child can be made";

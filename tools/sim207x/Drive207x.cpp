@@ -188,6 +188,15 @@ void Drive207x::TakeBlockCharacter(char c) {
         blockText_ += c;
 }
 
+void Drive207x::WriteSelectedWord(int value) {
+    if (!keptWords_.count(address_)) {
+        SetWord(address_, value);
+        ++wordWrites_;
+    }
+    if (!quietAddress_)
+        Answer(ShowWord(address_));
+}
+
 void Drive207x::TakeLine(const std::string& line) {
     lines_.push_back(line);
     if (!pendingName_.empty()) {
@@ -241,17 +250,11 @@ void Drive207x::TakeLine(const std::string& line) {
         if (!quietAddress_)
             Answer(ShowWord(address_));
     } else if (StartsWith(line, "m[") && ParseHex(line.substr(2), hex)) {
-        SetWord(address_, static_cast<int>(hex));
-        ++wordWrites_;
-        if (!quietAddress_)
-            Answer(ShowWord(address_));
+        WriteSelectedWord(static_cast<int>(hex));
     } else if (int decimal = 0; line.size() > 1 && line[0] == 'm' && line[1] != '[' &&
                                 TakeValue(line.substr(1), decimal)) {
         // "m" with a decimal value ("12n" for -12), as a command file's variable part writes it
-        SetWord(address_, decimal);
-        ++wordWrites_;
-        if (!quietAddress_)
-            Answer(ShowWord(address_));
+        WriteSelectedWord(decimal);
     } else if (StartsWith(line, "b[") && ParseHex(line.substr(2), hex)) {
         // the new baud rate takes effect on the drive's side; a pseudo-terminal has none
     } else if (line == "B0") {

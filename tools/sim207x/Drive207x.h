@@ -13,7 +13,8 @@
 //   ("5" or "5n" for -5) is taken and confirmed with ">name =value". When the value follows
 //   the name within the same piece of input, the drive takes it without showing the prompt or
 //   the confirmation: only the echo comes back. A parameter set to refuse values keeps its own
-//   and confirms that one. "L[" sets the address quietly in the same way:
+//   and confirms that one; a word set to keep its value does the same. "L[" sets the address
+//   quietly in the same way:
 //   the "m[" writes that follow it are echoed only, while "l[" shows ">addr =value" and makes
 //   the following "m[" writes confirm their value. "m" with a decimal value ("12n" for -12)
 //   writes the same way. Words are shown as signed decimals.
@@ -64,6 +65,8 @@ class Drive207x {
     int Parameter(const std::string& name) const;
     // The parameter keeps its value whatever is sent to it, and confirms the value it keeps.
     void RefuseValues(const std::string& name) { refused_.insert(name); }
+    // The word keeps its value whatever is written to it, and shows the value it keeps.
+    void KeepWord(std::uint16_t address) { keptWords_.insert(address); }
     void SetFaultCode(int code) { faultCode_ = code; }
     const std::string& Block(int number) const {
         return blocks_.at(static_cast<std::size_t>(number));
@@ -94,11 +97,15 @@ class Drive207x {
     bool TakeValue(const std::string& line, int& value) const;
     bool TakeSetPoint(const std::string& line, int& value) const;
     void TakeBlockCharacter(char c);
+    // A write of `value` to the selected word: taken unless the word keeps its value; shown
+    // unless the address was set quietly.
+    void WriteSelectedWord(int value);
     std::string ShowWord(std::uint16_t address) const;
 
     std::map<std::uint16_t, std::int16_t> memory_;
     std::map<std::string, int> parameters_;
     std::set<std::string> refused_;
+    std::set<std::uint16_t> keptWords_;
     std::vector<std::string> blocks_;
     std::vector<std::string> storedBlocks_;
     std::vector<Piece> out_;

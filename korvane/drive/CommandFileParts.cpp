@@ -6,6 +6,8 @@
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/FileKinds.h"
 #include "korvane/drive/TArrayString.h"
+#include "korvane/drive/TextExchange.h"
+#include "korvane/drive/WordNotation.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -50,6 +52,13 @@ std::string ProgramLine(const std::string& line) {
     return out + kCr;
 }
 
+// Whether a variable line beginning with `c` (behind the 'm' of a word's value) is written as a
+// value: digits, '[' with hexadecimal digits, or what a number in another notation begins with.
+bool StartsLikeANumber(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '[' || c == '-' || c == '+' ||
+           c == '.';
+}
+
 // The block number after the ':' of `line`: decimal digits only, 0..63; -1 otherwise.
 int BlockNumber(const std::string& line) {
     std::size_t at = 1;
@@ -68,13 +77,7 @@ int BlockNumber(const std::string& line) {
 }  // namespace
 
 bool CommandLines::ReadFile(const std::string& path) {
-    txt::TextFileReader reader(kCommandFiles);
-    if (!reader.Open(path))
-        return false;
-    std::string line;
-    while (reader.ReadLine(line))
-        lines_.push_back(line);
-    return true;
+    return !txt::ReadTextLines(path, kCommandFiles, lines_);
 }
 
 void CommandLines::ReadText(const std::string& text) {
@@ -97,12 +100,14 @@ bool CommandLines::Next(std::string& line) {
     return true;
 }
 
-void ReadBlockLines(CommandLines& lines, TArrayString& paramLines) {
+void ReadBlockLines(CommandLines& lines, TArrayString& paramLines,
+                    std::vector<SourceLine>* sources) {
     std::string line;
     bool first = true;
     while (lines.Next(line)) {
         if (line.compare(0, 2, "=P") == 0)
             return;
+        const std::string text = line;
         if (first)
             line = ToUpper(line);
         first = false;
@@ -112,7 +117,32 @@ void ReadBlockLines(CommandLines& lines, TArrayString& paramLines) {
         if (cut == std::string::npos)
             cut = line.find_first_of(" \r\n");
         paramLines.Add(line.substr(0, cut));
+        if (sources)
+            sources->push_back({lines.Number(), text});
     }
+}
+
+std::optional<LineFault> CheckVariableLines(const std::vector<std::string>& lines,
+                                            const std::vector<SourceLine>& sources) {
+    for (std::size_t i = 0; i < lines.size() && i < sources.size(); ++i) {
+        const std::string& line = lines[i];
+        const auto fault = [&](int why) {
+            return LineFault{sources[i].number, sources[i].text, why};
+        };
+        if (line.empty())
+            return fault(line_fault::kNothingToSend);
+        const std::size_t at = line[0] == 'm' || line[0] == 'M' ? 1 : 0;
+        if (at >= line.size() || !StartsLikeANumber(line[at]))
+            continue;
+        const txt::Refusable<int> word = ReadNotation(std::string_view(line).substr(at));
+        if (!word)
+            return fault(word.Why().kind == txt::RefusalKind::BeyondTheField
+                             ? line_fault::kBeyondAWord
+                             : line_fault::kNotTheNotation);
+        if (line[at] != '[' && TextExchange::CheckSentValue(*word) != kOk)
+            return fault(line_fault::kBeyondAWord);
+    }
+    return std::nullopt;
 }
 
 int ParseProgramBlock(CommandLines* lines, const std::string& line, std::string& textOut) {
@@ -137,7 +167,8 @@ int ParseProgramBlock(CommandLines* lines, const std::string& line, std::string&
 }
 
 int ReadCommandSection(const std::string& source, TArrayString& paramLines,
-                       std::vector<std::string>& programs, int maxPrograms, bool fromText) {
+                       std::vector<std::string>& programs, int maxPrograms, bool fromText,
+                       std::vector<SourceLine>* sources, LineFault* fault) {
     if (maxPrograms < 0)
         return kNegativeBlockLimit;
     CommandLines lines;
@@ -148,8 +179,17 @@ int ReadCommandSection(const std::string& source, TArrayString& paramLines,
     int highest = -1;
     std::string line;
     while (lines.Next(line)) {
+        // A mark before the opening of the variable part or of a block hides it from the reader.
+        if (lines.Number() == 1 && line.starts_with(kByteOrderMark)) {
+            const std::string behind = line.substr(kByteOrderMark.size());
+            if (StartsWithUpper(behind, "P=") || behind.starts_with(":")) {
+                if (fault)
+                    *fault = {1, line, line_fault::kByteOrderMark};
+                return kLineNotSendable;
+            }
+        }
         if (StartsWithUpper(line, "P=")) {
-            ReadBlockLines(lines, paramLines);
+            ReadBlockLines(lines, paramLines, sources);
         } else if (!line.empty() && line[0] == ':') {
             if (static_cast<int>(programs.size()) >= maxPrograms)
                 return kTooManyBlocks;

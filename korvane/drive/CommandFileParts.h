@@ -7,12 +7,21 @@
 // its number and running to the next line beginning with ':'. A block text as read holds the
 // block number with bit 7 set in its first byte, then the program lines, each ended by CR.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "korvane/drive/LineFaults.h"
 
 namespace korvane {
 
 class TArrayString;
+
+// A variable line where the file holds it: its line number (from 1) and the line before its cut.
+struct SourceLine {
+    std::size_t number = 0;
+    std::string text;
+};
 
 inline constexpr std::size_t kMaxProgramText = 256;
 inline constexpr int kHighestBlockNumber = 63;
@@ -31,6 +40,8 @@ class CommandLines {
         if (next_ > 0)
             --next_;
     }
+    // The number (from 1) of the line Next returned last.
+    std::size_t Number() const { return next_; }
 
   private:
     std::vector<std::string> lines_;
@@ -38,17 +49,30 @@ class CommandLines {
 };
 
 // Reads the variable part and the blocks of a command file. `source` is a path, or with
-// `fromText` the file's text itself. Returns the highest block number found, -1 when there is
-// none, or a status: -18 `maxPrograms` below 0, -19 the file cannot be opened, -20 more blocks
-// than `maxPrograms`, -16 a block text longer than 256 characters, -17 a block number that is
-// missing or outside 0..63. `programs` receives the block texts in file order.
+// `fromText` the file's text itself; a file is read only as a regular file of a settings file's
+// size. Returns the highest block number found, -1 when there is none, or a status: -18
+// `maxPrograms` below 0, -19 the file cannot be opened, -20 more blocks than `maxPrograms`, -16 a
+// block text longer than 256 characters, -17 a block number that is missing or outside 0..63,
+// -22 a first line whose byte-order mark hides the opening of the variable part or of a block
+// (the file is read byte for byte, not past the mark; `fault`, when given, says so). `programs`
+// receives the block texts in file order, `sources` (when given) where each variable line stands.
 int ReadCommandSection(const std::string& source, TArrayString& paramLines,
-                       std::vector<std::string>& programs, int maxPrograms, bool fromText);
+                       std::vector<std::string>& programs, int maxPrograms, bool fromText,
+                       std::vector<SourceLine>* sources = nullptr, LineFault* fault = nullptr);
 
 // Reads the lines after a "P=" line up to the "=P" line: only the first line is turned to upper
 // case, lines beginning with ';' are skipped, every other line is cut at its first TAB (or,
-// without one, at its first blank) and added.
-void ReadBlockLines(CommandLines& lines, TArrayString& paramLines);
+// without one, at its first blank) and added; `sources` (when given) gets where each stands.
+void ReadBlockLines(CommandLines& lines, TArrayString& paramLines,
+                    std::vector<SourceLine>* sources = nullptr);
+
+// The first variable line that the drive cannot take as it stands, checked before anything is
+// sent: one that its cut leaves empty (it begins with a blank or a tab), or one that is written as
+// a value (a digit, '[', a sign or '.' first, also behind an 'm' or 'M') and is no word in the 207x
+// notation (ReadNotation: "5.0", "1e3", "12abc", "0x10", "-5" are none) or one a write does not
+// send (a decimal beyond -32767 .. 32767). `sources` says where each of `lines` stands.
+std::optional<LineFault> CheckVariableLines(const std::vector<std::string>& lines,
+                                            const std::vector<SourceLine>& sources);
 
 // Reads the block opened by `line` (":n") and, with `lines`, its program lines up to the next
 // line beginning with ':', which is handed back. Returns n, -17 for a number that is missing or

@@ -1,5 +1,6 @@
 // RunCommandFile: a command file executed on the drive (variable part, then blocks, then the
 // buffer stored in EEPROM).
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/SystemSettings.h"
-#include "korvane/drive/TArrayString.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -40,18 +40,17 @@ int ModeCaption(std::uint16_t mode) {
     }
 }
 
-// The variable lines that a run sends: a last line "U1" is left to the mode command after them.
-std::vector<std::string> LinesToSend(TArrayString& paramLines) {
-    std::vector<std::string> lines = LinesOf(paramLines);
-    if (!lines.empty() && lines.back().compare(0, 2, "U1") == 0)
-        lines.pop_back();
-    return lines;
+// The run leaves a last variable line "U1" to the mode command after the lines.
+void LeaveTheClosingStore(CommandFileContent& content) {
+    if (!content.lines.empty() && content.lines.back().compare(0, 2, "U1") == 0) {
+        content.lines.pop_back();
+        content.sources.resize(std::min(content.sources.size(), content.lines.size()));
+    }
 }
 
 // The work after the drive is prepared; throws a StepFailure.
 void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCount,
-              TArrayString& paramLines, const std::vector<std::string>& programs,
-              ProgressSink& progress) {
+              const CommandFileContent& content, ProgressSink& progress) {
     if ((mode & kRunBlocks) && (mode & kRunClearAll)) {
         drive.Settings().Buffer.Invalidate();
         for (int block = 0; block < blockCount; ++block) {
@@ -60,11 +59,11 @@ void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCoun
                 throw StepFailure{945, status};
         }
     }
-    if ((mode & kRunVariables) && !paramLines.IsEmpty())
-        SendVariableLines(drive, LinesToSend(paramLines), true, &progress);
+    if ((mode & kRunVariables) && !content.lines.empty())
+        SendVariableLines(drive, content.lines, content.sources, true, &progress);
     if (mode & kRunBlocks) {
         drive.Settings().Buffer.Invalidate();
-        for (const std::string& text : programs) {
+        for (const std::string& text : content.programs) {
             const int block = BlockOf(text);
             if (block >= blockCount)
                 continue;
@@ -100,6 +99,16 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
         own->SetCaption(ModeCaption(mode));
         progress = own.get();
     }
+    // The file is read, and the lines the run sends checked, before anything reaches the drive.
+    progress->SetText(13337);
+    CommandFileContent content;
+    try {
+        content = ReadForSending(language, path, fromText, mode & kRunVariables);
+    } catch (const StepFailure& failure) {
+        ReportStepFailure(host, failure);
+        return RunFailure::Failed;
+    }
+    LeaveTheClosingStore(content);
     progress->SetText(13235);
     if (!drive.CheckMemoryWritable() &&
         Report(host, CoreMessage::Text(kWarningCaptionText, 940, 13231,
@@ -120,17 +129,11 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
         Report(host, CoreMessage::Status(942, status));
         return RunFailure::Failed;
     }
-    TArrayString paramLines;
-    std::vector<std::string> programs;
     RunFailure result = RunFailure::NotFailed;
-    progress->SetText(13337);
-    const int highest = ReadCommandSection(path, paramLines, programs, kMaxBlocks, fromText);
     try {
-        if (highest < -1)
-            throw StepFailure{943, highest};
-        if ((mode & kRunBlocks) && highest >= blockCount)
+        if ((mode & kRunBlocks) && content.highest >= blockCount)
             throw StepFailure{944, 0, 13181};
-        RunSteps(drive, *language, mode, blockCount, paramLines, programs, *progress);
+        RunSteps(drive, *language, mode, blockCount, content, *progress);
         if (!own) {
             // the caller's dialog: the caller asks its own questions
         } else if (Report(host, CoreMessage::Text(13952, 952, 13232,

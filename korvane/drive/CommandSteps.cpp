@@ -1,11 +1,17 @@
 #include "korvane/drive/CommandSteps.h"
 
+#include <cstdlib>
+#include <optional>
+
+#include "korvane/drive/CommandBufferState.h"
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TArrayString.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
+#include "korvane/drive/TextFormat.h"
+#include "korvane/drive/WordNotation.h"
 
 namespace korvane {
 
@@ -15,6 +21,9 @@ constexpr std::uint16_t kGuardAddress = 0x008E;
 constexpr int kEchoPolls = 3;
 constexpr int kEchoWait = 100;
 constexpr int kEchoReply = 300;
+// The drive's answer to an input it cannot interpret.
+constexpr const char* kSyntax = ">Syntax ?";
+constexpr int kNotTakenText = 13286;
 
 void SetGuard(TQLT& drive, ProgressSink* progress) {
     ShowProgress(progress, "[0xee]=255");
@@ -23,14 +32,51 @@ void SetGuard(TQLT& drive, ProgressSink* progress) {
         throw StepFailure{946, status};
 }
 
-void SendLines(TQLT& drive, const std::vector<std::string>& lines, ProgressSink* progress) {
+// Whether the drive took `line` by its `answer` after the echo: it did not answer that it cannot
+// interpret the line, and a value line that it confirms after '=' (a word shown, a parameter's
+// new value) is confirmed with the value sent. Where the drive confirms nothing (a quiet address)
+// the echo is its answer.
+bool Took(const std::string& line, const std::string& answer) {
+    if (answer.find(kSyntax) != std::string::npos)
+        return false;
+    const std::size_t at = !line.empty() && (line[0] == 'm' || line[0] == 'M') ? 1 : 0;
+    const txt::Refusable<int> word = ReadNotation(std::string_view(line).substr(at));
+    const std::size_t equals = answer.rfind('=');
+    if (!word || equals == std::string::npos)
+        return true;
+    const char* shown = answer.c_str() + equals + 1;
+    char* end = nullptr;
+    const long confirmed = std::strtol(shown, &end, 10);
+    return end != shown && (confirmed & 0xFFFF) == (*word & 0xFFFF);
+}
+
+// The drive's answer as a message shows it: without the line ends around it, those within it
+// shown as a mark.
+std::string ShownAnswer(const std::string& answer) {
+    const std::size_t first = answer.find_first_not_of("\r\n");
+    if (first == std::string::npos)
+        return {};
+    return WithVisibleLineBreaks(answer.substr(first, answer.find_last_not_of("\r\n") + 1 - first));
+}
+
+void SendLines(TQLT& drive, const std::vector<std::string>& lines,
+               const std::vector<SourceLine>& sources, ProgressSink* progress) {
     for (int pass = 0; pass < 2; ++pass) {
-        for (const std::string& line : lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
             ShowProgress(progress, line);
             const std::string sent = line + "\r";
             drive.SendRaw(sent.data(), static_cast<int>(sent.size()));
-            if (drive.AwaitText(sent, kEchoPolls, kEchoWait, kEchoReply) != 0)
-                throw StepFailure{status::kConfirmationDiffers, status::kConfirmationDiffers};
+            const std::optional<std::string> answer =
+                drive.AwaitAnswer(sent, kEchoPolls, kEchoWait, kEchoReply);
+            if (answer && Took(line, *answer))
+                continue;
+            StepFailure failure{status::kConfirmationDiffers, status::kConfirmationDiffers};
+            if (TSprache* language = drive.Language(); language && i < sources.size())
+                failure.detail = language->Format(
+                    kNotTakenText, {static_cast<long long>(sources[i].number), sources[i].text,
+                                    ShownAnswer(answer.value_or(std::string()))});
+            throw failure;
         }
     }
 }
@@ -58,14 +104,13 @@ void ReportStepFailure(CoreHost* host, const StepFailure& failure) {
         Report(host, CoreMessage::Plain(failure.text));
         return;
     }
-    if (failure.textId != 0) {
-        Report(host, CoreMessage::Text(kErrorCaptionText, failure.message, failure.textId,
-                                       rt::MB_OK | rt::MB_ICONSTOP));
-        return;
-    }
-    CoreMessage message = CoreMessage::Status(failure.message, failure.code);
+    CoreMessage message = failure.textId != 0
+                              ? CoreMessage::Text(kErrorCaptionText, failure.message,
+                                                  failure.textId, rt::MB_OK | rt::MB_ICONSTOP)
+                              : CoreMessage::Status(failure.message, failure.code);
     if (failure.message == 940)
         message.caption = kWarningCaptionText;
+    message.detail = failure.detail;
     Report(host, message);
 }
 
@@ -86,12 +131,13 @@ int BlockOf(const std::string& blockText) {
     return blockText.empty() ? -1 : static_cast<unsigned char>(blockText[0]) & 0x7F;
 }
 
-void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines, bool setGuard,
+void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines,
+                       const std::vector<SourceLine>& sources, bool setGuard,
                        ProgressSink* progress) {
     if (setGuard) {
         try {
             SetGuard(drive, progress);
-            SendLines(drive, lines, progress);
+            SendLines(drive, lines, sources, progress);
         } catch (const StepFailure&) {
             // The drive must not stay guarded: the release is tried once, unverified.
             drive.WriteMemoryWord(kGuardAddress, 0, false);
@@ -100,6 +146,29 @@ void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines, bool 
     }
     Release(drive, progress);
     Store(drive, progress);
+}
+
+CommandFileContent ReadForSending(TSprache* language, const std::string& source, bool fromText,
+                                  bool checkLines) {
+    CommandFileContent content;
+    TArrayString paramLines;
+    LineFault fault;
+    content.highest = ReadCommandSection(source, paramLines, content.programs, kMaxBlocks, fromText,
+                                         &content.sources, &fault);
+    content.lines = LinesOf(paramLines);
+    std::optional<LineFault> unsendable;
+    if (content.highest == status::kLineNotSendable)
+        unsendable = fault;
+    else if (content.highest < -1)
+        throw StepFailure{943, content.highest};
+    else if (checkLines)
+        unsendable = CheckVariableLines(content.lines, content.sources);
+    if (unsendable) {
+        StepFailure failure{943, status::kLineNotSendable};
+        failure.detail = LineFaultText(language, *unsendable);
+        throw failure;
+    }
+    return content;
 }
 
 }  // namespace korvane

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "korvane/drive/CommandFileParts.h"
+
 namespace korvane {
 
 class TArrayString;
 class TXResId;
 class TQLT;
+class TSprache;
 class CoreHost;
 class ProgressSink;
 
@@ -19,6 +22,8 @@ struct StepFailure {
     int textId = 0;
     // A text shown unchanged in a box with an empty caption (a refused load).
     std::string text;
+    // Shown under the message's text: what the failure stopped at.
+    std::string detail;
 };
 
 // Shows `failure` through `host`.
@@ -32,11 +37,31 @@ std::vector<std::string> LinesOf(TArrayString& lines);
 // The block number of a block text as read from a command file.
 int BlockOf(const std::string& blockText);
 
-// Sends the variable lines, each echoed by the drive, in two passes between the guard writes
-// at 0x008E (255 before, only with `setGuard`; 0 after), then stores them ("U1", BEL). A failure
-// after the guard was set resets it to 0 before the StepFailure goes on: 946, 947, 948, 949, or
-// -10 for a line that was not echoed.
-void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines, bool setGuard,
+// Sends the variable lines in two passes between the guard writes at 0x008E (255 before, only
+// with `setGuard`; 0 after), then stores them ("U1", BEL). Each line must come back as its echo
+// and be taken by the drive: an answer that it cannot interpret the line (">Syntax ?"), or a
+// value it confirms after '=' other than the value sent, is a line the drive did not take. A
+// failure after the guard was set resets it to 0 before the StepFailure goes on, and nothing is
+// stored: 946, 947, 948, 949, or -10 for a line that was not echoed or not taken, named with
+// where `sources` says it stands and the drive's answer.
+void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines,
+                       const std::vector<SourceLine>& sources, bool setGuard,
                        ProgressSink* progress);
+
+// A command file read for a run or a load: its variable lines with where each stands, its block
+// texts and the highest block number (-1 without a block).
+struct CommandFileContent {
+    std::vector<std::string> lines;
+    std::vector<SourceLine> sources;
+    std::vector<std::string> programs;
+    int highest = -1;
+};
+
+// Reads the command file `source` (a path, or with `fromText` the file's text) before anything is
+// sent, and with `checkLines` its variable lines (CheckVariableLines). A file the reader refuses,
+// or a line the drive cannot take as it stands, throws a StepFailure for message 943 with the
+// reader's status; the line it names, where it names one, under the status text.
+CommandFileContent ReadForSending(TSprache* language, const std::string& source, bool fromText,
+                                  bool checkLines);
 
 }  // namespace korvane

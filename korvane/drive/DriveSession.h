@@ -13,6 +13,9 @@
 
 namespace korvane {
 
+// The rated voltages of the drives, in the order of the index a 208x drive's "nennspg" holds.
+inline constexpr int kRatedVoltages[] = {230, 400, 440};
+
 struct DriveSession {
     template <class T>
     using Field = ReadOnlyField<T, DriveSession>;
@@ -37,6 +40,10 @@ struct DriveSession {
     // The scale code of the 208x frequency values (2, 4 or 8, raised by half at 14400 baud);
     // -1 until the curve window read it.
     Field<std::int32_t> FrequencyScale{-1};
+
+    // A drive is connected: the session is on line and its link is open. Its own identity and
+    // ratings, read from it, hold then; a file's header does not change them.
+    bool Connected() const { return OfflineFlag == 0 && LinkBaudRate > 0; }
 
     // The start dialog: the series that model `model` belongs to (a model outside both series
     // leaves it); no choice made yet; the choice confirmed with OK (port 0 is off line).
@@ -66,8 +73,9 @@ struct DriveSession {
     void ForgetRatedCurrent();
     // The firmware text read from a 208x drive.
     void TakeFirmwareText(std::string text);
-    // The header of a parameter-set file: model, rated voltage, rated-current code and baud rate
-    // as the file holds them, its rated current where it holds one, and its firmware text.
+    // The header of a parameter-set file read while no drive is connected: model, rated voltage,
+    // rated-current code and baud rate as the file holds them, its rated current where it holds
+    // one, and its firmware text.
     void TakeParHeader(int model, int volts, int currentCode, int baudRate,
                        std::optional<float> current, std::string firmware);
 };

@@ -28,6 +28,7 @@ enum DriveStatus : int {
     kCommandFileNotOpened = -19,
     kTooManyBlocks = -20,
     kCommandFileUnreadable = -21,
+    kLineNotSendable = -22,  // a command-file line the drive cannot take as it stands
     kRequestFailed = -29,
     kWrongType = -31,
     kUnknownVariable = -32,

@@ -137,7 +137,8 @@ Reading FileInt(const std::string& text, int& value) {
     const std::optional<std::string_view> number = LeadingNumberText(text);
     if (!number)
         return IsOtherNumberForm(text) ? Reading::Beyond : Reading::None;
-    if (!OnlyTheNumber(text, *number))
+    // An integer is written in digits: an exponent ("1e3") is no way of writing one.
+    if (!OnlyTheNumber(text, *number) || number->find_first_of("eE") != std::string_view::npos)
         return Reading::None;
     const std::optional<txt::DecimalReading> reading = txt::ReadDecimal(*number, '.');
     if (!reading || reading->beyond)

@@ -35,9 +35,10 @@ Reading LeadingFloat(const std::string& text, float& value);
 
 // The number a parameter-set file's value holds when its text is that number alone (blanks may
 // stand around it): none when the text holds no number or more than its number ("12abc", "0x10"
-// as decimal digits), beyond when it is no number of the type: for FileInt one that is not whole
-// ("12.7") or beyond int, for FileFloat as LeadingFloat (infinity, NaN, hexadecimal digits, beyond
-// the float's range).
+// as decimal digits; for FileInt also an exponent, "1e3", which no integer is written with),
+// beyond when it is no number of the type: for FileInt one that is not whole ("12.7") or beyond
+// int, for FileFloat as LeadingFloat (infinity, NaN, hexadecimal digits, beyond the float's
+// range).
 Reading FileInt(const std::string& text, int& value);
 Reading FileFloat(const std::string& text, float& value);
 

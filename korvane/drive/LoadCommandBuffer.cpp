@@ -8,7 +8,6 @@
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/SystemSettings.h"
-#include "korvane/drive/TArrayString.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -70,11 +69,9 @@ void OfferTriggerWrite(TQLT& drive, ProgressSink* progress) {
 }
 
 void Load(TSprache& language, TQLT& drive, const std::string& path, ProgressSink* progress) {
-    TArrayString paramLines;
-    std::vector<std::string> programs;
-    const int highest = ReadCommandSection(path, paramLines, programs, kMaxBlocks, false);
-    if (highest < -1)
-        throw StepFailure{943, highest};
+    const CommandFileContent content = ReadForSending(&language, path, false, true);
+    const std::vector<std::string>& programs = content.programs;
+    const int highest = content.highest;
     CheckCommandBlocks(language, programs, progress);
     ShowProgress(progress, 13235);
     if (!drive.CheckMemoryWritable())
@@ -94,8 +91,7 @@ void Load(TSprache& language, TQLT& drive, const std::string& path, ProgressSink
     }
     drive.Settings().Buffer.Invalidate();
     ClearListedBlocks(language, drive, programs, progress);
-    const std::vector<std::string> lines = LinesOf(paramLines);
-    SendVariableLines(drive, lines, !lines.empty(), progress);
+    SendVariableLines(drive, content.lines, content.sources, !content.lines.empty(), progress);
     WriteFileBlocks(language, drive, programs, progress);
     ShowProgress(progress, "U4");
     if (const int status = drive.StoreCommandBuffer(); status != 0)

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,13 @@
 #include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/FileKinds.h"
 #include "korvane/drive/LeadingNumbers.h"
+#include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/VariableLocation.h"
 #include "korvane/drive/VariableNames.h"
 #include "platform/runtime/MessageBoxStyle.h"
-#include "platform/text/TextFile.h"
+#include "platform/text/NumberText.h"
 
 namespace korvane {
 
@@ -25,10 +27,12 @@ namespace {
 // A variable the file has no row for.
 constexpr int kNoRowMessage = 400;
 constexpr int kNoEntryText = 13180;
+// A variable of the description that has no place in the drive's words for its data set.
+constexpr int kNoLocation = 13282;
 
 struct ColumnRow {
     std::uint16_t address = 0;
-    txt::ExactDecimal value;  // as the row writes it
+    std::string value;  // as the row writes it, read for the entry that takes the row
     std::uint16_t mask = 0;
 };
 
@@ -57,49 +61,61 @@ std::optional<std::uint16_t> ReadWordField(const std::string& text) {
     return static_cast<std::uint16_t>(*value);
 }
 
-// The value of a row: a real with '.', hexadecimal with 'x', otherwise a decimal integer.
-// Nothing when it cannot be read, or when its whole part leaves the int range, which no drive
-// word holds.
-std::optional<txt::ExactDecimal> ReadValue(const std::string& text) {
-    std::optional<txt::ExactDecimal> value;
-    if (text.find('.') != std::string::npos) {
-        value = LeadingDecimal(text);
-    } else if (text.find('x') != std::string::npos) {
-        const std::optional<unsigned long long> hex = ReadHex(text);
-        if (hex && *hex <= static_cast<unsigned long long>(INT_MAX))
-            value = txt::ExactDecimalOf(static_cast<std::int64_t>(*hex));
-    } else {
-        const char* start = text.c_str();
-        char* end = nullptr;
-        errno = 0;
-        const long long number = std::strtoll(start, &end, 10);
-        if (end != start && errno != ERANGE)
-            value = txt::ExactDecimalOf(number);
-    }
-    if (!value)
-        return std::nullopt;
-    const std::optional<std::int64_t> whole = txt::WholePart(*value);
-    if (!whole || *whole < INT_MIN || *whole > INT_MAX)
-        return std::nullopt;
-    return value;
-}
-
-// A row whose address or value cannot be read counts as address 0, and so does one whose mask
-// is beyond 16 bits: no entry takes it for the word or the field it does not name. A mask that
-// cannot be read counts as 0.
+// A row whose address cannot be read counts as address 0, and so does one whose mask is beyond
+// 16 bits: no entry takes it for the word or the field it does not name. A mask that cannot be
+// read counts as 0. The value is read for the entry that takes the row, by that entry's type.
 ColumnRow ReadRow(const std::string& line) {
     ColumnRow row;
-    const std::optional<txt::ExactDecimal> value = ReadValue(Column(line, 7, 11));
-    if (value)
-        row.value = *value;
+    row.value = Column(line, 7, 11);
     const std::string maskText = Column(line, 19, 9);
     const std::optional<std::uint16_t> mask = ReadWordField(maskText);
     const bool maskBeyond = !mask && ReadHex(maskText);
     row.mask = mask.value_or(0);
     if (const std::optional<std::uint16_t> address = ReadWordField(Column(line, 0, 6));
-        address && value && !maskBeyond)
+        address && !maskBeyond)
         row.address = *address;
     return row;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The row's value as the decimal number it writes: with 'x', "0x" and hexadecimal digits alone
+// (blanks around them), within int; otherwise the row's text as it stands. Nothing for an 'x'
+// text of any other form.
+std::optional<std::string> ColumnNumber(const std::string& text) {
+    if (text.find('x') == std::string::npos)
+        return text;
+    const std::string_view number = Trimmed(text);
+    if (number.size() < 3 || number[0] != '0' || number[1] != 'x')
+        return std::nullopt;
+    long long value = 0;
+    for (const char c : number.substr(2)) {
+        const int digit = txt::HexDigitValue(c);
+        if (digit < 0 || (value = value * 16 + digit) > INT_MAX)
+            return std::nullopt;
+    }
+    return std::to_string(value);
+}
+
+// The value a row gives an entry of `type`, by the one rule of both forms of the file
+// (FileTypedValue) on the number the row writes, with the row's own digits for the conversion
+// from percent. Refused with the kind the read names the parameter by.
+struct ColumnValue {
+    TypedNumber number;
+    std::optional<txt::ExactDecimal> digits;
+};
+
+txt::Refusable<ColumnValue> ReadColumnValue(const std::string& text, char type) {
+    const std::optional<std::string> number = ColumnNumber(text);
+    const txt::Refusable<TypedNumber> typed = FileTypedValue(number.value_or(std::string()), type);
+    if (!typed)
+        return typed.Why();
+    return ColumnValue{*typed, LeadingDecimal(*number)};
 }
 
 // The words holding two byte fields, which the column form addresses by byte.
@@ -121,17 +137,13 @@ const ColumnRow* FindRow(const std::vector<ColumnRow>& rows, std::uint16_t addre
     return i < rows.size() ? &rows[i] : nullptr;
 }
 
-int RatedVoltageIndex(int volts) {
-    switch (volts) {
-        case 230:
-            return 0;
-        case 400:
-            return 1;
-        case 440:
-            return 2;
-        default:
-            return volts;
-    }
+// The index of the rated voltage a row gives "nennspg": its volts (230, 400, 440), or the index
+// itself; nothing for any other value, which names no rated voltage.
+std::optional<int> RatedVoltageIndex(int value) {
+    for (int index = 0; index < static_cast<int>(std::size(kRatedVoltages)); ++index)
+        if (value == kRatedVoltages[index] || value == index)
+            return index;
+    return std::nullopt;
 }
 
 int PulseFrequencyIndex(int value) {
@@ -140,10 +152,7 @@ int PulseFrequencyIndex(int value) {
 
 }  // namespace
 
-bool TCfgInfo::ReadColumnForm(const std::string& path) {
-    std::vector<std::string> lines;
-    if (txt::ReadTextLines(path, kParameterSetFiles, lines))
-        return false;
+ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) {
     std::vector<ColumnRow> rows;
     rows.reserve(lines.size());
     for (const std::string& line : lines)
@@ -165,7 +174,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
         if (located == -32)
             continue;
         if (located != 0)
-            return false;
+            return FileFault(Language(), kNoLocation, {entry.key});
         if (IsByteFieldWord(address)) {
             if (mask == 0xFF00)
                 ++address;
@@ -175,25 +184,21 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
         const ColumnRow* row = address != 0 ? FindRow(rows, address, mask) : nullptr;
         if (row) {
             entry.flags |= cfg::kFound;  // named by the file
-            taken[index] = row->value;
-            if (type == 0) {
-                entry.type = 'b';
-                entry.value = TypedNumber::Byte(row->value.digits != 0 ? 1 : 0);
-            } else if (type == 1) {
-                entry.type = 'g';
-                // Read into the int range with the row.
-                int value = static_cast<int>(txt::WholePart(row->value).value_or(0));
-                if (entry.address == nennspg) {
-                    if (settings_->Session.OfflineFlag)
-                        settings_->Session.TakeRatedVoltage(value);
-                    value = RatedVoltageIndex(value);
-                } else if (entry.address == pfreq) {
-                    value = PulseFrequencyIndex(value);
-                }
-                entry.value = TypedNumber::Int(value);
-            } else {
-                entry.type = 'f';
-                entry.value = TypedNumber::Float(txt::NearestFloat(row->value));
+            entry.type = type == 0 ? 'b' : type == 1 ? 'g' : 'f';
+            const txt::Refusable<ColumnValue> value = ReadColumnValue(row->value, entry.type);
+            if (!value)
+                return txt::Refusal{entry.key, value.Why().kind};
+            entry.value = value->number;
+            taken[index] = value->digits;
+            if (entry.address == nennspg) {
+                const std::optional<int> voltage = RatedVoltageIndex(value->number.AsInt());
+                if (!voltage)
+                    return txt::Refusal{entry.key, txt::RefusalKind::BeyondTheField};
+                if (std::optional<txt::Refusal> refused = TakeFileVoltage(kRatedVoltages[*voltage]))
+                    return *refused;
+                entry.value = TypedNumber::Int(*voltage);
+            } else if (entry.address == pfreq) {
+                entry.value = TypedNumber::Int(PulseFrequencyIndex(value->number.AsInt()));
             }
             continue;
         }
@@ -232,7 +237,7 @@ bool TCfgInfo::ReadColumnForm(const std::string& path) {
                               entry.value.AsFloat());
         }
     }
-    return true;
+    return ParSetRead{};
 }
 
 }  // namespace korvane

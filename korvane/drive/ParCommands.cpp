@@ -14,6 +14,7 @@
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/FileKinds.h"
+#include "korvane/drive/LineFaults.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/WordNotation.h"
@@ -31,6 +32,9 @@ constexpr int kBlockClosing = 13856;
 constexpr int kBlockEnd = 13857;
 constexpr std::size_t kMarkerWindowStart = 100;
 constexpr std::size_t kMarkerWindow = 90;
+// Why a file holds no parameter set to read.
+constexpr int kNoBlock = 13280;
+constexpr int kUnreadableFile = 13281;
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -48,25 +52,59 @@ bool StartsWithDigit(const std::string& text) {
     return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
 }
 
-// The key a command line of the block selects, with the address it leaves current; nothing for
-// a line that selects no key, also for an address outside the 16 bits of the drive's addresses
-// (it would select another one). Letters are taken in either case.
-struct Command {
-    std::string key;
-    // I, K or T followed by '[': the value in the same line, as a value line holds it.
-    std::optional<txt::Refusable<int>> valueInLine;
+// The entries of the description by the upper-case spelling of their keys, the first of each:
+// a command line whose first word is an entry's key names that entry (a key of its own that a
+// binary description gives, such as "A1", reads back as itself, not as the command its first
+// letter makes).
+class BlockKeys {
+  public:
+    BlockKeys(const std::vector<CfgEntry>& entries, txt::ReadWork* work) : work_(work) {
+        txt::CountWork(work_, entries.size());
+        for (const CfgEntry& entry : entries)
+            byUpperKey_.try_emplace(Upper(entry.key), entry.key);
+    }
+    // The key whose upper-case spelling is `word`; null when no entry has it.
+    const std::string* Find(const std::string& word) const {
+        txt::CountWork(work_);
+        const auto found = byUpperKey_.find(word);
+        return found == byUpperKey_.end() ? nullptr : &found->second;
+    }
+
+  private:
+    std::unordered_map<std::string, std::string> byUpperKey_;
+    txt::ReadWork* work_;
 };
 
-std::optional<Command> SelectAddress(long target, int& address) {
-    if (target < 0 || target > 0xFFFF)
-        return std::nullopt;
-    address = static_cast<int>(target);
-    return Command{AddressKey(address)};
+// The first word of a block line in upper case: up to a blank, a tab or the ';' of a comment.
+std::string FirstWord(const std::string& line) {
+    return Upper(line.substr(0, line.find_first_of(" \t;")));
 }
 
-std::optional<Command> ReadCommand(const std::string& line, int& address) {
+// The key a command line of the block selects, with the address it leaves current; for a line
+// that selects no key, why (the text of the line fault), also for an address outside the 16 bits
+// of the drive's addresses (it would select another one). Letters are taken in either case.
+struct Command {
+    std::string key;  // empty: no command
+    // I, K or T followed by '[': the value in the same line, as a value line holds it.
+    std::optional<txt::Refusable<int>> valueInLine;
+    int fault = 0;
+};
+
+Command SelectAddress(long target, int& address) {
+    if (target < 0 || target > 0xFFFF)
+        return {.fault = line_fault::kAddressBeyond};
+    address = static_cast<int>(target);
+    return {AddressKey(address)};
+}
+
+Command ReadCommand(const std::string& line, int& address, const BlockKeys& keys) {
     if (line.empty())
-        return std::nullopt;
+        return {.fault = line_fault::kEmpty};
+    if (line[0] == ' ' || line[0] == '\t')
+        return {.fault = line_fault::kLeadingBlank};
+    if (const std::string* key = keys.Find(FirstWord(line)))
+        return {*key};
+    const Command none{.fault = line_fault::kNoCommand};
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
     const char* rest = line.c_str() + 1;
     char* end = nullptr;
@@ -75,8 +113,10 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
             const bool hex = *rest == '[';
             errno = 0;
             const long parsed = std::strtol(hex ? rest + 1 : rest, &end, hex ? 16 : 10);
-            if (end == (hex ? rest + 1 : rest) || errno == ERANGE)
-                return std::nullopt;
+            if (end == (hex ? rest + 1 : rest))
+                return none;
+            if (errno == ERANGE)
+                return {.fault = line_fault::kAddressBeyond};
             return SelectAddress(parsed, address);
         }
         case 'J':
@@ -87,8 +127,8 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
         case 'Y': {
             const long n = std::strtol(rest, &end, 10);
             if (end == rest || !std::isdigit(static_cast<unsigned char>(*rest)))
-                return std::nullopt;
-            return Command{std::string(1, letter) + std::to_string(n)};
+                return none;
+            return {std::string(1, letter) + std::to_string(n)};
         }
         case 'I':
         case 'K':
@@ -100,8 +140,55 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
             return command;
         }
         default:
-            return std::nullopt;
+            return none;
     }
+}
+
+// The end of the value that starts at `at` of a value line: '[' and hexadecimal digits, or
+// decimal digits with the 'n' of a negative value; for a text in neither form, the end of its
+// first word.
+std::size_t ValueEnd(const std::string& line, std::size_t at) {
+    std::size_t end = at;
+    if (end < line.size() && line[end] == '[') {
+        for (++end; end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end]));)
+            ++end;
+    } else {
+        while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+            ++end;
+        if (end < line.size() && (line[end] == 'n' || line[end] == 'N'))
+            ++end;
+    }
+    return end > at ? end : line.find_first_of(" \t;", at);
+}
+
+// `line` with the value that starts at `at` replaced by `word` in the value's own notation:
+// hexadecimal digits behind a '[' (or where `hex` says the digits are hexadecimal), decimal
+// digits with 'n' for a negative word otherwise. The rest of the line stays: a shorter value is
+// filled up with blanks so that a comment behind it keeps its place, a longer one moves it on. A
+// line whose rest would not read back as the value (no value stood there) becomes the value
+// alone, behind the prefix before `at`.
+std::string WithWord(const std::string& line, std::size_t at, bool hex, int word) {
+    const bool bracket = !hex && at < line.size() && line[at] == '[';
+    const std::string value = hex       ? NotationHexText(word)
+                              : bracket ? "[" + NotationHexText(word)
+                                        : NotationText(word);
+    std::size_t end = hex ? at : ValueEnd(line, at);
+    if (hex)
+        while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end])))
+            ++end;
+    if (end == std::string::npos)
+        end = line.size();
+    std::string replaced = line.substr(0, at) + value;
+    if (end < line.size()) {
+        if (value.size() < end - at)
+            replaced.append(end - at - value.size(), ' ');
+        replaced += line.substr(end);
+    }
+    const txt::Refusable<int> back =
+        ReadNotation(std::string_view(replaced).substr(at - (hex ? 1 : 0)));
+    if (!back || *back != static_cast<std::int16_t>(word))
+        return line.substr(0, at) + value;
+    return replaced;
 }
 
 // The command line and the value line of an entry: "l[" with the address key and "m" before
@@ -109,9 +196,13 @@ std::optional<Command> ReadCommand(const std::string& line, int& address) {
 void AppendEntryLines(std::vector<std::string>& lines, const CfgEntry& entry, const char* separator,
                       int value) {
     const bool addressKey = StartsWithDigit(entry.key);
-    std::vector<char> text(entry.key.size() + entry.text.size() + 16);
+    // The text is a comment of the command line: a line break in it would begin another line.
+    std::string comment = entry.text;
+    std::replace_if(
+        comment.begin(), comment.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::vector<char> text(entry.key.size() + comment.size() + 16);
     std::snprintf(text.data(), text.size(), addressKey ? "l[%-6s%s%s" : "%-8s%s%s",
-                  entry.key.c_str(), separator, entry.text.c_str());
+                  entry.key.c_str(), separator, comment.c_str());
     lines.push_back(text.data());
     lines.push_back((addressKey ? "m" : "") + NotationText(value));
 }
@@ -123,63 +214,85 @@ bool Holds(const std::string& text, const std::string& part) {
 }  // namespace
 
 ParFileReading TCfgInfo::ReadParCommands(const std::string& path) {
-    // A read that stops at no value: the refusal names no parameter.
-    const txt::Refusal unread;
-    LineSource file{.work = readWork_};
-    if (txt::ReadTextLines(path, kParameterSetFiles, file.lines) || file.lines.empty())
-        return unread;
+    std::vector<std::string> lines;
+    if (const std::error_code error = txt::ReadTextLines(path, kParameterSetFiles, lines))
+        return FileFault(Language(), kUnreadableFile, {error.message()});
+    return ReadParCommandLines(lines);
+}
+
+ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lines) {
+    LineSource file{.lines = lines, .work = readWork_};
+    const auto lineFault = [&](std::size_t number, int why) {
+        return txt::Refusal{LineFaultText(Language(), {number, lines[number - 1], why}),
+                            txt::RefusalKind::FileFault};
+    };
     std::string line;
     while (true) {
         if (!file.Read(line))
-            return unread;
+            return FileFault(Language(), kNoBlock, {});
         line = Upper(line);
+        // A mark before the block's opening or closing line hides it from the reader.
+        if (line.starts_with(kByteOrderMark)) {
+            const std::string behind = line.substr(kByteOrderMark.size());
+            if (behind.starts_with("P=") || behind.starts_with("="))
+                return lineFault(file.next, line_fault::kByteOrderMark);
+        }
         if (line.rfind("P=", 0) == 0)
             break;
         if (!line.empty() && line[0] == '=')
-            return unread;
+            return lineFault(file.next, line_fault::kClosedBeforeOpened);
     }
+    const std::size_t opening = file.next;
     // The first entry of each key, looked up once per command line: a file of many entries is
     // read in time proportional to its entries.
     std::unordered_map<std::string, int> entryOfKey;
     txt::CountWork(readWork_, entries.size());
     for (int index = Count() - 1; index >= 0; --index)
         entryOfKey[entries[static_cast<std::size_t>(index)].key] = index;
+    const BlockKeys keys(entries, readWork_);
     int address = 0;
     bool closed = false;
     while (file.Read(line)) {
         line = Upper(line);
+        const std::size_t number = file.next;
         if (!line.empty() && line[0] == ';')
             continue;
-        if (!line.empty() && line[0] == '=')
-            return closed ? ParFileReading(ParSetRead{}) : unread;
+        if (!line.empty() && line[0] == '=') {
+            if (!closed)
+                return lineFault(number, line_fault::kNoClosingCommand);
+            return ParSetRead{};
+        }
         if (!line.empty() && line[0] == 'U') {
             closed = true;
             continue;
         }
-        const std::optional<Command> command = ReadCommand(line, address);
-        if (!command)
-            return unread;
-        std::optional<txt::Refusable<int>> value = command->valueInLine;
+        const Command command = ReadCommand(line, address, keys);
+        if (command.key.empty())
+            return lineFault(number, command.fault);
+        std::optional<txt::Refusable<int>> value = command.valueInLine;
         if (!value) {
             std::string valueLine;
-            if (!file.Read(valueLine))
-                return unread;
+            // Comment lines may stand between a command and its value.
+            do {
+                if (!file.Read(valueLine))
+                    return lineFault(number, line_fault::kNoValueLine);
+            } while (!valueLine.empty() && valueLine[0] == ';');
             valueLine = Upper(valueLine);
             value = ParseRawValueLine(file, valueLine);
         }
         if (!*value) {
-            return txt::Refusal{command->key, value->Why().kind == txt::RefusalKind::BeyondTheField
-                                                  ? txt::RefusalKind::BeyondTheField
-                                                  : txt::RefusalKind::Plain};
+            return txt::Refusal{command.key, value->Why().kind == txt::RefusalKind::BeyondTheField
+                                                 ? txt::RefusalKind::BeyondTheField
+                                                 : txt::RefusalKind::Plain};
         }
         txt::CountWork(readWork_);
-        if (const auto found = entryOfKey.find(command->key); found != entryOfKey.end()) {
+        if (const auto found = entryOfKey.find(command.key); found != entryOfKey.end()) {
             // The entry is named by the file.
             SetEntryRaw(found->second, **value);
             entries[static_cast<std::size_t>(found->second)].flags |= cfg::kFound;
         }
     }
-    return unread;
+    return lineFault(opening, line_fault::kNotClosed);
 }
 
 int TCfgInfo::FileValue(const CfgEntry& entry) const {
@@ -222,30 +335,16 @@ bool TCfgInfo::ReplaceValue(const std::string& key, std::string& line, std::size
     if (entry.flags & cfg::kChanged) {
         const auto raw = static_cast<int>(EntryWord(entry));
         SetEntryRaw(index, raw);
-        std::string value;
-        if (hex) {
-            value = NotationHexText(raw);
-        } else {
-            value = NotationText(raw);
-            if (StartsWithDigit(key))
-                value.insert(0, 1, line.empty() ? 'm' : line[0]);
-        }
-        if (at + value.size() >= line.size()) {
-            line = line.substr(0, at) + value;
-        } else {
-            // A comment behind the value stays in its place.
-            line.replace(at, value.size(), value);
-            for (std::size_t i = at + value.size(); i < line.size() && line[i] != ' '; ++i)
-                line[i] = ' ';
-        }
-        entry.flags &= ~cfg::kChanged;
+        line = WithWord(line, at, hex, raw);
     }
     entry.flags |= cfg::kFound;
     return true;
 }
 
 bool TCfgInfo::ReplaceValueInLine(const std::string& key, std::string& line) {
-    return ReplaceValue(key, line, 0, false);
+    // The value stands behind the 'M' of a word's value line.
+    const bool word = !line.empty() && (line[0] == 'm' || line[0] == 'M');
+    return ReplaceValue(key, line, word ? 1 : 0, false);
 }
 
 bool TCfgInfo::ReplaceValueInCommandLine(const std::string& key, std::string& line) {
@@ -291,23 +390,33 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
         if (!inBlock) {
             WriteKomLines(lines);
         } else {
+            const BlockKeys keys(entries, nullptr);
             int address = 0;
-            bool closing = false;
             std::string key;
             bool awaitingValue = false;
+            // The block runs to the line beginning with '=', as the reader reads it; the changed
+            // entries it does not name go before its closing command U.
+            std::optional<std::size_t> closingAt;
+            bool ended = false;
             while (next(line)) {
-                if (!line.empty() && std::toupper(static_cast<unsigned char>(line[0])) == 'U') {
-                    closing = true;
+                const char first = line.empty() ? '\0' : line[0];
+                if (first == '=') {
+                    ended = true;
                     break;
                 }
-                if (awaitingValue && !(line.size() && line[0] == ';')) {
+                if (std::toupper(static_cast<unsigned char>(first)) == 'U') {
+                    if (!closingAt)
+                        closingAt = lines.size();
+                    awaitingValue = false;
+                } else if (awaitingValue && first != ';') {
                     ReplaceValueInLine(key, line);
                     awaitingValue = false;
                 } else if (!awaitingValue) {
-                    if (const auto command = ReadCommand(line, address)) {
-                        key = command->key;
+                    if (const Command command = ReadCommand(line, address, keys);
+                        !command.key.empty()) {
+                        key = command.key;
                         // I, K or T with its value in the same line has no value line.
-                        if (command->valueInLine)
+                        if (command.valueInLine)
                             ReplaceValueInCommandLine(key, line);
                         else
                             awaitingValue = true;
@@ -315,14 +424,24 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 }
                 lines.push_back(line);
             }
+            // Every value line of a changed entry has its value now, also where the block
+            // gives its key more than once (the reader takes the last one).
+            std::vector<std::string> appended;
             for (CfgEntry& entry : entries) {
-                if ((entry.flags & (cfg::kChanged | cfg::kFound)) != cfg::kChanged)
+                if (entry.flags & cfg::kFound) {
+                    entry.flags &= ~cfg::kChanged;
                     continue;
-                AppendEntryLines(lines, entry, "; ", static_cast<int>(EntryWord(entry)));
-                lines.push_back(";");
-                entry.flags &= ~(cfg::kChanged | cfg::kFound);
+                }
+                if (!(entry.flags & cfg::kChanged))
+                    continue;
+                AppendEntryLines(appended, entry, "; ", static_cast<int>(EntryWord(entry)));
+                appended.push_back(";");
+                entry.flags &= ~cfg::kChanged;
             }
-            if (closing) {
+            lines.insert(
+                lines.begin() + static_cast<std::ptrdiff_t>(closingAt.value_or(lines.size())),
+                appended.begin(), appended.end());
+            if (ended) {
                 lines.push_back(line);
                 while (next(line))
                     lines.push_back(line);

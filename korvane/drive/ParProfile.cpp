@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/SystemSettings.h"
@@ -17,6 +18,9 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kMaxFirmware = 15;
+constexpr int kUnreadableFile = 13281;
+constexpr int kHeaderNoNumber = 13287;
+constexpr int kOtherVoltage = 13288;
 
 // The section of an entry's value; empty for an entry without a data set.
 std::string ValueSection(const CfgEntry& entry) {
@@ -26,6 +30,12 @@ std::string ValueSection(const CfgEntry& entry) {
     if (set > 0)
         return "Datensatz" + std::to_string(set);
     return {};
+}
+
+TypedNumber ZeroOfType(char type) {
+    return type == 'b'   ? TypedNumber::Byte(0)
+           : type == 'g' ? TypedNumber::Int(0)
+                         : TypedNumber::Float(0.0f);
 }
 
 std::string Printed(const char* format, auto value) {
@@ -96,23 +106,66 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     return txt::WriteTextLines(path, lines);
 }
 
-ParFileReading TCfgInfo::ReadParProfile(const std::string& path) {
-    // Read once: a file of many entries is read in time proportional to its entries.
-    const os::ProfileIndex file(path, readWork_);
-    const int model = file.Int("Kopf", "Umrichter", -1);
-    if (model == -1) {
-        if (!ReadColumnForm(path))
-            return txt::Refusal{};
-        return ParSetRead{};
+std::optional<txt::Refusal> TCfgInfo::TakeFileVoltage(int volts) {
+    DriveSession& session = settings_->Session;
+    if (!session.Connected()) {
+        session.TakeRatedVoltage(volts);
+        return std::nullopt;
     }
-    TSystemSettings& s = *settings_;
-    float current = 0.0f;
-    const bool holdsCurrent =
-        std::sscanf(file.String("Kopf", "Idyn", "").c_str(), "%f", &current) == 1;
-    s.Session.TakeParHeader(model, file.Int("Kopf", "Unenn", -1), file.Int("Kopf", "Inenn", -1),
-                            file.Int("Kopf", "Baudrate", -1),
-                            holdsCurrent ? std::optional<float>(current) : std::nullopt,
-                            file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));
+    if (volts <= 0 || volts == session.RatedVoltage)
+        return std::nullopt;
+    return FileFault(Language(), kOtherVoltage,
+                     {static_cast<long long>(volts), static_cast<long long>(session.RatedVoltage)});
+}
+
+ParFileReading TCfgInfo::ReadParProfile(const std::string& path) {
+    std::vector<std::string> lines;
+    if (const std::error_code error = txt::ReadTextLines(path, kParameterSetFiles, lines))
+        return FileFault(Language(), kUnreadableFile, {error.message()});
+    return ReadParProfileLines(lines);
+}
+
+ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lines) {
+    // Read once: a file of many entries is read in time proportional to its entries.
+    const os::ProfileIndex file(lines, readWork_);
+    // The header's numbers: each, where the file gives it, the number alone (a text that is no
+    // number is refused by name, never taken as 0 or as its leading number); -1 where it gives
+    // none.
+    std::optional<txt::Refusal> refused;
+    const auto header = [&](const char* key) {
+        int value = -1;
+        const std::string* text = file.Find("Kopf", key);
+        if (text && !refused && FileInt(*text, value) != Reading::Taken)
+            refused = FileFault(Language(), kHeaderNoNumber, {std::string(key), *text});
+        return value;
+    };
+    const int model = header("Umrichter");
+    if (refused)
+        return *refused;
+    if (model == -1)
+        return ReadColumnLines(lines);
+    const int volts = header("Unenn");
+    const int currentCode = header("Inenn");
+    const int baudRate = header("Baudrate");
+    std::optional<float> current;
+    if (const std::string* text = file.Find("Kopf", "Idyn"); text && !refused) {
+        float amperes = 0.0f;
+        if (FileFloat(*text, amperes) != Reading::Taken)
+            refused = FileFault(Language(), kHeaderNoNumber, {std::string("Idyn"), *text});
+        current = amperes;
+    }
+    if (refused)
+        return *refused;
+    // A drive connected keeps its own identity: the values are the file's, the conversion is
+    // the drive's, and a file of another rated voltage is refused before anything is taken.
+    DriveSession& session = settings_->Session;
+    if (session.Connected()) {
+        if (std::optional<txt::Refusal> otherVoltage = TakeFileVoltage(volts))
+            return *otherVoltage;
+    } else {
+        session.TakeParHeader(model, volts, currentCode, baudRate, current,
+                              file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));
+    }
     for (CfgEntry& entry : entries) {
         const std::string section = ValueSection(entry);
         const std::string* named = section.empty() ? nullptr : file.Find(section, entry.key);
@@ -120,26 +173,13 @@ ParFileReading TCfgInfo::ReadParProfile(const std::string& path) {
         const bool carried = named && ParFileCarries(*settings_, entry);
         if (carried)
             entry.flags |= cfg::kFound;
-        int whole = 0;
-        float real = 0.0f;
         // A value the file names is its number and nothing else: a text that is no number of
-        // the entry's type is never taken as 0 or as a part of it, and stops the read.
-        const bool wholeNumber = entry.type == 'b' || entry.type == 'g';
-        const Reading reading = wholeNumber ? FileInt(text, whole) : FileFloat(text, real);
-        if (carried && reading != Reading::Taken)
-            return txt::Refusal{entry.key, entry.type == 'b' ? txt::RefusalKind::NotOnOrOff
-                                                             : txt::RefusalKind::BeyondTheField};
-        if (entry.type == 'b') {
-            // An on/off value is the number 0 or 1: any other ("2", "1.9") is one nobody gave,
-            // never taken as on or off.
-            if (carried && whole != 0 && whole != 1)
-                return txt::Refusal{entry.key, txt::RefusalKind::NotOnOrOff};
-            entry.value = TypedNumber::Byte(whole == 1 ? 1 : 0);
-        } else if (entry.type == 'g') {
-            entry.value = TypedNumber::Int(whole);
-        } else {
-            entry.value = TypedNumber::Float(real);
-        }
+        // the entry's type (an on/off value other than 0 or 1) is never taken as 0 or as a part
+        // of it, and stops the read.
+        const txt::Refusable<TypedNumber> value = FileTypedValue(text, entry.type);
+        if (carried && !value)
+            return txt::Refusal{entry.key, value.Why().kind};
+        entry.value = value ? *value : ZeroOfType(entry.type);
     }
     return ParSetRead{};
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "korvane/drive/FileKinds.h"
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/text/Paths.h"
@@ -34,6 +35,22 @@ txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line) {
     }
     return ReadNotation(
         std::string_view(line).substr(!line.empty() && (line[0] == 'M' || line[0] == 'm') ? 1 : 0));
+}
+
+txt::Refusable<TypedNumber> FileTypedValue(const std::string& text, char type) {
+    int whole = 0;
+    float real = 0.0f;
+    if (type == 'b') {
+        if (FileInt(text, whole) != Reading::Taken || (whole != 0 && whole != 1))
+            return txt::Refusal{{}, txt::RefusalKind::NotOnOrOff};
+        return TypedNumber::Byte(static_cast<std::uint8_t>(whole));
+    }
+    const txt::Refusal noNumber{{}, txt::RefusalKind::BeyondTheField};
+    if (type == 'g')
+        return FileInt(text, whole) == Reading::Taken ? TypedNumber::Int(whole)
+                                                      : txt::Refusable<TypedNumber>(noNumber);
+    return FileFloat(text, real) == Reading::Taken ? TypedNumber::Float(real)
+                                                   : txt::Refusable<TypedNumber>(noNumber);
 }
 
 std::string BackupPath(const std::string& path) {
@@ -68,8 +85,10 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
-std::string ParValueFaultText(TSprache& language, const txt::Refusal& fault) {
+std::string ParFileFaultText(TSprache& language, const txt::Refusal& fault) {
     switch (fault.kind) {
+        case txt::RefusalKind::FileFault:
+            return fault.reason;
         case txt::RefusalKind::Plain:
             return language.Format(kNotationText, {fault.reason});
         case txt::RefusalKind::NotOnOrOff:
@@ -83,6 +102,10 @@ std::string ParValueFaultText(TSprache& language, const txt::Refusal& fault) {
 
 std::string FileText(TSprache* language, int id) {
     return language ? language->Text(id) : std::string();
+}
+
+txt::Refusal FileFault(TSprache* language, int id, std::initializer_list<TextArg> args) {
+    return {language ? language->Format(id, args) : std::string(), txt::RefusalKind::FileFault};
 }
 
 }  // namespace korvane

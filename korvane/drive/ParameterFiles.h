@@ -2,11 +2,14 @@
 // Helpers of the parameter-set files: the value lines of a 207x parameter block, the backup
 // name and the safe replacement of a file.
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "korvane/drive/CfgEntry.h"
+#include "korvane/drive/TextFormat.h"
 #include "korvane/drive/WordNotation.h"
 #include "platform/text/ReadWork.h"
 #include "platform/text/Refusal.h"
@@ -36,6 +39,13 @@ struct LineSource {
 // not taken as another one.
 txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line);
 
+// The value a 208x parameter-set file gives an entry of `type` ('b' on/off, 'g' integer, 'f'
+// real), by the one rule of both forms of the file: the text is one number and nothing else
+// (FileInt, FileFloat), an integer a whole number within int, an on/off value 0 or 1. Refused,
+// never taken as its leading number nor as another value, with the kind the read names the
+// parameter by: NotOnOrOff for an on/off value, BeyondTheField for any other.
+txt::Refusable<TypedNumber> FileTypedValue(const std::string& text, char type);
+
 // The path with the extension ".bak" in place of its own.
 std::string BackupPath(const std::string& path);
 
@@ -51,5 +61,9 @@ class TSprache;
 
 // Text `id` of `language` as the parameter-set files carry it (empty without a language).
 std::string FileText(TSprache* language, int id);
+
+// A parameter-set file refused for another cause than one of its values: text `id` of `language`
+// filled with `args` as the reason (empty without a language).
+txt::Refusal FileFault(TSprache* language, int id, std::initializer_list<TextArg> args);
 
 }  // namespace korvane

@@ -185,8 +185,8 @@ bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path
         // A value the file gives a parameter that cannot be taken: nothing was sent, and the
         // message says which parameter it is.
         CoreMessage message = CoreMessage::Text(13100, 939, 13225, rt::MB_OK | rt::MB_ICONSTOP);
-        if (TSprache* language = drive.Language(); language && !read && NamesParValue(read.Why()))
-            message.detail = ParValueFaultText(*language, read.Why());
+        if (TSprache* language = drive.Language(); language && !read)
+            message.detail = ParFileFaultText(*language, read.Why());
         Report(drive.Host(), message);
         return false;
     }

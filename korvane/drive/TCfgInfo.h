@@ -24,15 +24,14 @@ struct TSystemSettings;
 // parameter that cannot be taken names the parameter's key as the refusal's reason and why as its
 // kind: `BeyondTheField` a number no drive word or entry type holds, `Plain` no number as the 207x
 // file writes them (-5 is "5n"), `NotOnOrOff` a 208x on/off value that is neither 0 nor 1. A read
-// refused for anything else (no file, no header, an unclosed block) has an empty reason.
+// refused for anything else (the file cannot be read, a line that is no part of the form, a block
+// left open, a header that does not fit the drive) is of kind `FileFault`, its reason the text
+// that says where and why, in the language of the description's host (empty without one).
 struct ParSetRead {};
 using ParFileReading = txt::Refusable<ParSetRead>;
-// True when `refusal` names a parameter whose value the file gives cannot be taken.
-inline bool NamesParValue(const txt::Refusal& refusal) {
-    return !refusal.reason.empty();
-}
-// The line that tells the user of such a value, in `language`.
-std::string ParValueFaultText(TSprache& language, const txt::Refusal& fault);
+// The line that tells the user why a parameter-set file was refused, in `language`: the value a
+// parameter cannot take, or the file's fault.
+std::string ParFileFaultText(TSprache& language, const txt::Refusal& fault);
 
 // A drive description with its parameter set. It reads and writes `settings` (model series,
 // data file, motor values) as its files ask, and reports what a file lacks to `host` (nothing
@@ -88,11 +87,15 @@ class TCfgInfo {
     // 16-bit word, a 208x number beyond its type, a 208x on/off value other than 0 or 1), is
     // refused naming that parameter and why (ParFileReading): such a value is never taken as
     // another one.
+    // A file is read only as a regular file of a parameter-set file's size (kParameterSetFiles);
+    // the readers of its lines take a file's lines from memory.
     ParFileReading ReadParFile(const std::string& path);
     bool WriteParFile(const std::string& path, bool keepAsCommandFile);
     ParFileReading ReadParCommands(const std::string& path);
+    ParFileReading ReadParCommandLines(const std::vector<std::string>& lines);
     bool WriteParCommands(const std::string& path, bool keepAsCommandFile);
     ParFileReading ReadParProfile(const std::string& path);
+    ParFileReading ReadParProfileLines(const std::vector<std::string>& lines);
     bool WriteParProfile(const std::string& path);
     // A complete 207x parameter block, one text per line.
     void WriteKomLines(std::vector<std::string>& lines);
@@ -117,7 +120,12 @@ class TCfgInfo {
     // The language of the texts the parameter-set files carry; null without a host.
     TSprache* Language() const;
     void ResolveReferences();
-    bool ReadColumnForm(const std::string& path);
+    // The rated voltage a 208x file gives its set (`volts` > 0): taken as the session's while
+    // no drive is connected; with a drive connected its own holds, and a file of another voltage
+    // is refused, naming both.
+    std::optional<txt::Refusal> TakeFileVoltage(int volts);
+    // The older column form of a 208x file (a file without [Kopf] "Umrichter").
+    ParFileReading ReadColumnLines(const std::vector<std::string>& lines);
     // The value of a 207x entry as the file holds it: raw, or for an entry that holds no value
     // given since loading (raw 0, not changed) while 0 lies outside the limits, the lower limit
     // in raw units.

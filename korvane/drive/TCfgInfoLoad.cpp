@@ -13,6 +13,7 @@
 #include "korvane/drive/TCfgInfo.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/Paths.h"
+#include "platform/text/WholeFile.h"
 
 namespace korvane {
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "korvane/drive/CommandBufferBlocks.h"
@@ -121,10 +122,10 @@ class TQLT {
     }
     DriveStatus ClearCommandBlock(int block) { return commandBuffer_.ClearCommandBlock(block); }
     DriveStatus StoreCommandBuffer() { return commandBuffer_.StoreCommandBuffer(); }
-    // Polls every `pollMs`, up to `polls` times, for `expected` within the first `size`
-    // characters of the reply: 0, else -3.
-    DriveStatus AwaitText(const std::string& expected, int polls, int pollMs, int size) {
-        return commandBuffer_.AwaitText(expected, polls, pollMs, size);
+    // The drive's answer to a line sent: TextExchange::AwaitAnswer.
+    std::optional<std::string> AwaitAnswer(const std::string& sent, int polls, int pollMs,
+                                           int size) {
+        return exchange_.AwaitAnswer(sent, polls, pollMs, size);
     }
 
     // Address and logical variable access (LogicalVariableAccess).

@@ -19,7 +19,6 @@ constexpr int kVariableConfig = 0;
 constexpr int kVariableRatedCurrent = 1;
 constexpr int kVariableFirmware = 4;
 constexpr int kVariableRatedVoltage = 43;
-constexpr int kRatedVoltages[] = {230, 400, 440};
 using namespace status;
 
 }  // namespace

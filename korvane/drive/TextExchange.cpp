@@ -90,6 +90,22 @@ std::string TextExchange::Reply(int size) {
     return buffer;
 }
 
+std::optional<std::string> TextExchange::AwaitAnswer(const std::string& sent, int polls, int pollMs,
+                                                     int size) {
+    std::optional<std::string> answer;
+    for (int poll = 0; poll < polls; ++poll) {
+        Sleep(pollMs);
+        const std::string reply = Reply(size);
+        const std::size_t echo = reply.find(sent);
+        if (echo == std::string::npos)
+            continue;
+        answer = reply.substr(echo + sent.size());
+        if (answer->find('\r') != std::string::npos)
+            break;
+    }
+    return answer;
+}
+
 std::string TextExchange::Exchange(const std::string& text, int waitMs, int size) {
     SendRaw(text.data(), static_cast<int>(text.size()));
     Sleep(waitMs);

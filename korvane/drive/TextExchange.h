@@ -4,6 +4,7 @@
 // from them. Every exchange that fails returns its status code (DriveStatus.h).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "korvane/drive/DriveStatus.h"
@@ -57,6 +58,12 @@ class TextExchange {
     std::string Exchange(const std::string& text, int waitMs, int size);
     // At most `size` characters of the receive text, left in place.
     std::string Reply(int size);
+    // After a send of `sent`: polls of `pollMs`, at most `polls`, for its echo followed by a
+    // line of the drive's answer (one ended by CR). The text after the echo once that line came,
+    // or when the polls ran out with the echo alone; nothing when the echo did not come. At most
+    // `size` characters of the receive text are read.
+    std::optional<std::string> AwaitAnswer(const std::string& sent, int polls, int pollMs,
+                                           int size);
 
   private:
     // Sends a command and reads the number after `marker` in the drive's reply.

@@ -86,6 +86,32 @@ std::vector<TextUse> MakeUsedTexts() {
         {13245, "s"},
         // A 208x write stopped part way: the parameters written before the one that stopped it.
         {13257, "s"},
+        // A line of a parameter-set or command file that is not taken: its number, the line and
+        // why; the whys. A parameter-set file without a block, one that cannot be read, a
+        // variable without a place in the drive.
+        {13270, "iss"},
+        {13271, ""},
+        {13272, ""},
+        {13273, ""},
+        {13274, ""},
+        {13275, ""},
+        {13276, ""},
+        {13277, ""},
+        {13278, ""},
+        {13279, ""},
+        {13280, ""},
+        {13281, "s"},
+        {13282, "s"},
+        // A variable line the drive cannot take as it stands; one the drive did not take: its
+        // number, the line and the drive's answer.
+        {13283, ""},
+        {13284, ""},
+        {13285, ""},
+        {13286, "iss"},
+        // A 208x header value that is no number; a file of another rated voltage than the drive
+        // connected.
+        {13287, "ss"},
+        {13288, "ii"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

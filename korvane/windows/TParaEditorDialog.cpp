@@ -226,15 +226,11 @@ bool TParaEditorDialog::Load() {
     const std::string& path = CommandFileMode() ? state_->ParamPartPath : fileName_;
     if (const ParFileReading read = description_.ReadParFile(path); !read) {
         SetItemText(kFileLabel, language_.Text(13828));
-        // A value that cannot be taken is named, so that the file can be mended; a file that is
-        // not read at all (a FIFO, a device, a folder, a file too large) is named with why.
-        TXResId text(13116);
-        if (NamesParValue(read.Why()))
-            text = TXResId(language_.Text(13116) + "\n" + ParValueFaultText(language_, read.Why()));
-        else if (const std::string why = txt::ReasonNote(
-                     txt::CheckReadable(txt::FileSystemPath(path), kParameterSetFiles));
-                 !why.empty())
-            text = TXResId(language_.Text(13116) + "\n" + path + why);
+        // A value that cannot be taken, or the line or header at fault, is named, so that the
+        // file can be mended.
+        const std::string why = ParFileFaultText(language_, read.Why());
+        const TXResId text =
+            why.empty() ? TXResId(13116) : TXResId(language_.Text(13116) + "\n" + why);
         Message(kErrorCaption, 1702, text, rt::MB_OK | rt::MB_ICONSTOP);
         DisableEditing();
         return false;
@@ -682,7 +678,9 @@ bool TParaEditorDialog::CanClose() {
         state_->ParamEditorClosed = 1;
         state_->ParFileEditorOpen = 0;
     }
-    if (mayClose && !Is207x() && HasFile())
+    // The rated current asked for a file without a header is forgotten with the file; a drive
+    // connected keeps its own.
+    if (mayClose && !Is207x() && HasFile() && !settings_.Session.Connected())
         settings_.Session.ForgetRatedCurrentCode();
     return mayClose;
 }

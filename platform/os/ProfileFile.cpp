@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/os/RegistryFile.h"
 #include "platform/text/FileLock.h"
@@ -68,16 +69,25 @@ struct ProfileLines {
     bool byteOrderMark = false;
 };
 
-ProfileLines LoadLines(const std::string& file) {
-    ProfileLines loaded;
-    // A file that cannot be read as a settings file reads as an empty one: every key its default.
-    if (txt::ReadSettingsLines(file, loaded.lines))
-        loaded.lines.clear();
+ProfileLines FromLines(std::vector<std::string> lines) {
+    ProfileLines loaded{std::move(lines)};
     if (!loaded.lines.empty() && loaded.lines.front().starts_with(kByteOrderMark)) {
         loaded.lines.front().erase(0, kByteOrderMark.size());
         loaded.byteOrderMark = true;
     }
     return loaded;
+}
+
+// A file that cannot be read as a settings file reads as an empty one: every key its default.
+std::vector<std::string> ReadableLines(const std::string& file) {
+    std::vector<std::string> lines;
+    if (txt::ReadSettingsLines(file, lines))
+        lines.clear();
+    return lines;
+}
+
+ProfileLines LoadLines(const std::string& file) {
+    return FromLines(ReadableLines(file));
 }
 
 // Calls `visit(section, entry)` for every key line that a read can reach, in file order: the
@@ -314,8 +324,11 @@ std::vector<std::string> ReadProfileKeys(const std::string& file, const std::str
     return keys;
 }
 
-ProfileIndex::ProfileIndex(const std::string& file, txt::ReadWork* work) : work_(work) {
-    const std::vector<std::string> lines = LoadLines(file).lines;
+ProfileIndex::ProfileIndex(const std::string& file, txt::ReadWork* work)
+    : ProfileIndex(ReadableLines(file), work) {}
+
+ProfileIndex::ProfileIndex(std::vector<std::string> fileLines, txt::ReadWork* work) : work_(work) {
+    const std::vector<std::string> lines = FromLines(std::move(fileLines)).lines;
     txt::CountWork(work_, lines.size());
     ForEachReadableKey(lines, [this](std::string_view name, const KeyLine& entry) {
         Section& section = sections_[FoldedRegistryName(name)];

@@ -111,6 +111,8 @@ class ProfileIndex {
   public:
     // Reads `file`; a missing file is an empty index.
     explicit ProfileIndex(const std::string& file, txt::ReadWork* work = nullptr);
+    // The lines of a profile file held in memory, read as the file would be.
+    explicit ProfileIndex(std::vector<std::string> lines, txt::ReadWork* work = nullptr);
 
     // The value of `key` in `section`; null when there is none.
     const std::string* Find(std::string_view section, std::string_view key) const;

@@ -34,6 +34,10 @@ enum class RefusalKind {
     BeyondTheField,
     // A value of a switch that is neither off (0) nor on (1).
     NotOnOrOff,
+    // A whole file refused for another cause than one of its values (a line that is no part of its
+    // form, a header that does not fit, the file itself); `reason` says where and why as the user
+    // reads it, empty where nothing more can be said.
+    FileFault,
 };
 
 struct Refusal {

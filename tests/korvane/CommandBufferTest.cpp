@@ -1,10 +1,12 @@
 // The command-buffer primitives, the command-file reader, and export, run and load of command
 // files against the simulated 207x drive in the same process, on the virtual clock.
+#include <algorithm>
 #include <memory>
 
 #include "CommandFileFixture.h"
 #include "korvane/drive/CommandBufferState.h"
 #include "korvane/drive/CommandFileParts.h"
+#include "korvane/drive/LineFaults.h"
 #include "korvane/drive/TArrayString.h"
 
 namespace {
@@ -261,10 +263,113 @@ TEST_F(CommandFileTest, AVariableLineNotEchoedEndsTheRunAndReleasesTheGuard) {
     EXPECT_EQ(drive_.Word(0x008E), 0);
 }
 
+// A line the drive cannot take as it stands is refused before the run sends anything, named by
+// its line and why (message 943): a value line whose cut at its first blank leaves nothing, a
+// byte-order mark that hides the variable part or a block (the file is read byte for byte, not
+// past the mark), a value that is no word in the 207x notation or one a write does not send. The
+// drive gets no text at all. The command-buffer load refuses the same lines in the same way.
+TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
+    namespace why = korvane::line_fault;
+    const struct {
+        std::string file;
+        std::size_t line;
+        const char* text;
+        int why;
+    } cases[] = {
+        {Lines({"P=", "F3", " 5", "=P"}), 3, " 5", why::kNothingToSend},
+        {Lines({"P=", "F3", "5", "\tF4", "7", "=P"}), 4, "\tF4", why::kNothingToSend},
+        {"\xEF\xBB\xBF" + Lines({"P=", "F3", "5", "=P"}), 1, "\xEF\xBB\xBFP=", why::kByteOrderMark},
+        {"\xEF\xBB\xBF" + Lines({":1", "X1"}), 1, "\xEF\xBB\xBF:1", why::kByteOrderMark},
+        {Lines({"P=", "F3", "0x10", "=P"}), 3, "0x10", why::kNotTheNotation},
+        {Lines({"P=", "F3", "1e3", "=P"}), 3, "1e3", why::kNotTheNotation},
+        {Lines({"P=", "F3", "5.0", "=P"}), 3, "5.0", why::kNotTheNotation},
+        {Lines({"P=", "F3", "12abc ; comment", "=P"}), 3, "12abc ; comment", why::kNotTheNotation},
+        {Lines({"P=", "F3", "-5", "=P"}), 3, "-5", why::kNotTheNotation},
+        {Lines({"P=", "l[0b32", "m1e3", "=P"}), 3, "m1e3", why::kNotTheNotation},
+        {Lines({"P=", "F3", "32768n", "=P"}), 3, "32768n", why::kBeyondAWord},
+        {Lines({"P=", "l[0b32", "M40000", "=P"}), 3, "M40000", why::kBeyondAWord},
+        {Lines({"P=", "l[0b32", "m[10000", "=P"}), 3, "m[10000", why::kBeyondAWord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("refused.kom", c.file);
+        const std::string named = language_->CommErrorText(kLineNotSendable) + std::string("\n") +
+                                  korvane::LineFaultText(*language_, {c.line, c.text, c.why});
+        for (const bool load : {false, true}) {
+            services.Clear();
+            const std::size_t sent = thread_->Sent().size();
+            if (load) {
+                korvane::LoadCommandBuffer(*qlt_, language_, nullptr, Path("refused.kom"));
+            } else {
+                EXPECT_EQ(
+                    RunCommandFile(*qlt_, nullptr, 25, Path("refused.kom"), false, nullptr, files_),
+                    RunFailure::Failed);
+            }
+            ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 943"})) << load;
+            EXPECT_EQ(services.Shown()[0].text, named);
+            EXPECT_EQ(thread_->Sent().size(), sent) << load;  // nothing sent at all
+        }
+    }
+    // A blocks-only run does not send the variable part: a line there refuses nothing.
+    Write("blocks.kom", Lines({"P=", "F3", " 5", "=P", ":1", "X1"}));
+    services.Clear();
+    services.AnswerMessageBox(rt::IDNO);
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 1, Path("blocks.kom"), false, nullptr, files_),
+              RunFailure::NotFailed);
+    EXPECT_EQ(drive_.StoredBlock(1), "X1\r");
+}
+
+// A value the drive did not take ends the run as failed before its EEPROM stores: the drive
+// answers that it cannot interpret the line ("5N": it takes "5n" only; a command it does not
+// know) or confirms another value than the one sent (a parameter that keeps its own). The
+// message names the line and the drive's answer, nothing is stored ("U1", BEL), the guard word
+// is released. Where the drive confirms nothing (a quiet address), the echo is its answer.
+TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::size_t line;
+        const char* text;
+        const char* answer;
+    } cases[] = {
+        {"an upper-case n", Lines({"P=", "F4", "7", "F3", "5N", "=P"}), 5, "5N", ">Syntax ?"},
+        {"an unknown command", Lines({"P=", "F4", "7", "Q9", "=P"}), 4, "Q9", ">Syntax ?"},
+        {"a parameter that keeps its value", Lines({"P=", "F4", "7", "F3", "5", "=P"}), 5, "5",
+         ">F3 =12"},
+    };
+    drive_.RefuseValues("F3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("run.kom", c.file);
+        services.Clear();
+        const std::size_t before = drive_.Lines().size();
+        EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 8, Path("run.kom"), false, nullptr, files_),
+                  RunFailure::Failed);
+        ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. -10"}));
+        EXPECT_EQ(services.Shown()[0].text,
+                  language_->CommErrorText(kConfirmationDiffers) + std::string("\n") +
+                      language_->Format(13286, {static_cast<long long>(c.line), c.text, c.answer}));
+        const std::vector<std::string> lines(
+            drive_.Lines().begin() + static_cast<std::ptrdiff_t>(before), drive_.Lines().end());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "\a"), 0);
+        EXPECT_EQ(drive_.Word(0x008E), 0);
+        EXPECT_EQ(drive_.Parameter("F3"), 12);
+    }
+    // A quiet address confirms nothing: its echo is the answer, and the run goes on.
+    Write("quiet.kom", Lines({"P=", "L[0b32", "m7n", "=P"}));
+    services.Clear();
+    services.AnswerMessageBox(rt::IDNO);
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 8, Path("quiet.kom"), false, nullptr, files_),
+              RunFailure::NotFailed);
+    EXPECT_EQ(drive_.Word(0x0B32), -7);
+}
+
 TEST_F(CommandFileTest, MemoryTestRefusalAsksAndNoStops) {
+    Write("blocks.kom", Lines({":1", "X1"}));
     drive_.SetFault(sim207x::Fault::Silent);
     services.AnswerMessageBox(rt::IDNO);
-    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 25, Path("none.kom"), false, nullptr, files_),
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 25, Path("blocks.kom"), false, nullptr, files_),
               RunFailure::NotFailed);
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Warning - message no. 940"}));
 }

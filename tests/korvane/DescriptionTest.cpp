@@ -1,5 +1,7 @@
 // Drive descriptions: the binary image, the 207x and 208x configuration files, the code page,
 // the 6-byte reals, the 208x locations of the logical variables and the small text helpers.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -180,6 +182,9 @@ TEST_F(Descriptions, BinaryImageRecords) {
     Write("empty.cnf", "");
     Load("empty.cnf", false, 1);
     Load("missing.cnf", false, 1);
+    // A FIFO is no description: not read, never waited for.
+    ASSERT_EQ(::mkfifo(Path("fifo.cnf").c_str(), 0600), 0);
+    Load("fifo.cnf", false, 1);
     // ".cnf" anywhere in the lower-cased path chooses the binary form.
     Write("x.CNF.cfg", CnfImage({{.key = "0", .address = "10"}}));
     EXPECT_EQ(Load("x.CNF.cfg", false).entries.at(0).key, "0010");

@@ -1,6 +1,7 @@
 // The file policy of Korvane.dat, the split of a command file into its parts and their join,
 // and the selection dialog.
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "korvane/drive/FilePolicy.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/WholeFile.h"
 #include "platform/ui/ListControls.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -156,6 +158,12 @@ TEST_F(CommandFileParts, FailuresLeaveTheCommandFileAsItWas) {
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(missing.folder.empty());
+    // A device or a FIFO is no command file: refused with its reason, never read or waited for.
+    EXPECT_EQ(korvane::SplitCommandFile(app->Language(), "/dev/zero").error,
+              txt::FileRefusal::Device);
+    ASSERT_EQ(::mkfifo(Path("fifo.kom").c_str(), 0600), 0);
+    EXPECT_EQ(korvane::SplitCommandFile(app->Language(), Path("fifo.kom")).error,
+              txt::FileRefusal::Fifo);
 
     // A folder the user may read but not write cannot hold the parts: the split names it.
     Write("x.kom", ":1\r\nX1\r\n");

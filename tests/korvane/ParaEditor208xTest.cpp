@@ -41,7 +41,8 @@ class ParaEditor208xTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ShareLanguage();
-        ChooseDrive(Settings().Session, Settings().Session.ComPortNumber, 2082);
+        // A 2082's files edited off line: their headers give the drive's identity.
+        ChooseDrive(Settings().Session, 0, 2082);
         Settings().Session.ForgetRatedCurrentCode();
         Write("Korvane.dat", kDataFile);
         Write("anlage.cfg", kDescription);
@@ -205,11 +206,15 @@ TEST_F(ParaEditor208xTest, SaveAsWritesTheSetUnderTheNewNameAndKeepsTheOpenFile)
 }
 
 TEST_F(ParaEditor208xTest, AFileThatCannotBeShownFullyIsReported) {
-    // A missing file: the editor stays open, reports and edits nothing.
+    // A missing file: the editor stays open, reports why and edits nothing.
     Open(Path("missing.par"));
     EXPECT_EQ(Text(TParaEditorDialog::kFileLabel), language->Text(13828));
     ASSERT_EQ(services.MessageTexts().size(), 1u);
-    EXPECT_EQ(services.MessageTexts()[0], language->Text(13116));
+    EXPECT_EQ(
+        services.MessageTexts()[0],
+        language->Text(13116) + "\n" +
+            language->Format(
+                13281, {std::make_error_code(std::errc::no_such_file_or_directory).message()}));
     for (int id :
          {TParaEditorDialog::kValue, TParaEditorDialog::kTransfer, TParaEditorDialog::kSaveAs})
         EXPECT_FALSE(editor->Item(id)->Enabled()) << id;
@@ -447,6 +452,8 @@ class ParaEditor208xDrive : public ParaEditor208xTest {
   protected:
     void SetUp() override {
         ParaEditor208xTest::SetUp();
+        // The 2082 on COM1.
+        ChooseDrive(Settings().Session, 1, 2082);
         Write("Korvane.dat", kScaledDataFile);
         Write("anlage.cfg", kScaledDescription);
         Settings().Session.TakeRatedCurrent(43.0f);
@@ -477,6 +484,33 @@ class ParaEditor208xDrive : public ParaEditor208xTest {
     RegisterDevice device;
     std::unique_ptr<korvane::TQLT> drive208x;
 };
+
+// A parameter-set file opened and closed while the drive is connected changes nothing of the
+// drive's identity: its header gives neither model nor ratings, and closing the file keeps the
+// drive's rated current. A file of another rated voltage is not opened.
+TEST_F(ParaEditor208xDrive, AFileOpenedOnLineLeavesTheDrivesIdentity) {
+    Settings().Session.TakeRatedCurrentCode(43);
+    Write("set.par",
+          "[Kopf]\r\nUmrichter=2083\r\nUnenn=230\r\nInenn=12\r\nIdyn=18.000\r\n"
+          "Baudrate=14400\r\n[Datensatz1]\r\nfmax=45.000\r\n");
+    Open(Path("set.par"));
+    EXPECT_EQ(Text(TParaEditorDialog::kFactor), "43 A / 43.00 A / 230 V");
+    EXPECT_TRUE(editor->CanClose());
+    editor.reset();
+    EXPECT_EQ(Settings().Session.ModelNumber, 2082);
+    EXPECT_EQ(Settings().Session.RatedCurrentCode, 43);
+    EXPECT_EQ(Settings().Session.RatedCurrent, 43.0f);
+    EXPECT_EQ(Settings().Session.LinkBaudRate, 9600);
+
+    Write("set.par", "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\n[Datensatz1]\r\nfmax=45.000\r\n");
+    services.Clear();
+    Open(Path("set.par"));
+    EXPECT_EQ(services.MessageTexts(),
+              (std::vector<std::string>{language->Text(13116) + "\n" +
+                                        language->Format(13288, {400, 230})}));
+    EXPECT_TRUE(editor->Lines().empty());
+    EXPECT_EQ(Settings().Session.RatedVoltage, 230);
+}
 
 // Typed, shown and sent: every half step of 0.05 .. 9.95 and one in every 20 of 10 .. 399.95
 // reaches the drive as the typed decimal times the scaling, rounded half up ("0.35" x 10 is 3.5,

@@ -14,6 +14,7 @@
 #include "korvane/core/CsApplication.h"
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/drive/CommandFileSplit.h"
+#include "korvane/drive/LineFaults.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
@@ -52,6 +53,18 @@ class ParaEditorTest : public WindowTest {
                                                 drive.get(), korvane::FileOperations{});
         editor->Create();
         services.Clear();
+    }
+    // Opens the command file "motor.kom" holding `content` in a new file-mode editor; what the
+    // opening showed stays in the scripted dialogs.
+    void OpenCommandFileHolding(const std::string& content) {
+        Write("motor.kom", content);
+        state = {};
+        state.ParFileEditorOpen = 1;
+        services.Clear();
+        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state,
+                                                     Path("motor.kom"), drive.get(),
+                                                     korvane::FileOperations{});
+        editor->Create();
     }
     // Types `text` into the value edit of list line `line` and leaves the edit.
     void Type(int line, const std::string& text) {
@@ -583,14 +596,7 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
             SCOPED_TRACE(std::string(kind.what) + " " + word.text);
             char lines[128];
             std::snprintf(lines, sizeof lines, kind.lines, word.text);
-            Write("motor.kom", std::string("P=\r\n") + lines + "U\r\n=\r\nprogram line 1\r\n");
-            state = {};
-            state.ParFileEditorOpen = 1;
-            services.Clear();
-            editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state,
-                                                         Path("motor.kom"), drive.get(),
-                                                         korvane::FileOperations{});
-            editor->Create();
+            OpenCommandFileHolding(std::string("P=\r\n") + lines + "U\r\n=\r\nprogram line 1\r\n");
             if (word.raw) {
                 EXPECT_TRUE(services.MessageTexts().empty());
                 ASSERT_EQ(editor->Lines().size(), 3u);
@@ -619,6 +625,97 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
     editor.reset();
     Open(Path("motor.kom"));
     EXPECT_EQ(editor->Lines()[1], "K\tGain\t-5\t");
+}
+
+// Values typed in the editor and saved are written in a notation that reads back as the word
+// typed, in the value line's own notation (hexadecimal digits behind '[', decimal digits with n
+// for a negative word), the rest of the line kept: a comment behind a shorter or longer value
+// stays. A key the block gives twice takes the value in each of its lines, so the value typed is
+// the one read again. Opened again, the editor shows every value typed.
+TEST_F(ParaEditorTest, TypedValuesAreSavedInTheirLinesNotationAndOpenAsTyped) {
+    Write("anlage.cfg",
+          "[Parameter]\r\n"
+          "F1=One;0x0000;;-32767;32767;1.0;0x00210000;g\r\n"
+          "F2=Two;0x0000;;-32767;32767;1.0;0x00210000;g\r\n"
+          "F4=Four;0x0000;;-32767;32767;1.0;0x00210000;g\r\n"
+          "F5=Five;0x0000;;-32767;32767;1.0;0x00210000;g\r\n"
+          "[Variable]\r\n"
+          "0E30=Thirty;0x0e30;;-32767;32767;1.0;0x00010000;g\r\n"
+          "0E32=ThirtyTwo;0x0e32;;-32767;32767;1.0;0x00010000;g\r\n");
+    const struct {
+        const char* key;
+        const char* typed;
+        const char* before;  // the block's lines of the entry in the file
+        const char* after;   // and after the save
+    } cases[] = {
+        {"F1", "256", "F1\r\n[FF\r\n", "F1\r\n[100\r\n"},
+        {"F2", "-1933", "F2\r\n30835n\r\n", "F2\r\n1933n\r\n"},
+        {"F4", "12345", "F4\r\n5  ; a b c\r\n", "F4\r\n12345  ; a b c\r\n"},
+        {"F5", "9", "F5\r\n5\r\nF4\r\n5\r\nF5 ; again\r\n7n ; the last\r\n",
+         "F5\r\n9\r\nF4\r\n12345\r\nF5 ; again\r\n9  ; the last\r\n"},
+        {"0E30", "-3", "l[e30\r\nM[FFFB ; bits\r\n", "l[e30\r\nM[FFFD ; bits\r\n"},
+        {"0E32", "-2", "L[0E32\r\n12345 ;x\r\n", "L[0E32\r\n2n    ;x\r\n"},
+    };
+    std::string before = "P=\r\n";
+    std::string after = "P=\r\n";
+    for (const auto& c : cases) {
+        before += c.before;
+        after += c.after;
+    }
+    // F4 is given twice: the F5 case names it again.
+    before += "U1\r\n=P\r\n";
+    after += "U1\r\n=P\r\n";
+    Write("motor.kom", before);
+    state.ParFileEditorOpen = 1;
+    Open(Path("motor.kom"));
+    ASSERT_EQ(editor->Lines().size(), std::size(cases));
+    for (std::size_t line = 0; line < std::size(cases); ++line)
+        Type(static_cast<int>(line), cases[line].typed);
+    services.AnswerMessageBox(rt::IDOK);
+    editor->Command(TParaEditorDialog::kTransfer);
+    ASSERT_TRUE(editor->NoUnsavedChange());
+    EXPECT_EQ(Read("motor.kom"), after + language->Text(13051) + "\r\r\n");
+    editor.reset();
+    Open(Path("motor.kom"));
+    ASSERT_EQ(editor->Lines().size(), std::size(cases));
+    // Each list line: key, text, value, unit.
+    for (std::size_t line = 0; line < std::size(cases); ++line) {
+        std::stringstream fields(editor->Lines()[line]);
+        std::string key, text, value;
+        std::getline(fields, key, '\t');
+        std::getline(fields, text, '\t');
+        std::getline(fields, value, '\t');
+        EXPECT_EQ(key, cases[line].key);
+        EXPECT_EQ(value, cases[line].typed) << editor->Lines()[line];
+    }
+}
+
+// A command file whose parameter block the reader does not take is named by its line and why in
+// the editor's message: a byte-order mark before P=, a command line behind a blank, a command the
+// block does not know. Nothing is listed and nothing can be edited.
+TEST_F(ParaEditorTest, ABlockLineTheReaderDoesNotTakeIsNamedByItsLineAndWhy) {
+    namespace why = korvane::line_fault;
+    const struct {
+        const char* content;
+        std::size_t line;
+        const char* text;
+        int why;
+    } cases[] = {
+        {"\xEF\xBB\xBFP=\r\nF1\r\n100\r\nU\r\n=\r\n", 1, "\xEF\xBB\xBFP=", why::kByteOrderMark},
+        {"P=\r\nF1\r\n100\r\n F3\r\n12\r\nU\r\n=\r\n", 4, " F3", why::kLeadingBlank},
+        {"P=\r\nZ\r\n100\r\nU\r\n=\r\n", 2, "Z", why::kNoCommand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OpenCommandFileHolding(c.content);
+        EXPECT_EQ(
+            services.MessageTexts(),
+            (std::vector<std::string>{language->Text(13116) + "\n" +
+                                      korvane::LineFaultText(*language, {c.line, c.text, c.why})}));
+        EXPECT_TRUE(editor->Lines().empty());
+        EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
+        editor.reset();
+    }
 }
 
 // A motor value a write could not send is not taken over: "F1" of a 10 V motor is 114000.

@@ -9,11 +9,14 @@
 
 #include "DriveFixture.h"
 #include "RenewedRecord.h"
+#include "korvane/drive/FileKinds.h"
+#include "korvane/drive/LineFaults.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/VariableNames.h"
 #include "korvane/drive/WordNotation.h"
+#include "platform/text/WholeFile.h"
 #include "tests/platform/text/ExactTexts.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -159,25 +162,81 @@ TEST_F(ParameterFiles, ReadsTheFirstParameterBlock) {
     EXPECT_EQ(Raw(set_, "0E30"), 4);  // 255, then again by "%" after J
     EXPECT_EQ(Raw(set_, "0E32"), 3);
     EXPECT_FLOAT_EQ(set_.entries[2].value.AsFloat(), 2.0f);
+}
 
+// A 207x file that the reader does not take is refused, naming the line it stopped at and why, in
+// the language of the description's host: a byte-order mark that hides the block's opening (the
+// file is read byte for byte, not past the mark), a command line behind a blank, a command the
+// block does not know, and every other line out of the block's form. A file without a block and
+// one that cannot be read as a file say so.
+TEST_F(ParameterFiles, AFileOutOfTheBlocksFormNamesTheLineAndWhy) {
+    namespace why = korvane::line_fault;
     const struct {
         const char* what;
-        const char* content;
-    } bad[] = {
-        {"no U line", "P=\r\nF3\r\n1\r\n=\r\n"},
-        {"empty line", "P=\r\nF3\r\n1\r\n\r\nU\r\n=\r\n"},
-        {"unknown command", "P=\r\nQ3\r\n1\r\nU\r\n=\r\n"},
-        {"value unreadable", "P=\r\nF3\r\nx\r\nU\r\n=\r\n"},
-        {"end before '='", "P=\r\nF3\r\n1\r\nU\r\n"},
-        {"'=' before the block", "=\r\nP=\r\nU\r\n=\r\n"},
-        {"no block", "F3\r\n1\r\n"},
-        {"empty file", ""},
+        std::string content;
+        std::size_t line;
+        const char* text;
+        int why;
+    } lines[] = {
+        {"a byte-order mark before P=", "\xEF\xBB\xBFP=\r\nF3\r\n1\r\nU\r\n=\r\n", 1,
+         "\xEF\xBB\xBFP=", why::kByteOrderMark},
+        {"a byte-order mark before =", "\xEF\xBB\xBF=P\r\nP=\r\nU\r\n=\r\n", 1, "\xEF\xBB\xBF=P",
+         why::kByteOrderMark},
+        {"a command line behind a blank", "P=\r\n F3\r\n1\r\nU\r\n=\r\n", 2, " F3",
+         why::kLeadingBlank},
+        {"a command line behind a tab", "P=\r\n\tF3\r\n1\r\nU\r\n=\r\n", 2, "\tF3",
+         why::kLeadingBlank},
+        {"an unknown command", "p=\r\nF3\r\n1\r\nZ\r\n1\r\nU\r\n=\r\n", 4, "Z", why::kNoCommand},
+        {"F without its number", "P=\r\nFX\r\n1\r\nU\r\n=\r\n", 2, "FX", why::kNoCommand},
+        {"an empty line", "P=\r\nF3\r\n1\r\n\r\nU\r\n=\r\n", 4, "", why::kEmpty},
+        {"an address beyond 16 bits", "P=\r\nL[10000\r\nm1\r\nU\r\n=\r\n", 2, "L[10000",
+         why::kAddressBeyond},
+        {"J beyond the last address", "P=\r\nL[FFFE\r\nm1\r\nJ\r\nm2\r\nU\r\n=\r\n", 4, "J",
+         why::kAddressBeyond},
+        {"no value line", "P=\r\nU\r\nF3\r\n; only a comment\r\n", 3, "F3", why::kNoValueLine},
+        {"no U line", "P=\r\nF3\r\n1\r\n=\r\n", 4, "=", why::kNoClosingCommand},
+        {"the end before '='", "; head\r\nP=\r\nF3\r\n1\r\nU\r\n", 2, "P=", why::kNotClosed},
+        {"'=' before the block", "=\r\nP=\r\nU\r\n=\r\n", 1, "=", why::kClosedBeforeOpened},
     };
-    for (const auto& c : bad) {
+    for (const auto& c : lines) {
+        SCOPED_TRACE(c.what);
         Write("bad.par", c.content);
-        EXPECT_FALSE(set_.ReadParCommands(Path("bad.par"))) << c.what;
+        const korvane::ParFileReading read = set_.ReadParFile(Path("bad.par"));
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.Why(),
+                  (txt::Refusal{korvane::LineFaultText(*language_, {c.line, c.text, c.why}),
+                                txt::RefusalKind::FileFault}));
     }
-    EXPECT_FALSE(set_.ReadParCommands(Path("missing.par")));
+    EXPECT_EQ(korvane::LineFaultText(*language_, {4, "Z", why::kNoCommand}),
+              "Line 4 (Z) is no command of the parameter block: neither an address nor a parameter "
+              "of the description nor the closing command U.");
+
+    // A mark before a free line hides nothing: the block after it is read.
+    Write("marked.par", "\xEF\xBB\xBF; head\r\nP=\r\nF3\r\n7n\r\nU\r\n=\r\n");
+    ASSERT_TRUE(set_.ReadParFile(Path("marked.par")));
+    EXPECT_EQ(Raw(set_, "F3"), -7);
+
+    const std::string noBlock = language_->Text(13280);
+    const struct {
+        const char* what;
+        std::string path;
+        std::string reason;
+    } files[] = {
+        {"no block", (Write("none.par", "F3\r\n1\r\n"), Path("none.par")), noBlock},
+        {"an empty file", (Write("empty.par", ""), Path("empty.par")), noBlock},
+        {"a missing file", Path("missing.par"),
+         language_->Format(13281,
+                           {std::make_error_code(std::errc::no_such_file_or_directory).message()})},
+        {"a device", "/dev/zero",
+         language_->Format(
+             13281, {korvane::kParameterSetFiles.Refused(txt::FileRefusal::Device).message()})},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.what);
+        const korvane::ParFileReading read = set_.ReadParFile(c.path);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.Why(), (txt::Refusal{c.reason, txt::RefusalKind::FileFault}));
+    }
 }
 
 TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
@@ -210,6 +269,30 @@ TEST_F(ParameterFiles, NewBlockRoundTripsByteForByte) {
     ASSERT_TRUE(back.WriteParCommands(Path("new.par"), false));
     EXPECT_EQ(Read("new.par"), before);
     EXPECT_EQ(Read("new.bak"), before);
+}
+
+// A key of its own that a binary description gives its entry (one the drive knows by name) is
+// written in a block as itself and read back as itself: never as the command of its first letter
+// ("IMAX" is not "I"), never refused as an unknown command ("A1"). A line break in an entry's text
+// is written as a blank.
+TEST_F(ParameterFiles, AKeyOfItsOwnReadsBackAsItself) {
+    set_.entries = {Entry("A1", cfg::kShown), Entry("IMAX", cfg::kShown), Entry("I", cfg::kShown),
+                    Entry("k2", cfg::kShown)};
+    set_.entries[0].text = "two\r\nlines";  // a line break of a binary description's text
+    Change("A1", 15);
+    Change("IMAX", -20);
+    Change("I", 40);
+    Change("k2", 7);
+    ASSERT_TRUE(set_.WriteParCommands(Path("own.par"), false));
+    TCfgInfo back(settings);
+    back.entries = set_.entries;
+    for (CfgEntry& e : back.entries)
+        e.raw = 0;
+    ASSERT_TRUE(back.ReadParCommands(Path("own.par"))) << Read("own.par");
+    EXPECT_EQ(Raw(back, "A1"), 15);
+    EXPECT_EQ(Raw(back, "IMAX"), -20);
+    EXPECT_EQ(Raw(back, "I"), 40);
+    EXPECT_EQ(Raw(back, "k2"), 7);
 }
 
 // An entry without a value (raw 0 from the description, not changed) while 0 lies outside its
@@ -397,11 +480,61 @@ TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {
         EXPECT_EQ(e.flags & cfg::kChanged, 0u) << e.key;
     EXPECT_TRUE(set_.entries[2].flags & cfg::kFound);  // met in the block, unchanged
 
+    // The block runs to its '=' line, as the reader reads it: a key after the closing command is
+    // rewritten where it stands, not given again before the U line.
+    Write("late.kom", "P=\r\nU1\r\nF3\r\n1\r\n=P\r\nF3\r\n2\r\n");
+    Change("F3", 5);
+    ASSERT_TRUE(set_.WriteParCommands(Path("late.kom"), false));
+    EXPECT_EQ(Read("late.kom"), "P=\r\nU1\r\nF3\r\n5\r\n=P\r\nF3\r\n2\r\n");
+    TCfgInfo late(settings);
+    late.entries = set_.entries;
+    ASSERT_TRUE(late.ReadParCommands(Path("late.kom")));
+    EXPECT_EQ(Raw(late, "F3"), 5);
+
     // The found marks of one rewrite do not hide a changed entry from the next file.
     Write("other.kom", "P=\r\nF3\r\n1\r\nU\r\n=\r\n");
     Change("0E30", -2);
     ASSERT_TRUE(set_.WriteParCommands(Path("other.kom"), false));
     EXPECT_EQ(Read("other.kom"), "P=\r\nF3\r\n1\r\nl[0E30  ; 0E30 text\r\nm2n\r\n;\r\nU\r\n=\r\n");
+}
+
+// A changed value is rewritten in its line's own notation and reads back as its word: behind '['
+// in hexadecimal digits, otherwise in decimal digits with n for a negative word, behind the 'M'
+// of a word's line where it has one. The rest of the line stays (a shorter value is filled up
+// with blanks, a longer one moves the comment on); a line whose rest is no comment, which could
+// not be read, becomes the value alone.
+TEST_F(ParameterFiles, AChangedValueLineIsRewrittenInItsOwnNotationAndReadsBack) {
+    const struct {
+        const char* key;
+        const char* line;
+        int word;
+        const char* rewritten;
+    } cases[] = {
+        {"F3", "[FF", 255, "[FF"},
+        {"F3", "[FF", 256, "[100"},
+        {"F3", "[ff ; low", -1, "[FFFF ; low"},
+        {"F3", "30835n", -1933, "1933n"},
+        {"F3", "5  ; a b c", 12345, "12345  ; a b c"},
+        {"F3", "7n\t;seven", 8, "8 \t;seven"},
+        {"F3", "12abc ; junk", 5, "5"},
+        {"F3", "x", -5, "5n"},
+        {"0E32", "m12n", 7, "m7"},
+        {"0E32", "M[FFFB ; bits", -3, "M[FFFD ; bits"},
+        {"0E32", "12345 ;x", -2, "2n    ;x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const char* command = c.key[0] == 'F' ? "F3" : "L[0E32";
+        Write("set.par", std::string("P=\r\n") + command + "\r\n" + c.line + "\r\nU1\r\n=P\r\n");
+        Change(c.key, c.word);
+        ASSERT_TRUE(set_.WriteParCommands(Path("set.par"), false));
+        EXPECT_EQ(Read("set.par"),
+                  std::string("P=\r\n") + command + "\r\n" + c.rewritten + "\r\nU1\r\n=P\r\n");
+        TCfgInfo back(settings);
+        back.entries = set_.entries;
+        ASSERT_TRUE(back.ReadParCommands(Path("set.par")));
+        EXPECT_EQ(Raw(back, c.key), c.word);
+    }
 }
 
 TEST_F(ParameterFiles, AValueInTheCommandLineIsRewrittenInItsOwnLine) {

@@ -32,6 +32,10 @@ namespace {
 
 using korvane::TQLT;
 
+// The data file's rated current of the 2 A code (config code 0) of a 2082, which the drive's
+// identity read at connection looks up.
+constexpr const char* kRatedCurrents = "[QLT2082]\n2=3.0\n";
+
 class ParameterLink : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -199,16 +203,19 @@ TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
           "passwort=Passwort;;10;0;65535\n"
           "nennspg=Nennspannung;;10;0;2\n"
           "[Datensatz]\n"
-          "fmax=Max;Hz;1;0;fmaxabs\n");
+          "fmax=Max;Hz;1;0;fmaxabs\n" +
+              std::string(kRatedCurrents));
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\npasswort=1\nnennspg=1\nfmax=1\n");
     Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
     Write("set.par",
-          "[Kopf]\nUmrichter=2082\nUnenn=400\n"
+          "[Kopf]\nUmrichter=2082\nUnenn=230\n"
           "[Grenzwerte]\nfmaxabs=60.000\nakt_ds=3\nds_ex=0\npasswort=7\nnennspg=1\n"
           "[Datensatz1]\nfmax=50.000\n");
     {
         korvane::DialogHost host([this] { return app->Language(); });
         TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
+        ASSERT_EQ(qlt.ReadDriveIdentity(), 0);
+        ASSERT_EQ(Settings().Session.RatedVoltage, 230);
         EXPECT_FALSE(korvane::WriteParFileToDrive(qlt, nullptr, Path("set.par")));
         qlt.Close();
     }
@@ -228,6 +235,47 @@ TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
     unsetenv("SUITE_REGISTRY_DIR");
 }
 
+// A drive connected through the interface device keeps its own rated voltage: a parameter-set
+// file of a 230 V drive is refused before the 400 V drive gets a single write, naming both
+// voltages, and the drive's voltage is still the one it was read with.
+TEST_F(ParameterLink, Drive208xOfAnotherRatedVoltageGetsNoWriteFromTheFile) {
+    PtyPair pty;
+    Use208xOn(pty);
+    qltsim::InterfaceDevice device;
+    device.SetRegister(0xFE40, 0x1000);  // released for writing
+    device.SetRegister(0xFE00, 0x0000);  // no variant: a 400 V drive
+    device.SetRegister(0xB672, 1234);    // unom of data set 4
+    qltsim::LineServer server(pty.Master(), device);
+    Write("Korvane.dat", std::string(kRatedCurrents) +
+                             "[Grenzwerte]\n"
+                             "akt_ds=Aktiver Datensatz;;10;1;4\n"
+                             "ds_ex=Externe Umschaltung;;10;0;1\n"
+                             "[Datensatz]\n"
+                             "unom=Spannung;V;8;0;5000\n");
+    Write("anlage.cfg", "[Auswahl]\nakt_ds=1\nds_ex=1\nunom=1\n");
+    Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
+    Write("set.par", "[Kopf]\nUmrichter=2082\nUnenn=230\n[Datensatz4]\nunom=360.000\n");
+    korvane::DialogHost host([this] { return app->Language(); });
+    TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
+    ASSERT_EQ(qlt.ReadDriveIdentity(), 0);
+    ASSERT_EQ(Settings().Session.RatedVoltage, 400);
+    std::size_t before = 0;
+    server.WithDevice([&](qltsim::InterfaceDevice& d) { before = d.Requests().size(); });
+    EXPECT_FALSE(korvane::WriteParFileToDrive(qlt, nullptr, Path("set.par")));
+    qlt.Close();
+    ASSERT_EQ(services_.Shown().size(), 1u);
+    EXPECT_EQ(services_.Shown()[0].caption, "Error - message no. 939");
+    EXPECT_EQ(services_.Shown()[0].text,
+              language_->Text(13225) + "\n" + language_->Format(13288, {230, 400}));
+    EXPECT_EQ(Settings().Session.RatedVoltage, 400);
+    server.WithDevice([&](qltsim::InterfaceDevice& d) {
+        for (std::size_t i = before; i < d.Requests().size(); ++i)
+            EXPECT_FALSE(d.Requests()[i].write) << i;
+        EXPECT_EQ(d.Register(0xB672), 1234);
+    });
+    unsetenv("SUITE_REGISTRY_DIR");
+}
+
 // A parameter-set file whose values the words of a 230 V drive cannot all hold (a voltage beyond
 // them, a negative one, a password beyond a word, a pulse frequency beyond its steps), or that
 // gives a whole-number parameter no whole number, is refused before the drive gets a single
@@ -237,6 +285,7 @@ TEST_F(ParameterLink, Drive208xFileWithAValueNoWordHoldsWritesNothing) {
     Use208xOn(pty);
     qltsim::InterfaceDevice device;
     device.SetRegister(0xFE40, 0x1000);  // released for writing
+    device.SetRegister(0xFE00, 0x0040);  // the variant of 230 V and 440 V: 230 V
     device.SetRegister(0xB616, 0x8400);  // data set 3 active, switched externally
     qltsim::LineServer server(pty.Master(), device);
     Write("Korvane.dat",
@@ -247,7 +296,8 @@ TEST_F(ParameterLink, Drive208xFileWithAValueNoWordHoldsWritesNothing) {
           "[Datensatz]\n"
           "fmax=Max;Hz;1;0;200\n"
           "unom=Spannung;V;1;0;5000\n"
-          "pfreq=Taktfrequenz;;1;0;2\n");
+          "pfreq=Taktfrequenz;;1;0;2\n" +
+              std::string(kRatedCurrents));
     Write("anlage.cfg", "[Auswahl]\nakt_ds=1\nds_ex=1\npasswort=1\nfmax=1\nunom=1\npfreq=1\n");
     Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
     const struct {
@@ -264,6 +314,8 @@ TEST_F(ParameterLink, Drive208xFileWithAValueNoWordHoldsWritesNothing) {
     };
     korvane::DialogHost host([this] { return app->Language(); });
     TQLT qlt(Settings(), app->Language(), TQLT::MakeComThread(Settings()), loop_, &host);
+    ASSERT_EQ(qlt.ReadDriveIdentity(), 0);
+    ASSERT_EQ(Settings().Session.RatedVoltage, 230);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         // Good values first, so that the write would have begun before the wrong one.

@@ -2,6 +2,7 @@
 // the 207x text protocol with its two write passes and EEPROM stores, the 208x logical
 // variables with type probing, the release loop and the data-set switching.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -681,6 +682,169 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
                 EXPECT_EQ(words.at(c.key)(), before);
                 break;
         }
+    }
+}
+
+// A value of the older column form is read by the one rule of the profile form: its number
+// alone, an integer written in digits (a leading number is never taken: "5 n", "12abc", "1e3",
+// "5.7"), an on/off value 0 or 1. The same texts through both forms give the drive the same
+// words, or stop the read with the same message naming the parameter, and then the drive gets no
+// write at all.
+TEST_F(Transfer208x, AValueIsReadByOneRuleInBothFormsOfTheFile) {
+    Write("Korvane.dat",
+          "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\n"
+          "ds_ex=Externe Umschaltung;;10;0;1\r\npasswort=Passwort;;10;-32768;65535\r\n"
+          "[Datensatz]\r\nfmax=Max;Hz;8;0;200\r\ndreh=Drehrichtung;;8;0;1\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\npasswort=1\r\nfmax=1\r\ndreh=1\r\n");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
+    const struct {
+        const char* key;
+        const char* text;
+        std::optional<int> word;  // nothing: refused
+    } cases[] = {
+        {"passwort", "5", 5},
+        {"passwort", " 5 ", 5},
+        {"passwort", "12.0", 12},
+        {"passwort", "-1", 0xFFFF},
+        {"passwort", "5 n", {}},
+        {"passwort", "12abc", {}},
+        {"passwort", "1e3", {}},
+        {"passwort", "5.7", {}},
+        {"passwort", "", {}},
+        {"passwort", "abc", {}},
+        {"passwort", "2147483648", {}},
+        {"fmax", "12.5", 125},
+        {"fmax", "1e1", 100},
+        {"fmax", "12.5Hz", {}},
+        {"fmax", "5 n", {}},
+        {"dreh", "1", 1},
+        {"dreh", "0", 0},
+        {"dreh", "1.0", 1},
+        {"dreh", "2", {}},
+        {"dreh", "1.9", {}},
+        {"dreh", "-1", {}},
+        {"dreh", "1e0", {}},
+        {"dreh", "", {}},
+    };
+    const std::map<std::string, std::function<int()>> words = {
+        {"passwort", [this] { return device_->registers[0xB610]; }},
+        {"fmax", [this] { return device_->registers[0xB650]; }},
+        {"dreh", [this] { return device_->registers[0x0066] >> 9 & 1; }},
+    };
+    for (const auto& c : cases) {
+        const auto given = [&c](const char* key, const char* other) {
+            return std::string(key) == c.key ? c.text : other;
+        };
+        const auto row = [&given](const char* address, const char* key, const char* other,
+                                  const char* mask) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%s %-11s %s\r\n", address, given(key, other), mask);
+            return std::string(line);
+        };
+        const struct {
+            const char* form;
+            std::string file;
+        } forms[] = {
+            {"profile", std::string("[Kopf]\r\nUmrichter=2082\r\n[Grenzwerte]\r\nakt_ds=2\r\n"
+                                    "ds_ex=0\r\npasswort=") +
+                            given("passwort", "7") + "\r\n[Datensatz4]\r\nfmax=" +
+                            given("fmax", "50.0") + "\r\ndreh=" + given("dreh", "0") + "\r\n"},
+            {"column", row("00B616", "akt_ds", "2", "C00") + row("00B616", "ds_ex", "0", "8000") +
+                           row("00B610", "passwort", "7", "0") +
+                           row("00B650", "fmax", "50.0", "0") + row("00B642", "dreh", "0", "200")},
+        };
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(form.form) + " " + c.key + "=" + c.text);
+            Write("set.par", form.file);
+            device_->registers[0xB610] = 0x1234;
+            device_->registers[0xB650] = 500;
+            device_->registers[0x0066] = c.word == 1 ? 0 : 0x0200;  // the other state of "dreh"
+            const int before = words.at(c.key)();
+            device_->writes.clear();
+            services.Clear();
+            EXPECT_EQ(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")),
+                      c.word.has_value());
+            if (c.word) {
+                EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));
+                EXPECT_EQ(words.at(c.key)(), *c.word);
+                continue;
+            }
+            ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
+            EXPECT_EQ(services.Shown()[0].text,
+                      language_->Text(13225) + "\n" +
+                          language_->Format(std::string(c.key) == "dreh" ? 13245 : 13240, {c.key}));
+            EXPECT_TRUE(device_->writes.empty());
+            EXPECT_EQ(words.at(c.key)(), before);
+        }
+    }
+}
+
+// While a drive is connected its own identity holds: the rated voltage read from it decides the
+// conversion, and a parameter-set file of another rated voltage (its header's, or the rated
+// voltage row of the column form) is refused before any write, naming both voltages. A header
+// value that is no number is refused by name. Nothing else of the header changes the drive's
+// identity, and a file of the drive's own voltage is written by that voltage.
+TEST_F(Transfer208x, AConnectedDrivesOwnRatedVoltageHoldsAgainstTheFiles) {
+    Write("Korvane.dat",
+          "[QLT2082]\r\n2=3.0\r\n"
+          "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\n"
+          "ds_ex=Externe Umschaltung;;10;0;1\r\nnennspg=Nennspannung;;10;0;2\r\n"
+          "[Datensatz]\r\nunom=Spannung;V;8;0;5000\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nnennspg=1\r\nunom=1\r\n");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
+    device_->registers[0xFE00] = 0x0000;  // config code 0 (2 A), no variant: a 400 V drive
+    ASSERT_EQ(qlt_->ReadDriveIdentity(), kOk);
+    ASSERT_EQ(settings.Session.RatedVoltage, 400);
+    const float current = settings.Session.RatedCurrent;
+    const std::string otherVoltage = language_->Format(13288, {230, 400});
+    const struct {
+        const char* what;
+        const char* file;
+        std::string refusal;  // empty: written
+    } cases[] = {
+        {"a 230 V file", "[Kopf]\r\nUmrichter=2082\r\nUnenn=230\r\n[Datensatz4]\r\nunom=360\r\n",
+         otherVoltage},
+        {"a rated voltage that is no number",
+         "[Kopf]\r\nUmrichter=2082\r\nUnenn=abc\r\n[Datensatz4]\r\nunom=360\r\n",
+         language_->Format(13287, {"Unenn", "abc"})},
+        {"a rated current that is no number",
+         "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\nIdyn=12,5\r\n[Datensatz4]\r\nunom=360\r\n",
+         language_->Format(13287, {"Idyn", "12,5"})},
+        {"a model that is no number", "[Kopf]\r\nUmrichter=2082a\r\n[Datensatz4]\r\nunom=360\r\n",
+         language_->Format(13287, {"Umrichter", "2082a"})},
+        {"the column form's 230 V row",
+         "00B616 2           C00\r\n00B616 0           8000\r\n"
+         "00B63C 230         0\r\n00B672 360.0       0\r\n",
+         otherVoltage},
+        {"a 400 V file of another drive's identity",
+         "[Kopf]\r\nUmrichter=2083\r\nUnenn=400\r\nInenn=9\r\nIdyn=99.000\r\n"
+         "Baudrate=14400\r\nFirmware=X\r\n[Datensatz4]\r\nunom=360\r\n",
+         ""},
+        {"the column form's 400 V row",
+         "00B616 2           C00\r\n00B616 0           8000\r\n"
+         "00B63C 400         0\r\n00B672 360.0       0\r\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("set.par", c.file);
+        device_->registers[0xB672] = 1234;
+        device_->writes.clear();
+        services.Clear();
+        const bool written = korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par"));
+        EXPECT_EQ(written, c.refusal.empty());
+        if (c.refusal.empty()) {
+            // 360 V by the 400 V drive's own conversion: its tenths.
+            EXPECT_EQ(device_->registers[0xB672], 3600);
+        } else {
+            ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
+            EXPECT_EQ(services.Shown()[0].text, language_->Text(13225) + "\n" + c.refusal);
+            EXPECT_TRUE(device_->writes.empty());
+        }
+        EXPECT_EQ(settings.Session.RatedVoltage, 400);
+        EXPECT_EQ(settings.Session.ModelNumber, 2082);
+        EXPECT_EQ(settings.Session.RatedCurrent, current);
+        EXPECT_EQ(settings.Session.LinkBaudRate, 9600);
     }
 }
 

@@ -59,6 +59,9 @@ inline void PrintTo(RefusalKind kind, std::ostream* os) {
         case RefusalKind::NotOnOrOff:
             *os << "NotOnOrOff";
             return;
+        case RefusalKind::FileFault:
+            *os << "FileFault";
+            return;
     }
     *os << "RefusalKind(" << static_cast<int>(kind) << ')';
 }

@@ -42,6 +42,7 @@ TEST(GoogleTestPrinters, AnExactDecimalPrintsAsDecimalTextWithItsFields) {
 TEST(GoogleTestPrinters, ARefusalPrintsItsKindByNameAndItsReason) {
     EXPECT_EQ(testing::PrintToString(txt::RefusalKind::BeyondTheField), "BeyondTheField");
     EXPECT_EQ(testing::PrintToString(txt::RefusalKind::FurtherDigitsDecide), "FurtherDigitsDecide");
+    EXPECT_EQ(testing::PrintToString(txt::RefusalKind::FileFault), "FileFault");
     EXPECT_EQ(testing::PrintToString(static_cast<txt::RefusalKind>(7)), "RefusalKind(7)");
     EXPECT_EQ(testing::PrintToString(txt::Refusal{"too large", txt::RefusalKind::Plain}),
               "Plain: \"too large\"");

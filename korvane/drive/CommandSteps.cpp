@@ -1,5 +1,7 @@
 #include "korvane/drive/CommandSteps.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -59,9 +61,49 @@ std::string ShownAnswer(const std::string& answer) {
     return WithVisibleLineBreaks(answer.substr(first, answer.find_last_not_of("\r\n") + 1 - first));
 }
 
+// The address a line selects without the drive confirming what is written there ("L[" and its
+// hexadecimal digits), when it is such a line.
+std::optional<std::uint16_t> QuietAddress(const std::string& line) {
+    if (!line.starts_with("L["))
+        return std::nullopt;
+    const txt::Refusable<int> address = ReadNotation(std::string_view(line).substr(1));
+    if (!address)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(*address);
+}
+
+// The word a value line ("m" and a value) writes, when it is such a line.
+std::optional<int> WrittenWord(const std::string& line) {
+    if (line.empty() || (line[0] != 'm' && line[0] != 'M'))
+        return std::nullopt;
+    const txt::Refusable<int> word = ReadNotation(std::string_view(line).substr(1));
+    if (!word)
+        return std::nullopt;
+    return *word;
+}
+
+// A value written at a quiet address, which the drive does not confirm: read back after the
+// lines are sent.
+struct QuietWrite {
+    std::size_t line = 0;
+    std::uint16_t address = 0;
+    int word = 0;
+};
+
+[[noreturn]] void NotTaken(TQLT& drive, const std::vector<SourceLine>& sources, std::size_t i,
+                           const std::string& answer) {
+    StepFailure failure{status::kConfirmationDiffers, status::kConfirmationDiffers};
+    if (TSprache* language = drive.Language(); language && i < sources.size())
+        failure.detail = language->Format(kNotTakenText, {static_cast<long long>(sources[i].number),
+                                                          sources[i].text, ShownAnswer(answer)});
+    throw failure;
+}
+
 void SendLines(TQLT& drive, const std::vector<std::string>& lines,
                const std::vector<SourceLine>& sources, ProgressSink* progress) {
+    std::vector<QuietWrite> quietWrites;
     for (int pass = 0; pass < 2; ++pass) {
+        std::optional<std::uint16_t> quiet;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
             ShowProgress(progress, line);
@@ -69,14 +111,27 @@ void SendLines(TQLT& drive, const std::vector<std::string>& lines,
             drive.SendRaw(sent.data(), static_cast<int>(sent.size()));
             const std::optional<std::string> answer =
                 drive.AwaitAnswer(sent, kEchoPolls, kEchoWait, kEchoReply);
-            if (answer && Took(line, *answer))
-                continue;
-            StepFailure failure{status::kConfirmationDiffers, status::kConfirmationDiffers};
-            if (TSprache* language = drive.Language(); language && i < sources.size())
-                failure.detail = language->Format(
-                    kNotTakenText, {static_cast<long long>(sources[i].number), sources[i].text,
-                                    ShownAnswer(answer.value_or(std::string()))});
-            throw failure;
+            if (!answer || !Took(line, *answer))
+                NotTaken(drive, sources, i, answer.value_or(std::string()));
+            if (const std::optional<int> word = WrittenWord(line); word && quiet && pass == 1)
+                quietWrites.push_back({i, *quiet, *word});
+            quiet = QuietAddress(line);
+        }
+    }
+    // The drive's own words, read at last: a word written twice holds the later value.
+    for (std::size_t w = 0; w < quietWrites.size(); ++w) {
+        const QuietWrite& write = quietWrites[w];
+        const bool writtenAgain =
+            std::any_of(quietWrites.begin() + static_cast<std::ptrdiff_t>(w) + 1, quietWrites.end(),
+                        [&](const QuietWrite& later) { return later.address == write.address; });
+        if (writtenAgain)
+            continue;
+        int held = 0;
+        const DriveStatus read = drive.ReadWord(write.address, &held);
+        if (read != 0 || (held & 0xFFFF) != (write.word & 0xFFFF)) {
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "l[%04x = %d", write.address, held & 0xFFFF);
+            NotTaken(drive, sources, write.line, read != 0 ? std::string() : shown);
         }
     }
 }

@@ -415,7 +415,7 @@ const MotorModelValue* RefusedMotorValue(const std::vector<MotorModelValue>& val
 
 txt::Refusable<MotorWriteOutcome> WriteMotorModel(TQLT& drive, const TMotorData& m,
                                                   ProgressSink* progress,
-                                                  const std::function<void()>& runCommandFile) {
+                                                  const std::function<bool()>& runCommandFile) {
     // Every value is checked before anything goes out: one the drive cannot be given would leave
     // it with a model that is neither the old one nor the new one.
     const txt::Refusable<std::vector<MotorModelValue>> values =
@@ -430,8 +430,11 @@ txt::Refusable<MotorWriteOutcome> WriteMotorModel(TQLT& drive, const TMotorData&
     if (drive.PrepareTransfer(nullptr) < 0)
         return outcome;
     outcome.prepared = true;
-    if (runCommandFile)
-        runCommandFile();
+    if (runCommandFile && !runCommandFile()) {
+        outcome.commandFileFailed = true;
+        ++outcome.failures;
+        return outcome;
+    }
     const auto count = [&outcome](int status) {
         if (status < 0)
             ++outcome.failures;

@@ -109,6 +109,9 @@ const MotorModelValue* RefusedMotorValue(const std::vector<MotorModelValue>& val
 struct MotorWriteOutcome {
     // False when the preparation failed (it reports its failure itself): nothing was sent.
     bool prepared = false;
+    // True when the motor command file did not run through (the run reports its failure
+    // itself): no computed value was sent and nothing stored.
+    bool commandFileFailed = false;
     // The transfers that failed, and the values the drive is not known to hold, each named once
     // in the order sent. Only the second pass, which verifies every value, decides whether the
     // drive holds a value: a value the first pass could not give it is taken there or named here.
@@ -119,17 +122,19 @@ struct MotorWriteOutcome {
 };
 
 // Writes the computed model into a 207x drive: every value checked first, then the
-// preparation, the motor command file (`runCommandFile`), link test, the guard word 0x8E set,
-// two passes of every parameter and direct word, the guard word cleared, and, when the drive
-// holds every value, parameters and variables to EEPROM and the trigger word. The first pass
-// sends each value as it is; the second verifies each one as a parameter-set transfer does (it
-// reads the drive's value, sends it again where it differs and takes the drive's confirmation),
-// so a value the drive answered but kept its own for is known. `progress` (may be null) shows
-// each step. A value no drive word holds is refused and nothing is sent; a failed preparation
-// sends nothing; a failed link test ends the run at once, with the guard word cleared; a value
-// the drive does not hold leaves the EEPROM as it was, so the drive's stored set stays whole.
+// preparation, the motor command file (`runCommandFile`, true when it ran through), link test, the
+// guard word 0x8E set, two passes of every parameter and direct word, the guard word cleared, and,
+// when the drive holds every value, parameters and variables to EEPROM and the trigger word. The
+// first pass sends each value as it is; the second verifies each one as a parameter-set transfer
+// does (it reads the drive's value, sends it again where it differs and takes the drive's
+// confirmation), so a value the drive answered but kept its own for is known. `progress` (may be
+// null) shows each step. A value no drive word holds is refused and nothing is sent; a failed
+// preparation sends nothing; a command file that did not run through ends the run before any
+// computed value (what the file leaves in the drive is what the model's values build on); a failed
+// link test ends the run at once, with the guard word cleared; a value the drive does not hold
+// leaves the EEPROM as it was, so the drive's stored set stays whole.
 txt::Refusable<MotorWriteOutcome> WriteMotorModel(TQLT& drive, const TMotorData& m,
                                                   ProgressSink* progress,
-                                                  const std::function<void()>& runCommandFile);
+                                                  const std::function<bool()>& runCommandFile);
 
 }  // namespace korvane

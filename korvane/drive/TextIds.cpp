@@ -112,6 +112,8 @@ std::vector<TextUse> MakeUsedTexts() {
         // connected.
         {13287, "ss"},
         {13288, "ii"},
+        // The motor command file did not run through: the model was not written.
+        {13289, ""},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

@@ -131,10 +131,10 @@ TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSet
         combo->OnChange = [this] { SelectRatedCurrent(); };
     RunMotorCommandFile = [this](TFortschrittDialog& progress) {
         if (!drive_)
-            return;
+            return RunFailure::Failed;
         const std::string path = settings_.Profile.SystemDir.Value() + "/ASYNEU.KOM";
-        RunCommandFile(*drive_, this, 9, path, false, &progress,
-                       ProgramCommandFileServices(settings_, [this] { return drive_; }));
+        return RunCommandFile(*drive_, this, 9, path, false, &progress,
+                              ProgramCommandFileServices(settings_, [this] { return drive_; }));
     };
 }
 
@@ -533,8 +533,7 @@ void TAutoParDialog::WriteMotorDataToDrive() {
     progress.SetText(13203);
     const txt::Refusable<MotorWriteOutcome> written =
         WriteMotorModel(*drive_, Motor(), &progress, [this, &progress] {
-            if (RunMotorCommandFile)
-                RunMotorCommandFile(progress);
+            return !RunMotorCommandFile || RunMotorCommandFile(progress) == RunFailure::NotFailed;
         });
     progress.Hide();
     if (!written) {
@@ -544,6 +543,11 @@ void TAutoParDialog::WriteMotorDataToDrive() {
     const MotorWriteOutcome& outcome = *written;
     if (!outcome.prepared)
         return;  // Nothing was sent; the preparation reported its own failure. The dialog stays.
+    if (outcome.commandFileFailed) {
+        language_.NumberedMessageBox(kErrorCaption, 300, 13289, rt::MB_OK | rt::MB_ICONSTOP);
+        CloseWindow(2);
+        return;
+    }
     if (outcome.failures > 0) {
         std::string text = language_.Format(13112, {static_cast<long long>(outcome.failures)});
         if (!outcome.notTaken.empty())

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/drive/CommandFiles.h"
 #include "korvane/drive/MotorModel.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
@@ -52,7 +53,7 @@ class TAutoParDialog : public ui::TDialog {
 
     // Runs the motor command file in drive mode with the dialog's progress window; by default
     // the program's command-file run of "ASYNEU.KOM" in the system folder.
-    std::function<void(TFortschrittDialog& progress)> RunMotorCommandFile;
+    std::function<RunFailure(TFortschrittDialog& progress)> RunMotorCommandFile;
 
   protected:
     void SetupWindow() override;

@@ -336,8 +336,13 @@ TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
         {"an unknown command", Lines({"P=", "F4", "7", "Q9", "=P"}), 4, "Q9", ">Syntax ?"},
         {"a parameter that keeps its value", Lines({"P=", "F4", "7", "F3", "5", "=P"}), 5, "5",
          ">F3 =12"},
+        // The first line of the part is read in upper case, so its address confirms nothing:
+        // the word is read back once the lines are sent.
+        {"a word at a quiet address that keeps its value",
+         Lines({"P=", "l[0e50", "m1", ";", "F4", "7", "=P"}), 3, "m1", "l[0e50 = 0"},
     };
     drive_.RefuseValues("F3");
+    drive_.KeepWord(0x0E50);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Write("run.kom", c.file);

@@ -39,19 +39,25 @@ class MotorDataDialogTest : public WindowTest {
         dialog.reset();
         WindowTest::TearDown();
     }
-    void Open(bool forParameterFile) {
+    // With `itsCommandFile` the write runs the dialog's own motor command file, ASYNEU.KOM of
+    // the system folder, on the simulated drive; without, a stand-in that counts the runs.
+    void Open(bool forParameterFile, bool itsCommandFile = false) {
         dialog = std::make_unique<TAutoParDialog>(nullptr, *language, Settings(), forParameterFile,
                                                   drive.get());
-        dialog->RunMotorCommandFile = [this](korvane::TFortschrittDialog&) { commandFileRuns++; };
+        if (!itsCommandFile)
+            dialog->RunMotorCommandFile = [this](korvane::TFortschrittDialog&) {
+                commandFileRuns++;
+                return korvane::RunFailure::NotFailed;
+            };
         dialog->Create();
     }
     // Drive mode on a drive with current scale 100, word 0x7A 1000 and the encoder reference
     // 65536.
-    void OpenOnTheDrive() {
+    void OpenOnTheDrive(bool itsCommandFile = false) {
         simulated.SetWord(0x60, 100);
         simulated.SetWord(0x7A, 1000);
         simulated.SetWord(0x68, 1);
-        Open(false);
+        Open(false, itsCommandFile);
     }
     // Types `text` into edit `id` and leaves it.
     void Type(int id, const std::string& text) {
@@ -281,6 +287,26 @@ TEST_F(MotorDataDialogTest, ValuesTheDriveDidNotTakeAreNamedAndNothingIsStored) 
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
         EXPECT_EQ(simulated.Word(0x8E), 0);
     }
+}
+
+// The model builds on what the motor command file sets in the drive: when the drive does not
+// take a line of it, the run says so, and the write ends there, sending none of the computed
+// values and storing nothing.
+TEST_F(MotorDataDialogTest, ACommandFileLineTheDriveDidNotTakeEndsTheWriteBeforeTheModel) {
+    Settings().Profile.SystemDir.Set(dir_.string());
+    Write("ASYNEU.KOM", "P=\r\nl[0e50\r\nm1\r\nU1\r\n=P\r\n");
+    simulated.KeepWord(0x0E50);
+    OpenOnTheDrive(true);
+    const std::size_t linesBefore = simulated.Lines().size();
+    const std::vector<Box> boxes = ClickWrite();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.front().second.find("l[0e50"), std::string::npos) << boxes.front().second;
+    EXPECT_EQ(boxes.back(), Box("Error - message no. 300", language->Text(13289)));
+    EXPECT_EQ(dialog->Result(), 2);
+    const std::vector<std::string> lines = LinesSince(linesBefore);
+    for (const char* sent : {"F0", "F1", "Y0", "U1", "\a"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), sent), 0) << sent;
+    EXPECT_EQ(simulated.Word(0x8E), 0);
 }
 
 // A drive voltage typed below 20 V makes the speeds negative: the write sends nothing, saves

@@ -478,6 +478,7 @@ TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
         korvane::WriteMotorModel(*drive, model, nullptr, [&] {
             commandFileRun = true;
             EXPECT_EQ(simulated.Parameter("F0"), 0);  // the command file comes first
+            return true;
         });
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->prepared);
@@ -575,7 +576,10 @@ TEST_F(MotorWriteTest, AValueNoDriveWordCarriesIsRefusedBeforeAnythingGoesOut) {
         bool commandFileRun = false;
         const std::size_t linesBefore = simulated.Lines().size();
         const txt::Refusable<korvane::MotorWriteOutcome> written =
-            korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; });
+            korvane::WriteMotorModel(*drive, model, nullptr, [&] {
+                commandFileRun = true;
+                return true;
+            });
         if (!c.name) {
             ASSERT_TRUE(written);
             EXPECT_EQ(written->failures, 0);
@@ -674,11 +678,32 @@ TEST_F(MotorWriteTest, TheSecondPassGivesWhatTheFirstCouldNot) {
     EXPECT_EQ(simulated.Word(0xEAA), 255);
 }
 
+// The values build on what the motor command file sets: a file that did not run through ends
+// the write before the link test, with nothing of the model sent and nothing stored.
+TEST_F(MotorWriteTest, ACommandFileThatDidNotRunThroughEndsTheWriteBeforeTheModel) {
+    const std::size_t linesBefore = simulated.Lines().size();
+    const txt::Refusable<korvane::MotorWriteOutcome> written =
+        korvane::WriteMotorModel(*drive, model, nullptr, [] { return false; });
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->prepared);
+    EXPECT_TRUE(written->commandFileFailed);
+    EXPECT_EQ(written->failures, 1);
+    const std::vector<std::string> lines(
+        simulated.Lines().begin() + static_cast<std::ptrdiff_t>(linesBefore),
+        simulated.Lines().end());
+    for (const char* sent : {"F0", "L[8e", "U1", "\a"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), sent), 0) << sent;
+    EXPECT_EQ(simulated.Parameter("F0"), 0);
+}
+
 TEST_F(MotorWriteTest, NothingIsSentWhenThePreparationFails) {
     simulated.SetFault(sim207x::Fault::Silent);
     bool commandFileRun = false;
     const txt::Refusable<korvane::MotorWriteOutcome> written =
-        korvane::WriteMotorModel(*drive, model, nullptr, [&] { commandFileRun = true; });
+        korvane::WriteMotorModel(*drive, model, nullptr, [&] {
+            commandFileRun = true;
+            return true;
+        });
     ASSERT_TRUE(written);
     EXPECT_FALSE(written->prepared);
     EXPECT_FALSE(commandFileRun);

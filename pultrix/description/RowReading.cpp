@@ -128,28 +128,19 @@ std::optional<std::uint16_t> WholeWord(const std::string& text, std::int32_t low
     return static_cast<std::uint16_t>(*value & 0xFFFF);
 }
 
-// The registers of a format value read as a plain data text: one register per item up to each
-// ';' or ':' (a last one not counted), as the export always read a one-register value.
-std::optional<std::vector<std::uint16_t>> DataTextRegisters(const std::string& format) {
-    int items = 1;
-    for (std::size_t i = 0; i + 1 < format.size(); ++i)
-        if (format[i] == ';' || format[i] == ':')
-            ++items;
-    return DataTextWords(format, items);
-}
-
 std::optional<std::vector<std::uint16_t>> ElementRegisters(const RowForm& form,
                                                            const std::string& format) {
-    // "9:7:": the elements' registers from the last to the first, each followed by ':'.
+    // "9:7:": the elements' registers from the last to the first, each followed by ':'; each
+    // element one item of a data text.
     const std::vector<std::string> items = ElementTexts(format);
     if (static_cast<int>(items.size()) != form.registers)
         return std::nullopt;
     std::vector<std::uint16_t> words;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        const std::optional<std::uint16_t> word = WholeWord(*it, -32768);
-        if (!word)
+        const std::optional<std::vector<std::uint16_t>> word = ValueWords(*it);
+        if (!word || word->size() != 1)
             return std::nullopt;
-        words.push_back(*word);
+        words.push_back(word->front());
     }
     return words;
 }
@@ -367,19 +358,21 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
 std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
                                                           const std::string& format) {
     std::optional<std::vector<std::uint16_t>> words;
+    // A list of several elements is its elements' numbers or no value.
     if (form.kind == RowKind::Choice && form.registers > 1)
-        words = ElementRegisters(form, format);
-    else if (form.kind == RowKind::Number && form.registers > 1) {
+        return ElementRegisters(form, format);
+    if (form.kind == RowKind::Number && form.registers > 1) {
         // Registers kept as register words are read as such, never as typed parts.
         if (HoldsRegisterWords(form, format))
-            return DataTextWords(format, form.registers);
+            return ValueWords(format);
         words = ComposedRegisters(form, format);
         // A time is its hours, minutes and seconds or no value.
         if (form.composition == Composition::Time)
             return words;
     }
-    // A new table's "0:0" and the values of other forms: the plain data text.
-    return words ? words : DataTextRegisters(format);
+    // A new table's "0:0" and the values of other forms: the plain data text, each of its items
+    // one register, as the data text an export sends reads them.
+    return words ? words : ValueWords(format);
 }
 
 std::optional<WireValue> WireText(const RowForm& form, const std::string& format) {
@@ -387,9 +380,9 @@ std::optional<WireValue> WireText(const RowForm& form, const std::string& format
     if (!words || words->empty())
         return std::nullopt;
     const int registers = static_cast<int>(words->size());
-    // A text the wire reads as these registers goes as it stands: registers kept as register
-    // words always do.
-    if (HoldsRegisterWords(form, format) || DataTextWords(format, registers) == words)
+    // A text the wire reads as these registers, item for item, goes as it stands: registers kept
+    // as register words always do.
+    if (HoldsRegisterWords(form, format) || ValueWords(format) == words)
         return WireValue{format, registers};
     std::string text;
     for (const std::uint16_t w : *words)
@@ -404,7 +397,9 @@ txt::Refusable<std::string> SavedFormatValue(const RowForm& form, const std::str
     if (form.kind != RowKind::Number || form.registers < 2 || RegisterJoiner(form) == ':' ||
         format.find(':') == std::string::npos || HoldsRegisterWords(form, format))
         return format;
-    const std::optional<std::vector<std::uint16_t>> words = DataTextWords(format, form.registers);
+    std::optional<std::vector<std::uint16_t>> words = ValueWords(format);
+    if (words && static_cast<int>(words->size()) != form.registers)
+        words.reset();
     const std::optional<std::vector<std::uint16_t>> parts = ComposedRegisters(form, format);
     if (!words || !parts || *words == *parts)
         return format;

@@ -121,6 +121,13 @@ std::vector<std::string> SplitAt(const std::string& text, const std::string& sep
     }
 }
 
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += text;
+    return joined;
+}
+
 std::optional<std::uint16_t> WholeWord(const std::string& text, std::int32_t lowest) {
     const std::optional<std::int32_t> value = txt::TryStrToInt(text);
     if (!value || *value < lowest || *value > 65535)
@@ -174,6 +181,11 @@ std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
                 return std::nullopt;
             txt::Refusable<std::vector<std::uint16_t>> words = PartRegisters(form, parts);
             if (!words)
+                return std::nullopt;
+            // Hexadecimal digits that run together are read only as the row shows them: each
+            // register its own text, two upper-case digits at least ("abc" is no value of three
+            // registers).
+            if (form.separator.empty() && Joined(PartTexts(form, *words)) != format)
                 return std::nullopt;
             return std::move(*words);
         }

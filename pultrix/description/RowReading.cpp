@@ -233,6 +233,32 @@ bool HoldsRegisterWords(const RowForm& form, const std::string& format) {
            format.find(RegisterJoiner(form)) != std::string::npos;
 }
 
+// The registers a ':' list can stand for on a number of several registers whose own separator is
+// ':': as register words (as earlier versions joined them, each item one register) and as typed
+// parts. Nothing of a reading that gives no value of the row.
+struct ListReadings {
+    std::optional<std::vector<std::uint16_t>> asWords;
+    std::optional<std::vector<std::uint16_t>> asParts;
+};
+
+// True when `text` is such a list: it may be read either way.
+bool ReadsTwoWays(const RowForm& form, const std::string& text) {
+    return form.kind == RowKind::Number && form.registers > 1 && RegisterJoiner(form) != ':' &&
+           text.find(':') != std::string::npos && !HoldsRegisterWords(form, text);
+}
+
+std::optional<std::vector<std::uint16_t>> AsRegisterWords(const RowForm& form,
+                                                          const std::string& text) {
+    std::optional<std::vector<std::uint16_t>> words = ValueWords(text);
+    if (words && static_cast<int>(words->size()) != form.registers)
+        words.reset();
+    return words;
+}
+
+ListReadings ReadingsOf(const RowForm& form, const std::string& text) {
+    return {AsRegisterWords(form, text), ComposedRegisters(form, text)};
+}
+
 }  // namespace
 
 std::vector<std::string> ElementTexts(const std::string& format) {
@@ -404,29 +430,35 @@ std::optional<WireValue> WireText(const RowForm& form, const std::string& format
 
 txt::Refusable<std::string> SavedFormatValue(const RowForm& form, const std::string& format,
                                              const std::string& shown) {
-    // Only a number of several registers whose own separator is ':' reads a ':' list two ways:
-    // as register words, as earlier versions joined them, and as typed parts.
-    if (form.kind != RowKind::Number || form.registers < 2 || RegisterJoiner(form) == ':' ||
-        format.find(':') == std::string::npos || HoldsRegisterWords(form, format))
+    // Only a number of several registers whose own separator is ':' reads a ':' list two ways.
+    if (!ReadsTwoWays(form, format))
         return format;
-    std::optional<std::vector<std::uint16_t>> words = ValueWords(format);
-    if (words && static_cast<int>(words->size()) != form.registers)
-        words.reset();
-    const std::optional<std::vector<std::uint16_t>> parts = ComposedRegisters(form, format);
-    if (!words || !parts || *words == *parts)
+    const ListReadings readings = ReadingsOf(form, format);
+    // No value of the row (the export names it), or one whichever way it is read.
+    if (!readings.asWords && !readings.asParts)
         return format;
-    const RowReading asWords = ReadRow(form, *words);
-    const RowReading asParts = ReadRow(form, *parts);
-    const bool wordsShow = asWords.shown == shown;
-    const bool partsShow = asParts.shown == shown;
+    if (readings.asWords == readings.asParts)
+        return format;
+    // Else the reading whose registers show the text saved beside it, when it is the only one.
+    const std::optional<RowReading> asWords =
+        readings.asWords ? std::optional(ReadRow(form, *readings.asWords)) : std::nullopt;
+    const std::optional<RowReading> asParts =
+        readings.asParts ? std::optional(ReadRow(form, *readings.asParts)) : std::nullopt;
+    const bool wordsShow = asWords && asWords->shown == shown;
+    const bool partsShow = asParts && asParts->shown == shown;
     if (wordsShow != partsShow)
-        return wordsShow ? asWords.format : asParts.format;
+        return wordsShow ? asWords->format : asParts->format;
     const std::string value = "The value \"" + format + "\" of " + form.menu;
     if (wordsShow)
         return txt::Refusal{value + " shows its saved text \"" + shown +
                             "\" as register words and as parts, which are other registers"};
-    return txt::Refusal{value + " shows \"" + asWords.shown + "\" as register words and \"" +
-                        asParts.shown + "\" as parts, not its saved text \"" + shown + "\""};
+    std::string readingsShown;
+    if (asWords)
+        readingsShown = "\"" + asWords->shown + "\" as register words";
+    if (asParts)
+        readingsShown += (asWords ? " and \"" : "\"") + asParts->shown + "\" as parts";
+    return txt::Refusal{value + " shows " + readingsShown + ", not its saved text \"" + shown +
+                        "\""};
 }
 
 }  // namespace pultrix

@@ -52,5 +52,52 @@ TEST(FormatValueReadingTest, RunTogetherHexIsReadOnlyAsTheRowWritesIt) {
         EXPECT_EQ(FormatRegisters(hex, ReadRow(hex, held).format), held);
 }
 
+// A ':' list saved on a number whose own separator is ':' reads as register words and as typed
+// parts: the reading whose registers show the text saved beside it is taken; where no reading
+// shows it, or both do with other registers, the value is refused by name, also when only one
+// reading gives registers at all (six parts its signed registers cannot hold, whose register
+// words run last first).
+TEST(FormatValueReadingTest, ASavedListIsTakenOnlyAsTheReadingThatShowsItsSavedText) {
+    const RowForm six = FormOf({{12, "1000"}, {20, "S_Int"}, {21, "3"}, {24, ":"}, {25, "6"}});
+    const RowForm two = FormOf({{12, "100"}, {20, "U_Int"}, {21, "1"}, {24, ":"}, {25, "2"}});
+    struct Case {
+        const RowForm& form;
+        const char* format;
+        const char* shown;
+        std::optional<Words> registers;  // nothing: refused
+    };
+    const Case cases[] = {
+        // Six register words in their own order beside their text: a data text reads them last
+        // first.
+        {six, "572:948:953:507:227:200", "0,572:0,948:0,953:0,507:227,000:200,000", std::nullopt},
+        {six, "200:227:507:953:948:572", "0,572:0,948:0,953:0,507:227,000:200,000",
+         Words{572, 948, 953, 507, 227, 200}},
+        {two, "5:7", "0,0:0,0", Words{5, 7}},
+        {two, "5:7", "5,0:7,0", Words{500, 700}},
+        {two, "5:7", "1,0:2,0", std::nullopt},
+        {two, "0:0", "0", Words{0, 0}},  // both readings are the same registers
+    };
+    for (const Case& c : cases) {
+        const txt::Refusable<std::string> saved = SavedFormatValue(c.form, c.format, c.shown);
+        if (!c.registers) {
+            ASSERT_FALSE(saved) << c.format << " beside " << c.shown;
+            EXPECT_NE(saved.Why().reason.find("not its saved text \"" + std::string(c.shown)),
+                      std::string::npos)
+                << saved.Why().reason;
+            continue;
+        }
+        ASSERT_TRUE(saved) << saved.Why().reason;
+        EXPECT_EQ(FormatRegisters(c.form, *saved), c.registers)
+            << c.format << " beside " << c.shown;
+    }
+    EXPECT_EQ(
+        SavedFormatValue(six, "572:948:953:507:227:200", "0,572:0,948:0,953:0,507:0,227:0,200")
+            .Why()
+            .reason,
+        "The value \"572:948:953:507:227:200\" of 1.01 shows "
+        "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words, not its saved text "
+        "\"0,572:0,948:0,953:0,507:0,227:0,200\"");
+}
+
 }  // namespace
 }  // namespace pultrix

@@ -223,6 +223,47 @@ char RegisterJoiner(const RowForm& form) {
 
 namespace {
 
+// The register `i` (from 0) of `words`, 0 beyond them.
+std::uint16_t WordAt(std::span<const std::uint16_t> words, int i) {
+    return i < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(i)] : 0;
+}
+
+// The text a number's registers make, by the row's composition.
+std::string ValueText(const RowForm& form, std::span<const std::uint16_t> words) {
+    auto word = [&](int i) { return WordAt(words, i); };
+    const int registers = std::max(form.registers, 1);
+    std::string value;
+    switch (form.composition) {
+        case Composition::Time:
+            // A time shows its three registers unconverted.
+            value = txt::IntToStr(word(0)) + ":" + WithLeadingZero(txt::IntToStr(word(1))) + ":" +
+                    WithLeadingZero(txt::IntToStr(word(2)));
+            break;
+        case Composition::Separated:
+            value = RegisterText(form, 0, word(0));
+            for (int i = 1; i < std::min(registers, kMostTexts); ++i) {
+                const std::string text = RegisterText(form, i, word(i));
+                value += form.separator + (form.leadingZeros ? WithLeadingZero(text) : text);
+            }
+            break;
+        case Composition::Wide: {
+            // The one number of the two registers, unscaled. An exponent word pair combines the
+            // numbers its words stand for.
+            const bool exponent = ReadingAt(form, 0) == RegisterReading::Exponent;
+            const std::int64_t high =
+                exponent ? WholeNumber(RegisterText(form, 0, word(0))) : word(0);
+            const std::int64_t low =
+                exponent ? WholeNumber(RegisterText(form, 1, word(1))) : word(1);
+            value = txt::IntToStr(CombineWideWords(high, low));
+            break;
+        }
+        case Composition::Single:
+            value = RegisterText(form, 0, word(0));
+            break;
+    }
+    return value;
+}
+
 // True when `format` holds the registers of a number of several registers as register words,
 // joined by the row's register joiner: the one test of the export, the on-line write, the part
 // editor and a parameter file alike. A time is never kept so: its text gives its registers back,
@@ -257,6 +298,17 @@ std::optional<std::vector<std::uint16_t>> AsRegisterWords(const RowForm& form,
 
 ListReadings ReadingsOf(const RowForm& form, const std::string& text) {
     return {AsRegisterWords(form, text), ComposedRegisters(form, text)};
+}
+
+// True when `shown`, the text of `held`, is such a list whose register words are other registers
+// that show the same text: saved as the format value, no reading could tell which registers it
+// stands for.
+bool ShowsOtherWordsToo(const RowForm& form, const std::string& shown,
+                        const std::vector<std::uint16_t>& held) {
+    if (!ReadsTwoWays(form, shown))
+        return false;
+    const std::optional<std::vector<std::uint16_t>> words = AsRegisterWords(form, shown);
+    return words && *words != held && ValueText(form, *words) == shown;
 }
 
 }  // namespace
@@ -308,40 +360,9 @@ std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word) {
 }
 
 RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
-    auto word = [&](int i) -> std::uint16_t {
-        return i < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(i)] : 0;
-    };
+    auto word = [&](int i) { return WordAt(words, i); };
     const int registers = std::max(form.registers, 1);
-    std::string value;
-    switch (form.composition) {
-        case Composition::Time:
-            // A time shows its three registers unconverted.
-            value = txt::IntToStr(word(0)) + ":" + WithLeadingZero(txt::IntToStr(word(1))) + ":" +
-                    WithLeadingZero(txt::IntToStr(word(2)));
-            break;
-        case Composition::Separated:
-            value = RegisterText(form, 0, word(0));
-            for (int i = 1; i < std::min(registers, kMostTexts); ++i) {
-                const std::string text = RegisterText(form, i, word(i));
-                value += form.separator + (form.leadingZeros ? WithLeadingZero(text) : text);
-            }
-            break;
-        case Composition::Wide: {
-            // The one number of the two registers, unscaled. An exponent word pair combines the
-            // numbers its words stand for.
-            const bool exponent = ReadingAt(form, 0) == RegisterReading::Exponent;
-            const std::int64_t high =
-                exponent ? WholeNumber(RegisterText(form, 0, word(0))) : word(0);
-            const std::int64_t low =
-                exponent ? WholeNumber(RegisterText(form, 1, word(1))) : word(1);
-            value = txt::IntToStr(CombineWideWords(high, low));
-            break;
-        }
-        case Composition::Single:
-            value = RegisterText(form, 0, word(0));
-            break;
-    }
-
+    const std::string value = ValueText(form, words);
     RowReading reading;
     const std::string first = txt::IntToStr(word(0));
     switch (form.kind) {
@@ -357,7 +378,9 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
                 held.reserve(static_cast<std::size_t>(registers));
                 for (int i = 0; i < registers; ++i)
                     held.push_back(word(i));
-                if (registers > kMostTexts || FormatRegisters(form, value) != held)
+                // So does one whose text also reads as other register words that show it.
+                if (registers > kMostTexts || FormatRegisters(form, value) != held ||
+                    ShowsOtherWordsToo(form, value, held))
                     reading.format = RegisterList(form, held);
             }
             break;

@@ -168,9 +168,15 @@ std::vector<std::string> SettleSavedFormats(const ParameterSourceData& source, i
     return refusals;
 }
 
-// Gives each parameter line's values to the first row that shows its menu; from `next` up to the
-// next section line. The rows are looked up by their menu cell once, so a file of many rows
-// opens in time proportional to its rows. The result names the values not taken.
+// True when a line holds nothing but ';' and blanks: no parameter's line.
+bool HoldsNoValue(std::string_view line) {
+    return line.find_first_not_of("; ") == std::string_view::npos;
+}
+
+// Gives each parameter line's values to the first row its menu finds, as the export finds a
+// parameter's row (ParameterTable::MenusOfCell); from `next` up to the next section line. The
+// rows are looked up by their menu cell once, so a file of many rows opens in time proportional
+// to its rows. The result names the values not taken and the lines that find no row.
 std::vector<std::string> ReadParameterLines(const std::vector<std::string>& lines,
                                             std::size_t& next, ParameterSourceData& source,
                                             const FormContext& context, txt::ReadWork* work) {
@@ -179,17 +185,23 @@ std::vector<std::string> ReadParameterLines(const std::vector<std::string>& line
     std::unordered_map<std::string, int> rowOfMenu;
     for (int row = table.RowCount() - 1; row >= 1; --row) {
         txt::CountWork(work);
-        rowOfMenu[table.Cell(0, row)] = row;
+        // A row of a table not built yet has no menu.
+        if (const std::string& cell = table.Cell(0, row); !cell.empty())
+            for (const std::string_view menu : ParameterTable::MenusOfCell(cell))
+                rowOfMenu[std::string(menu)] = row;
     }
     for (; next < lines.size() && !lines[next].starts_with('['); ++next) {
         txt::CountWork(work);
-        const std::vector<std::string> fields = Fields(lines[next]);
-        if (fields.front().empty())
+        if (HoldsNoValue(lines[next]))
             continue;
+        const std::vector<std::string> fields = Fields(lines[next]);
         txt::CountWork(work);
         const auto found = rowOfMenu.find(fields.front());
-        if (found == rowOfMenu.end())
+        if (found == rowOfMenu.end()) {
+            refusals.push_back("Line " + std::to_string(next + 1) + " (menu \"" + fields.front() +
+                               "\") finds no parameter of the description");
             continue;
+        }
         for (int column = ParameterTable::kFirstValueColumn; column < ParameterTable::kColumnCount;
              ++column) {
             const std::size_t field = static_cast<std::size_t>(column - 2);

@@ -6,8 +6,8 @@
 // that text. The sweep runs through the row codec the paths share; at
 // about 65 values of each form the import's decoder, the commits (a value of several registers
 // committed with its part fields as they opened), the export's data text, the parameter file's
-// line and the table build themselves are run and must give what the codec gives. A value of
-// several registers sweeps each register over every value with the others at fixed words.
+// line, its open and the table build themselves are run and must give what the codec gives. A value
+// of several registers sweeps each register over every value with the others at fixed words.
 //
 // The figures of each form are pinned in its table row: values swept, values that come back as
 // the very registers, values that come back as other registers reading the same text, and the
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/text/NumberText.h"
+#include "platform/text/TextFile.h"
 #include "pultrix/description/DataText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/RowCodec.h"
@@ -315,6 +316,36 @@ const std::vector<FormCase>& Forms() {
     return forms;
 }
 
+// The file source of a parameter file of one row, for ReadParameterFile: its description is the
+// row's, its table is built as the program builds it.
+class OneRowFileHost : public ParameterFileHost {
+  public:
+    OneRowFileHost(ParameterData& data, std::vector<std::string> description, FormContext context)
+        : data_(data), description_(std::move(description)), context_(std::move(context)) {}
+
+    std::string ProgramDirectory() const override { return "/nonexistent"; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool LoadFileDescriptions() override {
+        data_.file.descriptions.lines = description_;
+        return true;
+    }
+    void BuildFileTable(bool build) override {
+        GridBuildInputs inputs;
+        inputs.panelType = context_.panelType;
+        inputs.referenceMaximum = context_.referenceMaximum;
+        BuildParameterGrid(data_.file, ParameterSource::File, build, inputs);
+    }
+    void LookUpFileRatings() override {}
+    FormContext FileFormContext() const override { return context_; }
+
+    std::vector<std::string> messages;
+
+  private:
+    ParameterData& data_;
+    const std::vector<std::string> description_;
+    const FormContext context_;
+};
+
 class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
   protected:
     RowFormRoundTripTest()
@@ -454,7 +485,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         } else {
             ASSERT_EQ(data.refused.size(), 1u);
         }
-        // A parameter file keeps the format value as it stands.
+        // A parameter file keeps the format value as it stands, and opens to the registers.
         std::string error;
         const ParameterFileSource file{"QTR-0022", "V4.10",       {"QTRV4.10.csv"},
                                        false,      &source.table, "4"};
@@ -465,6 +496,14 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                                              [](const auto& l) { return l.starts_with(" 1.01;"); });
         ASSERT_NE(saved_line, saved->end());
         ASSERT_EQ(CsvField(*saved_line, 7), reading.format);
+        ParameterData opened;
+        CustomerData customer;
+        OneRowFileHost host(opened, source.descriptions.lines, context);
+        ASSERT_EQ(
+            ReadParameterFile("saved.dat", txt::JoinTextLines(*saved), opened, customer, host),
+            ParameterFileOpen::Opened);
+        ASSERT_TRUE(host.messages.empty()) << host.messages.front();
+        ASSERT_EQ(FormatRegisters(form, opened.file.table.Cell(8, 1)), words);
 
         CommitInputs in;
         in.data = &source;

@@ -51,20 +51,27 @@ std::string FirstField(std::string_view line) {
 
 // The file's line for table row `row`: menu, name, the four shown values and the four format
 // values. An opened group is saved as the closed group heading it is built as.
+std::string WithoutLineBreaks(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+// A text as one field of a line: without the ';' and line breaks that would end it and shift the
+// fields after it (a build text made of a drive's bytes, a folder name holding ';').
+std::string FieldText(std::string text) {
+    std::erase(text, ';');
+    return WithoutLineBreaks(std::move(text));
+}
+
 std::string TableLine(const ParameterTable& table, int row) {
     std::string menu = table.Cell(0, row);
     if (menu.starts_with('-'))
         menu.front() = '+';
-    std::string line = menu + ";" + table.Cell(1, row);
+    std::string line = FieldText(menu) + ";" + FieldText(table.Cell(1, row));
     for (int column = ParameterTable::kFirstValueColumn; column < ParameterTable::kColumnCount;
          ++column)
-        line += ";" + table.Cell(column, row);
+        line += ";" + FieldText(table.Cell(column, row));
     return line;
-}
-
-std::string WithoutLineBreaks(std::string text) {
-    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-    return text;
 }
 
 // The data-file names of a "[DATA FILE]" line: the count in field 1, bounded by the names the
@@ -218,10 +225,10 @@ std::vector<std::string> ReadParameterLines(const std::vector<std::string>& line
 
 std::string DataFileLine(const std::vector<std::string>& names, bool automatic) {
     if (automatic)
-        return "1;" + (names.empty() ? std::string() : names.front()) + kPad;
+        return "1;" + (names.empty() ? std::string() : FieldText(names.front())) + kPad;
     std::string line = std::to_string(names.size()) + ";";
     for (const std::string& name : names)
-        line += name + ";";
+        line += FieldText(name) + ";";
     return line + kPad;
 }
 
@@ -231,13 +238,13 @@ std::optional<std::vector<std::string>> ComposeParameterFile(
     std::vector<std::string> lines;
     if (source) {
         lines = {SectionLine(kDeviceType),
-                 source->deviceType + kPad,
+                 FieldText(source->deviceType) + kPad,
                  kPad,
                  SectionLine(kDataFile),
                  DataFileLine(source->dataFiles, source->automaticDataFile),
                  kPad,
                  SectionLine(kSoftwareVersion),
-                 source->softwareVersion + kPad,
+                 FieldText(source->softwareVersion) + kPad,
                  kPad,
                  kHeading,
                  SectionLine(kParameterSets)};
@@ -250,7 +257,7 @@ std::optional<std::vector<std::string>> ComposeParameterFile(
         lines.push_back(WithoutLineBreaks(text));
     if (source) {
         lines.push_back(SectionLine(kPrintSets));
-        lines.push_back(source->printSetCount);
+        lines.push_back(FieldText(source->printSetCount));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].size() > kParameterFileLineLimit) {

@@ -49,7 +49,9 @@ std::string DataFileLine(const std::vector<std::string>& names, bool automatic);
 
 // The lines of a parameter file. Without a source only the customer data are written, without
 // the print-set count. Line breaks in a customer text are removed, so that every text stays on
-// its own line. A line over the limit is refused: nothing is returned and `error` names it.
+// its own line; a table cell, the identity's texts and the data-file names are written without
+// ';' and line breaks, which would shift the fields after them (a build text a drive sent). A
+// line over the limit is refused: nothing is returned and `error` names it.
 std::optional<std::vector<std::string>> ComposeParameterFile(
     const std::optional<ParameterFileSource>& source, const CustomerData& customer,
     std::string& error);

@@ -192,6 +192,25 @@ TEST_F(ParameterFileTest, AMenuFindsItsRowWithOrWithoutItsLeadingBlank) {
                   "description\nLine 18 (menu \"\") finds no parameter of the description");
 }
 
+// A text that holds ';' or a line break (a build text made of a drive's bytes, a folder name) is
+// saved without them: every other field and line of the file opens as it was saved.
+TEST_F(ParameterFileTest, ATextThatHoldsASeparatorKeepsTheFieldsAfterIt) {
+    ASSERT_EQ(Open(Write("old.dat", FileLines(kOldDataFileLine))), ParameterFileOpen::Opened);
+    data.file.table.SetCell(5, 2, "3;5\r\n[PRINT SETS]");
+    data.file.table.SetCell(4, 6, "V4;10\n");
+    data.fileIdentity.dataFiles = {(folder / "a;b" / "QTRV4.10.csv").string()};
+    std::string error;
+    ASSERT_TRUE(SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer, error))
+        << error;
+    data = ParameterData{};
+    ASSERT_EQ(Open(folder / "saved.dat"), ParameterFileOpen::Opened);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|3,0|35[PRINT SETS]|2,5|2,5|30|35|25|25|");
+    EXPECT_EQ(Row(3), " 1.02|Control source| |Remote|Keyboard|Com|Remote|Remote|1|2|0|0|");
+    EXPECT_EQ(data.file.table.Cell(4, 6), "V410");
+    EXPECT_EQ(data.fileIdentity.printSetCount, "2");
+}
+
 TEST_F(ParameterFileTest, AnOpenedGroupIsSavedAsItsClosedHeading) {
     ASSERT_EQ(Open(Write("old.dat", FileLines(kOldDataFileLine))), ParameterFileOpen::Opened);
     data.file.table.SetCell(0, 1, "-1");

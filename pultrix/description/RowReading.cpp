@@ -264,6 +264,23 @@ std::string ValueText(const RowForm& form, std::span<const std::uint16_t> words)
     return value;
 }
 
+// The register of an exponent word that the encoder gave in its unscaled form, 65536 and the
+// whole number (20,47 to 2047), as the old program kept such a value as its format value and
+// wrote its low 16 bits: the format value "65636" of an exponent row is the register 100. Nothing
+// for any other text or row.
+std::optional<std::vector<std::uint16_t>> UnscaledExponentWord(const RowForm& form,
+                                                               const std::string& format) {
+    constexpr std::int32_t kUnscaled = 65536;
+    constexpr std::int32_t kLargestWhole = 2047;
+    if (ReadingAt(form, 0) != RegisterReading::Exponent ||
+        RuleAt(form, 0) != FirstRegisterRule::None || DataTextItems(format).size() != 1)
+        return std::nullopt;
+    const std::optional<std::int32_t> value = txt::TryStrToInt(format);
+    if (!value || *value <= kUnscaled || *value > kUnscaled + kLargestWhole)
+        return std::nullopt;
+    return std::vector<std::uint16_t>{static_cast<std::uint16_t>(*value - kUnscaled)};
+}
+
 // True when `format` holds the registers of a number of several registers as register words,
 // joined by the row's register joiner: the one test of the export, the on-line write, the part
 // editor and a parameter file alike. A time is never kept so: its text gives its registers back,
@@ -431,6 +448,8 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
         if (form.composition == Composition::Time)
             return words;
     }
+    if (!words && form.kind == RowKind::Number && form.registers == 1)
+        words = UnscaledExponentWord(form, format);
     // A new table's "0:0" and the values of other forms: the plain data text, each of its items
     // one register, as the data text an export sends reads them.
     return words ? words : ValueWords(format);

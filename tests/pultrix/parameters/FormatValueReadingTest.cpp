@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pultrix/description/RowCodec.h"
@@ -97,6 +98,23 @@ TEST(FormatValueReadingTest, ASavedListIsTakenOnlyAsTheReadingThatShowsItsSavedT
         "The value \"572:948:953:507:227:200\" of 1.01 shows "
         "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words, not its saved text "
         "\"0,572:0,948:0,953:0,507:0,227:0,200\"");
+}
+
+// The old program kept an exponent value of 20,47 to 2047 as the encoder's unscaled form, 65536
+// and the whole number, and wrote its low 16 bits: such a format value of an exponent row is that
+// register; on any other row, and beyond that form, it holds no register value.
+TEST(FormatValueReadingTest, AnExponentWordInTheEncodersUnscaledFormIsItsRegister) {
+    const RowForm exponent = FormOf({{12, "1"}, {20, "E"}});
+    const RowForm plain = FormOf({{12, "1"}, {20, "N"}});
+    const std::pair<const char*, std::optional<Words>> cases[] = {
+        {"65636", Words{100}},    {"65557", Words{21}},      {"67583", Words{2047}},
+        {"65536", std::nullopt},  {"67584", std::nullopt},   {"98304", std::nullopt},
+        {" 65636", std::nullopt}, {"65636.5", std::nullopt}, {"100", Words{100}},
+    };
+    for (const auto& [text, words] : cases)
+        EXPECT_EQ(FormatRegisters(exponent, text), words) << text;
+    EXPECT_EQ(FormatRegisters(plain, "65636"), std::nullopt);
+    EXPECT_EQ(WireText(exponent, "65636")->text, "100;");
 }
 
 }  // namespace

@@ -9,8 +9,6 @@ namespace pultrix {
 
 namespace {
 
-constexpr int kF2 = 0x71;
-
 std::string WithoutBlanksAround(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -23,12 +21,12 @@ std::string WithoutBlanksAround(const std::string& text) {
 void TFormPar::WireEditorKeys() {
     for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4})
         grid->OnKeyDown = [this](int& key) { PAR_SGKeyDown(key); };
-    PAR_CB1.SetArrowsChoose(false);
+    PAR_CB1.SetKeysChoose(false);
     PAR_CB1.OnKeyDown = [this](int& key) { PAR_CB1KeyDown(key); };
 }
 
 void TFormPar::PAR_SGKeyDown(int& key) {
-    if (key != ui::keys::Return && key != kF2)
+    if (key != ui::keys::Return && key != ui::keys::F2)
         return;
     key = 0;
     OpenCellEditorByKey();

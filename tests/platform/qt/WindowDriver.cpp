@@ -1,5 +1,6 @@
 #include "tests/platform/qt/WindowDriver.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -118,6 +119,20 @@ void WindowDriver::Retype(const ui::TControl& control, const std::string& text) 
     field->setFocus();
     QTest::keyClicks(field, gfx::AnsiToQString(text));
     qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::TypeToFocus(const std::string& text) const {
+    QTest::keyClicks(Required(QApplication::focusWidget()), gfx::AnsiToQString(text));
+    qtp::ProcessPendingEvents();
+}
+
+std::string WindowDriver::OpenListEntry(const ui::TControl& combo) const {
+    auto* box = qobject_cast<QComboBox*>(Required(binding_.WidgetOf(combo)));
+    if (!box)
+        throw std::logic_error("the control is no combo box");
+    if (!box->view()->isVisible())
+        return {};
+    return gfx::QStringToAnsi(box->view()->currentIndex().data().toString());
 }
 
 bool WindowDriver::Shown(const ui::TControl& control) const {

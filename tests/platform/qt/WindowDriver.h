@@ -36,10 +36,15 @@ class WindowDriver {
     // Gives an edit or spin box the focus, selects its text and types `text` (Windows-1252) in its
     // place.
     void Retype(const ui::TControl& control, const std::string& text) const;
+    // Types `text` (Windows-1252) key by key into the widget that has the focus, where its caret
+    // and selection stand.
+    void TypeToFocus(const std::string& text) const;
     // A click on the right arrow of the control's horizontal scroll bar; false when it shows
     // none.
     bool ClickScrollRight(const ui::TControl& control) const;
 
+    // The entry the open list of a combo box stands on; empty when its list is not open.
+    std::string OpenListEntry(const ui::TControl& combo) const;
     // Whether the control has a widget and it is shown on screen.
     bool Shown(const ui::TControl& control) const;
     // Whether the form's window is the active window (the one the keyboard goes to).

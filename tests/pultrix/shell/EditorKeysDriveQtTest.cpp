@@ -1,10 +1,10 @@
-// The cell editors of the parameter window played by keyboard alone through their real widgets
-// (Qt binding, offscreen), with "On Line Editing" ticked, against the demo's simulated drive on
-// a pseudo-terminal: after each key sequence, what the drive's write log holds (nothing before a
-// confirmation, one write after it) and where the focus is. Typing in a list
+// The cell editors of the parameter and oscilloscope windows played by keyboard alone through
+// their real widgets (Qt binding, offscreen), with "On Line Editing" ticked, against the demo's
+// simulated drive on a pseudo-terminal: after each key sequence, what the drive's write log holds
+// (nothing before a confirmation, one write after it) and where the focus is. Typing in a list
 // only moves its choice, the list opens on the value shown, moving between the parts of a time
-// writes nothing, Tab leaves an editor for the next cell, and Escape after a value was typed
-// writes nothing.
+// writes nothing, Tab leaves an editor for the next cell, Escape after a value was typed writes
+// nothing, and the oscilloscope's limit editor is named by its cell and gives the focus back.
 
 #include <memory>
 #include <mutex>
@@ -228,6 +228,54 @@ TEST_F(EditorKeysDriveQt, TabOutOfTheNumberWritesItOnceAndGoesToTheNextCell) {
               std::vector<std::string>{"\"600\" is no number from 0,0 to 500,0"});
     ExpectFocusOnCell("1.01", 5);
     EXPECT_EQ(Shown("1.01", 5), setB);
+    EXPECT_TRUE(reported.empty());
+}
+
+// A Right move onto a channel's Min opens its editor, named by the cell; Escape closes it with
+// the cell unchanged and Enter writes the typed limit, the focus back on the cell either way.
+// Nothing reaches the drive.
+TEST_F(EditorKeysDriveQt, TheLimitEditorIsNamedByItsCellAndGivesTheFocusBack) {
+    pultrix::TFormOsc& osc = program->FormOsc;
+    osc.SetWindowState(ui::TWindowState::Normal);
+    osc.Show();
+    user->Activate(osc);
+    pultrix::RecordValueTable& table = osc.ChannelTable(1);
+    int row = 1;
+    while (row < table.RowCount() &&
+           (table.RowHeight(row) == 0 || table.Cell(pultrix::kRecMin, row).empty()))
+        ++row;
+    ASSERT_LT(row, table.RowCount()) << "no channel with limits";
+    const std::string channel = table.Cell(pultrix::kRecDescription, row);
+    const std::string min = table.Cell(pultrix::kRecMin, row);
+    // Into the table on the channel's unit, without the editor a selection there opens.
+    ui::TStringGrid& grid = osc.StringGrid1;
+    const auto toTheUnit = [&] {
+        auto handler = std::exchange(grid.OnSelectCell, nullptr);
+        grid.SetRow(row);
+        grid.SetCol(pultrix::kRecUnit);
+        grid.OnSelectCell = std::move(handler);
+        user->Focus(grid);
+        Settle();
+    };
+
+    for (const int close : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(close == Qt::Key_Escape ? "Escape" : "Enter");
+        toTheUnit();
+        ASSERT_TRUE(user->HasFocus(grid));
+        Press(Qt::Key_Right);
+        ASSERT_TRUE(user->HasFocus(osc.Edit1));
+        EXPECT_EQ(qttest::Spoken(*binding, osc.Edit1).rfind(channel + ", Min text", 0), 0u)
+            << qttest::Spoken(*binding, osc.Edit1);
+        Press(Qt::Key_A, true);
+        Type("7");
+        Press(close);
+        EXPECT_FALSE(osc.Edit1.Visible());
+        EXPECT_TRUE(user->HasFocus(grid)) << "the focus left the table";
+        EXPECT_EQ(grid.Row(), row);
+        EXPECT_EQ(grid.Col(), pultrix::kRecMin);
+        EXPECT_EQ(table.Cell(pultrix::kRecMin, row), close == Qt::Key_Escape ? min : "7");
+    }
+    EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(reported.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <stdexcept>
@@ -108,6 +109,27 @@ void WindowDriver::MenuByKeys(const ui::TForm& window, int menuKey, int itemKey)
     qtp::ProcessPendingEvents();
 }
 
+void WindowDriver::MenuItemByKeys(const ui::TForm& window, int menuKey,
+                                  const std::string& caption) const {
+    QTest::keyClick(Required(binding_.WidgetOf(window))->window(), static_cast<Qt::Key>(menuKey),
+                    Qt::AltModifier);
+    qtp::ProcessPendingEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        throw std::logic_error("no menu opened");
+    const QString wanted = gfx::AnsiToQString(caption);
+    for (int step = 0; step <= menu->actions().size(); ++step) {
+        if (menu->activeAction() && menu->activeAction()->text().remove('&') == wanted) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            qtp::ProcessPendingEvents();
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_Down);
+        qtp::ProcessPendingEvents();
+    }
+    throw std::logic_error("the menu has no item " + caption);
+}
+
 void WindowDriver::Retype(const ui::TControl& control, const std::string& text) const {
     QWidget* field = Required(binding_.WidgetOf(control));
     if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -148,6 +170,12 @@ bool WindowDriver::Active(const ui::TForm& form) const {
 bool WindowDriver::HasFocus(const ui::TControl& control) const {
     const QWidget* widget = binding_.WidgetOf(control);
     return widget && widget->isVisible() && widget->hasFocus();
+}
+
+bool WindowDriver::FocusOnAControlOf(const ui::TForm& form) const {
+    const QWidget* client = binding_.ClientOf(form);
+    const QWidget* focus = QApplication::focusWidget();
+    return client && focus && client->isAncestorOf(focus);
 }
 
 bool WindowDriver::ClickScrollRight(const ui::TControl& control) const {

@@ -33,6 +33,10 @@ class WindowDriver {
     // Opens a menu of the window's menu bar with Alt and the menu's letter, then picks the item
     // with its letter, as a keyboard user does.
     void MenuByKeys(const ui::TForm& window, int menuKey, int itemKey) const;
+    // Opens a menu of the window's menu bar with Alt and the menu's letter, then walks down to the
+    // item captioned `caption` (Windows-1252, its '&' left out) and chooses it with Enter, as a
+    // keyboard user does where the item has no letter of its own.
+    void MenuItemByKeys(const ui::TForm& window, int menuKey, const std::string& caption) const;
     // Gives an edit or spin box the focus, selects its text and types `text` (Windows-1252) in its
     // place.
     void Retype(const ui::TControl& control, const std::string& text) const;
@@ -51,6 +55,8 @@ class WindowDriver {
     bool Active(const ui::TForm& form) const;
     // Whether the control's widget is shown and holds the keyboard focus.
     bool HasFocus(const ui::TControl& control) const;
+    // Whether the keyboard focus is on a control of the form (not on its frame, nor elsewhere).
+    bool FocusOnAControlOf(const ui::TForm& form) const;
     // The text the edit shown for the control holds, in Windows-1252.
     std::string FieldText(const ui::TControl& control) const;
     // The control's widget in its parent's coordinates.

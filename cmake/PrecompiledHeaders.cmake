@@ -7,9 +7,9 @@
 # A set is compiled by a target of its own with the flags and definitions its users share, and
 # GCC refuses a precompiled header whose flags differ from a source's (-Winvalid-pch, an error
 # with SUITE_WERROR), so a target that changes such a flag is told at once.
-# A precompiled header is seen by every source of its users, which then compiles even when it
-# lacks an include of its own: a build without them (scripts/test's optimised build) checks that
-# every file includes what it uses.
+# A precompiled header is seen by every source of its users, which then compiles even where it
+# lacks an include of one of these headers: configure with -DSUITE_PRECOMPILED_HEADERS=OFF to see
+# that every file includes what it uses.
 
 set(SUITE_STANDARD_HEADERS
     <algorithm> <array> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>

@@ -64,7 +64,8 @@ void TFormOsc::BTLoadClick() {
     if (RecordingRunning())
         return;
     rt::FileDialogOptions options;
-    options.filter = std::string(kRecordFilter) + "|" + kPebbRecordFilter;
+    options.filter = kRecordFilter;
+    options.filter.append("|").append(kPebbRecordFilter);
     options.defaultExt = ".rec";
     options.initialDir = host_.ProgramDirectory();
     if (!rt::ExecuteOpenDialog(options))

@@ -1,12 +1,13 @@
 // Combo box: a choice from the list or, in the DropDown style, free text. The model hears of the
 // list opening first, so its handler can rebuild the entries before they show; it opens on the
 // choice shown, also in a box that takes free text. The arrow keys in the closed list step the
-// model's choice (`TComboBox::UserStep`); where keys only move it, Enter is the model's alone
-// (its window's key handler), not the toolkit's choice. Every move of the choice is told to
-// assistive tools as the toolkit tells a new choice. Assistive tools read it by its label
-// (QtFieldAccessible.h).
+// model's choice (`TComboBox::UserStep`); where keys only move it, a typed letter steps it too,
+// to the first entry it begins, and Enter is the model's alone (its window's key handler), not
+// the toolkit's choice. Every move of the choice is told to assistive tools as the toolkit tells
+// a new choice. Assistive tools read it by its label (QtFieldAccessible.h).
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <optional>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -44,6 +45,11 @@ class DropDownCombo : public QComboBox, public LabelledField {
                 event->accept();  // the window's key handler has had it
                 return;
             }
+            if (IsTypedText(*event)) {
+                TypeAhead(event->text());
+                event->accept();
+                return;
+            }
         }
         QComboBox::keyPressEvent(event);
     }
@@ -68,6 +74,49 @@ class DropDownCombo : public QComboBox, public LabelledField {
             default:
                 return std::nullopt;
         }
+    }
+
+    // A printable text, as a letter key gives it, neither a shortcut nor a mnemonic.
+    static bool IsTypedText(const QKeyEvent& event) {
+        return !(event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) &&
+               !event.text().isEmpty() && event.text().at(0).isPrint();
+    }
+    // A typed text moves the choice as the arrows do: to the first entry that begins, in either
+    // case, with the text before the selection followed by `typed`, or else with `typed` alone (a
+    // letter typed after a whole entry starts a new search). In a box that takes free text the
+    // rest of the entry is selected, so the next letter narrows the search. A text no entry
+    // begins with leaves the choice as it was. The line edit's own completion is not used: where
+    // its completed text reaches the model depends on the order of the edit's signals, and a
+    // completion keeps the typed case, which names no entry.
+    void TypeAhead(const QString& typed) {
+        QLineEdit* edit = lineEdit();
+        const QString before =
+            edit ? edit->text().left(edit->hasSelectedText() ? edit->selectionStart()
+                                                             : edit->cursorPosition())
+                 : QString();
+        QString search = before + typed;
+        int index = EntryBeginningWith(search);
+        if (index < 0 && !before.isEmpty()) {
+            search = typed;
+            index = EntryBeginningWith(search);
+        }
+        if (index < 0)
+            return;
+        if (index != model_.ItemIndex())
+            step_(index);
+        if (!edit)
+            return;
+        const QString entry = itemText(index);
+        if (edit->text() != entry)
+            edit->setText(entry);
+        edit->setSelection(static_cast<int>(entry.size()),
+                           static_cast<int>(search.size() - entry.size()));
+    }
+    int EntryBeginningWith(const QString& text) const {
+        for (int i = 0; i < count(); ++i)
+            if (itemText(i).startsWith(text, Qt::CaseInsensitive))
+                return i;
+        return -1;
     }
 
     ui::TComboBox& model_;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 #include <stdexcept>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -144,7 +145,26 @@ void WindowDriver::Retype(const ui::TControl& control, const std::string& text) 
 }
 
 void WindowDriver::TypeToFocus(const std::string& text) const {
-    QTest::keyClicks(Required(QApplication::focusWidget()), gfx::AnsiToQString(text));
+    QWidget* focus = Required(QApplication::focusWidget());
+    QWindow* window = QGuiApplication::focusWindow();
+    for (const QChar character : gfx::AnsiToQString(text)) {
+        const QString typed(character);
+        if (!window) {
+            QTest::keyClicks(focus, typed);
+            continue;
+        }
+        // As a keyboard sends it: the letter's key, with Shift for a capital.
+        const QChar upper = character.toUpper();
+        const bool letter = upper >= u'A' && upper <= u'Z';
+        const bool digit = character >= u'0' && character <= u'9';
+        const auto key = letter  ? static_cast<Qt::Key>(Qt::Key_A + (upper.unicode() - u'A'))
+                         : digit ? static_cast<Qt::Key>(Qt::Key_0 + (character.unicode() - u'0'))
+                                 : static_cast<Qt::Key>(character.unicode());
+        const Qt::KeyboardModifiers modifiers =
+            letter && character == upper ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Press, window, key, typed, modifiers);
+        QTest::sendKeyEvent(QTest::Release, window, key, typed, modifiers);
+    }
     qtp::ProcessPendingEvents();
 }
 
@@ -191,7 +211,10 @@ bool WindowDriver::ClickScrollRight(const ui::TControl& control) const {
 }
 
 std::string WindowDriver::FieldText(const ui::TControl& control) const {
-    auto* edit = qobject_cast<QLineEdit*>(Required(binding_.WidgetOf(control)));
+    QWidget* widget = Required(binding_.WidgetOf(control));
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (auto* box = qobject_cast<QComboBox*>(widget))
+        edit = box->lineEdit();
     if (!edit)
         throw std::logic_error("the control is no edit");
     return gfx::QStringToAnsi(edit->text());

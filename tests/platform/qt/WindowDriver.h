@@ -41,7 +41,8 @@ class WindowDriver {
     // place.
     void Retype(const ui::TControl& control, const std::string& text) const;
     // Types `text` (Windows-1252) key by key into the widget that has the focus, where its caret
-    // and selection stand.
+    // and selection stand; through the window that has the focus, as the window system delivers a
+    // key, where there is one.
     void TypeToFocus(const std::string& text) const;
     // A click on the right arrow of the control's horizontal scroll bar; false when it shows
     // none.
@@ -57,7 +58,8 @@ class WindowDriver {
     bool HasFocus(const ui::TControl& control) const;
     // Whether the keyboard focus is on a control of the form (not on its frame, nor elsewhere).
     bool FocusOnAControlOf(const ui::TForm& form) const;
-    // The text the edit shown for the control holds, in Windows-1252.
+    // The text the edit shown for the control (or the field of its combo box) holds, in
+    // Windows-1252.
     std::string FieldText(const ui::TControl& control) const;
     // The control's widget in its parent's coordinates.
     gfx::TRect Geometry(const ui::TControl& control) const;

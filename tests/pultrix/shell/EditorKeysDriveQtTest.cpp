@@ -99,30 +99,49 @@ class EditorKeysDriveQt : public shelltest::DemoRunFixture {
     std::unique_ptr<qttest::WindowDriver> user;
 };
 
-// A typed letter moves the list's choice as the arrows do; only Enter writes it. Escape after a
-// letter was typed writes nothing.
+// A typed letter, in either case and typed through the window as the window system delivers it,
+// moves the list's choice to the first entry it begins, as the arrows do; only Enter writes it.
+// A letter typed after the whole entry shown starts a new search. Escape after a letter was typed
+// writes nothing.
 TEST_F(EditorKeysDriveQt, ALetterTypedInTheListMovesTheChoiceAndEnterWritesIt) {
-    FocusCell("1.02", 4);
-    ASSERT_EQ(Shown("1.02", 4), "Remote");
-    Press(Qt::Key_F2);
-    ASSERT_TRUE(user->HasFocus(Par().PAR_CB1));
-    Press(Qt::Key_A, true);
-    Type("K");
-    EXPECT_EQ(Par().PAR_CB1.Text(), "Keyboard");
-    EXPECT_TRUE(Writes().empty()) << "a typed letter wrote";
-    EXPECT_TRUE(user->HasFocus(Par().PAR_CB1));
-    Press(Qt::Key_Return);
-    EXPECT_EQ(Writes(), std::vector<std::string>{"unit 1 holding 101 1"});
-    ExpectFocusOnCell("1.02", 4);
-    EXPECT_EQ(Shown("1.02", 4), "Keyboard");
-    EXPECT_NE(qttest::SpokenWithTheFocus().find("Keyboard"), std::string::npos)
-        << qttest::SpokenWithTheFocus();
+    struct Case {
+        int column;
+        bool selectAll;
+        std::string typed, chosen;
+    };
+    for (const Case& c : {Case{4, true, "k", "Keyboard"}, Case{5, false, "K", "Keyboard"},
+                          Case{6, true, "co", "Com"}, Case{4, true, "R", "Remote"}}) {
+        SCOPED_TRACE(c.typed + " in set " + std::to_string(c.column - 3));
+        FocusCell("1.02", c.column);
+        const std::string before = Shown("1.02", c.column);
+        ASSERT_NE(before, c.chosen);
+        Press(Qt::Key_F2);
+        ASSERT_TRUE(user->HasFocus(Par().PAR_CB1));
+        if (c.selectAll)
+            Press(Qt::Key_A, true);
+        Type(c.typed);
+        EXPECT_EQ(user->FieldText(Par().PAR_CB1), c.chosen);
+        EXPECT_EQ(Par().PAR_CB1.Text(), c.chosen);
+        EXPECT_EQ(Par().PAR_CB1.ItemIndex(), Par().PAR_CB1.IndexOf(c.chosen));
+        EXPECT_NE(qttest::SpokenWithTheFocus().find(c.chosen), std::string::npos)
+            << qttest::SpokenWithTheFocus();
+        EXPECT_TRUE(Writes().empty()) << "a typed letter wrote";
+        EXPECT_TRUE(user->HasFocus(Par().PAR_CB1));
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Writes(), std::vector<std::string>{
+                                "unit 1 holding " + std::to_string(101 + 250 * (c.column - 4)) +
+                                " " + std::to_string(Par().PAR_CB1.IndexOf(c.chosen))});
+        ExpectFocusOnCell("1.02", c.column);
+        EXPECT_EQ(Shown("1.02", c.column), c.chosen);
+        EXPECT_NE(qttest::SpokenWithTheFocus().find(c.chosen), std::string::npos)
+            << qttest::SpokenWithTheFocus();
+    }
 
     FocusCell("1.02", 7);
     const std::string setD = Shown("1.02", 7);
     Press(Qt::Key_F2);
     Press(Qt::Key_A, true);
-    Type("R");
+    Type("r");
     EXPECT_EQ(Par().PAR_CB1.Text(), "Remote");
     Press(Qt::Key_Escape);
     EXPECT_TRUE(Writes().empty()) << "Escape after a typed letter wrote";

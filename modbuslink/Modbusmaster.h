@@ -78,7 +78,6 @@ class ModbusMaster {
     void SetTcpMode(bool on, TcpLink* link);
     void SetSlaveAddress(std::uint8_t address) { slaveAddress_ = address; }
     std::uint8_t SlaveAddress() const { return slaveAddress_; }
-    bool TcpMode() const { return tcpMode_; }
 
     // Requests by the drive's 1-based references: coils from 1, input registers from 30001,
     // holding registers from 40001. A request that cannot be put into a frame (a reference

@@ -81,10 +81,10 @@ class ChosenCommandFile {
 class FilePolicyState {
   public:
     bool ConfigurationReadOnly() const { return flags_[kReadOnlyCfg] != 0; }
-    bool CommandFileReadOnly() const { return flags_[kReadOnlyKom] != 0; }
     bool ConfigurationForbidsAutoPar() const { return flags_[kNoAutoParCfg] != 0; }
-    bool CommandFileForbidsAutoPar() const { return flags_[kNoAutoParKom] != 0; }
-    // The four flags in the order above.
+    // The four flags: the configuration file read-only, the command or parameter file read-only,
+    // the configuration file forbids automatic parameterisation, the command or parameter file
+    // forbids it.
     const std::array<std::uint8_t, 4>& Flags() const { return flags_; }
 
     // The policy read for a configuration file (`configuration`) or for a command or parameter

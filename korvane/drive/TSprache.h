@@ -51,7 +51,6 @@ class TVersionInfo {
     explicit TVersionInfo(std::optional<std::map<std::string, std::string>> strings)
         : strings_(std::move(strings)) {}
     virtual ~TVersionInfo() = default;
-    bool HasBlock() const { return strings_.has_value(); }
     // The string `name`, or nothing.
     std::optional<std::string> GetString(const std::string& name) const;
 
@@ -87,7 +86,6 @@ class TSprache {
 
     // Null exactly when no language is available; the program then ends.
     const LanguageData* Library() const { return library_.get(); }
-    const std::string& LibraryPath() const { return libraryPath_; }
     // Why the file named in the settings could not be loaded; empty when it was.
     const std::string& LoadError() const { return loadError_; }
     // The ids whose texts are formatted in their safe form.

@@ -31,7 +31,6 @@ class TRegistry {
   public:
     explicit TRegistry(RegistryRoot root = HKEY_CURRENT_USER) : root_(root) {}
 
-    RegistryRoot RootKey() const { return root_; }
     // Changing the root closes the open key.
     void SetRootKey(RegistryRoot root);
 
@@ -42,7 +41,6 @@ class TRegistry {
     // Opens an existing key for reading only; writes to it then fail.
     bool OpenKeyReadOnly(const std::string& key);
     void CloseKey();
-    bool HasOpenKey() const { return open_; }
     // The open key's path, "\"-joined without leading '\' ("" is the root).
     const std::string& CurrentPath() const { return path_; }
     const std::string& LastError() const { return lastError_; }

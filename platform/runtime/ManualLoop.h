@@ -26,8 +26,6 @@ class ManualLoop : public EventLoop {
     // Virtual clock only: sets the wall-clock time that Now() 0 corresponds to.
     void SetWallClockStart(Millis msSinceEpoch) { wallStart_ = msSinceEpoch; }
 
-    bool IsVirtual() const { return clock_ == Clock::Virtual; }
-
   protected:
     void WaitUntil(Millis deadline) override;
     void Wake() override;

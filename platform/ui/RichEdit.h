@@ -23,7 +23,6 @@ class TRichEdit : public TControl {
     void SetModified(bool on) { modified_ = on; }
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool on);
-    std::size_t TextLimit() const { return limit_; }
     // A text longer than the new limit is cut.
     void SetTextLimit(std::size_t limit);
 

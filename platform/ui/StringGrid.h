@@ -105,7 +105,6 @@ class TStringGrid : public TControl {
     void SetFixedCols(int count);
     void SetFixedRows(int count);
 
-    int DefaultColWidth() const { return defaultColWidth_; }
     int DefaultRowHeight() const { return defaultRowHeight_; }
     void SetDefaultColWidth(int width);
     void SetDefaultRowHeight(int height);

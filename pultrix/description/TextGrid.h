@@ -51,7 +51,6 @@ class TextGrid {
     void SetRowShown(int row, bool shown) { SetRowHeight(row, shown ? shownRowHeight_ : 0); }
     bool RowShown(int row) const { return RowHeight(row) != 0; }
 
-    int ShownRowHeight() const { return shownRowHeight_; }
     // The rows that hold texts, cut rows included.
     int StoredRowCount() const { return StoredRows(); }
 

@@ -127,7 +127,6 @@ class BootDrive {
     const std::vector<int>& UnlockWrites() const { return unlockWrites_; }
     // Every complete boot frame, in order of arrival.
     const std::vector<FrameSeen>& FramesSeen() const { return framesSeen_; }
-    std::uint16_t VersionWord() const { return config_.versionWord; }
 
   private:
     void ServeModbus(const std::vector<std::uint8_t>& request, double endMs, double charMs,

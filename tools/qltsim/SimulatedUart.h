@@ -36,7 +36,6 @@ class SimulatedUart : public os::UartRegisters {
     void ClearLog() { log_.clear(); }
     // Line-status reads since construction.
     std::size_t LineStatusReads() const { return lineStatusReads_; }
-    std::uint8_t ModemControl() const { return modemControl_; }
 
   private:
     void Step();

@@ -275,6 +275,42 @@ TEST_F(SettingsFileTest, InteractiveSaveCancelAndFailure) {
     }
 }
 
+// Lines of a settings file by their labels: each line as its label (the text before its first
+// ';') and the rest of it from that ';' on, so that the two together are the line.
+using LabelledLines = std::vector<std::pair<std::string, std::string>>;
+
+LabelledLines ByLabel(const std::vector<std::string>& lines) {
+    LabelledLines labelled;
+    for (const std::string& line : lines) {
+        const std::size_t end = std::min(line.find(';'), line.size());
+        labelled.emplace_back(line.substr(0, end), line.substr(end));
+    }
+    return labelled;
+}
+
+// The recorder block of `unit` in the lines of a settings file, found by its name wherever it
+// stands: its name line and the lines after it up to the next bracketed name, by their labels.
+LabelledLines RecorderBlock(const std::vector<std::string>& lines, int unit) {
+    const std::string name = "[Oscilloscope" + std::to_string(unit) + "];";
+    const auto start = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.starts_with(name);
+    });
+    if (start == lines.end())
+        return {};
+    const auto end = std::find_if(start + 1, lines.end(),
+                                  [](const std::string& line) { return line.starts_with('['); });
+    return ByLabel(std::vector<std::string>(start, end));
+}
+
+// The bracketed names of the blocks of a settings file, in the order the file holds them.
+std::vector<std::string> BlockNames(const std::vector<std::string>& lines) {
+    std::vector<std::string> names;
+    for (const auto& [label, rest] : ByLabel(lines))
+        if (label.starts_with('['))
+            names.push_back(label);
+    return names;
+}
+
 // A unit without channel rows keeps the block the replaced file holds for it, when the file holds
 // it whole; a unit with rows writes its own.
 TEST_F(SettingsFileTest, AUnitWithoutChannelRowsKeepsTheChoicesTheFileHolds) {
@@ -299,26 +335,21 @@ TEST_F(SettingsFileTest, AUnitWithoutChannelRowsKeepsTheChoicesTheFileHolds) {
     Main().MenuSaveSettingsClick();
     const auto lines = FileLines("settings.set");
     ASSERT_EQ(lines.size(), 32u);
-    EXPECT_EQ(lines[2], "[Oscilloscope1];2;");
-    EXPECT_EQ(lines[3], "Draw;;ON;");
-    EXPECT_EQ(lines[4], "Color;;65535;");
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 12), unit2);
-    EXPECT_EQ(lines[12], "[Oscilloscope3];0;");
-    EXPECT_EQ(lines[17], "[Oscilloscope4];0;");
-    EXPECT_EQ(lines[18], "Draw;");
-    EXPECT_EQ(lines[22].substr(0, 10), "[FormSet];");
-}
-
-// The recorder block of `unit` in the lines of a settings file, found by its name: the name line
-// and the four lines after it, as far as the file holds them.
-std::vector<std::string> RecorderBlock(const std::vector<std::string>& lines, int unit) {
-    const std::string name = "[Oscilloscope" + std::to_string(unit) + "];";
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].starts_with(name))
-            return std::vector<std::string>(
-                lines.begin() + static_cast<std::ptrdiff_t>(i),
-                lines.begin() + static_cast<std::ptrdiff_t>(std::min(i + 5, lines.size())));
-    return {};
+    EXPECT_EQ(RecorderBlock(lines, 1),
+              ByLabel({"[Oscilloscope1];2;", "Draw;;ON;", "Color;;65535;", "Min;;;", "Max;;;"}));
+    EXPECT_EQ(RecorderBlock(lines, 2), ByLabel(unit2));
+    // The file holds no block for unit 3 and one cut short for unit 4: both are written empty.
+    for (int unit : {3, 4}) {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(RecorderBlock(lines, unit),
+                  ByLabel({"[Oscilloscope" + std::to_string(unit) + "];0;", "Draw;", "Color;",
+                           "Min;", "Max;"}));
+    }
+    const std::vector<std::string> names = BlockNames(lines);
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"[Oscilloscope1]", "[Oscilloscope2]", "[Oscilloscope3]",
+                                        "[Oscilloscope4]", "[FormSet]"}));
 }
 
 // A damaged recorder block (a line missing, or another line in the place of one of its own) is
@@ -356,10 +387,10 @@ TEST_F(SettingsFileTest, ADamagedRecorderBlockIsWrittenAnewAndTheNextSavesGiveTh
         const std::string first = FileBytes("settings.set");
         const auto lines = FileLines("settings.set");
         EXPECT_EQ(lines.size(), 32u);
-        EXPECT_EQ(RecorderBlock(lines, 3), written3);
-        EXPECT_EQ(RecorderBlock(lines, 1), txt::SplitTextLines(unit1));
-        EXPECT_EQ(RecorderBlock(lines, 2), txt::SplitTextLines(unit2));
-        EXPECT_EQ(RecorderBlock(lines, 4), txt::SplitTextLines(unit4));
+        EXPECT_EQ(RecorderBlock(lines, 3), ByLabel(written3));
+        EXPECT_EQ(RecorderBlock(lines, 1), ByLabel(txt::SplitTextLines(unit1)));
+        EXPECT_EQ(RecorderBlock(lines, 2), ByLabel(txt::SplitTextLines(unit2)));
+        EXPECT_EQ(RecorderBlock(lines, 4), ByLabel(txt::SplitTextLines(unit4)));
         for (int again = 0; again < 2; ++again) {
             StartAndClose();
             EXPECT_EQ(FileBytes("settings.set"), first);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -204,10 +205,12 @@ CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath
         para = {text(13855), ";", ";", text(13856), ";", text(13857), ";"};
         prog = lines;
     } else {
+        // The block ends where the check above found its end line: "=P" in either case, never
+        // a marker line.
         std::size_t at = 0;
         bool ended = false;
         for (; at < lines.size() && !ended; ++at) {
-            ended = lines[at].compare(0, 2, "=P") == 0;
+            ended = !IsMarker(lines[at], marker) && StartsWithNoCase(lines[at], "=P");
             para.push_back(lines[at]);
         }
         prog.assign(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
@@ -234,18 +237,22 @@ bool JoinCommandFile(TSprache* language, const std::string& commandPath,
     if (txt::ReadTextLines(paraPath, kCommandFiles, para) ||
         txt::ReadTextLines(progPath, kCommandFiles, prog))
         return false;
-    std::vector<std::string> lines = para;
+    // The program part's first marker line is renewed; a file whose only marker lines stand
+    // before the block's end line (in the parameter part) has its first one renewed where it
+    // stands, so a split and a join add no line. Without any, the marker line is appended.
     const std::string marker = MarkerText(language);
-    bool renewed = false;
-    for (std::string& line : prog) {
-        if (!renewed && IsMarker(line, marker)) {
-            line = MarkerLine(language);
-            renewed = true;
-        }
-        lines.push_back(line);
-    }
-    if (!renewed)
-        lines.push_back(MarkerLine(language));
+    const auto firstMarker = [&](std::vector<std::string>& part) {
+        return std::find_if(part.begin(), part.end(),
+                            [&](const std::string& line) { return IsMarker(line, marker); });
+    };
+    if (const auto inProgram = firstMarker(prog); inProgram != prog.end())
+        *inProgram = MarkerLine(language);
+    else if (const auto inPara = firstMarker(para); inPara != para.end())
+        *inPara = MarkerLine(language);
+    else
+        prog.push_back(MarkerLine(language));
+    std::vector<std::string> lines = para;
+    lines.insert(lines.end(), prog.begin(), prog.end());
     if (!txt::MayWriteFile(commandPath))
         return false;
     if (txt::CanOpenForReading(commandPath) &&

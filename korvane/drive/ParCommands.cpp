@@ -370,9 +370,14 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
             convert = Holds(old.substr(start, kMarkerWindow), marker);
         }
         LineSource source{SplitLines(old)};
-        // The next line of the old file, up to the marker line; false at either end.
+        // Behind the block's end line, the marker line of an earlier save and what follows it
+        // are dropped (a save as a command file ends with a marker line of its own); before it,
+        // every line is kept.
+        bool behindTheBlock = false;
+        // The next line of the old file, up to the marker line behind the block; false at either
+        // end.
         const auto next = [&](std::string& line) {
-            if (!source.Read(line) || Holds(line, marker)) {
+            if (!source.Read(line) || (behindTheBlock && Holds(line, marker))) {
                 source.next = source.lines.size();
                 return false;
             }
@@ -443,6 +448,7 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 appended.begin(), appended.end());
             if (ended) {
                 lines.push_back(line);
+                behindTheBlock = true;
                 while (next(line))
                     lines.push_back(line);
             }

@@ -3,6 +3,7 @@
 // onto a new one, and the close check with its answers.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -65,6 +66,22 @@ class ParaEditorTest : public WindowTest {
                                                      Path("motor.kom"), drive.get(),
                                                      korvane::FileOperations{});
         editor->Create();
+    }
+    // Opens the command file "motor.kom" holding `content` as the program does for editing: split
+    // into its parts, with this editor on the parameter part; false when the split failed.
+    bool OpenAsPair(const std::string& content) {
+        Write("motor.kom", content);
+        const korvane::CommandSplit split = korvane::SplitCommandFile(language, Path("motor.kom"));
+        if (!split)
+            return false;
+        state = {};
+        state.CommandFileOpen = 1;
+        state.ParFileEditorOpen = 1;
+        state.CommandFilePath = Path("motor.kom");
+        state.ParamPartPath = split.parts.para;
+        state.ProgramPartPath = split.parts.prog;
+        Open(Path("motor.kom"));
+        return true;
     }
     // Types `text` into the value edit of list line `line` and leaves the edit.
     void Type(int line, const std::string& text) {
@@ -296,16 +313,7 @@ TEST_F(ParaEditorTest, SaveAsKeepsTheProgramTextOnTheOpenFileAndInACopy) {
 // A save of an open command file's parameter part joins the parts into the command file, then
 // splits it again into parts made new, whose names the editor pair goes on with.
 TEST_F(ParaEditorTest, ASaveOfTheParameterPartJoinsTheCommandFileAndGoesOnWithNewParts) {
-    Write("motor.kom", "P=\r\nF1\r\n100\r\nF3\r\n12\r\nU1\r\n=P\r\n:1\r\nprogram line 2\r\n");
-    const korvane::CommandSplit split = korvane::SplitCommandFile(language, Path("motor.kom"));
-    ASSERT_TRUE(split);
-    state = {};
-    state.CommandFileOpen = 1;
-    state.ParFileEditorOpen = 1;
-    state.CommandFilePath = Path("motor.kom");
-    state.ParamPartPath = split.parts.para;
-    state.ProgramPartPath = split.parts.prog;
-    Open(Path("motor.kom"));
+    ASSERT_TRUE(OpenAsPair("P=\r\nF1\r\n100\r\nF3\r\n12\r\nU1\r\n=P\r\n:1\r\nprogram line 2\r\n"));
     Type(1, "20");
     services.AnswerFileDialog(Path("motor.kom"));
     editor->Command(TParaEditorDialog::kSaveAs);
@@ -320,6 +328,47 @@ TEST_F(ParaEditorTest, ASaveOfTheParameterPartJoinsTheCommandFileAndGoesOnWithNe
                   .find("program line 2"),
               std::string::npos);
     EXPECT_TRUE(services.MessageTexts().empty());
+}
+
+// A command file edited as a pair again and again keeps its lines: only the value typed and the
+// marker line change, where they stand. A marker line before the block's end line stays the
+// file's only one, and a block closed by "=p" keeps the program lines behind it in the program
+// part.
+TEST_F(ParaEditorTest, EachSaveOfTheParameterPartKeepsTheCommandFilesLinesWhereTheyStand) {
+    const std::string marker = language->Text(13050);
+    const std::string renewed = language->Text(13051);
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string& f3, const std::string& marker)> file;
+        std::string program;  // the program part, as the split gives it
+    } cases[] = {
+        {"a marker line before the block",
+         [](const std::string& f3, const std::string& m) {
+             return m + "\r\nP=\r\nF1\r\n100\r\nF3\r\n" + f3 + "\r\nU1\r\n=P\r\n:1\r\nX2\r\n";
+         },
+         ":1\r\nX2\r\n"},
+        {"a block closed in lower case",
+         [](const std::string& f3, const std::string& m) {
+             return "P=\r\nF1\r\n100\r\nF3\r\n" + f3 + "\r\nU1\r\n=p\r\n:1\r\nX2\r\n" + m + "\r\n";
+         },
+         ":1\r\nX2\r\n" + renewed + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenAsPair(c.file("12", marker)));
+        ASSERT_EQ(editor->Lines().size(), 2u);
+        // Each save joins the parts and splits the file again.
+        for (const char* typed : {"20", "30"}) {
+            Type(1, typed);
+            services.AnswerFileDialog(Path("motor.kom"));
+            editor->Command(TParaEditorDialog::kSaveAs);
+            EXPECT_TRUE(services.MessageTexts().empty());
+            EXPECT_EQ(Read("motor.kom"), c.file(std::to_string(2 * std::stoi(typed)), renewed));
+            EXPECT_EQ(Read(std::filesystem::path(state.ProgramPartPath).filename().string()),
+                      c.program);
+        }
+        editor.reset();
+    }
 }
 
 TEST_F(ParaEditorTest, AValueSavedLandsInTheBlockTheFileWasReadFromInEitherCase) {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -182,16 +183,21 @@ CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath
     }
     const std::string marker = MarkerText(language);
     bool marked = false;
-    bool hasStart = false;
-    bool hasEnd = false;
     bool hasStore = false;
-    for (const std::string& line : lines) {
+    // The block: its first "P=" line and the first "=P" line after it (both in either case); its
+    // end line is the last line of the parameter part.
+    std::optional<std::size_t> opening;
+    std::optional<std::size_t> end;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         if (IsMarker(line, marker)) {
             marked = true;
             continue;
         }
-        hasStart = hasStart || StartsWithNoCase(line, "P=");
-        hasEnd = hasEnd || StartsWithNoCase(line, "=P");
+        if (!opening && StartsWithNoCase(line, "P="))
+            opening = at;
+        else if (opening && !end && StartsWithNoCase(line, "=P"))
+            end = at;
         hasStore = hasStore || StartsWithNoCase(line, "U1");
     }
     if (!marked) {
@@ -200,20 +206,14 @@ CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath
     }
     std::vector<std::string> para;
     std::vector<std::string> prog;
-    if (!hasStart || !hasEnd || !hasStore) {
+    if (!end || !hasStore) {
         const auto text = [language](int id) { return LanguageText(language, id); };
         para = {text(13855), ";", ";", text(13856), ";", text(13857), ";"};
         prog = lines;
     } else {
-        // The block ends where the check above found its end line: "=P" in either case, never
-        // a marker line.
-        std::size_t at = 0;
-        bool ended = false;
-        for (; at < lines.size() && !ended; ++at) {
-            ended = !IsMarker(lines[at], marker) && StartsWithNoCase(lines[at], "=P");
-            para.push_back(lines[at]);
-        }
-        prog.assign(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
+        const auto behind = lines.begin() + static_cast<std::ptrdiff_t>(*end + 1);
+        para.assign(lines.begin(), behind);
+        prog.assign(behind, lines.end());
     }
     if (!marked)
         prog.push_back(MarkerLine(language));

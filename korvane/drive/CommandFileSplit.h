@@ -1,11 +1,12 @@
 #pragma once
 // A command file split into its parameter part and its program part for editing, and joined
-// again afterwards. The parameter part runs from the start to the first line beginning with
-// "=P" (in either case, as the block is checked); a file without a complete parameter block
-// ("P=", "=P" and "U1") gets an empty block and keeps all its lines in the program part. A file
-// counts as marked when a line begins with text 13050; Korvane's own files end with the text
-// 13051 line, which begins with it. Lines of an unmarked file are converted from code page 850 on
-// the way. The marker and the texts of the empty block are `language`'s (empty without one).
+// again afterwards. The parameter part runs from the start to the end line of the block: the
+// first line beginning with "=P" behind the first line beginning with "P=" (both in either case);
+// a file without a complete parameter block (those two lines and a line beginning with "U1") gets
+// an empty block and keeps all its lines in the program part. A file counts as marked when a line
+// begins with text 13050; Korvane's own files end with the text 13051 line, which begins with it.
+// Lines of an unmarked file are converted from code page 850 on the way. The marker and the texts
+// of the empty block are `language`'s (empty without one).
 #include <string>
 #include <system_error>
 

@@ -23,32 +23,12 @@
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/FileKinds.h"
 #include "korvane/drive/LineFaults.h"
-#include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TSprache.h"
-#include "platform/os/ProfileFile.h"
-#include "platform/runtime/ManualLoop.h"
-#include "platform/runtime/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
 #include "tests/fuzz/FuzzHarness.h"
+#include "tests/fuzz/KorvaneLanguage.h"
 
 namespace {
-
-// The English language, loaded once.
-korvane::TSprache& Language() {
-    static rt::ManualLoop loop;
-    static rt::ScriptedInteraction services;
-    static korvane::TSystemSettings settings;
-    static const bool named = [] {
-        const std::string ini = (fuzz::ScratchFolder() / "Korvane.ini").string();
-        settings.Profile.UseSettingsFile(ini);
-        os::WriteProfileString(ini, "System", "SprachDll",
-                               std::string(SUITE_SOURCE_DIR) + "/korvane/languages/englisch.lng");
-        return true;
-    }();
-    (void)named;
-    static korvane::TSprache language(nullptr, loop, services, settings);
-    return language;
-}
 
 bool StartsWithNoCase(const std::string& line, std::string_view prefix) {
     if (line.size() < prefix.size())
@@ -183,7 +163,7 @@ Sending CheckSending(korvane::TSprache& language, const std::vector<std::string>
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    korvane::TSprache& language = Language();
+    korvane::TSprache& language = fuzz::KorvaneLanguage();
     const std::string path =
         fuzz::WriteScratchFile("commands.kom", fuzz::Text(data, size)).string();
     std::vector<std::string> lines;
@@ -202,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : lines) {
         marked = marked || (!marker.empty() && line.starts_with(marker));
         start = start || StartsWithNoCase(line, "P=");
-        end = end || StartsWithNoCase(line, "=P");
+        // The block's end: a line "=P" behind its opening line.
+        end = end || (start && StartsWithNoCase(line, "=P"));
         store = store || StartsWithNoCase(line, "U1");
     }
     // A whole block: the parameter part ends at the line that closes it.

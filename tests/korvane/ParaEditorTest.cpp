@@ -68,7 +68,8 @@ class ParaEditorTest : public WindowTest {
         editor->Create();
     }
     // Opens the command file "motor.kom" holding `content` as the program does for editing: split
-    // into its parts, with this editor on the parameter part; false when the split failed.
+    // into its parts, with this editor on the parameter part; false when the split failed. What
+    // the opening showed stays in the scripted dialogs.
     bool OpenAsPair(const std::string& content) {
         Write("motor.kom", content);
         const korvane::CommandSplit split = korvane::SplitCommandFile(language, Path("motor.kom"));
@@ -80,7 +81,11 @@ class ParaEditorTest : public WindowTest {
         state.CommandFilePath = Path("motor.kom");
         state.ParamPartPath = split.parts.para;
         state.ProgramPartPath = split.parts.prog;
-        Open(Path("motor.kom"));
+        services.Clear();
+        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state,
+                                                     Path("motor.kom"), drive.get(),
+                                                     korvane::FileOperations{});
+        editor->Create();
         return true;
     }
     // Types `text` into the value edit of list line `line` and leaves the edit.
@@ -765,6 +770,20 @@ TEST_F(ParaEditorTest, ABlockLineTheReaderDoesNotTakeIsNamedByItsLineAndWhy) {
         EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
         editor.reset();
     }
+}
+
+// A command file whose first "=P" line stands before its block opens as a pair whose parameter
+// part holds the block: the parameter editor names the line that closes no block, and the program
+// part holds the programs alone.
+TEST_F(ParaEditorTest, AnEndLineBeforeTheBlockIsNamedAndTheProgramsStayInTheProgramPart) {
+    ASSERT_TRUE(OpenAsPair("=P\r\nP=\r\nF1\r\n100\r\nU1\r\n=P\r\n:1\r\nX2\r\n"));
+    EXPECT_EQ(services.MessageTexts(),
+              (std::vector<std::string>{
+                  language->Text(13116) + "\n" +
+                  korvane::LineFaultText(*language,
+                                         {1, "=P", korvane::line_fault::kClosedBeforeOpened})}));
+    EXPECT_EQ(Read(std::filesystem::path(state.ProgramPartPath).filename().string()),
+              ":1\r\nX2\r\n" + language->Text(13051) + "\r\n");
 }
 
 // A motor value a write could not send is not taken over: "F1" of a 10 V motor is 114000.

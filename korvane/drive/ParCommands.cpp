@@ -250,6 +250,11 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
     for (int index = Count() - 1; index >= 0; --index)
         entryOfKey[entries[static_cast<std::size_t>(index)].key] = index;
     const BlockKeys keys(entries, readWork_);
+    // The values go into a copy of the entries, which replaces them once the whole block is
+    // taken: a file refused at any line or value leaves every entry as it was.
+    std::vector<CfgEntry> taken = entries;
+    for (CfgEntry& entry : taken)
+        entry.flags &= ~cfg::kFound;
     int address = 0;
     bool closed = false;
     while (file.Read(line)) {
@@ -260,6 +265,7 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
         if (!line.empty() && line[0] == '=') {
             if (!closed)
                 return lineFault(number, line_fault::kNoClosingCommand);
+            entries = std::move(taken);
             return ParSetRead{};
         }
         if (!line.empty() && line[0] == 'U') {
@@ -288,8 +294,9 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
         txt::CountWork(readWork_);
         if (const auto found = entryOfKey.find(command.key); found != entryOfKey.end()) {
             // The entry is named by the file.
-            SetEntryRaw(found->second, **value);
-            entries[static_cast<std::size_t>(found->second)].flags |= cfg::kFound;
+            CfgEntry& entry = taken[static_cast<std::size_t>(found->second)];
+            SetEntryWord(entry, **value);
+            entry.flags |= cfg::kFound;
         }
     }
     return lineFault(opening, line_fault::kNotClosed);

@@ -376,7 +376,8 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 old.size() > kMarkerWindowStart ? old.size() - kMarkerWindowStart : 0;
             convert = Holds(old.substr(start, kMarkerWindow), marker);
         }
-        LineSource source{SplitLines(old)};
+        // The old file's lines as the reader reads them.
+        LineSource source{txt::SplitTextLines(old)};
         // Behind the block's end line, the marker line of an earlier save and what follows it
         // are dropped (a save as a command file ends with a marker line of its own); before it,
         // every line is kept.

@@ -67,11 +67,11 @@ std::string FileValueText(const CfgEntry& entry) {
 }
 
 // A text of the header as a key line holds it, so that it reads back as itself (blanks around it,
-// quotes enclosing it); a line break, which no line holds (a drive's firmware text may hold any
-// byte, a path any but '/'), is written as a blank: it would begin a line of its own.
+// quotes enclosing it, a carriage return, which ends no line); a line feed, which no line holds (a
+// drive's firmware text may hold any byte, a path any but '/'), is written as a blank: it would
+// begin a line of its own.
 std::string HeaderText(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
     return os::StoredProfileValue(text);
 }
 

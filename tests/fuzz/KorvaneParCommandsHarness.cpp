@@ -183,8 +183,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "the saved file is not read");
     korvane::TSprache& language = fuzz::KorvaneLanguage();
     if (!asCommandFile) {
-        FUZZ_CHECK(saved == KeptLines(lines, language.Text(13050)),
-                   "an untouched save changed the file's lines");
+        const std::vector<std::string> kept = KeptLines(lines, language.Text(13050));
+        std::size_t at = 0;
+        while (at < saved.size() && at < kept.size() && saved[at] == kept[at])
+            ++at;
+        FUZZ_CHECK(saved == kept, "an untouched save changed the file's lines from line " +
+                                      std::to_string(at + 1) + ": \"" +
+                                      (at < kept.size() ? kept[at] : "") + "\" saved as \"" +
+                                      (at < saved.size() ? saved[at] : "") + "\"");
     } else {
         FUZZ_CHECK(!saved.empty() && saved.back().starts_with(language.Text(13050)),
                    "a save as a command file does not end with the marker line");

@@ -162,10 +162,13 @@ void CheckBothForms(std::size_t index, const std::string& text) {
                                        &type) != 0)
         return;
     const std::string section = set == 0 ? "Grenzwerte" : "Datensatz" + std::to_string(set);
-    char row[64];
-    std::snprintf(row, sizeof row, "%06X %-11s %X\r\n", address, text.c_str(), mask);
+    char rowAddress[16];
+    std::snprintf(rowAddress, sizeof rowAddress, "%06X ", address);
+    char rowMask[16];
+    std::snprintf(rowMask, sizeof rowMask, " %X\r\n", mask);
     const std::string files[] = {
-        "[Kopf]\r\nUmrichter=2082\r\n[" + section + "]\r\n" + d.key + "=" + text + "\r\n", row};
+        "[Kopf]\r\nUmrichter=2082\r\n[" + section + "]\r\n" + d.key + "=" + text + "\r\n",
+        rowAddress + text + std::string(11 - text.size(), ' ') + rowMask};
     std::optional<txt::Refusable<TypedNumber>> read[2];
     for (int form = 0; form < 2; ++form) {
         korvane::TSystemSettings settings;

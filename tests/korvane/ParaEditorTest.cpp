@@ -376,6 +376,20 @@ TEST_F(ParaEditorTest, EachSaveOfTheParameterPartKeepsTheCommandFilesLinesWhereT
     }
 }
 
+// A last line ended by CR alone is read without it, as every other line: a save ends it with a
+// line end, not with a second CR that would become part of it.
+TEST_F(ParaEditorTest, ALastLineEndedByCarriageReturnAloneIsSavedAsItWasRead) {
+    Write("motor.kom", "P=\r\nF1\r\n100\r\nF3\r\n12\r\nU\r\n=\r\nprogram line 1\r");
+    state.ParFileEditorOpen = 1;
+    Open(Path("motor.kom"));
+    Type(1, "20");
+    services.AnswerMessageBox(rt::IDOK);
+    editor->Command(TParaEditorDialog::kTransfer);
+    ASSERT_TRUE(editor->NoUnsavedChange());
+    EXPECT_EQ(Read("motor.kom"), "P=\r\nF1\r\n100\r\nF3\r\n40\r\nU\r\n=\r\nprogram line 1\r\n" +
+                                     language->Text(13051) + "\r\r\n");
+}
+
 TEST_F(ParaEditorTest, AValueSavedLandsInTheBlockTheFileWasReadFromInEitherCase) {
     const struct {
         const char* opening;

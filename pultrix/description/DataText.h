@@ -24,4 +24,16 @@ std::string DataTextItem(std::string_view data, int registers, int index);
 // -32768 to 65535.
 std::optional<std::vector<std::uint16_t>> DataTextWords(std::string_view data, int registers);
 
+// The items of `text` as the data text cuts them: every ';', ':', '.' and ' ' ends one, so two in
+// a row, one at the start and one at the end each leave an empty item. An empty text is one empty
+// item.
+std::vector<std::string_view> DataTextItems(std::string_view text);
+
+// The registers of one value read as the data text reads it, one register per item, however many
+// items it holds (in the last-first order of ItemOfRegister for its number of items); nothing when
+// an item is no whole number from -32768 to 65535 (an empty one among them). What a value holds
+// is counted so: a value of more or fewer items than its row's registers would shift the
+// registers of the values after it in the data text.
+std::optional<std::vector<std::uint16_t>> ValueWords(std::string_view value);
+
 }  // namespace pultrix

@@ -121,6 +121,13 @@ std::vector<std::string> SplitAt(const std::string& text, const std::string& sep
     }
 }
 
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += text;
+    return joined;
+}
+
 std::optional<std::uint16_t> WholeWord(const std::string& text, std::int32_t lowest) {
     const std::optional<std::int32_t> value = txt::TryStrToInt(text);
     if (!value || *value < lowest || *value > 65535)
@@ -128,28 +135,19 @@ std::optional<std::uint16_t> WholeWord(const std::string& text, std::int32_t low
     return static_cast<std::uint16_t>(*value & 0xFFFF);
 }
 
-// The registers of a format value read as a plain data text: one register per item up to each
-// ';' or ':' (a last one not counted), as the export always read a one-register value.
-std::optional<std::vector<std::uint16_t>> DataTextRegisters(const std::string& format) {
-    int items = 1;
-    for (std::size_t i = 0; i + 1 < format.size(); ++i)
-        if (format[i] == ';' || format[i] == ':')
-            ++items;
-    return DataTextWords(format, items);
-}
-
 std::optional<std::vector<std::uint16_t>> ElementRegisters(const RowForm& form,
                                                            const std::string& format) {
-    // "9:7:": the elements' registers from the last to the first, each followed by ':'.
+    // "9:7:": the elements' registers from the last to the first, each followed by ':'; each
+    // element one item of a data text.
     const std::vector<std::string> items = ElementTexts(format);
     if (static_cast<int>(items.size()) != form.registers)
         return std::nullopt;
     std::vector<std::uint16_t> words;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        const std::optional<std::uint16_t> word = WholeWord(*it, -32768);
-        if (!word)
+        const std::optional<std::vector<std::uint16_t>> word = ValueWords(*it);
+        if (!word || word->size() != 1)
             return std::nullopt;
-        words.push_back(*word);
+        words.push_back(word->front());
     }
     return words;
 }
@@ -183,6 +181,11 @@ std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
                 return std::nullopt;
             txt::Refusable<std::vector<std::uint16_t>> words = PartRegisters(form, parts);
             if (!words)
+                return std::nullopt;
+            // Hexadecimal digits that run together are read only as the row shows them: each
+            // register its own text, two upper-case digits at least ("abc" is no value of three
+            // registers).
+            if (form.separator.empty() && Joined(PartTexts(form, *words)) != format)
                 return std::nullopt;
             return std::move(*words);
         }
@@ -220,6 +223,64 @@ char RegisterJoiner(const RowForm& form) {
 
 namespace {
 
+// The register `i` (from 0) of `words`, 0 beyond them.
+std::uint16_t WordAt(std::span<const std::uint16_t> words, int i) {
+    return i < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(i)] : 0;
+}
+
+// The text a number's registers make, by the row's composition.
+std::string ValueText(const RowForm& form, std::span<const std::uint16_t> words) {
+    auto word = [&](int i) { return WordAt(words, i); };
+    const int registers = std::max(form.registers, 1);
+    std::string value;
+    switch (form.composition) {
+        case Composition::Time:
+            // A time shows its three registers unconverted.
+            value = txt::IntToStr(word(0)) + ":" + WithLeadingZero(txt::IntToStr(word(1))) + ":" +
+                    WithLeadingZero(txt::IntToStr(word(2)));
+            break;
+        case Composition::Separated:
+            value = RegisterText(form, 0, word(0));
+            for (int i = 1; i < std::min(registers, kMostTexts); ++i) {
+                const std::string text = RegisterText(form, i, word(i));
+                value += form.separator + (form.leadingZeros ? WithLeadingZero(text) : text);
+            }
+            break;
+        case Composition::Wide: {
+            // The one number of the two registers, unscaled. An exponent word pair combines the
+            // numbers its words stand for.
+            const bool exponent = ReadingAt(form, 0) == RegisterReading::Exponent;
+            const std::int64_t high =
+                exponent ? WholeNumber(RegisterText(form, 0, word(0))) : word(0);
+            const std::int64_t low =
+                exponent ? WholeNumber(RegisterText(form, 1, word(1))) : word(1);
+            value = txt::IntToStr(CombineWideWords(high, low));
+            break;
+        }
+        case Composition::Single:
+            value = RegisterText(form, 0, word(0));
+            break;
+    }
+    return value;
+}
+
+// The register of an exponent word that the encoder gave in its unscaled form, 65536 and the
+// whole number (20,47 to 2047), as the old program kept such a value as its format value and
+// wrote its low 16 bits: the format value "65636" of an exponent row is the register 100. Nothing
+// for any other text or row.
+std::optional<std::vector<std::uint16_t>> UnscaledExponentWord(const RowForm& form,
+                                                               const std::string& format) {
+    constexpr std::int32_t kUnscaled = 65536;
+    constexpr std::int32_t kLargestWhole = 2047;
+    if (ReadingAt(form, 0) != RegisterReading::Exponent ||
+        RuleAt(form, 0) != FirstRegisterRule::None || DataTextItems(format).size() != 1)
+        return std::nullopt;
+    const std::optional<std::int32_t> value = txt::TryStrToInt(format);
+    if (!value || *value <= kUnscaled || *value > kUnscaled + kLargestWhole)
+        return std::nullopt;
+    return std::vector<std::uint16_t>{static_cast<std::uint16_t>(*value - kUnscaled)};
+}
+
 // True when `format` holds the registers of a number of several registers as register words,
 // joined by the row's register joiner: the one test of the export, the on-line write, the part
 // editor and a parameter file alike. A time is never kept so: its text gives its registers back,
@@ -228,6 +289,43 @@ bool HoldsRegisterWords(const RowForm& form, const std::string& format) {
     return form.kind == RowKind::Number && form.registers > 1 &&
            form.composition != Composition::Time &&
            format.find(RegisterJoiner(form)) != std::string::npos;
+}
+
+// The registers a ':' list can stand for on a number of several registers whose own separator is
+// ':': as register words (as earlier versions joined them, each item one register) and as typed
+// parts. Nothing of a reading that gives no value of the row.
+struct ListReadings {
+    std::optional<std::vector<std::uint16_t>> asWords;
+    std::optional<std::vector<std::uint16_t>> asParts;
+};
+
+// True when `text` is such a list: it may be read either way.
+bool ReadsTwoWays(const RowForm& form, const std::string& text) {
+    return form.kind == RowKind::Number && form.registers > 1 && RegisterJoiner(form) != ':' &&
+           text.find(':') != std::string::npos && !HoldsRegisterWords(form, text);
+}
+
+std::optional<std::vector<std::uint16_t>> AsRegisterWords(const RowForm& form,
+                                                          const std::string& text) {
+    std::optional<std::vector<std::uint16_t>> words = ValueWords(text);
+    if (words && static_cast<int>(words->size()) != form.registers)
+        words.reset();
+    return words;
+}
+
+ListReadings ReadingsOf(const RowForm& form, const std::string& text) {
+    return {AsRegisterWords(form, text), ComposedRegisters(form, text)};
+}
+
+// True when `shown`, the text of `held`, is such a list whose register words are other registers
+// that show the same text: saved as the format value, no reading could tell which registers it
+// stands for.
+bool ShowsOtherWordsToo(const RowForm& form, const std::string& shown,
+                        const std::vector<std::uint16_t>& held) {
+    if (!ReadsTwoWays(form, shown))
+        return false;
+    const std::optional<std::vector<std::uint16_t>> words = AsRegisterWords(form, shown);
+    return words && *words != held && ValueText(form, *words) == shown;
 }
 
 }  // namespace
@@ -279,40 +377,9 @@ std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word) {
 }
 
 RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
-    auto word = [&](int i) -> std::uint16_t {
-        return i < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(i)] : 0;
-    };
+    auto word = [&](int i) { return WordAt(words, i); };
     const int registers = std::max(form.registers, 1);
-    std::string value;
-    switch (form.composition) {
-        case Composition::Time:
-            // A time shows its three registers unconverted.
-            value = txt::IntToStr(word(0)) + ":" + WithLeadingZero(txt::IntToStr(word(1))) + ":" +
-                    WithLeadingZero(txt::IntToStr(word(2)));
-            break;
-        case Composition::Separated:
-            value = RegisterText(form, 0, word(0));
-            for (int i = 1; i < std::min(registers, kMostTexts); ++i) {
-                const std::string text = RegisterText(form, i, word(i));
-                value += form.separator + (form.leadingZeros ? WithLeadingZero(text) : text);
-            }
-            break;
-        case Composition::Wide: {
-            // The one number of the two registers, unscaled. An exponent word pair combines the
-            // numbers its words stand for.
-            const bool exponent = ReadingAt(form, 0) == RegisterReading::Exponent;
-            const std::int64_t high =
-                exponent ? WholeNumber(RegisterText(form, 0, word(0))) : word(0);
-            const std::int64_t low =
-                exponent ? WholeNumber(RegisterText(form, 1, word(1))) : word(1);
-            value = txt::IntToStr(CombineWideWords(high, low));
-            break;
-        }
-        case Composition::Single:
-            value = RegisterText(form, 0, word(0));
-            break;
-    }
-
+    const std::string value = ValueText(form, words);
     RowReading reading;
     const std::string first = txt::IntToStr(word(0));
     switch (form.kind) {
@@ -328,7 +395,9 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
                 held.reserve(static_cast<std::size_t>(registers));
                 for (int i = 0; i < registers; ++i)
                     held.push_back(word(i));
-                if (registers > kMostTexts || FormatRegisters(form, value) != held)
+                // So does one whose text also reads as other register words that show it.
+                if (registers > kMostTexts || FormatRegisters(form, value) != held ||
+                    ShowsOtherWordsToo(form, value, held))
                     reading.format = RegisterList(form, held);
             }
             break;
@@ -367,19 +436,23 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
 std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
                                                           const std::string& format) {
     std::optional<std::vector<std::uint16_t>> words;
+    // A list of several elements is its elements' numbers or no value.
     if (form.kind == RowKind::Choice && form.registers > 1)
-        words = ElementRegisters(form, format);
-    else if (form.kind == RowKind::Number && form.registers > 1) {
+        return ElementRegisters(form, format);
+    if (form.kind == RowKind::Number && form.registers > 1) {
         // Registers kept as register words are read as such, never as typed parts.
         if (HoldsRegisterWords(form, format))
-            return DataTextWords(format, form.registers);
+            return ValueWords(format);
         words = ComposedRegisters(form, format);
         // A time is its hours, minutes and seconds or no value.
         if (form.composition == Composition::Time)
             return words;
     }
-    // A new table's "0:0" and the values of other forms: the plain data text.
-    return words ? words : DataTextRegisters(format);
+    if (!words && form.kind == RowKind::Number && form.registers == 1)
+        words = UnscaledExponentWord(form, format);
+    // A new table's "0:0" and the values of other forms: the plain data text, each of its items
+    // one register, as the data text an export sends reads them.
+    return words ? words : ValueWords(format);
 }
 
 std::optional<WireValue> WireText(const RowForm& form, const std::string& format) {
@@ -387,9 +460,9 @@ std::optional<WireValue> WireText(const RowForm& form, const std::string& format
     if (!words || words->empty())
         return std::nullopt;
     const int registers = static_cast<int>(words->size());
-    // A text the wire reads as these registers goes as it stands: registers kept as register
-    // words always do.
-    if (HoldsRegisterWords(form, format) || DataTextWords(format, registers) == words)
+    // A text the wire reads as these registers, item for item, goes as it stands: registers kept
+    // as register words always do.
+    if (HoldsRegisterWords(form, format) || ValueWords(format) == words)
         return WireValue{format, registers};
     std::string text;
     for (const std::uint16_t w : *words)
@@ -399,27 +472,35 @@ std::optional<WireValue> WireText(const RowForm& form, const std::string& format
 
 txt::Refusable<std::string> SavedFormatValue(const RowForm& form, const std::string& format,
                                              const std::string& shown) {
-    // Only a number of several registers whose own separator is ':' reads a ':' list two ways:
-    // as register words, as earlier versions joined them, and as typed parts.
-    if (form.kind != RowKind::Number || form.registers < 2 || RegisterJoiner(form) == ':' ||
-        format.find(':') == std::string::npos || HoldsRegisterWords(form, format))
+    // Only a number of several registers whose own separator is ':' reads a ':' list two ways.
+    if (!ReadsTwoWays(form, format))
         return format;
-    const std::optional<std::vector<std::uint16_t>> words = DataTextWords(format, form.registers);
-    const std::optional<std::vector<std::uint16_t>> parts = ComposedRegisters(form, format);
-    if (!words || !parts || *words == *parts)
+    const ListReadings readings = ReadingsOf(form, format);
+    // No value of the row (the export names it), or one whichever way it is read.
+    if (!readings.asWords && !readings.asParts)
         return format;
-    const RowReading asWords = ReadRow(form, *words);
-    const RowReading asParts = ReadRow(form, *parts);
-    const bool wordsShow = asWords.shown == shown;
-    const bool partsShow = asParts.shown == shown;
+    if (readings.asWords == readings.asParts)
+        return format;
+    // Else the reading whose registers show the text saved beside it, when it is the only one.
+    const std::optional<RowReading> asWords =
+        readings.asWords ? std::optional(ReadRow(form, *readings.asWords)) : std::nullopt;
+    const std::optional<RowReading> asParts =
+        readings.asParts ? std::optional(ReadRow(form, *readings.asParts)) : std::nullopt;
+    const bool wordsShow = asWords && asWords->shown == shown;
+    const bool partsShow = asParts && asParts->shown == shown;
     if (wordsShow != partsShow)
-        return wordsShow ? asWords.format : asParts.format;
+        return wordsShow ? asWords->format : asParts->format;
     const std::string value = "The value \"" + format + "\" of " + form.menu;
     if (wordsShow)
         return txt::Refusal{value + " shows its saved text \"" + shown +
                             "\" as register words and as parts, which are other registers"};
-    return txt::Refusal{value + " shows \"" + asWords.shown + "\" as register words and \"" +
-                        asParts.shown + "\" as parts, not its saved text \"" + shown + "\""};
+    std::string readingsShown;
+    if (asWords)
+        readingsShown = "\"" + asWords->shown + "\" as register words";
+    if (asParts)
+        readingsShown += (asWords ? " and \"" : "\"") + asParts->shown + "\" as parts";
+    return txt::Refusal{value + " shows " + readingsShown + ", not its saved text \"" + shown +
+                        "\""};
 }
 
 }  // namespace pultrix

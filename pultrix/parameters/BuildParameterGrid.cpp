@@ -8,6 +8,7 @@
 
 #include "platform/text/ExactDecimal.h"
 #include "platform/text/NumberText.h"
+#include "pultrix/description/DataText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
@@ -135,7 +136,7 @@ class GridBuilder {
         if ((kind_ != "0" && kind_ != "M") || special_)
             ListValues(line);
         const std::int16_t sourceCode = connected_ ? 1 : 0;
-        if (type_ == "VSD_Status") {
+        if (type_ == "VSD_Status" && TextFollowsRegister(8)) {
             StatusTextLists lists;
             lists.connectedUnit = connected_ ? &data_.statusTexts.entries : in_.otherStatusTexts;
             lists.file = connected_ ? in_.otherStatusTexts : &data_.statusTexts.entries;
@@ -144,11 +145,23 @@ class GridBuilder {
         }
         if (type_ == "V" && !connected_ && build_)
             Set(4, in_.fileSoftwareVersion);
-        if (trip_ && !Cell(8).empty()) {
+        if (trip_ && !Cell(8).empty() && TextFollowsRegister(8)) {
             TripTextLists lists{};
             lists[static_cast<std::size_t>(sourceCode)] = in_.tripTexts;
             Set(4, TripText(static_cast<std::uint16_t>(NumberOrZero(Cell(8))), sourceCode, lists));
         }
+    }
+
+    // True when the text of format column `column` is to follow from it: always in a new table;
+    // in a refresh only when the cell holds the one register word the text is made of. A value of
+    // several registers keeps its shown text as its format value, and a hand-written one may
+    // hold no register at all: such a row keeps the text it shows (a file's saved text), never
+    // the text of a number read out of it.
+    bool TextFollowsRegister(int column) const {
+        if (build_)
+            return true;
+        const std::optional<std::vector<std::uint16_t>> words = ValueWords(Cell(column));
+        return words && words->size() == 1;
     }
 
     // The form of the row of `line`; nothing, with the reason noted, for a description no
@@ -291,7 +304,7 @@ class GridBuilder {
                 for (int c = 4; c <= 7; ++c) {
                     if (c > 4 && singleSet_)
                         break;
-                    if (!Cell(c + 4).empty())
+                    if (!Cell(c + 4).empty() && (registers_ != 1 || TextFollowsRegister(c + 4)))
                         Set(c, text(NumberOrZero(Cell(c + 4)) + 3 - minimum_));
                 }
             }
@@ -319,6 +332,8 @@ class GridBuilder {
         for (int set = 0; set < 4; ++set) {
             if (set > 0 && !connected_ && singleSet_)
                 break;
+            if (!TextFollowsRegister(8 + set))
+                continue;
             const auto x = ExponentWordValue(positions_[static_cast<std::size_t>(set)] - 3);
             if (!x || *x >= 0.1)
                 continue;

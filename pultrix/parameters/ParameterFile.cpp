@@ -7,6 +7,7 @@
 
 #include "platform/text/ConvertError.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableFile.h"
 #include "platform/text/TextFile.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
@@ -50,20 +51,27 @@ std::string FirstField(std::string_view line) {
 
 // The file's line for table row `row`: menu, name, the four shown values and the four format
 // values. An opened group is saved as the closed group heading it is built as.
+std::string WithoutLineBreaks(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+// A text as one field of a line: without the ';' and line breaks that would end it and shift the
+// fields after it (a build text made of a drive's bytes, a folder name holding ';').
+std::string FieldText(std::string text) {
+    std::erase(text, ';');
+    return WithoutLineBreaks(std::move(text));
+}
+
 std::string TableLine(const ParameterTable& table, int row) {
     std::string menu = table.Cell(0, row);
     if (menu.starts_with('-'))
         menu.front() = '+';
-    std::string line = menu + ";" + table.Cell(1, row);
+    std::string line = FieldText(menu) + ";" + FieldText(table.Cell(1, row));
     for (int column = ParameterTable::kFirstValueColumn; column < ParameterTable::kColumnCount;
          ++column)
-        line += ";" + table.Cell(column, row);
+        line += ";" + FieldText(table.Cell(column, row));
     return line;
-}
-
-std::string WithoutLineBreaks(std::string text) {
-    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-    return text;
 }
 
 // The data-file names of a "[DATA FILE]" line: the count in field 1, bounded by the names the
@@ -100,9 +108,9 @@ std::optional<std::string> FindName(const std::vector<std::string>& names,
 
 // Why the file cannot be opened as a parameter file, or "" when it can.
 std::string Refusal(const std::string& path, const std::vector<std::string>& lines,
-                    const std::vector<std::size_t>& cutLines, txt::ReadWork* work) {
-    if (!cutLines.empty())
-        return "Line " + std::to_string(cutLines.front()) + " of " + path + " is longer than " +
+                    const std::vector<std::size_t>& longLines, txt::ReadWork* work) {
+    if (!longLines.empty())
+        return "Line " + std::to_string(longLines.front()) + " of " + path + " is longer than " +
                std::to_string(kParameterFileLineLimit) + " characters. The file was not opened.";
     bool hasVersion = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -168,9 +176,15 @@ std::vector<std::string> SettleSavedFormats(const ParameterSourceData& source, i
     return refusals;
 }
 
-// Gives each parameter line's values to the first row that shows its menu; from `next` up to the
-// next section line. The rows are looked up by their menu cell once, so a file of many rows
-// opens in time proportional to its rows. The result names the values not taken.
+// True when a line holds nothing but ';' and blanks: no parameter's line.
+bool HoldsNoValue(std::string_view line) {
+    return line.find_first_not_of("; ") == std::string_view::npos;
+}
+
+// Gives each parameter line's values to the first row its menu finds, as the export finds a
+// parameter's row (ParameterTable::MenusOfCell); from `next` up to the next section line. The
+// rows are looked up by their menu cell once, so a file of many rows opens in time proportional
+// to its rows. The result names the values not taken and the lines that find no row.
 std::vector<std::string> ReadParameterLines(const std::vector<std::string>& lines,
                                             std::size_t& next, ParameterSourceData& source,
                                             const FormContext& context, txt::ReadWork* work) {
@@ -179,17 +193,23 @@ std::vector<std::string> ReadParameterLines(const std::vector<std::string>& line
     std::unordered_map<std::string, int> rowOfMenu;
     for (int row = table.RowCount() - 1; row >= 1; --row) {
         txt::CountWork(work);
-        rowOfMenu[table.Cell(0, row)] = row;
+        // A row of a table not built yet has no menu.
+        if (const std::string& cell = table.Cell(0, row); !cell.empty())
+            for (const std::string_view menu : ParameterTable::MenusOfCell(cell))
+                rowOfMenu[std::string(menu)] = row;
     }
     for (; next < lines.size() && !lines[next].starts_with('['); ++next) {
         txt::CountWork(work);
-        const std::vector<std::string> fields = Fields(lines[next]);
-        if (fields.front().empty())
+        if (HoldsNoValue(lines[next]))
             continue;
+        const std::vector<std::string> fields = Fields(lines[next]);
         txt::CountWork(work);
         const auto found = rowOfMenu.find(fields.front());
-        if (found == rowOfMenu.end())
+        if (found == rowOfMenu.end()) {
+            refusals.push_back("Line " + std::to_string(next + 1) + " (menu \"" + fields.front() +
+                               "\") finds no parameter of the description");
             continue;
+        }
         for (int column = ParameterTable::kFirstValueColumn; column < ParameterTable::kColumnCount;
              ++column) {
             const std::size_t field = static_cast<std::size_t>(column - 2);
@@ -205,10 +225,10 @@ std::vector<std::string> ReadParameterLines(const std::vector<std::string>& line
 
 std::string DataFileLine(const std::vector<std::string>& names, bool automatic) {
     if (automatic)
-        return "1;" + (names.empty() ? std::string() : names.front()) + kPad;
+        return "1;" + (names.empty() ? std::string() : FieldText(names.front())) + kPad;
     std::string line = std::to_string(names.size()) + ";";
     for (const std::string& name : names)
-        line += name + ";";
+        line += FieldText(name) + ";";
     return line + kPad;
 }
 
@@ -218,13 +238,13 @@ std::optional<std::vector<std::string>> ComposeParameterFile(
     std::vector<std::string> lines;
     if (source) {
         lines = {SectionLine(kDeviceType),
-                 source->deviceType + kPad,
+                 FieldText(source->deviceType) + kPad,
                  kPad,
                  SectionLine(kDataFile),
                  DataFileLine(source->dataFiles, source->automaticDataFile),
                  kPad,
                  SectionLine(kSoftwareVersion),
-                 source->softwareVersion + kPad,
+                 FieldText(source->softwareVersion) + kPad,
                  kPad,
                  kHeading,
                  SectionLine(kParameterSets)};
@@ -237,7 +257,7 @@ std::optional<std::vector<std::string>> ComposeParameterFile(
         lines.push_back(WithoutLineBreaks(text));
     if (source) {
         lines.push_back(SectionLine(kPrintSets));
-        lines.push_back(source->printSetCount);
+        lines.push_back(FieldText(source->printSetCount));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].size() > kParameterFileLineLimit) {
@@ -280,88 +300,149 @@ std::optional<std::string> DataFileInProgramDirectory(const std::string& name,
     return txt::JoinPath(programDirectory, base);
 }
 
-ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data,
-                                    CustomerData& customer, ParameterFileHost& host,
-                                    txt::ReadWork* work) {
-    txt::TextFileReader reader(kParameterFiles, kParameterFileLineLimit);
-    if (!reader.Open(path)) {
-        host.ShowMessage("Could not open " + path + txt::ReasonNote(reader.Error()));
-        return ParameterFileOpen::NotRead;
+namespace {
+
+// Reads a parameter file's sections into the file source, in the order the file holds them.
+class SectionReader {
+  public:
+    SectionReader(const std::string& name, const std::vector<std::string>& lines,
+                  ParameterData& data, CustomerData& customer, ParameterFileHost& host,
+                  txt::ReadWork* work)
+        : name_(name),
+          lines_(lines),
+          data_(data),
+          identity_(data.fileIdentity),
+          customer_(customer),
+          host_(host),
+          work_(work) {}
+
+    ParameterFileOpen Run() {
+        identity_.fileName = name_;
+        identity_.printSetCount = "4";
+        EmptyValues(data_.file.table);
+        while (next_ < lines_.size()) {
+            txt::CountWork(work_);
+            const std::string& line = lines_[next_++];
+            if (!line.starts_with('['))
+                continue;
+            const std::string section = FirstField(line);
+            if (section == kDeviceType) {
+                identity_.deviceType = NextFirstField();
+            } else if (section == kDataFile) {
+                ReadDataFiles();
+            } else if (section == kSoftwareVersion) {
+                identity_.softwareVersion = NextFirstField();
+                if (!LoadDescription())
+                    return ParameterFileOpen::DescriptionMissing;
+            } else if (section == kParameterSets) {
+                ReadValues();
+            } else if (section == kCustomerData) {
+                ReadCustomerData();
+            } else if (section == kPrintSets) {
+                if (const std::string count = NextFirstField(); !count.empty())
+                    identity_.printSetCount = count;
+            }
+        }
+        return ParameterFileOpen::Opened;
     }
-    std::vector<std::string> lines;
-    for (std::string line; reader.ReadLine(line);) {
+
+  private:
+    std::string NextFirstField() {
+        return next_ < lines_.size() ? FirstField(lines_[next_++]) : std::string();
+    }
+
+    // "[DATA FILE]": the names of the next line, found in the program directory.
+    void ReadDataFiles() {
+        identity_.dataFiles.clear();
+        if (next_ < lines_.size())
+            for (const std::string& name : DataFileNames(lines_[next_++]))
+                identity_.dataFiles.push_back(
+                    *DataFileInProgramDirectory(name, host_.ProgramDirectory()));
+    }
+
+    // "[SOFTWARE VERSION]": the description of the data files and the new table it gives. False,
+    // with the file source emptied, when the description cannot be loaded.
+    bool LoadDescription() {
+        if (!host_.LoadFileDescriptions()) {
+            identity_.deviceType.clear();
+            identity_.softwareVersion.clear();
+            identity_.fileName.clear();
+            identity_.dataFiles.clear();
+            data_.file.table.SetRowCount(2);
+            EmptyValues(data_.file.table);
+            return false;
+        }
+        // The ratings and the reference maximum first: the new table's defaults take them.
+        host_.LookUpFileRatings();
+        host_.BuildFileTable(true);
+        return true;
+    }
+
+    // "[PARAMETER SETS]": the values of the parameter lines; one message names what was not
+    // taken.
+    void ReadValues() {
+        const std::vector<std::string> refusals =
+            ReadParameterLines(lines_, next_, data_.file, host_.FileFormContext(), work_);
+        host_.BuildFileTable(false);
+        if (refusals.empty())
+            return;
+        std::string message = "These values of " + name_ + " were not taken:";
+        for (const std::string& refusal : refusals)
+            message += "\n" + refusal;
+        host_.ShowMessage(message);
+    }
+
+    // "[CUSTOMER DATA]": the next ten lines, each whole.
+    void ReadCustomerData() {
+        CustomerData read;
+        for (std::string& text : read.texts) {
+            if (next_ >= lines_.size())
+                break;
+            const std::string& value = lines_[next_++];
+            text = value == " " ? std::string() : value;
+        }
+        customer_ = read;
+    }
+
+    const std::string& name_;
+    const std::vector<std::string>& lines_;
+    ParameterData& data_;
+    FileIdentity& identity_;
+    CustomerData& customer_;
+    ParameterFileHost& host_;
+    txt::ReadWork* work_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+ParameterFileOpen ReadParameterFile(const std::string& name, std::string_view bytes,
+                                    ParameterData& data, CustomerData& customer,
+                                    ParameterFileHost& host, txt::ReadWork* work) {
+    const std::vector<std::string> lines = txt::SplitTextLines(bytes);
+    std::vector<std::size_t> longLines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         txt::CountWork(work);
-        lines.push_back(std::move(line));
+        if (lines[i].size() > kParameterFileLineLimit)
+            longLines.push_back(i + 1);
     }
-    if (const std::string refusal = Refusal(path, lines, reader.CutLines(), work);
-        !refusal.empty()) {
+    if (const std::string refusal = Refusal(name, lines, longLines, work); !refusal.empty()) {
         host.ShowMessage(refusal);
         return ParameterFileOpen::NotRead;
     }
+    return SectionReader(name, lines, data, customer, host, work).Run();
+}
 
-    FileIdentity& identity = data.fileIdentity;
-    ParameterTable& table = data.file.table;
-    identity.fileName = path;
-    identity.printSetCount = "4";
-    EmptyValues(table);
-
-    auto nextFirstField = [&](std::size_t& next) {
-        return next < lines.size() ? FirstField(lines[next++]) : std::string();
-    };
-    std::size_t next = 0;
-    while (next < lines.size()) {
-        txt::CountWork(work);
-        const std::string& line = lines[next++];
-        if (!line.starts_with('['))
-            continue;
-        const std::string section = FirstField(line);
-        if (section == kDeviceType) {
-            identity.deviceType = nextFirstField(next);
-        } else if (section == kDataFile) {
-            identity.dataFiles.clear();
-            if (next < lines.size())
-                for (const std::string& name : DataFileNames(lines[next++]))
-                    identity.dataFiles.push_back(
-                        *DataFileInProgramDirectory(name, host.ProgramDirectory()));
-        } else if (section == kSoftwareVersion) {
-            identity.softwareVersion = nextFirstField(next);
-            if (!host.LoadFileDescriptions()) {
-                identity.deviceType.clear();
-                identity.softwareVersion.clear();
-                identity.fileName.clear();
-                identity.dataFiles.clear();
-                table.SetRowCount(2);
-                EmptyValues(table);
-                return ParameterFileOpen::DescriptionMissing;
-            }
-            // The ratings and the reference maximum first: the new table's defaults take them.
-            host.LookUpFileRatings();
-            host.BuildFileTable(true);
-        } else if (section == kParameterSets) {
-            const std::vector<std::string> refusals =
-                ReadParameterLines(lines, next, data.file, host.FileFormContext(), work);
-            host.BuildFileTable(false);
-            if (!refusals.empty()) {
-                std::string message = "These values of " + path + " were not taken:";
-                for (const std::string& refusal : refusals)
-                    message += "\n" + refusal;
-                host.ShowMessage(message);
-            }
-        } else if (section == kCustomerData) {
-            CustomerData read;
-            for (std::string& text : read.texts) {
-                if (next >= lines.size())
-                    break;
-                const std::string& value = lines[next++];
-                text = value == " " ? std::string() : value;
-            }
-            customer = read;
-        } else if (section == kPrintSets) {
-            if (const std::string count = nextFirstField(next); !count.empty())
-                identity.printSetCount = count;
-        }
+ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data,
+                                    CustomerData& customer, ParameterFileHost& host,
+                                    txt::ReadWork* work) {
+    std::string bytes;
+    if (const std::error_code error =
+            txt::ReadFileBytes(txt::FileSystemPath(path), kParameterFiles, bytes)) {
+        host.ShowMessage("Could not open " + path + txt::ReasonNote(error));
+        return ParameterFileOpen::NotRead;
     }
-    return ParameterFileOpen::Opened;
+    return ReadParameterFile(path, bytes, data, customer, host, work);
 }
 
 }  // namespace pultrix

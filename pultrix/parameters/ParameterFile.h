@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/ReadWork.h"
@@ -48,7 +49,9 @@ std::string DataFileLine(const std::vector<std::string>& names, bool automatic);
 
 // The lines of a parameter file. Without a source only the customer data are written, without
 // the print-set count. Line breaks in a customer text are removed, so that every text stays on
-// its own line. A line over the limit is refused: nothing is returned and `error` names it.
+// its own line; a table cell, the identity's texts and the data-file names are written without
+// ';' and line breaks, which would shift the fields after them (a build text a drive sent). A
+// line over the limit is refused: nothing is returned and `error` names it.
 std::optional<std::vector<std::string>> ComposeParameterFile(
     const std::optional<ParameterFileSource>& source, const CustomerData& customer,
     std::string& error);
@@ -84,18 +87,26 @@ enum class ParameterFileOpen {
     Opened,
 };
 
-// Reads the file at `path` into the file source: its identity, table values, print-set count and,
-// when the file has them, the customer data. A value of several registers saved in an earlier
-// notation is read the way that gives back the text saved beside it; one that no reading gives
-// back is not taken (its set's cells stay empty) and one message names them all. The file is
-// checked whole before anything changes: a line over the limit or a data-file name that names no
-// file ("", ".", "..") refuses it with a message. Sections are read in the order the file holds
-// them, so parameter lines met before the description was loaded match no row. The open counts
-// its work into `work` when there is a counter: each line it reads or checks, each table row it
-// indexes, each row it looks up.
+// Reads the file at `path`, as a file of kParameterFiles ("Could not open" with the reason when
+// it cannot), into the file source as ReadParameterFile reads its bytes.
 ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data,
                                     CustomerData& customer, ParameterFileHost& host,
                                     txt::ReadWork* work = nullptr);
+
+// Reads the bytes of a parameter file (lines ended by CR LF or LF) named `name` in messages into
+// the file source: its identity, table values, print-set count and, when the file has them, the
+// customer data. A line's menu finds its row as the export finds a parameter's row
+// (ParameterTable::MenusOfCell). A value of several registers saved in an earlier notation is
+// read the way that gives back the text saved beside it; one that no reading gives back is not
+// taken (its set's cells stay empty), and one message names those values and the lines whose
+// menu finds no row. The file is checked whole before anything changes: a line over the limit or
+// a data-file name that names no file ("", ".", "..") refuses it with a message. Sections are
+// read in the order the file holds them, so parameter lines met before the description was
+// loaded match no row. The read counts its work into `work` when there is a counter: each line it
+// reads or checks, each table row it indexes, each row it looks up.
+ParameterFileOpen ReadParameterFile(const std::string& name, std::string_view bytes,
+                                    ParameterData& data, CustomerData& customer,
+                                    ParameterFileHost& host, txt::ReadWork* work = nullptr);
 
 // The path of a data-file name read from a parameter file: the name after its last '\' or '/'
 // in `programDirectory`, matched without regard to case. When no such file exists and the

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pultrix/description/TextGrid.h"
 
@@ -38,6 +39,25 @@ class ParameterTable : public TextGrid<12> {
         for (int row = 1; row < RowCount(); ++row)
             if (Cell(0, row) == cell)
                 return row;
+        return 0;
+    }
+
+    // The menu texts that find a row whose column 0 is `cell`: the cell as it stands and, when it
+    // begins with a blank, the menu after that blank. A file's line and an export's request find
+    // the row " 8.01" by "8.01" and by " 8.01" alike; a group heading ("+12") only by itself.
+    static std::vector<std::string_view> MenusOfCell(std::string_view cell) {
+        std::vector<std::string_view> menus{cell};
+        if (cell.starts_with(' '))
+            menus.push_back(cell.substr(1));
+        return menus;
+    }
+
+    // The first row from 1 that `menu` finds (see MenusOfCell); 0 when it finds none.
+    int RowOfMenu(std::string_view menu) const {
+        for (int row = 1; row < RowCount(); ++row)
+            for (const std::string_view found : MenusOfCell(Cell(0, row)))
+                if (found == menu)
+                    return row;
         return 0;
     }
 };

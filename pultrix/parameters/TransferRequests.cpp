@@ -41,16 +41,6 @@ void ForEachDataLine(const ParameterDescriptions& descriptions, Visit visit) {
     }
 }
 
-// The first table row whose column 0 shows `menu`, bare or after one blank; 0 when none does.
-int TableRowOfMenu(const ParameterTable& table, const std::string& menu) {
-    for (int row = 1; row < table.RowCount(); ++row) {
-        const std::string& cell = table.Cell(0, row);
-        if (cell == menu || cell == " " + menu)
-            return row;
-    }
-    return 0;
-}
-
 // Why a value whose text the wire reads is not written all the same; empty when it is. A text
 // the row shows in place of a number of several registers stands for no registers, whatever
 // numbers it holds ("1:23" of a build text); a value of fewer registers than its row (a special
@@ -139,7 +129,7 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
             position = at;
             return false;
         });
-        const int row = position ? TableRowOfMenu(source.table, menu) : 0;
+        const int row = position ? source.table.RowOfMenu(menu) : 0;
         if (row == 0) {
             data.missingRegister = number;
             data.text.clear();

@@ -165,6 +165,53 @@ TEST(BuildParameterGridTest, SpecialValuesNameTheirTextByTheExponentWord) {
     EXPECT_EQ(grid.Row(1, 3, 7), "Off|Off|Max|59392|Off|");
 }
 
+// A refresh (after a file's values are read, or in another language) shows a status, trip, list
+// or special value's text from its format value only where that holds the one register the text
+// is made of; a value of several registers that keeps its text as its format value, and a
+// hand-written one that holds no register, keep the text they show.
+TEST(BuildParameterGridTest, ARefreshShowsTheRegistersTextOrKeepsTheShownOne) {
+    const std::vector<std::string> trips = {"No trip", "Overcurrent", "Overvoltage"};
+    Grid grid(
+        {DataLine({{field::kMenu, "5.01"},
+                   {field::kWriteOrder, "0"},
+                   {field::kTypeName, "VSD_Status"},
+                   {field::kRegisterCount, "2"},
+                   {field::kSeparator, ":"}}),
+         "*English;Status pair",
+         DataLine({{field::kMenu, "5.02"}, {field::kWriteOrder, "0"}, {field::kTripWord, "Y"}}),
+         "*English;Trip",
+         DataLine({{field::kMenu, "5.03"}, {field::kKind, "2"}, {field::kMinimum, "0"}}),
+         "*English;Mode;Off;On;Auto",
+         DataLine({{field::kMenu, "5.04"},
+                   {field::kSpecialValue, "Y"},
+                   {field::kMinimum, "0"},
+                   {field::kDefault, "59392"}}),
+         "*English;Limit;Off;Auto;Max"});
+    grid.inputs.tripTexts = &trips;
+    grid.Build(ParameterSource::File);
+    ParameterTable& table = grid.data.table;
+    const std::vector<std::pair<std::string, std::string>> held = {
+        {"B/Rem/Rem/--", "B/Rem/Rem/--"}, {"Overcurrent", "1"}, {"Auto", "2"}, {"Max", "34814"}};
+    const std::vector<std::pair<std::string, std::string>> handWritten = {
+        {"B/Rem/Rem/--", "1.0"}, {"Overcurrent", "2,5"}, {"Auto", "2 "}, {"Max", ""}};
+    for (const auto& values : {held, handWritten}) {
+        for (int row = 1; row <= 4; ++row) {
+            table.SetCell(4, row, values[static_cast<std::size_t>(row - 1)].first);
+            table.SetCell(8, row, values[static_cast<std::size_t>(row - 1)].second);
+        }
+        BuildParameterGrid(grid.data, ParameterSource::File, false, grid.inputs);
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(grid.Cell(4, row), values[static_cast<std::size_t>(row - 1)].first)
+                << row << " " << grid.Cell(8, row);
+    }
+    // A register the text is made of gives the text.
+    table.SetCell(8, 2, "2");
+    table.SetCell(8, 3, "0");
+    BuildParameterGrid(grid.data, ParameterSource::File, false, grid.inputs);
+    EXPECT_EQ(grid.Cell(4, 2), "Overvoltage");
+    EXPECT_EQ(grid.Cell(4, 3), "Off");
+}
+
 TEST(BuildParameterGridTest, CountsFromTheFileSizeNothingBeyondWhatIsThere) {
     // Eight status names asked for, two given; a register count of a million.
     Grid grid(

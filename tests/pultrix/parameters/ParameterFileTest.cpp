@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,12 +153,61 @@ TEST_F(ParameterFileTest, SectionsAreReadInTheOrderTheFileHoldsThem) {
     EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|2,5|2,5|2,5|2,5|25|25|25|25|");
     EXPECT_EQ(data.fileIdentity.printSetCount, "4");
     EXPECT_EQ(customer.texts[0], "kept");
+    // The open names every line not taken.
+    ASSERT_EQ(host.messages.size(), 1u);
+    for (std::size_t line = 2; line <= 1 + kParameterLines.size(); ++line)
+        EXPECT_NE(host.messages[0].find("Line " + std::to_string(line) + " (menu"),
+                  std::string::npos)
+            << host.messages[0];
+    host.messages.clear();
 
     // With the description first, values after an unknown section are read.
     Lines extra = FileLines(kOldDataFileLine);
     extra.insert(extra.begin() + 9, "[EXTRA]" + kPad);
     ASSERT_EQ(Open(Write("extra.dat", extra)), ParameterFileOpen::Opened);
     EXPECT_EQ(data.file.table.Cell(4, 2), "3,0");
+    EXPECT_EQ(data.fileIdentity.printSetCount, "2");
+}
+
+// A line's menu finds its row as the export finds it, with or without the blank the table
+// shows before it; a line whose menu finds no row is named in the open's message, and the rows
+// it does not give values to keep their defaults.
+TEST_F(ParameterFileTest, AMenuFindsItsRowWithOrWithoutItsLeadingBlank) {
+    Lines lines = FileLines(kOldDataFileLine);
+    const auto first = std::find(lines.begin(), lines.end(), kParameterLines[1]);
+    ASSERT_NE(first, lines.end());
+    *first = "1.01;Motor rated current;3,0;3,5;2,5;2,5;30;35;25;25";
+    *(first + 1) = "1.02;Control source;Keyboard;Com;Remote;Remote;1;2;0;0";
+    lines.insert(first + 2, {"1.99;Unknown;5;5;5;5;5;5;5;5", "  1.03;Rated speed;1;1;1;1;1;1;1;1",
+                             ";;;;;;;;;", ";Nameless;5;5;5;5;5;5;5;5"});
+    ASSERT_EQ(Open(Write("bare.dat", lines)), ParameterFileOpen::Opened);
+    EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|3,0|3,5|2,5|2,5|30|35|25|25|");
+    EXPECT_EQ(Row(3), " 1.02|Control source| |Remote|Keyboard|Com|Remote|Remote|1|2|0|0|");
+    EXPECT_EQ(Row(4), " 1.03|Rated speed|rpm|1500|1450|1500|1500|1500|1450|1500|1500|1500|");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0],
+              "These values of " + (folder / "bare.dat").string() +
+                  " were not taken:\nLine 15 (menu \"1.99\") finds no parameter of the "
+                  "description\nLine 16 (menu \"  1.03\") finds no parameter of the "
+                  "description\nLine 18 (menu \"\") finds no parameter of the description");
+}
+
+// A text that holds ';' or a line break (a build text made of a drive's bytes, a folder name) is
+// saved without them: every other field and line of the file opens as it was saved.
+TEST_F(ParameterFileTest, ATextThatHoldsASeparatorKeepsTheFieldsAfterIt) {
+    ASSERT_EQ(Open(Write("old.dat", FileLines(kOldDataFileLine))), ParameterFileOpen::Opened);
+    data.file.table.SetCell(5, 2, "3;5\r\n[PRINT SETS]");
+    data.file.table.SetCell(4, 6, "V4;10\n");
+    data.fileIdentity.dataFiles = {(folder / "a;b" / "QTRV4.10.csv").string()};
+    std::string error;
+    ASSERT_TRUE(SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer, error))
+        << error;
+    data = ParameterData{};
+    ASSERT_EQ(Open(folder / "saved.dat"), ParameterFileOpen::Opened);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|3,0|35[PRINT SETS]|2,5|2,5|30|35|25|25|");
+    EXPECT_EQ(Row(3), " 1.02|Control source| |Remote|Keyboard|Com|Remote|Remote|1|2|0|0|");
+    EXPECT_EQ(data.file.table.Cell(4, 6), "V410");
     EXPECT_EQ(data.fileIdentity.printSetCount, "2");
 }
 

@@ -1,12 +1,13 @@
 // Every row form, every register value: the registers read as the import reads them (shown text
 // and format value), the shown text typed back as the user would type it gives back the same
 // registers (or ones that read as the same text), the format value of an untouched import is
-// written back as the registers it was read from, and a default given as the shown text is held
-// in registers that read as that text. The sweep runs through the row codec the paths share; at
+// written back as the registers it was read from, a parameter file saved with the value opens to
+// the very registers, and a default given as the shown text is held in registers that read as
+// that text. The sweep runs through the row codec the paths share; at
 // about 65 values of each form the import's decoder, the commits (a value of several registers
 // committed with its part fields as they opened), the export's data text, the parameter file's
-// line and the table build themselves are run and must give what the codec gives. A value of
-// several registers sweeps each register over every value with the others at fixed words.
+// line, its open and the table build themselves are run and must give what the codec gives. A value
+// of several registers sweeps each register over every value with the others at fixed words.
 //
 // The figures of each form are pinned in its table row: values swept, values that come back as
 // the very registers, values that come back as other registers reading the same text, and the
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/text/NumberText.h"
+#include "platform/text/TextFile.h"
 #include "pultrix/description/DataText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/RowCodec.h"
@@ -274,6 +276,24 @@ const std::vector<FormCase>& Forms() {
               Sweep::Parts),
         Exact("hexadecimal, two registers, separator ':'",
               {{12, "1"}, {20, "H"}, {24, ":"}, {25, "2"}}, Sweep::Parts),
+        // Three registers whose hexadecimal digits run together unevenly keep their registers.
+        Exact("hexadecimal, three registers", {{12, "1"}, {20, "H"}, {25, "3"}}, Sweep::Parts),
+        // Values of several registers separated by ':' whose text also reads as other register
+        // words: the format value keeps the registers, so a file saved with them opens to them.
+        // The high range of the first register: registers 32769 to 33095 read as 100 to 32700,
+        // which are held below the mark.
+        Typed("high range, separated by ':'",
+              {{12, "1"}, {17, "Y"}, {20, "N"}, {24, ":"}, {25, "2"}}, {2 * kAll, 130745, 327, 0},
+              "", Sweep::Parts),
+        // On a soft starter the first register reads 1 to 32767 alike with and without the
+        // offset, and a typed value takes the offset one.
+        OnPanel(Typed("high range on a soft starter, separated by ':'",
+                      {{12, "1"}, {17, "Y"}, {20, "N"}, {24, ":"}, {25, "2"}},
+                      {2 * kAll, 72104, 58968, 0}, "", Sweep::Parts),
+                "SLQ"),
+        // Every register of one percentage reads the same.
+        Typed("Ref%, separated by ':'", {{12, "1"}, {19, "Ref%"}, {24, ":"}, {25, "2"}},
+              {2 * kAll, 27547, 103525, 0}, "", Sweep::Parts),
         // The high range is a rule of one register: a wide number is its two registers' own
         // 32-bit number, read and typed alike.
         Exact("wide, high range, gain 1", {{12, "1"}, {13, "W"}, {17, "Y"}, {25, "2"}},
@@ -295,6 +315,36 @@ const std::vector<FormCase>& Forms() {
     };
     return forms;
 }
+
+// The file source of a parameter file of one row, for ReadParameterFile: its description is the
+// row's, its table is built as the program builds it.
+class OneRowFileHost : public ParameterFileHost {
+  public:
+    OneRowFileHost(ParameterData& data, std::vector<std::string> description, FormContext context)
+        : data_(data), description_(std::move(description)), context_(std::move(context)) {}
+
+    std::string ProgramDirectory() const override { return "/nonexistent"; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool LoadFileDescriptions() override {
+        data_.file.descriptions.lines = description_;
+        return true;
+    }
+    void BuildFileTable(bool build) override {
+        GridBuildInputs inputs;
+        inputs.panelType = context_.panelType;
+        inputs.referenceMaximum = context_.referenceMaximum;
+        BuildParameterGrid(data_.file, ParameterSource::File, build, inputs);
+    }
+    void LookUpFileRatings() override {}
+    FormContext FileFormContext() const override { return context_; }
+
+    std::vector<std::string> messages;
+
+  private:
+    ParameterData& data_;
+    const std::vector<std::string> description_;
+    const FormContext context_;
+};
 
 class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
   protected:
@@ -435,7 +485,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         } else {
             ASSERT_EQ(data.refused.size(), 1u);
         }
-        // A parameter file keeps the format value as it stands.
+        // A parameter file keeps the format value as it stands, and opens to the registers.
         std::string error;
         const ParameterFileSource file{"QTR-0022", "V4.10",       {"QTRV4.10.csv"},
                                        false,      &source.table, "4"};
@@ -446,6 +496,14 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                                              [](const auto& l) { return l.starts_with(" 1.01;"); });
         ASSERT_NE(saved_line, saved->end());
         ASSERT_EQ(CsvField(*saved_line, 7), reading.format);
+        ParameterData opened;
+        CustomerData customer;
+        OneRowFileHost host(opened, source.descriptions.lines, context);
+        ASSERT_EQ(
+            ReadParameterFile("saved.dat", txt::JoinTextLines(*saved), opened, customer, host),
+            ParameterFileOpen::Opened);
+        ASSERT_TRUE(host.messages.empty()) << host.messages.front();
+        ASSERT_EQ(FormatRegisters(form, opened.file.table.Cell(8, 1)), words);
 
         CommitInputs in;
         in.data = &source;
@@ -529,6 +587,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
 TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
     Figures typed;
     Figures exported;
+    Figures reopened;
     Figures defaults;
     const bool numberDefault =
         form.kind == RowKind::Number &&
@@ -546,6 +605,14 @@ TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
         if (wire)
             written = DataTextWords(wire->text, wire->registers);
         Count(exported, written, words, reading.shown);
+
+        // A parameter file saves the shown text and the format value; its open reads the format
+        // value the way that gives back the shown text.
+        std::optional<Words> opened;
+        if (const txt::Refusable<std::string> settled =
+                SavedFormatValue(form, reading.format, reading.shown))
+            opened = FormatRegisters(form, *settled);
+        Count(reopened, opened, words, reading.shown);
 
         if (numberDefault) {
             // A description gives its default in decimal, a hexadecimal row's too.
@@ -567,6 +634,8 @@ TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(typed, c.typed) << c.exceptionsWhy;
     EXPECT_EQ(exported, c.exported) << c.exceptionsWhy;
+    // A file saved with any value the registers hold opens to those very registers.
+    EXPECT_EQ(reopened, AllIdentical(reopened.swept));
     if (numberDefault) {
         EXPECT_EQ(defaults, c.defaults) << c.exceptionsWhy;
     }

@@ -245,5 +245,89 @@ TEST(ExportDataTest, AValueOfMoreRegistersThanItsGivenCountIsRefusedAlone) {
     EXPECT_EQ(data.refused[1].registers, 3);
 }
 
+// A value's items are counted as the data text cuts them, at ';', ':', '.' and blanks: a value of
+// one register written with a point, a blank or a separator at its end, or a value of more
+// register words than its row, is refused by name, and the values beside it in the request keep
+// their own registers.
+TEST(ExportDataTest, AValueIsCountedAsTheDataTextCutsIt) {
+    auto line = [](const char* address, const char* menu, const char* separator,
+                   const char* registers) {
+        return std::string(address) + ";" + menu + ";1;0;1;" + registers +
+               ";0;65535;0;;;;100;;;;;;;U_Int;1;;N;" + separator + ";" + registers + ";N";
+    };
+    ParameterSourceData source;
+    source.descriptions.lines = {"[PARAMETER SETS]",   line("40001", "9.04", "", "1"),
+                                 "*English;Before",    line("40002", "9.05", "", "1"),
+                                 "*English;Value",     line("40003", "9.06", "", "1"),
+                                 "*English;After",     line("40011", "8.01", ":", "2"),
+                                 "*English;Two words", line("40013", "8.02", ":", "6"),
+                                 "*English;Six words"};
+    ParameterTable& table = source.table;
+    table.SetRowCount(6);
+    const Rows menus = {" 9.04", " 9.05", " 9.06", " 8.01", " 8.02"};
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        table.SetCell(0, static_cast<int>(i) + 1, menus[i]);
+    table.SetCell(8, 1, "4");
+    table.SetCell(8, 3, "6");
+    struct Case {
+        int row;
+        TransferRequest request;
+        const char* value;
+        const char* text;
+        const char* reason;  // "" for a value that holds no register value
+    };
+    const Case cases[] = {
+        {2,
+         {40001, 3, "9.04"},
+         "5.7",
+         "4;-;6;",
+         "The value \"5.7\" of 9.05 holds 2 registers, its row 1"},
+        {2,
+         {40001, 3, "9.04"},
+         "5 7",
+         "4;-;6;",
+         "The value \"5 7\" of 9.05 holds 2 registers, its row 1"},
+        {2,
+         {40001, 3, "9.04"},
+         "12.5",
+         "4;-;6;",
+         "The value \"12.5\" of 9.05 holds 2 registers, its row 1"},
+        {2, {40001, 3, "9.04"}, "5;", "4;-;6;", ""},
+        {2, {40001, 3, "9.04"}, "5:", "4;-;6;", ""},
+        {2, {40001, 3, "9.04"}, " 5", "4;-;6;", ""},
+        {2, {40001, 3, "9.04"}, "5", "4;5;6;", nullptr},
+        {4,
+         {40011, 2, "8.01"},
+         "5.7.9",
+         "-;-;",
+         "The value \"5.7.9\" of 8.01 holds 3 registers, its row 2"},
+        {4,
+         {40011, 2, "8.01"},
+         "6.4:3.4",
+         "-;-;",
+         "The value \"6.4:3.4\" of 8.01 holds 4 registers, its row 2"},
+        {4, {40011, 2, "8.01"}, "5.7", "5.7;", nullptr},
+        {5,
+         {40013, 6, "8.02"},
+         "0.572:0.948:0.953:0.507:0.227:0.200",
+         "-;-;-;-;-;-;",
+         "The value \"0.572:0.948:0.953:0.507:0.227:0.200\" of 8.02 holds 12 registers, its row 6"},
+    };
+    for (const Case& c : cases) {
+        ParameterSourceData written = source;
+        written.table.SetCell(8, c.row, c.value);
+        const ExportData data = ExportDataText(written, c.request, 0, 0);
+        EXPECT_TRUE(data.complete) << c.value;
+        EXPECT_EQ(data.text, c.text) << c.value;
+        if (!c.reason) {
+            EXPECT_TRUE(data.refused.empty()) << c.value;
+            continue;
+        }
+        ASSERT_EQ(data.refused.size(), 1u) << c.value;
+        EXPECT_EQ(data.refused[0].reason, c.reason) << c.value;
+        EXPECT_EQ(data.refused[0].value, c.value);
+    }
+}
+
 }  // namespace
 }  // namespace pultrix

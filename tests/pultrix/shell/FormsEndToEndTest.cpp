@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -324,6 +326,19 @@ class SeveralRegistersEndToEnd : public FormsEndToEnd {
         }
         return found;
     }
+    // The lines of the message of the open of `file` that name what was not taken.
+    std::vector<std::string> NotTaken(const std::string& file) {
+        std::vector<std::string> notTaken;
+        const std::string heading = "These values of " + Path(file) + " were not taken:\n";
+        for (const std::string& message : dialogs.MessageTexts())
+            if (message.starts_with(heading))
+                for (std::size_t at = heading.size(); at <= message.size();) {
+                    const std::size_t end = std::min(message.find('\n', at), message.size());
+                    notTaken.push_back(message.substr(at, end - at));
+                    at = end + 1;
+                }
+        return notTaken;
+    }
     // Each line twice, sorted: what both passes of an export write.
     static std::vector<std::string> BothPasses(std::vector<std::string> lines) {
         const std::size_t once = lines.size();
@@ -479,16 +494,7 @@ TEST_F(SeveralRegistersEndToEnd, ASavedValueIsReadTheWayItsSavedTextShows) {
     for (const SavedValues& saved : cases) {
         dialogs.Clear();
         OpenFileWith(saved.file, saved.lines);
-        std::vector<std::string> notTaken;
-        const std::string heading = "These values of " + Path(saved.file) + " were not taken:\n";
-        for (const std::string& message : dialogs.MessageTexts())
-            if (message.starts_with(heading))
-                for (std::size_t at = heading.size(); at <= message.size();) {
-                    const std::size_t end = std::min(message.find('\n', at), message.size());
-                    notTaken.push_back(message.substr(at, end - at));
-                    at = end + 1;
-                }
-        EXPECT_EQ(notTaken, saved.notTaken) << saved.file;
+        EXPECT_EQ(NotTaken(saved.file), saved.notTaken) << saved.file;
         const std::vector<std::string> exported = ExportedLines();
         EXPECT_EQ(Between(exported, 40801, 40804), BothPasses(saved.written)) << saved.file;
         if (saved.file == "words.dat") {
@@ -675,6 +681,178 @@ TEST_F(ShownTextsEndToEnd, TextsInPlaceOfSeveralRegistersAreNamedNotWritten) {
             << special.back();
     }
     EXPECT_TRUE(LogLines("has no description or table row").empty());
+}
+
+// Parameter files written by hand and files this build saved, through "Open File" and the export
+// against the simulated drive's write log ("forms-files", a soft starter): a block of twenty
+// registers 9.01-9.20 written in one request; 8.01 two registers separated by ':' (U_Int, gain
+// 100, 1 decimal); 8.04 six registers separated by ':' (S_Int, gain 1000, 3 decimals); 8.07 two
+// registers separated by ':' with the high range on its first; 8.05 three exponent words
+// separated by ':'; 8.21 three hexadecimal registers; the status and trip rows 8.50, 8.51 (one
+// register) and 8.52, 8.54 (two registers), and the status sources 8.56. Every row has one value
+// for all sets.
+class HandWrittenFilesEndToEnd : public SeveralRegistersEndToEnd {
+  protected:
+    std::string DriveFolder() const override { return "forms-files"; }
+
+    struct Row {
+        std::string menu;
+        std::string name;
+        std::string shown;
+        std::string format;
+        int reference;
+        std::vector<int> registers;
+    };
+    // The file's values as this program writes them, and the registers each is written as.
+    static std::vector<Row> BaseRows() {
+        std::vector<Row> rows;
+        for (int n = 1; n <= 20; ++n) {
+            const std::string value = std::to_string(100 + n);
+            rows.push_back({(n < 10 ? "9.0" : "9.") + std::to_string(n),
+                            "Value " + std::to_string(n),
+                            value,
+                            value,
+                            40900 + n,
+                            {100 + n}});
+        }
+        rows.push_back({"8.01", "Speeds", "1,0:2,0", "1,0:2,0", 40801, {100, 200}});
+        rows.push_back({"8.04",
+                        "Gains",
+                        "0,572:0,948:0,953:0,507:227,000:200,000",
+                        "572.948.953.507.227.200",
+                        40810,
+                        {572, 948, 953, 507, 227, 200}});
+        rows.push_back({"8.07", "Soft start", "5:07", "32773.7", 40820, {32773, 7}});
+        rows.push_back(
+            {"8.05", "Pulse counts", "232:00:232", "232.59392.232", 40830, {232, 59392, 232}});
+        rows.push_back({"8.21", "Serial code", "0A0B0C", "0A0B0C", 40840, {10, 11, 12}});
+        return rows;
+    }
+    static std::string LineOf(const Row& row) {
+        return " " + row.menu + ";" + row.name + ";" + row.shown + ";;;;" + row.format + ";;;";
+    }
+};
+
+// Each variant of the file changes a few lines; every register of every row is checked in the
+// export's write log: a value read by the one strict rule is written as its registers, one that
+// rule refuses is named and writes none of its registers, and every other row, the rows of its
+// own request among them, writes its own value.
+TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIsNamed) {
+    ASSERT_TRUE(StartAndActivate(1));
+    struct Variant {
+        std::string file;
+        // menu -> the shown text and format value written in place of the program's.
+        std::map<std::string, std::pair<std::string, std::string>> changed;
+        std::vector<std::string> refused;   // the menus the export names, writing none of them
+        std::vector<std::string> notTaken;  // the open's message, after its first line
+        bool bareMenus = false;             // every menu written without its leading blank
+        std::vector<std::string> extraLines;
+    };
+    const std::string inOrder = "0,572:0,948:0,953:0,507:0,227:0,200";
+    const std::vector<Variant> variants = {
+        {"as-written.dat", {}, {}, {}},
+        {"point.dat",
+         {{"9.05", {"5,7", "5.7"}}, {"8.01", {"5,0:7,0", "5.7.9"}}, {"8.21", {"ABC", "abc"}}},
+         {"9.05", "8.01", "8.21"},
+         {}},
+        {"blank.dat",
+         {{"9.05", {"5 7", "5 7"}},
+          {"8.01", {"6,4:3,4", "6.4:3.4"}},
+          {"8.21", {"0A0B0C", "0a0b0c"}}},
+         {"9.05", "8.01", "8.21"},
+         {}},
+        {"decimals.dat",
+         {{"9.05", {"12,5", "12.5"}}, {"8.04", {inOrder, "0.572:0.948:0.953:0.507:0.227:0.200"}}},
+         {"9.05", "8.04"},
+         {}},
+        {"separators.dat",
+         {{"9.05", {"5", "5:"}}, {"9.20", {"120", " 120"}}},
+         {"9.05", "9.20"},
+         {}},
+        {"six-in-order.dat",
+         {{"8.04", {inOrder, "572:948:953:507:227:200"}}},
+         {"8.04"},
+         {"The value \"572:948:953:507:227:200\" of 8.04 shows "
+          "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words, not its saved text \"" +
+          inOrder + "\" (parameter set A)"}},
+        {"bare-menus.dat",
+         {},
+         {},
+         {"Line 36 (menu \"9.99\") finds no parameter of the description",
+          "Line 37 (menu \"\") finds no parameter of the description"},
+         true,
+         {"9.99;Unknown;5;;;;5;;;", ";Nameless;5;;;;5;;;"}},
+    };
+    for (const Variant& variant : variants) {
+        std::vector<std::string> lines;
+        std::vector<std::string> expected;
+        for (Row row : BaseRows()) {
+            const auto change = variant.changed.find(row.menu);
+            if (change != variant.changed.end())
+                std::tie(row.shown, row.format) = change->second;
+            std::string line = LineOf(row);
+            lines.push_back(variant.bareMenus ? line.substr(1) : line);
+            if (std::find(variant.refused.begin(), variant.refused.end(), row.menu) ==
+                variant.refused.end())
+                for (const std::string& write : Registers(row.reference, row.registers))
+                    expected.push_back(write);
+        }
+        lines.insert(lines.end(), variant.extraLines.begin(), variant.extraLines.end());
+        dialogs.Clear();
+        OpenFileWith(variant.file, lines);
+        EXPECT_EQ(NotTaken(variant.file), variant.notTaken) << variant.file;
+
+        const std::size_t logged = Sequencer().Log().Lines().size();
+        EXPECT_EQ(ExportedLines(), BothPasses(expected)) << variant.file;
+        // The menus the export's log names, in the order it wrote.
+        std::vector<std::string> named;
+        const std::vector<std::string>& log = Sequencer().Log().Lines();
+        const std::string errorLine = "Error write menu: ";
+        for (std::size_t i = logged; i < log.size(); ++i)
+            if (const std::size_t at = log[i].find(errorLine); at != std::string::npos) {
+                const std::size_t menu = at + errorLine.size();
+                named.push_back(log[i].substr(menu, log[i].find(' ', menu) - menu));
+            }
+        EXPECT_EQ(named, variant.refused) << variant.file;
+    }
+    // The values named by what they hold, not by their leading number.
+    EXPECT_EQ(LogLines("The value \"5.7\" of 9.05 holds 2 registers, its row 1").size(), 1u);
+    EXPECT_EQ(LogLines("The value \"5.7.9\" of 8.01 holds 3 registers, its row 2").size(), 1u);
+}
+
+// A file this build saves of the imported values opens to the very registers and the very texts:
+// values of several registers whose text also reads as other register words (8.07 on a soft
+// starter, 8.05's exponent words), and status and trip texts of one and of two registers; its
+// export writes what the connected unit's own export writes.
+TEST_F(HandWrittenFilesEndToEnd, ASavedFileOpensToTheRegistersAndTextsItWasSavedWith) {
+    SetRegisters(40820, {43690, 43690});
+    SetRegisters(40830, {232, 59392, 232});
+    // A trip word with the "S" mark and the count 2: no language is applied, so the trip texts
+    // are empty and the marks make the text.
+    const int trip = 0x4000 | 0x0800 | 1;
+    SetRegisters(40850, {1, trip});
+    SetRegisters(40852, {1, 0, trip, 0});
+    ASSERT_TRUE(StartAndActivate(1, true));
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"8.07", "10922:43690"}, {"8.05", "232:00:232"},   {"8.50", "B/Rem/Rem/--"},
+        {"8.51", "S  2"},        {"8.52", "B/Rem/Rem/--"}, {"8.54", "S  2"}};
+    for (const auto& [menu, text] : texts)
+        EXPECT_EQ(Cell(Connected(), menu, 4), text) << menu;
+    const std::vector<std::string> connected = ExportedLines();
+    EXPECT_EQ(Between(connected, 40820, 40821), BothPasses(Registers(40820, {43690, 43690})));
+    EXPECT_EQ(Between(connected, 40830, 40832), BothPasses(Registers(40830, {232, 59392, 232})));
+
+    dialogs.Clear();
+    dialogs.AnswerFileDialog(Path("saved.dat"));
+    Click(Par().PAR_BT_Save);
+    dialogs.AnswerFileDialog(Path("saved.dat"));
+    Click(Par().PAR_BT_Open);
+    ASSERT_TRUE(Par().PAR_RB_File.Checked());
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+    for (const auto& [menu, text] : texts)
+        EXPECT_EQ(Cell(FileTable(), menu, 4), text) << menu;
+    EXPECT_EQ(ExportedLines(), connected);
+    EXPECT_TRUE(LogLines("Error write menu: ").empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # suite_test(NAME SOURCES... LIBS ... [RESOURCE_LOCK lock]): one GoogleTest executable registered
 # with ctest. Tests run from the build directory; SUITE_FIXTURES points at tests/fixtures. Every
 # source is compiled with tests/support/GTestPrinters.h, so a failed check prints the suite's
-# values readably.
+# values readably (with SUITE_PRECOMPILED_HEADERS, through the tests' precompiled headers).
 # RESOURCE_LOCK serialises tests that need real time with the other holders of the same lock; the
 # tests that talk to a real peer on the real clock (a master's time-out, bytes crossing a
 # pseudo-terminal) all hold "real_time", so a parallel ctest never runs two of them at once.
@@ -12,8 +12,15 @@ function(suite_test name)
     target_compile_definitions(${name} PRIVATE
         SUITE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
         SUITE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    target_compile_options(${name} PRIVATE
-        -include ${PROJECT_SOURCE_DIR}/tests/support/GTestPrinters.h)
+    if(SUITE_PRECOMPILED_HEADERS)
+        suite_test_headers()
+        target_precompile_headers(${name} REUSE_FROM suite_test_headers)
+        # The precompiled headers are position-independent code; so is the test that reads them.
+        target_compile_options(${name} PRIVATE -fPIC)
+    else()
+        target_compile_options(${name} PRIVATE
+            -include ${PROJECT_SOURCE_DIR}/tests/support/GTestPrinters.h)
+    endif()
     set(lock "")
     if(ARG_RESOURCE_LOCK)
         set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})

@@ -29,6 +29,9 @@ TForm2::TForm2(FlashSettings& settings, rt::UserInteraction& dialogs)
     SetTabOrder({&ComPort, &BaudRate, &UnitId, &OK, &Cancel});
     ComPort.SetItems({"Com1", "Com2", "Com3", "Com4"});
     BaudRate.SetItems({"2400", "4800", "9600", "19200", "38400"});
+    // Enter is OK and Escape Cancel, as in every dialog of the suite.
+    OK.SetDefault(true);
+    Cancel.SetCancel(true);
     OK.OnClick = [this] { OKClick(); };
     Cancel.OnClick = [this] { CancelClick(); };
     FormCreate();

@@ -35,7 +35,7 @@ struct AppMessage {
     bool f1Down = false;
 };
 
-inline constexpr int kKeyF1 = 0x70;
+inline constexpr int kKeyF1 = ui::keys::F1;
 inline constexpr int kCmHelpContents = 2001;
 inline constexpr int kCmHelpOnHelp = 2002;
 inline constexpr int kCmExit = 24310;

@@ -34,6 +34,7 @@ constexpr int kInformationCaption = 13953;
 constexpr int kTitleText = 13809;
 constexpr int kValueTextFailed = 13183;
 constexpr int kUnscaledText = 13244;
+constexpr int kRefusedText = 13019;
 constexpr unsigned long kHelpContext = 10120;
 constexpr std::size_t kMaxEditText = 256;
 constexpr int kYes = 6, kNo = 7;
@@ -368,6 +369,9 @@ void TParaEditorDialog::ShowEntry(int index) {
         if (Is207x())
             SetItemText(kFactor, details.factor);
         SetItemText(kRange, details.range);
+        // A screen reader says the range with the value field.
+        if (auto* edit = Item(kValue))
+            edit->SetAccessibleDescription(details.range);
         SetItemText(kValue, details.value);
         shownValue_ = details.value;
         valueModified_ = false;
@@ -414,14 +418,20 @@ void TParaEditorDialog::CommitValue() {
             e->flags |= cfg::kChanged;
             ReplaceLine(SelectedLine(), LineOf(*e, 1706));
         } else {
-            // The typed text is taken back; the entry keeps its value. A value refused only
-            // because its digits are more than can be taken exactly is told why.
+            // The typed text is taken back; the entry keeps its value. The refusal is told with
+            // the entry's range, or why where its digits are more than can be taken exactly or
+            // its factor scales nothing.
             SetItemText(kValue, shownValue_);
             if (shown.Why().kind == txt::RefusalKind::FurtherDigitsDecide)
                 Message(kWarningCaption, 1711, 13872, rt::MB_OK | rt::MB_ICONEXCLAMATION);
             else if (Is207x() && !ScalesByItsFactor(*e))
                 Message(kWarningCaption, 1713,
                         language_.Format(kUnscaledText, {e->key, FactorText(*e)}),
+                        rt::MB_OK | rt::MB_ICONEXCLAMATION);
+            else
+                Message(kWarningCaption, 1714,
+                        language_.Format(kRefusedText,
+                                         {text, e->key + " " + e->text, ItemText(kRange)}),
                         rt::MB_OK | rt::MB_ICONEXCLAMATION);
         }
         valueModified_ = false;

@@ -1,8 +1,10 @@
 // Combo box: a choice from the list or, in the DropDown style, free text. The model hears of the
-// list opening first, so its handler can rebuild the entries before they show. The arrow keys in
-// the closed list step the model's choice (`TComboBox::UserStep`); where they only move it,
-// Enter is the model's alone (its window's key handler), not the toolkit's choice. Assistive
-// tools read it by its label (QtFieldAccessible.h).
+// list opening first, so its handler can rebuild the entries before they show; it opens on the
+// choice shown, also in a box that takes free text. The arrow keys in the closed list step the
+// model's choice (`TComboBox::UserStep`); where keys only move it, Enter is the model's alone
+// (its window's key handler), not the toolkit's choice. Every move of the choice is told to
+// assistive tools as the toolkit tells a new choice. Assistive tools read it by its label
+// (QtFieldAccessible.h).
 #include <QComboBox>
 #include <QKeyEvent>
 #include <optional>
@@ -31,7 +33,7 @@ class DropDownCombo : public QComboBox, public LabelledField {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (!model_.ArrowsChoose()) {
+        if (!model_.KeysChoose()) {
             if (const std::optional<int> index = StepTarget(*event)) {
                 if (*index >= 0 && *index < count() && *index != model_.ItemIndex())
                     step_(*index);
@@ -110,8 +112,7 @@ class ComboBoxAdapter : public AdapterOf<ui::TComboBox, QComboBox> {
                 ShowText(combo, widget);
                 break;
             case ui::Change::State:
-                if (!widget.isEditable())
-                    widget.setCurrentIndex(combo.ItemIndex());
+                ShowChoice(combo, widget);
                 break;
             case ui::Change::Style: {
                 const bool editable = combo.Style() == ui::TComboStyle::DropDown;
@@ -129,11 +130,22 @@ class ComboBoxAdapter : public AdapterOf<ui::TComboBox, QComboBox> {
     void Background(ui::TComboBox& combo, QComboBox& widget) const override {
         SetRole(widget, QPalette::Base, gfx::ToQColor(combo.Color()));
     }
-    static void ShowText(ui::TComboBox& combo, QComboBox& widget) {
-        if (widget.isEditable())
-            widget.setEditText(gfx::AnsiToQString(combo.Text()));
-        else
+    // The choice: a box that takes free text opens its list on the entry it shows too (a text that
+    // is no entry leaves the list where it was). The toolkit tells assistive tools of the new
+    // choice; the entry's text, which the model's text change follows, shows with it.
+    static void ShowChoice(ui::TComboBox& combo, QComboBox& widget) {
+        if (!widget.isEditable())
             widget.setCurrentIndex(combo.ItemIndex());
+        else if (combo.ItemIndex() >= 0 && combo.ItemIndex() != widget.currentIndex())
+            widget.setCurrentIndex(combo.ItemIndex());
+    }
+    // The choice and, in a box that takes free text, the text; a text already shown is left
+    // alone, with the caret and the completion the user is typing with.
+    static void ShowText(ui::TComboBox& combo, QComboBox& widget) {
+        ShowChoice(combo, widget);
+        const QString text = gfx::AnsiToQString(combo.Text());
+        if (widget.isEditable() && widget.currentText() != text)
+            widget.setEditText(text);
     }
 };
 

@@ -1,5 +1,7 @@
 // List box: the user's click selects an entry in the model, a double click reaches the model's
-// OnDblClick, and entries with TAB characters are laid out at the model's tab stops.
+// OnDblClick, and entries with TAB characters are laid out at the model's tab stops. A list that
+// takes the focus tells assistive tools of the entry it stands on.
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
@@ -86,9 +88,33 @@ class DoubleClickRelay : public QObject {
     QPointer<QObject> receiver_;  // gone with the binding: nothing is passed on after it
 };
 
+// The toolkit tells of the entry a list stands on only when the entry changes; a screen reader
+// that hears only the list when the focus comes to it says nothing of the entry, the value the
+// user is on. After the toolkit has told of the list's focus, the entry's.
+class ListWidget : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        QMetaObject::invokeMethod(
+            this, [this] { SayCurrentEntry(); }, Qt::QueuedConnection);
+    }
+
+  private:
+    void SayCurrentEntry() {
+        if (!hasFocus() || !QAccessible::isActive() || currentRow() < 0)
+            return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(currentRow());
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
 class ListBoxAdapter : public AdapterOf<ui::TListBox, QListWidget> {
     QListWidget* Make(ui::TListBox&, QWidget* parent, AdapterHost&) const override {
-        auto* widget = new QListWidget(parent);
+        auto* widget = new ListWidget(parent);
         widget->setItemDelegate(new TabStopDelegate(widget));
         return widget;
     }

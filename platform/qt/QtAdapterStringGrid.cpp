@@ -63,9 +63,17 @@ class GridWidget : public QWidget, public OwnAccessible {
     }
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
-        // After the toolkit has told of the grid's focus, the cell's.
+        // After the toolkit has told of the grid's focus, the cell the focus came to.
+        focusRow_ = grid_.Row();
+        focusCol_ = grid_.Col();
+        cellToTell_ = true;
         QMetaObject::invokeMethod(
-            this, [this] { SayFocusedCell(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (cellToTell_)
+                    SayFocusedCell();
+            },
+            Qt::QueuedConnection);
     }
     void mousePressEvent(QMouseEvent* event) override {
         // The model has seen the press already; a selection handler that gave the focus to an
@@ -87,6 +95,7 @@ class GridWidget : public QWidget, public OwnAccessible {
   private:
     bool KeyPress(QKeyEvent& key);
     void SayFocusedCell();
+    void SayCell(int row, int col);
 
     ui::TStringGrid& grid_;
     GridScrollBar* vert_ = new GridScrollBar(Qt::Vertical, this);
@@ -95,6 +104,12 @@ class GridWidget : public QWidget, public OwnAccessible {
     int saidRow_ = -1;
     int saidCol_ = -1;
     std::string saidText_;
+    // The cell the focus came to, until it is told: a move of the selection before its turn
+    // (a window that gives the grid the focus and then moves on, as Tab out of a cell editor
+    // does) tells it first, with the text it has by then, so the cell just written is heard.
+    int focusRow_ = -1;
+    int focusCol_ = -1;
+    bool cellToTell_ = false;
 };
 
 // The model has had the key already (the binding's key handling). The arrows and the other keys
@@ -120,6 +135,11 @@ bool GridWidget::KeyPress(QKeyEvent& key) {
 void GridWidget::SayCurrentCell() {
     if (!hasFocus() || !QAccessible::isActive())
         return;
+    if (cellToTell_) {
+        if (grid_.Row() == focusRow_ && grid_.Col() == focusCol_)
+            return;  // told with its text when its turn comes
+        SayCell(focusRow_, focusCol_);
+    }
     if (grid_.Row() != saidRow_ || grid_.Col() != saidCol_) {
         SayFocusedCell();
     } else if (grid_.SpokenText(grid_.Col(), grid_.Row()) != saidText_) {
@@ -130,11 +150,17 @@ void GridWidget::SayCurrentCell() {
     }
 }
 
+// Only a grid that has the focus asks its model: a detached grid's model may be gone already.
 void GridWidget::SayFocusedCell() {
+    cellToTell_ = false;
+    if (hasFocus() && QAccessible::isActive())
+        SayCell(grid_.Row(), grid_.Col());
+}
+
+void GridWidget::SayCell(int row, int col) {
+    cellToTell_ = false;
     if (!hasFocus() || !QAccessible::isActive())
         return;
-    const int row = grid_.Row();
-    const int col = grid_.Col();
     if (row < 0 || col < 0 || row >= grid_.RowCount() || col >= grid_.ColCount())
         return;
     saidRow_ = row;

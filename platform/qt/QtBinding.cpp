@@ -421,16 +421,7 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Resize:
         case QEvent::Move:
-            if (form && !syncing_ &&
-                (watched == entries_[form].client ||
-                 (event->type() == QEvent::Move && watched == entries_[form].widget)))
-                FormResizedByUser(*form);
-            if (form && watched == entries_[form].client)
-                PlaceMdiArea(entries_[form]);
-            if (const auto it = entries_.find(control); event->type() == QEvent::Resize &&
-                                                        it != entries_.end() &&
-                                                        watched == it->second.client)
-                SyncChildrenShown(*control);
+            GeometryChanged(*control, form, *widget, event->type());
             break;
         case QEvent::WindowDeactivate:
             // MDI children learn it from their frame's activation; a top-level window here.
@@ -438,64 +429,20 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
                 form->UserDeactivate();
             break;
         case QEvent::WindowStateChange:
-            if (form && !syncing_ && watched == entries_[form].widget) {
-                const Qt::WindowStates s = widget->windowState();
-                const auto state = (s & Qt::WindowMinimized)   ? ui::TWindowState::Minimized
-                                   : (s & Qt::WindowMaximized) ? ui::TWindowState::Maximized
-                                                               : ui::TWindowState::Normal;
-                form->UserSetWindowState(state);
-            }
+            if (form && !syncing_ && watched == entries_[form].widget)
+                WindowStateChangedByUser(*form, *widget);
             break;
-        case QEvent::KeyPress: {
-            const auto* keyEvent = static_cast<QKeyEvent*>(event);
-            const int vk = KeyCodeOf(*keyEvent);
-            // The window sees the key first, once, whichever of its widgets it passes.
-            ui::TForm* window = form ? form : control->ParentForm();
-            if (vk != 0 && window && SeesKeyFirst(widget, form) &&
-                window->UserPreviewKey(vk, keyEvent->modifiers() & Qt::ShiftModifier))
-                return true;
-            // Enter and Escape that no control took reach the window: the dialog's buttons.
-            if (form) {
-                if (vk != 0 && watched == entries_[form].widget && form->UserDialogKey(vk))
-                    return true;
-                break;
-            }
-            if (vk != 0)
-                control->UserKeyDown(vk);
-            break;
-        }
-        case QEvent::KeyRelease: {
-            const auto* keyEvent = static_cast<QKeyEvent*>(event);
-            if (keyEvent->isAutoRepeat())
-                break;  // a held key is released once, when it really goes up
-            // Every released key counts, also one the models have no code for.
-            if (!form) {
-                control->UserKeyUp(KeyCodeOf(*keyEvent));
-            } else if (SeesKeyFirst(widget, form)) {
-                form->UserKeyUp(KeyCodeOf(*keyEvent));
-                return true;  // once per window, not again from its frame
-            }
-            break;
-        }
+        case QEvent::KeyPress:
+            return KeyPressed(*control, form, *widget, *static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease:
+            return KeyReleased(*control, form, *widget, *static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove: {
-            if (form)
-                break;
-            auto* me = static_cast<QMouseEvent*>(event);
-            const ui::TMouseButton button = MouseButtonOf(me->button());
-            const QPoint pos = me->position().toPoint();
-            if (event->type() == QEvent::MouseButtonDblClick)
-                control->UserDblClick(button, pos.x(), pos.y());
-            else if (event->type() == QEvent::MouseButtonPress)
-                control->UserMouseDown(button, pos.x(), pos.y());
-            else if (event->type() == QEvent::MouseButtonRelease)
-                control->UserMouseUp(button, pos.x(), pos.y());
-            else
-                control->UserMouseMove(pos.x(), pos.y());
+        case QEvent::MouseMove:
+            if (!form)
+                MouseInput(*control, *static_cast<QMouseEvent*>(event));
             break;
-        }
         case QEvent::Enter:
             if (!form)
                 TrackMovesFor(*control, *widget);
@@ -508,6 +455,82 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+// A form's window or client moved or changed its size: the user's doing reaches the model, and
+// the MDI area and the children in or out of sight follow a client's new size.
+void QtBinding::GeometryChanged(ui::TControl& control, ui::TForm* form, QWidget& watched,
+                                QEvent::Type type) {
+    if (form && !syncing_ &&
+        (&watched == entries_[form].client ||
+         (type == QEvent::Move && &watched == entries_[form].widget)))
+        FormResizedByUser(*form);
+    if (form && &watched == entries_[form].client)
+        PlaceMdiArea(entries_[form]);
+    if (const auto it = entries_.find(&control);
+        type == QEvent::Resize && it != entries_.end() && &watched == it->second.client)
+        SyncChildrenShown(control);
+}
+
+void QtBinding::WindowStateChangedByUser(ui::TForm& form, const QWidget& window) {
+    const Qt::WindowStates s = window.windowState();
+    const auto state = (s & Qt::WindowMinimized)   ? ui::TWindowState::Minimized
+                       : (s & Qt::WindowMaximized) ? ui::TWindowState::Maximized
+                                                   : ui::TWindowState::Normal;
+    form.UserSetWindowState(state);
+}
+
+// The window sees the key first, once, whichever of its widgets it passes; then the control, or
+// for the window itself Enter and Escape that no control took (its dialog buttons). True when the
+// key was taken.
+bool QtBinding::KeyPressed(ui::TControl& control, ui::TForm* form, QWidget& watched,
+                           const QKeyEvent& key) {
+    const int vk = KeyCodeOf(key);
+    if (vk == 0)
+        return false;
+    ui::TForm* window = form ? form : control.ParentForm();
+    if (window && SeesKeyFirst(&watched, form) &&
+        window->UserPreviewKey(vk, key.modifiers() & Qt::ShiftModifier))
+        return true;
+    if (form)
+        return &watched == entries_[form].widget && form->UserDialogKey(vk);
+    control.UserKeyDown(vk);
+    return false;
+}
+
+// Every released key counts, also one the models have no code for; a held key is released once,
+// when it really goes up. True when the window took it (once, not again from its frame).
+bool QtBinding::KeyReleased(ui::TControl& control, ui::TForm* form, QWidget& watched,
+                            const QKeyEvent& key) {
+    if (key.isAutoRepeat())
+        return false;
+    if (!form) {
+        control.UserKeyUp(KeyCodeOf(key));
+        return false;
+    }
+    if (!SeesKeyFirst(&watched, form))
+        return false;
+    form->UserKeyUp(KeyCodeOf(key));
+    return true;
+}
+
+void QtBinding::MouseInput(ui::TControl& control, const QMouseEvent& event) {
+    const ui::TMouseButton button = MouseButtonOf(event.button());
+    const QPoint pos = event.position().toPoint();
+    switch (event.type()) {
+        case QEvent::MouseButtonDblClick:
+            control.UserDblClick(button, pos.x(), pos.y());
+            break;
+        case QEvent::MouseButtonPress:
+            control.UserMouseDown(button, pos.x(), pos.y());
+            break;
+        case QEvent::MouseButtonRelease:
+            control.UserMouseUp(button, pos.x(), pos.y());
+            break;
+        default:
+            control.UserMouseMove(pos.x(), pos.y());
+            break;
+    }
 }
 
 // Moves without a held button reach only controls that ask for them. Tracking the binding did

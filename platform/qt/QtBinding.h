@@ -13,6 +13,7 @@
 // reads for it, its caption or its label (QtAccessibleName.h). A label is its field's buddy, so
 // assistive tools learn which label labels which field.
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -25,9 +26,11 @@
 #include "platform/ui/Menu.h"
 
 class QAction;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QMouseEvent;
 class QWidget;
 class QWindow;
 
@@ -149,6 +152,14 @@ class QtBinding : public QObject,
     // Whether `watched` is the first widget of the binding that a key press reaches, so that
     // its window previews the key once.
     bool SeesKeyFirst(QWidget* watched, ui::TForm* form) const;
+    // The parts of the event filter: each user input on its way to the models.
+    void GeometryChanged(ui::TControl& control, ui::TForm* form, QWidget& watched,
+                         QEvent::Type type);
+    static void WindowStateChangedByUser(ui::TForm& form, const QWidget& window);
+    bool KeyPressed(ui::TControl& control, ui::TForm* form, QWidget& watched, const QKeyEvent& key);
+    bool KeyReleased(ui::TControl& control, ui::TForm* form, QWidget& watched,
+                     const QKeyEvent& key);
+    static void MouseInput(ui::TControl& control, const QMouseEvent& event);
     void MenuTriggered(QAction* action);
     // F1 in an open menu goes to the highlighted item; true when it was taken.
     bool MenuHelpKey(QMenu* menu, QEvent* event);

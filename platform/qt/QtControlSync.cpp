@@ -131,8 +131,14 @@ void QtBinding::SyncColors(Entry& e) {
     SetRole(w, QPalette::ButtonText, text);
 }
 
+// Each is set only when it changes: the toolkit tells assistive tools of every setting.
 void QtBinding::SyncAccessibleName(Entry& e) {
-    e.widget->setAccessibleName(gfx::AnsiToQString(AccessibleNameOf(*e.control)));
+    const QString name = gfx::AnsiToQString(AccessibleNameOf(*e.control));
+    if (e.widget->accessibleName() != name)
+        e.widget->setAccessibleName(name);
+    const QString description = gfx::AnsiToQString(e.control->AccessibleDescription());
+    if (e.widget->accessibleDescription() != description)
+        e.widget->setAccessibleDescription(description);
     SyncLabelBuddy(e);
 }
 

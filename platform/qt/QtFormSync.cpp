@@ -118,7 +118,9 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
         w.hide();
         return;
     }
-    const bool opened = !w.isVisible();
+    // A window shown again from its minimised state is brought back as one just opened.
+    const bool opened =
+        !w.isVisible() || (w.isMinimized() && form.WindowState() != ui::TWindowState::Minimized);
     w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     if (w.isWindow() && w.windowType() == Qt::Tool)
         MakeTransientForGroup(w);
@@ -171,8 +173,15 @@ void QtBinding::TakeKeyboardIfAsked(Entry& e, bool opened) {
     window->activateWindow();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(&w); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
-    // A handler of the window's showing that focuses a control of its own comes after this.
-    if (QWidget* first = opened && e.client ? FirstTabStop(*e.client) : nullptr)
+    // One opened or brought back starts at its first control, as does one brought to the front
+    // whose focus is on none of its controls (an MDI child's frame takes it when activated). A
+    // handler of the window's showing that focuses a control of its own comes after this.
+    // An MDI child's frame is activated at once; a top-level window gets the focus it keeps for
+    // its activation once the window system has activated it.
+    QWidget* focus =
+        qobject_cast<QMdiSubWindow*>(&w) ? QApplication::focusWidget() : window->focusWidget();
+    const bool onAControl = focus && e.client && e.client->isAncestorOf(focus);
+    if (QWidget* first = (opened || !onAControl) && e.client ? FirstTabStop(*e.client) : nullptr)
         first->setFocus(Qt::TabFocusReason);
 }
 

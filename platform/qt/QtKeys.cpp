@@ -12,6 +12,7 @@ int VirtualKeyOf(int qtKey, bool keypad) {
         case Qt::Key_Escape:
             return ui::keys::Escape;
         case Qt::Key_Tab:
+        case Qt::Key_Backtab:  // Shift+Tab: the Tab key with Shift held
             return ui::keys::Tab;
         case Qt::Key_Backspace:
             return ui::keys::Back;
@@ -43,7 +44,7 @@ int VirtualKeyOf(int qtKey, bool keypad) {
             break;
     }
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return 0x70 + (qtKey - Qt::Key_F1);
+        return ui::keys::F1 + (qtKey - Qt::Key_F1);
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
         return qtKey;
     if (qtKey == Qt::Key_Space)

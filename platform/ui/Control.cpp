@@ -162,6 +162,10 @@ void TControl::SetAccessibleName(std::string name) {
     Assign(accessibleName_, std::move(name), Change::Text);
 }
 
+void TControl::SetAccessibleDescription(std::string description) {
+    Assign(accessibleDescription_, std::move(description), Change::Text);
+}
+
 void TControl::SetAccessibleLabel(const TControl* label) {
     Assign(accessibleLabel_, label, Change::Text);
 }

@@ -63,6 +63,8 @@ namespace keys {
 constexpr int Back = 0x08, Tab = 0x09, Return = 0x0d, Escape = 0x1b, Prior = 0x21, Next = 0x22,
               End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28,
               Delete = 0x2e, Shift = 0x10, Control = 0x11, Menu = 0x12;
+// The function keys F1 to F12 follow F1's code in order.
+constexpr int F1 = 0x70, F2 = 0x71;
 // The keypad's digit keys have codes of their own, apart from the main row's "0" to "9".
 constexpr int Numpad0 = 0x60;
 }  // namespace keys
@@ -135,6 +137,10 @@ class TControl {
     // tools are told that the label labels it. Null for none; the label must outlive the control.
     const TControl* AccessibleLabel() const { return accessibleLabel_; }
     void SetAccessibleLabel(const TControl* label);
+    // What assistive technology says of the control after its name and value: a field's range
+    // ("0,0 to 500,0"); empty for nothing.
+    const std::string& AccessibleDescription() const { return accessibleDescription_; }
+    void SetAccessibleDescription(std::string description);
 
     // Moves the control above or below its siblings.
     virtual void BringToFront();
@@ -229,6 +235,7 @@ class TControl {
     bool parentFont_ = true;
     std::string hint_;
     std::string accessibleName_;
+    std::string accessibleDescription_;
     const TControl* accessibleLabel_ = nullptr;
     TCursor cursor_ = TCursor::Default;
     std::optional<bool> codeEvents_;

@@ -283,14 +283,14 @@ void TForm::SetActiveControl(TControl* control) {
         return;
     TControl* old = activeControl_;
     activeControl_ = control;
+    if (control)
+        control->Notify(Change::Focus);
     if (old) {
         old->Notify(Change::Focus);
         Fire(old->OnExit);
     }
-    if (control && activeControl_ == control) {
-        control->Notify(Change::Focus);
+    if (control && activeControl_ == control)
         Fire(control->OnEnter);
-    }
 }
 
 void TForm::SetMdiClientTopStrip(int height) {

@@ -121,7 +121,9 @@ class TForm : public TControl {
     int MdiClientHeight() const;
 
     TControl* ActiveControl() const { return activeControl_; }
-    // Moves the focus: the old control runs OnExit, the new one OnEnter.
+    // Moves the focus: the new control takes it first (its window shows it there), then the old
+    // one runs OnExit and the new one OnEnter. An exit handler that hides its control thus
+    // leaves the focus where it went, not on the control after it.
     void SetActiveControl(TControl* control);
 
     std::function<void()> OnShow;

@@ -114,7 +114,7 @@ void TComboBox::UserSelect(int index) {
 }
 
 void TComboBox::UserStep(int index) {
-    if (arrowsChoose_)
+    if (keysChoose_)
         return UserSelect(index);
     if (!Enabled() || index < 0 || index >= Count()) {
         Notify(Change::State);
@@ -137,8 +137,10 @@ void TComboBox::UserSetText(std::string text) {
         return;
     text_ = std::move(text);
     StoreIndex(IndexOf(text_));
+    if (!keysChoose_)
+        stepped_ = true;
     Notify(Change::Text);
-    if (OnChange)
+    if (keysChoose_ && OnChange)
         RunGuarded(OnChange);
 }
 

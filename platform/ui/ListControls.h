@@ -61,12 +61,13 @@ class TComboBox : public TListControl {
     // The list is about to open; the handler may rebuild the entries.
     std::function<void()> OnDropDown;
 
-    // How the arrow keys act on the closed list. By default they choose, as a click on an entry
-    // does (OnChange runs). Without (`false`) they only move the choice shown and OnChange waits:
-    // a click on an entry then chooses it even when the keys had moved the choice to it, and
-    // Enter is left to the window (OnKeyDown), which takes the choice or not.
-    bool ArrowsChoose() const { return arrowsChoose_; }
-    void SetArrowsChoose(bool choose) { arrowsChoose_ = choose; }
+    // How keys act on the closed list: the arrows, and the text typed into a DropDown list. By
+    // default they choose, as a click on an entry does (OnChange runs). Without (`false`) they
+    // only move the choice shown and OnChange waits: a typed text moves it to the entry it
+    // names, or to none; a click on an entry then chooses it even when the keys had moved the
+    // choice to it, and Enter is left to the window (OnKeyDown), which takes the choice or not.
+    bool KeysChoose() const { return keysChoose_; }
+    void SetKeysChoose(bool choose) { keysChoose_ = choose; }
 
     // The user chose entry `index` from the list.
     void UserSelect(int index);
@@ -83,7 +84,7 @@ class TComboBox : public TListControl {
   private:
     TComboStyle style_;
     std::string text_;
-    bool arrowsChoose_ = true;
+    bool keysChoose_ = true;
     // The keys moved the choice shown and nothing has taken it yet.
     bool stepped_ = false;
 };

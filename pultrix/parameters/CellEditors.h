@@ -54,6 +54,10 @@ std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, c
 std::array<std::string, 4> PartFields(const RowForm& form, const std::string& shown,
                                       const std::string& format);
 
+// What each part field of a time takes, as assistive tools are told it: a time's registers are
+// shown as they stand, so each part is one register's whole number.
+inline constexpr const char* kTimePartRange = "0 to 65535";
+
 // The entries of a list editor: `count` fields of the text line from physical field `first`.
 std::vector<std::string> ListEntries(const std::string& textLine, int count, int first);
 

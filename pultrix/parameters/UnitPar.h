@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/ListControls.h"
@@ -167,6 +168,8 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
 
     // Opens the editor of the visible table's selected cell; `y` is the mouse position.
     void OpenCellEditor(int y);
+    // Fills the range box for the selected row, and describes the number field by that range
+    // ("0,0 to 500,0"), which a screen reader speaks with its name.
     void ShowParameterRange();
 
     // The editors' handlers and the three commits.
@@ -176,12 +179,20 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     void PAR_CB1Change();
     void PAR_CB1Exit() { HideCellEditors(); }
     void PartKeyDown(int key);
+    // A part field lost the focus: the value is committed when the focus left it, not when it
+    // went on to another part field of the same value.
+    void PartExit();
     // Enter or F2 on a table cell opens its editor as a press does, with the focus in it;
-    // Enter in the list takes the choice the arrows moved to, Escape closes it unchanged.
+    // Enter in the list takes the choice the arrows or the typed text moved to, Escape closes
+    // it unchanged.
     void PAR_SGKeyDown(int& key);
     void OpenCellEditorByKey();
     void PAR_CB1KeyDown(int& key);
-    void CommitNumberValue();
+    // Tab and Shift+Tab in an editor: between the part fields of one value they move from part
+    // to part; otherwise they leave the editor as Enter does (the list as Escape does) and the
+    // focus goes on to the next (previous) shown cell of the row.
+    void FormPreviewKey(int& key, bool shift);
+    void CommitNumberValue() { CommitNumberEntry(); }
     void CommitTimeValue();
     // Set while a part value's on-line write waits for its read-back.
     bool TimeCommitPending = false;
@@ -205,9 +216,24 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     // on-line write when "On Line Editing" is ticked on the connected unit's table.
     void Finish(const txt::Refusable<CommitResult>& result);
     bool OnlineWanted() const;
+    // Shows the part fields `parts`, each described by `range` for assistive tools; opened by a
+    // key, the first takes the focus before `texts` are set into them.
+    void OpenParts(const std::vector<ui::TEdit*>& parts, const std::array<std::string, 4>& texts,
+                   const std::string& range);
+    // The number commit; true when the entry was refused.
+    bool CommitNumberEntry();
     // The part commit; true when it was refused (or the on-line write not allowed): the part
     // fields then stay open.
     bool CommitParts();
+    // The part fields shown, in order, and the one of them that has the focus (none: null).
+    std::vector<ui::TEdit*> ShownParts();
+    ui::TEdit* FocusedPart();
+    // Leaves the editor that has the focus by Tab (see FormPreviewKey); false when the focus is
+    // in none, or Tab only moves between the part fields of one value.
+    bool LeaveEditorByTab(bool backwards);
+    // After the focus came back to the cell, the selection moves to the next (previous) shown
+    // cell of its row: a screen reader hears the cell written, then the cell moved to.
+    void StepToNextCell(bool backwards);
 
     // Where the open editors stand: the table and the part of it shown when they opened. A
     // repaint of the same view (the one the opening click causes under Qt) leaves them open.
@@ -236,6 +262,8 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     int userLevel_ = kStandardLevel;
     bool resizing_ = false;
     bool closingParts_ = false;  // Enter hides the part fields after its own commit
+    // Set while a key opens an editor: the fields a press leaves without the focus take it.
+    bool openingByKey_ = false;
 };
 
 }  // namespace pultrix

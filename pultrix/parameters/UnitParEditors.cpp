@@ -46,11 +46,10 @@ void TFormPar::WireEditors() {
     PAR_ED1.OnExit = [this] { PAR_ED1Exit(); };
     PAR_CB1.OnChange = [this] { PAR_CB1Change(); };
     PAR_CB1.OnExit = [this] { PAR_CB1Exit(); };
-    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt}) {
         part->OnKeyDown = [this](int& key) { PartKeyDown(key); };
-    // The fourth part has no exit handler: leaving it commits nothing.
-    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs})
-        part->OnExit = [this] { CommitTimeValue(); };
+        part->OnExit = [this] { PartExit(); };
+    }
 
     WireEditorKeys();
     for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4}) {
@@ -145,6 +144,8 @@ void TFormPar::OpenCellEditor(int y) {
     listOpenText_ = value;
     NameCellEditors(data.table, row, column);
 
+    // A field that takes the focus takes it before its text is set: a screen reader hears the
+    // field open (its name and range) before any change of its text or caret.
     switch (kind) {
         case CellEditorKind::Group:
             ToggleGroup(data.table, data.descriptions, row, position);
@@ -160,14 +161,14 @@ void TFormPar::OpenCellEditor(int y) {
             PAR_CB1.SetWidth(Rounded(0.6 * w4));
             PAR_ED1.SetBounds(PAR_CB1.Left() + PAR_CB1.Width(), top, Rounded(0.4 * w4), 22);
             PAR_CB1.Show();
-            PAR_ED1.SetText("");
-            numberOpenText_.clear();
             PAR_ED1.Show();
             PAR_GBRANGE.Show();
             ShowParameterRange();
             PAR_CB1.BringToFront();
             PAR_ED1.BringToFront();
             PAR_ED1.SetFocus();
+            PAR_ED1.SetText("");
+            numberOpenText_.clear();
             break;
         }
         case CellEditorKind::List:
@@ -187,22 +188,18 @@ void TFormPar::OpenCellEditor(int y) {
             break;
         case CellEditorKind::Time: {
             const std::array<std::string, 3> fields = SplitTimeValue(value);
-            PAR_EDTh.SetText(fields[0]);
-            PAR_EDTm.SetText(fields[1]);
-            PAR_EDTs.SetText(fields[2]);
-            for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs})
-                part->Show();
-            partsOpenText_ = {PAR_EDTh.Text(), PAR_EDTm.Text(), PAR_EDTs.Text(), PAR_EDTt.Text()};
+            OpenParts({&PAR_EDTh, &PAR_EDTm, &PAR_EDTs}, {fields[0], fields[1], fields[2], ""},
+                      kTimePartRange);
             break;
         }
         case CellEditorKind::Number:
-            PAR_ED1.SetText(value);
-            numberOpenText_ = PAR_ED1.Text();  // as the filter left it
             PAR_ED1.Show();
             PAR_ED1.BringToFront();
             PAR_GBRANGE.Show();
             ShowParameterRange();
             PAR_ED1.SetFocus();
+            PAR_ED1.SetText(value);
+            numberOpenText_ = PAR_ED1.Text();  // as the filter left it
             break;
         case CellEditorKind::Parts: {
             // One field per register, from the registers the format value holds.
@@ -210,13 +207,12 @@ void TFormPar::OpenCellEditor(int y) {
                 PartFields(form, value, data.table.Cell(column + 4, row));
             const double share = registers == 2 ? 0.5 : registers == 3 ? 0.33 : 0.25;
             const int width = Rounded(share * w4);
-            ui::TEdit* parts[] = {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt};
-            for (int k = 0; k < registers; ++k) {
-                parts[k]->SetText(fields[static_cast<std::size_t>(k)]);
-                parts[k]->SetBounds(left + k * width, top, width, 21);
-                parts[k]->Show();
-            }
-            partsOpenText_ = {PAR_EDTh.Text(), PAR_EDTm.Text(), PAR_EDTs.Text(), PAR_EDTt.Text()};
+            std::vector<ui::TEdit*> parts = {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt};
+            parts.resize(static_cast<std::size_t>(registers));
+            for (int k = 0; k < registers; ++k)
+                parts[static_cast<std::size_t>(k)]->SetBounds(left + k * width, top, width, 21);
+            // Each part takes what its register's reading gives: no one range to say.
+            OpenParts(parts, fields, "");
             break;
         }
         case CellEditorKind::None:
@@ -240,6 +236,20 @@ void TFormPar::ShowParameterRange() {
     const ParameterRange range = pultrix::ShowParameterRange(in);
     PAR_STMIN.SetCaption(range.minimum);
     PAR_STMAX.SetCaption(range.maximum);
+    PAR_ED1.SetAccessibleDescription(range.minimum + " to " + range.maximum);
+}
+
+void TFormPar::OpenParts(const std::vector<ui::TEdit*>& parts,
+                         const std::array<std::string, 4>& texts, const std::string& range) {
+    for (ui::TEdit* part : parts) {
+        part->SetAccessibleDescription(range);
+        part->Show();
+    }
+    if (openingByKey_ && !parts.empty())
+        parts.front()->SetFocus();
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        parts[k]->SetText(texts[k]);
+    partsOpenText_ = {PAR_EDTh.Text(), PAR_EDTm.Text(), PAR_EDTs.Text(), PAR_EDTt.Text()};
 }
 
 void TFormPar::PAR_ED1Change() {
@@ -291,23 +301,23 @@ void TFormPar::Finish(const txt::Refusable<CommitResult>& result) {
     editorHost_.StartOnlineWrite(result->write, result->gain);
 }
 
-void TFormPar::CommitNumberValue() {
+bool TFormPar::CommitNumberEntry() {
     if (PAR_ED1.Text().empty() || PAR_STMAX.Caption().empty())
-        return;
+        return false;
     if (PAR_ED1.Text() == numberOpenText_) {
         // The user changed nothing: the editor closes, the table and the drive stay as they are.
         PAR_STMIN.SetCaption("");
         PAR_STMAX.SetCaption("");
         FocusBackOnGrid();
         PAR_ED1.Hide();
-        return;
+        return false;
     }
     if (OnlineWanted() && !editorHost_.OnlineWriteAllowed()) {
         PAR_STMIN.SetCaption("");
         PAR_STMAX.SetCaption("");
         FocusBackOnGrid();
         PAR_ED1.Hide();
-        return;
+        return true;
     }
     const txt::Refusable<CommitResult> result = pultrix::CommitNumberValue(
         Inputs(), PAR_ED1.Text(), PAR_STMIN.Caption(), PAR_STMAX.Caption());
@@ -319,6 +329,7 @@ void TFormPar::CommitNumberValue() {
     FocusBackOnGrid();
     PAR_ED1.Hide();
     Finish(result);
+    return !result;
 }
 
 void TFormPar::PAR_CB1Change() {
@@ -378,6 +389,29 @@ bool TFormPar::CommitParts() {
         TimeCommitPending = false;
     Finish(result);
     return !result;
+}
+
+std::vector<ui::TEdit*> TFormPar::ShownParts() {
+    std::vector<ui::TEdit*> shown;
+    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
+        if (part->Visible())
+            shown.push_back(part);
+    return shown;
+}
+
+ui::TEdit* TFormPar::FocusedPart() {
+    for (ui::TEdit* part : ShownParts())
+        if (part->Focused())
+            return part;
+    return nullptr;
+}
+
+void TFormPar::PartExit() {
+    // The focus has gone on already: to another part of the value, or out of it.
+    for (const ui::TEdit* part : ShownParts())
+        if (part == ActiveControl())
+            return;
+    CommitParts();
 }
 
 void TFormPar::PartKeyDown(int key) {

@@ -1,15 +1,16 @@
 // The parameter window by keyboard: Enter or F2 on a table cell opens the editor a mouse press
 // opens; Enter in an editor commits and Escape closes it unchanged, and either way the focus goes
-// back to the cell, where a screen reader reads its new text. The editors are named by the
-// parameter and set they edit.
+// back to the cell, where a screen reader reads its new text. Tab leaves an editor as Enter does
+// and goes on to the next cell; between the parts of one value it only moves from part to part.
+// The editors are named by the parameter and set they edit.
+
+#include <algorithm>
 
 #include "pultrix/parameters/UnitPar.h"
 
 namespace pultrix {
 
 namespace {
-
-constexpr int kF2 = 0x71;
 
 std::string WithoutBlanksAround(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -23,12 +24,13 @@ std::string WithoutBlanksAround(const std::string& text) {
 void TFormPar::WireEditorKeys() {
     for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4})
         grid->OnKeyDown = [this](int& key) { PAR_SGKeyDown(key); };
-    PAR_CB1.SetArrowsChoose(false);
+    PAR_CB1.SetKeysChoose(false);
     PAR_CB1.OnKeyDown = [this](int& key) { PAR_CB1KeyDown(key); };
+    OnPreviewKey = [this](int& key, bool shift) { FormPreviewKey(key, shift); };
 }
 
 void TFormPar::PAR_SGKeyDown(int& key) {
-    if (key != ui::keys::Return && key != kF2)
+    if (key != ui::keys::Return && key != ui::keys::F2)
         return;
     key = 0;
     OpenCellEditorByKey();
@@ -39,13 +41,57 @@ void TFormPar::OpenCellEditorByKey() {
     const ui::TRect cell = grid.CellRect(grid.Col(), grid.Row());
     if (cell.Height() <= 0)
         return;  // a row not shown is not edited
-    // Where a press on the middle of the cell would open it.
+    // Where a press on the middle of the cell would open it; the fields a press leaves without
+    // the focus take it, so the keys go on there.
+    struct ByKey {
+        explicit ByKey(bool& opening) : opening_(opening) { opening_ = true; }
+        ~ByKey() { opening_ = false; }
+        ByKey(const ByKey&) = delete;
+        ByKey& operator=(const ByKey&) = delete;
+        bool& opening_;
+    } byKey(openingByKey_);
     OpenCellEditor(cell.Top + cell.Height() / 2);
-    // The fields a press leaves without the focus take it: the keys go on there.
     if (PAR_CB1.Visible() && !PAR_ED1.Visible())
         PAR_CB1.SetFocus();
-    else if (PAR_EDTh.Visible())
-        PAR_EDTh.SetFocus();
+}
+
+void TFormPar::FormPreviewKey(int& key, bool shift) {
+    if (key == ui::keys::Tab && LeaveEditorByTab(shift))
+        key = 0;
+}
+
+bool TFormPar::LeaveEditorByTab(bool backwards) {
+    if (ui::TEdit* part = FocusedPart()) {
+        const std::vector<ui::TEdit*> parts = ShownParts();
+        const auto at = std::find(parts.begin(), parts.end(), part);
+        if (backwards ? at != parts.begin() : at + 1 != parts.end())
+            return false;  // on to the next part of the value, where the toolkit takes the focus
+        // A refused part keeps the fields open for a correction.
+        if (CommitParts() && PAR_EDTh.Visible())
+            return true;
+        ClosePartsUnchanged();
+    } else if (PAR_ED1.Visible() && PAR_ED1.Focused()) {
+        // Beside a list of special values, Tab goes on to the list.
+        if (PAR_CB1.Visible() && !backwards)
+            return false;
+        // A refused number was said; the focus stays on its cell for another try.
+        if (CommitNumberEntry())
+            return true;
+    } else if (PAR_CB1.Visible() && PAR_CB1.Focused() && !PAR_CBMult.Visible()) {
+        if (PAR_ED1.Visible() && backwards)
+            return false;
+        FocusBackOnGrid();
+        HideCellEditors();
+    } else {
+        return false;
+    }
+    StepToNextCell(backwards);
+    return true;
+}
+
+void TFormPar::StepToNextCell(bool backwards) {
+    // As the arrow key moves it: over the columns not shown, and through the selection handler.
+    VisibleGrid().UserKeyDown(backwards ? ui::keys::Left : ui::keys::Right);
 }
 
 void TFormPar::NameCellEditors(const ParameterTable& table, int row, int setColumn) {

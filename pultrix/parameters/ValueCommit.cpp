@@ -249,10 +249,8 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
         number = static_cast<double>(value.digits);
     const double minimum = NumberOf(minText, "minimum");
     const double maximum = NumberOf(maxText, "maximum");
-    if (number < minimum || number > maximum) {
-        result.status = CommitStatus::Dropped;
-        return result;
-    }
+    if (number < minimum || number > maximum)
+        throw Refusal{"\"" + entry + "\" is no number from " + minText + " to " + maxText};
     const HeldValue held = Hold(form, StepValue(form, value, 1).Value(), result.editorText);
     // Values that follow the edited one change only the table; a value the drive gets at once
     // leaves them as the drive holds them, so that the connected unit's table shows the drive.

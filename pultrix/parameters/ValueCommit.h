@@ -46,7 +46,6 @@ struct CommitInputs {
 // What a commit that was not refused did.
 enum class CommitStatus {
     Ignored,    // nothing to commit yet: the editor stays open
-    Dropped,    // a number outside the range: nothing changes, the editor closes
     Committed,  // the table changed
 };
 
@@ -61,7 +60,8 @@ struct CommitResult {
     std::optional<std::int32_t> gain;
 };
 
-// The number editor's entry against the range texts shown when it opened.
+// The number editor's entry against the range texts shown when it opened; one outside them is
+// refused with them ("\"600\" is no number from 0,0 to 500,0").
 txt::Refusable<CommitResult> CommitNumberValue(const CommitInputs& inputs, const std::string& entry,
                                                const std::string& minText,
                                                const std::string& maxText);

@@ -18,6 +18,14 @@ bool HasNoPrefix(const std::string& cell) {
 
 constexpr int kMarkerBandWidth = 23;
 
+// An editor over cell (`col`, `row`) is named by the cell: the channel's name and the column's
+// heading ("Output current, Min"), the heading alone on the heading row.
+std::string EditorName(const RecordValueTable& table, int col, int row) {
+    const std::string& channel = row > 0 ? table.Cell(kRecDescription, row) : std::string();
+    const std::string heading = table.Cell(col, 0);
+    return channel.empty() ? heading : channel + ", " + heading;
+}
+
 }  // namespace
 
 void TFormOsc::ShowChannelTable(int unit) {
@@ -91,6 +99,7 @@ void TFormOsc::StringGridSelectCell(int unit, int col, int row) {
         const std::string& cell = table.Cell(col, row);
         if (unit != 1 || !HasNoPrefix(cell)) {
             PlaceEditorOver(ComboBox1, unit, kRecUnit, row, 61);
+            ComboBox1.SetAccessibleName(EditorName(table, kRecUnitPrefix, row));
             ComboBox1.SetText(cell);
             ComboBox1.Show();
             ComboBox1.SetFocus();
@@ -101,9 +110,11 @@ void TFormOsc::StringGridSelectCell(int unit, int col, int row) {
         PlaceEditorOver(Edit1, unit, col, row, ChannelGrid(unit).ColWidth(col));
         editTarget_.row = row;
         editTarget_.column = col;
-        Edit1.SetText(table.Cell(col, row));
+        Edit1.SetAccessibleName(EditorName(table, col, row));
+        // The field takes the focus before its text changes: a screen reader hears it open.
         Edit1.Show();
         Edit1.SetFocus();
+        Edit1.SetText(table.Cell(col, row));
     }
     if (unit == 1 && !Info.name.empty())
         OscPlotHooks::Run(Plot.DrawCurvesFromLists);
@@ -144,14 +155,22 @@ void TFormOsc::HideRangeEditorQuietly() {
     hidingEditorQuietly_ = false;
 }
 
+void TFormOsc::FocusBackOnChannelTable(const ui::TControl& editor) {
+    if (editor.Focused())
+        ChannelGrid(SelectedUnit()).SetFocus();
+}
+
+// Enter commits; Escape closes the editor with the cell unchanged. Either way the focus goes back
+// to the cell, where a screen reader reads it.
 void TFormOsc::Edit1KeyDown(int& key) {
-    if (editTarget_.row == 0) {
-        HideRangeEditorQuietly();
+    const bool headingRow = editTarget_.row == 0;
+    if (!headingRow && key != ui::keys::Return && key != ui::keys::Escape)
         return;
-    }
-    if (key != ui::keys::Return)
-        return;
-    CommitRangeEdit();
+    if (!headingRow && key == ui::keys::Return)
+        CommitRangeEdit();
+    hidingEditorQuietly_ = true;
+    FocusBackOnChannelTable(Edit1);
+    hidingEditorQuietly_ = false;
     HideRangeEditorQuietly();
 }
 
@@ -176,6 +195,14 @@ void TFormOsc::ComboBox1Change() {
         ChannelTable(unit).SetCell(kRecUnitPrefix, editTarget_.row, text.substr(0, 1));
         ShowChannelTable(unit);
     }
+    FocusBackOnChannelTable(ComboBox1);
+    ComboBox1.Hide();
+}
+
+void TFormOsc::ComboBox1KeyDown(int& key) {
+    if (key != ui::keys::Escape)
+        return;
+    FocusBackOnChannelTable(ComboBox1);
     ComboBox1.Hide();
 }
 

@@ -191,6 +191,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     Edit1.OnKeyDown = [this](int& key) { Edit1KeyDown(key); };
     Edit1.OnExit = [this] { Edit1Exit(); };
     ComboBox1.OnChange = [this] { ComboBox1Change(); };
+    ComboBox1.OnKeyDown = [this](int& key) { ComboBox1KeyDown(key); };
     ComboBox1.OnExit = [this] { ComboBox1Exit(); };
     BTStartRec.OnClick = [this] { BTStartRecClick(); };
     BTStopRec.OnClick = [this] { BTStopRecClick(); };

@@ -115,6 +115,8 @@ class TFormOsc : public ui::TForm {
     void Edit1Exit();
     void CommitRangeEdit();
     void ComboBox1Change();
+    // Escape closes the prefix editor unchanged, the focus back on the table.
+    void ComboBox1KeyDown(int& key);
     void ComboBox1Exit();
     void PaintChannelMarkers();
     // Shows the record tables' texts and row heights in the four channel tables.
@@ -236,6 +238,9 @@ class TFormOsc : public ui::TForm {
     void PlaceEditorOver(ui::TControl& editor, int unit, int col, int row, int width);
     // Hides the Min/Max editor without the commit its focus loss makes.
     void HideRangeEditorQuietly();
+    // An editor that has the focus gives it back to the channel table of the selected unit, where
+    // the user was: a screen reader reads the cell.
+    void FocusBackOnChannelTable(const ui::TControl& editor);
     void ShowRecordingInfo();
     // Load's steps after the file was read.
     void ShowLoadedUnit(int unit, const RecordingUnit& recorded);

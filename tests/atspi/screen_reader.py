@@ -24,7 +24,13 @@ named fields piece by piece, and checks what it read:
   - a value set with --set-value on a spin button or slider lands within its limits (a value
     that is no number changes nothing);
   - the list editor named with --edit-list opens by Enter, its arrows write nothing to the
-    drive, Enter writes once and Escape nothing, and the focus comes back to the cell;
+    drive and each move of its choice is told, Enter writes once and Escape nothing (also after
+    a typed letter), and the focus comes back to the cell;
+  - the number editor named with --edit-number is told open (its focus) before any change of
+    its text or caret, described by its range; a number out of range is refused in a message,
+    Escape writes nothing, and Tab writes once and is heard on the cell written, then the next;
+  - a window a menu command named with --opens-on-a-control brings up takes the focus on one of
+    its controls, not on its frame;
   - the texts named with --far-offsets answer queries at the farthest offsets, and the extents
     of ranges from the lowest to the highest offset, within a reader's wait, as the extents of
     the text they hold.
@@ -58,7 +64,16 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
                  against the drive: the focus moved to its set A cell, Enter opens the editor
                  named "MENU <parameter>, set A" with the focus in it, Down Down write nothing,
                  Enter writes the one register once, and the focus is back on the cell, heard
-                 with the new text; Enter, Up and Escape then write nothing and the cell keeps it
+                 with the new text; Enter, Up and Escape then write nothing and the cell keeps it,
+                 and so do Enter, a typed letter and Escape
+  --edit-number NAME@MENU  the number editor of the parameter MENU in table NAME played by
+                 keyboard against the drive, from where the last play left the table: F2 opens it
+                 with its focus before any text or caret event of it, described by its range;
+                 a number out of range is refused in a message whose text the reader reads, and
+                 nothing is written; Escape after a typed number writes nothing; Tab writes the
+                 typed number once and the reader hears set A's cell with it, then set B's
+  --opens-on-a-control NAME  with --open NAME: the window the command brings up takes the focus
+                 on a control of it, not on its frame
   --print-readings  prints what each shown object is read as
   --slow-answers  waits for each answer of the program as long as for its windows (a program
                  connected to a drive may answer late), not the short wait of a desktop reader
@@ -96,6 +111,7 @@ INPUT_ROLES = {
 # Of an object with many children (a table's cells), the first ones are read.
 CHILDREN_READ = 40
 KEY_UP = 0xFF52
+KEY_LEFT = 0xFF51
 KEY_HOME = 0xFF50
 KEY_END = 0xFF57
 KEY_DOWN = 0xFF54
@@ -103,7 +119,9 @@ KEY_RIGHT = 0xFF53
 KEY_TAB = 0xFF09
 KEY_RETURN = 0xFF0D
 KEY_ESCAPE = 0xFF1B
+KEY_F2 = 0xFFBF
 SHIFT_MASK = 1  # the Shift modifier
+CONTROL_MASK = 4  # the Control modifier
 # The lowest and highest offsets a text query can name.
 LOWEST_OFFSET = -2 ** 31
 HIGHEST_OFFSET = 2 ** 31 - 1
@@ -185,9 +203,15 @@ class Reader:
         self.readings = []  # what each shown object is read as
         self.tables = []  # the tables asked, with their sizes
         self.focused = []  # the objects that took the focus, as the events told, in order
+        self.events = []  # the events a screen reader takes, as (type, source, detail)
+        self.table_places = {}  # where the focus stands in a table a play left
         self.heard = []  # what was spoken at each key in the grids, for the log
         self.tables_named = {}  # the tables of each name the grids are looked for among
         self.connecting = False  # a ticked channel connects: the program may answer late
+
+    # The events a screen reader takes, in order, with their source and first detail.
+    def event_taken(self, event):
+        self.events.append((event.type, event.source, event.detail1))
 
     # The focus listener: the object a screen reader speaks when the focus moves.
     def focus_moved(self, event):
@@ -242,7 +266,8 @@ class Reader:
         print(f"screen reader: {what} did not appear within {seconds} s", file=sys.stderr)
         return None
 
-    def objects(self, root):
+    @staticmethod
+    def objects(root):
         """Every object below `root`, depth first, with its parent."""
         stack = [(root, None)]
         while stack:
@@ -479,14 +504,18 @@ class Reader:
         except GLib.Error as error:
             self.findings.append(f'"{name}": reading its text failed: {error.message}')
 
-    def press(self, key, shift=False):
-        """A key as the user presses it, with Shift held when asked."""
-        if shift:
-            Atspi.generate_keyboard_event(SHIFT_MASK, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    def press(self, key, shift=False, control=False):
+        """A key as the user presses it, with Shift or Control held when asked; a ctrl() chord
+        holds Control."""
+        if isinstance(key, tuple):
+            key, control = key[1], True
+        held = (SHIFT_MASK if shift else 0) | (CONTROL_MASK if control else 0)
+        if held:
+            Atspi.generate_keyboard_event(held, None, Atspi.KeySynthType.LOCKMODIFIERS)
         Atspi.generate_keyboard_event(key, None, Atspi.KeySynthType.PRESSRELEASE |
                                       Atspi.KeySynthType.SYM)
-        if shift:
-            Atspi.generate_keyboard_event(SHIFT_MASK, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+        if held:
+            Atspi.generate_keyboard_event(held, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
         self.pump(0.5)
 
     def spoken_cell(self, table, cell):
@@ -608,148 +637,186 @@ class Reader:
                 self.findings.append(f'table "{name}": Shift+Tab from the next control did '
                                      'not bring the focus back')
 
-    def edit_list(self, app, request, write_log):
-        """The list editor of one parameter played by keyboard against the drive (see
-        --edit-list). Every wait is bounded, and the first that runs out ends the play with a
-        finding that names what it waited for."""
+    def cell_play(self, app, request, write_log):
+        """The parameter of "NAME@MENU" played by keyboard from its set A cell (see CellPlay);
+        None, with a finding, when its table or row is not found or the focus does not come to
+        the cell."""
         name, _, menu = request.partition("@")
         table = self.wait_for(f'the table "{name}" with rows',
                               lambda: self.shown_table(app, name), ANSWER_TIME)
         if table is None or not write_log:
             self.findings.append(f'table "{name}": not found on the bus, or no write log')
-            return
-        self.pump(1.0)
-        row = None
-        for r in range(1, Atspi.Table.get_n_rows(table)):
-            cell = Atspi.Table.get_accessible_at(table, r, 0)
-            if cell is not None and (cell.get_name() or "").strip() == menu:
-                row = r
-                break
-        if row is None:
-            self.findings.append(f'table "{name}": no row {menu}')
-            return
-        parameter = (Atspi.Table.get_accessible_at(table, row, 1).get_name() or "").strip()
-
-        def fail(what):
-            self.findings.append(f'{menu} in "{name}": {what}')
-
-        def writes():
-            try:
-                with open(write_log, encoding="utf-8") as log:
-                    return [line.strip() for line in log if line.strip()]
-            except OSError:
-                return []
-
-        def focused_cell():
-            """The cell of the table that has the focus, with its place, once the focus event
-            for it came."""
-            for node in reversed(self.focused):
-                try:
-                    if node != table and node.get_parent() == table and \
-                            node.get_state_set().contains(Atspi.StateType.FOCUSED):
-                        index = node.get_index_in_parent()
-                        return (Atspi.Table.get_row_at_index(table, index),
-                                Atspi.Table.get_column_at_index(table, index), node)
-                except GLib.Error:
-                    continue
             return None
+        self.pump(1.0)
+        play = CellPlay(self, table, name, menu, write_log)
+        return play if play.to_set_a() else None
 
-        def key_to_cell(key, word):
-            self.focused.clear()
-            self.press(key)
-            cell = self.wait_for(f"the cell heard after {word} on {menu}", focused_cell,
-                                 ANSWER_TIME)
-            if cell is None:
-                fail(f"{word} brought the focus to no cell a screen reader hears")
-            return cell
-
-        def key_to_editor(word):
-            self.focused.clear()
-            self.press(KEY_RETURN)
-            def combo_focused():
-                for node in reversed(self.focused):
-                    try:
-                        if node.get_role() == Atspi.Role.COMBO_BOX:
-                            return node
-                    except GLib.Error:
-                        continue
-                return None
-
-            editor = self.wait_for(f"the list editor after {word} on {menu}", combo_focused,
-                                   ANSWER_TIME)
-            if editor is None:
-                fail(f"{word} opened no list editor with the focus")
-            return editor
-
-        # The name cell of the row (a press there opens set A's editor, which keeps the focus in
-        # the table), then the keys to set A's cell.
-        start = Atspi.Table.get_accessible_at(table, row, 1)
-        if not self.click_to_focus(start, table, name):
-            fail("the table did not take the focus")
+    def edit_list(self, app, request, write_log):
+        """The list editor of one parameter played by keyboard against the drive (see
+        --edit-list). Every wait is bounded, and the first that runs out ends the play with a
+        finding that names what it waited for."""
+        play = self.cell_play(app, request, write_log)
+        if play is None:
             return
-        cell = None
-        for _ in range(3):
-            cell = key_to_cell(KEY_RIGHT, "Right")
-            if cell is None:
-                return
-        if cell[:2] != (row, 4):
-            fail(f"Right Right Right from the name reached {cell[:2]}, not set A")
-            return
-        before = cell[2].get_name() or ""
-        wanted = f"{menu} {parameter}, set A"
-        editor = key_to_editor("Enter")
+        before = play.cell[2].get_name() or ""
+        editor = play.key_to_editor(KEY_RETURN, "Enter", {Atspi.Role.COMBO_BOX})
         if editor is None:
             return
-        if editor.get_name() != wanted:
-            fail(f'the list editor is named "{editor.get_name()}", not "{wanted}"')
-        written = len(writes())
+        if editor.get_name() != play.editor_name:
+            play.fail(f'the list editor is named "{editor.get_name()}", not "{play.editor_name}"')
+        written = len(play.writes())
+        # Each move of the choice is told: the list editor's choice changes, on the bus.
+        self.events.clear()
         self.press(KEY_DOWN)
         self.press(KEY_DOWN)
         self.pump(2.0)
         chosen = combo_value(editor)
-        if len(writes()) != written:
-            fail(f"Down Down in the list wrote {writes()[written:]}")
+        told = [event for event in self.events
+                if event[0] == "object:selection-changed" and event[1] == editor]
+        if len(told) < 2:
+            play.fail(f"Down Down in the list were told {len(told)} time(s), not at each move")
+        if len(play.writes()) != written:
+            play.fail(f"Down Down in the list wrote {play.writes()[written:]}")
         if chosen == before:
-            fail(f'Down Down did not move the choice from "{before}"')
-        self.focused.clear()
-        self.press(KEY_RETURN)
-        back = self.wait_for(f"the cell heard after Enter in the list of {menu}", focused_cell,
-                             ANSWER_TIME)
-        if back is None:
-            fail("after Enter the focus came to no cell a screen reader hears")
+            play.fail(f'Down Down did not move the choice from "{before}"')
+        if not play.back_on_set_a(KEY_RETURN, "Enter", chosen):
             return
-        if back[:2] != (row, 4):
-            fail(f"after Enter the focus is not back on set A's cell but on {back[:2]}")
-        elif back[2].get_name() != chosen:
-            fail(f'after Enter the cell is heard as "{back[2].get_name()}", not "{chosen}"')
-        if self.wait_for(f"the drive's write of {menu}",
-                         lambda: True if len(writes()) > written else None,
+        if self.wait_for(f"the drive's write of {play.menu}",
+                         lambda: True if len(play.writes()) > written else None,
                          ANSWER_TIME) is None:
-            fail("Enter in the list wrote nothing to the drive")
+            play.fail("Enter in the list wrote nothing to the drive")
             return
         self.pump(2.0)  # the read-back, and any second write
-        if len(writes()) - written != 1:
-            fail(f"Enter in the list wrote {writes()[written:]}, not one register")
-        written = len(writes())
-        editor = key_to_editor("Enter again")
+        if len(play.writes()) - written != 1:
+            play.fail(f"Enter in the list wrote {play.writes()[written:]}, not one register")
+        written = len(play.writes())
+        for keys, word in (((KEY_UP,), "Up"), ((ctrl("a"), ord("k")), "a typed letter")):
+            editor = play.key_to_editor(KEY_RETURN, "Enter again", {Atspi.Role.COMBO_BOX})
+            if editor is None:
+                return
+            for key in keys:
+                self.press(key)
+            if not play.back_on_set_a(KEY_ESCAPE, "Escape", chosen):
+                return
+            self.pump(1.0)
+            if len(play.writes()) != written:
+                play.fail(f"{word} and Escape in the list wrote {play.writes()[written:]}")
+        self.heard.append(f'{play.table_name}: {play.menu}: "{before}" -> "{chosen}" in '
+                          f"{len(told)} moves told, written {play.writes()[-1:]}")
+
+    def edit_number(self, app, request, write_log):
+        """The number editor of one parameter played by keyboard against the drive (see
+        --edit-number)."""
+        play = self.cell_play(app, request, write_log)
+        if play is None:
+            return
+        before = play.cell[2].get_name() or ""
+        self.events.clear()
+        editor = play.key_to_editor(KEY_F2, "F2", {Atspi.Role.TEXT, Atspi.Role.ENTRY})
         if editor is None:
             return
-        self.press(KEY_UP)
-        self.focused.clear()
-        self.press(KEY_ESCAPE)
-        back = self.wait_for(f"the cell heard after Escape in the list of {menu}",
-                             focused_cell, ANSWER_TIME)
-        if back is None:
-            fail("after Escape the focus came to no cell a screen reader hears")
-        elif back[:2] != (row, 4):
-            fail(f"after Escape the focus is not back on set A's cell but on {back[:2]}")
-        elif back[2].get_name() != chosen:
-            fail(f'after Escape the cell is heard as "{back[2].get_name()}", not "{chosen}"')
+        # The editor's focus comes first: a reader that takes a text or caret event of a field
+        # before its focus drops the focus event and never says the field opened.
+        early = []
+        for kind, source, detail in self.events:
+            if source != editor:
+                continue
+            if kind.startswith("object:state-changed:focused") and detail == 1:
+                break
+            if kind.startswith("object:text"):
+                early.append(kind)
+        if early:
+            play.fail(f"the number editor told {early} before its focus")
+        if editor.get_name() != play.editor_name:
+            play.fail(f'the number editor is named "{editor.get_name()}", not '
+                      f'"{play.editor_name}"')
+        range_said = editor.get_description() or ""
+        if " to " not in range_said:
+            play.fail(f'the number editor is described as "{range_said}", not by its range')
+        written = len(play.writes())
+        # A number out of range is refused, and the refusal is said in a message.
+        self.type_text(ctrl("a"), "99999")
+        self.press(KEY_RETURN)
+        alert = self.wait_for("the refusal's message", lambda: shown_message(app), ANSWER_TIME)
+        if alert is None:
+            play.fail("a number out of range was refused without a word")
+            return
+        said = alert[1]
+        if "is no number from" not in said:
+            play.fail(f'the refusal says "{said}"')
         self.pump(1.0)
-        if len(writes()) != written:
-            fail(f"Up and Escape in the list wrote {writes()[written:]}")
-        self.heard.append(f'{name}: {menu}: "{before}" -> "{chosen}", '
-                          f"written {writes()[-1:]}")
+        if len(play.writes()) != written:
+            play.fail(f"a number out of range wrote {play.writes()[written:]}")
+        if not play.back_on_set_a(KEY_RETURN, "Enter on the message", before):
+            return
+        # Escape after a number was typed writes nothing.
+        if play.key_to_editor(KEY_F2, "F2 again", {Atspi.Role.TEXT, Atspi.Role.ENTRY}) is None:
+            return
+        self.type_text(ctrl("a"), "7")
+        if not play.back_on_set_a(KEY_ESCAPE, "Escape", before):
+            return
+        self.pump(1.0)
+        if len(play.writes()) != written:
+            play.fail(f"a typed number and Escape wrote {play.writes()[written:]}")
+        # Tab writes the typed number once, and the reader hears the cell written, then the next.
+        if play.key_to_editor(KEY_F2, "F2 again", {Atspi.Role.TEXT, Atspi.Role.ENTRY}) is None:
+            return
+        self.type_text(ctrl("a"), "12,5")
+        self.focused.clear()
+        self.press(KEY_TAB)
+        cells = self.wait_for(f"the cells heard after Tab in the number of {play.menu}",
+                              lambda: play.cells_heard(2), ANSWER_TIME)
+        if cells is None:
+            play.fail(f"after Tab the reader heard {play.cells_heard(0)}, not the cell written "
+                      "and the next one")
+        elif [cell[:2] for cell in cells[-2:]] != [(play.row, 4), (play.row, 5)]:
+            play.fail(f"after Tab the reader heard the cells {[c[:2] for c in cells]}")
+        elif cells[-2][2] != "12,5":
+            play.fail(f'after Tab the cell written is heard as "{cells[-2][2]}", not "12,5"')
+        if cells:
+            self.table_places[play.table_name] = cells[-1][:2]
+        if self.wait_for(f"the drive's write of {play.menu}",
+                         lambda: True if len(play.writes()) > written else None,
+                         ANSWER_TIME) is None:
+            play.fail("Tab out of the number wrote nothing to the drive")
+            return
+        self.pump(2.0)
+        if len(play.writes()) - written != 1:
+            play.fail(f"Tab out of the number wrote {play.writes()[written:]}, not one register")
+        self.heard.append(f'{play.table_name}: {play.menu}: described "{range_said}", refused '
+                          f'"{said}", written {play.writes()[-1:]}')
+
+    def opens_on_a_control(self, name):
+        """After the menu command `name` brought its window up, the focus came to a control of
+        that window, not to its frame (see --opens-on-a-control)."""
+        def focus_came():
+            return self.focused[-1] if self.focused else None
+
+        focused = self.wait_for(f'the focus after "{name}"', focus_came, ANSWER_TIME)
+        if focused is None:
+            self.findings.append(f'"{name}": the window it brought up took no focus')
+            return
+        frames = (Atspi.Role.FRAME, Atspi.Role.INTERNAL_FRAME, Atspi.Role.WINDOW)
+        inside = False
+        node = focused
+        while node is not None:
+            if node is not focused and node.get_role() in frames and node.get_name() == name:
+                inside = True
+                break
+            node = node.get_parent()
+        if focused.get_role() in frames or not inside:
+            self.findings.append(f'"{name}": the focus came to {describe(focused)}, not to a '
+                                 'control of its window')
+        self.heard.append(f"{name}: opened on {describe(focused)}")
+
+    def type_text(self, *keys):
+        """A ctrl() chord, or a text typed one character at a time."""
+        for key in keys:
+            if isinstance(key, tuple):
+                self.press(key)
+            else:
+                for character in key:
+                    self.press(ord(character))
 
     @staticmethod
     def next_shown(table, place, step):
@@ -836,6 +903,169 @@ class Reader:
         for query in queries:
             query()
             self.program.check()
+
+
+class CellPlay:
+    """A parameter's set A cell in a table of the program played by keyboard against the
+    simulated drive's write log: the focus brought to the cell, editors opened and left by keys,
+    and what the reader heard and the drive was written each time."""
+
+    def __init__(self, reader, table, table_name, menu, write_log):
+        self.reader = reader
+        self.table = table
+        self.table_name = table_name
+        self.menu = menu
+        self.write_log = write_log
+        self.row = None
+        self.cell = None  # (row, column, cell) where the focus came
+        self.editor_name = ""
+
+    def fail(self, what):
+        self.reader.findings.append(f'{self.menu} in "{self.table_name}": {what}')
+
+    def writes(self):
+        try:
+            with open(self.write_log, encoding="utf-8") as log:
+                return [line.strip() for line in log if line.strip()]
+        except OSError:
+            return []
+
+    def place_of(self, node):
+        index = node.get_index_in_parent()
+        return (Atspi.Table.get_row_at_index(self.table, index),
+                Atspi.Table.get_column_at_index(self.table, index))
+
+    def focused_cell(self):
+        """The cell of the table that has the focus, with its place, once the focus event for it
+        came."""
+        for node in reversed(self.reader.focused):
+            try:
+                if node != self.table and node.get_parent() == self.table and \
+                        node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                    return self.place_of(node) + (node,)
+            except GLib.Error:
+                continue
+        return None
+
+    def cells_heard(self, count):
+        """The cells of the table the focus came to since the reader's focus list was emptied,
+        in order, each with its place and its text; None until `count` of them came."""
+        cells = []
+        for node in self.reader.focused:
+            try:
+                if node != self.table and node.get_parent() == self.table:
+                    cells.append(self.place_of(node) + (node.get_name() or "",))
+            except GLib.Error:
+                continue
+        return cells if len(cells) >= count else None
+
+    def key_to_cell(self, key, word):
+        self.reader.focused.clear()
+        self.reader.press(key)
+        cell = self.reader.wait_for(f"the cell heard after {word} on {self.menu}",
+                                    self.focused_cell, ANSWER_TIME)
+        if cell is None:
+            self.fail(f"{word} brought the focus to no cell a screen reader hears")
+        return cell
+
+    def key_to_editor(self, key, word, roles):
+        """The editor of one of `roles` that took the focus after `key`; None, with a finding,
+        when none did."""
+        self.reader.focused.clear()
+        self.reader.press(key)
+
+        def editor_focused():
+            for node in reversed(self.reader.focused):
+                try:
+                    if node.get_role() in roles:
+                        return node
+                except GLib.Error:
+                    continue
+            return None
+
+        editor = self.reader.wait_for(f"the editor after {word} on {self.menu}", editor_focused,
+                                      ANSWER_TIME)
+        if editor is None:
+            self.fail(f"{word} opened no editor with the focus")
+        return editor
+
+    def to_set_a(self):
+        """The focus on the parameter's set A cell: a click on its name cell (which opens no
+        editor and keeps the focus in the table), then Right Right Right."""
+        table = self.table
+        for r in range(1, Atspi.Table.get_n_rows(table)):
+            cell = Atspi.Table.get_accessible_at(table, r, 0)
+            if cell is not None and (cell.get_name() or "").strip() == self.menu:
+                self.row = r
+                break
+        if self.row is None:
+            self.reader.findings.append(f'table "{self.table_name}": no row {self.menu}')
+            return False
+        parameter = (Atspi.Table.get_accessible_at(table, self.row, 1).get_name() or "").strip()
+        self.editor_name = f"{self.menu} {parameter}, set A"
+        place = self.reader.table_places.get(self.table_name)
+        if place is None:
+            # A press on a row opens the editor of its set A, which takes the focus for some
+            # parameters: the table is entered once, later plays start where the last ended.
+            start = Atspi.Table.get_accessible_at(table, self.row, 1)
+            if not self.reader.click_to_focus(start, table, self.table_name):
+                self.fail("the table did not take the focus")
+                return False
+            place = (self.row, 1)
+        for axis, target, back, on in ((0, self.row, (KEY_UP, "Up"), (KEY_DOWN, "Down")),
+                                       (1, 4, (KEY_LEFT, "Left"), (KEY_RIGHT, "Right"))):
+            while place[axis] != target:
+                key, word = back if place[axis] > target else on
+                self.cell = self.key_to_cell(key, word)
+                if self.cell is None:
+                    return False
+                if self.cell[:2] == place:
+                    self.fail(f"{word} from {place} moved nowhere on the way to set A")
+                    return False
+                place = self.cell[:2]
+        if self.cell is None:
+            self.cell = place + (Atspi.Table.get_accessible_at(table, *place),)
+        return True
+
+    def back_on_set_a(self, key, word, text):
+        """After `key` the focus is back on set A's cell, heard with `text`; False when the play
+        cannot go on."""
+        self.reader.focused.clear()
+        self.reader.press(key)
+        back = self.reader.wait_for(f"the cell heard after {word} on {self.menu}",
+                                    self.focused_cell, ANSWER_TIME)
+        if back is None:
+            self.fail(f"after {word} the focus came to no cell a screen reader hears")
+            return False
+        self.reader.table_places[self.table_name] = back[:2]
+        if back[:2] != (self.row, 4):
+            self.fail(f"after {word} the focus is not back on set A's cell but on {back[:2]}")
+        elif back[2].get_name() != text:
+            self.fail(f'after {word} the cell is heard as "{back[2].get_name()}", not "{text}"')
+        return True
+
+
+def ctrl(letter):
+    """The chord of Control and a letter, for Reader.press and Reader.type_text."""
+    return ("ctrl", ord(letter))
+
+
+def shown_message(app):
+    """A message box the program shows, with the texts of its labels; None while none is up."""
+    for window_index in range(app.get_child_count()):
+        window = app.get_child_at_index(window_index)
+        try:
+            if window is None or window.get_role() not in (Atspi.Role.DIALOG, Atspi.Role.ALERT) \
+                    or not window.get_state_set().contains(Atspi.StateType.SHOWING):
+                continue
+            texts = [node.get_name() or "" for node, _ in Reader.objects(window)
+                     if node.get_role() == Atspi.Role.LABEL]
+        except GLib.Error:
+            continue
+        said = " ".join(text for text in texts if text)
+        if said:
+            return (window, said)
+    return None
 
 
 def describe(node):
@@ -951,13 +1181,18 @@ def read(reader, options):
     for name in options.count:
         reader.count_characters(app, name)
     for name in options.open:
+        reader.focused.clear()
         reader.act(app, name, {Atspi.Role.MENU_ITEM})
+        if name in options.opens_on_a_control:
+            reader.opens_on_a_control(name)
     reader.pump(0.5)
     reader.connecting = bool(options.tick)
     for name in options.tick:
         reader.act(app, name, {Atspi.Role.CHECK_BOX})
     for request in options.edit_list:
         reader.edit_list(app, request, options.write_log)
+    for request in options.edit_number:
+        reader.edit_number(app, request, options.write_log)
     for name in options.grid:
         reader.grid_keys(app, name)
     reader.connecting = False
@@ -1005,6 +1240,8 @@ def main():
     parser.add_argument("--set-value", action="append", default=[])
     parser.add_argument("--far-offsets", action="append", default=[])
     parser.add_argument("--edit-list", action="append", default=[])
+    parser.add_argument("--edit-number", action="append", default=[])
+    parser.add_argument("--opens-on-a-control", action="append", default=[])
     parser.add_argument("--write-log")
     parser.add_argument("--print-readings", action="store_true")
     parser.add_argument("--slow-answers", action="store_true")
@@ -1026,6 +1263,14 @@ def main():
     listener.register("object:text-caret-moved")
     focus_listener = Atspi.EventListener.new(reader.focus_moved)
     focus_listener.register("object:state-changed:focused")
+    # As a screen reader listens: the bridge sends a combo box's new choice (as a selection
+    # change) only to a listener of value changes.
+    taken = ("object:state-changed:focused", "object:text-caret-moved", "object:text-changed",
+             "object:selection-changed", "object:property-change:accessible-value",
+             "object:property-change:accessible-description")
+    event_listener = Atspi.EventListener.new(reader.event_taken)
+    for kind in taken:
+        event_listener.register(kind)
     try:
         status = read(reader, options)
     except (GLib.Error, ProgramEnded) as error:
@@ -1043,6 +1288,8 @@ def main():
     try:
         listener.deregister("object:text-caret-moved")
         focus_listener.deregister("object:state-changed:focused")
+        for kind in taken:
+            event_listener.deregister(kind)
     except GLib.Error:
         pass
     program.stop()

@@ -1,6 +1,6 @@
 // The setup dialog by keyboard: an Alt+letter or Alt+digit names none of its controls (they have
 // no mnemonics), so it types nothing into the unit id: a digit typed there would change the unit
-// the flashing talks to. Plain keys still type.
+// the flashing talks to. Plain keys still type. Enter is OK and Escape Cancel.
 #include <string>
 
 #include "FlashQtFixture.h"
@@ -35,6 +35,26 @@ TEST_F(FlashSetupKeysTest, AnAltKeyThatNamesNoControlTypesNothingIntoTheUnitId) 
     user.KeyToFocus(Qt::Key_End);
     user.KeyToFocus(Qt::Key_7);
     EXPECT_EQ(setup.UnitId.Text(), "17");
+    EXPECT_TRUE(reported.empty());
+}
+
+// Enter in the unit id stores what the dialog shows and closes it, as "OK" does; Escape closes it
+// and stores nothing, as "Cancel" does.
+TEST_F(FlashSetupKeysTest, EnterIsOkAndEscapeIsCancel) {
+    auto& f = ShowBothWindows();
+    flash::TForm2& setup = *f.Form2;
+    const qttest::WindowDriver user(binding);
+    for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Enter");
+        setup.Show();
+        qtp::ProcessPendingEvents();
+        user.TakeKeyboard(setup);
+        user.Retype(setup.UnitId, key == Qt::Key_Escape ? "9" : "12");
+        user.KeyToFocus(key);
+        EXPECT_FALSE(setup.Visible());
+        EXPECT_EQ(f.Settings.UnitId, key == Qt::Key_Escape ? 1 : 12);
+        EXPECT_EQ(setup.ModalResult(), key == Qt::Key_Escape ? ui::mrCancel : ui::mrOk);
+    }
     EXPECT_TRUE(reported.empty());
 }
 

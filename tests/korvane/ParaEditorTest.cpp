@@ -136,7 +136,12 @@ TEST_F(ParaEditorTest, DriveValuesAreEditedWithinTheirLimitsAndTransferred) {
     EXPECT_TRUE(editor->NoUnsavedChange());
     EXPECT_FALSE(TransferEnabled());
     EXPECT_TRUE(editor->CanClose());  // nothing pending: no question
-    EXPECT_TRUE(services.MessageTexts().empty());
+    // Each value taken back was told, with the entry's range.
+    EXPECT_EQ(
+        services.MessageTexts(),
+        (std::vector<std::string>{"The value 150 is not taken for F3 Ramp (0.000 .. 100.000).",
+                                  "The value abc is not taken for F3 Ramp (0.000 .. 100.000).",
+                                  "The value 1001 is not taken for F1 Speed (0 .. 1000)."}));
 }
 
 TEST_F(ParaEditorTest, AStoppedTransferSaysValuesAreUnstoredOnlyWhenOneWasWritten) {
@@ -616,11 +621,16 @@ TEST_F(ParaEditorTest, OnlyValuesAWriteCanSendAreTaken) {
         EXPECT_EQ(Value(), step.shown) << step.typed;
     }
     editor->Command(TParaEditorDialog::kTransfer);
-    EXPECT_TRUE(services.MessageTexts().empty());
+    // The values a write cannot send were told as not taken, and nothing else.
+    std::vector<std::string> told;
+    for (const char* refused : {"-32768", "32768", "40000", "65535", "-40000"})
+        told.push_back(std::string("The value ") + refused +
+                       " is not taken for F1 Speed (-40000 .. 65535).");
+    EXPECT_EQ(services.MessageTexts(), told);
     EXPECT_EQ(simulated.Parameter("F1"), 32767);
     Type(0, "-32767");
     editor->Command(TParaEditorDialog::kTransfer);
-    EXPECT_TRUE(services.MessageTexts().empty());
+    EXPECT_EQ(services.MessageTexts(), told);
     EXPECT_EQ(simulated.Parameter("F1"), -32767);
 }
 

@@ -1,6 +1,7 @@
 // Korvane's windows as real widgets through the Qt binding (offscreen), played as the user plays
 // them: keys typed into the terminal and its settings, its buttons, the time base dialog's and
-// the parameter editor's texts and the about box.
+// the parameter editor's texts, a value entered in the parameter editor as a screen reader hears
+// it, and the about box.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/runtime/TTimer.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
+#include "tests/platform/qt/ScreenReader.h"
 #include "tests/platform/qt/WindowDriver.h"
 
 namespace {
@@ -57,6 +59,15 @@ class WindowsOffscreenTest : public WindowTest {
                                       link->Sent().end());
         seen_ = link->Sent().size();
         return sent;
+    }
+
+    // MotorCurrentEditor's editor, shown as real widgets.
+    std::unique_ptr<TParaEditorDialog> ShownMotorCurrentEditor(int raw) {
+        auto editor = MotorCurrentEditor(raw);
+        binding.Attach(*editor);
+        editor->Show();
+        Pump();
+        return editor;
     }
 
     qtp::QtBinding binding;
@@ -126,11 +137,8 @@ TEST_F(WindowsOffscreenTest, TheTerminalSendsOnEnterAndItsCloseButtonGivesItBack
 // its name), typed by the user into the parameter editor and transferred: the drive gets exactly
 // the typed steps.
 TEST_F(WindowsOffscreenTest, TypedMotorCurrentsReachTheDriveAsTheirSteps) {
-    auto shown = MotorCurrentEditor(0);
+    auto shown = ShownMotorCurrentEditor(0);
     TParaEditorDialog& editor = *shown;
-    binding.Attach(editor);
-    editor.Show();
-    Pump();
     const struct {
         const char* typed;
         int raw;  // in the drive afterwards
@@ -149,6 +157,44 @@ TEST_F(WindowsOffscreenTest, TypedMotorCurrentsReachTheDriveAsTheirSteps) {
         Pump();
         EXPECT_EQ(simulated.Parameter("F0"), step.raw);
     }
+    EXPECT_TRUE(reported.empty());
+}
+
+// The parameter editor by keys, as a screen reader's user meets it: the value field is described
+// by the entry's range; Enter on a value it takes puts the focus on the list, on the entry's line
+// with the new value; one it refuses is told with the range, and the line keeps its value.
+TEST_F(WindowsOffscreenTest, AValueEnteredIsHeardTakenOrRefusedWithItsRange) {
+    auto shown = ShownMotorCurrentEditor(120);
+    TParaEditorDialog& editor = *shown;
+    ui::TControl& list = *editor.Item(TParaEditorDialog::kList);
+    ui::TControl& value = *editor.Item(TParaEditorDialog::kValue);
+    const auto toTheValue = [&] {
+        driver.Click(list);
+        Press(editor, TParaEditorDialog::kList, Qt::Key_Return);
+        Pump();
+    };
+    toTheValue();
+    ASSERT_TRUE(driver.HasFocus(value));
+    EXPECT_EQ(qttest::DescribedWithTheFocus(), editor.ItemText(TParaEditorDialog::kRange));
+    EXPECT_EQ(qttest::DescribedWithTheFocus(), "0 .. 100");
+
+    Type(editor, TParaEditorDialog::kValue, "37");
+    Press(editor, TParaEditorDialog::kValue, Qt::Key_Return);
+    Pump();
+    EXPECT_TRUE(driver.HasFocus(list));
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "F0\tMotor current\t37\tA");
+    EXPECT_TRUE(services.MessageTexts().empty());
+
+    toTheValue();
+    Type(editor, TParaEditorDialog::kValue, "101");
+    Press(editor, TParaEditorDialog::kValue, Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(
+        services.MessageTexts(),
+        std::vector<std::string>{"The value 101 is not taken for F0 Motor current (0 .. 100)."});
+    EXPECT_TRUE(driver.HasFocus(list));
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "F0\tMotor current\t37\tA");
+    EXPECT_EQ(editor.ItemText(TParaEditorDialog::kValue), "37");
     EXPECT_TRUE(reported.empty());
 }
 

@@ -942,6 +942,20 @@ TEST_F(QtAccessibilityTest, AFieldIsSpokenWithItsWholeValue) {
     EXPECT_EQ(qttest::SpokenWithTheFocus(), "IP address text 1 selected");
 }
 
+// A field's description (its range) is said after it, and gone when the window clears it.
+TEST_F(QtAccessibilityTest, AFieldIsDescribedByWhatItsWindowSaysOfIt) {
+    form.ip.SetAccessibleDescription("0,0 to 500,0");
+    Pump();
+    EXPECT_EQ(Accessible(form.ip)->text(QAccessible::Description), "0,0 to 500,0");
+    QApplication::setActiveWindow(window);
+    binding.WidgetOf(form.ip)->setFocus();
+    Pump();
+    EXPECT_EQ(qttest::DescribedWithTheFocus(), "0,0 to 500,0");
+    form.ip.SetAccessibleDescription("");
+    Pump();
+    EXPECT_EQ(qttest::DescribedWithTheFocus(), "");
+}
+
 TEST_F(QtAccessibilityTest, DisabledControlsLookDisabledWhateverTheirColours) {
     gfx::TFont font = form.stop.Font();
     font.Color = gfx::clRed;

@@ -328,7 +328,92 @@ TEST_F(QtBindingTest, TheWindowPreviewsEachKeyOnceBeforeItsControls) {
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QApplication::sendEvent(edit, &f2);
     Pump();
-    EXPECT_EQ(keys, (std::vector<std::string>{"112+shift", "113", "edit 113"}));
+    // Shift+Tab is the Tab key with Shift held.
+    QKeyEvent backTab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(edit, &backTab);
+    Pump();
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"112+shift", "113", "edit 113", "9+shift", "edit 9"}));
+}
+
+// A handler of the focus loss that hides its field (an editor that closes as it is left) leaves
+// the focus where the window gave it: no control after the field has it on the way, where a
+// screen reader would speak it.
+TEST_F(QtBindingTest, AnExitHandlerThatHidesItsFieldLeavesTheFocusWhereItWent) {
+    ui::TForm form("FormEditor");
+    form.SetBounds(0, 0, 300, 200);
+    ui::TEdit editor(&form, "Editor");
+    ui::TEdit after(&form, "After");
+    ui::TEdit target(&form, "Target");
+    editor.SetBounds(8, 8, 60, 21);
+    after.SetBounds(8, 40, 60, 21);
+    target.SetBounds(8, 80, 60, 21);
+    editor.OnExit = [&] { editor.Hide(); };
+    editor.OnKeyDown = [&](int& key) {
+        if (key == ui::keys::Escape)
+            target.SetFocus();
+    };
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    QApplication::setActiveWindow(binding.WidgetOf(form)->window());
+    editor.SetFocus();
+    Pump();
+    ASSERT_TRUE(binding.WidgetOf(editor)->hasFocus());
+    struct FocusCount : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::FocusIn;
+            return false;
+        }
+    } focusOfAfter;
+    binding.WidgetOf(after)->installEventFilter(&focusOfAfter);
+    QTest::keyClick(binding.WidgetOf(editor), Qt::Key_Escape);
+    Pump();
+    binding.WidgetOf(after)->removeEventFilter(&focusOfAfter);
+    EXPECT_FALSE(editor.Visible());
+    EXPECT_TRUE(binding.WidgetOf(target)->hasFocus());
+    EXPECT_EQ(form.ActiveControl(), &target);
+    EXPECT_EQ(focusOfAfter.count, 0) << "the control after the field had the focus on the way";
+}
+
+// A combo box whose keys only move its choice: a typed text moves it to the entry it names, as
+// the arrows do, and its window's handler decides; its list opens on the entry shown, also after
+// the window set the text.
+TEST_F(QtBindingTest, TypingInAComboBoxWhoseKeysOnlyMoveItsChoiceChoosesNothing) {
+    ui::TForm form("FormList");
+    form.SetBounds(0, 0, 300, 120);
+    ui::TComboBox list(&form, "List", ui::TComboStyle::DropDown);
+    list.SetBounds(8, 8, 120, 21);
+    list.SetItems({"Remote", "Keyboard", "Com"});
+    list.SetKeysChoose(false);
+    int changes = 0;
+    list.OnChange = [&] { ++changes; };
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    auto* combo = static_cast<QComboBox*>(binding.WidgetOf(list));
+    list.SetText("Com");
+    Pump();
+    EXPECT_EQ(combo->currentIndex(), 2) << "the list would open on another entry";
+    QApplication::setActiveWindow(combo->window());
+    combo->setFocus();
+    Pump();
+    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(combo, "K");
+    Pump();
+    EXPECT_EQ(list.Text(), "Keyboard");
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    QTest::keyClick(combo, Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(list.Text(), "Com");
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_EQ(changes, 0);
+    // A click on an entry chooses it.
+    emit combo->activated(2);
+    Pump();
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {

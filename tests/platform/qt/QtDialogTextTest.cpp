@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/QtFieldAccessible.h"
 #include "tests/platform/qt/QtWindowTest.h"
+#include "tests/platform/qt/ScreenReader.h"
 
 namespace {
 
@@ -211,28 +211,42 @@ TEST_F(QtDialogTextTest, AToolkitSpinBoxKeepsItsNameAndTakesValuesWithinItsLimit
     }
 }
 
-// A spin box's own field, of every kind, is read through its spin box: the field keeps the
-// toolkit's interface (which is in no tree) where a line edit beside the spin box has ours.
-TEST_F(QtDialogTextTest, ASpinBoxsOwnFieldIsReadThroughItsSpinBox) {
+// A spin box of every kind, ours or the toolkit's, is heard with the text its own field holds,
+// and its text is read there through the spin box, where a screen reader that follows the caret
+// asks it; a line edit beside it is heard as a text of its own.
+TEST_F(QtDialogTextTest, ASpinBoxIsHeardWithTheTextOfItsOwnField) {
     QWidget window;
     QSpinBox whole(&window);
+    whole.setRange(0, 100);
+    whole.setValue(42);
     QDoubleSpinBox real(&window);
-    QTimeEdit time(&window);
-    QLineEdit beside(&window);
+    real.setValue(3.5);
+    QTimeEdit time(QTime(10, 30), &window);
+    QLineEdit beside("Com1", &window);
     window.show();
     Pump();
-    const auto ours = [](QWidget* widget) {
-        return dynamic_cast<qtp::FieldAccessible*>(QAccessible::queryAccessibleInterface(widget)) !=
-               nullptr;
-    };
+    QApplication::setActiveWindow(&window);
     for (QAbstractSpinBox* spin : std::initializer_list<QAbstractSpinBox*>{&whole, &real, &time}) {
         SCOPED_TRACE(spin->metaObject()->className());
-        const QList<QLineEdit*> fields = spin->findChildren<QLineEdit*>();
-        ASSERT_EQ(fields.size(), 1);
-        EXPECT_TRUE(ours(spin));
-        EXPECT_FALSE(ours(fields.front()));
+        spin->setFocus();
+        Pump();
+        const std::string shown = spin->text().toStdString();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(qttest::SpokenWithTheFocus(), shown + " spin button");
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(spin)->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), shown);
+        spin->selectAll();
+        int start = -1;
+        int end = -1;
+        ASSERT_EQ(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, static_cast<int>(shown.size())));
     }
-    EXPECT_TRUE(ours(&beside));
+    beside.setFocus();
+    Pump();
+    EXPECT_EQ(qttest::SpokenWithTheFocus(), "text Com1");
 }
 
 }  // namespace

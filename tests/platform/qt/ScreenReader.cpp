@@ -578,6 +578,12 @@ std::string SpokenWithTheFocus() {
     return iface ? Utf8(SpokenOf(*iface)) : std::string();
 }
 
+std::string DescribedWithTheFocus() {
+    QWidget* widget = QApplication::focusWidget();
+    QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return iface ? Utf8(iface->text(QAccessible::Description)) : std::string();
+}
+
 bool SetValueAsAnAssistiveTool(const qtp::QtBinding& binding, const ui::TControl& control,
                                double value) {
     QWidget* widget = binding.WidgetOf(control);

@@ -45,6 +45,9 @@ std::string Spoken(const qtp::QtBinding& binding, const ui::TControl& control);
 // radio group too; the focused cell of a table, with its row's and column's headings); empty
 // when none has it.
 std::string SpokenWithTheFocus();
+// What the screen reader says after it for the widget that has the focus: its description (a
+// field's range); empty for none.
+std::string DescribedWithTheFocus();
 
 // Sets the value of a spin edit or slider as an assistive tool sets it (its value interface);
 // false when it has none.

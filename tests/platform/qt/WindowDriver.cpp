@@ -1,5 +1,6 @@
 #include "tests/platform/qt/WindowDriver.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <stdexcept>
@@ -107,6 +109,27 @@ void WindowDriver::MenuByKeys(const ui::TForm& window, int menuKey, int itemKey)
     qtp::ProcessPendingEvents();
 }
 
+void WindowDriver::MenuItemByKeys(const ui::TForm& window, int menuKey,
+                                  const std::string& caption) const {
+    QTest::keyClick(Required(binding_.WidgetOf(window))->window(), static_cast<Qt::Key>(menuKey),
+                    Qt::AltModifier);
+    qtp::ProcessPendingEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        throw std::logic_error("no menu opened");
+    const QString wanted = gfx::AnsiToQString(caption);
+    for (int step = 0; step <= menu->actions().size(); ++step) {
+        if (menu->activeAction() && menu->activeAction()->text().remove('&') == wanted) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            qtp::ProcessPendingEvents();
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_Down);
+        qtp::ProcessPendingEvents();
+    }
+    throw std::logic_error("the menu has no item " + caption);
+}
+
 void WindowDriver::Retype(const ui::TControl& control, const std::string& text) const {
     QWidget* field = Required(binding_.WidgetOf(control));
     if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -118,6 +141,20 @@ void WindowDriver::Retype(const ui::TControl& control, const std::string& text) 
     field->setFocus();
     QTest::keyClicks(field, gfx::AnsiToQString(text));
     qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::TypeToFocus(const std::string& text) const {
+    QTest::keyClicks(Required(QApplication::focusWidget()), gfx::AnsiToQString(text));
+    qtp::ProcessPendingEvents();
+}
+
+std::string WindowDriver::OpenListEntry(const ui::TControl& combo) const {
+    auto* box = qobject_cast<QComboBox*>(Required(binding_.WidgetOf(combo)));
+    if (!box)
+        throw std::logic_error("the control is no combo box");
+    if (!box->view()->isVisible())
+        return {};
+    return gfx::QStringToAnsi(box->view()->currentIndex().data().toString());
 }
 
 bool WindowDriver::Shown(const ui::TControl& control) const {
@@ -133,6 +170,12 @@ bool WindowDriver::Active(const ui::TForm& form) const {
 bool WindowDriver::HasFocus(const ui::TControl& control) const {
     const QWidget* widget = binding_.WidgetOf(control);
     return widget && widget->isVisible() && widget->hasFocus();
+}
+
+bool WindowDriver::FocusOnAControlOf(const ui::TForm& form) const {
+    const QWidget* client = binding_.ClientOf(form);
+    const QWidget* focus = QApplication::focusWidget();
+    return client && focus && client->isAncestorOf(focus);
 }
 
 bool WindowDriver::ClickScrollRight(const ui::TControl& control) const {

@@ -33,19 +33,30 @@ class WindowDriver {
     // Opens a menu of the window's menu bar with Alt and the menu's letter, then picks the item
     // with its letter, as a keyboard user does.
     void MenuByKeys(const ui::TForm& window, int menuKey, int itemKey) const;
+    // Opens a menu of the window's menu bar with Alt and the menu's letter, then walks down to the
+    // item captioned `caption` (Windows-1252, its '&' left out) and chooses it with Enter, as a
+    // keyboard user does where the item has no letter of its own.
+    void MenuItemByKeys(const ui::TForm& window, int menuKey, const std::string& caption) const;
     // Gives an edit or spin box the focus, selects its text and types `text` (Windows-1252) in its
     // place.
     void Retype(const ui::TControl& control, const std::string& text) const;
+    // Types `text` (Windows-1252) key by key into the widget that has the focus, where its caret
+    // and selection stand.
+    void TypeToFocus(const std::string& text) const;
     // A click on the right arrow of the control's horizontal scroll bar; false when it shows
     // none.
     bool ClickScrollRight(const ui::TControl& control) const;
 
+    // The entry the open list of a combo box stands on; empty when its list is not open.
+    std::string OpenListEntry(const ui::TControl& combo) const;
     // Whether the control has a widget and it is shown on screen.
     bool Shown(const ui::TControl& control) const;
     // Whether the form's window is the active window (the one the keyboard goes to).
     bool Active(const ui::TForm& form) const;
     // Whether the control's widget is shown and holds the keyboard focus.
     bool HasFocus(const ui::TControl& control) const;
+    // Whether the keyboard focus is on a control of the form (not on its frame, nor elsewhere).
+    bool FocusOnAControlOf(const ui::TForm& form) const;
     // The text the edit shown for the control holds, in Windows-1252.
     std::string FieldText(const ui::TControl& control) const;
     // The control's widget in its parent's coordinates.

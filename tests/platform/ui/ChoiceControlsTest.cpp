@@ -114,6 +114,29 @@ TEST_F(ChoiceTest, ComboBoxChangeHandlerRunsOnlyOnUserChanges) {
     EXPECT_EQ(changes, 2);
 }
 
+// Keys that only move the choice: the arrows and a typed text move it (to the entry the text
+// names, or to none) and leave the choice to the window; a click on the entry they moved to
+// chooses it.
+TEST_F(ChoiceTest, AComboBoxWhoseKeysOnlyMoveItsChoiceLeavesTheChoiceToItsWindow) {
+    ui::TComboBox combo(&form, "PAR_CB1");
+    combo.SetItems({"Remote", "Keyboard", "Com"});
+    combo.SetKeysChoose(false);
+    int changes = 0;
+    combo.OnChange = [&] { ++changes; };
+    combo.SetText("Remote");
+    combo.UserStep(2);
+    EXPECT_EQ(combo.Text(), "Com");
+    combo.UserSetText("K");
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    combo.UserSetText("Keyboard");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(changes, 0);
+    combo.UserSelect(1);
+    EXPECT_EQ(changes, 1);
+    combo.UserSelect(1);  // the entry shown: no change
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(ChoiceTest, ComboBoxDropDownLetsTheHandlerRebuildTheList) {
     ui::TComboBox combo(&form, "Ports", ui::TComboStyle::DropDownList);
     combo.OnDropDown = [&] { combo.SetItems({"Com4", "Com9"}); };

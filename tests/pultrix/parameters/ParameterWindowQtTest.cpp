@@ -288,8 +288,9 @@ TEST_F(ParameterWindowQtTest, TheListOpensByKeyAndOnlyEnterWrites) {
     EXPECT_TRUE(reported.empty());
 }
 
-// The number field and the part fields by keyboard: F2 or Enter opens them with the focus;
-// Escape closes them unchanged and Enter commits, the focus back on the cell either way.
+// The number field and the part fields by keyboard: F2 or Enter opens them with the focus, each
+// described by its range; Escape closes them unchanged and Enter commits, the focus back on the
+// cell either way.
 TEST_F(ParameterWindowQtTest, TheNumberFieldOpensByKeyAndEscapeWritesNothing) {
     driver.Focus(window.PAR_SG2);
     Settle();
@@ -303,6 +304,7 @@ TEST_F(ParameterWindowQtTest, TheNumberFieldOpensByKeyAndEscapeWritesNothing) {
         Press(open);
         ASSERT_TRUE(EditorShown());
         EXPECT_TRUE(driver.HasFocus(window.PAR_ED1));
+        EXPECT_EQ(qttest::DescribedWithTheFocus(), "-327,68 to 327,67");
         driver.Retype(window.PAR_ED1, "5");
         Press(Qt::Key_Escape);
         EXPECT_FALSE(EditorShown());
@@ -329,6 +331,7 @@ TEST_F(ParameterWindowQtTest, TheNumberFieldOpensByKeyAndEscapeWritesNothing) {
         ASSERT_TRUE(window.PAR_EDTh.Visible());
         EXPECT_TRUE(driver.HasFocus(window.PAR_EDTh));
         EXPECT_EQ(window.PAR_EDTm.Text(), "23");
+        EXPECT_EQ(qttest::DescribedWithTheFocus(), "0 to 65535");
         Press(close);
         EXPECT_FALSE(window.PAR_EDTh.Visible());
         EXPECT_TRUE(driver.HasFocus(window.PAR_SG2));

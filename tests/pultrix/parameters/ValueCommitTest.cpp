@@ -155,10 +155,18 @@ TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
         std::map<int, std::string> fields;
         std::string entry, min, max, referenceMaximum;
         std::optional<CommitStatus> status;
+        std::string reason;  // when it is said here
     };
     const std::vector<Case> cases = {
-        {{{21, "2"}}, "100,01", "0", "100", "1000", CommitStatus::Dropped},
-        {{}, "-1", "0", "100", "1000", CommitStatus::Dropped},
+        // Outside the range shown: refused with it, as the user reads it.
+        {{{21, "2"}},
+         "100,01",
+         "0,00",
+         "100,00",
+         "1000",
+         kRefused,
+         "\"100,01\" is no number from 0,00 to 100,00"},
+        {{}, "-1", "0", "100", "1000", kRefused, "\"-1\" is no number from 0 to 100"},
         {{{12, "x"}}, "1", "0", "100", "1000", kRefused},
         {{{12, "1"}, {21, "two"}}, "1", "0", "100", "1000", kRefused},
         {{}, "1", "0", "-", "1000", kRefused},
@@ -181,6 +189,9 @@ TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
         EXPECT_EQ(Cell(8, row), "5");
         if (c.status == kRefused) {
             EXPECT_FALSE(Reason(result).empty());
+        }
+        if (!c.reason.empty()) {
+            EXPECT_EQ(Reason(result), c.reason);
         }
     }
     // Nothing to commit while the entry or the maximum is empty.

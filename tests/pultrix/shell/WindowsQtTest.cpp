@@ -3,7 +3,7 @@
 // accessibility bus, the setup window's fields labelled by their headings and named by heading
 // and channel, with "Activate" over the ticks, and the communication log and the frame fields
 // beside the work windows instead of over them; "Clear" empties the log; "Set User Level" opened
-// from the menu by its keys takes the keyboard.
+// from the menu by its keys takes the keyboard, and so does a window the View menu brings back.
 
 #include <memory>
 #include <string>
@@ -219,6 +219,25 @@ TEST_F(WindowsQtTest, TheUserLevelDialogTakesTheFocusOnItsFirstControlEachTimeIt
         user.KeyToFocus(Qt::Key_Escape);
         EXPECT_FALSE(dialog.Visible());
     }
+}
+
+// A window the user brings back from its minimised state with the View menu takes the keyboard
+// on one of its controls, as one the user opens: not its frame, which a screen reader would read
+// as "Oscilloscope frame" with no control to work in.
+TEST_F(WindowsQtTest, AWindowRestoredFromTheViewMenuTakesTheKeyboardOnItsFirstControl) {
+    const qttest::WindowDriver user(*binding);
+    for (ui::TForm* window :
+         std::initializer_list<ui::TForm*>{&program->FormOsc, &program->FormPar}) {
+        SCOPED_TRACE(window->Name());
+        window->SetWindowState(ui::TWindowState::Minimized);
+        qtp::ProcessPendingEvents();
+        user.TakeKeyboard(program->FormMain);
+        user.MenuItemByKeys(program->FormMain, Qt::Key_V,
+                            window == &program->FormOsc ? "Oscilloscope" : "Parameters");
+        EXPECT_EQ(window->WindowState(), ui::TWindowState::Normal);
+        EXPECT_TRUE(user.FocusOnAControlOf(*window)) << qttest::SpokenWithTheFocus();
+    }
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(WindowsQtTest, LogShowsThreeLinesBesideClearAndFrameFieldsCoverNoWorkWindow) {

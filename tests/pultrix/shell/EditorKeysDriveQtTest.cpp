@@ -1,0 +1,282 @@
+// The cell editors of the parameter and oscilloscope windows played by keyboard alone through
+// their real widgets (Qt binding, offscreen), with "On Line Editing" ticked, against the demo's
+// simulated drive on a pseudo-terminal: after each key sequence, what the drive's write log holds
+// (nothing before a confirmation, one write after it) and where the focus is. Typing in a list
+// only moves its choice, the list opens on the value shown, moving between the parts of a time
+// writes nothing, Tab leaves an editor for the next cell, Escape after a value was typed writes
+// nothing, and the oscilloscope's limit editor is named by its cell and gives the focus back.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DemoRunFixture.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
+#include "tests/platform/qt/ScreenReader.h"
+#include "tests/platform/qt/WindowDriver.h"
+
+namespace {
+
+class EditorKeysDriveQt : public shelltest::DemoRunFixture {
+  protected:
+    static void SetUpTestSuite() { qtp::EnsureApplication(); }
+    void SetUp() override {
+        DemoRunFixture::SetUp();
+        server->SetWriteLog([this](const std::string& line) {
+            std::lock_guard lock(writesMutex);
+            writes.push_back(line);
+        });
+        ASSERT_TRUE(StartAndActivate());
+        binding = std::make_unique<qtp::QtBinding>();
+        binding->Attach(program->FormMain);
+        program->FormMain.Show();
+        user = std::make_unique<qttest::WindowDriver>(*binding);
+        Par().SetWindowState(ui::TWindowState::Normal);
+        Par().Show();
+        Par().CBOLE.SetChecked(true);
+        qtp::ProcessPendingEvents();
+        user->TakeKeyboard(program->FormMain);
+        user->Activate(Par());
+        Writes();
+    }
+    void TearDown() override {
+        user.reset();
+        binding.reset();
+        DemoRunFixture::TearDown();
+    }
+
+    pultrix::TFormPar& Par() { return program->FormPar; }
+    ui::TStringGrid& Grid() { return Par().PAR_SG2; }
+    int RowOf(const std::string& menu) {
+        return program->Parameters.connected.table.FindMenuRow(menu);
+    }
+    // The drive's write log since the last call.
+    std::vector<std::string> Writes() {
+        std::lock_guard lock(writesMutex);
+        return std::exchange(writes, {});
+    }
+    // The sequencer and the window come to rest.
+    void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            qtp::ProcessPendingEvents();
+            ASSERT_TRUE(Idle());
+        }
+    }
+    // The focus in the table on the set column `column` of `menu`.
+    void FocusCell(const std::string& menu, int column) {
+        Grid().SetRow(RowOf(menu));
+        Grid().SetCol(column);
+        user->Focus(Grid());
+        Settle();
+        ASSERT_TRUE(user->HasFocus(Grid()));
+        ASSERT_EQ(Grid().Row(), RowOf(menu));
+        ASSERT_EQ(Grid().Col(), column);
+    }
+    void Press(int qtKey, bool withControlKey = false) {
+        user->KeyToFocus(qtKey, withControlKey);
+        Settle();
+    }
+    void Type(const std::string& text) {
+        user->TypeToFocus(text);
+        Settle();
+    }
+    // The focus is back in the table, on `column` of `menu`.
+    void ExpectFocusOnCell(const std::string& menu, int column) {
+        EXPECT_TRUE(user->HasFocus(Grid())) << "the focus is not in the table";
+        EXPECT_EQ(Grid().Row(), RowOf(menu));
+        EXPECT_EQ(Grid().Col(), column);
+    }
+    std::string Shown(const std::string& menu, int column) {
+        return Grid().Cell(column, RowOf(menu));
+    }
+
+    std::mutex writesMutex;
+    std::vector<std::string> writes;
+    std::unique_ptr<qtp::QtBinding> binding;
+    std::unique_ptr<qttest::WindowDriver> user;
+};
+
+// A typed letter moves the list's choice as the arrows do; only Enter writes it. Escape after a
+// letter was typed writes nothing.
+TEST_F(EditorKeysDriveQt, ALetterTypedInTheListMovesTheChoiceAndEnterWritesIt) {
+    FocusCell("1.02", 4);
+    ASSERT_EQ(Shown("1.02", 4), "Remote");
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(user->HasFocus(Par().PAR_CB1));
+    Press(Qt::Key_A, true);
+    Type("K");
+    EXPECT_EQ(Par().PAR_CB1.Text(), "Keyboard");
+    EXPECT_TRUE(Writes().empty()) << "a typed letter wrote";
+    EXPECT_TRUE(user->HasFocus(Par().PAR_CB1));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Writes(), std::vector<std::string>{"unit 1 holding 101 1"});
+    ExpectFocusOnCell("1.02", 4);
+    EXPECT_EQ(Shown("1.02", 4), "Keyboard");
+    EXPECT_NE(qttest::SpokenWithTheFocus().find("Keyboard"), std::string::npos)
+        << qttest::SpokenWithTheFocus();
+
+    FocusCell("1.02", 7);
+    const std::string setD = Shown("1.02", 7);
+    Press(Qt::Key_F2);
+    Press(Qt::Key_A, true);
+    Type("R");
+    EXPECT_EQ(Par().PAR_CB1.Text(), "Remote");
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Writes().empty()) << "Escape after a typed letter wrote";
+    ExpectFocusOnCell("1.02", 7);
+    EXPECT_EQ(Shown("1.02", 7), setD);
+    EXPECT_TRUE(reported.empty());
+}
+
+// Alt+Down opens the list on the value the cell shows; Enter on it changes nothing.
+TEST_F(EditorKeysDriveQt, TheListOpensOnTheValueShownAndEnterThereWritesNothing) {
+    FocusCell("1.02", 5);
+    const std::string setB = Shown("1.02", 5);
+    ASSERT_NE(setB, "Remote") << "the first entry would not tell where the list opens";
+    Press(Qt::Key_F2);
+    user->AltKeyToFocus(Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(user->OpenListEntry(Par().PAR_CB1), setB);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(user->OpenListEntry(Par().PAR_CB1), "");
+    EXPECT_TRUE(Writes().empty()) << "Enter on the value shown wrote";
+    EXPECT_TRUE(user->HasFocus(Par().PAR_CB1));
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Writes().empty());
+    ExpectFocusOnCell("1.02", 5);
+    EXPECT_EQ(Shown("1.02", 5), setB);
+}
+
+// Tab between the parts of a time writes nothing; Tab out of the last part writes the value
+// once and goes on to the next cell. Escape in a part after parts were typed writes nothing.
+TEST_F(EditorKeysDriveQt, TabBetweenThePartsOfATimeWritesOnlyWhenItLeavesTheValue) {
+    FocusCell("1.04", 4);
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(user->HasFocus(Par().PAR_EDTh));
+    const std::string seconds = Par().PAR_EDTs.Text();
+    Press(Qt::Key_A, true);
+    Type("1300");
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(user->HasFocus(Par().PAR_EDTm));
+    Type("10");
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(user->HasFocus(Par().PAR_EDTs));
+    EXPECT_TRUE(Writes().empty()) << "a move between the parts wrote";
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{
+                            "unit 1 holding 109 1300", "unit 1 holding 110 10",
+                            "unit 1 holding 111 " + std::to_string(std::stoi(seconds))}));
+    ExpectFocusOnCell("1.04", 5);
+    EXPECT_EQ(Shown("1.04", 4), "1300:10:" + seconds);
+    EXPECT_FALSE(Par().PAR_EDTh.Visible());
+
+    // Shift+Tab moves back between the parts; Escape leaves every typed part unwritten.
+    FocusCell("1.04", 6);
+    const std::string setC = Shown("1.04", 6);
+    Press(Qt::Key_F2);
+    Press(Qt::Key_A, true);
+    Type("2");
+    Press(Qt::Key_Tab);
+    Type("5");
+    user->KeyToFocus(Qt::Key_Backtab);
+    Settle();
+    EXPECT_TRUE(user->HasFocus(Par().PAR_EDTh));
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Writes().empty()) << "Escape after typed parts wrote";
+    ExpectFocusOnCell("1.04", 6);
+    EXPECT_EQ(Shown("1.04", 6), setC);
+    EXPECT_TRUE(reported.empty());
+}
+
+// Tab out of the number field writes the value once; the focus goes on to the next cell, not out
+// of the table. Escape after a number was typed writes nothing; a number out of range is refused
+// and said.
+TEST_F(EditorKeysDriveQt, TabOutOfTheNumberWritesItOnceAndGoesToTheNextCell) {
+    FocusCell("1.01", 4);
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(user->HasFocus(Par().PAR_ED1));
+    // Heard with its name and its range.
+    EXPECT_EQ(qttest::SpokenWithTheFocus().rfind("1.01 Motor rated current, set A text", 0), 0u)
+        << qttest::SpokenWithTheFocus();
+    EXPECT_EQ(qttest::DescribedWithTheFocus(), "0,0 to 500,0");
+    Press(Qt::Key_A, true);
+    Type("12,5");
+    EXPECT_TRUE(Writes().empty());
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Writes(), std::vector<std::string>{"unit 1 holding 100 125"});
+    ExpectFocusOnCell("1.01", 5);
+    EXPECT_EQ(Shown("1.01", 4), "12,5");
+    EXPECT_FALSE(Par().PAR_ED1.Visible());
+
+    Press(Qt::Key_F2);
+    Press(Qt::Key_A, true);
+    Type("7");
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Writes().empty()) << "Escape after a typed number wrote";
+    ExpectFocusOnCell("1.01", 5);
+
+    const std::string setB = Shown("1.01", 5);
+    Press(Qt::Key_F2);
+    Press(Qt::Key_A, true);
+    Type("600");
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(Writes().empty()) << "a number out of range wrote";
+    EXPECT_EQ(dialogs.MessageTexts(),
+              std::vector<std::string>{"\"600\" is no number from 0,0 to 500,0"});
+    ExpectFocusOnCell("1.01", 5);
+    EXPECT_EQ(Shown("1.01", 5), setB);
+    EXPECT_TRUE(reported.empty());
+}
+
+// A Right move onto a channel's Min opens its editor, named by the cell; Escape closes it with
+// the cell unchanged and Enter writes the typed limit, the focus back on the cell either way.
+// Nothing reaches the drive.
+TEST_F(EditorKeysDriveQt, TheLimitEditorIsNamedByItsCellAndGivesTheFocusBack) {
+    pultrix::TFormOsc& osc = program->FormOsc;
+    osc.SetWindowState(ui::TWindowState::Normal);
+    osc.Show();
+    user->Activate(osc);
+    pultrix::RecordValueTable& table = osc.ChannelTable(1);
+    int row = 1;
+    while (row < table.RowCount() &&
+           (table.RowHeight(row) == 0 || table.Cell(pultrix::kRecMin, row).empty()))
+        ++row;
+    ASSERT_LT(row, table.RowCount()) << "no channel with limits";
+    const std::string channel = table.Cell(pultrix::kRecDescription, row);
+    const std::string min = table.Cell(pultrix::kRecMin, row);
+    // Into the table on the channel's unit, without the editor a selection there opens.
+    ui::TStringGrid& grid = osc.StringGrid1;
+    const auto toTheUnit = [&] {
+        auto handler = std::exchange(grid.OnSelectCell, nullptr);
+        grid.SetRow(row);
+        grid.SetCol(pultrix::kRecUnit);
+        grid.OnSelectCell = std::move(handler);
+        user->Focus(grid);
+        Settle();
+    };
+
+    for (const int close : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(close == Qt::Key_Escape ? "Escape" : "Enter");
+        toTheUnit();
+        ASSERT_TRUE(user->HasFocus(grid));
+        Press(Qt::Key_Right);
+        ASSERT_TRUE(user->HasFocus(osc.Edit1));
+        EXPECT_EQ(qttest::Spoken(*binding, osc.Edit1).rfind(channel + ", Min text", 0), 0u)
+            << qttest::Spoken(*binding, osc.Edit1);
+        Press(Qt::Key_A, true);
+        Type("7");
+        Press(close);
+        EXPECT_FALSE(osc.Edit1.Visible());
+        EXPECT_TRUE(user->HasFocus(grid)) << "the focus left the table";
+        EXPECT_EQ(grid.Row(), row);
+        EXPECT_EQ(grid.Col(), pultrix::kRecMin);
+        EXPECT_EQ(table.Cell(pultrix::kRecMin, row), close == Qt::Key_Escape ? min : "7");
+    }
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace

@@ -144,6 +144,15 @@ Command ReadCommand(const std::string& line, int& address, const BlockKeys& keys
     }
 }
 
+// The letter of a command line that selects an address: 'L' for one of its own, 'J' or '%' for
+// one counted from the current address; '\0' for any other line.
+char AddressCommand(const std::string& line, const BlockKeys& keys) {
+    if (line.empty() || keys.Find(FirstWord(line)))
+        return '\0';
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    return letter == 'L' || letter == 'J' || letter == '%' ? letter : '\0';
+}
+
 // The end of the value that starts at `at` of a value line: '[' and hexadecimal digits, or
 // decimal digits with the 'n' of a negative value; for a text in neither form, the end of its
 // first word.
@@ -408,8 +417,13 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
             std::string key;
             bool awaitingValue = false;
             // The block runs to the line beginning with '=', as the reader reads it; the changed
-            // entries it does not name go before its closing command U.
+            // entries it does not name go before its closing command U. Where a line behind U
+            // selects an address from the current one (J, %) before any line selects one of its
+            // own, an entry's address line put before U would move what that line selects: they
+            // go before the end line then, where no line reads the address they leave.
             std::optional<std::size_t> closingAt;
+            bool relativeBehindClosing = false;
+            bool absoluteBehindClosing = false;
             bool ended = false;
             while (next(line)) {
                 const char first = line.empty() ? '\0' : line[0];
@@ -428,6 +442,13 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                     if (const Command command = ReadCommand(line, address, keys);
                         !command.key.empty()) {
                         key = command.key;
+                        if (closingAt) {
+                            const char selects = AddressCommand(line, keys);
+                            absoluteBehindClosing = absoluteBehindClosing || selects == 'L';
+                            relativeBehindClosing =
+                                relativeBehindClosing ||
+                                (selects != 'L' && selects != '\0' && !absoluteBehindClosing);
+                        }
                         // I, K or T with its value in the same line has no value line.
                         if (command.valueInLine)
                             ReplaceValueInCommandLine(key, line);
@@ -451,9 +472,10 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 appended.push_back(";");
                 entry.flags &= ~cfg::kChanged;
             }
-            lines.insert(
-                lines.begin() + static_cast<std::ptrdiff_t>(closingAt.value_or(lines.size())),
-                appended.begin(), appended.end());
+            const std::size_t insertAt =
+                closingAt && !relativeBehindClosing ? *closingAt : lines.size();
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), appended.begin(),
+                         appended.end());
             if (ended) {
                 lines.push_back(line);
                 behindTheBlock = true;

@@ -73,6 +73,19 @@ void GiveWords(korvane::TCfgInfo& set) {
         korvane::SetEntryWord(set.entries[i], static_cast<std::int64_t>(i) * 7 - 20);
 }
 
+// The first entry whose word or mark differs from `expected`, with both, or "".
+std::string FirstDifference(const korvane::TCfgInfo& set, const std::vector<Held>& expected) {
+    for (std::size_t i = 0; i < set.entries.size() && i < expected.size(); ++i) {
+        const CfgEntry& entry = set.entries[i];
+        const Held held{korvane::EntryWord(entry), (entry.flags & cfg::kFound) != 0};
+        if (held != expected[i])
+            return entry.key + " holds " + std::to_string(held.word) +
+                   (held.found ? " (named)" : "") + " for " + std::to_string(expected[i].word) +
+                   (expected[i].found ? " (named)" : "");
+    }
+    return "";
+}
+
 std::vector<Held> HeldBy(const korvane::TCfgInfo& set) {
     std::vector<Held> held;
     for (const CfgEntry& entry : set.entries)
@@ -199,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const korvane::ParFileReading reopened = set.ReadParFile(path);
     FUZZ_CHECK(static_cast<bool>(reopened),
                "the file saved untouched is refused: " + reopened.Why().reason);
-    FUZZ_CHECK(HeldBy(set) == opened, "the file saved untouched opens to other words");
+    FUZZ_CHECK(HeldBy(set) == opened,
+               "the file saved untouched opens to other words: " + FirstDifference(set, opened));
 
     // Changed values: saved in a notation that reads back to the same words.
     std::vector<Held> expected = opened;
@@ -214,6 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const korvane::ParFileReading changed = set.ReadParFile(path);
     FUZZ_CHECK(static_cast<bool>(changed),
                "the file saved with changed values is refused: " + changed.Why().reason);
-    FUZZ_CHECK(HeldBy(set) == expected, "the file saved with changed values opens to other words");
+    FUZZ_CHECK(HeldBy(set) == expected,
+               "the file saved with changed values opens to other words: " +
+                   FirstDifference(set, expected));
     return 0;
 }

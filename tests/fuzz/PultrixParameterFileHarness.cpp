@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/NumberText.h"
@@ -75,35 +76,30 @@ std::vector<std::string> NamedFiles(const std::vector<std::string>& names) {
     return files;
 }
 
-// The first field in which two identities differ, or "" when they are the same.
+// The first field in which two identities differ, with both, or "" when they are the same.
 std::string IdentityDifference(const pultrix::FileIdentity& a, const pultrix::FileIdentity& b) {
-    const auto quoted = [](const std::string& x, const std::string& y) {
-        return " \"" + x + "\" and \"" + y + "\"";
+    using pultrix::FileIdentity;
+    const std::pair<const char*, std::string FileIdentity::*> texts[] = {
+        {"file name", &FileIdentity::fileName},
+        {"device type", &FileIdentity::deviceType},
+        {"software version", &FileIdentity::softwareVersion},
+        {"rated current", &FileIdentity::ratedCurrent},
+        {"rated power", &FileIdentity::ratedPower},
+        {"print-set count", &FileIdentity::printSetCount},
+        {"reference maximum", &FileIdentity::referenceMaximum},
     };
-    if (a.fileName != b.fileName)
-        return "file name" + quoted(a.fileName, b.fileName);
-    if (a.deviceType != b.deviceType)
-        return "device type" + quoted(a.deviceType, b.deviceType);
-    if (a.softwareVersion != b.softwareVersion)
-        return "software version" + quoted(a.softwareVersion, b.softwareVersion);
-    if (NamedFiles(a.dataFiles) != NamedFiles(b.dataFiles)) {
-        const auto list = [](const std::vector<std::string>& names) {
-            std::string text;
-            for (const std::string& name : names)
-                text += (text.empty() ? "" : ", ") + name;
-            return text;
-        };
-        return "data files" + quoted(list(a.dataFiles), list(b.dataFiles));
-    }
-    if (a.ratedCurrent != b.ratedCurrent)
-        return "rated current" + quoted(a.ratedCurrent, b.ratedCurrent);
-    if (a.ratedPower != b.ratedPower)
-        return "rated power" + quoted(a.ratedPower, b.ratedPower);
-    if (a.printSetCount != b.printSetCount)
-        return "print-set count" + quoted(a.printSetCount, b.printSetCount);
-    if (a.referenceMaximum != b.referenceMaximum)
-        return "reference maximum" + quoted(a.referenceMaximum, b.referenceMaximum);
-    return "";
+    for (const auto& [name, text] : texts)
+        if (a.*text != b.*text)
+            return std::string(name) + " \"" + a.*text + "\" and \"" + b.*text + "\"";
+    if (NamedFiles(a.dataFiles) == NamedFiles(b.dataFiles))
+        return "";
+    const auto list = [](const std::vector<std::string>& names) {
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : ", ") + name;
+        return joined;
+    };
+    return "data files \"" + list(a.dataFiles) + "\" and \"" + list(b.dataFiles) + "\"";
 }
 
 // The file source after an open of `bytes` named `name`, with what the open showed.

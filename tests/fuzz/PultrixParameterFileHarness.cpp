@@ -119,8 +119,8 @@ void Read(const std::string& name, const std::string& bytes, Open& open) {
 }
 
 // Checks that every line a message of the open names is the file's line of that number: a line
-// over the limit, or a parameter line whose menu finds no row. A message names a line at the start
-// of one of its lines.
+// over the limit, a parameter line whose menu finds no row, or a section of the identity given
+// behind the software version. A message names a line at the start of one of its lines.
 void CheckNamedLines(const std::vector<std::string>& messages,
                      const std::vector<std::string>& lines) {
     for (const std::string& message : messages) {
@@ -133,15 +133,21 @@ void CheckNamedLines(const std::vector<std::string>& messages,
                 number = number * 10 + static_cast<std::size_t>(said[at++] - '0');
             FUZZ_CHECK(at > 5 && number >= 1 && number <= lines.size(),
                        "a message names no line of the file: " + said);
-            const std::string& line = lines[number - 1];
+            // The reader takes a line without the carriage returns inside it.
+            std::string line = lines[number - 1];
+            const bool tooLong = line.size() > pultrix::kParameterFileLineLimit;
+            std::erase(line, '\r');
             const std::string rest = said.substr(at);
+            const std::string first = line.substr(0, line.find(';'));
             if (rest.starts_with(" (menu \""))
-                FUZZ_CHECK(rest.starts_with(" (menu \"" + line.substr(0, line.find(';')) + "\")"),
+                FUZZ_CHECK(rest.starts_with(" (menu \"" + first + "\")"),
                            "a line named by another menu than it holds: " + said);
+            else if (rest.ends_with(" behind the software version. The file was not opened."))
+                FUZZ_CHECK(rest.find(" gives the " + first + " behind") != std::string::npos,
+                           "a line named as another section than it holds: " + said);
             else
-                FUZZ_CHECK(
-                    rest.starts_with(" of ") && line.size() > pultrix::kParameterFileLineLimit,
-                    "a line named as too long is not: " + said);
+                FUZZ_CHECK(rest.starts_with(" of ") && tooLong,
+                           "a line named as too long is not: " + said);
         }
     }
 }

@@ -105,7 +105,9 @@ void ReadBlockLines(CommandLines& lines, TArrayString& paramLines,
     std::string line;
     bool first = true;
     while (lines.Next(line)) {
-        if (line.compare(0, 2, "=P") == 0)
+        // The part ends where the split for editing ends it: "=P" in either case, as "P=" opens
+        // it. Lines behind it are never sent as variable lines.
+        if (StartsWithUpper(line, "=P"))
             return;
         const std::string text = line;
         if (first)
@@ -131,6 +133,10 @@ std::optional<LineFault> CheckVariableLines(const std::vector<std::string>& line
         };
         if (line.empty())
             return fault(line_fault::kNothingToSend);
+        // A line end kept by the cut at a tab behind it would make the drive take two lines, the
+        // second of them never checked.
+        if (line.find_first_of("\r\n") != std::string::npos)
+            return fault(line_fault::kLineBreakInside);
         const std::size_t at = line[0] == 'm' || line[0] == 'M' ? 1 : 0;
         if (at >= line.size() || !StartsLikeANumber(line[at]))
             continue;
@@ -177,6 +183,7 @@ int ReadCommandSection(const std::string& source, TArrayString& paramLines,
     else if (!lines.ReadFile(source))
         return kCommandFileNotOpened;
     int highest = -1;
+    bool variablePart = false;
     std::string line;
     while (lines.Next(line)) {
         // A mark before the opening of the variable part or of a block hides it from the reader.
@@ -189,6 +196,15 @@ int ReadCommandSection(const std::string& source, TArrayString& paramLines,
             }
         }
         if (StartsWithUpper(line, "P=")) {
+            // The parameter editor shows the first variable part, which the split for editing
+            // puts into the parameter part: the values of a second one would reach the drive
+            // unseen, over the ones shown.
+            if (variablePart) {
+                if (fault)
+                    *fault = {lines.Number(), line, line_fault::kSecondVariablePart};
+                return kLineNotSendable;
+            }
+            variablePart = true;
             ReadBlockLines(lines, paramLines, sources);
         } else if (!line.empty() && line[0] == ':') {
             if (static_cast<int>(programs.size()) >= maxPrograms)

@@ -54,20 +54,23 @@ class CommandLines {
 // `maxPrograms` below 0, -19 the file cannot be opened, -20 more blocks than `maxPrograms`, -16 a
 // block text longer than 256 characters, -17 a block number that is missing or outside 0..63,
 // -22 a first line whose byte-order mark hides the opening of the variable part or of a block
-// (the file is read byte for byte, not past the mark; `fault`, when given, says so). `programs`
+// (the file is read byte for byte, not past the mark), or a line that opens a second variable part
+// (`fault`, when given, names the line and why). `programs`
 // receives the block texts in file order, `sources` (when given) where each variable line stands.
 int ReadCommandSection(const std::string& source, TArrayString& paramLines,
                        std::vector<std::string>& programs, int maxPrograms, bool fromText,
                        std::vector<SourceLine>* sources = nullptr, LineFault* fault = nullptr);
 
-// Reads the lines after a "P=" line up to the "=P" line: only the first line is turned to upper
-// case, lines beginning with ';' are skipped, every other line is cut at its first TAB (or,
-// without one, at its first blank) and added; `sources` (when given) gets where each stands.
+// Reads the lines after a "P=" line up to the "=P" line (either case): only the first line is
+// turned to upper case, lines beginning with ';' are skipped, every other line is cut at its first
+// TAB (or, without one, at its first blank) and added; `sources` (when given) gets where each
+// stands.
 void ReadBlockLines(CommandLines& lines, TArrayString& paramLines,
                     std::vector<SourceLine>* sources = nullptr);
 
 // The first variable line that the drive cannot take as it stands, checked before anything is
-// sent: one that its cut leaves empty (it begins with a blank or a tab), or one that is written as
+// sent: one that its cut leaves empty (it begins with a blank or a tab), one that holds a line
+// end (a CR or LF before the tab it is cut at), or one that is written as
 // a value (a digit, '[', a sign or '.' first, also behind an 'm' or 'M') and is no word in the 207x
 // notation (ReadNotation: "5.0", "1e3", "12abc", "0x10", "-5" are none) or one a write does not
 // send (a decimal beyond -32767 .. 32767). `sources` says where each of `lines` stands.

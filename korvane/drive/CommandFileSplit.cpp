@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -181,16 +183,21 @@ CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath
     }
     const std::string marker = MarkerText(language);
     bool marked = false;
-    bool hasStart = false;
-    bool hasEnd = false;
     bool hasStore = false;
-    for (const std::string& line : lines) {
+    // The block: its first "P=" line and the first "=P" line after it (both in either case); its
+    // end line is the last line of the parameter part.
+    std::optional<std::size_t> opening;
+    std::optional<std::size_t> end;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         if (IsMarker(line, marker)) {
             marked = true;
             continue;
         }
-        hasStart = hasStart || StartsWithNoCase(line, "P=");
-        hasEnd = hasEnd || StartsWithNoCase(line, "=P");
+        if (!opening && StartsWithNoCase(line, "P="))
+            opening = at;
+        else if (opening && !end && StartsWithNoCase(line, "=P"))
+            end = at;
         hasStore = hasStore || StartsWithNoCase(line, "U1");
     }
     if (!marked) {
@@ -199,18 +206,14 @@ CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath
     }
     std::vector<std::string> para;
     std::vector<std::string> prog;
-    if (!hasStart || !hasEnd || !hasStore) {
+    if (!end || !hasStore) {
         const auto text = [language](int id) { return LanguageText(language, id); };
         para = {text(13855), ";", ";", text(13856), ";", text(13857), ";"};
         prog = lines;
     } else {
-        std::size_t at = 0;
-        bool ended = false;
-        for (; at < lines.size() && !ended; ++at) {
-            ended = lines[at].compare(0, 2, "=P") == 0;
-            para.push_back(lines[at]);
-        }
-        prog.assign(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
+        const auto behind = lines.begin() + static_cast<std::ptrdiff_t>(*end + 1);
+        para.assign(lines.begin(), behind);
+        prog.assign(behind, lines.end());
     }
     if (!marked)
         prog.push_back(MarkerLine(language));
@@ -234,18 +237,22 @@ bool JoinCommandFile(TSprache* language, const std::string& commandPath,
     if (txt::ReadTextLines(paraPath, kCommandFiles, para) ||
         txt::ReadTextLines(progPath, kCommandFiles, prog))
         return false;
-    std::vector<std::string> lines = para;
+    // The program part's first marker line is renewed; a file whose only marker lines stand
+    // before the block's end line (in the parameter part) has its first one renewed where it
+    // stands, so a split and a join add no line. Without any, the marker line is appended.
     const std::string marker = MarkerText(language);
-    bool renewed = false;
-    for (std::string& line : prog) {
-        if (!renewed && IsMarker(line, marker)) {
-            line = MarkerLine(language);
-            renewed = true;
-        }
-        lines.push_back(line);
-    }
-    if (!renewed)
-        lines.push_back(MarkerLine(language));
+    const auto firstMarker = [&](std::vector<std::string>& part) {
+        return std::find_if(part.begin(), part.end(),
+                            [&](const std::string& line) { return IsMarker(line, marker); });
+    };
+    if (const auto inProgram = firstMarker(prog); inProgram != prog.end())
+        *inProgram = MarkerLine(language);
+    else if (const auto inPara = firstMarker(para); inPara != para.end())
+        *inPara = MarkerLine(language);
+    else
+        prog.push_back(MarkerLine(language));
+    std::vector<std::string> lines = para;
+    lines.insert(lines.end(), prog.begin(), prog.end());
     if (!txt::MayWriteFile(commandPath))
         return false;
     if (txt::CanOpenForReading(commandPath) &&

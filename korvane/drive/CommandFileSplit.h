@@ -1,11 +1,12 @@
 #pragma once
 // A command file split into its parameter part and its program part for editing, and joined
-// again afterwards. The parameter part runs from the start to the first line beginning with
-// "=P"; a file without a complete parameter block ("P=", "=P" and "U1") gets an empty block
-// and keeps all its lines in the program part. A file counts as marked when a line begins with
-// text 13050; Korvane's own files end with the text 13051 line, which begins with it. Lines of
-// an unmarked file are converted from code page 850 on the way. The marker and the texts of the
-// empty block are `language`'s (empty without one).
+// again afterwards. The parameter part runs from the start to the end line of the block: the
+// first line beginning with "=P" behind the first line beginning with "P=" (both in either case);
+// a file without a complete parameter block (those two lines and a line beginning with "U1") gets
+// an empty block and keeps all its lines in the program part. A file counts as marked when a line
+// begins with text 13050; Korvane's own files end with the text 13051 line, which begins with it.
+// Lines of an unmarked file are converted from code page 850 on the way. The marker and the texts
+// of the empty block are `language`'s (empty without one).
 #include <string>
 #include <system_error>
 
@@ -45,10 +46,12 @@ void ReportFailedSplit(TSprache& language, const std::string& commandPath,
                        const CommandSplit& split);
 
 // Writes the command file anew from its parts, its previous content kept under the extension
-// ".bak"; the marker line is renewed. The new file replaces the old one only once it is
-// complete, and the parts (which the split made) are deleted only then. The file keeps its
-// permissions, and a link to it stays a link. False when a part cannot be read or the file
-// cannot be written (also when the user may not write it): the command file is then as it was.
+// ".bak"; the program part's first marker line is renewed (or, when only the parameter part holds
+// one, its first; when neither does, the marker line is appended), so a split and a join add no
+// line. The new file replaces the old one only once it is complete, and the parts (which the
+// split made) are deleted only then. The file keeps its permissions, and a link to it stays a
+// link. False when a part cannot be read or the file cannot be written (also when the user may
+// not write it): the command file is then as it was.
 bool JoinCommandFile(TSprache* language, const std::string& commandPath,
                      const std::string& paraPath, const std::string& progPath);
 

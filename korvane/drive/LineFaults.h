@@ -34,6 +34,8 @@ inline constexpr int kClosedBeforeOpened = 13279;
 inline constexpr int kNothingToSend = 13283;
 inline constexpr int kNotTheNotation = 13284;
 inline constexpr int kBeyondAWord = 13285;
+inline constexpr int kLineBreakInside = 13290;
+inline constexpr int kSecondVariablePart = 13291;
 }  // namespace line_fault
 
 // "Line n (the line) why" in `language`; a long line is shown by its start.

@@ -161,8 +161,14 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
     const int pfreq = FindVariableId("pfreq");
     // The row values the entries took, for the conversion from percent.
     std::vector<std::optional<txt::ExactDecimal>> taken(entries.size());
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        CfgEntry& entry = entries[index];
+    // The values go into a copy of the entries, which replaces them, and a rated voltage the file
+    // gives is taken, only once every row is: a file refused at any row leaves the entries and
+    // the drive's identity as they were.
+    std::vector<CfgEntry> read = entries;
+    std::optional<int> fileVolts;
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        CfgEntry& entry = read[index];
+        entry.flags &= ~cfg::kFound;
         // Zero in every type. An entry the file leaves out keeps the type of its description,
         // by which its limits are read.
         entry.value = TypedNumber::Int(0);
@@ -194,8 +200,10 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
                 const std::optional<int> voltage = RatedVoltageIndex(value->number.AsInt());
                 if (!voltage)
                     return txt::Refusal{entry.key, txt::RefusalKind::BeyondTheField};
-                if (std::optional<txt::Refusal> refused = TakeFileVoltage(kRatedVoltages[*voltage]))
+                if (std::optional<txt::Refusal> refused =
+                        CheckFileVoltage(kRatedVoltages[*voltage]))
                     return *refused;
+                fileVolts = kRatedVoltages[*voltage];
                 entry.value = TypedNumber::Int(*voltage);
             } else if (entry.address == pfreq) {
                 entry.value = TypedNumber::Int(PulseFrequencyIndex(value->number.AsInt()));
@@ -223,8 +231,8 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
     }
     // value = 0.01 x code x value, on the row's own digits.
     const txt::ExactDecimal hundredthsOfCode{settings_->Session.RatedCurrentCode, 2};
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        CfgEntry& entry = entries[index];
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        CfgEntry& entry = read[index];
         if (entry.key == "ileer" || entry.key == "imax" || entry.key == "idig1" ||
             entry.key == "idig2" || entry.key == "inom") {
             const std::optional<txt::ExactDecimal> percent =
@@ -237,6 +245,9 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
                               entry.value.AsFloat());
         }
     }
+    if (fileVolts && !settings_->Session.Connected())
+        settings_->Session.TakeRatedVoltage(*fileVolts);
+    entries = std::move(read);
     return ParSetRead{};
 }
 

@@ -144,6 +144,15 @@ Command ReadCommand(const std::string& line, int& address, const BlockKeys& keys
     }
 }
 
+// The letter of a command line that selects an address: 'L' for one of its own, 'J' or '%' for
+// one counted from the current address; '\0' for any other line.
+char AddressCommand(const std::string& line, const BlockKeys& keys) {
+    if (line.empty() || keys.Find(FirstWord(line)))
+        return '\0';
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    return letter == 'L' || letter == 'J' || letter == '%' ? letter : '\0';
+}
+
 // The end of the value that starts at `at` of a value line: '[' and hexadecimal digits, or
 // decimal digits with the 'n' of a negative value; for a text in neither form, the end of its
 // first word.
@@ -250,6 +259,11 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
     for (int index = Count() - 1; index >= 0; --index)
         entryOfKey[entries[static_cast<std::size_t>(index)].key] = index;
     const BlockKeys keys(entries, readWork_);
+    // The values go into a copy of the entries, which replaces them once the whole block is
+    // taken: a file refused at any line or value leaves every entry as it was.
+    std::vector<CfgEntry> taken = entries;
+    for (CfgEntry& entry : taken)
+        entry.flags &= ~cfg::kFound;
     int address = 0;
     bool closed = false;
     while (file.Read(line)) {
@@ -260,6 +274,7 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
         if (!line.empty() && line[0] == '=') {
             if (!closed)
                 return lineFault(number, line_fault::kNoClosingCommand);
+            entries = std::move(taken);
             return ParSetRead{};
         }
         if (!line.empty() && line[0] == 'U') {
@@ -288,8 +303,9 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
         txt::CountWork(readWork_);
         if (const auto found = entryOfKey.find(command.key); found != entryOfKey.end()) {
             // The entry is named by the file.
-            SetEntryRaw(found->second, **value);
-            entries[static_cast<std::size_t>(found->second)].flags |= cfg::kFound;
+            CfgEntry& entry = taken[static_cast<std::size_t>(found->second)];
+            SetEntryWord(entry, **value);
+            entry.flags |= cfg::kFound;
         }
     }
     return lineFault(opening, line_fault::kNotClosed);
@@ -369,10 +385,16 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 old.size() > kMarkerWindowStart ? old.size() - kMarkerWindowStart : 0;
             convert = Holds(old.substr(start, kMarkerWindow), marker);
         }
-        LineSource source{SplitLines(old)};
-        // The next line of the old file, up to the marker line; false at either end.
+        // The old file's lines as the reader reads them.
+        LineSource source{txt::SplitTextLines(old)};
+        // Behind the block's end line, the marker line of an earlier save and what follows it
+        // are dropped (a save as a command file ends with a marker line of its own); before it,
+        // every line is kept.
+        bool behindTheBlock = false;
+        // The next line of the old file, up to the marker line behind the block; false at either
+        // end.
         const auto next = [&](std::string& line) {
-            if (!source.Read(line) || Holds(line, marker)) {
+            if (!source.Read(line) || (behindTheBlock && Holds(line, marker))) {
                 source.next = source.lines.size();
                 return false;
             }
@@ -395,8 +417,13 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
             std::string key;
             bool awaitingValue = false;
             // The block runs to the line beginning with '=', as the reader reads it; the changed
-            // entries it does not name go before its closing command U.
+            // entries it does not name go before its closing command U. Where a line behind U
+            // selects an address from the current one (J, %) before any line selects one of its
+            // own, an entry's address line put before U would move what that line selects: they
+            // go before the end line then, where no line reads the address they leave.
             std::optional<std::size_t> closingAt;
+            bool relativeBehindClosing = false;
+            bool absoluteBehindClosing = false;
             bool ended = false;
             while (next(line)) {
                 const char first = line.empty() ? '\0' : line[0];
@@ -415,6 +442,13 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                     if (const Command command = ReadCommand(line, address, keys);
                         !command.key.empty()) {
                         key = command.key;
+                        if (closingAt) {
+                            const char selects = AddressCommand(line, keys);
+                            absoluteBehindClosing = absoluteBehindClosing || selects == 'L';
+                            relativeBehindClosing =
+                                relativeBehindClosing ||
+                                (selects != 'L' && selects != '\0' && !absoluteBehindClosing);
+                        }
                         // I, K or T with its value in the same line has no value line.
                         if (command.valueInLine)
                             ReplaceValueInCommandLine(key, line);
@@ -438,11 +472,13 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
                 appended.push_back(";");
                 entry.flags &= ~cfg::kChanged;
             }
-            lines.insert(
-                lines.begin() + static_cast<std::ptrdiff_t>(closingAt.value_or(lines.size())),
-                appended.begin(), appended.end());
+            const std::size_t insertAt =
+                closingAt && !relativeBehindClosing ? *closingAt : lines.size();
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), appended.begin(),
+                         appended.end());
             if (ended) {
                 lines.push_back(line);
+                behindTheBlock = true;
                 while (next(line))
                     lines.push_back(line);
             }

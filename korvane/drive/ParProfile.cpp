@@ -1,7 +1,10 @@
 // The 208x parameter-set file: a profile text with the drive's identity in [Kopf] and the values
 // by variable name in [Grenzwerte] and [Datensatz1] to [Datensatz4]; files without [Kopf] are
 // the older column form.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "korvane/drive/FileKinds.h"
@@ -44,6 +47,34 @@ std::string Printed(const char* format, auto value) {
     return text;
 }
 
+// `text`, the file's form of the float `value`, where the file's reader reads it back as that
+// float; otherwise the fewest digits that do: three places give another float where the value
+// has more of them (0.1234) or is smaller (1e-7), and a file saved must open to the same values.
+std::string ExactFloatText(float value, std::string text) {
+    float back = 0.0f;
+    if (FileFloat(text, back) == Reading::Taken && std::memcmp(&back, &value, sizeof value) == 0)
+        return text;
+    char shortest[32];
+    const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest, value);
+    return std::string(shortest, written.ptr);
+}
+
+// The value of `entry` as the file holds it.
+std::string FileValueText(const CfgEntry& entry) {
+    const std::string text = TypedValueText(entry.value, entry.type);
+    return entry.type == 'b' || entry.type == 'g' ? text
+                                                  : ExactFloatText(entry.value.AsFloat(), text);
+}
+
+// A text of the header as a key line holds it, so that it reads back as itself (blanks around it,
+// quotes enclosing it, a carriage return, which ends no line); a line feed, which no line holds (a
+// drive's firmware text may hold any byte, a path any but '/'), is written as a blank: it would
+// begin a line of its own.
+std::string HeaderText(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return os::StoredProfileValue(text);
+}
+
 }  // namespace
 
 bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
@@ -55,8 +86,6 @@ bool ParFileCarries(const TSystemSettings& settings, const CfgEntry& entry) {
 }
 
 ParFileReading TCfgInfo::ReadParFile(const std::string& path) {
-    for (CfgEntry& entry : entries)
-        entry.flags &= ~cfg::kFound;
     if (settings_->Session.DriveFamily == 1)
         return ReadParCommands(path);
     return ReadParProfile(path);
@@ -79,11 +108,12 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
         "Umrichter=" + std::to_string(s.Session.ModelNumber),
         "Unenn=" + std::to_string(s.Session.RatedVoltage),
         "Inenn=" + std::to_string(s.Session.RatedCurrentCode),
-        "Idyn=" + Printed("%6.3f", static_cast<double>(s.Session.RatedCurrent)),
+        "Idyn=" + ExactFloatText(s.Session.RatedCurrent,
+                                 Printed("%6.3f", static_cast<double>(s.Session.RatedCurrent))),
         "Baudrate=" + std::to_string(s.Session.LinkBaudRate),
-        "Firmware=" + s.Session.FirmwareText.Get(),
-        "Applikation=" + s.Profile.CnfPath.Value(),
-        "ParDatei=" + path,
+        "Firmware=" + HeaderText(s.Session.FirmwareText.Get()),
+        "Applikation=" + HeaderText(s.Profile.CnfPath.Value()),
+        "ParDatei=" + HeaderText(path),
     };
     // Sections in the order of their first entry, keys in list order.
     std::vector<std::pair<std::string, std::vector<std::string>>> sections;
@@ -96,7 +126,7 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
             ++at;
         if (at == sections.end())
             at = sections.insert(sections.end(), {section, {}});
-        at->second.push_back(entry.key + "=" + TypedValueText(entry.value, entry.type));
+        at->second.push_back(entry.key + "=" + FileValueText(entry));
         entry.flags &= ~(cfg::kChanged | cfg::kFound);
     }
     for (const auto& [section, keys] : sections) {
@@ -106,13 +136,9 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     return txt::WriteTextLines(path, lines);
 }
 
-std::optional<txt::Refusal> TCfgInfo::TakeFileVoltage(int volts) {
-    DriveSession& session = settings_->Session;
-    if (!session.Connected()) {
-        session.TakeRatedVoltage(volts);
-        return std::nullopt;
-    }
-    if (volts <= 0 || volts == session.RatedVoltage)
+std::optional<txt::Refusal> TCfgInfo::CheckFileVoltage(int volts) const {
+    const DriveSession& session = settings_->Session;
+    if (!session.Connected() || volts <= 0 || volts == session.RatedVoltage)
         return std::nullopt;
     return FileFault(Language(), kOtherVoltage,
                      {static_cast<long long>(volts), static_cast<long long>(session.RatedVoltage)});
@@ -159,14 +185,14 @@ ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lin
     // A drive connected keeps its own identity: the values are the file's, the conversion is
     // the drive's, and a file of another rated voltage is refused before anything is taken.
     DriveSession& session = settings_->Session;
-    if (session.Connected()) {
-        if (std::optional<txt::Refusal> otherVoltage = TakeFileVoltage(volts))
-            return *otherVoltage;
-    } else {
-        session.TakeParHeader(model, volts, currentCode, baudRate, current,
-                              file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));
-    }
-    for (CfgEntry& entry : entries) {
+    if (std::optional<txt::Refusal> otherVoltage = CheckFileVoltage(volts))
+        return *otherVoltage;
+    // The values go into a copy of the entries, which replaces them, and the header is taken,
+    // only once every value is: a file refused at any value leaves the entries and the drive's
+    // identity as they were.
+    std::vector<CfgEntry> taken = entries;
+    for (CfgEntry& entry : taken) {
+        entry.flags &= ~cfg::kFound;
         const std::string section = ValueSection(entry);
         const std::string* named = section.empty() ? nullptr : file.Find(section, entry.key);
         const std::string text = named ? *named : std::string();
@@ -181,6 +207,10 @@ ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lin
             return txt::Refusal{entry.key, value.Why().kind};
         entry.value = value ? *value : ZeroOfType(entry.type);
     }
+    if (!session.Connected())
+        session.TakeParHeader(model, volts, currentCode, baudRate, current,
+                              file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));
+    entries = std::move(taken);
     return ParSetRead{};
 }
 

@@ -68,23 +68,6 @@ bool BackUpOldFile(const std::string& path, std::string& old) {
     return !error && txt::CopyToBackup(path, BackupPath(path));
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        const bool last = end == std::string::npos;
-        if (last)
-            end = bytes.size();
-        std::size_t stop = end;
-        if (!last && stop > start && bytes[stop - 1] == '\r')
-            --stop;
-        lines.push_back(bytes.substr(start, stop - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string ParFileFaultText(TSprache& language, const txt::Refusal& fault) {
     switch (fault.kind) {
         case txt::RefusalKind::FileFault:

@@ -54,8 +54,6 @@ std::string BackupPath(const std::string& path);
 // be read as a parameter-set file (FileKinds.h) or backed up: the save is then refused, so that
 // nothing the file holds is lost.
 bool BackUpOldFile(const std::string& path, std::string& old);
-// The lines of `bytes`: a line ends at LF, a CR before the LF belongs to the line end.
-std::vector<std::string> SplitLines(const std::string& bytes);
 
 class TSprache;
 

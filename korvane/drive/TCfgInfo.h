@@ -82,7 +82,9 @@ class TCfgInfo {
     bool GetLimits(int index, double& low, double& high) const;
 
     // Parameter-set files: the form of the model series in the settings. Reading marks the
-    // entries the file names with cfg::kFound. A read that stops at a value the file gives a
+    // entries the file names with cfg::kFound, and only the entries the file names. A file is
+    // taken whole or not at all: a refused read leaves every entry, its marks and the drive's
+    // identity in the settings as they were. A read that stops at a value the file gives a
     // parameter, one that cannot be read or that the entry cannot hold (a 207x value beyond a
     // 16-bit word, a 208x number beyond its type, a 208x on/off value other than 0 or 1), is
     // refused naming that parameter and why (ParFileReading): such a value is never taken as
@@ -120,10 +122,10 @@ class TCfgInfo {
     // The language of the texts the parameter-set files carry; null without a host.
     TSprache* Language() const;
     void ResolveReferences();
-    // The rated voltage a 208x file gives its set (`volts` > 0): taken as the session's while
-    // no drive is connected; with a drive connected its own holds, and a file of another voltage
-    // is refused, naming both.
-    std::optional<txt::Refusal> TakeFileVoltage(int volts);
+    // The rated voltage a 208x file gives its set (`volts` > 0): with a drive connected its own
+    // holds, and a file of another voltage is refused, naming both; nothing while no drive is
+    // connected (the file's voltage is then taken with its values).
+    std::optional<txt::Refusal> CheckFileVoltage(int volts) const;
     // The older column form of a 208x file (a file without [Kopf] "Umrichter").
     ParFileReading ReadColumnLines(const std::vector<std::string>& lines);
     // The value of a 207x entry as the file holds it: raw, or for an entry that holds no value

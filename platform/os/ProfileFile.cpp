@@ -34,13 +34,6 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return Trim(line.substr(1, close - 1));
 }
 
-// The value as a key line holds it: in double quotes when reading would otherwise drop blanks
-// around it or quotes enclosing it.
-std::string StoredValue(const std::string& value) {
-    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
-    return Trim(value) != value || quoted ? '"' + value + '"' : value;
-}
-
 struct KeyLine {
     std::string_view key;
     std::string_view value;
@@ -162,6 +155,11 @@ bool IsWritableProfileKey(const std::string& key) {
            (key.empty() || (key.front() != ';' && key.front() != '['));
 }
 
+std::string StoredProfileValue(const std::string& value) {
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    return Trim(value) != value || quoted ? '"' + value + '"' : value;
+}
+
 bool IsWritableProfileValue(const std::string& value) {
     return value.find_first_of("\r\n") == std::string::npos;
 }
@@ -207,7 +205,7 @@ class ProfileDocument {
         if (at) {
             // Keep the key's stored spelling.
             const std::string stored(ParseKeyLine(block->lines[*at])->key);
-            block->lines[*at] = stored + "=" + StoredValue(*change.value);
+            block->lines[*at] = stored + "=" + StoredProfileValue(*change.value);
             return true;
         }
         if (!block) {
@@ -225,7 +223,7 @@ class ProfileDocument {
         while (insertAt > 1 && Trim(lines[insertAt - 1]).empty())
             --insertAt;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                     change.key + "=" + StoredValue(*change.value));
+                     change.key + "=" + StoredProfileValue(*change.value));
         // Only blank lines follow the new one: the index stays true once it has the new key.
         if (block->keys)
             block->keys->try_emplace(FoldedRegistryName(change.key), insertAt);

@@ -58,6 +58,11 @@ bool IsWritableProfileKey(const std::string& key);
 // quotes, so that it reads back as it was.)
 bool IsWritableProfileValue(const std::string& value);
 
+// `value` as a key line holds it, so that it reads back as itself: in double quotes when the
+// reading would otherwise drop blanks around it or quotes enclosing it. (A value must be writable,
+// IsWritableProfileValue.)
+std::string StoredProfileValue(const std::string& value);
+
 // One change of a profile file: `key`=`value` in `section`; without a value the key is deleted
 // (every line of it in its section).
 struct ProfileChange {

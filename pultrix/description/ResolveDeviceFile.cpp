@@ -205,6 +205,11 @@ std::string ResolveDeviceFile(std::string_view path, DeviceFileFolder& folder) {
     const VersionPart versionPart = Decompose(version);
     Search search(folder);
 
+    // A name that holds more behind a second '-' is tried as it stands first: the passes below
+    // leave that part out, and would pass over the file the drive names for another one.
+    if (version + sub != name && search.Try(name, std::string::npos, ""))
+        return search.Found();
+
     // Pass 1: as named. Pass 2: release letter 'V'.
     if (search.TrySubVersions(version, versionPart.separator, sub))
         return search.Found();

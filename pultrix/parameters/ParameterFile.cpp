@@ -106,7 +106,17 @@ std::optional<std::string> FindName(const std::vector<std::string>& names,
     return *match;
 }
 
-// Why the file cannot be opened as a parameter file, or "" when it can.
+// The lines behind a section line that its section takes, whatever they begin with: the value
+// line of a value's section, the ten texts of the customer data.
+std::size_t LinesTaken(std::string_view section) {
+    if (section == kDeviceType || section == kDataFile || section == kSoftwareVersion ||
+        section == kPrintSets)
+        return 1;
+    return section == kCustomerData ? kCustomerTextCount : 0;
+}
+
+// Why the file cannot be opened as a parameter file, or "" when it can. The sections are met as
+// the reader meets them: a line a section takes is never a section of its own.
 std::string Refusal(const std::string& path, const std::vector<std::string>& lines,
                     const std::vector<std::size_t>& longLines, txt::ReadWork* work) {
     if (!longLines.empty())
@@ -115,20 +125,30 @@ std::string Refusal(const std::string& path, const std::vector<std::string>& lin
     bool hasVersion = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         txt::CountWork(work);
-        const std::string section = FirstField(lines[i]);
-        hasVersion = hasVersion || section == kSoftwareVersion;
-        if (section != kDataFile || i + 1 >= lines.size())
+        if (!lines[i].starts_with('['))
             continue;
-        std::vector<std::string> names;
-        try {
-            names = DataFileNames(lines[i + 1]);
-        } catch (const txt::EConvertError&) {
-            return "The data file count of " + path + " is not a number. The file was not opened.";
+        const std::string section = FirstField(lines[i]);
+        // The description is loaded from the data files at the software version, and the
+        // ratings looked up by the device type then: given later, either would no longer be
+        // the one the table was built from, and a save would name another.
+        if (hasVersion && (section == kDeviceType || section == kDataFile))
+            return "Line " + std::to_string(i + 1) + " of " + path + " gives the " + section +
+                   " behind the software version. The file was not opened.";
+        hasVersion = hasVersion || section == kSoftwareVersion;
+        if (section == kDataFile && i + 1 < lines.size()) {
+            std::vector<std::string> names;
+            try {
+                names = DataFileNames(lines[i + 1]);
+            } catch (const txt::EConvertError&) {
+                return "The data file count of " + path +
+                       " is not a number. The file was not opened.";
+            }
+            for (const std::string& name : names)
+                if (!NamesAFile(txt::BaseName(name)))
+                    return "The data file name \"" + name + "\" in " + path +
+                           " names no file. The file was not opened.";
         }
-        for (const std::string& name : names)
-            if (!NamesAFile(txt::BaseName(name)))
-                return "The data file name \"" + name + "\" in " + path +
-                       " names no file. The file was not opened.";
+        i += std::min(LinesTaken(section), lines.size() - 1 - i);
     }
     if (!hasVersion)
         return path + " is not a parameter file. The file was not opened.";
@@ -419,12 +439,15 @@ class SectionReader {
 ParameterFileOpen ReadParameterFile(const std::string& name, std::string_view bytes,
                                     ParameterData& data, CustomerData& customer,
                                     ParameterFileHost& host, txt::ReadWork* work) {
-    const std::vector<std::string> lines = txt::SplitTextLines(bytes);
+    std::vector<std::string> lines = txt::SplitTextLines(bytes);
     std::vector<std::size_t> longLines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         txt::CountWork(work);
         if (lines[i].size() > kParameterFileLineLimit)
             longLines.push_back(i + 1);
+        // A carriage return inside a line is no character of a field or text: the save writes
+        // none, so a text read with one would open as another after a save.
+        std::erase(lines[i], '\r');
     }
     if (const std::string refusal = Refusal(name, lines, longLines, work); !refusal.empty()) {
         host.ShowMessage(refusal);

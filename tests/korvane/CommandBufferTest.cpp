@@ -217,6 +217,21 @@ TEST_F(CommandFileTest, RunWritesVariablesAndBlocksAndStoresThem) {
     EXPECT_EQ(drive_.Word(0x0EAA), 255);  // the trigger write after a run
 }
 
+// A variable part closed by "=p" ends there, as it opens with "p=" and as the split for editing
+// ends it: the blocks behind it are written as blocks, never sent as variable lines.
+TEST_F(CommandFileTest, AVariablePartClosedInLowerCaseEndsThere) {
+    Write("lower.kom", Lines({"p=", "F3", "12n", "U1", "=p", ":1", "X1"}));
+    services.AnswerMessageBox(rt::IDNO);
+    EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 9, Path("lower.kom"), false, nullptr, files_),
+              RunFailure::NotFailed);
+    EXPECT_EQ(drive_.Parameter("F3"), -12);
+    EXPECT_EQ(drive_.StoredBlock(1), "X1\r");
+    for (const std::string& line : drive_.Lines()) {
+        EXPECT_NE(line, "=p");
+        EXPECT_NE(line, ":1");
+    }
+}
+
 TEST_F(CommandFileTest, RunStopsBeforeChangesTheDriveCannotTake) {
     drive_.SetBlock(3, "KEEP\r");
     Write("block40.kom", Lines({":3", "X1", ":40", "X2"}));
@@ -266,8 +281,9 @@ TEST_F(CommandFileTest, AVariableLineNotEchoedEndsTheRunAndReleasesTheGuard) {
 // A line the drive cannot take as it stands is refused before the run sends anything, named by
 // its line and why (message 943): a value line whose cut at its first blank leaves nothing, a
 // byte-order mark that hides the variable part or a block (the file is read byte for byte, not
-// past the mark), a value that is no word in the 207x notation or one a write does not send. The
-// drive gets no text at all. The command-buffer load refuses the same lines in the same way.
+// past the mark), a value that is no word in the 207x notation or one a write does not send, a
+// line end kept inside a line, a second variable part. The drive gets no text at all. The
+// command-buffer load refuses the same lines in the same way.
 TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
     namespace why = korvane::line_fault;
     const struct {
@@ -289,6 +305,10 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
         {Lines({"P=", "F3", "32768n", "=P"}), 3, "32768n", why::kBeyondAWord},
         {Lines({"P=", "l[0b32", "M40000", "=P"}), 3, "M40000", why::kBeyondAWord},
         {Lines({"P=", "l[0b32", "m[10000", "=P"}), 3, "m[10000", why::kBeyondAWord},
+        // A line end before the tab the line is cut at: the drive would take "7.5" unchecked.
+        {Lines({"P=", "F3\r7.5\tramp", "=P"}), 2, "F3\r7.5\tramp", why::kLineBreakInside},
+        // A second variable part, whose values the parameter editor does not show.
+        {Lines({"P=", "F3", "5", "=P", "p=", "F3", "7", "=P"}), 5, "p=", why::kSecondVariablePart},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,6 +2,7 @@
 // of the edited set, the list entries, the save, and the question for the drive's rated current
 // when a file does not name its drive.
 #include <functional>
+#include <tuple>
 
 #include "DriveChoice.h"
 #include "RegisterDevice.h"
@@ -351,6 +352,51 @@ TEST_F(ParaEditor208xTest, AFileValueBeyondItsTypeIsNamedAndNotShownAsAnother) {
         }
         editor.reset();
     }
+}
+
+// A save keeps what the file gave and the editor did not change: a value with more places than
+// three, a rated current with more, a firmware text with blanks around it. Opened again, the
+// file gives the same values and the same identity.
+TEST_F(ParaEditor208xTest, ValuesAndHeaderTextsTheEditorDidNotChangeAreSavedAsTheFileGaveThem) {
+    Write("set.par",
+          "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\nInenn=12\r\nIdyn=18.0625\r\n"
+          "Firmware=\"  V9 \"\r\n[Grenzwerte]\r\nfmaxabs=100.1234\r\n"
+          "[Datensatz4]\r\nfmax=50.000\r\nfmin=5.000\r\ndreh=1\r\nswtyp=0\r\n");
+    Open(Path("set.par"));
+    Type("fmin", "6");
+    services.AnswerMessageBox(rt::IDOK);
+    editor->Command(TParaEditorDialog::kTransfer);
+    ASSERT_TRUE(editor->NoUnsavedChange());
+    const std::string saved = Read("set.par");
+    for (const char* line : {"\r\nIdyn=18.0625\r\n", "\r\nFirmware=\"  V9 \"\r\n",
+                             "\r\nfmaxabs=100.1234\r\n", "\r\nfmin=6.000\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
+    EXPECT_EQ(Settings().Session.FirmwareText.Get(), "  V9 ");
+    EXPECT_EQ(Settings().Session.RatedCurrent, 18.0625f);
+}
+
+// A file refused at a value takes nothing: its header does not become the drive's identity.
+TEST_F(ParaEditor208xTest, AFileRefusedAtAValueLeavesTheDrivesIdentityAsItWas) {
+    Write("set.par", kParFile);
+    Open(Path("set.par"));
+    editor.reset();
+    const korvane::DriveSession& session = Settings().Session;
+    const auto identity = [&session] {
+        return std::make_tuple(session.ModelNumber.Get(), session.RatedVoltage.Get(),
+                               session.RatedCurrentCode.Get(), session.RatedCurrent.Get(),
+                               session.LinkBaudRate.Get(), session.FirmwareText.Get());
+    };
+    const auto opened = identity();
+    EXPECT_EQ(std::get<1>(opened), 400);
+    Write("other.par",
+          "[Kopf]\r\nUmrichter=2084\r\nUnenn=230\r\nInenn=35\r\nIdyn=52.500\r\nBaudrate=19200\r\n"
+          "Firmware=V9\r\n[Datensatz4]\r\nfmax=50.000\r\ndreh=2\r\n");
+    services.Clear();
+    Open(Path("other.par"));
+    EXPECT_EQ(services.MessageTexts(),
+              (std::vector<std::string>{language->Text(13116) + "\n" +
+                                        language->Format(13245, {"dreh"})}));
+    EXPECT_EQ(identity(), opened);
 }
 
 // A column-form file without a row for "fmaxabs": the entry keeps the type and limits of its

@@ -3,6 +3,7 @@
 // onto a new one, and the close check with its answers.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -65,6 +66,27 @@ class ParaEditorTest : public WindowTest {
                                                      Path("motor.kom"), drive.get(),
                                                      korvane::FileOperations{});
         editor->Create();
+    }
+    // Opens the command file "motor.kom" holding `content` as the program does for editing: split
+    // into its parts, with this editor on the parameter part; false when the split failed. What
+    // the opening showed stays in the scripted dialogs.
+    bool OpenAsPair(const std::string& content) {
+        Write("motor.kom", content);
+        const korvane::CommandSplit split = korvane::SplitCommandFile(language, Path("motor.kom"));
+        if (!split)
+            return false;
+        state = {};
+        state.CommandFileOpen = 1;
+        state.ParFileEditorOpen = 1;
+        state.CommandFilePath = Path("motor.kom");
+        state.ParamPartPath = split.parts.para;
+        state.ProgramPartPath = split.parts.prog;
+        services.Clear();
+        editor = std::make_unique<TParaEditorDialog>(nullptr, *language, Settings(), &state,
+                                                     Path("motor.kom"), drive.get(),
+                                                     korvane::FileOperations{});
+        editor->Create();
+        return true;
     }
     // Types `text` into the value edit of list line `line` and leaves the edit.
     void Type(int line, const std::string& text) {
@@ -301,16 +323,7 @@ TEST_F(ParaEditorTest, SaveAsKeepsTheProgramTextOnTheOpenFileAndInACopy) {
 // A save of an open command file's parameter part joins the parts into the command file, then
 // splits it again into parts made new, whose names the editor pair goes on with.
 TEST_F(ParaEditorTest, ASaveOfTheParameterPartJoinsTheCommandFileAndGoesOnWithNewParts) {
-    Write("motor.kom", "P=\r\nF1\r\n100\r\nF3\r\n12\r\nU1\r\n=P\r\n:1\r\nprogram line 2\r\n");
-    const korvane::CommandSplit split = korvane::SplitCommandFile(language, Path("motor.kom"));
-    ASSERT_TRUE(split);
-    state = {};
-    state.CommandFileOpen = 1;
-    state.ParFileEditorOpen = 1;
-    state.CommandFilePath = Path("motor.kom");
-    state.ParamPartPath = split.parts.para;
-    state.ProgramPartPath = split.parts.prog;
-    Open(Path("motor.kom"));
+    ASSERT_TRUE(OpenAsPair("P=\r\nF1\r\n100\r\nF3\r\n12\r\nU1\r\n=P\r\n:1\r\nprogram line 2\r\n"));
     Type(1, "20");
     services.AnswerFileDialog(Path("motor.kom"));
     editor->Command(TParaEditorDialog::kSaveAs);
@@ -325,6 +338,61 @@ TEST_F(ParaEditorTest, ASaveOfTheParameterPartJoinsTheCommandFileAndGoesOnWithNe
                   .find("program line 2"),
               std::string::npos);
     EXPECT_TRUE(services.MessageTexts().empty());
+}
+
+// A command file edited as a pair again and again keeps its lines: only the value typed and the
+// marker line change, where they stand. A marker line before the block's end line stays the
+// file's only one, and a block closed by "=p" keeps the program lines behind it in the program
+// part.
+TEST_F(ParaEditorTest, EachSaveOfTheParameterPartKeepsTheCommandFilesLinesWhereTheyStand) {
+    const std::string marker = language->Text(13050);
+    const std::string renewed = language->Text(13051);
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string& f3, const std::string& marker)> file;
+        std::string program;  // the program part, as the split gives it
+    } cases[] = {
+        {"a marker line before the block",
+         [](const std::string& f3, const std::string& m) {
+             return m + "\r\nP=\r\nF1\r\n100\r\nF3\r\n" + f3 + "\r\nU1\r\n=P\r\n:1\r\nX2\r\n";
+         },
+         ":1\r\nX2\r\n"},
+        {"a block closed in lower case",
+         [](const std::string& f3, const std::string& m) {
+             return "P=\r\nF1\r\n100\r\nF3\r\n" + f3 + "\r\nU1\r\n=p\r\n:1\r\nX2\r\n" + m + "\r\n";
+         },
+         ":1\r\nX2\r\n" + renewed + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenAsPair(c.file("12", marker)));
+        ASSERT_EQ(editor->Lines().size(), 2u);
+        // Each save joins the parts and splits the file again.
+        for (const char* typed : {"20", "30"}) {
+            Type(1, typed);
+            services.AnswerFileDialog(Path("motor.kom"));
+            editor->Command(TParaEditorDialog::kSaveAs);
+            EXPECT_TRUE(services.MessageTexts().empty());
+            EXPECT_EQ(Read("motor.kom"), c.file(std::to_string(2 * std::stoi(typed)), renewed));
+            EXPECT_EQ(Read(std::filesystem::path(state.ProgramPartPath).filename().string()),
+                      c.program);
+        }
+        editor.reset();
+    }
+}
+
+// A last line ended by CR alone is read without it, as every other line: a save ends it with a
+// line end, not with a second CR that would become part of it.
+TEST_F(ParaEditorTest, ALastLineEndedByCarriageReturnAloneIsSavedAsItWasRead) {
+    Write("motor.kom", "P=\r\nF1\r\n100\r\nF3\r\n12\r\nU\r\n=\r\nprogram line 1\r");
+    state.ParFileEditorOpen = 1;
+    Open(Path("motor.kom"));
+    Type(1, "20");
+    services.AnswerMessageBox(rt::IDOK);
+    editor->Command(TParaEditorDialog::kTransfer);
+    ASSERT_TRUE(editor->NoUnsavedChange());
+    EXPECT_EQ(Read("motor.kom"), "P=\r\nF1\r\n100\r\nF3\r\n40\r\nU\r\n=\r\nprogram line 1\r\n" +
+                                     language->Text(13051) + "\r\r\n");
 }
 
 TEST_F(ParaEditorTest, AValueSavedLandsInTheBlockTheFileWasReadFromInEitherCase) {
@@ -726,6 +794,20 @@ TEST_F(ParaEditorTest, ABlockLineTheReaderDoesNotTakeIsNamedByItsLineAndWhy) {
         EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
         editor.reset();
     }
+}
+
+// A command file whose first "=P" line stands before its block opens as a pair whose parameter
+// part holds the block: the parameter editor names the line that closes no block, and the program
+// part holds the programs alone.
+TEST_F(ParaEditorTest, AnEndLineBeforeTheBlockIsNamedAndTheProgramsStayInTheProgramPart) {
+    ASSERT_TRUE(OpenAsPair("=P\r\nP=\r\nF1\r\n100\r\nU1\r\n=P\r\n:1\r\nX2\r\n"));
+    EXPECT_EQ(services.MessageTexts(),
+              (std::vector<std::string>{
+                  language->Text(13116) + "\n" +
+                  korvane::LineFaultText(*language,
+                                         {1, "=P", korvane::line_fault::kClosedBeforeOpened})}));
+    EXPECT_EQ(Read(std::filesystem::path(state.ProgramPartPath).filename().string()),
+              ":1\r\nX2\r\n" + language->Text(13051) + "\r\n");
 }
 
 // A motor value a write could not send is not taken over: "F1" of a 10 V motor is 114000.

@@ -480,16 +480,34 @@ TEST_F(ParameterFiles, RewriteChangesOnlyTheValueLinesOfChangedEntries) {
         EXPECT_EQ(e.flags & cfg::kChanged, 0u) << e.key;
     EXPECT_TRUE(set_.entries[2].flags & cfg::kFound);  // met in the block, unchanged
 
+    // A file rewritten after one change: its text, and the words of `keys` it opens to.
+    const auto rewrite = [&](const std::string& name, const std::string& content,
+                             const std::string& key, int word, const std::string& expected,
+                             const std::vector<std::string>& keys) {
+        Write(name, content);
+        Change(key, word);
+        EXPECT_TRUE(set_.WriteParCommands(Path(name), false));
+        EXPECT_EQ(Read(name), expected);
+        TCfgInfo back(settings);
+        back.entries = set_.entries;
+        EXPECT_TRUE(back.ReadParCommands(Path(name)));
+        std::vector<int> words;
+        for (const std::string& k : keys)
+            words.push_back(Raw(back, k));
+        return words;
+    };
     // The block runs to its '=' line, as the reader reads it: a key after the closing command is
     // rewritten where it stands, not given again before the U line.
-    Write("late.kom", "P=\r\nU1\r\nF3\r\n1\r\n=P\r\nF3\r\n2\r\n");
-    Change("F3", 5);
-    ASSERT_TRUE(set_.WriteParCommands(Path("late.kom"), false));
-    EXPECT_EQ(Read("late.kom"), "P=\r\nU1\r\nF3\r\n5\r\n=P\r\nF3\r\n2\r\n");
-    TCfgInfo late(settings);
-    late.entries = set_.entries;
-    ASSERT_TRUE(late.ReadParCommands(Path("late.kom")));
-    EXPECT_EQ(Raw(late, "F3"), 5);
+    EXPECT_EQ(rewrite("late.kom", "P=\r\nU1\r\nF3\r\n1\r\n=P\r\nF3\r\n2\r\n", "F3", 5,
+                      "P=\r\nU1\r\nF3\r\n5\r\n=P\r\nF3\r\n2\r\n", {"F3"}),
+              std::vector<int>{5});
+    // A line behind U that counts its address from the current one (J, %) selects what it did:
+    // the changed entries the block does not name go before the end line then. 0E32 keeps the
+    // word of the first change above, not the file's 2.
+    EXPECT_EQ(
+        rewrite("relative.kom", "P=\r\nU\r\nJ\r\n2\r\n=\r\n", "0E30", 4,
+                "P=\r\nU\r\nJ\r\n2\r\nl[0E30  ; 0E30 text\r\nm4\r\n;\r\n=\r\n", {"0E30", "0E32"}),
+        (std::vector<int>{4, 9}));
 
     // The found marks of one rewrite do not hide a changed entry from the next file.
     Write("other.kom", "P=\r\nF3\r\n1\r\nU\r\n=\r\n");

@@ -62,6 +62,10 @@ TEST(ResolveDeviceFile, TakesTheFirstCandidateInSearchOrder) {
         {{"ABCP1P09.csv"}, "ABCP1.09.csv", "ABCP1P09.csv"},
         {{"ABCV1P03.csv"}, "ABCP1.09-01.01.csv", "ABCV1P03.csv"},
         {{"SLQ0510-09.csv"}, "SLQ0510-12.csv", "SLQ0510-09.csv"},  // no separator: number stepped
+        // More behind a second '-': the name as it stands, before the passes that leave it out.
+        {{"ABCV1.05-02.03.csv", "ABCV1.05-02.03-7.csv"},
+         "ABCV1.05-02.03-7.csv",
+         "ABCV1.05-02.03-7.csv"},
     };
     for (const auto& c : cases) {
         const auto folder = pultrix::testing::MakeScratchFolder("resolve_device_file");

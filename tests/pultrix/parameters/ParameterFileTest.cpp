@@ -211,6 +211,24 @@ TEST_F(ParameterFileTest, ATextThatHoldsASeparatorKeepsTheFieldsAfterIt) {
     EXPECT_EQ(data.fileIdentity.printSetCount, "2");
 }
 
+TEST_F(ParameterFileTest, ACarriageReturnInsideALineIsNoCharacterOfItsText) {
+    Lines lines = FileLines(kOldDataFileLine);
+    const auto customerLine = std::find(lines.begin(), lines.end(), "Main Street 1");
+    *customerLine = "Main\rStreet 1\r";
+    lines[1] = "QTR-\r0022" + kPad;
+    ASSERT_EQ(Open(Write("cr.dat", lines)), ParameterFileOpen::Opened);
+    EXPECT_EQ(customer.texts[1], "MainStreet 1");
+    EXPECT_EQ(data.fileIdentity.deviceType, "QTR-0022");
+    std::string error;
+    ASSERT_TRUE(SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer, error))
+        << error;
+    const CustomerData opened = customer;
+    customer = CustomerData{};
+    ASSERT_EQ(Open(folder / "saved.dat"), ParameterFileOpen::Opened);
+    EXPECT_EQ(customer.texts, opened.texts);
+    EXPECT_EQ(data.fileIdentity.deviceType, "QTR-0022");
+}
+
 TEST_F(ParameterFileTest, AnOpenedGroupIsSavedAsItsClosedHeading) {
     ASSERT_EQ(Open(Write("old.dat", FileLines(kOldDataFileLine))), ParameterFileOpen::Opened);
     data.file.table.SetCell(0, 1, "-1");
@@ -262,6 +280,11 @@ TEST_F(ParameterFileTest, RefusedFilesChangeNothing) {
     longLine[12] += std::string(kParameterFileLineLimit, '0');
     Lines noVersion = FileLines(kOldDataFileLine);
     noVersion.erase(noVersion.begin() + 6, noVersion.begin() + 9);
+    Lines dataFileLate = FileLines(kOldDataFileLine);
+    dataFileLate.insert(dataFileLate.begin() + 11,
+                        {"[DATA FILE]" + kPad, "1;QTRV4.10.csv;" + kPad});
+    Lines versionTaken = FileLines(kOldDataFileLine);
+    versionTaken.erase(versionTaken.begin() + 4, versionTaken.begin() + 6);
     struct Case {
         const char* name;
         Lines lines;
@@ -275,6 +298,9 @@ TEST_F(ParameterFileTest, RefusedFilesChangeNothing) {
         {"folder only", FileLines("1;C:\\Drive\\;" + kPad), "names no file"},
         {"malformed count", FileLines("1,5x;QTRV4.10.csv;" + kPad), "is not a number"},
         {"no version section", noVersion, "is not a parameter file"},
+        // The data file section takes the next line, a section line too.
+        {"version section taken as the data file line", versionTaken, "is not a parameter file"},
+        {"data file section behind the version", dataFileLate, "Line 12 of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

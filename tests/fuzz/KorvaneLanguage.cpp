@@ -1,0 +1,58 @@
+#include "tests/fuzz/KorvaneLanguage.h"
+
+#include <memory>
+#include <string>
+
+#include "korvane/drive/ProgressSink.h"
+#include "korvane/drive/SystemSettings.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/runtime/ManualLoop.h"
+#include "platform/runtime/MessageBoxStyle.h"
+#include "platform/runtime/ScriptedInteraction.h"
+#include "tests/fuzz/FuzzHarness.h"
+
+namespace fuzz {
+
+namespace {
+
+rt::ScriptedInteraction& Services() {
+    static rt::ScriptedInteraction services;
+    return services;
+}
+
+// Answers every message OK and keeps none: a campaign of millions of runs keeps no record.
+class Host : public korvane::CoreHost {
+  public:
+    using CoreHost::Report;
+    int Report(const korvane::CoreMessage&) override { return rt::IDOK; }
+    std::unique_ptr<korvane::ProgressSink> OpenProgress(ui::TForm*, bool) override {
+        return nullptr;
+    }
+    korvane::TSprache* Language() const override { return &KorvaneLanguage(); }
+};
+
+}  // namespace
+
+korvane::TSprache& KorvaneLanguage() {
+    static rt::ManualLoop loop;
+    static korvane::TSystemSettings settings;
+    static const bool named = [] {
+        const std::string ini = (ScratchFolder() / "Korvane.ini").string();
+        settings.Profile.UseSettingsFile(ini);
+        os::WriteProfileString(ini, "System", "SprachDll",
+                               std::string(SUITE_SOURCE_DIR) + "/korvane/languages/englisch.lng");
+        return true;
+    }();
+    (void)named;
+    static korvane::TSprache language(nullptr, loop, Services(), settings);
+    // What the language showed (a missing text) is not kept from one run to the next.
+    Services().Clear();
+    return language;
+}
+
+korvane::CoreHost& KorvaneHost() {
+    static Host host;
+    return host;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,282 @@
+// Pultrix's parameter file (".dat"), read by ReadParameterFile from bytes in memory into the file
+// source as "Open File" reads it, over a description of every row form (a block of twenty
+// registers, values of several registers, status and trip texts):
+// - a file refused is refused changing nothing, and a refusal or a value not taken names a line
+//   the file has (its number, and the menu it holds);
+// - a file opened and saved by this build (ComposeParameterFile) opens to the same table, the
+//   same registers, the same identity and customer data;
+// - what the export sends for each row's value (ExportDataText) is the registers the row holds,
+//   each in an item of its own as the data text cuts it, or the value is refused by the row's
+//   menu and its own text and sends no register: a value is never shifted onto the registers of
+//   the values beside it.
+//
+// The input: the file's bytes.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/text/NumberText.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "pultrix/description/DataText.h"
+#include "pultrix/description/RowCodec.h"
+#include "pultrix/description/TextFields.h"
+#include "pultrix/parameters/ParameterDescriptions.h"
+#include "pultrix/parameters/ParameterFile.h"
+#include "pultrix/parameters/RowFormOf.h"
+#include "pultrix/parameters/TransferRequests.h"
+#include "tests/fuzz/FuzzHarness.h"
+#include "tests/pultrix/parameters/FileSourceHost.h"
+
+namespace {
+
+using pultrix::ParameterTable;
+
+// The program directory: the description of every row form under the name the files give it.
+const std::string& ProgramDirectory() {
+    static const std::string folder = [] {
+        const std::filesystem::path directory = fuzz::ScratchFolder() / "program";
+        std::filesystem::create_directories(directory);
+        std::filesystem::copy_file(
+            std::filesystem::path(SUITE_FIXTURES) / "forms-files/QTRV4.10.csv",
+            directory / "QTRV4.10.csv", std::filesystem::copy_options::overwrite_existing);
+        return directory.string();
+    }();
+    return folder;
+}
+
+// What an open leaves in the file source.
+struct Opened {
+    std::vector<std::vector<std::string>> cells;
+    pultrix::FileIdentity identity;
+    pultrix::CustomerData customer;
+};
+
+Opened OpenedOf(const pultrix::ParameterData& data, const pultrix::CustomerData& customer) {
+    Opened opened{{}, data.fileIdentity, customer};
+    const ParameterTable& table = data.file.table;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < ParameterTable::kColumnCount; ++column)
+            cells.push_back(table.Cell(column, row));
+        opened.cells.push_back(std::move(cells));
+    }
+    return opened;
+}
+
+// The data files as the files they name: a name without a folder lies in the program directory.
+std::vector<std::string> NamedFiles(const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    for (const std::string& name : names)
+        files.push_back(txt::BaseName(name) == name ? txt::JoinPath(ProgramDirectory(), name)
+                                                    : name);
+    return files;
+}
+
+// The first field in which two identities differ, with both, or "" when they are the same.
+std::string IdentityDifference(const pultrix::FileIdentity& a, const pultrix::FileIdentity& b) {
+    using pultrix::FileIdentity;
+    const std::pair<const char*, std::string FileIdentity::*> texts[] = {
+        {"file name", &FileIdentity::fileName},
+        {"device type", &FileIdentity::deviceType},
+        {"software version", &FileIdentity::softwareVersion},
+        {"rated current", &FileIdentity::ratedCurrent},
+        {"rated power", &FileIdentity::ratedPower},
+        {"print-set count", &FileIdentity::printSetCount},
+        {"reference maximum", &FileIdentity::referenceMaximum},
+    };
+    for (const auto& [name, text] : texts)
+        if (a.*text != b.*text)
+            return std::string(name) + " \"" + a.*text + "\" and \"" + b.*text + "\"";
+    if (NamedFiles(a.dataFiles) == NamedFiles(b.dataFiles))
+        return "";
+    const auto list = [](const std::vector<std::string>& names) {
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : ", ") + name;
+        return joined;
+    };
+    return "data files \"" + list(a.dataFiles) + "\" and \"" + list(b.dataFiles) + "\"";
+}
+
+// The file source after an open of `bytes` named `name`, with what the open showed.
+struct Open {
+    pultrix::ParameterData data;
+    pultrix::CustomerData customer;
+    pultrix::ParameterFileOpen result = pultrix::ParameterFileOpen::NotRead;
+    std::vector<std::string> messages;
+};
+
+void Read(const std::string& name, const std::string& bytes, Open& open) {
+    pultrix::testing::FakeLookupContext context;
+    context.programDirectory = ProgramDirectory();
+    pultrix::testing::FileSourceHost host(context, open.data);
+    open.result = pultrix::ReadParameterFile(name, bytes, open.data, open.customer, host);
+    open.messages = host.messages;
+}
+
+// Checks that every line a message of the open names is the file's line of that number: a line
+// over the limit, a parameter line whose menu finds no row, or a section of the identity given
+// behind the software version. A message names a line at the start of one of its lines.
+void CheckNamedLines(const std::vector<std::string>& messages,
+                     const std::vector<std::string>& lines) {
+    for (const std::string& message : messages) {
+        for (const std::string& said : fuzz::Lines(message)) {
+            if (!said.starts_with("Line "))
+                continue;
+            std::size_t number = 0;
+            std::size_t at = 5;
+            while (at < said.size() && said[at] >= '0' && said[at] <= '9' && at < 15)
+                number = number * 10 + static_cast<std::size_t>(said[at++] - '0');
+            FUZZ_CHECK(at > 5 && number >= 1 && number <= lines.size(),
+                       "a message names no line of the file: " + said);
+            // The reader takes a line without the carriage returns inside it.
+            std::string line = lines[number - 1];
+            const bool tooLong = line.size() > pultrix::kParameterFileLineLimit;
+            std::erase(line, '\r');
+            const std::string rest = said.substr(at);
+            const std::string first = line.substr(0, line.find(';'));
+            if (rest.starts_with(" (menu \""))
+                FUZZ_CHECK(rest.starts_with(" (menu \"" + first + "\")"),
+                           "a line named by another menu than it holds: " + said);
+            else if (rest.ends_with(" behind the software version. The file was not opened."))
+                FUZZ_CHECK(rest.find(" gives the " + first + " behind") != std::string::npos,
+                           "a line named as another section than it holds: " + said);
+            else
+                FUZZ_CHECK(rest.starts_with(" of ") && tooLong,
+                           "a line named as too long is not: " + said);
+        }
+    }
+}
+
+// Checks that the export refuses `value` of `row` followed by a character no notation holds, by
+// the row's menu: a value is never read as its leading number.
+void CheckTrailingCharacterRefused(pultrix::ParameterSourceData& source, int row, int set,
+                                   const pultrix::TransferRequest& request, const std::string& menu,
+                                   const pultrix::FormContext& context) {
+    const int column = ParameterTable::kFirstFormatColumn + set;
+    const std::string value = source.table.Cell(column, row);
+    const std::string extended = value + "#";
+    source.table.SetCell(column, row, extended);
+    const pultrix::ExportData data =
+        pultrix::ExportDataText(source, request, static_cast<char>('A' + set), 0, context);
+    source.table.SetCell(column, row, value);
+    FUZZ_CHECK(!data.complete || (!data.refused.empty() && data.refused.front().menu == menu &&
+                                  data.refused.front().value == extended &&
+                                  data.text.find_first_not_of("-;") == std::string::npos),
+               "the value \"" + extended + "\" of " + request.menu +
+                   " is sent as its leading part: " + data.text);
+}
+
+// Checks what the export sends for each row's value of each set.
+void CheckExport(pultrix::ParameterSourceData& source, const pultrix::FormContext& context) {
+    namespace field = pultrix::parameter_field;
+    const ParameterTable& table = source.table;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const std::size_t position = static_cast<std::size_t>(2 * row - 1);
+        if (position >= source.descriptions.lines.size())
+            break;
+        const std::string& line = source.descriptions.lines[position];
+        const std::optional<std::int32_t> address =
+            txt::TryStrToInt(pultrix::CsvField(line, field::kAddress, true));
+        std::optional<pultrix::RowForm> form;
+        try {
+            form = pultrix::RowFormOf(source.descriptions, static_cast<int>(position), context);
+        } catch (const std::exception&) {
+        }
+        if (!address || !form || table.Cell(0, row).starts_with('+') ||
+            table.Cell(0, row).starts_with('-'))
+            continue;
+        for (int set = 0; set < ParameterTable::kSetCount; ++set) {
+            const std::string& value = table.Cell(ParameterTable::kFirstFormatColumn + set, row);
+            const pultrix::TransferRequest request{*address, form->registers, form->menu};
+            const pultrix::ExportData data =
+                pultrix::ExportDataText(source, request, static_cast<char>('A' + set), 0, context);
+            if (!data.complete)
+                continue;
+            if (!data.refused.empty()) {
+                FUZZ_CHECK(
+                    data.refused.front().menu == pultrix::CsvField(line, field::kMenu, true) &&
+                        data.refused.front().value == value,
+                    "a value refused by another name: \"" + value + "\" of " + form->menu);
+                FUZZ_CHECK(data.text.find_first_not_of("-;") == std::string::npos,
+                           "a refused value sends registers: " + data.text);
+                continue;
+            }
+            const std::vector<std::string_view> items = pultrix::DataTextItems(data.text);
+            FUZZ_CHECK(
+                static_cast<int>(items.size()) == form->registers + 1 && items.back().empty(),
+                "the value \"" + value + "\" of " + form->menu + " is sent as " +
+                    std::to_string(items.size() - 1) + " items for " +
+                    std::to_string(form->registers) + " registers: " + data.text);
+            FUZZ_CHECK(pultrix::DataTextWords(data.text, form->registers) ==
+                           pultrix::FormatRegisters(*form, value),
+                       "the value \"" + value + "\" of " + form->menu +
+                           " is sent as other registers than it holds: " + data.text);
+            CheckTrailingCharacterRefused(source, row, set, request,
+                                          pultrix::CsvField(line, field::kMenu, true), context);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(fuzz::Text(data, size));
+    const std::vector<std::string> lines = txt::SplitTextLines(bytes);
+
+    Open first;
+    const Opened before = OpenedOf(first.data, first.customer);
+    Read("hand.dat", bytes, first);
+    CheckNamedLines(first.messages, lines);
+    if (first.result == pultrix::ParameterFileOpen::NotRead) {
+        const Opened after = OpenedOf(first.data, first.customer);
+        FUZZ_CHECK(after.cells == before.cells &&
+                       IdentityDifference(after.identity, before.identity).empty() &&
+                       after.customer.texts == before.customer.texts,
+                   "a file refused changed the file source");
+        return 0;
+    }
+    if (first.result != pultrix::ParameterFileOpen::Opened)
+        return 0;
+    const pultrix::FormContext context{"INV", first.data.fileIdentity.referenceMaximum};
+    CheckExport(first.data.file, context);
+
+    // Saved by this build, the file opens to the same table, identity and customer data.
+    const pultrix::FileIdentity& identity = first.data.fileIdentity;
+    const pultrix::ParameterFileSource source{identity.deviceType,    identity.softwareVersion,
+                                              identity.dataFiles,     false,
+                                              &first.data.file.table, identity.printSetCount};
+    std::string error;
+    const std::optional<std::vector<std::string>> saved =
+        pultrix::ComposeParameterFile(source, first.customer, error);
+    if (!saved)
+        return 0;  // a line of the table over the limit, which the save names
+
+    Open second;
+    Read("hand.dat", txt::JoinTextLines(*saved), second);
+    FUZZ_CHECK(second.result == pultrix::ParameterFileOpen::Opened,
+               "a file this build saved does not open");
+    FUZZ_CHECK(second.messages.empty(), "a file this build saved opens with a message: " +
+                                            (second.messages.empty() ? "" : second.messages[0]));
+    const Opened reopened = OpenedOf(second.data, second.customer);
+    const Opened opened = OpenedOf(first.data, first.customer);
+    for (std::size_t row = 0; row < opened.cells.size() && row < reopened.cells.size(); ++row)
+        for (std::size_t column = 0; column < opened.cells[row].size(); ++column)
+            FUZZ_CHECK(reopened.cells[row][column] == opened.cells[row][column],
+                       "a file this build saved opens with row " + std::to_string(row) +
+                           " column " + std::to_string(column) + " \"" +
+                           reopened.cells[row][column] + "\" where it was saved as \"" +
+                           opened.cells[row][column] + "\"");
+    FUZZ_CHECK(reopened.cells.size() == opened.cells.size(),
+               "a file this build saved opens to another number of rows");
+    const std::string difference = IdentityDifference(opened.identity, reopened.identity);
+    FUZZ_CHECK(difference.empty(),
+               "a file this build saved opens to another identity: its " + difference);
+    FUZZ_CHECK(reopened.customer.texts == opened.customer.texts,
+               "a file this build saved opens to other customer data");
+    return 0;
+}

@@ -1,8 +1,10 @@
 #include "pultrix/description/BitsText.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/text/NumberText.h"
+#include "pultrix/description/RowCodec.h"
 
 namespace pultrix {
 namespace {
@@ -44,6 +46,17 @@ std::string BitsText(std::int16_t value, const std::string& mask) {
         }
     }
     return text;
+}
+
+std::optional<std::string> RegisterBitsText(const RowForm& form, std::uint16_t word,
+                                            const std::string& mask) {
+    const std::string number = FirstRegisterNumber(form, word);
+    if (number.empty())
+        return std::nullopt;
+    const double whole = std::trunc(txt::StrToFloat(number));
+    return BitsText(static_cast<std::int16_t>(
+                        static_cast<std::uint16_t>(static_cast<std::int64_t>(whole) & 0xFFFF)),
+                    mask);
 }
 
 }  // namespace pultrix

@@ -3,7 +3,10 @@
 // 'L' for a clear one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "pultrix/description/RowForm.h"
 
 namespace pultrix {
 
@@ -13,5 +16,10 @@ namespace pultrix {
 // position w - i; an M of 16384 or more shows nothing. A mask that is no integer raises
 // txt::EConvertError.
 std::string BitsText(std::int16_t value, const std::string& mask);
+
+// The bit display of `word`, the first register of a row of form `form`: the low 16 bits of the
+// whole number the register reads as (FirstRegisterNumber). Nothing when it reads as no number.
+std::optional<std::string> RegisterBitsText(const RowForm& form, std::uint16_t word,
+                                            const std::string& mask);
 
 }  // namespace pultrix

@@ -44,14 +44,26 @@ std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word);
 std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
                                                           const std::string& format);
 
-// A format value saved beside the text the table showed for it (a parameter file's line), in the
-// notation this program reads. Earlier versions joined the register words of every row by ':',
-// which a row whose own separator is ':' reads as typed parts: where the two readings are other
-// registers, the one whose registers show `shown` is taken, as the format value those registers
-// read as. Refused, naming the row, when neither or both show it. Any other text comes back as
-// it is.
-txt::Refusable<std::string> SavedFormatValue(const RowForm& form, const std::string& format,
-                                             const std::string& shown);
+// A value saved in a parameter file: the text the table showed (`shown`) beside its format value,
+// as the table takes them. A format value is read in the notation this program reads: earlier
+// versions joined the register words of every row by ':', which a row whose own separator is ':'
+// reads as typed parts; where the two readings are other registers, the one whose registers show
+// `shown` is taken, as the format value those registers read as, and the value is refused when
+// neither or both show it. Then the shown text is held to the registers the format value stands
+// for, so that the table never shows one value while the export writes another:
+// - a number's saved text is taken where it is the registers' text, or reads back, as a typed
+//   value or typed parts are read (cut to the row's decimals), to registers that show the same
+//   text (the form's own rounding: "10,20" for "10,2"); it is then shown as the registers read.
+//   A blank text shows the registers' text. Any other text is refused, naming the row, the
+//   registers' text and the saved text;
+// - a list's text is the registers' text (its texts are of the description's language, so a
+//   saved one cannot be read back): the saved text is replaced;
+// - a special value's text, and a text a row shows in place of its number (status, trip, bits,
+//   build, size or version), are left as saved: the table's refresh makes the special value's,
+//   status, trip and bit texts of their one register.
+// A format value that holds no register value comes back as it is (the export names it).
+txt::Refusable<RowReading> SavedValue(const RowForm& form, const std::string& format,
+                                      const std::string& shown);
 
 // The character that joins the registers of a format value kept as register words: ':', or '.'
 // (then ' ') where the row's own separator holds ':'. A data text reads all three as separators.

@@ -470,8 +470,11 @@ std::optional<WireValue> WireText(const RowForm& form, const std::string& format
     return WireValue{text, registers};
 }
 
-txt::Refusable<std::string> SavedFormatValue(const RowForm& form, const std::string& format,
-                                             const std::string& shown) {
+namespace {
+
+// A saved ':' list in this program's notation: the reading whose registers show `shown`.
+txt::Refusable<std::string> SettledFormat(const RowForm& form, const std::string& format,
+                                          const std::string& shown) {
     // Only a number of several registers whose own separator is ':' reads a ':' list two ways.
     if (!ReadsTwoWays(form, format))
         return format;
@@ -501,6 +504,82 @@ txt::Refusable<std::string> SavedFormatValue(const RowForm& form, const std::str
         readingsShown += (asWords ? " and \"" : "\"") + asParts->shown + "\" as parts";
     return txt::Refusal{value + " shows " + readingsShown + ", not its saved text \"" + shown +
                         "\""};
+}
+
+// A number's shown text as the number editor takes a typed one: cut to the row's decimals,
+// hexadecimal digits as they stand. Nothing for a text that is no number.
+std::optional<std::string> EntryText(const RowForm& form, const std::string& shown) {
+    if (EntersHex(form))
+        return shown;
+    try {
+        return FixedDecimalText(shown, EntryDecimals(form));
+    } catch (const txt::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+// The registers a number's shown text reads back to, as a typed value is read: one register or a
+// wide number as the number editor takes it, a time or a value of parts as its part fields take
+// them. Nothing for a text that is no value of the row.
+std::optional<std::vector<std::uint16_t>> ShownRegisters(const RowForm& form,
+                                                         const std::string& shown) {
+    if (form.composition == Composition::Time || form.composition == Composition::Separated)
+        return ComposedRegisters(form, shown);
+    const std::optional<std::string> entry = EntryText(form, shown);
+    if (!entry)
+        return std::nullopt;
+    const txt::Refusable<txt::ExactDecimal> value = EntryValue(form, *entry);
+    if (!value)
+        return std::nullopt;
+    const txt::Refusable<SteppedValue> stepped = StepValue(form, *value, 1);
+    if (!stepped)
+        return std::nullopt;
+    txt::Refusable<std::vector<std::uint16_t>> held = HeldRegisters(form, *stepped, *entry);
+    if (!held)
+        return std::nullopt;
+    return std::move(*held);
+}
+
+// True when a number's `shown` text is within its form's own rounding of `registersText`, the
+// text its registers show: the same text once cut to the row's decimals ("12345" for
+// "12345,00", "10,20" for "10,2"), or one that reads to registers showing that text ("100" for a
+// percentage whose register shows "100,00").
+bool ShowsTheSameValue(const RowForm& form, const std::string& shown,
+                       const std::string& registersText) {
+    const bool parts =
+        form.composition == Composition::Time || form.composition == Composition::Separated;
+    if (!parts && EntryText(form, shown) == registersText)
+        return true;
+    const std::optional<std::vector<std::uint16_t>> read = ShownRegisters(form, shown);
+    return read && ReadRow(form, *read).shown == registersText;
+}
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+txt::Refusable<RowReading> SavedValue(const RowForm& form, const std::string& format,
+                                      const std::string& shown) {
+    const txt::Refusable<std::string> settled = SettledFormat(form, format, shown);
+    if (!settled)
+        return settled.Why();
+    std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, *settled);
+    const auto registers = static_cast<std::size_t>(std::max(form.registers, 1));
+    // A value of other registers than its row's given count is the export's to name.
+    if (!words || words->size() < registers ||
+        (form.registersGiven && words->size() != registers) || form.kind == RowKind::Group ||
+        form.kind == RowKind::SpecialValue || form.showsText)
+        return RowReading{shown, *settled};
+    // The row's own registers: a row without a count fills the registers after it as well.
+    words->resize(registers);
+    const RowReading reading = ReadRow(form, *words);
+    if (form.kind != RowKind::Number || shown == reading.shown || IsBlank(shown) ||
+        ShowsTheSameValue(form, shown, reading.shown))
+        return RowReading{reading.shown, *settled};
+    return txt::Refusal{"The value \"" + format + "\" of " + form.menu + " shows \"" +
+                        reading.shown + "\", not its saved text \"" + shown + "\""};
 }
 
 }  // namespace pultrix

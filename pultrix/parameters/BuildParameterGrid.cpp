@@ -8,6 +8,7 @@
 
 #include "platform/text/ExactDecimal.h"
 #include "platform/text/NumberText.h"
+#include "pultrix/description/BitsText.h"
 #include "pultrix/description/DataText.h"
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
@@ -108,6 +109,7 @@ class GridBuilder {
     void Set(int c, std::string text) { table_.SetCell(c, r_, std::move(text)); }
 
     void ParameterLine(const std::string& line) {
+        dataLine_ = line;
         defaultFlag_ = false;
         positionDefault_ = 0;
         positions_ = {};
@@ -131,6 +133,7 @@ class GridBuilder {
         if (type_ == "VSD_Status_Src")
             statusNames_ = txt::TryStrToInt(kind_).value_or(0);
 
+        numberForm_.reset();
         if (kind_ == "0")
             NumberValues(line);
         if ((kind_ != "0" && kind_ != "M") || special_)
@@ -149,6 +152,27 @@ class GridBuilder {
             TripTextLists lists{};
             lists[static_cast<std::size_t>(sourceCode)] = in_.tripTexts;
             Set(4, TripText(static_cast<std::uint16_t>(NumberOrZero(Cell(8))), sourceCode, lists));
+        }
+        BitValues(line);
+    }
+
+    // A row that shows the bits of its register shows those of the register its format value
+    // holds, in every set, as the import shows them.
+    void BitValues(const std::string& line) {
+        const std::string mask = L(line, field::kBitTexts);
+        if (!numberForm_ || mask == "N" || IsEmptyOrBlank(mask))
+            return;
+        for (int set = 0; set < ParameterTable::kSetCount; ++set) {
+            const int column = ParameterTable::kFirstFormatColumn + set;
+            if (Cell(column).empty() || !TextFollowsRegister(column))
+                continue;
+            try {
+                if (const std::optional<std::string> bits =
+                        RegisterBitsText(*numberForm_, ValueWords(Cell(column))->front(), mask))
+                    Set(ParameterTable::kFirstValueColumn + set, *bits);
+            } catch (const txt::EConvertError&) {
+                // A mask that is no number shows no bits; the import shows none either.
+            }
         }
     }
 
@@ -239,6 +263,7 @@ class GridBuilder {
         // The default's registers, and what they read as: the table shows what the registers
         // hold, the default too. The values of a special-value row are its list's words.
         const std::optional<RowForm> form = special_ ? std::optional<RowForm>() : FormOf(line);
+        numberForm_ = form;
         std::optional<RowReading> reading;
         bool refused = false;
         if (form && defaultFlag_ && !IsEmptyOrBlank(Cell(3))) {
@@ -255,11 +280,19 @@ class GridBuilder {
         if (!build_)
             return;
         Set(4, refused ? std::string() : Cell(3));
-        if (reading)
+        if (reading) {
             Set(8, reading->format);
-        else if (registers_ != 1)
-            Set(8,
-                form && form->registers == registers_ ? ZeroFormat(*form) : ZeroValues(registers_));
+        } else if (registers_ != 1 && form && form->registers == registers_) {
+            // Registers that are all 0; a number shows what they read as, as a file saved of
+            // the table must show its value's registers.
+            Set(8, ZeroFormat(*form));
+            if (form->kind == RowKind::Number && !form->showsText)
+                Set(4, ReadRow(*form, std::vector<std::uint16_t>(
+                                          static_cast<std::size_t>(form->registers), 0))
+                           .shown);
+        } else if (registers_ != 1) {
+            Set(8, ZeroValues(registers_));
+        }
         if (!singleSet_) {
             for (int c = 5; c <= 7; ++c)
                 Set(c, Cell(4));
@@ -300,11 +333,11 @@ class GridBuilder {
         Set(1, text(2));
         if (positions_[0] > 0 && !special_) {
             Set(3, defaultFlag_ ? text(positionDefault_ - minimum_) : "");
-            if (connected_ || registers_ == 1) {
+            if (registers_ == 1) {
                 for (int c = 4; c <= 7; ++c) {
                     if (c > 4 && singleSet_)
                         break;
-                    if (!Cell(c + 4).empty() && (registers_ != 1 || TextFollowsRegister(c + 4)))
+                    if (!Cell(c + 4).empty() && TextFollowsRegister(c + 4))
                         Set(c, text(NumberOrZero(Cell(c + 4)) + 3 - minimum_));
                 }
             }
@@ -318,9 +351,31 @@ class GridBuilder {
         }
         if (special_)
             SpecialValues(text);
+        if (!special_ && kind_ != "0" && kind_ != "M" && registers_ != 1)
+            ShownAsRegistersRead(line);
         if (build_)
             table_.SetRowCount(table_.RowCount() + 1);
         ++r_;
+    }
+
+    // A list of several elements shows, in each set that holds a format value, the texts its
+    // registers read as (the row codec's reading, in the description's language): in a new
+    // table, after a file's values are read and in another language alike.
+    void ShownAsRegistersRead(const std::string& textLine) {
+        std::optional<RowForm> form;
+        try {
+            const FormContext context{in_.panelType, in_.referenceMaximum};
+            form = blockWide_ ? RowFormOfLines(dataLine_, textLine, *blockWide_, context)
+                              : RowFormOfLine(dataLine_, textLine, context);
+        } catch (const txt::EConvertError&) {
+            return;  // the number row's own build names a description no number is read from
+        }
+        for (int set = 0; set < ParameterTable::kSetCount; ++set) {
+            const std::optional<std::vector<std::uint16_t>> words =
+                FormatRegisters(*form, Cell(ParameterTable::kFirstFormatColumn + set));
+            if (words && static_cast<int>(words->size()) == form->registers)
+                Set(ParameterTable::kFirstValueColumn + set, ReadRow(*form, *words).shown);
+        }
     }
 
     template <typename Text>
@@ -362,6 +417,10 @@ class GridBuilder {
     bool trip_ = false;
     int statusNames_ = 0;
     std::vector<std::string> refusals_;
+    // The data line of the current row.
+    std::string dataLine_;
+    // The form of the current row when it is a number whose form could be read.
+    std::optional<RowForm> numberForm_;
     // The wide mark of the read block the rows belong to; nothing before the first block.
     std::optional<bool> blockWide_;
 };

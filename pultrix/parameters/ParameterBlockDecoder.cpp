@@ -193,12 +193,10 @@ class BlockDecoder {
         // A blank mask field names no bits, like "N".
         const std::string mask = Field(data, 23);
         const std::string number = FirstRegisterNumber(form, static_cast<std::uint16_t>(Reg(r)));
-        if (mask != "N" && mask != " " && !number.empty()) {
-            const double whole = std::trunc(txt::StrToFloat(number));
-            const auto bits = static_cast<std::int16_t>(
-                static_cast<std::uint16_t>(static_cast<std::int64_t>(whole) & 0xFFFF));
-            value = BitsText(bits, mask);
-        }
+        if (mask != "N" && mask != " ")
+            if (std::optional<std::string> bits =
+                    RegisterBitsText(form, static_cast<std::uint16_t>(Reg(r)), mask))
+                value = std::move(bits);
 
         if (special == "S") {
             std::string text;

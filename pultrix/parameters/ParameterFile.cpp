@@ -161,19 +161,20 @@ void EmptyValues(ParameterTable& table) {
             table.SetCell(column, row, "");
 }
 
-// Puts the format values of `row` that earlier versions wrote in another notation into this
-// program's (RowCodec's SavedFormatValue): a value whose two readings are other registers is
-// read the way that gives back the text the file saved beside it. A value neither reading gives
-// back is not taken: its set's cells stay empty, and the result names it.
-std::vector<std::string> SettleSavedFormats(const ParameterSourceData& source, int row,
-                                            const FormContext& context, ParameterTable& table) {
+// Takes the values of `row` as the row codec takes a saved value (SavedValue): a format value an
+// earlier version wrote in another notation is put into this program's, and the shown text is
+// held to the registers the format value stands for. A value whose saved text shows other
+// registers than its format value holds, or whose ':' list no reading of gives back its saved
+// text, is not taken: its set's cells stay empty, and the result names it.
+std::vector<std::string> SettleSavedValues(const ParameterSourceData& source, int row,
+                                           const FormContext& context, ParameterTable& table) {
     std::vector<std::string> refusals;
     std::optional<RowForm> form;
     for (int set = 0; set < ParameterTable::kSetCount; ++set) {
         const int shownColumn = ParameterTable::kFirstValueColumn + set;
         const int formatColumn = ParameterTable::kFirstFormatColumn + set;
         const std::string& format = table.Cell(formatColumn, row);
-        if (format.find(':') == std::string::npos)
+        if (format.empty())
             continue;
         if (!form) {
             try {
@@ -182,14 +183,15 @@ std::vector<std::string> SettleSavedFormats(const ParameterSourceData& source, i
                 return refusals;  // the export names a row no number can be read from
             }
         }
-        const txt::Refusable<std::string> settled =
-            SavedFormatValue(*form, format, table.Cell(shownColumn, row));
-        if (settled) {
-            table.SetCell(formatColumn, row, *settled);
+        const txt::Refusable<RowReading> saved =
+            SavedValue(*form, format, table.Cell(shownColumn, row));
+        if (saved) {
+            table.SetCell(shownColumn, row, saved->shown);
+            table.SetCell(formatColumn, row, saved->format);
             continue;
         }
-        refusals.push_back(settled.Why().reason + " (parameter set " +
-                           static_cast<char>('A' + set) + ")");
+        refusals.push_back(saved.Why().reason + " (parameter set " + static_cast<char>('A' + set) +
+                           ")");
         table.SetCell(shownColumn, row, "");
         table.SetCell(formatColumn, row, "");
     }
@@ -235,7 +237,7 @@ std::vector<std::string> ReadParameterLines(const std::vector<std::string>& line
             const std::size_t field = static_cast<std::size_t>(column - 2);
             table.SetCell(column, found->second, field < fields.size() ? fields[field] : "");
         }
-        for (std::string& refusal : SettleSavedFormats(source, found->second, context, table))
+        for (std::string& refusal : SettleSavedValues(source, found->second, context, table))
             refusals.push_back(std::move(refusal));
     }
     return refusals;

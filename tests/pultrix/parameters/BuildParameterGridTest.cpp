@@ -139,15 +139,17 @@ TEST(BuildParameterGridTest, ListsShowTheirTextsAndFactoryRowsHideAtStandard) {
     EXPECT_EQ(grid.Cell(4, 2), "5");
 }
 
-TEST(BuildParameterGridTest, FileListsOfSeveralRegistersKeepNoText) {
+// A new table's list of several elements shows the texts of its registers, the last element's
+// first, in each set, as the import and a file's open show them.
+TEST(BuildParameterGridTest, ListsOfSeveralRegistersShowTheTextsOfTheirRegisters) {
     const std::string list =
         DataLine({{field::kMenu, "3.01"}, {field::kKind, "3"}, {field::kRegisterCount, "2"}});
     Grid file({list, "*English;Pair;First;Second"});
     file.Build(ParameterSource::File);
-    EXPECT_EQ(file.Row(1, 4, 9), "||||0:0|0:0|");
+    EXPECT_EQ(file.Row(1, 4, 9), "FirstFirst|FirstFirst|FirstFirst|FirstFirst|0:0|0:0|");
     Grid connected({list, "*English;Pair;First;Second"});
     connected.Build();
-    EXPECT_EQ(connected.Cell(4, 1), "First");
+    EXPECT_EQ(connected.Cell(4, 1), "FirstFirst");
 }
 
 TEST(BuildParameterGridTest, SpecialValuesNameTheirTextByTheExponentWord) {

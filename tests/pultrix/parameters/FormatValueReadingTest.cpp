@@ -1,5 +1,5 @@
 // Format values written by hand, read by the one rule the export, the on-line write and a
-// parameter file share (FormatRegisters, SavedFormatValue): what each row form takes, and what
+// parameter file share (FormatRegisters, SavedValue): what each row form takes, and what
 // it refuses rather than reading another value into it.
 
 #include <gtest/gtest.h>
@@ -76,10 +76,11 @@ TEST(FormatValueReadingTest, ASavedListIsTakenOnlyAsTheReadingThatShowsItsSavedT
         {two, "5:7", "0,0:0,0", Words{5, 7}},
         {two, "5:7", "5,0:7,0", Words{500, 700}},
         {two, "5:7", "1,0:2,0", std::nullopt},
-        {two, "0:0", "0", Words{0, 0}},  // both readings are the same registers
+        {two, "0:0", "0,0:0,0", Words{0, 0}},  // both readings are the same registers
+        {two, "0:0", "0", std::nullopt},       // a text that is no value of the row
     };
     for (const Case& c : cases) {
-        const txt::Refusable<std::string> saved = SavedFormatValue(c.form, c.format, c.shown);
+        const txt::Refusable<RowReading> saved = SavedValue(c.form, c.format, c.shown);
         if (!c.registers) {
             ASSERT_FALSE(saved) << c.format << " beside " << c.shown;
             EXPECT_NE(saved.Why().reason.find("not its saved text \"" + std::string(c.shown)),
@@ -88,16 +89,15 @@ TEST(FormatValueReadingTest, ASavedListIsTakenOnlyAsTheReadingThatShowsItsSavedT
             continue;
         }
         ASSERT_TRUE(saved) << saved.Why().reason;
-        EXPECT_EQ(FormatRegisters(c.form, *saved), c.registers)
+        EXPECT_EQ(FormatRegisters(c.form, saved->format), c.registers)
             << c.format << " beside " << c.shown;
     }
-    EXPECT_EQ(
-        SavedFormatValue(six, "572:948:953:507:227:200", "0,572:0,948:0,953:0,507:0,227:0,200")
-            .Why()
-            .reason,
-        "The value \"572:948:953:507:227:200\" of 1.01 shows "
-        "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words, not its saved text "
-        "\"0,572:0,948:0,953:0,507:0,227:0,200\"");
+    EXPECT_EQ(SavedValue(six, "572:948:953:507:227:200", "0,572:0,948:0,953:0,507:0,227:0,200")
+                  .Why()
+                  .reason,
+              "The value \"572:948:953:507:227:200\" of 1.01 shows "
+              "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words, not its saved text "
+              "\"0,572:0,948:0,953:0,507:0,227:0,200\"");
 }
 
 // The old program kept an exponent value of 20,47 to 2047 as the encoder's unscaled form, 65536

@@ -28,7 +28,7 @@ const Lines kParameterLines = {
     " 1.01;Motor rated current;3,0;3,5;2,5;2,5;30;35;25;25",
     " 1.02;Control source;Keyboard;Com;Remote;Remote;1;2;0;0",
     " 1.03;Rated speed;1450;1500;1500;1500;1450;1500;1500;1500",
-    " 1.04;Operating time;1:02:03;0:00:00;0:00:00;0:00:00;1:2;0:0;0:0;0:0",
+    " 1.04;Operating time;65538;0;0;0;1:2;0:0;0:0;0:0",
     " 1.05;Software version;V4.10;;;;;;;",
 };
 const Lines kCustomerLines = {
@@ -107,9 +107,7 @@ TEST_F(ParameterFileTest, HandWrittenFileOpensWithEveryValueInPlace) {
 
     EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|3,0|3,5|2,5|2,5|30|35|25|25|");
     EXPECT_EQ(Row(3), " 1.02|Control source| |Remote|Keyboard|Com|Remote|Remote|1|2|0|0|");
-    EXPECT_EQ(Row(5),
-              " 1.04|Operating time|h|0:00:00|1:02:03|0:00:00|0:00:00|0:00:00|1:2|0:0|"
-              "0:0|0:0|");
+    EXPECT_EQ(Row(5), " 1.04|Operating time|h|0:00:00|65538|0|0|0|1:2|0:0|0:0|0:0|");
     EXPECT_EQ(data.file.table.RowCount(), 7);
     EXPECT_EQ(customer.texts[0], "Lift Ltd; Works 2");
     EXPECT_EQ(customer.texts[2], "");
@@ -204,8 +202,12 @@ TEST_F(ParameterFileTest, ATextThatHoldsASeparatorKeepsTheFieldsAfterIt) {
         << error;
     data = ParameterData{};
     ASSERT_EQ(Open(folder / "saved.dat"), ParameterFileOpen::Opened);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|3,0|35[PRINT SETS]|2,5|2,5|30|35|25|25|");
+    // The number's text is one field; being no value of its registers, only its set is refused.
+    EXPECT_EQ(host.messages,
+              Lines{"These values of " + (folder / "saved.dat").string() +
+                    " were not taken:\nThe value \"35\" of 1.01 shows \"3,5\", not its saved text "
+                    "\"35[PRINT SETS]\" (parameter set B)"});
+    EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|3,0||2,5|2,5|30||25|25|");
     EXPECT_EQ(Row(3), " 1.02|Control source| |Remote|Keyboard|Com|Remote|Remote|1|2|0|0|");
     EXPECT_EQ(data.file.table.Cell(4, 6), "V410");
     EXPECT_EQ(data.fileIdentity.printSetCount, "2");

@@ -609,9 +609,9 @@ TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
         // A parameter file saves the shown text and the format value; its open reads the format
         // value the way that gives back the shown text.
         std::optional<Words> opened;
-        if (const txt::Refusable<std::string> settled =
-                SavedFormatValue(form, reading.format, reading.shown))
-            opened = FormatRegisters(form, *settled);
+        if (const txt::Refusable<RowReading> saved =
+                SavedValue(form, reading.format, reading.shown))
+            opened = FormatRegisters(form, saved->format);
         Count(reopened, opened, words, reading.shown);
 
         if (numberDefault) {

@@ -856,3 +856,168 @@ TEST_F(HandWrittenFilesEndToEnd, ASavedFileOpensToTheRegistersAndTextsItWasSaved
 }
 
 }  // namespace
+
+namespace {
+
+// A parameter file saved of the drive's values ("forms-shown": twelve one-register forms in four
+// sets, values of several registers, lists and bits), then opened with the shown text of some
+// values changed by hand and the format values kept.
+class EditedShownTextsEndToEnd : public SeveralRegistersEndToEnd {
+  protected:
+    std::string DriveFolder() const override { return "forms-shown"; }
+
+    // The lines of the file the import saves.
+    std::vector<std::string> SavedLines() {
+        dialogs.AnswerFileDialog(Path("saved.dat"));
+        Click(Par().PAR_BT_Save);
+        std::ifstream in(Path("saved.dat"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(text, line))
+            lines.push_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+        return lines;
+    }
+    // `lines` with the shown text of `menu`'s set `set` (0 to 3) replaced by `shown`.
+    static void ChangeShown(std::vector<std::string>& lines, const std::string& menu, int set,
+                            const std::string& shown) {
+        for (std::string& line : lines) {
+            if (!line.starts_with(" " + menu + ";"))
+                continue;
+            std::size_t at = 0;
+            for (int field = 0; field < 2 + set; ++field)
+                at = line.find(';', at) + 1;
+            line.replace(at, line.find(';', at) - at, shown);
+            return;
+        }
+        ADD_FAILURE() << menu << " has no line";
+    }
+    void Open(const std::string& name, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        WriteFile(name, text);
+        dialogs.Clear();
+        dialogs.AnswerFileDialog(Path(name));
+        Click(Par().PAR_BT_Open);
+        ASSERT_TRUE(Par().PAR_RB_File.Checked());
+    }
+    // `lines` without those writing a register from `first` on, `count` of them.
+    static std::vector<std::string> Without(std::vector<std::string> lines, int first, int count) {
+        std::erase_if(lines, [&](const std::string& line) {
+            const int reference = std::stoi(line.substr(line.find(' ') + 1));
+            return reference >= first && reference < first + count;
+        });
+        return lines;
+    }
+};
+
+// Each shown text changed alone, its format value kept: a number's text that reads to other
+// registers is named by the open, its set's cells stay empty and the export writes none of its
+// registers, while every other value of the file, the other sets of its row and the rows of its
+// own request among them, writes its own registers. A number's text within its form's rounding,
+// a blank one, a list's and a bit display's show what the registers read and write them.
+TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIsRefused) {
+    ASSERT_TRUE(StartAndActivate(1, true));
+    const std::vector<std::string> saved = SavedLines();
+    const std::vector<std::string> connected = ExportedLines();
+    ASSERT_FALSE(connected.empty());
+
+    struct Edit {
+        std::string menu;
+        int set;
+        std::string shown;
+        // Refused: the registers' text named, and the registers the set writes; else the text
+        // the table shows.
+        std::string registersText;
+        int reference = 0;
+        int registers = 0;
+    };
+    const std::vector<Edit> refused = {
+        {"9.01", 0, "105", "101", 40901, 1},
+        {"9.02", 1, "10,5", "10,3", 41152, 1},
+        {"9.03", 2, "-1,05", "1,05", 41403, 1},
+        {"9.04", 3, "17", "10,7", 41654, 1},
+        {"9.05", 0, "50,00", "100,00", 40905, 1},
+        {"9.06", 0, "12346,00", "12345,00", 40906, 1},
+        {"9.07", 0, "AC", "AB", 40907, 1},
+        {"9.08", 0, "723300", "723200", 40908, 1},
+        {"9.09", 2, "5", "538", 41409, 1},
+        {"9.12", 0, "1121,00", "1120,00", 40912, 1},
+        {"8.01", 0, "1,0:1,2", "1,0:1,1", 40801, 2},
+        {"8.02", 0, "7340152", "7340151", 40803, 2},
+        {"8.03", 0, "1234:05:43", "1234:05:42", 40805, 3},
+        {"8.04", 0, "132.139.146.154", "132.139.146.153", 40808, 4},
+        {"8.05", 0, "148:155:163", "148:155:162", 40812, 3},
+        {"8.06", 0, "A0A7AF", "A0A7AE", 40815, 3},
+        {"8.07", 0, "172 180", "172 179", 40818, 2},
+        {"8.08", 0, "0,180:0,187:0,194:0,201:208,000:216,000",
+         "0,180:0,187:0,194:0,201:208,000:215,000", 40820, 6},
+        {"8.09", 0, "205:211:218:225:232:239", "204:211:218:225:232:239", 40826, 12},
+        {"8.01", 0, "5", "1,0:1,1", 40801, 2},
+        {"9.01", 0, "abc", "101", 40901, 1},
+    };
+    for (const Edit& edit : refused) {
+        std::vector<std::string> lines = saved;
+        ChangeShown(lines, edit.menu, edit.set, edit.shown);
+        const std::string name = "edited-" + edit.menu + "-" + std::to_string(edit.set) + ".dat";
+        ASSERT_NO_FATAL_FAILURE(Open(name, lines));
+        const std::string what = edit.menu + " set " + std::to_string(edit.set) + " " + edit.shown;
+        // Named with the registers' text, or, for a ':' list on a row separated by ':', with
+        // the readings it has.
+        const std::string format = Cell(Connected(), edit.menu, 8 + edit.set);
+        const std::vector<std::string> notTaken = NotTaken(name);
+        ASSERT_EQ(notTaken.size(), 1u) << what;
+        EXPECT_TRUE(notTaken[0].starts_with("The value \"" + format + "\" of " + edit.menu +
+                                            " shows \"" + edit.registersText + "\""))
+            << notTaken[0];
+        EXPECT_TRUE(notTaken[0].ends_with("not its saved text \"" + edit.shown +
+                                          "\" (parameter set " + static_cast<char>('A' + edit.set) +
+                                          ")"))
+            << notTaken[0];
+        EXPECT_EQ(Cell(FileTable(), edit.menu, 4 + edit.set), "") << what;
+        EXPECT_EQ(Cell(FileTable(), edit.menu, 8 + edit.set), "") << what;
+        EXPECT_EQ(ExportedLines(), Without(connected, edit.reference, edit.registers)) << what;
+    }
+
+    const std::vector<Edit> taken = {
+        {"9.02", 0, "10,20", "10,2"},
+        {"9.02", 1, "10,34", "10,3"},
+        {"9.05", 1, "100", "100,00"},
+        {"9.06", 0, "12345", "12345,00"},
+        {"9.07", 0, "ab", "AB"},
+        {"9.09", 0, "", "536"},
+        {"8.01", 0, "1:1,1", "1,0:1,1"},
+        {"8.03", 0, "1234:5:42", "1234:05:42"},
+        {"8.10", 0, "AAA", "DCB"},
+        {"9.10", 2, "Off", "On"},
+        {"8.12", 0, "HHHHHHH-------------", "LLL-----------------"},
+    };
+    std::vector<std::string> lines = saved;
+    for (const Edit& edit : taken)
+        ChangeShown(lines, edit.menu, edit.set, edit.shown);
+    ASSERT_NO_FATAL_FAILURE(Open("within.dat", lines));
+    EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{});
+    for (const Edit& edit : taken)
+        EXPECT_EQ(Cell(FileTable(), edit.menu, 4 + edit.set), edit.registersText)
+            << edit.menu << " " << edit.shown;
+    EXPECT_EQ(ExportedLines(), connected);
+
+    // The file saved of that table, and one saved of a new table's defaults, open as they were
+    // saved.
+    const std::vector<std::string> resaved = SavedLines();
+    ASSERT_NO_FATAL_FAILURE(Open("resaved.dat", resaved));
+    EXPECT_TRUE(dialogs.MessageTexts().empty());
+    EXPECT_EQ(SavedLines(), resaved);
+    OpenFileOfDefaults();
+    const std::vector<std::string> defaults = SavedLines();
+    ASSERT_NO_FATAL_FAILURE(Open("defaults-saved.dat", defaults));
+    EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{});
+    const std::vector<std::string> defaultsAgain = SavedLines();
+    ASSERT_EQ(defaultsAgain.size(), defaults.size());
+    for (std::size_t i = 0; i < defaults.size(); ++i)
+        EXPECT_EQ(defaultsAgain[i], defaults[i]);
+}
+
+}  // namespace

@@ -512,8 +512,9 @@ TEST_F(Transfer208x, AFileWrittenToTheDriveLeavesWhatItDoesNotNameAsTheDriveHold
 }
 
 // A 230 V drive's rated voltage saved to a parameter-set file and written back gives the drive
-// the word it held: the file keeps the volts the word stands for (word x 0.1 / 1.732050808) to
-// three places, not rounded to a tenth, and those bring back the word, the highest one too.
+// the word it held: the file keeps the volts the word stands for (word x 0.1 / 1.732050808), to
+// three places where those read back as that very value and otherwise in the fewest digits that
+// do, never rounded to a tenth, and those bring back the word, the highest one too.
 TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
     Write(
         "Korvane.dat",
@@ -528,7 +529,7 @@ TEST_F(Transfer208x, ARatedVoltageSavedAndWrittenBackGivesTheDriveItsWord) {
         int word;
         const char* saved;
     } cases[] = {
-        {3986, "unom=230.132"},   {3984, "unom=230.016"}, {1, "unom=0.058"},
+        {3986, "unom=230.13182"}, {3984, "unom=230.01634"}, {1, "unom=0.057735026"},
         {65535, "unom=3783.665"}, {0, "unom=0.000"},
     };
     for (const auto& c : cases) {

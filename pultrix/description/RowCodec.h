@@ -29,6 +29,12 @@ struct RowReading {
 // span reads the missing ones as 0).
 RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words);
 
+// The text a special value's register names: where the register, read as an exponent word, is
+// below 0,1, the field of the language line at the magnitude of that number cut to a whole one,
+// plus 3 (0 and -0,5 the first text, -2 the third). Nothing where the register shows as a
+// number. The table, the import and a parameter file's open all read a special value so.
+std::optional<std::string> SpecialValueText(const RowForm& form, std::uint16_t word);
+
 // The text of register `index` (from 0) alone, as the row shows it.
 std::string RegisterText(const RowForm& form, int index, std::uint16_t word);
 
@@ -51,16 +57,18 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
 // `shown` is taken, as the format value those registers read as, and the value is refused when
 // neither or both show it. Then the shown text is held to the registers the format value stands
 // for, so that the table never shows one value while the export writes another:
-// - a number's saved text is taken where it is the registers' text, or reads back, as a typed
-//   value or typed parts are read (cut to the row's decimals), to registers that show the same
-//   text (the form's own rounding: "10,20" for "10,2"); it is then shown as the registers read.
-//   A blank text shows the registers' text. Any other text is refused, naming the row, the
-//   registers' text and the saved text;
-// - a list's text is the registers' text (its texts are of the description's language, so a
-//   saved one cannot be read back): the saved text is replaced;
-// - a special value's text, and a text a row shows in place of its number (status, trip, bits,
-//   build, size or version), are left as saved: the table's refresh makes the special value's,
-//   status, trip and bit texts of their one register.
+// - a number's saved text, and that of a special value whose register shows as a number, is
+//   taken where it is the registers' text, or reads back, as a typed value or typed parts are
+//   read (cut to the row's decimals), to registers that show the same text (the form's own
+//   rounding: "10,20" for "10,2"); it is then shown as the registers read. A blank text shows
+//   the registers' text. Any other text is refused, naming the row, the registers' text and the
+//   saved text;
+// - a list's text, and a special value's whose register names one of its texts, is the
+//   registers' text (its texts are of the description's language, so a saved one cannot be read
+//   back): the saved text is replaced;
+// - a text a row shows in place of its number (status, trip, bits, build, size or version) is
+//   left as saved: the table's refresh makes the status, trip and bit texts of their one
+//   register.
 // A format value that holds no register value comes back as it is (the export names it).
 txt::Refusable<RowReading> SavedValue(const RowForm& form, const std::string& format,
                                       const std::string& shown);

@@ -76,12 +76,10 @@ struct RowForm {
     bool leadingZeros = true;
 
     // Choice and SpecialValue: the list's lowest and highest value and the language line whose
-    // fields 3 on are its texts; `firstTextAtZero`: a word whose low 12 bits are 0 shows the
-    // first text.
+    // fields 3 on are its texts.
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
     std::string choiceLine;
-    bool firstTextAtZero = false;
 
     // The row shows a text its registers make (a build, status, trip, bit, size or version text)
     // in place of its number: a number of several registers keeps that text as its format value,

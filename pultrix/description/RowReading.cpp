@@ -376,6 +376,13 @@ std::string FirstRegisterNumber(const RowForm& form, std::uint16_t word) {
     return unconverted ? txt::IntToStr(word) : RegisterText(form, 0, word);
 }
 
+std::optional<std::string> SpecialValueText(const RowForm& form, std::uint16_t word) {
+    const std::optional<double> value = txt::TryStrToFloat(ExponentWordToText(word));
+    if (!value || *value >= 0.1)
+        return std::nullopt;
+    return CsvField(form.choiceLine, static_cast<std::int32_t>(std::abs(std::trunc(*value))) + 3);
+}
+
 RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
     auto word = [&](int i) { return WordAt(words, i); };
     const int registers = std::max(form.registers, 1);
@@ -405,18 +412,14 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
             reading.shown = value;
             reading.format = first;
             break;
-        case RowKind::SpecialValue: {
-            const std::int32_t sign = MantissaSign(word(0));
+        case RowKind::SpecialValue:
             // Else the first register as the value shows it (a time's unconverted).
-            reading.shown = sign != 0 ? CsvField(form.choiceLine, sign + 3)
-                            : form.composition == Composition::Time
-                                ? txt::IntToStr(word(0))
-                                : RegisterText(form, 0, word(0));
-            if (form.firstTextAtZero && (word(0) & 0xFFF) == 0)
-                reading.shown = CsvField(form.choiceLine, 3);
+            reading.shown = SpecialValueText(form, word(0))
+                                .value_or(form.composition == Composition::Time
+                                              ? txt::IntToStr(word(0))
+                                              : RegisterText(form, 0, word(0)));
             reading.format = first;
             break;
-        }
         case RowKind::Choice: {
             // Several elements: their texts and registers from the last to the first.
             for (int j = 0; j < registers; ++j) {
@@ -570,12 +573,14 @@ txt::Refusable<RowReading> SavedValue(const RowForm& form, const std::string& fo
     // A value of other registers than its row's given count is the export's to name.
     if (!words || words->size() < registers ||
         (form.registersGiven && words->size() != registers) || form.kind == RowKind::Group ||
-        form.kind == RowKind::SpecialValue || form.showsText)
+        form.showsText)
         return RowReading{shown, *settled};
     // The row's own registers: a row without a count fills the registers after it as well.
     words->resize(registers);
     const RowReading reading = ReadRow(form, *words);
-    if (form.kind != RowKind::Number || shown == reading.shown || IsBlank(shown) ||
+    const bool number = form.kind == RowKind::Number || (form.kind == RowKind::SpecialValue &&
+                                                         !SpecialValueText(form, words->front()));
+    if (!number || shown == reading.shown || IsBlank(shown) ||
         ShowsTheSameValue(form, shown, reading.shown))
         return RowReading{reading.shown, *settled};
     return txt::Refusal{"The value \"" + format + "\" of " + form.menu + " shows \"" +

@@ -350,7 +350,7 @@ class GridBuilder {
             }
         }
         if (special_)
-            SpecialValues(text);
+            SpecialValues(text, line);
         if (!special_ && kind_ != "0" && kind_ != "M" && registers_ != 1)
             ShownAsRegistersRead(line);
         if (build_)
@@ -362,14 +362,9 @@ class GridBuilder {
     // registers read as (the row codec's reading, in the description's language): in a new
     // table, after a file's values are read and in another language alike.
     void ShownAsRegistersRead(const std::string& textLine) {
-        std::optional<RowForm> form;
-        try {
-            const FormContext context{in_.panelType, in_.referenceMaximum};
-            form = blockWide_ ? RowFormOfLines(dataLine_, textLine, *blockWide_, context)
-                              : RowFormOfLine(dataLine_, textLine, context);
-        } catch (const txt::EConvertError&) {
-            return;  // the number row's own build names a description no number is read from
-        }
+        const std::optional<RowForm> form = FormWithTexts(textLine);
+        if (!form)
+            return;
         for (int set = 0; set < ParameterTable::kSetCount; ++set) {
             const std::optional<std::vector<std::uint16_t>> words =
                 FormatRegisters(*form, Cell(ParameterTable::kFirstFormatColumn + set));
@@ -378,22 +373,40 @@ class GridBuilder {
         }
     }
 
+    // The form of the current row with its language line `textLine`; nothing for a description
+    // no number is read from (the number row's own build names it).
+    std::optional<RowForm> FormWithTexts(const std::string& textLine) const {
+        try {
+            const FormContext context{in_.panelType, in_.referenceMaximum};
+            return blockWide_ ? RowFormOfLines(dataLine_, textLine, *blockWide_, context)
+                              : RowFormOfLine(dataLine_, textLine, context);
+        } catch (const txt::EConvertError&) {
+            return std::nullopt;
+        }
+    }
+
+    // A special value shows, in each set whose format value holds its one register, what the
+    // row codec reads that register as: the text it names, or its number. A saved file's text
+    // was held to the same reading when the file was opened, so a value never shows a text its
+    // register does not write.
     template <typename Text>
-    void SpecialValues(Text text) {
+    void SpecialValues(Text text, const std::string& textLine) {
         if (const auto x = ExponentWordValue(positionDefault_ - 3)) {
             positionDefault_ = static_cast<std::int32_t>(std::abs(std::trunc(*x)));
             Set(3, defaultFlag_ ? text(positionDefault_ + 3) : "");
         }
+        const std::optional<RowForm> form = FormWithTexts(textLine);
+        if (!form)
+            return;
         for (int set = 0; set < 4; ++set) {
             if (set > 0 && !connected_ && singleSet_)
                 break;
-            if (!TextFollowsRegister(8 + set))
+            const int column = ParameterTable::kFirstFormatColumn + set;
+            if (Cell(column).empty() || !TextFollowsRegister(column))
                 continue;
-            const auto x = ExponentWordValue(positions_[static_cast<std::size_t>(set)] - 3);
-            if (!x || *x >= 0.1)
-                continue;
-            const auto position = static_cast<std::int32_t>(std::abs(std::trunc(*x)));
-            Set(4 + set, text(position + 3));
+            if (const std::optional<std::vector<std::uint16_t>> words = ValueWords(Cell(column));
+                words && words->size() == 1)
+                Set(ParameterTable::kFirstValueColumn + set, ReadRow(*form, *words).shown);
         }
     }
 

@@ -153,9 +153,9 @@ TEST(BuildParameterGridTest, ListsOfSeveralRegistersShowTheTextsOfTheirRegisters
 }
 
 TEST(BuildParameterGridTest, SpecialValuesNameTheirTextByTheExponentWord) {
-    // 59392 reads as 0 (text field 3), 34814 as -2 (text field 5), 5 as 5 (left alone).
+    // 59392 reads as 0 (text field 3), 34814 as -2 (text field 5), 5 as the number 5.
     Grid grid({DataLine({{field::kMenu, "4.01"},
-                         {field::kKind, "0"},
+                         {field::kKind, "3"},
                          {field::kSpecialValue, "Y"},
                          {field::kMinimum, "0"},
                          {field::kDefault, "59392"},
@@ -164,7 +164,7 @@ TEST(BuildParameterGridTest, SpecialValuesNameTheirTextByTheExponentWord) {
                          {11, "59392"}}),
                "*English;Limit;Off;Auto;Max"});
     grid.Build();
-    EXPECT_EQ(grid.Row(1, 3, 7), "Off|Off|Max|59392|Off|");
+    EXPECT_EQ(grid.Row(1, 3, 7), "Off|Off|Max|5|Off|");
 }
 
 // A refresh (after a file's values are read, or in another language) shows a status, trip, list
@@ -185,6 +185,7 @@ TEST(BuildParameterGridTest, ARefreshShowsTheRegistersTextOrKeepsTheShownOne) {
          DataLine({{field::kMenu, "5.03"}, {field::kKind, "2"}, {field::kMinimum, "0"}}),
          "*English;Mode;Off;On;Auto",
          DataLine({{field::kMenu, "5.04"},
+                   {field::kKind, "3"},
                    {field::kSpecialValue, "Y"},
                    {field::kMinimum, "0"},
                    {field::kDefault, "59392"}}),

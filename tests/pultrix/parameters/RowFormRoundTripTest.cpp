@@ -312,6 +312,12 @@ const std::vector<FormCase>& Forms() {
                         "elements' fixed values lie outside it but for 0)",
                         Sweep::Parts),
                   "*English;Mode;A;B;C;D"),
+        // A special value shows a text where its exponent word reads below 0,1, else its
+        // number; its file and export give every register back.
+        WithTexts(
+            Typed("special value, E, gain 1", {{3, "2"}, {6, "0"}, {15, "Y"}, {12, "1"}, {20, "E"}},
+                  {kAll, 0, 0, kAll}, "the sweep types no value into the list-and-number editor"),
+            "*English;Limit;Off;Max"),
     };
     return forms;
 }

@@ -917,9 +917,13 @@ class EditedShownTextsEndToEnd : public SeveralRegistersEndToEnd {
 // registers is named by the open, its set's cells stay empty and the export writes none of its
 // registers, while every other value of the file, the other sets of its row and the rows of its
 // own request among them, writes its own registers. A number's text within its form's rounding,
-// a blank one, a list's and a bit display's show what the registers read and write them.
+// a blank one, a list's and a bit display's show what the registers read and write them. A
+// special value (9.11: 1 in set A, a number; -1 in set B, its text "Max") is a number where its
+// register shows one, and shows its register's text where that names one.
 TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIsRefused) {
+    SetRegisters(40911 + kSetIncrement, {34815});
     ASSERT_TRUE(StartAndActivate(1, true));
+    ASSERT_EQ(Cell(Connected(), "9.11", 5), "Max");
     const std::vector<std::string> saved = SavedLines();
     const std::vector<std::string> connected = ExportedLines();
     ASSERT_FALSE(connected.empty());
@@ -957,6 +961,8 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
         {"8.09", 0, "205:211:218:225:232:239", "204:211:218:225:232:239", 40826, 12},
         {"8.01", 0, "5", "1,0:1,1", 40801, 2},
         {"9.01", 0, "abc", "101", 40901, 1},
+        {"9.11", 0, "5", "1", 40911, 1},
+        {"9.11", 0, "Max", "1", 40911, 1},
     };
     for (const Edit& edit : refused) {
         std::vector<std::string> lines = saved;
@@ -993,6 +999,9 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
         {"8.10", 0, "AAA", "DCB"},
         {"9.10", 2, "Off", "On"},
         {"8.12", 0, "HHHHHHH-------------", "LLL-----------------"},
+        {"9.11", 1, "Off", "Max"},
+        {"9.11", 2, "1,0", "1"},
+        {"9.11", 3, "", "1"},
     };
     std::vector<std::string> lines = saved;
     for (const Edit& edit : taken)

@@ -94,6 +94,7 @@ TEST_F(ParameterFilesTest, SaveAndOpenThroughTheMenuCarryTheCustomerData) {
     auto& p = StartWithDescription();
     CreateNewFile(p);
     p.Parameters.file.table.SetCell(4, 2, "3,0");
+    p.Parameters.file.table.SetCell(8, 2, "30");
     p.FormData.EditCompanyName.SetText("Lift Ltd; Works 2");
     p.FormData.EditSerialNumber.SetText("SN-4711");
 

@@ -22,6 +22,7 @@
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TArrayString.h"
 #include "korvane/drive/TCfgInfo.h"
+#include "korvane/windows/CfgChanges.h"
 #include "platform/gfx/BmpFile.h"
 #include "platform/gfx/Jpeg.h"
 #include "platform/gfx/PictureFiles.h"
@@ -322,6 +323,28 @@ const std::vector<Reader>& Readers() {
              return Unless(korvane::ReadCommandSection(path, variables, programs, 64, false) ==
                                korvane::status::kCommandFileNotOpened,
                            "it read the file");
+         }},
+        // The copies of a file taken before it is rewritten: the backup of a configuration the
+        // editor saves or a conversion replaces, and the copy of a parameter set saved under
+        // another name. Neither the copy nor the backup is written.
+        {"txt::CopyToBackup", "lift.cfg",
+         [](const std::string& path, OddFile) {
+             const std::string backup = fs::path(path).parent_path() / "lift.bak";
+             return Unless(!txt::CopyToBackup(path, backup, txt::kSettingsFiles),
+                           "it made a backup");
+         }},
+        {"txt::CopyFileWhole", "drive.par",
+         [](const std::string& path, OddFile) {
+             const std::string copy = fs::path(path).parent_path() / "copy.par";
+             return Unless(!txt::CopyFileWhole(path, copy, korvane::kParameterSetFiles),
+                           "it made a copy");
+         }},
+        {"korvane::WriteCfgChanges", "lift.cfg",
+         [](const std::string& path, OddFile) {
+             korvane::changestruct change;
+             change.key = "F3";
+             change.text = "Acceleration";
+             return Unless(!korvane::WriteCfgChanges(path, {change}, true), "it wrote the changes");
          }},
         {"korvane::ReadCurveFile", "curves.iwk",
          [](const std::string& path, OddFile) {

@@ -89,6 +89,29 @@ pultrix::testing::FakeLookupContext ContextFor(const std::string& path) {
     return context;
 }
 
+// What a reader of device descriptions did wrong with `context` on the odd file at `path`: it
+// must show the message that names the file and says why, and reset the channels `reset`.
+std::string DeviceFileRefused(const pultrix::testing::FakeLookupContext& context,
+                              const std::string& path, OddFile odd, const std::string& reset) {
+    return Expect("it showed", context.messages,
+                  {"File not found  " + path + " (" +
+                   OddFileReason(odd, pultrix::kDescriptionFiles) + ")"}) +
+           Unless(context.resetChannels == reset, "channel " + reset + " was not reset");
+}
+
+// A value of the device file at `path` looked up for channel 1, or for channel 2 to 4 during its
+// handshake (`pendingCommand`), where the nearest-version search looks for the file.
+std::string DeviceValueOfOddFile(const std::string& path, OddFile odd, int channel,
+                                 int pendingCommand) {
+    auto context = ContextFor(path);
+    context.pendingCommand = pendingCommand;
+    context.deviceFile[static_cast<std::size_t>(channel)] = path;
+    const auto value =
+        pultrix::DeviceValue(context, pultrix::ParameterSource::Connected, '6', "1", 1);
+    return Unless(value.IsUnreadable(), "it found a value") +
+           DeviceFileRefused(context, path, odd, std::to_string(channel));
+}
+
 struct NoRecording : pultrix::RecordDefinitionsHost {
     pultrix::RecordedUnitFiles RecordedUnit(int) const override { return {}; }
     std::string OpenedSettingsPath() const override { return ""; }
@@ -158,15 +181,17 @@ const std::vector<Reader>& Readers() {
          }},
         {"pultrix::DeviceValue at connect", "QTRV4.10.csv",
          [](const std::string& path, OddFile odd) {
-             auto context = ContextFor(path);
-             context.deviceFile[1] = path;
-             const auto value =
-                 pultrix::DeviceValue(context, pultrix::ParameterSource::Connected, '6', "1", 1);
-             return Unless(value.IsUnreadable(), "it found a value") +
-                    Expect("it showed", context.messages,
-                           {"File not found  " + path + " (" +
-                            OddFileReason(odd, pultrix::kDescriptionFiles) + ")"}) +
-                    Unless(context.resetChannels == "1", "channel 1 was not reset");
+             return DeviceValueOfOddFile(path, odd, 1, 0);
+         }},
+        // The nearest-version search of a device file at connect: the file the drive names is
+        // the odd one; the search finds no other and passes on why it took none.
+        {"pultrix::DeviceValue at a handshake, through the folder search", "QTRV4.10.csv",
+         [](const std::string& path, OddFile odd) {
+             return DeviceValueOfOddFile(path, odd, 2, 23);
+         }},
+        {"pultrix::LoadDataFile at connect, through the folder search", "QTRV4.10.csv",
+         [](const std::string& path, OddFile odd) {
+             return LoadDataFileOfOddFile(path, odd, pultrix::DeviceFileSelection::Automatic);
          }},
         {"pultrix::LoadRecordDefinitions", "QTRV4.10.csv",
          [](const std::string& path, OddFile odd) {
@@ -182,17 +207,7 @@ const std::vector<Reader>& Readers() {
          }},
         {"pultrix::LoadDataFile", "QTRV4.10.csv",
          [](const std::string& path, OddFile odd) {
-             auto context = ContextFor(path);
-             context.selection[1] = pultrix::DeviceFileSelection::Manual;
-             context.manualFiles[1] = {path};
-             pultrix::ParameterData data;
-             pultrix::TripTable trips;
-             const bool loaded =
-                 pultrix::LoadDataFile(pultrix::ParameterSource::Connected, context, data, trips);
-             return Unless(!loaded, "it loaded descriptions") +
-                    Expect("it showed", context.messages,
-                           {"File not found  " + path + " (" +
-                            OddFileReason(odd, pultrix::kDescriptionFiles) + ")"});
+             return LoadDataFileOfOddFile(path, odd, pultrix::DeviceFileSelection::Manual);
          }},
         {"pultrix::OpenParameterFile", "drive.dat",
          [](const std::string& path, OddFile odd) {

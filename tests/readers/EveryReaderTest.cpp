@@ -112,6 +112,41 @@ std::string DeviceValueOfOddFile(const std::string& path, OddFile odd, int chann
            DeviceFileRefused(context, path, odd, std::to_string(channel));
 }
 
+// What `use` finds wrong with Flash's main window, made for the folder of `path` with a settings
+// store of its own beside it, on a loop of its own.
+std::string WithFlashWindow(
+    const std::string& path,
+    const std::function<std::string(flash::TForm1& form, rt::ScriptedInteraction& dialogs)>& use) {
+    const fs::path folder = fs::path(path).parent_path() / ".." / "flash-registry";
+    fs::create_directories(folder);
+    ::setenv("SUITE_REGISTRY_DIR", folder.c_str(), 1);
+    rt::ManualLoop loop;
+    rt::ScriptedInteraction dialogs;
+    rt::SetApplication(&loop);
+    std::string wrong;
+    {
+        flash::TForm1 form(loop, dialogs, fs::path(path).parent_path().string());
+        wrong = use(form, dialogs);
+    }
+    rt::SetApplication(nullptr);
+    return wrong;
+}
+
+// The parameter descriptions of channel 1 loaded from the device file at `path`, chosen by hand
+// or found by the nearest-version search.
+std::string LoadDataFileOfOddFile(const std::string& path, OddFile odd,
+                                  pultrix::DeviceFileSelection selection) {
+    auto context = ContextFor(path);
+    context.selection[1] = selection;
+    context.manualFiles[1] = {path};
+    context.deviceFile[1] = path;
+    pultrix::ParameterData data;
+    pultrix::TripTable trips;
+    const bool loaded =
+        pultrix::LoadDataFile(pultrix::ParameterSource::Connected, context, data, trips);
+    return Unless(!loaded, "it loaded descriptions") + DeviceFileRefused(context, path, odd, "1");
+}
+
 struct NoRecording : pultrix::RecordDefinitionsHost {
     pultrix::RecordedUnitFiles RecordedUnit(int) const override { return {}; }
     std::string OpenedSettingsPath() const override { return ""; }
@@ -251,24 +286,35 @@ const std::vector<Reader>& Readers() {
         // Flash: the firmware file chosen with "Open...", and the container key file.
         {"flash::TForm1::Open1Click", "image.bin",
          [](const std::string& path, OddFile odd) {
-             const fs::path folder = fs::path(path).parent_path() / ".." / "flash-registry";
-             fs::create_directories(folder);
-             ::setenv("SUITE_REGISTRY_DIR", folder.c_str(), 1);
-             rt::ManualLoop loop;
-             rt::ScriptedInteraction dialogs;
-             rt::SetApplication(&loop);
-             flash::TForm1 form(loop, dialogs, fs::path(path).parent_path().string());
-             dialogs.AnswerFileDialog(path);
-             form.Open1.UserClick();
-             const std::string wrong =
-                 Expect("it showed", dialogs.MessageTexts(),
-                        {"Can't read file " + path + " (" +
-                         OddFileReason(odd, flash::kFirmwareFiles) + ")."}) +
-                 Unless(!form.MegaFlash1.Enabled() && !form.FlashPLC1.Enabled() &&
-                            !form.FlashProduction1.Enabled(),
-                        "a flash item is enabled");
-             rt::SetApplication(nullptr);
-             return wrong;
+             return WithFlashWindow(
+                 path, [&](flash::TForm1& form, rt::ScriptedInteraction& dialogs) {
+                     dialogs.AnswerFileDialog(path);
+                     form.Open1.UserClick();
+                     return Expect("it showed", dialogs.MessageTexts(),
+                                   {"Can't read file " + path + " (" +
+                                    OddFileReason(odd, flash::kFirmwareFiles) + ")."}) +
+                            Unless(!form.MegaFlash1.Enabled() && !form.FlashPLC1.Enabled() &&
+                                       !form.FlashProduction1.Enabled(),
+                                   "a flash item is enabled");
+                 });
+         }},
+        // The firmware file named on the command line of an unattended run.
+        {"flash::TForm1::ReadCommandLine", "image.bin",
+         [](const std::string& path, OddFile odd) {
+             return WithFlashWindow(
+                 path, [&](flash::TForm1& form, rt::ScriptedInteraction& dialogs) {
+                     form.ReadCommandLine({path, "mega"});
+                     form.FormPaint();
+                     const std::string reason = OddFileReason(odd, flash::kFirmwareFiles);
+                     return Expect("it showed", dialogs.MessageTexts(),
+                                   {"Can't read file " + path + " (" + reason + ")."}) +
+                            Expect("its status lines say",
+                                   {form.Label4.Caption(), form.Label8.Caption()},
+                                   {"Can't read file:", reason}) +
+                            Unless(form.ExitStatus ==
+                                       flash::UnattendedExitStatus(flash::RunOutcome::None),
+                                   "its exit status is " + std::to_string(form.ExitStatus));
+                 });
          }},
         {"flash::LoadMaskTables", "container.key",
          [](const std::string& path, OddFile) {

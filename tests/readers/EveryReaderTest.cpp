@@ -260,14 +260,16 @@ const std::vector<Reader>& Readers() {
          [](const std::string& path, OddFile) {
              return Unless(pultrix::ListDriveSizes(path, "VALDREX").empty(), "it listed sizes");
          }},
-        // A recording is read whole as far as memory goes: here 256 MiB are free.
+        // A recording is read whole as far as memory goes, once its header shows it is one:
+        // a file of zeros is refused by its first line.
         {"pultrix::RecordedSamples::Read", "inspelning.rec",
          [](const std::string& path, OddFile odd) {
              pultrix::RecordedSamples samples;
              const auto status = samples.Read(path, [] { return std::uint64_t{256} << 20; });
              if (odd == OddFile::SparseGigabyte)
-                 return Unless(status == pultrix::RecordedSamples::Status::OutOfMemory,
-                               "it was not refused for its size");
+                 return Unless(status == pultrix::RecordedSamples::Status::NoRecording &&
+                                   samples.FaultLine() == 1,
+                               "it was not refused by its first line");
              return Unless(status == pultrix::RecordedSamples::Status::CannotOpen, "it was read") +
                     ExpectRefusal("the read", samples.Error(), odd);
          }},

@@ -70,10 +70,12 @@ void TForm1::ReadCommandLine(const std::vector<std::string>& arguments) {
     for (std::size_t n = 0; n < arguments.size(); ++n) {
         const std::string& argument = arguments[n];
         if (n == 0) {
-            // The name is looked up as typed: file names are case-sensitive here.
+            // The name is looked up as typed: file names are case-sensitive here. Whatever it
+            // names is loaded as "Open..." loads it, which says why it cannot read what is no
+            // firmware file (a FIFO, a device, a folder).
             std::error_code error;
             if (!argument.empty() &&
-                std::filesystem::is_regular_file(txt::FileSystemPath(argument), error)) {
+                (std::filesystem::exists(txt::FileSystemPath(argument), error) || error)) {
                 OpenFromCommandLine = true;
                 CommandLineFile = argument;
                 Open1Click();

@@ -7,6 +7,7 @@
 
 #include "flash/Unit1.h"
 #include "flash/files/ByteSum.h"
+#include "flash/run/StatusTexts.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
 
@@ -246,6 +247,9 @@ void TForm1::EndEmptyLoad(const ImageFileRead& read) {
     ForgetImage();
     Label5.SetCaption(ShownFileName(read.fileName));
     Label6.SetCaption("0 bytes read.");
+    // A file that could not be read keeps the reason in the status lines after the box.
+    if (read.count != 0 && read.error)
+        ShowStatus(status::CannotRead, read.error.message());
     const std::string message =
         read.count == 0 ? "File " + read.fileName + " is empty."
                         : "Can't read file " + read.fileName + txt::ReasonNote(read.error) + ".";

@@ -70,9 +70,12 @@ void TForm1::PlaceControls() {
         {Label7, 106, 64, 225, 13},
         // The status line runs on below its detail line: its long texts come with an empty
         // detail ("Waiting for inverter to restart."), its short ones with the mode or progress.
+        // The detail takes a second line, at the panel's foot, for the longest reason a file
+        // cannot be read for.
         {Label4, 12, 80, 319, 13},
-        {Label8, 107, 80, 224, 13},
+        {Label8, 107, 80, 224, 26},
     });
+    Label8.SetWordWrap(true);
     Panel1.SetBevelOuter(ui::TBevelKind::Lowered);
 }
 

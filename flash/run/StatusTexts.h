@@ -1,8 +1,8 @@
 #pragma once
-// What the status line (Label4) of the main window says during and after a flashing run, and
-// when the file named on the command line is missing. The long texts are shown with an empty
-// detail line (Label8), so they may run on below it; the short ones have the mode, the progress,
-// the new version or the file's name beside them.
+// What the status line (Label4) of the main window says during and after a flashing run, when
+// the file named on the command line is missing, and when a file cannot be read. The long texts are
+// shown with an empty detail line (Label8), so they may run on below it; the short ones have the
+// mode, the progress, the new version, the file's name or why the file cannot be read beside them.
 
 #include <array>
 
@@ -19,10 +19,11 @@ inline constexpr const char* WaitingForRestart = "Waiting for inverter to restar
 inline constexpr const char* FlashedOk = "Flashed OK";
 inline constexpr const char* Unverified = "Flashed ok.";
 inline constexpr const char* FileNotFound = "File not found:";
+inline constexpr const char* CannotRead = "Can't read file:";
 
 // Every text the status line can show.
 inline constexpr std::array kAll = {Connecting, Communicating, NoConnection, StopInverter,
                                     ReloadFile, Sending,       FlashError,   WaitingForRestart,
-                                    FlashedOk,  Unverified,    FileNotFound};
+                                    FlashedOk,  Unverified,    FileNotFound, CannotRead};
 
 }  // namespace flash::status

@@ -256,7 +256,7 @@ bool JoinCommandFile(TSprache* language, const std::string& commandPath,
     if (!txt::MayWriteFile(commandPath))
         return false;
     if (txt::CanOpenForReading(commandPath) &&
-        !txt::CopyToBackup(commandPath, BackupPath(commandPath)))
+        !txt::CopyToBackup(commandPath, BackupPath(commandPath), kCommandFiles))
         return false;
     if (!txt::WriteTextLines(commandPath, lines))
         return false;

@@ -65,7 +65,7 @@ bool BackUpOldFile(const std::string& path, std::string& old) {
         txt::ReadFileBytes(txt::FileSystemPath(path), kParameterSetFiles, old);
     if (error == std::errc::no_such_file_or_directory)
         return true;
-    return !error && txt::CopyToBackup(path, BackupPath(path));
+    return !error && txt::CopyToBackup(path, BackupPath(path), kParameterSetFiles);
 }
 
 std::string ParFileFaultText(TSprache& language, const txt::Refusal& fault) {

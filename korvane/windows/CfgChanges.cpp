@@ -161,7 +161,7 @@ bool WriteCfgChanges(const std::string& cfgPath, const std::vector<changestruct>
                      bool series207x) {
     if (records.empty())
         return true;
-    if (!txt::CopyToBackup(cfgPath, BackupPath(cfgPath)))
+    if (!txt::CopyToBackup(cfgPath, BackupPath(cfgPath), txt::kSettingsFiles))
         return false;
     // Every record in one locked update of the file; the [Auswahl] values keep the form the file
     // gives them, read once for all records.

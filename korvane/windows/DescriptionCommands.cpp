@@ -187,7 +187,8 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
             changes.push_back({CfgSection(entry->key), entry->key, value});
         if (!os::WriteProfileStrings(written, changes))
             return false;
-        return !targetExists || txt::CopyToBackup(cfgPath, WithExtension(cfgPath, ".bak"));
+        return !targetExists ||
+               txt::CopyToBackup(cfgPath, WithExtension(cfgPath, ".bak"), txt::kSettingsFiles);
     };
     const bool ok = static_cast<bool>(txt::ReplaceFile(target, writeConversion));
     if (!ok)

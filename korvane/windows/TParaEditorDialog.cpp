@@ -518,7 +518,7 @@ bool TParaEditorDialog::SaveAs(const std::string& path) {
         fs::exists(target, error) && fs::equivalent(target, txt::FileSystemPath(fileName_), error);
     // The program text of the command file travels with the copy; a failed copy leaves the
     // target whole.
-    if (Is207x() && !sameFile && !txt::CopyFileWhole(fileName_, path))
+    if (Is207x() && !sameFile && !txt::CopyFileWhole(fileName_, path, kParameterSetFiles))
         return false;
     if (CommandFileMode()) {
         if (!description_.WriteParFile(state_->ParamPartPath, false))

@@ -116,6 +116,7 @@ ReadableFile::ReadableFile(const fs::path& file, const FileKind& kind) : kind_(&
     }
     fd_ = fd;
     size_ = static_cast<std::uintmax_t>(status.st_size);
+    mode_ = status.st_mode & 07777;
 }
 
 ReadableFile::~ReadableFile() {
@@ -127,6 +128,7 @@ ReadableFile::ReadableFile(ReadableFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       kind_(other.kind_),
       size_(other.size_),
+      mode_(other.mode_),
       read_(other.read_),
       error_(other.error_) {}
 
@@ -134,6 +136,7 @@ ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
     std::swap(fd_, other.fd_);
     std::swap(kind_, other.kind_);
     std::swap(size_, other.size_);
+    std::swap(mode_, other.mode_);
     std::swap(read_, other.read_);
     std::swap(error_, other.error_);
     return *this;

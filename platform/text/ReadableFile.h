@@ -71,6 +71,8 @@ class ReadableFile {
     std::error_code Error() const { return error_; }
     // The size the file had when it was opened.
     std::uintmax_t Size() const { return size_; }
+    // The permission bits (with set-user-id, set-group-id and sticky) it had when it was opened.
+    unsigned Mode() const { return mode_; }
 
     // Reads up to `size` bytes into `into`: the number read, 0 at the end of the file and after
     // a failure, which Error() then gives (the system's reason, or the refusal of a file that has
@@ -81,6 +83,7 @@ class ReadableFile {
     int fd_ = -1;
     const FileKind* kind_ = nullptr;
     std::uintmax_t size_ = 0;
+    unsigned mode_ = 0;
     std::uintmax_t read_ = 0;
     std::error_code error_;
 };

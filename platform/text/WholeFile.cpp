@@ -154,11 +154,11 @@ struct Shape {
         shape.complete = 0666 & ~CreationMask();
         return shape;
     }
-    // A new file with the permission bits of `source`.
-    static Shape Like(const struct stat& source) {
+    // A new file with the permission bits `mode` of its source.
+    static Shape Like(mode_t mode) {
         Shape shape;
-        shape.writing = (source.st_mode & 0777) | S_IRUSR | S_IWUSR;
-        shape.complete = source.st_mode & 07777;
+        shape.writing = (mode & 0777) | S_IRUSR | S_IWUSR;
+        shape.complete = mode & 07777;
         return shape;
     }
 
@@ -481,20 +481,15 @@ ContentWriter BytesWriter(std::string_view bytes) {
     return DescriptorWriter([bytes](int out) { return WriteAll(out, bytes); });
 }
 
-// A writer that copies the open file `source` into the temporary file.
-ContentWriter CopyWriter(const Descriptor& source) {
+// A writer that copies what is left to read of `source` into the temporary file.
+ContentWriter CopyWriter(ReadableFile& source) {
     return DescriptorWriter([&source](int out) {
-        off_t copied = 0;
-        return CopyAll(source.Get(), out, copied);
+        char piece[65536];
+        while (const std::size_t n = source.Read(piece, sizeof piece))
+            if (const std::error_code error = WriteAll(out, std::string_view(piece, n)))
+                return error;
+        return source.Error();
     });
-}
-
-// Opens the file `from` to be copied: a regular file, with its status.
-Descriptor OpenSource(std::string_view from, struct stat& status) {
-    Descriptor source(::open(FileSystemPath(from).c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.Open() && (::fstat(source.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
-        return Descriptor();
-    return source;
 }
 
 }  // namespace
@@ -565,23 +560,22 @@ FileReplacement WriteFileWhole(std::string_view path,
     return WriteFileBytes(FileSystemPath(path), content.view());
 }
 
-bool CopyFileWhole(std::string_view from, std::string_view to) {
-    struct stat status {};
-    const Descriptor source = OpenSource(from, status);
-    if (!source.Open())
+bool CopyFileWhole(std::string_view from, std::string_view to, const FileKind& kind) {
+    ReadableFile source(FileSystemPath(from), kind);
+    if (!source)
         return false;
     return static_cast<bool>(
-        ReplaceFollowing(FileSystemPath(to), CopyWriter(source), Shape::Like(status)));
+        ReplaceFollowing(FileSystemPath(to), CopyWriter(source), Shape::Like(source.Mode())));
 }
 
-bool CopyToBackup(std::string_view from, std::string_view backup) {
-    struct stat status {};
-    const Descriptor source = OpenSource(from, status);
-    if (!source.Open())
+bool CopyToBackup(std::string_view from, std::string_view backup, const FileKind& kind) {
+    ReadableFile source(FileSystemPath(from), kind);
+    if (!source)
         return false;
     // Renamed over the backup's own name: a link there is replaced, not followed.
     const fs::path file = FileSystemPath(backup);
-    return static_cast<bool>(Replace(file, CopyWriter(source), Shape::Like(status), false, false));
+    return static_cast<bool>(
+        Replace(file, CopyWriter(source), Shape::Like(source.Mode()), false, false));
 }
 
 }  // namespace txt

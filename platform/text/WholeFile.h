@@ -108,12 +108,15 @@ FileReplacement WriteFileWhole(std::string_view path,
                                const std::function<void(std::ostream& out)>& write);
 
 // A copy of `from` as the file `to` (path texts): `to` is either as it was or the whole copy. A
-// new file `to` gets the permission bits of `from`.
-bool CopyFileWhole(std::string_view from, std::string_view to);
+// new file `to` gets the permission bits of `from`. `from` is read as a file of `kind`
+// (ReadableFile.h): a FIFO, a device, a folder or a file larger than the kind allows is refused
+// before it is read or waited for, and nothing is written.
+bool CopyFileWhole(std::string_view from, std::string_view to, const FileKind& kind);
 
 // A copy of `from` as the backup file `backup` (path texts), with the permissions of `from`. An
 // earlier backup is replaced whatever it is (a write-protected file, or a link, which is replaced
-// and not followed); false when the copy fails, and the earlier backup then stays.
-bool CopyToBackup(std::string_view from, std::string_view backup);
+// and not followed); false when the copy fails, and the earlier backup then stays. `from` is read
+// as a file of `kind`, as CopyFileWhole reads it.
+bool CopyToBackup(std::string_view from, std::string_view backup, const FileKind& kind);
 
 }  // namespace txt

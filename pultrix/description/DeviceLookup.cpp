@@ -29,6 +29,9 @@ struct ChosenFile {
     std::string path;
     int channel;  // the channel to reset when the file does not open; 0 for none
     bool stopTimer;
+    // When the search found no file: the file it passed over, and why, for the message.
+    std::string refused = {};
+    std::error_code reason = {};
 };
 
 // Reads which file answers for `source`; an automatic file resolved for a handshake is
@@ -37,10 +40,10 @@ ChosenFile ChooseFile(const LookupState& state, LookupEffects& effects, Paramete
     if (const int channel = HandshakeChannel(state.PendingCommand())) {
         if (state.Selection(channel) == DeviceFileSelection::Manual)
             return {state.FirstManualDeviceFile(channel), channel, true};
-        std::string resolved =
-            ResolveDeviceFile(state.DeviceFile(channel), state.ProgramDirectory());
-        effects.SetDeviceFile(channel, resolved);
-        return {resolved, channel, true};
+        DeviceFileSearch search =
+            SearchDeviceFile(state.DeviceFile(channel), state.ProgramDirectory());
+        effects.SetDeviceFile(channel, search.found);
+        return {std::move(search.found), channel, true, std::move(search.refused), search.reason};
     }
     if (source == ParameterSource::Connected) {
         if (state.Selection(1) == DeviceFileSelection::Manual)
@@ -66,8 +69,9 @@ LookupResult DeviceValue(LookupContext& context, ParameterSource source, char di
     if (file.path.empty() || !reader.Open(DeviceFilePath(file.path, context.ProgramDirectory()))) {
         if (file.stopTimer)
             context.StopSendTimer();
-        context.ShowMessage(context.MessageText(0) + " " + file.path +
-                            txt::ReasonNote(reader.Error()));
+        const bool searched = file.path.empty();
+        context.ShowMessage(context.MessageText(0) + " " + (searched ? file.refused : file.path) +
+                            txt::ReasonNote(searched ? file.reason : reader.Error()));
         if (file.channel != 0)
             context.ResetChannelAfterFailure(static_cast<char>('0' + file.channel));
         return LookupResult::Unreadable();

@@ -3,17 +3,21 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/text/NumberText.h"
 #include "platform/text/Paths.h"
-#include "platform/text/TextFile.h"
+#include "platform/text/ReadableFile.h"
 
 namespace pultrix {
 
 namespace {
 
 constexpr std::string_view kSeparators = ".P";
+
+// What the search takes for a file that opens: a regular file of any size.
+constinit const txt::FileKind kAnyDescriptionFile{"description file", txt::kNoSizeBound};
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -153,7 +157,18 @@ class ListedFolder : public DeviceFileFolder {
         if (!names_.contains(fileName))
             return "";
         const std::string path = txt::JoinPath(directory_, fileName);
-        return txt::CanOpenForReading(path) ? path : "";
+        // Any size: a file larger than a description file holds is refused by its reader, which
+        // names it.
+        const txt::ReadableFile file(txt::FileSystemPath(path), kAnyDescriptionFile);
+        if (file)
+            return path;
+        if (!firstRefused_)
+            firstRefused_.emplace(path, file.Error());
+        return "";
+    }
+
+    std::optional<std::pair<std::string, std::error_code>> FirstRefused() const override {
+        return firstRefused_;
     }
 
     std::vector<std::string> LowerNumbers(const std::string& number, std::size_t width) override {
@@ -180,13 +195,22 @@ class ListedFolder : public DeviceFileFolder {
   private:
     std::string directory_;
     std::set<std::string> names_;
+    std::optional<std::pair<std::string, std::error_code>> firstRefused_;
 };
 
 }  // namespace
 
 std::string ResolveDeviceFile(std::string_view path, std::string_view programDirectory) {
+    return SearchDeviceFile(path, programDirectory).found;
+}
+
+DeviceFileSearch SearchDeviceFile(std::string_view path, std::string_view programDirectory) {
     ListedFolder folder(programDirectory);
-    return ResolveDeviceFile(path, folder);
+    DeviceFileSearch search{ResolveDeviceFile(path, folder), {}, {}};
+    if (search.found.empty())
+        if (const auto refused = folder.FirstRefused())
+            std::tie(search.refused, search.reason) = *refused;
+    return search;
 }
 
 std::string ResolveDeviceFile(std::string_view path, DeviceFileFolder& folder) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace pultrix {
@@ -21,6 +23,16 @@ namespace pultrix {
 // straight to the next lower one that a file name of the folder ends with.
 std::string ResolveDeviceFile(std::string_view path, std::string_view programDirectory);
 
+// What the search found: the full path of the file found; or, when no candidate opens, the first
+// candidate the folder holds that a reader refuses (a FIFO, a device, a folder, a file the user
+// may not read) with the reason, so that the user learns why no file was taken.
+struct DeviceFileSearch {
+    std::string found;
+    std::string refused;
+    std::error_code reason;
+};
+DeviceFileSearch SearchDeviceFile(std::string_view path, std::string_view programDirectory);
+
 inline constexpr std::string_view kDeviceFileExtension = ".csv";
 
 // The folder a search looks in.
@@ -29,6 +41,11 @@ class DeviceFileFolder {
     virtual ~DeviceFileFolder() = default;
     // The full path of `fileName` when the folder holds it and it opens for reading, else "".
     virtual std::string Open(const std::string& fileName) = 0;
+    // The first file Open was asked for that the folder holds but that does not open, with why;
+    // nothing when there was none.
+    virtual std::optional<std::pair<std::string, std::error_code>> FirstRefused() const {
+        return std::nullopt;
+    }
     // The numbers below `number` (a version number, VersionNumber() gives its value) worth trying
     // in its place, highest first, each written by PaddedNumber(value, width). Trying every lower
     // number gives the same search result as trying only those that some file name ends with.

@@ -33,15 +33,17 @@ struct LoadedParts {
     LanguageFallback fallback;
 };
 
+// The files of a load; channel 1's automatic file is the one `search` finds (which says what it
+// passed over when it found none).
 std::vector<std::string> SourceFiles(ParameterSource source, const LookupState& state,
-                                     LookupEffects& effects, FileIdentity& identity) {
+                                     LookupEffects& effects, FileIdentity& identity,
+                                     DeviceFileSearch& search) {
     if (source == ParameterSource::Connected) {
         if (state.Selection(1) == DeviceFileSelection::Manual)
             return state.ManualDeviceFiles(1);
-        const std::string resolved =
-            ResolveDeviceFile(state.DeviceFile(1), state.ProgramDirectory());
-        effects.SetDeviceFile(1, resolved);
-        return {resolved};
+        search = SearchDeviceFile(state.DeviceFile(1), state.ProgramDirectory());
+        effects.SetDeviceFile(1, search.found);
+        return {search.found};
     }
     if (identity.dataFiles.empty()) {
         // A name built from the file's identity never leaves the program directory.
@@ -137,7 +139,9 @@ void ReadFile(const std::vector<std::string>& lines, const std::string& appliedL
 
 bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData& data,
                   TripTable& trips, LanguageFallback* fallback) {
-    const std::vector<std::string> files = SourceFiles(source, context, context, data.fileIdentity);
+    DeviceFileSearch search;
+    const std::vector<std::string> files =
+        SourceFiles(source, context, context, data.fileIdentity, search);
     const std::string appliedLanguage = "*" + context.ListLanguage();
 
     auto fileMissing = [&](const std::string& name, const std::error_code& reason = {}) {
@@ -157,6 +161,8 @@ bool LoadDataFile(ParameterSource source, LookupContext& context, ParameterData&
     LoadedParts parts;
     for (const std::string& name : files) {
         std::vector<std::string> lines;
+        if (name.empty() && !search.refused.empty())
+            return fileMissing(search.refused, search.reason);
         if (const std::error_code error =
                 ReadLines(DeviceFilePath(name, context.ProgramDirectory()), lines))
             return fileMissing(name, error);

@@ -16,6 +16,8 @@ void TFormOsc::NameButtonsByWhatTheyDo() {
     BitBtn1.SetAccessibleName(overviewCollapsed_ ? "Show overview strip" : "Hide overview strip");
     BTPrint.SetAccessibleName("Print curves");
     BTPrintValue.SetAccessibleName("Print values");
+    BTLoadCancel.SetAccessibleName("Cancel loading");
+    LoadProgress.SetAccessibleName("Loading recording");
     BTExpand.SetAccessibleName(BTExpand.Caption() == "->" ? "Show recording details"
                                                           : "Hide recording details");
     const std::pair<ui::TButton*, const char*> scrolls[] = {

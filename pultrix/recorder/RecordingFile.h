@@ -14,6 +14,9 @@
 namespace pultrix {
 
 inline constexpr const char* kWorkingRecordingName = "inspelning.txt";
+// The file dialogs' filters of recordings without and with power modules.
+inline constexpr const char* kRecordFilter = "Record Files (*.rec)|*.rec";
+inline constexpr const char* kPebbRecordFilter = "Record Files including PEBB (*.peb)|*.peb";
 
 // Field `k` (from 1) of a ';'-separated line; " " when it is empty or the line has fewer fields.
 std::string RecordField(std::string_view line, int k);

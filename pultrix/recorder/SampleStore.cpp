@@ -1,10 +1,9 @@
 #include "pultrix/recorder/SampleStore.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 #include "pultrix/recorder/RecordingFile.h"
+#include "pultrix/recorder/RecordingReader.h"
 
 namespace pultrix {
 
@@ -46,78 +45,14 @@ bool IsCommentStart(std::string_view line) {
     return !line.empty() && line[0] == '[';
 }
 
-// The data lines of a text, from the walk's place up to the end or a line that begins with '['.
-std::size_t CountDataLines(std::string_view text, std::size_t from) {
-    LineWalk walk(text, from);
-    std::size_t lines = 0;
-    std::string_view line;
-    while (walk.Next(line) && !IsCommentStart(line))
-        ++lines;
-    return lines;
-}
-
-bool Fits(const FreeMemoryProbe& freeMemory, std::uint64_t bytes) {
-    if (!freeMemory)
-        return true;
-    const std::optional<std::uint64_t> free = freeMemory();
-    return !free || bytes <= *free;
-}
-
 }  // namespace
 
 RecordedSamples::Status RecordedSamples::Read(const std::string& path,
                                               const FreeMemoryProbe& freeMemory) {
-    for (auto& starts : lineStarts_)
-        starts = {};
-    loadedCount_ = 0;
-    switch (bytes_.Read(path, freeMemory)) {
-        case FileBytes::Status::Read:
-            break;
-        case FileBytes::Status::CannotOpen:
-            return Status::CannotOpen;
-        case FileBytes::Status::OutOfMemory:
-            return Status::OutOfMemory;
-    }
-    const std::string_view text = bytes_.Text();
-    LineWalk walk(text);
-    const HeaderShape shape = ReadHeader(walk);
-    const std::size_t dataLines = CountDataLines(text, walk.Offset());
-    // Each source present in the header gets one line per sample; room for them is taken at once.
-    const std::size_t perSource =
-        shape.sourcesPerSample == 0
-            ? 0
-            : dataLines / static_cast<std::size_t>(shape.sourcesPerSample) + 1;
-    const std::uint64_t indexBytes =
-        std::uint64_t{perSource} * shape.sourcesPerSample * sizeof(std::uint64_t);
-    if (!Fits(freeMemory, indexBytes)) {
-        bytes_ = {};
-        return Status::OutOfMemory;
-    }
-    try {
-        std::size_t lines = 0;
-        std::string_view line;
-        for (std::size_t start = walk.Offset(); walk.Next(line) && !IsCommentStart(line);
-             start = walk.Offset()) {
-            ++lines;
-            const int index = SampleStore::SourceIndex(RecordFieldView(line, 2));
-            if (index < 0)
-                continue;
-            LineStarts& starts = lineStarts_[static_cast<std::size_t>(index)];
-            if (starts.capacity() == 0)
-                starts.reserve(perSource);
-            starts.push_back(start);
-        }
-        loadedCount_ =
-            shape.sourcesPerSample == 0
-                ? 0
-                : static_cast<int>(lines / static_cast<std::size_t>(shape.sourcesPerSample));
-    } catch (const std::bad_alloc&) {
-        for (auto& starts : lineStarts_)
-            starts = {};
-        bytes_ = {};
-        return Status::OutOfMemory;
-    }
-    return Status::Read;
+    RecordingReader reader(path, freeMemory);
+    const Status status = reader.ReadAll();
+    *this = reader.Take();
+    return status;
 }
 
 int SampleStore::SourceIndex(std::string_view tag) {
@@ -144,8 +79,10 @@ bool SampleStore::LoadRecordingToLists(const std::string& path,
             Replace(std::move(samples), fieldCounts);
             return true;
         case RecordedSamples::Status::CannotOpen:
+        case RecordedSamples::Status::NoRecording:
             Replace(RecordedSamples{}, fieldCounts);
             return false;
+        case RecordedSamples::Status::Reading:
         case RecordedSamples::Status::OutOfMemory:
             break;
     }

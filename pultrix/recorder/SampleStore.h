@@ -26,26 +26,36 @@ namespace pultrix {
 inline constexpr int kSampleSources = kUnitCount + kPowerModuleCount;
 
 // A recording read for the store: the file's bytes, and per source the starts of its data lines
-// in file order.
+// in file order. RecordingReader reads it in steps; Read reads it at once.
 class RecordedSamples {
   public:
-    enum class Status { Read, CannotOpen, OutOfMemory };
+    enum class Status { Reading, Read, CannotOpen, NoRecording, OutOfMemory };
 
-    // Reads the recording at `path` whole and finds its data lines. A file that, with the starts
-    // of its lines, would need more memory than `freeMemory` reports, or whose memory cannot be
+    // Reads the recording at `path` (RecordingReader). A file that is no recording is refused by
+    // its header before the rest of it is read: NoRecording. A file that, with the starts of its
+    // lines, would need more memory than `freeMemory` reports, or whose memory cannot be
     // allocated, is not read: OutOfMemory. On failure nothing is held.
     Status Read(const std::string& path, const FreeMemoryProbe& freeMemory = {});
     // The file's text.
-    std::string_view Text() const { return bytes_.Text(); }
+    std::string_view Text() const { return {bytes_.Data(), size_}; }
     // Why the last Read could not open or read the file (CannotOpen).
-    std::error_code Error() const { return bytes_.Error(); }
+    std::error_code Error() const { return error_; }
+    // Where and why the file is no recording (NoRecording): the line, counted from 1, and the
+    // words that name it ("line 3 is not the unit line of channel 2").
+    int FaultLine() const { return faultLine_; }
+    const std::string& Fault() const { return fault_; }
     // The lines read divided by the lines of one sample.
     int LoadedSampleCount() const { return loadedCount_; }
 
   private:
     friend class SampleStore;
+    friend class RecordingReader;
 
-    FileBytes bytes_;
+    os::LargeBuffer bytes_;
+    std::size_t size_ = 0;
+    std::error_code error_;
+    int faultLine_ = 0;
+    std::string fault_;
     using LineStarts = std::vector<std::uint64_t, os::LargeAllocator<std::uint64_t>>;
     std::array<LineStarts, kSampleSources> lineStarts_;
     int loadedCount_ = 0;
@@ -58,8 +68,9 @@ class SampleStore {
 
     // Replaces the contents with the recording at `path`. `fieldCounts` is the number of fields
     // a line of each source carries at least (its row count + 2): missing fields read as " ";
-    // a line with more fields is kept whole. False when the file cannot be opened (the store is
-    // then empty) or does not fit in the free memory (the store keeps what it held).
+    // a line with more fields is kept whole. False when the file cannot be opened or is no
+    // recording (the store is then empty) or does not fit in the free memory (the store keeps
+    // what it held).
     bool LoadRecordingToLists(const std::string& path,
                               const std::array<int, kSampleSources>& fieldCounts);
     // Shows a recording read before, with the field counts as above.

@@ -49,7 +49,8 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
       sequencer_(sequencer),
       cycle_(cycle),
       tables_(tables),
-      host_(host) {
+      host_(host),
+      loadTimer_(&sequencer.Loop(), 1) {
     SetCaption("RunOnLine");
     SetBorderStyle(ui::TFormBorderStyle::Single);
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
@@ -131,6 +132,10 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     BTPrintValue.SetBounds(180, 16, 57, 25);
     BTExpand.SetBounds(248, 16, 25, 25);
     STShowFile.SetBounds(8, 42, 230, 15);
+    LoadProgress.SetBounds(8, 42, 170, 15);
+    LoadProgress.Hide();
+    BTLoadCancel.SetBounds(181, 39, 57, 19);
+    BTLoadCancel.Hide();
     LabelUnit.SetBounds(100, 72, 80, 13);
     LabelVersion.SetBounds(260, 72, 80, 13);
     LabelDataFile.SetBounds(350, 72, 80, 13);
@@ -199,6 +204,11 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     EditSampleRate.OnChange = [this] { EditSampleRateChange(); };
     EditSampleRate.OnKeyDown = [this](int& key) { EditSampleRateKeyDown(key); };
     BTLoad.OnClick = [this] { BTLoadClick(); };
+    BTLoadCancel.OnClick = [this] { BTLoadCancelClick(); };
+    loadTimer_.OnTimer = [this] {
+        if (Loading())
+            ContinueLoad();
+    };
     BTSave.OnClick = [this] { BTSaveClick(); };
     BTPrint.OnClick = [this] { BTPrintClick(); };
     BTPrintValue.OnClick = [this] { BTPrintValueClick(); };
@@ -299,6 +309,9 @@ std::string TFormOsc::StartRefusal() const {
     if (comm::HandshakeStep(pending) != 0 &&
         (sequencer_.Busy() || sequencer_.TimerSend().Enabled()))
         return "A unit is being identified; start the recording when it is done.";
+    // The load would change the tables and the channels the recording reads.
+    if (Loading())
+        return "A recording is being loaded; start the recording when it is shown or cancelled.";
     return {};
 }
 

@@ -14,17 +14,21 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/TTimer.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TabControls.h"
+#include "platform/ui/ValueControls.h"
 #include "pultrix/comm/RecorderCycle.h"
 #include "pultrix/comm/Sequencer.h"
 #include "pultrix/recorder/OscPlotHooks.h"
 #include "pultrix/recorder/RecorderWindowHost.h"
 #include "pultrix/recorder/RecordingFile.h"
+#include "pultrix/recorder/RecordingLoad.h"
+#include "pultrix/recorder/RecordingReader.h"
 #include "pultrix/recorder/SampleStore.h"
 
 namespace pultrix {
@@ -68,9 +72,15 @@ class TFormOsc : public ui::TForm {
     OscPlotHooks Plot;
     // Toggles the file panel: "->" enlarges it and the button reads "X", otherwise back to "->".
     void BTExpandClick();
-    // "Load..." and "Save"; the File menu calls them.
+    // "Load..." and "Save"; the File menu calls them. "Load..." reads the chosen recording in
+    // steps: a file that is no recording is refused at once; a larger recording is read on in
+    // the ticks of the load timer while LoadProgress shows how far, and "Cancel"
+    // (BTLoadCancel) gives the reading up. The shown recording changes only once the new one
+    // is read whole.
     void BTLoadClick();
     void BTSaveClick();
+    bool Loading() const { return reading_ != nullptr; }
+    void BTLoadCancelClick();
     // The two "Print...": the curves of the shown recording and the values shown; the program
     // gathers and prints them.
     void BTPrintClick();
@@ -171,6 +181,9 @@ class TFormOsc : public ui::TForm {
     ui::TButton BTPrintValue{&GroupBoxFile, "BTPrintValue", "Print..."};
     ui::TButton BTExpand{&GroupBoxFile, "BTExpand", "->"};
     ui::TStaticText STShowFile{&GroupBoxFile, "STShowFile"};
+    // In the place of the file's name while a recording is being loaded.
+    ui::TGauge LoadProgress{&GroupBoxFile, "LoadProgress"};
+    ui::TButton BTLoadCancel{&GroupBoxFile, "BTLoadCancel", "Cancel"};
     // The expanded panel: the shown recording's identity and its comment.
     ui::TLabel LabelDate{&GroupBoxFile, "LabelDate", "Date"};
     ui::TLabel LabelUnit{&GroupBoxFile, "LabelUnit", "Unit"};
@@ -242,9 +255,15 @@ class TFormOsc : public ui::TForm {
     // the user was: a screen reader reads the cell.
     void FocusBackOnChannelTable(const ui::TControl& editor);
     void ShowRecordingInfo();
-    // Load's steps after the file was read.
-    void ShowLoadedUnit(int unit, const RecordingUnit& recorded);
-    std::string LoadedTypeCaption(const RecordingUnit& recorded) const;
+    // The next step of the reading "Load..." started, and what follows when it ends.
+    void ContinueLoad();
+    void ShowLoadProgress(int percent);
+    void EndLoadProgress();
+    // Load's steps after the file was read: the identity, each unit (false when the recording
+    // has none on that channel), the modules, the samples.
+    void ShowLoadedRecording(RecordedSamples samples);
+    bool ShowLoadedUnit(int unit, const RecordingUnit& recorded);
+    void ShowLoadedModules(const RecordingIdentity& loaded);
 
     comm::Sequencer& sequencer_;
     comm::RecorderCycle& cycle_;
@@ -257,6 +276,10 @@ class TFormOsc : public ui::TForm {
     bool hidingEditorQuietly_ = false;
     std::uint32_t lastColour_ = 0;
     std::array<std::unique_ptr<RecordedUnitTexts>, kUnitCount> recordedUnits_;
+    // The recording "Load..." reads, and its file.
+    std::unique_ptr<RecordingReader> reading_;
+    std::string loadPath_;
+    rt::TTimer loadTimer_;
 };
 
 }  // namespace pultrix

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "FlashQtFixture.h"
+#include "flash/Unit1.h"
 #include "flash/run/StatusTexts.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/QtFont.h"
@@ -48,19 +49,34 @@ TEST_F(FlashCaptionWidthTest, EveryStatusAndDetailTextOfARunIsWhole) {
         {status::WaitingForRestart, ""}, {status::FlashedOk, version},
         {status::Unverified, ""},        {status::FileNotFound, missing},
     };
+    // Each reason a file cannot be read for, beside "Can't read file:".
+    std::vector<Line> cannotRead;
+    for (const txt::FileRefusal refusal : {txt::FileRefusal::Fifo, txt::FileRefusal::Device,
+                                           txt::FileRefusal::Socket, txt::FileRefusal::TooLarge})
+        cannotRead.push_back(
+            {status::CannotRead, flash::kFirmwareFiles.Refused(refusal).message()});
+    for (const std::errc error : {std::errc::is_a_directory, std::errc::permission_denied})
+        cannotRead.push_back({status::CannotRead, std::make_error_code(error).message()});
     std::set<std::string> covered;
     // The window's labels show the window font.
     const QFontMetrics metrics(gfx::ToQFont(gfx::TFont{}));
-    for (const Line& line : lines) {
-        SCOPED_TRACE(line.status);
+    std::vector<Line> all(std::begin(lines), std::end(lines));
+    all.insert(all.end(), cannotRead.begin(), cannotRead.end());
+    for (const Line& line : all) {
+        SCOPED_TRACE(std::string(line.status) + " " + line.detail);
         covered.insert(line.status);
         f.Label4.SetCaption(line.status);
         f.Label8.SetCaption(line.detail);
         qtp::ProcessPendingEvents();
         ExpectNothingCut(f);
-        // A detail beside the status: the status ends before the detail begins.
+        // A detail beside the status: the status ends before the detail begins, and the detail
+        // fits in its lines.
         if (!line.detail.empty()) {
             EXPECT_LT(f.Label4.Left() + metrics.horizontalAdvance(line.status), f.Label8.Left());
+            const QRect wrapped =
+                metrics.boundingRect(QRect(0, 0, f.Label8.Width(), 1000), Qt::TextWordWrap,
+                                     QString::fromStdString(line.detail));
+            EXPECT_LE(wrapped.height(), f.Label8.Height());
         }
     }
     EXPECT_EQ(covered, std::set<std::string>(status::kAll.begin(), status::kAll.end()));

@@ -103,7 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pultrix::SampleStore store;
     std::array<int, pultrix::kSampleSources> fieldCounts;
     fieldCounts.fill(2 + static_cast<int>(size % 40));
-    FUZZ_CHECK(store.LoadRecordingToLists(saved, fieldCounts), "the saved recording did not load");
+    // A file whose header is no recording's is refused as such.
+    pultrix::RecordedSamples refused;
+    FUZZ_CHECK(store.LoadRecordingToLists(saved, fieldCounts) ||
+                   refused.Read(saved) == pultrix::RecordedSamples::Status::NoRecording,
+               "the saved recording did not load");
     std::size_t read = 0;
     for (int source = 0; source < pultrix::kSampleSources; ++source) {
         const pultrix::SampleList samples = store.Source(source);

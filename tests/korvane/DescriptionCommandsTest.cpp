@@ -3,6 +3,9 @@
 // field of its value and an entry whose limits or key cannot be written left out by name. Command
 // 10044: a new configuration file from the templates of Korvane.dat, read back by the description
 // reader, and the refusals that leave every file as it was.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
 #include <regex>
 
@@ -14,6 +17,7 @@
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/windows/DescriptionCommands.h"
 #include "platform/os/ProfileFile.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -172,6 +176,30 @@ TEST_F(DescriptionCommandsTest, AConversionThatWritesNothingLeavesTheOldConfigur
     EXPECT_EQ(Read("lift.cfg"), "old");
     EXPECT_EQ(Read("lift.bak"), "older");
     EXPECT_TRUE(opened.empty());
+}
+
+// A configuration that is a FIFO is no file to keep as the backup: the conversion is refused at
+// once with its message, in a child process, so that a wait for a writer fails here.
+TEST_F(DescriptionCommandsTest, AConfigurationThatIsAFifoIsRefusedWithoutWaitingForIt) {
+    std::filesystem::remove(Path("lift.cfg"));
+    ASSERT_EQ(::mkfifo(Path("lift.cfg").c_str(), 0600), 0);
+    const std::string failed = test_support::RunInChildWithin(
+        std::chrono::seconds(30), "a writer to the FIFO lift.cfg", [&]() -> std::string {
+            services.AnswerFileDialog(Path("lift.cnf"));
+            services.AnswerMessageBox(rt::IDYES);
+            services.AnswerMessageBox(rt::IDOK);
+            services.AnswerMessageBox(rt::IDOK);
+            app->Command(DescriptionCommands::kCmOpenCfgEditor);
+            std::string said;
+            if (MessageNumbers() != std::vector<int>{2604, 2605, 2605})
+                said += "messages " + ::testing::PrintToString(MessageNumbers()) + "; ";
+            if (!opened.empty())
+                said += "the editor opened; ";
+            return said;
+        });
+    EXPECT_EQ(failed, "");
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("lift.cfg")));
+    EXPECT_EQ(Read("lift.bak"), "older");
 }
 
 TEST_F(DescriptionCommandsTest, AnUpperCaseConfigurationOpensUnderItsOwnName) {

@@ -22,6 +22,7 @@
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TArrayString.h"
 #include "korvane/drive/TCfgInfo.h"
+#include "korvane/windows/CfgChanges.h"
 #include "platform/gfx/BmpFile.h"
 #include "platform/gfx/Jpeg.h"
 #include "platform/gfx/PictureFiles.h"
@@ -86,6 +87,64 @@ pultrix::testing::FakeLookupContext ContextFor(const std::string& path) {
     pultrix::testing::FakeLookupContext context;
     context.programDirectory = fs::path(path).parent_path().string();
     return context;
+}
+
+// What a reader of device descriptions did wrong with `context` on the odd file at `path`: it
+// must show the message that names the file and says why, and reset the channels `reset`.
+std::string DeviceFileRefused(const pultrix::testing::FakeLookupContext& context,
+                              const std::string& path, OddFile odd, const std::string& reset) {
+    return Expect("it showed", context.messages,
+                  {"File not found  " + path + " (" +
+                   OddFileReason(odd, pultrix::kDescriptionFiles) + ")"}) +
+           Unless(context.resetChannels == reset, "channel " + reset + " was not reset");
+}
+
+// A value of the device file at `path` looked up for channel 1, or for channel 2 to 4 during its
+// handshake (`pendingCommand`), where the nearest-version search looks for the file.
+std::string DeviceValueOfOddFile(const std::string& path, OddFile odd, int channel,
+                                 int pendingCommand) {
+    auto context = ContextFor(path);
+    context.pendingCommand = pendingCommand;
+    context.deviceFile[static_cast<std::size_t>(channel)] = path;
+    const auto value =
+        pultrix::DeviceValue(context, pultrix::ParameterSource::Connected, '6', "1", 1);
+    return Unless(value.IsUnreadable(), "it found a value") +
+           DeviceFileRefused(context, path, odd, std::to_string(channel));
+}
+
+// What `use` finds wrong with Flash's main window, made for the folder of `path` with a settings
+// store of its own beside it, on a loop of its own.
+std::string WithFlashWindow(
+    const std::string& path,
+    const std::function<std::string(flash::TForm1& form, rt::ScriptedInteraction& dialogs)>& use) {
+    const fs::path folder = fs::path(path).parent_path() / ".." / "flash-registry";
+    fs::create_directories(folder);
+    ::setenv("SUITE_REGISTRY_DIR", folder.c_str(), 1);
+    rt::ManualLoop loop;
+    rt::ScriptedInteraction dialogs;
+    rt::SetApplication(&loop);
+    std::string wrong;
+    {
+        flash::TForm1 form(loop, dialogs, fs::path(path).parent_path().string());
+        wrong = use(form, dialogs);
+    }
+    rt::SetApplication(nullptr);
+    return wrong;
+}
+
+// The parameter descriptions of channel 1 loaded from the device file at `path`, chosen by hand
+// or found by the nearest-version search.
+std::string LoadDataFileOfOddFile(const std::string& path, OddFile odd,
+                                  pultrix::DeviceFileSelection selection) {
+    auto context = ContextFor(path);
+    context.selection[1] = selection;
+    context.manualFiles[1] = {path};
+    context.deviceFile[1] = path;
+    pultrix::ParameterData data;
+    pultrix::TripTable trips;
+    const bool loaded =
+        pultrix::LoadDataFile(pultrix::ParameterSource::Connected, context, data, trips);
+    return Unless(!loaded, "it loaded descriptions") + DeviceFileRefused(context, path, odd, "1");
 }
 
 struct NoRecording : pultrix::RecordDefinitionsHost {
@@ -157,15 +216,17 @@ const std::vector<Reader>& Readers() {
          }},
         {"pultrix::DeviceValue at connect", "QTRV4.10.csv",
          [](const std::string& path, OddFile odd) {
-             auto context = ContextFor(path);
-             context.deviceFile[1] = path;
-             const auto value =
-                 pultrix::DeviceValue(context, pultrix::ParameterSource::Connected, '6', "1", 1);
-             return Unless(value.IsUnreadable(), "it found a value") +
-                    Expect("it showed", context.messages,
-                           {"File not found  " + path + " (" +
-                            OddFileReason(odd, pultrix::kDescriptionFiles) + ")"}) +
-                    Unless(context.resetChannels == "1", "channel 1 was not reset");
+             return DeviceValueOfOddFile(path, odd, 1, 0);
+         }},
+        // The nearest-version search of a device file at connect: the file the drive names is
+        // the odd one; the search finds no other and passes on why it took none.
+        {"pultrix::DeviceValue at a handshake, through the folder search", "QTRV4.10.csv",
+         [](const std::string& path, OddFile odd) {
+             return DeviceValueOfOddFile(path, odd, 2, 23);
+         }},
+        {"pultrix::LoadDataFile at connect, through the folder search", "QTRV4.10.csv",
+         [](const std::string& path, OddFile odd) {
+             return LoadDataFileOfOddFile(path, odd, pultrix::DeviceFileSelection::Automatic);
          }},
         {"pultrix::LoadRecordDefinitions", "QTRV4.10.csv",
          [](const std::string& path, OddFile odd) {
@@ -181,17 +242,7 @@ const std::vector<Reader>& Readers() {
          }},
         {"pultrix::LoadDataFile", "QTRV4.10.csv",
          [](const std::string& path, OddFile odd) {
-             auto context = ContextFor(path);
-             context.selection[1] = pultrix::DeviceFileSelection::Manual;
-             context.manualFiles[1] = {path};
-             pultrix::ParameterData data;
-             pultrix::TripTable trips;
-             const bool loaded =
-                 pultrix::LoadDataFile(pultrix::ParameterSource::Connected, context, data, trips);
-             return Unless(!loaded, "it loaded descriptions") +
-                    Expect("it showed", context.messages,
-                           {"File not found  " + path + " (" +
-                            OddFileReason(odd, pultrix::kDescriptionFiles) + ")"});
+             return LoadDataFileOfOddFile(path, odd, pultrix::DeviceFileSelection::Manual);
          }},
         {"pultrix::OpenParameterFile", "drive.dat",
          [](const std::string& path, OddFile odd) {
@@ -209,14 +260,16 @@ const std::vector<Reader>& Readers() {
          [](const std::string& path, OddFile) {
              return Unless(pultrix::ListDriveSizes(path, "VALDREX").empty(), "it listed sizes");
          }},
-        // A recording is read whole as far as memory goes: here 256 MiB are free.
+        // A recording is read whole as far as memory goes, once its header shows it is one:
+        // a file of zeros is refused by its first line.
         {"pultrix::RecordedSamples::Read", "inspelning.rec",
          [](const std::string& path, OddFile odd) {
              pultrix::RecordedSamples samples;
              const auto status = samples.Read(path, [] { return std::uint64_t{256} << 20; });
              if (odd == OddFile::SparseGigabyte)
-                 return Unless(status == pultrix::RecordedSamples::Status::OutOfMemory,
-                               "it was not refused for its size");
+                 return Unless(status == pultrix::RecordedSamples::Status::NoRecording &&
+                                   samples.FaultLine() == 1,
+                               "it was not refused by its first line");
              return Unless(status == pultrix::RecordedSamples::Status::CannotOpen, "it was read") +
                     ExpectRefusal("the read", samples.Error(), odd);
          }},
@@ -235,24 +288,35 @@ const std::vector<Reader>& Readers() {
         // Flash: the firmware file chosen with "Open...", and the container key file.
         {"flash::TForm1::Open1Click", "image.bin",
          [](const std::string& path, OddFile odd) {
-             const fs::path folder = fs::path(path).parent_path() / ".." / "flash-registry";
-             fs::create_directories(folder);
-             ::setenv("SUITE_REGISTRY_DIR", folder.c_str(), 1);
-             rt::ManualLoop loop;
-             rt::ScriptedInteraction dialogs;
-             rt::SetApplication(&loop);
-             flash::TForm1 form(loop, dialogs, fs::path(path).parent_path().string());
-             dialogs.AnswerFileDialog(path);
-             form.Open1.UserClick();
-             const std::string wrong =
-                 Expect("it showed", dialogs.MessageTexts(),
-                        {"Can't read file " + path + " (" +
-                         OddFileReason(odd, flash::kFirmwareFiles) + ")."}) +
-                 Unless(!form.MegaFlash1.Enabled() && !form.FlashPLC1.Enabled() &&
-                            !form.FlashProduction1.Enabled(),
-                        "a flash item is enabled");
-             rt::SetApplication(nullptr);
-             return wrong;
+             return WithFlashWindow(
+                 path, [&](flash::TForm1& form, rt::ScriptedInteraction& dialogs) {
+                     dialogs.AnswerFileDialog(path);
+                     form.Open1.UserClick();
+                     return Expect("it showed", dialogs.MessageTexts(),
+                                   {"Can't read file " + path + " (" +
+                                    OddFileReason(odd, flash::kFirmwareFiles) + ")."}) +
+                            Unless(!form.MegaFlash1.Enabled() && !form.FlashPLC1.Enabled() &&
+                                       !form.FlashProduction1.Enabled(),
+                                   "a flash item is enabled");
+                 });
+         }},
+        // The firmware file named on the command line of an unattended run.
+        {"flash::TForm1::ReadCommandLine", "image.bin",
+         [](const std::string& path, OddFile odd) {
+             return WithFlashWindow(
+                 path, [&](flash::TForm1& form, rt::ScriptedInteraction& dialogs) {
+                     form.ReadCommandLine({path, "mega"});
+                     form.FormPaint();
+                     const std::string reason = OddFileReason(odd, flash::kFirmwareFiles);
+                     return Expect("it showed", dialogs.MessageTexts(),
+                                   {"Can't read file " + path + " (" + reason + ")."}) +
+                            Expect("its status lines say",
+                                   {form.Label4.Caption(), form.Label8.Caption()},
+                                   {"Can't read file:", reason}) +
+                            Unless(form.ExitStatus ==
+                                       flash::UnattendedExitStatus(flash::RunOutcome::None),
+                                   "its exit status is " + std::to_string(form.ExitStatus));
+                 });
          }},
         {"flash::LoadMaskTables", "container.key",
          [](const std::string& path, OddFile) {
@@ -322,6 +386,28 @@ const std::vector<Reader>& Readers() {
              return Unless(korvane::ReadCommandSection(path, variables, programs, 64, false) ==
                                korvane::status::kCommandFileNotOpened,
                            "it read the file");
+         }},
+        // The copies of a file taken before it is rewritten: the backup of a configuration the
+        // editor saves or a conversion replaces, and the copy of a parameter set saved under
+        // another name. Neither the copy nor the backup is written.
+        {"txt::CopyToBackup", "lift.cfg",
+         [](const std::string& path, OddFile) {
+             const std::string backup = fs::path(path).parent_path() / "lift.bak";
+             return Unless(!txt::CopyToBackup(path, backup, txt::kSettingsFiles),
+                           "it made a backup");
+         }},
+        {"txt::CopyFileWhole", "drive.par",
+         [](const std::string& path, OddFile) {
+             const std::string copy = fs::path(path).parent_path() / "copy.par";
+             return Unless(!txt::CopyFileWhole(path, copy, korvane::kParameterSetFiles),
+                           "it made a copy");
+         }},
+        {"korvane::WriteCfgChanges", "lift.cfg",
+         [](const std::string& path, OddFile) {
+             korvane::changestruct change;
+             change.key = "F3";
+             change.text = "Acceleration";
+             return Unless(!korvane::WriteCfgChanges(path, {change}, true), "it wrote the changes");
          }},
         {"korvane::ReadCurveFile", "curves.iwk",
          [](const std::string& path, OddFile) {

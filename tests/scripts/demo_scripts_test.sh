@@ -5,7 +5,10 @@
 #   - scripts/demo flash gives Flash ports that open nothing, also where an earlier Pultrix demo
 #     left "Com1" naming its pseudo-terminal in its settings store, and leaves that store alone.
 #   - two demos started at once build one after the other in their shared build folder, and the
-#     one that waits says so.
+#     one that waits says so;
+#   - two Pultrix demos running at once each talk to their own drive: what each one's Pultrix
+#     writes to "Com1" reaches its own drive (through real pseudo-terminals, socat) and is logged
+#     in its own run folder's demo-writes.log.
 # Arguments: the source tree and the port_device_path probe.
 set -euo pipefail
 source_dir=$1
@@ -78,17 +81,19 @@ saved=$(find "$build" -name saved.par -exec cat {} + | sort | tr '\n' '|')
 # A Pultrix demo left "Com1" naming its pseudo-terminal, which may now be any terminal.
 earlier_tty="$work/pts-of-an-earlier-pultrix-demo"
 : >"$earlier_tty"
-mkdir -p "$build/demo-registry"
+pultrix_store="$build/demo-runs/earlier/registry"
+mkdir -p "$pultrix_store"
 printf '[Software\\Valdrex\\Ports]\r\nCom1=str:%s\r\n\r\n' "$earlier_tty" \
-    >"$build/demo-registry/HKEY_LOCAL_MACHINE.ini"
-cp "$build/demo-registry/HKEY_LOCAL_MACHINE.ini" "$work/pultrix-store"
+    >"$pultrix_store/HKEY_LOCAL_MACHINE.ini"
+cp "$pultrix_store/HKEY_LOCAL_MACHINE.ini" "$work/pultrix-store"
 "$top/scripts/demo" flash >"$work/flash.log" 2>&1 || fail "demo flash failed: $(cat "$work/flash.log")"
 [ "$(wc -l <"$RESULTS/flash-ports")" -eq 4 ] || fail "Flash did not look up its four ports"
 while read -r device; do
     [ "$device" = - ] || [ ! -e "$device" ] || problem "a port of the Flash demo opens $device"
 done <"$RESULTS/flash-ports"
-cmp -s "$work/pultrix-store" "$build/demo-registry/HKEY_LOCAL_MACHINE.ini" ||
+cmp -s "$work/pultrix-store" "$pultrix_store/HKEY_LOCAL_MACHINE.ini" ||
     problem "the Flash demo changed the Pultrix demo's settings store"
+rm -rf "$build/demo-runs/earlier"
 # Two demos at once: the second waits for the first one's build, says so, and builds after it.
 # wait_for WHAT COMMAND...: waits at most a minute for the command to succeed.
 wait_for() {
@@ -120,6 +125,51 @@ wait "$second" || problem "the second demo failed: $(cat "$work/second.log")"
 [ "$(cut -d' ' -f1 "$RESULTS/cmake-runs" | uniq | wc -l)" -eq 2 ] ||
     problem "the two demos' builds overlapped: $(tr '\n' '|' <"$RESULTS/cmake-runs")"
 grep -q "waiting" "$work/first.log" && problem "the first demo said it waited, with nothing to wait for"
+
+# Two Pultrix demos at once. The drive logs what reaches its end of the pseudo-terminal pair in
+# the write log it is given; Pultrix, once both demos' Pultrix run, writes its run folder's name
+# to the device "Com1" names in its settings store and waits for its own drive to log it.
+stand_in "$build/tools/drivesim/drivesim" 'while [ $# -gt 0 ]; do
+    case "$1" in
+    --rtu) tty=$2 ;;
+    --write-log) log=$2 ;;
+    esac
+    shift
+done
+echo "serving $tty"
+exec cat "$tty" >>"$log"'
+stand_in "$build/pultrix/shell/pultrix" 'touch "$RESULTS/pultrix-$$"
+tries=0
+while [ "$(ls "$RESULTS" | grep -c "^pultrix-")" -lt 2 ] && [ "$tries" -lt 1200 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+done
+device=$("$PROBE" Com1)
+printf "written by %s\n" "$PWD" >"$device"
+tries=0
+until grep -q "written by $PWD" demo-writes.log || [ "$tries" -ge 200 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+done'
+if command -v socat >/dev/null; then
+    "$top/scripts/demo" >"$work/pultrix-1.log" 2>&1 &
+    first=$!
+    "$top/scripts/demo" >"$work/pultrix-2.log" 2>&1 &
+    second=$!
+    wait "$first" || problem "the first Pultrix demo failed: $(cat "$work/pultrix-1.log")"
+    wait "$second" || problem "the second Pultrix demo failed: $(cat "$work/pultrix-2.log")"
+    runs=0
+    for run in "$build"/demo-runs/*/; do
+        run=${run%/}
+        runs=$((runs + 1))
+        written=$(cat "$run/demo-writes.log" 2>/dev/null || true)
+        [ "$written" = "written by $run" ] ||
+            problem "the drive of the demo in $run logged '$written', not its own Pultrix's write"
+    done
+    [ "$runs" -eq 2 ] || problem "two Pultrix demos made $runs run folders"
+else
+    echo "demo_scripts: socat is missing (scripts/test installs it): two Pultrix demos not run" >&2
+fi
 
 [ "$failed" -eq 0 ] || exit 1
 echo "demo_scripts: passed"

@@ -51,6 +51,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The kind of file the copies read.
+constinit const txt::FileKind kFiles{"command file", txt::kMiB};
+
 class WholeFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -140,15 +143,15 @@ TEST_F(WholeFileTest, ACopyIsWholeOrTheTargetStaysAsItWas) {
     const std::string bytes("first\r\n\0\xE4\xFF last", 15);
     const fs::path source = Write("source.kom", bytes);
     const fs::path target = Write("target.kom", "old");
-    EXPECT_TRUE(txt::CopyFileWhole(source.string(), target.string()));
+    EXPECT_TRUE(txt::CopyFileWhole(source.string(), target.string(), kFiles));
     EXPECT_EQ(Bytes(target), bytes);
     const fs::path empty = Write("empty.kom", "");
-    EXPECT_TRUE(txt::CopyFileWhole(empty.string(), target.string()));
+    EXPECT_TRUE(txt::CopyFileWhole(empty.string(), target.string(), kFiles));
     EXPECT_EQ(Bytes(target), "");
 
     Write("target.kom", "old");
-    EXPECT_FALSE(txt::CopyFileWhole((dir_ / "missing.kom").string(), target.string()));
-    EXPECT_FALSE(txt::CopyFileWhole(dir_.string(), target.string()));
+    EXPECT_FALSE(txt::CopyFileWhole((dir_ / "missing.kom").string(), target.string(), kFiles));
+    EXPECT_FALSE(txt::CopyFileWhole(dir_.string(), target.string(), kFiles));
     EXPECT_EQ(Bytes(target), "old");
     EXPECT_EQ(Entries(), 3);
 }
@@ -173,7 +176,7 @@ TEST_F(WholeFileTest, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheUsualOnes
         ASSERT_TRUE(Replace(target, "new\r\n"));
         EXPECT_EQ(Bytes(target), "new\r\n");
         EXPECT_EQ(Mode(target), mode) << static_cast<int>(mode);
-        EXPECT_TRUE(txt::CopyFileWhole(target.string(), target.string() + ".copy"));
+        EXPECT_TRUE(txt::CopyFileWhole(target.string(), target.string() + ".copy", kFiles));
         EXPECT_EQ(Mode(target.string() + ".copy"), mode);
         fs::remove(target.string() + ".copy");
     }
@@ -227,12 +230,12 @@ TEST_F(WholeFileTest, AWriteProtectedFileIsRefusedToAUserWithoutRootRights) {
         if (refused.failure != txt::FileReplacement::Failure::Protected || !refused.error)
             failed |= 2;
         if (txt::WriteFileWhole(target.string(), [](std::ostream& out) { out << "new"; }) ||
-            txt::CopyFileWhole((dir_ / "open.kom").string(), target.string()))
+            txt::CopyFileWhole((dir_ / "open.kom").string(), target.string(), kFiles))
             failed |= 4;
         // The user's own files are written, and so is a backup over a protected one.
         if (!txt::MayWriteFile((dir_ / "open.kom").string()) || !Replace(dir_ / "open.kom", "new"))
             failed |= 8;
-        if (!txt::CopyToBackup((dir_ / "open.kom").string(), target.string()))
+        if (!txt::CopyToBackup((dir_ / "open.kom").string(), target.string(), kFiles))
             failed |= 16;
         return failed;
     });
@@ -273,12 +276,13 @@ TEST_F(WholeFileTest, ABackupReplacesWhateverBackupWasThere) {
     fs::permissions(protectedBackup, fs::perms::owner_read);
     fs::create_symlink(elsewhere, dir_ / "linked.bak");
     for (const char* backup : {"protected.bak", "linked.bak", "new.bak"}) {
-        EXPECT_TRUE(txt::CopyToBackup(source.string(), (dir_ / backup).string())) << backup;
+        EXPECT_TRUE(txt::CopyToBackup(source.string(), (dir_ / backup).string(), kFiles)) << backup;
         EXPECT_FALSE(fs::is_symlink(dir_ / backup)) << backup;
         EXPECT_EQ(Bytes(dir_ / backup), "current\r\n") << backup;
     }
     EXPECT_EQ(Bytes(elsewhere), "not a backup\r\n");
-    EXPECT_FALSE(txt::CopyToBackup((dir_ / "missing.kom").string(), (dir_ / "new.bak").string()));
+    EXPECT_FALSE(
+        txt::CopyToBackup((dir_ / "missing.kom").string(), (dir_ / "new.bak").string(), kFiles));
     EXPECT_EQ(Entries(), 5);
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ProbedDeviceFolder.h"
 #include "ScratchFolder.h"
+#include "platform/text/ReadableFile.h"
 #include "pultrix/description/ResolveDeviceFile.h"
 
 namespace {
@@ -79,6 +82,28 @@ TEST(ResolveDeviceFile, TakesTheFirstCandidateInSearchOrder) {
 TEST(ResolveDeviceFile, LooksOnlyInTheProgramDirectory) {
     const auto empty = pultrix::testing::MakeScratchFolder("resolve_device_file");
     EXPECT_EQ(ResolveDeviceFile(kFamily + "/QTRV2.23.csv", empty.string()), "");
+}
+
+// A candidate that is no file a reader takes is passed over as a missing one; when no file is
+// found, the search names the first it passed over and why.
+TEST(ResolveDeviceFile, ASearchThatFindsNoFileNamesTheFirstItPassedOverAndWhy) {
+    const auto folder = pultrix::testing::MakeScratchFolder("resolve_device_file");
+    ASSERT_EQ(::mkfifo((folder / "ABCV1.05.csv").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "ABCV1.04.csv");
+    pultrix::DeviceFileSearch search = pultrix::SearchDeviceFile("ABCP1.05.csv", folder.string());
+    EXPECT_EQ(search.found, "");
+    EXPECT_EQ(search.refused, folder.string() + "/ABCV1.05.csv");
+    EXPECT_EQ(search.reason, txt::FileRefusal::Fifo);
+
+    pultrix::testing::WriteBytes(folder / "ABCV1.03.csv", "[VERSION]\n");
+    search = pultrix::SearchDeviceFile("ABCP1.05.csv", folder.string());
+    EXPECT_EQ(search.found, folder.string() + "/ABCV1.03.csv");
+    EXPECT_EQ(search.refused, "");
+    EXPECT_FALSE(search.reason);
+
+    search = pultrix::SearchDeviceFile("ABCP1.02.csv", folder.string());
+    EXPECT_EQ(search.found, "");
+    EXPECT_EQ(search.refused, "");
 }
 
 TEST(ResolveDeviceFile, ReadingTheFolderOnceFindsWhatTheWalkFinds) {

@@ -153,6 +153,78 @@ TEST_F(OscRecordingFilesTest, LoadOfARecordingThatDoesNotFitInMemoryChangesNothi
     EXPECT_TRUE(osc.Store.Source(4 + 2).empty());
 }
 
+// A file that is no recording is refused by the line that shows it, at once, and the shown
+// recording stays with its identity, tables and samples.
+TEST_F(OscRecordingFilesTest, AFileThatIsNoRecordingIsRefusedByNameAndTheShownOneStays) {
+    Start();
+    pultrix::TFormOsc& osc = Osc();
+    Load("two.peb");
+    WriteFile("notes.rec", "Service notes\r\nThe drive trips at 50 Hz.\r\n");
+    dialogs.AnswerFileDialog(Path("notes.rec"));
+    osc.BTLoad.UserClick();
+    EXPECT_FALSE(osc.Loading());
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "The file " + Path("notes.rec") +
+                  " is no recording: line 2 is not the unit line of channel 1. The shown "
+                  "recording stays.");
+    EXPECT_EQ(osc.Info.name, "two.peb");
+    EXPECT_EQ(osc.OscSTType1.Caption(), "QTR-0022");
+    EXPECT_EQ(program->Records.pebb.moduleCount, "3");
+    EXPECT_EQ(osc.Store.Source(0).size(), 3u);
+}
+
+// A recording of several steps' work is read in the ticks of the load timer: the progress bar
+// and "Cancel" stand in the place of the file's name, "Load..." and "Save" wait, and the shown
+// recording stays until the new one is read. "Cancel" gives the reading up and changes nothing.
+TEST_F(OscRecordingFilesTest, ALargeRecordingLoadsInStepsWithItsProgressAndCancelKeepsTheShownOne) {
+    Start();
+    pultrix::TFormOsc& osc = Osc();
+    Load("two.peb");
+    std::string large =
+        "16.12.2026\r\n1;QTR;QTR 4 400;V4.11;QTRV4.11.csv;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n"
+        "Time ;Unit 1;\r\nTime ;Unit 2;\r\nTime ;Unit 3;\r\nTime ;Unit 4;\r\n";
+    const int samples = 400000;
+    for (int s = 0; s < samples; ++s)
+        large += "12:00:00," + std::to_string(s % 1000) + ";1;" + std::to_string(s % 50) + ";\r\n";
+    // Read and walked, a few steps of work.
+    ASSERT_GT(large.size(), pultrix::RecordingReader::kStepBytes);
+    WriteFile("large.rec", large);
+
+    dialogs.AnswerFileDialog(Path("large.rec"));
+    osc.BTLoad.UserClick();
+    ASSERT_TRUE(osc.Loading());
+    EXPECT_TRUE(osc.LoadProgress.Visible());
+    EXPECT_TRUE(osc.BTLoadCancel.Visible());
+    EXPECT_TRUE(osc.BTLoadCancel.Focused());
+    EXPECT_FALSE(osc.STShowFile.Visible());
+    EXPECT_FALSE(osc.BTLoad.Enabled());
+    EXPECT_FALSE(osc.BTSave.Enabled());
+    const int first = osc.LoadProgress.Progress();
+    loop.Advance(1);
+    EXPECT_GT(osc.LoadProgress.Progress(), first);
+    EXPECT_EQ(osc.Info.name, "two.peb");
+    osc.BTLoadCancel.UserClick();
+    EXPECT_FALSE(osc.Loading());
+    EXPECT_FALSE(osc.LoadProgress.Visible());
+    EXPECT_FALSE(osc.BTLoadCancel.Visible());
+    EXPECT_TRUE(osc.STShowFile.Visible());
+    EXPECT_TRUE(osc.BTLoad.Enabled());
+    EXPECT_TRUE(osc.BTLoad.Focused());
+    EXPECT_EQ(osc.Info.name, "two.peb");
+    EXPECT_EQ(osc.Store.Source(0).size(), 3u);
+    EXPECT_EQ(program->Records.pebb.moduleCount, "3");
+    // No tick of the given-up reading comes later.
+    loop.Advance(1000);
+    EXPECT_EQ(osc.Info.name, "two.peb");
+
+    Load("large.rec");
+    EXPECT_EQ(osc.Info.name, "large.rec");
+    EXPECT_EQ(osc.Store.Source(0).size(), static_cast<std::size_t>(samples));
+    EXPECT_TRUE(osc.Store.Source(4).empty());
+    EXPECT_TRUE(osc.STShowFile.Visible());
+    EXPECT_FALSE(osc.LoadProgress.Visible());
+}
+
 // Start then Stop before the first sample leaves a header and no data line: it loads as an
 // empty recording, with its view, not under the view of the recording shown before.
 TEST_F(OscRecordingFilesTest, ARecordingWithoutSamplesLoadsEmpty) {

@@ -25,9 +25,12 @@ class OscRecordingFixture : public shelltest::ChannelSetupFixture {
         bytes << in.rdbuf();
         return bytes.str();
     }
+    // "Load..." of `name`, read to its end.
     void Load(const std::string& name) {
         dialogs.AnswerFileDialog(Path(name));
         Osc().BTLoadClick();
+        while (Osc().Loading())
+            loop.WaitMessage();
     }
     void Save(const std::string& name) {
         dialogs.AnswerFileDialog(Path(name));

@@ -153,6 +153,34 @@ TEST_F(ShownValuesQtTest, ChannelGridShowsTheTableAfterAResetAndALanguageSwitch)
     }
 }
 
+// "Load..." of a recording of several steps by keyboard: the progress bar and "Cancel" show, the
+// keyboard is on "Cancel", and Space there gives the reading up; the shown recording stays and
+// the keyboard goes back to "Load...".
+TEST_F(ShownValuesQtTest, ALoadIsGivenUpByKeyboardAndTheShownRecordingStays) {
+    LoadThroughTheWindow("modules.peb");
+    WriteFile("large.peb", RecordingWithModules(100000));
+    dialogs.AnswerFileDialog(Path("large.peb"));
+    driver->TakeKeyboard(Osc());
+    driver->Key(Osc().BTLoad, Qt::Key_Space);
+    qtp::ProcessPendingEvents();
+    ASSERT_TRUE(Osc().Loading());
+    EXPECT_TRUE(driver->Shown(Osc().LoadProgress));
+    EXPECT_TRUE(driver->HasFocus(Osc().BTLoadCancel));
+    const int first = Osc().LoadProgress.Progress();
+    loop.Advance(1);
+    qtp::ProcessPendingEvents();
+    ASSERT_TRUE(Osc().Loading());
+    EXPECT_GT(Osc().LoadProgress.Progress(), first);
+    driver->KeyToFocus(Qt::Key_Space);
+    qtp::ProcessPendingEvents();
+    EXPECT_FALSE(Osc().Loading());
+    EXPECT_FALSE(driver->Shown(Osc().LoadProgress));
+    EXPECT_TRUE(driver->HasFocus(Osc().BTLoad));
+    loop.Advance(1000);
+    EXPECT_EQ(Osc().Info.name, "modules.peb");
+    EXPECT_EQ(Osc().Store.Source(0).size(), 400u);
+}
+
 TEST_F(ShownValuesQtTest, ARecordingDisablesTheScrollButtons) {
     LoadThroughTheWindow("modules.peb");
     const ui::TButton* scrolls[] = {&Osc().BTMoveLeft3,  &Osc().BTMoveLeft2,  &Osc().BTMoveLeft1,

@@ -1,0 +1,174 @@
+// "Load..." of the oscilloscope window. The chosen file is read in steps: the first at once, so
+// that a file that is no recording is refused before anything else happens, the rest in the
+// ticks of the load timer while the progress bar shows how far the reading is and "Cancel" gives
+// it up. Nothing of the window changes until the whole recording is read.
+
+#include "platform/runtime/FileFilter.h"
+#include "platform/runtime/UserInteraction.h"
+#include "platform/text/Paths.h"
+#include "pultrix/recorder/RecordingLoad.h"
+#include "pultrix/recorder/RecordingReader.h"
+#include "pultrix/recorder/UnitOsc.h"
+
+namespace pultrix {
+
+void TFormOsc::BTLoadClick() {
+    if (RecordingRunning() || Loading())
+        return;
+    rt::FileDialogOptions options;
+    options.filter = kRecordFilter;
+    options.filter.append("|").append(kPebbRecordFilter);
+    options.defaultExt = ".rec";
+    options.initialDir = host_.ProgramDirectory();
+    if (!rt::ExecuteOpenDialog(options))
+        return;
+    loadPath_ = rt::ApplyDefaultExtension(options.fileName, options.defaultExt);
+    reading_ = std::make_unique<RecordingReader>(loadPath_, Store.FreeMemory);
+    ContinueLoad();
+}
+
+void TFormOsc::ContinueLoad() {
+    const RecordingReader::Status status = reading_->Step();
+    if (status == RecordingReader::Status::Reading) {
+        ShowLoadProgress(reading_->PercentDone());
+        return;
+    }
+    const std::unique_ptr<RecordingReader> reading = std::move(reading_);
+    EndLoadProgress();
+    switch (status) {
+        case RecordingReader::Status::Read:
+            ShowLoadedRecording(reading->Take());
+            return;
+        case RecordingReader::Status::CannotOpen:
+            rt::ShowMessage("The recording " + loadPath_ + " cannot be opened" +
+                            txt::ReasonNote(reading->Error()) + ".");
+            return;
+        case RecordingReader::Status::NoRecording:
+            rt::ShowMessage("The file " + loadPath_ + " is no recording: " + reading->Fault() +
+                            ". The shown recording stays.");
+            return;
+        case RecordingReader::Status::OutOfMemory:
+            rt::ShowMessage("The recording " + loadPath_ +
+                            " does not fit in the free memory and was not loaded; the shown "
+                            "recording stays.");
+            return;
+        case RecordingReader::Status::Reading:
+            break;
+    }
+}
+
+void TFormOsc::BTLoadCancelClick() {
+    if (!Loading())
+        return;
+    reading_.reset();
+    EndLoadProgress();
+}
+
+void TFormOsc::ShowLoadProgress(int percent) {
+    LoadProgress.SetProgress(percent);
+    if (loadTimer_.Enabled())
+        return;
+    // The load buttons wait for this reading; the recording shown stays until it is read.
+    SetFileButtonsEnabled(false);
+    STShowFile.Hide();
+    LoadProgress.Show();
+    BTLoadCancel.Show();
+    BTLoadCancel.SetFocus();
+    loadTimer_.SetEnabled(true);
+}
+
+void TFormOsc::EndLoadProgress() {
+    if (!loadTimer_.Enabled())
+        return;
+    loadTimer_.SetEnabled(false);
+    const bool focused = BTLoadCancel.Focused();
+    LoadProgress.Hide();
+    BTLoadCancel.Hide();
+    STShowFile.Show();
+    SetFileButtonsEnabled(true);
+    if (focused)
+        BTLoad.SetFocus();
+}
+
+void TFormOsc::ShowLoadedRecording(RecordedSamples samples) {
+    const RecordingIdentity loaded = RecordingIdentityOf(samples.Text());
+
+    for (PebbModule& module : tables_.pebb.modules)
+        module.present = false;
+    host_.ShowPowerModules(PowerModuleSource::Recording);
+    SetViewNavigationEnabled(true);
+
+    Info.Clear();
+    Info.path = loadPath_;
+    Info.name = txt::BaseName(loadPath_);
+    Info.date = loaded.date;
+    bool anyUnit = false;
+    for (int k = 1; k <= kUnitCount; ++k)
+        anyUnit |= ShowLoadedUnit(k, loaded.units[static_cast<std::size_t>(k - 1)]);
+    if (!anyUnit) {
+        Info.Clear();
+        ShowRecordingInfo();
+        ShowChannelTables();
+        return;
+    }
+    if (loaded.modules)
+        ShowLoadedModules(loaded);
+    // The channel resets above showed the drive's empty table: the viewer shows the recording's.
+    host_.ShowPowerModules(PowerModuleSource::Recording);
+    Info.startTime = loaded.startTime;
+    Info.endTime = loaded.endTime;
+    Info.comment = loaded.comment;
+    ShowRecordingInfo();
+    ShowChannelTables();
+
+    if (Plot.ResetView)
+        Plot.ResetView(RecordedSampleCount(samples.Text()));
+    BTZoomIn.SetEnabled(true);
+    BTZoomOut.SetEnabled(false);
+    std::array<int, kSampleSources> fieldCounts{};
+    for (int k = 1; k <= kUnitCount; ++k)
+        fieldCounts[static_cast<std::size_t>(k - 1)] = ChannelTable(k).RowCount() + 2;
+    for (int k = 1; k <= kPowerModuleCount; ++k)
+        fieldCounts[static_cast<std::size_t>(kUnitCount + k - 1)] =
+            tables_.pebb.modules[static_cast<std::size_t>(k - 1)].rows.RowCount() + 2;
+    Store.Replace(std::move(samples), fieldCounts);
+    OscPlotHooks::Run(Plot.DrawCurvesFromLists);
+    OscPlotHooks::Run(Plot.DrawOverview);
+    PaintChannelMarkers();
+}
+
+bool TFormOsc::ShowLoadedUnit(int k, const RecordingUnit& unit) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    Info.deviceNames[i] = unit.deviceName;
+    Info.types[i] = unit.typeText;
+    Info.versions[i] = unit.versionText;
+    Info.dataFiles[i] = unit.deviceFile;
+    if (IsBlankField(unit.versionText)) {
+        host_.ResetChannelForRecording(static_cast<char>('0' + k));
+        return false;
+    }
+    const comm::UnitIdentity& connected = sequencer_.Units()[static_cast<std::size_t>(k)];
+    if (unit.deviceName == connected.DeviceName && unit.typeText == connected.TypeText &&
+        unit.versionText == connected.VersionText)
+        return true;
+    host_.ResetChannelForRecording(static_cast<char>('0' + k));
+    host_.LoadRecordedUnitDefinitions(k);
+    if (const std::string caption = LoadedUnitCaption(unit, host_.BrandKey()); !caption.empty())
+        UnitTypeText(k).SetCaption(caption);
+    return true;
+}
+
+void TFormOsc::ShowLoadedModules(const RecordingIdentity& loaded) {
+    for (int k = 1; k <= kPowerModuleCount; ++k) {
+        PebbModule& module = tables_.pebb.modules[static_cast<std::size_t>(k - 1)];
+        const RecordedModule& recorded = loaded.moduleTexts[static_cast<std::size_t>(k - 1)];
+        module.typeText = recorded.typeText;
+        module.buildText = recorded.buildText;
+        if (!IsBlankField(recorded.typeText)) {
+            module.present = true;
+            tables_.pebb.moduleCount = std::to_string(k);
+        }
+    }
+}
+
+}  // namespace pultrix

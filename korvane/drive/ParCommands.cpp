@@ -134,9 +134,10 @@ Command ReadCommand(const std::string& line, int& address, const BlockKeys& keys
         case 'K':
         case 'T': {
             Command command{std::string(1, letter)};
-            // '[' behind the letter: the value in the notation of a value line.
+            // '[' behind the letter: the value in the notation of a value line, read to the end
+            // of the line (a NUL in it ends no value).
             if (*rest == '[')
-                command.valueInLine = ReadNotation(rest);
+                command.valueInLine = ReadNotation(std::string_view(line).substr(1));
             return command;
         }
         default:

@@ -63,10 +63,12 @@ std::string HexKey(unsigned address) {
 }
 
 // A text as one field of a configuration value: the field separator ';' and the line breaks CR
-// and LF become blanks, so that the text can neither split the value nor the line.
+// and LF become blanks, so that the text can neither split the value nor the line, and so does a
+// NUL (a description image's text may hold one), which would end the value written there.
 std::string FieldText(std::string text) {
     std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == ';' || c == '\r' || c == '\n'; }, ' ');
+        text.begin(), text.end(),
+        [](char c) { return c == ';' || c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return text;
 }
 

@@ -1,12 +1,20 @@
-// The nearest-version resolver of device files: the search in a folder read once, which steps a
-// number down straight to the next one a file name ends with, finds what the plain search finds
-// that tries every lower number in turn. What it finds is a file of the folder, and a name the
-// folder holds is found as itself.
+// The nearest-version resolver of device files:
+// - for a name of the standard form (a device name of three characters, the release letter, the
+//   major version, '.' or 'P', two minor digits, and a sub-version "-HH.LL" or none), it finds
+//   what a search written here from the order of the candidates finds: as named, then with the
+//   release letter 'V', each with the sub-version stepped down to .00, and then with 'V' and no
+//   sub-version, the minor version stepped down to 00; each candidate with '.' and then with 'P'
+//   before the minor version;
+// - the search in a folder read once, which steps a number down straight to the next one a file
+//   name ends with, finds what the plain search finds that tries every lower number in turn;
+// - what it finds is a file of the folder, and a name the folder holds is found as itself.
 //
 // The input: the device file name the handshake built, then the names of the folder's files, one
 // a line.
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +45,64 @@ class EveryNumberFolder : public pultrix::DeviceFileFolder {
     const std::set<std::string>& names_;
     std::string directory_;
 };
+
+// A number of two digits, less one.
+std::string Lower(const std::string& digits) {
+    const int value = (digits[0] - '0') * 10 + (digits[1] - '0') - 1;
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The file the search finds for a name of the standard form among `names`: "" when none of the
+// candidates is there; nothing for a name of another form.
+std::optional<std::string> NearestOfStandardName(const std::string& name,
+                                                 const std::set<std::string>& names) {
+    // Device name, release letter, major digits, separator, two minor digits, sub-version.
+    static const std::string kNotInDeviceName = "0123456789P.-";
+    const std::size_t dash = name.find('-');
+    const std::string version = name.substr(0, std::min(dash, name.size() - 4));
+    const std::string sub =
+        dash == std::string::npos ? "" : name.substr(dash, name.size() - 4 - dash);
+    if (!name.ends_with(".csv") || version.size() < 8 ||
+        version.substr(0, 3).find_first_of(kNotInDeviceName) != std::string::npos ||
+        std::string("VPBA").find(version[3]) == std::string::npos ||
+        !IsDigits(version.substr(4, version.size() - 7)) ||
+        (version[version.size() - 3] != '.' && version[version.size() - 3] != 'P') ||
+        !IsDigits(version.substr(version.size() - 2)) ||
+        (!sub.empty() && (sub.size() != 6 || !IsDigits(sub.substr(1, 2)) || sub[3] != '.' ||
+                          !IsDigits(sub.substr(4)))))
+        return std::nullopt;
+    const std::string device = version.substr(0, 3);
+    const std::string major = version.substr(4, version.size() - 7);
+    const auto found = [&](char release, const std::string& minor, const std::string& subVersion) {
+        for (const char separator : {'.', 'P'}) {
+            const std::string candidate =
+                device + release + major + separator + minor + subVersion + ".csv";
+            if (names.contains(candidate))
+                return candidate;
+        }
+        return std::string();
+    };
+    const std::string minor = version.substr(version.size() - 2);
+    for (const char release : {version[3], 'V'}) {
+        std::string subVersion = sub;
+        std::string candidate = found(release, minor, subVersion);
+        while (candidate.empty() && !subVersion.empty() && subVersion.substr(4) != "00") {
+            subVersion = subVersion.substr(0, 4) + Lower(subVersion.substr(4));
+            candidate = found(release, minor, subVersion);
+        }
+        if (!candidate.empty())
+            return candidate;
+    }
+    for (std::string stepped = minor;; stepped = Lower(stepped)) {
+        const std::string candidate = found('V', stepped, "");
+        if (!candidate.empty() || stepped == "00")
+            return candidate;
+    }
+}
 
 bool UsableName(std::string_view name) {
     return !name.empty() && name.size() < 200 && name != "." && name != ".." &&
@@ -70,6 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!found.empty())
         FUZZ_CHECK(names.contains(txt::BaseName(found)), "found a file the folder lacks: " + found);
     const std::string base = txt::BaseName(path);
+    if (const std::optional<std::string> nearest = NearestOfStandardName(base, names))
+        FUZZ_CHECK(
+            found == (nearest->empty() ? "" : txt::JoinPath(directory, *nearest)),
+            "'" + found + "' was found for " + base + ", the nearest file is '" + *nearest + "'");
     if (base.size() > 4 && base.ends_with(".csv") && names.contains(base))
         FUZZ_CHECK(found == path, "the named file is in the folder, but '" + found + "' was found");
     return 0;

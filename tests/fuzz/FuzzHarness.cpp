@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +93,28 @@ std::vector<std::string> Lines(std::string_view text) {
         lines.emplace_back(line);
     }
     return lines;
+}
+
+namespace {
+
+// A letter's capital: a..z, à..þ (but ÷), and š, œ, ž, ÿ of Windows-1252.
+unsigned char Capital(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 'a' + 'A');
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 0x20);
+    if (c == 0x9A || c == 0x9C || c == 0x9E)
+        return static_cast<unsigned char>(c - 0x10);
+    return c == 0xFF ? 0x9F : c;
+}
+
+}  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Capital(static_cast<unsigned char>(x)) ==
+                      Capital(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace fuzz

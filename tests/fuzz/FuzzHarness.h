@@ -52,6 +52,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // The lines of `text` as the suite's text readers take them: LF ends a line, a CR before it
 // belongs to the line end, and a text that ends with a line end has no empty line after it.
 std::vector<std::string> Lines(std::string_view text);
+// Whether two names are one name to the registry store and the profile files: Windows-1252
+// letters compare without regard to case.
+bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace fuzz
 

@@ -5,7 +5,8 @@
 //   save as a command file renews at the end) and opens to the same words and the same entries
 //   named;
 // - values changed before the save are written in a notation that reads back to the same words,
-//   and the other entries keep theirs;
+//   and the other entries keep theirs; every comment the file's lines hold behind their first ';'
+//   is still there behind a line's first ';' (a value rewritten keeps its comment);
 // - a file refused is refused naming a line of the file (its number and its text) or a parameter
 //   the block names, and nothing is taken from it: every entry keeps its word and its marks.
 //
@@ -13,7 +14,9 @@
 // changes (0 to 3, the low bits of a byte), for each an entry's index (a byte) and its new word
 // (two bytes, high first), then the file.
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,17 @@ std::vector<std::string> KeptLines(const std::vector<std::string>& lines,
         opened = opened || upper.starts_with("P=");
     }
     return kept;
+}
+
+// The comments of `lines`: what stands from the first ';' of each line that does not begin with
+// one, in order.
+std::vector<std::string> Comments(const std::vector<std::string>& lines) {
+    std::vector<std::string> comments;
+    for (const std::string& line : lines)
+        if (const std::size_t at = line.find(';'); at != std::string::npos && at > 0)
+            comments.push_back(line.substr(at));
+    std::sort(comments.begin(), comments.end());
+    return comments;
 }
 
 // Whether `key` is a key a command line of a block selects: an address ("%04X"), F or Y with a
@@ -231,5 +245,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(HeldBy(set) == expected,
                "the file saved with changed values opens to other words: " +
                    FirstDifference(set, expected));
+    if (!asCommandFile) {
+        std::vector<std::string> changedLines;
+        FUZZ_CHECK(!txt::ReadTextLines(path, korvane::kParameterSetFiles, changedLines),
+                   "the file saved with changed values is not read");
+        const std::vector<std::string> kept = Comments(KeptLines(lines, language.Text(13050)));
+        const std::vector<std::string> held = Comments(changedLines);
+        std::vector<std::string> lost;
+        std::set_difference(kept.begin(), kept.end(), held.begin(), held.end(),
+                            std::back_inserter(lost));
+        FUZZ_CHECK(lost.empty(), "a save of changed values lost the comment \"" +
+                                     (lost.empty() ? "" : lost.front()) + "\"");
+    }
     return 0;
 }

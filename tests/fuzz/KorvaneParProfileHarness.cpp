@@ -7,14 +7,19 @@
 // - a file refused is refused naming a parameter of the description, a header key the file gives
 //   with its text, or the rated voltages, and nothing is taken from it: the entries and the
 //   drive's identity stay as they were;
-// - one value text gives one entry the same value in both forms, or the same refusal.
+// - one value text gives one entry the same value in both forms, or the same refusal, and that is
+//   the value its text gives by the strict rule (StrictNumber: 0 or 1 for a bit, a whole number
+//   for an integer, a number within the float's range for a real), or a refusal where the text is
+//   no such number.
 //
 // The input: a choice byte (bit 0: a drive is connected; bits 1 and 2: the number of changes;
 // bits 3 to 7: the entry of the value text), each change as an entry's index (a byte) and four
 // bytes of its value, the value text up to the first LF, then the file.
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,6 +34,7 @@
 #include "platform/os/ProfileFile.h"
 #include "tests/fuzz/FuzzHarness.h"
 #include "tests/fuzz/KorvaneLanguage.h"
+#include "tests/fuzz/StrictNumber.h"
 
 namespace {
 
@@ -146,6 +152,24 @@ void Choose(korvane::TSystemSettings& settings, bool connected) {
     }
 }
 
+// The value `text` gives an entry of `type` by the strict rule; nothing when it gives none.
+std::optional<TypedNumber> StrictValue(const std::string& text, char type) {
+    const std::optional<fuzz::Number> number = fuzz::StrictNumber(text, type == 'f');
+    if (!number)
+        return std::nullopt;
+    if (type == 'f') {
+        const float real = std::strtof(text.c_str(), nullptr);
+        return std::isfinite(real) ? std::optional(TypedNumber::Float(real)) : std::nullopt;
+    }
+    if (!number->whole || number->value < INT_MIN || number->value > INT_MAX)
+        return std::nullopt;
+    if (type == 'b')
+        return number->value == 0 || number->value == 1
+                   ? std::optional(TypedNumber::Byte(static_cast<std::uint8_t>(number->value)))
+                   : std::nullopt;
+    return TypedNumber::Int(static_cast<std::int32_t>(number->value));
+}
+
 // One value text in both forms for entry `index`: a profile file with the text as the entry's
 // value, and a column file whose row for the entry holds it. Both give the entry the same value,
 // or both refuse it alike.
@@ -185,6 +209,11 @@ void CheckBothForms(std::size_t index, const std::string& text) {
         read[0]->Taken() == read[1]->Taken() &&
         (read[0]->Taken() ? **read[0] == **read[1] : read[0]->Why().kind == read[1]->Why().kind);
     FUZZ_CHECK(same, std::string(d.key) + "=\"" + text + "\" reads otherwise in the two forms");
+    const std::optional<TypedNumber> expected = StrictValue(text, d.type);
+    FUZZ_CHECK(read[0]->Taken() == expected.has_value() && (!expected || **read[0] == *expected),
+               std::string(d.key) + "=\"" + text + "\" is " +
+                   (read[0]->Taken() ? "taken as another value" : "refused") +
+                   " than its text gives by the strict rule");
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
-// Korvane's settings file (Korvane.ini): the [System] texts read at the start, saved as one save
-// of their keys, read back as they were (cut to the field); the [Vorgaben] table refuses a stored
-// value by its key and the text the file holds for it, and read and saved it opens to the same
-// values without a refusal: saved again, its keys hold the same texts.
+// Korvane's settings file (Korvane.ini), against a reading of the file written from its format
+// (ProfileReference, StrictNumber):
+// - the [System] texts read at the start are the texts the file gives, whole (cut to the field);
+//   saved as one save of their keys, they read back as they were;
+// - a [Vorgaben] value is taken exactly when its text is a number by the strict rule (a whole
+//   number for a whole field) that its input takes, and then as that number; any other is refused
+//   by its key and the text the file holds for it;
+// - read and saved, [Vorgaben] opens to the same values without a refusal: saved again, its keys
+//   hold the same texts.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,14 +19,39 @@
 #include "korvane/drive/SystemSettings.h"
 #include "platform/os/ProfileFile.h"
 #include "tests/fuzz/FuzzHarness.h"
+#include "tests/fuzz/ProfileReference.h"
+#include "tests/fuzz/StrictNumber.h"
 
 namespace {
 
-constexpr const char* kMotorKeys[] = {
-    "Motor_Unenn",       "Motor_Inenn",  "Motor_Nnenn",     "Motor_Pnenn", "Motor_Mnenn",
-    "Motor_Fnenn",       "Motor_CosPhi", "Geber_Striche",   "Motor_Pole",  "Motor_Neu",
-    "QLT_Unenn",         "QLT_Inenn",    "Appli_BusAdr",    "Appli_tAcc",  "Appli_tDec",
-    "Appli_DialogModus", "Appli_Analog", "Appli_ExRefPunkt"};
+// The keys of [Vorgaben], each with the value a missing key gives and whether it holds a decimal.
+struct MotorKey {
+    const char* key;
+    const char* fallback;
+    bool decimal = false;
+};
+constexpr MotorKey kMotorKeys[] = {{"Motor_Unenn", "400"},
+                                   {"Motor_Inenn", "0.400", true},
+                                   {"Motor_Nnenn", "3000"},
+                                   {"Motor_Pnenn", "0.300", true},
+                                   {"Motor_Mnenn", "300"},
+                                   {"Motor_Fnenn", "50"},
+                                   {"Motor_CosPhi", "0.866", true},
+                                   {"Geber_Striche", "1024"},
+                                   {"Motor_Pole", "2"},
+                                   {"Motor_Neu", "1"},
+                                   {"QLT_Unenn", "400"},
+                                   {"QLT_Inenn", "4"},
+                                   {"Appli_BusAdr", "0"},
+                                   {"Appli_tAcc", "250"},
+                                   {"Appli_tDec", "250"},
+                                   {"Appli_DialogModus", "3"},
+                                   {"Appli_Analog", "0"},
+                                   {"Appli_ExRefPunkt", "0"}};
+
+fuzz::ProfileReference FileAsItIs(const std::string& ini) {
+    return fuzz::ProfileReference(fuzz::ReadWholeFile(ini).value_or(""));
+}
 
 std::vector<const korvane::ProfileText*> StartTexts(const korvane::SettingsProfile& p) {
     return {&p.DataFilePath, &p.HelpPath, &p.HelpVarPath, &p.HtmlStartPage,
@@ -35,30 +67,57 @@ std::vector<std::string> Values(const korvane::SettingsProfile& p) {
 }
 
 std::string MotorTexts(const std::string& ini) {
+    const fuzz::ProfileReference file = FileAsItIs(ini);
     std::string texts;
-    for (const char* key : kMotorKeys)
-        texts += std::string(key) + "=" + os::ReadProfileString(ini, "Vorgaben", key, "-") + "\n";
+    for (const MotorKey& motor : kMotorKeys)
+        texts +=
+            std::string(motor.key) + "=" + file.Value("Vorgaben", motor.key).value_or("-") + "\n";
     return texts;
+}
+
+// Checks a read of [Vorgaben] against the strict reading of the file's texts (`file`, read before
+// the read) and the texts the save then wrote (`saved`): a text that is no number is refused, one
+// taken is the number its text gives; a number may be refused only as one its input does not take.
+void CheckMotorDefaults(const fuzz::ProfileReference& file, const fuzz::ProfileReference& saved,
+                        const std::vector<txt::Refusal>& refused) {
+    std::size_t named = 0;
+    for (const MotorKey& motor : kMotorKeys) {
+        const std::string text = file.Value("Vorgaben", motor.key).value_or(motor.fallback);
+        const std::string stored = std::string(motor.key) + "=" + text;
+        const auto refusal =
+            std::find_if(refused.begin(), refused.end(),
+                         [&](const txt::Refusal& r) { return r.reason.starts_with(stored); });
+        const std::optional<fuzz::Number> number = fuzz::StrictNumber(text, motor.decimal);
+        const bool takes = number && (motor.decimal || number->whole);
+        if (refusal != refused.end()) {
+            FUZZ_CHECK(!takes || refusal->kind == txt::RefusalKind::BeyondTheField,
+                       "the number " + stored + " is refused as no number");
+            ++named;
+            continue;
+        }
+        FUZZ_CHECK(takes, "the value " + stored + ", which is no number, is taken");
+        if (std::string_view(motor.key) == "Motor_Pole")
+            continue;  // frequency and speed give the poles
+        const std::string written = saved.Value("Vorgaben", motor.key).value_or("");
+        const double value = std::strtod(written.c_str(), nullptr);
+        const double near = motor.decimal ? std::max(0.0006, std::fabs(number->value) * 1e-6) : 0.5;
+        FUZZ_CHECK(std::fabs(value - number->value) < near,
+                   "the value " + stored + " is taken as " + written);
+    }
+    FUZZ_CHECK(named == refused.size(), "a refusal names no stored value: " + refused[0].reason);
 }
 
 // Reads [Vorgaben] and saves it again; the texts the file then holds. Each refusal names one of
 // the keys and the text the file holds for it; `refusals` counts them.
 std::string ReadAndSaveMotorDefaults(const std::string& ini, std::size_t& refusals) {
+    const fuzz::ProfileReference file = FileAsItIs(ini);
     korvane::TSystemSettings settings;
     settings.Profile.UseSettingsFile(ini);
     const std::vector<txt::Refusal> refused = korvane::ReadMotorDefaults(settings);
     refusals = refused.size();
-    for (const txt::Refusal& refusal : refused) {
-        const bool named =
-            std::any_of(std::begin(kMotorKeys), std::end(kMotorKeys), [&](const char* key) {
-                const std::string stored = os::ReadProfileString(ini, "Vorgaben", key, "\n");
-                return stored != "\n" &&
-                       refusal.reason.starts_with(std::string(key) + "=" + stored);
-            });
-        FUZZ_CHECK(named, "a refusal names no stored value: " + refusal.reason);
-    }
     const os::ProfileSave saved = korvane::SaveMotorDefaults(settings);
     FUZZ_CHECK(static_cast<bool>(saved), "[Vorgaben] was not saved: " + saved.Reason());
+    CheckMotorDefaults(file, FileAsItIs(ini), refused);
     return MotorTexts(ini);
 }
 
@@ -69,6 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     korvane::SettingsProfile read;
     read.Load(ini);
+    const fuzz::ProfileReference given(fuzz::Text(data, size));
+    for (const korvane::ProfileText* text : StartTexts(read))
+        FUZZ_CHECK(
+            text->Value() == given.Value("System", text->Key()).value_or("").substr(0, 259),
+            std::string("[System] ") + text->Key() + " is read as another text: " + text->Value());
     std::vector<os::ProfileChange> changes;
     for (const korvane::ProfileText* text : StartTexts(read))
         changes.push_back(text->Change());
@@ -83,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(refused == !os::IsWritableProfileValue(*changes[i].value),
                    "the save of " + changes[i].key + " was refused otherwise than its text says");
         if (refused)
-            expected[i] = os::ReadProfileString(ini, "System", changes[i].key, "").substr(0, 259);
+            expected[i] =
+                FileAsItIs(ini).Value("System", changes[i].key).value_or("").substr(0, 259);
     }
     korvane::SettingsProfile reread;
     reread.Load(ini);

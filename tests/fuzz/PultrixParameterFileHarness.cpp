@@ -3,6 +3,9 @@
 // registers, values of several registers, status and trip texts):
 // - a file refused is refused changing nothing, and a refusal or a value not taken names a line
 //   the file has (its number, and the menu it holds);
+// - a value of a plain row (9.01 to 9.20 of the description: one register, its number as it
+//   stands) shows what its format value gives by the description's rule: a format value that is a
+//   register's number shows that number, whatever text the file saved beside it;
 // - a file opened and saved by this build (ComposeParameterFile) opens to the same table, the
 //   same registers, the same identity and customer data;
 // - what the export sends for each row's value (ExportDataText) is the registers the row holds,
@@ -116,6 +119,29 @@ void Read(const std::string& name, const std::string& bytes, Open& open) {
     pultrix::testing::FileSourceHost host(context, open.data);
     open.result = pultrix::ReadParameterFile(name, bytes, open.data, open.customer, host);
     open.messages = host.messages;
+}
+
+// Checks the values of the plain rows of the description, 9.01 to 9.20: one register shown as its
+// number, unscaled. A format value that is such a register's number (digits alone, 0 to 65535)
+// shows that number, never another text the file saved beside it.
+void CheckPlainRows(const ParameterTable& table) {
+    for (int row = 1; row < table.RowCount(); ++row) {
+        std::string menu = table.Cell(0, row);
+        std::erase(menu, ' ');
+        if (menu.size() != 4 || !menu.starts_with("9.") || menu < "9.01" || menu > "9.20")
+            continue;
+        for (int set = 0; set < ParameterTable::kSetCount; ++set) {
+            const std::string& format = table.Cell(ParameterTable::kFirstFormatColumn + set, row);
+            if (format.empty() || format.size() > 5 ||
+                format.find_first_not_of("0123456789") != std::string::npos ||
+                std::stol(format) > 65535)
+                continue;
+            const std::string& shown = table.Cell(ParameterTable::kFirstValueColumn + set, row);
+            FUZZ_CHECK(shown == std::to_string(std::stol(format)),
+                       "the value of " + menu + " whose register is " + format + " shows \"" +
+                           shown + "\"");
+        }
+    }
 }
 
 // Checks that every line a message of the open names is the file's line of that number: a line
@@ -243,6 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.result != pultrix::ParameterFileOpen::Opened)
         return 0;
     const pultrix::FormContext context{"INV", first.data.fileIdentity.referenceMaximum};
+    CheckPlainRows(first.data.file.table);
     CheckExport(first.data.file, context);
 
     // Saved by this build, the file opens to the same table, identity and customer data.

@@ -1,7 +1,10 @@
-// Pultrix's recordings (".rec", ".peb"). A recording saved with a comment opens to the same
-// identity (date, units, modules, first and last time) with that comment; the sample count is the
-// one the file's header and data lines give; the sample store loads the saved file and reads every
-// sample of every source without reading beyond it.
+// Pultrix's recordings (".rec", ".peb"), against a reading of the header and data lines written
+// here from the format: a recording opens to the identity its lines give (the date line, the
+// device name, type, version and device file of each unit line, the type and build of each module
+// line, the first and the last time of the data lines), and saved with a comment, it opens to the
+// same identity with that comment; the sample count is the one the file's header and data lines
+// give; the sample store loads the saved file and reads every sample of every source without
+// reading beyond it.
 //
 // The input: the comment's lines up to a NUL byte, then the recording.
 
@@ -29,6 +32,47 @@ std::string_view FieldOf(std::string_view line, int k) {
         line.remove_prefix(semicolon + 1);
     }
     return line.substr(0, line.find(';'));
+}
+
+// The lines of a recording: a CR at the end of a line, also of the last one, is no part of it.
+std::vector<std::string> RecordingLines(std::string_view text) {
+    std::vector<std::string> lines = fuzz::Lines(text);
+    if (!lines.empty() && !text.ends_with('\n') && lines.back().ends_with('\r'))
+        lines.back().pop_back();
+    return lines;
+}
+
+// Field `k` as the readers take it: " " when it is empty or missing.
+std::string Field(std::string_view line, int k) {
+    const std::string_view field = FieldOf(line, k);
+    return field.empty() ? " " : std::string(field);
+}
+
+// The identity the lines give, as Shown() writes it: the date line; fields 2 to 5 of the unit
+// lines 2 to 5; when field 1 of line 6 is "PEBB1", fields 2 and 3 of the module lines 6 to 20;
+// then, behind the four heading lines, the data lines up to one that begins with '[': field 1 of
+// the first, and the last field 1 that is not blank.
+std::string ExpectedIdentity(std::string_view text) {
+    const std::vector<std::string> lines = RecordingLines(text);
+    const auto line = [&](std::size_t n) {
+        return n <= lines.size() ? lines[n - 1] : std::string();
+    };
+    const bool modules = FieldOf(line(6), 1) == "PEBB1";
+    std::string start;
+    std::string end;
+    for (std::size_t n = modules ? 25 : 10; n <= lines.size() && !line(n).starts_with('['); ++n) {
+        const std::string time = Field(line(n), 1);
+        start = n == (modules ? 25u : 10u) ? time : start;
+        end = time.find_first_not_of(' ') != std::string::npos ? time : end;
+    }
+    std::string shown = line(1) + "|" + start + "|" + end + "|" + (modules ? "PEBB" : "");
+    for (std::size_t n = 2; n <= 5; ++n)
+        shown += "|" + Field(line(n), 2) + ";" + Field(line(n), 3) + ";" + Field(line(n), 4) + ";" +
+                 Field(line(n), 5);
+    // Without module lines, the modules hold no texts.
+    for (std::size_t n = 6; n <= 20; ++n)
+        shown += modules ? "|" + Field(line(n), 2) + ";" + Field(line(n), 3) : "|;";
+    return shown;
 }
 
 // The sample count as the header's present sources and the data lines give it: N, the data lines
@@ -91,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = pultrix::ReadRecordingIdentity(source);
     const auto after = pultrix::ReadRecordingIdentity(saved);
     FUZZ_CHECK(before && after, "a recording did not open");
+    FUZZ_CHECK(
+        Shown(*before) == ExpectedIdentity(text),
+        "the recording opens as " + Shown(*before) + ", its lines give " + ExpectedIdentity(text));
     // A file cut short in its header gets the comment section among its header lines, as the
     // working file of a recording saved a second time does: such a file shows no unit.
     const std::size_t headerLines = before->modules ? 24 : 9;

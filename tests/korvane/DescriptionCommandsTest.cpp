@@ -84,7 +84,7 @@ TEST_F(DescriptionCommandsTest,
        TextsAreWrittenAsOneFieldAndUnwritableLimitsOrKeysAreLeftOutByName) {
     Write("odd.cnf", CnfImage({{.key = "F1",
                                 .address = "1a1",
-                                .text = "Speed;max\r\nF9=Injected",
+                                .text = std::string("Speed;max\r\nF9=In\0jected", 23),
                                 .unit = "m;s\n",
                                 .max = 10},
                                {.key = "F2",
@@ -132,13 +132,13 @@ TEST_F(DescriptionCommandsTest,
     EXPECT_EQ(os::ReadProfileKeys(Path("odd.cfg"), "Parameter"), (std::vector<std::string>{"F1"}));
     EXPECT_EQ(os::ReadProfileKeys(Path("odd.cfg"), "Variable"), (std::vector<std::string>{"0B32"}));
 
-    // Read back field by field: the separator and the line breaks became blanks.
+    // Read back field by field: the separator, the line breaks and the NUL became blanks.
     korvane::TCfgInfo back(Settings());
     ASSERT_EQ(back.LoadCnf(Path("odd.cfg"), true), 0);
     ASSERT_EQ(back.Count(), 2);
     const korvane::CfgEntry& speed = back.entries[0];
     EXPECT_EQ(speed.key, "F1");
-    EXPECT_EQ(speed.text, "Speed max  F9=Injected");
+    EXPECT_EQ(speed.text, "Speed max  F9=In jected");
     EXPECT_EQ(speed.address, 0x1A1);
     EXPECT_EQ(speed.unit, "m s ");
     EXPECT_EQ(speed.min.AsFloat(), 0.0f);

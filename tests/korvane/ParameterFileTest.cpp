@@ -588,6 +588,16 @@ TEST_F(ParameterFiles, AValueInTheCommandLineIsRewrittenInItsOwnLine) {
     EXPECT_EQ(Read("set.par"), "P=\r\nk[5   ;k\r\nU1\r\n=P\r\n");
 }
 
+TEST_F(ParameterFiles, AValueInTheCommandLineIsReadToTheEndOfItsLine) {
+    set_.entries = {Entry("K", cfg::kShown)};
+    // What stands behind a NUL is part of the value's text: the value is refused by its key, not
+    // read as the digits before the NUL.
+    Write("set.par", std::string("P=\r\nK[1F\0;x\r\nU1\r\n=P\r\n", 21));
+    const korvane::ParFileReading read = set_.ReadParCommands(Path("set.par"));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.Why(), (txt::Refusal{"K", txt::RefusalKind::Plain}));
+}
+
 TEST_F(ParameterFiles, CodePage850CommandFileIsConvertedAndMarked) {
     const std::string marker = language_->Text(13050);
     Write("dos.kom", "; Geschwindigkeit \x81\x62\x65r alles\r\nP=\r\nF3\r\n1\r\nU\r\n=\r\n" +

@@ -13,6 +13,7 @@
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/TextFormat.h"
+#include "korvane/drive/VariableLineCheck.h"
 #include "korvane/drive/WordNotation.h"
 
 namespace korvane {

@@ -114,8 +114,7 @@ std::vector<TextUse> MakeUsedTexts() {
         {13288, "ii"},
         // The motor command file did not run through: the model was not written.
         {13289, ""},
-        // A variable line that holds a line break inside what the run sends; a second variable
-        // part.
+        // A line of a command file that holds a line end inside it; a second variable part.
         {13290, ""},
         {13291, ""},
         {13337, ""},

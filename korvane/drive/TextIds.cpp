@@ -117,6 +117,15 @@ std::vector<TextUse> MakeUsedTexts() {
         // A line of a command file that holds a line end inside it; a second variable part.
         {13290, ""},
         {13291, ""},
+        // What a run or a load that failed after changing the drive had it store in its EEPROM:
+        // nothing; the variables or parameters by a line (its number, and the line); both by the
+        // stores after the lines; the rest is unstored.
+        {13292, ""},
+        {13293, "is"},
+        {13294, "i"},
+        {13295, ""},
+        {13296, ""},
+        {13297, ""},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

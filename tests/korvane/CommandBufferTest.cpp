@@ -403,7 +403,8 @@ TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
         ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. -10"}));
         EXPECT_EQ(services.Shown()[0].text,
                   language_->CommErrorText(kConfirmationDiffers) + std::string("\n") +
-                      language_->Format(13286, {static_cast<long long>(c.line), c.text, c.answer}));
+                      language_->Format(13286, {static_cast<long long>(c.line), c.text, c.answer}) +
+                      " " + language_->Text(13292));
         const std::vector<std::string> lines(
             drive_.Lines().begin() + static_cast<std::ptrdiff_t>(before), drive_.Lines().end());
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
@@ -418,6 +419,72 @@ TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
     EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 8, Path("quiet.kom"), false, nullptr, files_),
               RunFailure::NotFailed);
     EXPECT_EQ(drive_.Word(0x0B32), -7);
+}
+
+// A variable line "U1" (or BEL) inside the variable part has the drive store its variables (or
+// its parameters) in its EEPROM when it is sent: a failure after it names that line as what was
+// stored, and the drive's write log shows the store. A failure after the stores that close the
+// lines says that the whole variable part is stored.
+TEST_F(CommandFileTest, AFailureAfterAStoreSaysWhatTheEepromHolds) {
+    drive_.RefuseValues("F3");
+    const std::string rest = " " + language_->Text(13297);
+    const struct {
+        const char* what;
+        std::string file;
+        std::uint16_t mode;
+        std::string message;
+        std::vector<std::string> log;  // from the guard word set on
+    } cases[] = {
+        {"a U1 line, then a value not taken",
+         Lines({"P=", "l[0b32", "m7", "U1", "F3", "5", "=P"}),
+         8,
+         language_->CommErrorText(kConfirmationDiffers) + std::string("\n") +
+             language_->Format(13286, {6LL, "5", ">F3 =12"}) + " " +
+             language_->Format(13293, {4LL, "U1"}) + rest,
+         {"word 008E 255", "word 008E 255", "word 0B32 7", "eeprom variables", "word 008E 0"}},
+        {"a BEL line, then a value not taken",
+         Lines({"P=", "F4", "7", "\a", "F3", "5", "=P"}),
+         8,
+         language_->CommErrorText(kConfirmationDiffers) + std::string("\n") +
+             language_->Format(13286, {6LL, "5", ">F3 =12"}) + " " +
+             language_->Format(13294, {4LL}) + rest,
+         {"word 008E 255", "word 008E 255", "parameter F4 7", "eeprom parameters", "word 008E 0"}},
+        {"the closing stores, then a block not written",
+         Lines({"P=", "F4", "8", "=P", ":1", "X1"}),
+         9,
+         language_->CommErrorText(kNoReply) + std::string("\n") + language_->Text(13295) + " " +
+             language_->Text(13296) + rest,
+         {"word 008E 255", "word 008E 255", "parameter F4 8", "parameter F4 8", "word 008E 0",
+          "eeprom variables", "eeprom parameters"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("run.kom", c.file);
+        services.Clear();
+        drive_.SetFault(sim207x::Fault::None);
+        // The drive stops answering at the first block written after the stores.
+        bool stored = false;
+        thread_->OnSend = [&](const std::string& text) {
+            stored = stored || text == "\a\r";
+            if (stored && text.starts_with("\x01"))
+                drive_.SetFault(sim207x::Fault::Silent);
+        };
+        std::size_t from = 0;
+        drive_.SetWriteLog([&](const std::string& line) {
+            if (line == "word 008E 255" && from == 0)
+                from = writes_.size() + 1;
+            writes_.push_back(line);
+        });
+        writes_.clear();
+        EXPECT_EQ(RunCommandFile(*qlt_, nullptr, c.mode, Path("run.kom"), false, nullptr, files_),
+                  RunFailure::Failed);
+        ASSERT_EQ(services.Shown().size(), 1u);
+        EXPECT_EQ(services.Shown()[0].text, c.message);
+        ASSERT_GT(from, 0u);
+        EXPECT_EQ(std::vector<std::string>(writes_.begin() + static_cast<std::ptrdiff_t>(from - 1),
+                                           writes_.end()),
+                  c.log);
+    }
 }
 
 TEST_F(CommandFileTest, MemoryTestRefusalAsksAndNoStops) {

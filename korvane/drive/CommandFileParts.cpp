@@ -5,6 +5,7 @@
 
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/FileKinds.h"
+#include "korvane/drive/FilePolicy.h"
 #include "korvane/drive/TArrayString.h"
 #include "platform/text/TextFile.h"
 
@@ -68,7 +69,7 @@ int BlockNumber(const std::string& line) {
 }  // namespace
 
 bool CommandLines::ReadFile(const std::string& path) {
-    return !txt::ReadTextLines(path, kCommandFiles, lines_);
+    return !txt::ReadTextLines(path, CommandFormKind(path), lines_);
 }
 
 void CommandLines::ReadText(const std::string& text) {

@@ -190,6 +190,9 @@ std::vector<TextUse> MakeUsedTexts() {
         {13016, "ss"},
         {13017, "sss"},
         {13018, "ss"},
+        // The same for a 207x parameter set, a command file by its form.
+        {13020, "ss"},
+        {13021, "sss"},
         {13019, "sss"},
         {13103, ""},
         {13108, ""},

@@ -1,5 +1,6 @@
 #include "korvane/drive/VariableLineCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -35,16 +36,15 @@ bool WrittenAsAValue(std::string_view line) {
 }
 
 // Whether a line makes the drive take the address of a word, which the following value lines
-// write: "l[" or "L[" and its hexadecimal address, "L" with a decimal one, "J" (the next word) or
-// "%" (the one before), as the parameter-set reader reads them. A line of these letters that the
-// drive does not take is answered so when it is sent, before any value behind it.
+// write: "l[" or "L[" and one to four hexadecimal digits, as the drive's protocol gives them. The
+// parameter-set reader's other address lines ("L" with a decimal address, "J", "%") are no
+// address the drive is known to take: a value behind one is refused with the others.
 bool SelectsAWord(std::string_view line) {
-    if (line.empty())
+    if (line.size() < 3 || (line[0] != 'L' && line[0] != 'l') || line[1] != '[')
         return false;
-    const char c = line[0];
-    if (c == 'J' || c == 'j' || c == '%')
-        return true;
-    return (c == 'L' || c == 'l') && line.size() > 1 && (line[1] == '[' || IsDigit(line[1]));
+    const std::string_view digits = line.substr(2);
+    return digits.size() <= kLargestHexDigits &&
+           std::all_of(digits.begin(), digits.end(), IsHexDigit);
 }
 
 // Why a decimal value text is not one the drive takes as Korvane sends it (NotationText: the

@@ -2,10 +2,10 @@
 // The check of a command file's variable lines against what a 207x drive takes, before a run
 // sends the first of them. The drive writes a value where the line before it points: a parameter
 // named alone ("F3") waits for its value, decimal digits with 'n' behind them when it is negative
-// ("5n" is -5); a word's address ("l[0b32", "L[0B32") makes the following "m" lines write that
-// word, "m" with such digits or "m[" with up to four hexadecimal digits. A value in any other
-// form, or where no parameter or word waits for one, would be taken otherwise or written to an
-// address of an earlier exchange.
+// ("5n" is -5); a word's address ("l[0b32", "L[0B32": "l[" or "L[" and one to four hexadecimal
+// digits) makes the following "m" lines write that word, "m" with such digits or "m[" with up to
+// four hexadecimal digits. A value in any other form, or where no parameter or word waits for
+// one, would be taken otherwise or written to an address of an earlier exchange.
 #include <optional>
 #include <string>
 #include <vector>

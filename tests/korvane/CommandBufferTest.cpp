@@ -324,6 +324,12 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
         // exchange left its address, or answer that it cannot take it.
         {Lines({"P=", "m5", "=P"}), 2, "m5", why::kNotTheNotation},
         {Lines({"P=", "F3", "5", "6", "=P"}), 4, "6", why::kNotTheNotation},
+        // Address lines of the parameter-set files that the drive's protocol does not give, and
+        // an address of more than four digits.
+        {Lines({"P=", "l[0b32", "m5", "J", "m6", "=P"}), 5, "m6", why::kNotTheNotation},
+        {Lines({"P=", "%", "m6", "=P"}), 3, "m6", why::kNotTheNotation},
+        {Lines({"P=", "L2866", "m6", "=P"}), 3, "m6", why::kNotTheNotation},
+        {Lines({"P=", "l[00b32", "m6", "=P"}), 3, "m6", why::kNotTheNotation},
         {Lines({"P=", "F3", "32768n", "=P"}), 3, "32768n", why::kBeyondAWord},
         {Lines({"P=", "l[0b32", "m40000", "=P"}), 3, "m40000", why::kBeyondAWord},
         {Lines({"P=", "l[0b32", "m[10000", "=P"}), 3, "m[10000", why::kBeyondAWord},

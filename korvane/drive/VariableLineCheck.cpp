@@ -79,7 +79,10 @@ int WordValueFault(std::string_view text) {
         ++digits;
     if (digits == 0 || digits != text.size())
         return line_fault::kNotTheNotation;
-    return digits > kLargestHexDigits ? line_fault::kBeyondAWord : 0;
+    if (digits <= kLargestHexDigits)
+        return 0;
+    // More digits than a word has: a value beyond it, or leading zeros the drive is not sent.
+    return text[0] == '0' ? line_fault::kNotTheNotation : line_fault::kBeyondAWord;
 }
 
 // Why the value line `line` is not taken where the drive stands; 0 when it is.

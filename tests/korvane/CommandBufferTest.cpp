@@ -319,6 +319,7 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
         {Lines({"P=", "l[0b32", "M5", "=P"}), 3, "M5", why::kNotTheNotation},
         {Lines({"P=", "l[0b32", "5", "=P"}), 3, "5", why::kNotTheNotation},
         {Lines({"P=", "l[0b32", "m007", "=P"}), 3, "m007", why::kNotTheNotation},
+        {Lines({"P=", "l[0b32", "m[0000F", "=P"}), 3, "m[0000F", why::kNotTheNotation},
         {Lines({"P=", "l[0b32", "m[5;c", "=P"}), 3, "m[5;c", why::kNotTheNotation},
         // A value where nothing waits for one: the drive would write it where an earlier
         // exchange left its address, or answer that it cannot take it.

@@ -87,10 +87,6 @@ struct CfgEntry {
     // The selection list, "count;item;item...", for an entry with cfg::kHasList.
     std::string list;
     std::uint16_t raw = 0;
-    // 207x: the value the parameter editor took for the entry, rounded to the places it is shown
-    // with, while the word is the one it gave (a value typed between two steps of the factor is
-    // shown as typed); unset while the value is the word's own.
-    std::optional<txt::ExactDecimal> typedValue;
     char type = 0;  // 'b', 'g', 'f'
     // Which of the limits that name a variable were resolved to an entry index (the one flag
     // kReferenceResolved covers both).

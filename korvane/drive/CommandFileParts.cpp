@@ -5,9 +5,8 @@
 
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/FileKinds.h"
+#include "korvane/drive/FilePolicy.h"
 #include "korvane/drive/TArrayString.h"
-#include "korvane/drive/TextExchange.h"
-#include "korvane/drive/WordNotation.h"
 #include "platform/text/TextFile.h"
 
 namespace korvane {
@@ -52,13 +51,6 @@ std::string ProgramLine(const std::string& line) {
     return out + kCr;
 }
 
-// Whether a variable line beginning with `c` (behind the 'm' of a word's value) is written as a
-// value: digits, '[' with hexadecimal digits, or what a number in another notation begins with.
-bool StartsLikeANumber(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) || c == '[' || c == '-' || c == '+' ||
-           c == '.';
-}
-
 // The block number after the ':' of `line`: decimal digits only, 0..63; -1 otherwise.
 int BlockNumber(const std::string& line) {
     std::size_t at = 1;
@@ -77,7 +69,7 @@ int BlockNumber(const std::string& line) {
 }  // namespace
 
 bool CommandLines::ReadFile(const std::string& path) {
-    return !txt::ReadTextLines(path, kCommandFiles, lines_);
+    return !txt::ReadTextLines(path, CommandFormKind(path), lines_);
 }
 
 void CommandLines::ReadText(const std::string& text) {
@@ -91,6 +83,13 @@ void CommandLines::ReadText(const std::string& text) {
         if (start < text.size() && text[start] == '\n')
             ++start;
     }
+}
+
+std::optional<SourceLine> CommandLines::LineWithALineEnd() const {
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].find_first_of("\r\n") != std::string::npos)
+            return SourceLine{i + 1, lines_[i]};
+    return std::nullopt;
 }
 
 bool CommandLines::Next(std::string& line) {
@@ -122,33 +121,6 @@ void ReadBlockLines(CommandLines& lines, TArrayString& paramLines,
         if (sources)
             sources->push_back({lines.Number(), text});
     }
-}
-
-std::optional<LineFault> CheckVariableLines(const std::vector<std::string>& lines,
-                                            const std::vector<SourceLine>& sources) {
-    for (std::size_t i = 0; i < lines.size() && i < sources.size(); ++i) {
-        const std::string& line = lines[i];
-        const auto fault = [&](int why) {
-            return LineFault{sources[i].number, sources[i].text, why};
-        };
-        if (line.empty())
-            return fault(line_fault::kNothingToSend);
-        // A line end kept by the cut at a tab behind it would make the drive take two lines, the
-        // second of them never checked.
-        if (line.find_first_of("\r\n") != std::string::npos)
-            return fault(line_fault::kLineBreakInside);
-        const std::size_t at = line[0] == 'm' || line[0] == 'M' ? 1 : 0;
-        if (at >= line.size() || !StartsLikeANumber(line[at]))
-            continue;
-        const txt::Refusable<int> word = ReadNotation(std::string_view(line).substr(at));
-        if (!word)
-            return fault(word.Why().kind == txt::RefusalKind::BeyondTheField
-                             ? line_fault::kBeyondAWord
-                             : line_fault::kNotTheNotation);
-        if (line[at] != '[' && TextExchange::CheckSentValue(*word) != kOk)
-            return fault(line_fault::kBeyondAWord);
-    }
-    return std::nullopt;
 }
 
 int ParseProgramBlock(CommandLines* lines, const std::string& line, std::string& textOut) {
@@ -185,6 +157,14 @@ int ReadCommandSection(const std::string& source, TArrayString& paramLines,
     int highest = -1;
     bool variablePart = false;
     std::string line;
+    // A line end inside a line: the file's lines end at CR LF or LF (its text's at CR), the
+    // drive's at CR. What stands behind it would be read as part of its line, and a line it hides
+    // (the opening or end of the variable part, a block, a value) would never be checked.
+    if (const std::optional<SourceLine> broken = lines.LineWithALineEnd()) {
+        if (fault)
+            *fault = {broken->number, broken->text, line_fault::kLineBreakInside};
+        return kLineNotSendable;
+    }
     while (lines.Next(line)) {
         // A mark before the opening of the variable part or of a block hides it from the reader.
         if (lines.Number() == 1 && line.starts_with(kByteOrderMark)) {

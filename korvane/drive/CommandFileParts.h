@@ -36,6 +36,9 @@ class CommandLines {
     // part of the separator).
     void ReadText(const std::string& text);
     bool Next(std::string& line);
+    // The first line that holds a CR or an LF (a line end of the other form: a CR alone in a
+    // file, an LF in a text), with its number; nothing when no line does.
+    std::optional<SourceLine> LineWithALineEnd() const;
     void Unread() {
         if (next_ > 0)
             --next_;
@@ -50,12 +53,14 @@ class CommandLines {
 
 // Reads the variable part and the blocks of a command file. `source` is a path, or with
 // `fromText` the file's text itself; a file is read only as a regular file of a settings file's
-// size. Returns the highest block number found, -1 when there is none, or a status: -18
-// `maxPrograms` below 0, -19 the file cannot be opened, -20 more blocks than `maxPrograms`, -16 a
-// block text longer than 256 characters, -17 a block number that is missing or outside 0..63,
-// -22 a first line whose byte-order mark hides the opening of the variable part or of a block
-// (the file is read byte for byte, not past the mark), or a line that opens a second variable part
-// (`fault`, when given, names the line and why). `programs`
+// size; its lines end at CR LF or LF, those of a text at CR. Returns the highest block number
+// found, -1 when there is none, or a status: -18 `maxPrograms` below 0, -19 the file cannot be
+// opened, -20 more blocks than `maxPrograms`, -16 a block text longer than 256 characters, -17 a
+// block number that is missing or outside 0..63, -22 a line that holds a line end of the other
+// kind (a CR alone in a file, which the drive takes as the end of a line), a first line whose
+// byte-order mark hides the opening of the variable part or of a block (the file is read byte for
+// byte, not past the mark), or a line that opens a second variable part (`fault`, when given,
+// names the line and why). `programs`
 // receives the block texts in file order, `sources` (when given) where each variable line stands.
 int ReadCommandSection(const std::string& source, TArrayString& paramLines,
                        std::vector<std::string>& programs, int maxPrograms, bool fromText,
@@ -67,15 +72,6 @@ int ReadCommandSection(const std::string& source, TArrayString& paramLines,
 // stands.
 void ReadBlockLines(CommandLines& lines, TArrayString& paramLines,
                     std::vector<SourceLine>* sources = nullptr);
-
-// The first variable line that the drive cannot take as it stands, checked before anything is
-// sent: one that its cut leaves empty (it begins with a blank or a tab), one that holds a line
-// end (a CR or LF before the tab it is cut at), or one that is written as
-// a value (a digit, '[', a sign or '.' first, also behind an 'm' or 'M') and is no word in the 207x
-// notation (ReadNotation: "5.0", "1e3", "12abc", "0x10", "-5" are none) or one a write does not
-// send (a decimal beyond -32767 .. 32767). `sources` says where each of `lines` stands.
-std::optional<LineFault> CheckVariableLines(const std::vector<std::string>& lines,
-                                            const std::vector<SourceLine>& sources);
 
 // Reads the block opened by `line` (":n") and, with `lines`, its program lines up to the next
 // line beginning with ':', which is handed back. Returns n, -17 for a number that is missing or

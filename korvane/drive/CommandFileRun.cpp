@@ -48,9 +48,10 @@ void LeaveTheClosingStore(CommandFileContent& content) {
     }
 }
 
-// The work after the drive is prepared; throws a StepFailure.
-void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCount,
-              const CommandFileContent& content, ProgressSink& progress) {
+// The changes of the drive, in the order the run makes them; throws a StepFailure.
+void ChangeTheDrive(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCount,
+                    const CommandFileContent& content, ProgressSink& progress,
+                    EepromStores& stores) {
     if ((mode & kRunBlocks) && (mode & kRunClearAll)) {
         drive.Settings().Buffer.Invalidate();
         for (int block = 0; block < blockCount; ++block) {
@@ -60,7 +61,7 @@ void RunSteps(TQLT& drive, TSprache& language, std::uint16_t mode, int blockCoun
         }
     }
     if ((mode & kRunVariables) && !content.lines.empty())
-        SendVariableLines(drive, content.lines, content.sources, true, &progress);
+        SendVariableLines(drive, content.lines, content.sources, true, &progress, stores);
     if (mode & kRunBlocks) {
         drive.Settings().Buffer.Invalidate();
         for (const std::string& text : content.programs) {
@@ -133,7 +134,11 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
     try {
         if ((mode & kRunBlocks) && content.highest >= blockCount)
             throw StepFailure{944, 0, 13181};
-        RunSteps(drive, *language, mode, blockCount, content, *progress);
+        // A failure from here on says what the run had the drive store in its EEPROM.
+        EepromStores stores;
+        TellingTheStores(language, stores, [&] {
+            ChangeTheDrive(drive, *language, mode, blockCount, content, *progress, stores);
+        });
         if (!own) {
             // the caller's dialog: the caller asks its own questions
         } else if (Report(host, CoreMessage::Text(13952, 952, 13232,

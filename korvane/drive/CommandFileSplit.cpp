@@ -14,6 +14,7 @@
 #include "korvane/drive/CodePage850.h"
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/FileKinds.h"
+#include "korvane/drive/FilePolicy.h"
 #include "korvane/drive/TSprache.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/text/Paths.h"
@@ -176,7 +177,8 @@ CommandSplit MakeParts(const std::string& folder, const std::vector<std::string>
 
 CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath) {
     std::vector<std::string> lines;
-    if (const std::error_code error = txt::ReadTextLines(commandPath, kCommandFiles, lines)) {
+    if (const std::error_code error =
+            txt::ReadTextLines(commandPath, CommandFormKind(commandPath), lines)) {
         CommandSplit split;
         split.error = error;
         return split;
@@ -222,11 +224,14 @@ CommandSplit SplitCommandFile(TSprache* language, const std::string& commandPath
 
 void ReportFailedSplit(TSprache& language, const std::string& commandPath,
                        const CommandSplit& split) {
+    // A 207x parameter set is a command file by its form, and is named by its kind.
+    const bool parameterSet = IsParameterSetPath(commandPath);
     // No folder: the command file itself could not be read.
     const std::string text =
         split.folder.empty()
-            ? language.Format(13018, {commandPath, split.error.message()})
-            : language.Format(13017, {commandPath, split.folder, split.error.message()});
+            ? language.Format(parameterSet ? 13020 : 13018, {commandPath, split.error.message()})
+            : language.Format(parameterSet ? 13021 : 13017,
+                              {commandPath, split.folder, split.error.message()});
     language.NumberedMessageBox(kErrorCaptionText, 2426, text, rt::MB_OK | rt::MB_ICONSTOP);
 }
 

@@ -13,6 +13,7 @@
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/TextFormat.h"
+#include "korvane/drive/VariableLineCheck.h"
 #include "korvane/drive/WordNotation.h"
 
 namespace korvane {
@@ -26,6 +27,16 @@ constexpr int kEchoReply = 300;
 // The drive's answer to an input it cannot interpret.
 constexpr const char* kSyntax = ">Syntax ?";
 constexpr int kNotTakenText = 13286;
+// What a failure after a change of the drive says about its EEPROM.
+constexpr int kNothingStoredText = 13292;
+constexpr int kVariablesStoredByLineText = 13293;
+constexpr int kParametersStoredByLineText = 13294;
+constexpr int kVariablesStoredText = 13295;
+constexpr int kParametersStoredText = 13296;
+constexpr int kRestUnstoredText = 13297;
+// The variable lines that have the drive store in its EEPROM, as the run takes a closing "U1".
+constexpr std::string_view kStoreVariables = "U1";
+constexpr char kStoreParameters = '\a';
 
 void SetGuard(TQLT& drive, ProgressSink* progress) {
     ShowProgress(progress, "[0xee]=255");
@@ -100,7 +111,8 @@ struct QuietWrite {
 }
 
 void SendLines(TQLT& drive, const std::vector<std::string>& lines,
-               const std::vector<SourceLine>& sources, ProgressSink* progress) {
+               const std::vector<SourceLine>& sources, ProgressSink* progress,
+               EepromStores& stores) {
     std::vector<QuietWrite> quietWrites;
     for (int pass = 0; pass < 2; ++pass) {
         std::optional<std::uint16_t> quiet;
@@ -113,6 +125,8 @@ void SendLines(TQLT& drive, const std::vector<std::string>& lines,
                 drive.AwaitAnswer(sent, kEchoPolls, kEchoWait, kEchoReply);
             if (!answer || !Took(line, *answer))
                 NotTaken(drive, sources, i, answer.value_or(std::string()));
+            if (i < sources.size())
+                stores.LineTaken(line, sources[i]);
             if (const std::optional<int> word = WrittenWord(line); word && quiet && pass == 1)
                 quietWrites.push_back({i, *quiet, *word});
             quiet = QuietAddress(line);
@@ -143,13 +157,19 @@ void Release(TQLT& drive, ProgressSink* progress) {
         throw StepFailure{947, status};
 }
 
-void Store(TQLT& drive, ProgressSink* progress) {
+void Store(TQLT& drive, ProgressSink* progress, EepromStores& stores) {
     ShowProgress(progress, "U1");
     if (const int status = drive.SendModeCommand("U1"); status != 0)
         throw StepFailure{948, status};
+    stores.VariablesStored();
     ShowProgress(progress, 13214);
     if (const int status = drive.SendModeCommand("\a"); status != 0)
         throw StepFailure{949, status};
+    stores.ParametersStored();
+}
+
+std::string Joined(const std::string& first, const std::string& second) {
+    return first.empty() ? second : second.empty() ? first : first + " " + second;
 }
 
 }  // namespace
@@ -167,6 +187,43 @@ void ReportStepFailure(CoreHost* host, const StepFailure& failure) {
         message.caption = kWarningCaptionText;
     message.detail = failure.detail;
     Report(host, message);
+}
+
+void EepromStores::LineTaken(const std::string& line, const SourceLine& source) {
+    if (line.starts_with(kStoreVariables))
+        variablesLine_ = source;
+    else if (line.starts_with(kStoreParameters))
+        parametersLine_ = source;
+}
+
+void EepromStores::Tell(TSprache* language, StepFailure& failure) const {
+    if (!language)
+        return;
+    std::string told;
+    if (variables_)
+        told = language->Text(kVariablesStoredText);
+    else if (variablesLine_)
+        told = language->Format(
+            kVariablesStoredByLineText,
+            {static_cast<long long>(variablesLine_->number), variablesLine_->text});
+    if (parameters_)
+        told = Joined(told, language->Text(kParametersStoredText));
+    else if (parametersLine_)
+        told = Joined(told, language->Format(kParametersStoredByLineText,
+                                             {static_cast<long long>(parametersLine_->number)}));
+    told = told.empty() ? language->Text(kNothingStoredText)
+                        : Joined(told, language->Text(kRestUnstoredText));
+    failure.detail = Joined(failure.detail, told);
+}
+
+void TellingTheStores(TSprache* language, const EepromStores& stores,
+                      const std::function<void()>& steps) {
+    try {
+        steps();
+    } catch (StepFailure& failure) {
+        stores.Tell(language, failure);
+        throw;
+    }
 }
 
 void ShowProgress(ProgressSink* progress, const TXResId& text) {
@@ -188,11 +245,11 @@ int BlockOf(const std::string& blockText) {
 
 void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines,
                        const std::vector<SourceLine>& sources, bool setGuard,
-                       ProgressSink* progress) {
+                       ProgressSink* progress, EepromStores& stores) {
     if (setGuard) {
         try {
             SetGuard(drive, progress);
-            SendLines(drive, lines, sources, progress);
+            SendLines(drive, lines, sources, progress, stores);
         } catch (const StepFailure&) {
             // The drive must not stay guarded: the release is tried once, unverified.
             drive.WriteMemoryWord(kGuardAddress, 0, false);
@@ -200,7 +257,7 @@ void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines,
         }
     }
     Release(drive, progress);
-    Store(drive, progress);
+    Store(drive, progress, stores);
 }
 
 CommandFileContent ReadForSending(TSprache* language, const std::string& source, bool fromText,

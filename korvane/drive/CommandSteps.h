@@ -1,6 +1,8 @@
 #pragma once
 // Steps that the command-file run and the command-buffer load share, and how their failures
 // travel: a step throws a StepFailure that names the message and the drive's status code.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,16 +39,42 @@ std::vector<std::string> LinesOf(TArrayString& lines);
 // The block number of a block text as read from a command file.
 int BlockOf(const std::string& blockText);
 
+// What a run or a load has had the drive store in its EEPROM: the last variable line that
+// stored its variables ("U1") or its parameters (BEL), as the drive took it, and the stores after
+// the lines. A failure after the first change of the drive says what they stored.
+class EepromStores {
+  public:
+    // A variable line the drive took; `source` says where it stands.
+    void LineTaken(const std::string& line, const SourceLine& source);
+    void VariablesStored() { variables_ = true; }
+    void ParametersStored() { parameters_ = true; }
+    // The detail of `failure` with what was stored in the EEPROM, or that nothing was, behind
+    // it (nothing without a language).
+    void Tell(TSprache* language, StepFailure& failure) const;
+
+  private:
+    std::optional<SourceLine> variablesLine_;
+    std::optional<SourceLine> parametersLine_;
+    bool variables_ = false;
+    bool parameters_ = false;
+};
+
+// Runs `steps`, which change the drive; a StepFailure they throw goes on with what `stores` holds
+// by then told in its detail.
+void TellingTheStores(TSprache* language, const EepromStores& stores,
+                      const std::function<void()>& steps);
+
 // Sends the variable lines in two passes between the guard writes at 0x008E (255 before, only
-// with `setGuard`; 0 after), then stores them ("U1", BEL). Each line must come back as its echo
-// and be taken by the drive: an answer that it cannot interpret the line (">Syntax ?"), or a
-// value it confirms after '=' other than the value sent, is a line the drive did not take. A
-// failure after the guard was set resets it to 0 before the StepFailure goes on, and nothing is
-// stored: 946, 947, 948, 949, or -10 for a line that was not echoed or not taken, named with
-// where `sources` says it stands and the drive's answer.
+// with `setGuard`; 0 after), then stores them ("U1", BEL), noting in `stores` what was stored.
+// Each line must come back as its echo and be taken by the drive: an answer that it cannot
+// interpret the line (">Syntax ?"), or a value it confirms after '=' other than the value sent,
+// is a line the drive did not take. A failure after the guard was set resets it to 0 before the
+// StepFailure goes on, and the stores after the lines are not made: 946, 947, 948, 949, or -10
+// for a line that was not echoed or not taken, named with where `sources` says it stands and the
+// drive's answer.
 void SendVariableLines(TQLT& drive, const std::vector<std::string>& lines,
                        const std::vector<SourceLine>& sources, bool setGuard,
-                       ProgressSink* progress);
+                       ProgressSink* progress, EepromStores& stores);
 
 // A command file read for a run or a load: its variable lines with where each stands, its block
 // texts and the highest block number (-1 without a block).

@@ -115,6 +115,12 @@ txt::ReadingResult EntryScaling::Word(const txt::ExactDecimal& typed) const {
     return Word(txt::DecimalReading{typed, std::nullopt});
 }
 
+txt::ReadingResult EntryScaling::ChosenWord(const txt::DecimalReading& typed) const {
+    if (type_ == 'b')
+        return {typed.value.digits != 0 ? kFlagSet : 0};
+    return Word(typed);
+}
+
 std::int64_t EntryWord(const CfgEntry& entry) {
     return static_cast<std::int16_t>(entry.raw);
 }
@@ -122,18 +128,10 @@ std::int64_t EntryWord(const CfgEntry& entry) {
 void SetEntryWord(CfgEntry& entry, std::int64_t word) {
     entry.raw = static_cast<std::uint16_t>(word);
     entry.value = TypedNumber::Float(EntryScaling::Of(entry).Value(EntryWord(entry)));
-    entry.typedValue.reset();
 }
 
 std::string EntryValueText(const CfgEntry& entry) {
-    const EntryScaling scaling = EntryScaling::Of(entry);
-    return entry.typedValue ? scaling.Text(*entry.typedValue) : scaling.Text(EntryWord(entry));
-}
-
-std::optional<txt::ExactDecimal> EntryShownDecimal(const CfgEntry& entry) {
-    if (entry.typedValue)
-        return txt::RoundedToPlaces(*entry.typedValue, EntryScaling::Of(entry).Places());
-    return EntryScaling::Of(entry).ShownDecimal(EntryWord(entry));
+    return EntryScaling::Of(entry).Text(EntryWord(entry));
 }
 
 std::optional<int> WholeLimit(float limit) {

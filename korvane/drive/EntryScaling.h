@@ -6,8 +6,9 @@
 //
 // Both sides are the decimals they were written as (the factor as the description writes it,
 // "0.100000" is exactly 0.1): a shown value is the exact value rounded to the places of the
-// entry's type, and a typed value on a step of the factor gives exactly that step; only what
-// lies between two steps is truncated toward zero.
+// entry's type, and a typed value on a step of the factor gives exactly that step; what lies
+// between two steps is truncated toward zero, and is then shown as the value of the word it gave,
+// which is what the drive holds.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +64,12 @@ class EntryScaling {
     // bits.
     txt::ReadingResult Word(const txt::DecimalReading& typed) const;
     txt::ReadingResult Word(const txt::ExactDecimal& typed) const;
+    // The word of a value chosen in the parameter editor: for a flag ('b') 255 for any value
+    // other than 0 and 0 for 0, whatever its factor; for the other types Word().
+    txt::ReadingResult ChosenWord(const txt::DecimalReading& typed) const;
+
+    // The word a flag holds when it is set.
+    static constexpr std::int64_t kFlagSet = 255;
 
   private:
     char type_;
@@ -73,13 +80,10 @@ class EntryScaling {
 
 // The word an entry holds, signed as the files and the wire carry it.
 std::int64_t EntryWord(const CfgEntry& entry);
-// Sets `word` into a 207x entry: its raw value and the physical value it stands for; a value
-// typed before is dropped.
+// Sets `word` into a 207x entry: its raw value and the physical value it stands for.
 void SetEntryWord(CfgEntry& entry, std::int64_t word);
-// The text of the value a 207x entry holds, as the list and the value field show it: the value
-// typed for it where one was taken, else its word's.
+// The text of the value a 207x entry holds, as the list and the value field show it: its word's
+// value, also right after a value was typed for it.
 std::string EntryValueText(const CfgEntry& entry);
-// That value as a decimal; nothing where it cannot be held.
-std::optional<txt::ExactDecimal> EntryShownDecimal(const CfgEntry& entry);
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "korvane/drive/CoreHost.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/drive/SystemSettings.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -95,6 +96,14 @@ int ApplyFilePolicy(TSystemSettings& settings, CoreHost* host, const std::string
                                             kReadOnlyText, rt::MB_RETRYCANCEL | rt::MB_ICONSTOP);
     message.args = {path};
     return Report(host, message, rt::IDOK);
+}
+
+bool IsParameterSetPath(const std::string& path) {
+    return Split(path).extension == ".PAR";
+}
+
+const txt::FileKind& CommandFormKind(const std::string& path) {
+    return IsParameterSetPath(path) ? kParameterSetFiles : kCommandFiles;
 }
 
 }  // namespace korvane

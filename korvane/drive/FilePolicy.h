@@ -9,6 +9,8 @@
 // "GESPERRT" (refuse).
 #include <string>
 
+#include "platform/text/ReadableFile.h"
+
 namespace korvane {
 
 class CoreHost;
@@ -27,5 +29,13 @@ int CheckFilePolicy(const std::string& dataFile, const std::string& path, std::s
 // reports message 401 to `host` and returns its answer (4 retry, 2 cancel; 1 without a host).
 // Callers go on only with 1.
 int ApplyFilePolicy(TSystemSettings& settings, CoreHost* host, const std::string& path, bool ask);
+
+// Whether `path` names a parameter set by its kind, the extension ".PAR" in any case, as the
+// policy tells the kinds apart.
+bool IsParameterSetPath(const std::string& path);
+// The kind a file in the form of a command file is read as: a 207x parameter set
+// (IsParameterSetPath) as a parameter-set file, as its reader reads it, any other as a command
+// file.
+const txt::FileKind& CommandFormKind(const std::string& path);
 
 }  // namespace korvane

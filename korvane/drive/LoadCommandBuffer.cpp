@@ -89,13 +89,18 @@ void Load(TSprache& language, TQLT& drive, const std::string& path, ProgressSink
         if (highest >= blockCount.value)
             throw StepFailure{944, 0, 13181};
     }
-    drive.Settings().Buffer.Invalidate();
-    ClearListedBlocks(language, drive, programs, progress);
-    SendVariableLines(drive, content.lines, content.sources, !content.lines.empty(), progress);
-    WriteFileBlocks(language, drive, programs, progress);
-    ShowProgress(progress, "U4");
-    if (const int status = drive.StoreCommandBuffer(); status != 0)
-        throw StepFailure{951, status};
+    // A failure from here on says what the load had the drive store in its EEPROM.
+    EepromStores stores;
+    TellingTheStores(&language, stores, [&] {
+        drive.Settings().Buffer.Invalidate();
+        ClearListedBlocks(language, drive, programs, progress);
+        SendVariableLines(drive, content.lines, content.sources, !content.lines.empty(), progress,
+                          stores);
+        WriteFileBlocks(language, drive, programs, progress);
+        ShowProgress(progress, "U4");
+        if (const int status = drive.StoreCommandBuffer(); status != 0)
+            throw StepFailure{951, status};
+    });
     OfferTriggerWrite(drive, progress);
     if (progress)
         progress->BringToFront();

@@ -88,12 +88,11 @@ EntryDetails DescribeEntry208x(const TCfgInfo& set, int index) {
 
 namespace {
 
-// What a typed value makes of an entry: its raw (207x) or typed value (208x), the decimal it is
-// shown as (207x) and the text the value edit shows.
+// What a typed value makes of an entry: its raw (207x) or typed value (208x) and the text the
+// value edit shows.
 struct Taken {
     std::uint16_t raw = 0;
     TypedNumber value;
-    std::optional<txt::ExactDecimal> typed;
     std::string shown;
 };
 
@@ -109,47 +108,38 @@ txt::Refusable<std::int64_t> WordOf(const txt::ReadingResult& reading) {
     return reading.digitsDecide ? kDigitsDecide : kRefused;
 }
 
+// Whether a 207x entry takes `raw`: inside its raw limits (a flag takes both of its words) and
+// one a write can send.
+bool TakesWord(const CfgEntry& entry, std::int64_t raw) {
+    if (entry.type == 'b')
+        return true;
+    const double min = entry.min.AsFloat();
+    const double max = entry.max.AsFloat();
+    const auto value = static_cast<double>(raw);
+    const bool inside =
+        Inverse(entry) ? (max <= value && value <= min) : (min <= value && value <= max);
+    return inside && raw >= kLowestSent && raw <= kHighestSent;
+}
+
+// The word a typed value gives an entry, shown as the value of that word: the value the drive
+// holds once it is sent, read back as the list shows it (a value between two steps of the factor
+// is shown on the step it was cut to).
 txt::Refusable<Taken> Take207x(const CfgEntry& entry, const txt::DecimalReading& typed) {
-    const EntryScaling scaling = EntryScaling::Of(entry);
-    std::int64_t raw = 0;
-    // The value shown: the typed value at the entry's places (for a long text the values between
-    // its bounds lie on one side of every step of those places but its far bound).
-    txt::ExactDecimal shown = typed.value;
-    if (entry.type == 'b') {
-        raw = typed.value.digits != 0 ? 255 : 0;
-        shown = txt::ExactDecimalOf(raw);
-    } else if (entry.type == 'g' || entry.type == 'f') {
-        // A factor that scales no word takes no typed value (it would send the word 0).
-        if (!ScalesByItsFactor(entry))
-            return kRefused;
-        if (entry.type == 'g') {
-            const txt::Refusable<std::int64_t> whole = WordOf(txt::WholePart(typed));
-            if (!whole)
-                return whole.Why();
-            shown = txt::ExactDecimalOf(*whole);
-        }
-        const txt::Refusable<std::int64_t> word = WordOf(scaling.Word(typed));
-        if (!word)
-            return word.Why();
-        raw = *word;
-        const double min = entry.min.AsFloat();
-        const double max = entry.max.AsFloat();
-        const auto value = static_cast<double>(raw);
-        const bool inside =
-            Inverse(entry) ? (max <= value && value <= min) : (min <= value && value <= max);
-        if (!inside || raw < kLowestSent || raw > kHighestSent)
-            return kRefused;
-    } else {
+    if (entry.type != 'b' && entry.type != 'g' && entry.type != 'f')
         return kRefused;
-    }
-    const std::optional<txt::ExactDecimal> rounded = txt::RoundedToPlaces(shown, scaling.Places());
-    if (!rounded)
+    // A factor that scales no word takes no typed value (it would send the word 0).
+    if (!ScalesByItsFactor(entry))
+        return kRefused;
+    const EntryScaling scaling = EntryScaling::Of(entry);
+    const txt::Refusable<std::int64_t> word = WordOf(scaling.ChosenWord(typed));
+    if (!word)
+        return word.Why();
+    if (!TakesWord(entry, *word))
         return kRefused;
     Taken taken;
-    taken.raw = static_cast<std::uint16_t>(raw);
-    taken.typed = *rounded;
-    taken.shown = scaling.Text(*rounded);
-    taken.value = TypedNumber::Float(txt::NearestFloat(*rounded));
+    taken.raw = static_cast<std::uint16_t>(*word);
+    taken.value = TypedNumber::Float(scaling.Value(*word));
+    taken.shown = scaling.Text(*word);
     return taken;
 }
 
@@ -195,7 +185,6 @@ txt::Refusable<std::string> CommitEntry207x(CfgEntry& entry, const std::string& 
         return taken.Why();
     entry.raw = taken->raw;
     entry.value = taken->value;
-    entry.typedValue = taken->typed;
     return taken->shown;
 }
 
@@ -290,17 +279,11 @@ std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor
 }
 
 bool TakeRawValue(CfgEntry& entry, int raw) {
-    const auto word = static_cast<std::uint16_t>(raw);
-    if (entry.raw == word || raw < kLowestSent || raw > kHighestSent)
+    if (entry.raw == static_cast<std::uint16_t>(raw) || raw < kLowestSent || raw > kHighestSent)
         return false;
-    if (Inverse(entry) && (raw == 0 || entry.value.AsFloat() == 0.0f)) {
-        // With inverse scaling the value follows only a word other than 0 and only a value other
-        // than 0: it stays as it is shown.
-        entry.typedValue = EntryShownDecimal(entry);
-        entry.raw = word;
-    } else {
-        SetEntryWord(entry, raw);
-    }
+    // The value shown follows the word, also with inverse scaling from or to the word 0: the list
+    // shows what the drive will hold.
+    SetEntryWord(entry, raw);
     entry.flags |= cfg::kChanged;
     return true;
 }

@@ -33,8 +33,9 @@ EntryDetails DescribeEntry207x(const CfgEntry& entry);
 EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
 
 // Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards (the
-// typed value at the type's places, which the entry keeps as its typedValue), or a refusal when
-// the value is not taken (not a number, not finite, a factor that scales no word as
+// value of the word it gave, EntryScaling's ChosenWord: a value typed between two steps of the
+// factor is shown on the step the drive gets), or a refusal when the value is not taken (not a
+// number, not finite, a factor that scales no word as
 // ScalesByItsFactor says, 0 with inverse scaling, outside the raw limits or outside
 // -32767..32767, which a write can send, an unknown type); the entry is then unchanged. A text of
 // more than 18 significant digits stands for every value between its first 18 digits and one unit
@@ -64,9 +65,9 @@ std::string FactorText(const CfgEntry& entry);
 // The motor model's value for a listed 207x entry: "F0", "F1", "F2", "F31" and any key starting
 // with 'T'; nothing for other keys.
 std::optional<int> MotorValueFor(const std::string& key, const TMotorData& motor);
-// Sets the raw value `raw` into a 207x entry with its physical value (with inverse scaling only
-// where neither the new raw value nor the present value is 0: else the value stays as shown);
-// false when it held it already or when a write could not send it (outside -32767..32767).
+// Sets the raw value `raw` into a 207x entry with the physical value it stands for (with inverse
+// scaling the word 0 stands for 0); false when it held it already or when a write could not send
+// it (outside -32767..32767).
 bool TakeRawValue(CfgEntry& entry, int raw);
 
 }  // namespace korvane

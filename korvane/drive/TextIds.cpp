@@ -114,10 +114,18 @@ std::vector<TextUse> MakeUsedTexts() {
         {13288, "ii"},
         // The motor command file did not run through: the model was not written.
         {13289, ""},
-        // A variable line that holds a line break inside what the run sends; a second variable
-        // part.
+        // A line of a command file that holds a line end inside it; a second variable part.
         {13290, ""},
         {13291, ""},
+        // What a run or a load that failed after changing the drive had it store in its EEPROM:
+        // nothing; the variables or parameters by a line (its number, and the line); both by the
+        // stores after the lines; the rest is unstored.
+        {13292, ""},
+        {13293, "is"},
+        {13294, "i"},
+        {13295, ""},
+        {13296, ""},
+        {13297, ""},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},
@@ -182,6 +190,9 @@ std::vector<TextUse> MakeUsedTexts() {
         {13016, "ss"},
         {13017, "sss"},
         {13018, "ss"},
+        // The same for a 207x parameter set, a command file by its form.
+        {13020, "ss"},
+        {13021, "sss"},
         {13019, "sss"},
         {13103, ""},
         {13108, ""},

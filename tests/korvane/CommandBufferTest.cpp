@@ -281,11 +281,15 @@ TEST_F(CommandFileTest, AVariableLineNotEchoedEndsTheRunAndReleasesTheGuard) {
 // A line the drive cannot take as it stands is refused before the run sends anything, named by
 // its line and why (message 943): a value line whose cut at its first blank leaves nothing, a
 // byte-order mark that hides the variable part or a block (the file is read byte for byte, not
-// past the mark), a value that is no word in the 207x notation or one a write does not send, a
-// line end kept inside a line, a second variable part. The drive gets no text at all. The
-// command-buffer load refuses the same lines in the same way.
+// past the mark), a value that is not what the line before it makes the drive wait for in the
+// form Korvane sends it (a parameter's decimal value, "m" and a word's decimal or hexadecimal
+// value behind a word's address) or one a write does not send, a carriage return inside a line
+// (the drive ends a line there: a file whose lines end at CR alone is one line to Korvane), a
+// second variable part. The drive gets no text at all and takes no value. The command-buffer load
+// refuses the same lines in the same way.
 TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
     namespace why = korvane::line_fault;
+    const std::string zeros = std::string(300, '0') + "5";
     const struct {
         std::string file;
         std::size_t line;
@@ -302,11 +306,44 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
         {Lines({"P=", "F3", "12abc ; comment", "=P"}), 3, "12abc ; comment", why::kNotTheNotation},
         {Lines({"P=", "F3", "-5", "=P"}), 3, "-5", why::kNotTheNotation},
         {Lines({"P=", "l[0b32", "m1e3", "=P"}), 3, "m1e3", why::kNotTheNotation},
+        // Forms of the parameter-set files that the drive does not take where they stand: an
+        // upper-case N, a hexadecimal value or an 'm' for a parameter, a comment behind the value
+        // (the line is cut at a blank or a tab only), leading zeros, an upper-case M.
+        {Lines({"P=", "F3", "5N", "=P"}), 3, "5N", why::kNotTheNotation},
+        {Lines({"P=", "F3", "[5", "=P"}), 3, "[5", why::kNotTheNotation},
+        {Lines({"P=", "F3", "m5", "=P"}), 3, "m5", why::kNotTheNotation},
+        {Lines({"P=", "F3", "5;c", "=P"}), 3, "5;c", why::kNotTheNotation},
+        {Lines({"P=", "F3", zeros.c_str(), "=P"}), 3, zeros.c_str(), why::kNotTheNotation},
+        {Lines({"P=", "F3", "05", "=P"}), 3, "05", why::kNotTheNotation},
+        {Lines({"P=", "F3", "0n", "=P"}), 3, "0n", why::kNotTheNotation},
+        {Lines({"P=", "l[0b32", "M5", "=P"}), 3, "M5", why::kNotTheNotation},
+        {Lines({"P=", "l[0b32", "5", "=P"}), 3, "5", why::kNotTheNotation},
+        {Lines({"P=", "l[0b32", "m007", "=P"}), 3, "m007", why::kNotTheNotation},
+        {Lines({"P=", "l[0b32", "m[0000F", "=P"}), 3, "m[0000F", why::kNotTheNotation},
+        {Lines({"P=", "l[0b32", "m[5;c", "=P"}), 3, "m[5;c", why::kNotTheNotation},
+        // A value where nothing waits for one: the drive would write it where an earlier
+        // exchange left its address, or answer that it cannot take it.
+        {Lines({"P=", "m5", "=P"}), 2, "m5", why::kNotTheNotation},
+        {Lines({"P=", "F3", "5", "6", "=P"}), 4, "6", why::kNotTheNotation},
+        // Address lines of the parameter-set files that the drive's protocol does not give, and
+        // an address of more than four digits.
+        {Lines({"P=", "l[0b32", "m5", "J", "m6", "=P"}), 5, "m6", why::kNotTheNotation},
+        {Lines({"P=", "%", "m6", "=P"}), 3, "m6", why::kNotTheNotation},
+        {Lines({"P=", "L2866", "m6", "=P"}), 3, "m6", why::kNotTheNotation},
+        {Lines({"P=", "l[00b32", "m6", "=P"}), 3, "m6", why::kNotTheNotation},
         {Lines({"P=", "F3", "32768n", "=P"}), 3, "32768n", why::kBeyondAWord},
-        {Lines({"P=", "l[0b32", "M40000", "=P"}), 3, "M40000", why::kBeyondAWord},
+        {Lines({"P=", "l[0b32", "m40000", "=P"}), 3, "m40000", why::kBeyondAWord},
         {Lines({"P=", "l[0b32", "m[10000", "=P"}), 3, "m[10000", why::kBeyondAWord},
         // A line end before the tab the line is cut at: the drive would take "7.5" unchecked.
         {Lines({"P=", "F3\r7.5\tramp", "=P"}), 2, "F3\r7.5\tramp", why::kLineBreakInside},
+        // Lines ended by CR alone: one line to Korvane, many to the drive.
+        {"P=\rF3\r5\rU1\r=P\r", 1, "P=\rF3\r5\rU1\r=P", why::kLineBreakInside},
+        {";;; header\rP=\rF3\r5\r=P\r:1\rX1\r", 1, ";;; header\rP=\rF3\r5\r=P\r:1\rX1",
+         why::kLineBreakInside},
+        // Behind the tab of a variable line, or in a block's line, it hides a line the drive
+        // takes.
+        {Lines({"P=", "F3\tramp\r=P", ":1", "X1"}), 2, "F3\tramp\r=P", why::kLineBreakInside},
+        {Lines({":1", "X1 first\rX2"}), 2, "X1 first\rX2", why::kLineBreakInside},
         // A second variable part, whose values the parameter editor does not show.
         {Lines({"P=", "F3", "5", "=P", "p=", "F3", "7", "=P"}), 5, "p=", why::kSecondVariablePart},
     };
@@ -328,6 +365,7 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
             ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 943"})) << load;
             EXPECT_EQ(services.Shown()[0].text, named);
             EXPECT_EQ(thread_->Sent().size(), sent) << load;  // nothing sent at all
+            EXPECT_TRUE(writes_.empty()) << load;
         }
     }
     // A blocks-only run does not send the variable part: a line there refuses nothing.
@@ -340,10 +378,10 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
 }
 
 // A value the drive did not take ends the run as failed before its EEPROM stores: the drive
-// answers that it cannot interpret the line ("5N": it takes "5n" only; a command it does not
-// know) or confirms another value than the one sent (a parameter that keeps its own). The
-// message names the line and the drive's answer, nothing is stored ("U1", BEL), the guard word
-// is released. Where the drive confirms nothing (a quiet address), the echo is its answer.
+// answers that it cannot interpret the line (a command it does not know) or confirms another
+// value than the one sent (a parameter that keeps its own). The message names the line and the
+// drive's answer, and says that nothing was stored ("U1", BEL); the guard word is released.
+// Where the drive confirms nothing (a quiet address), the echo is its answer.
 TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
     const struct {
         const char* what;
@@ -352,7 +390,6 @@ TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
         const char* text;
         const char* answer;
     } cases[] = {
-        {"an upper-case n", Lines({"P=", "F4", "7", "F3", "5N", "=P"}), 5, "5N", ">Syntax ?"},
         {"an unknown command", Lines({"P=", "F4", "7", "Q9", "=P"}), 4, "Q9", ">Syntax ?"},
         {"a parameter that keeps its value", Lines({"P=", "F4", "7", "F3", "5", "=P"}), 5, "5",
          ">F3 =12"},
@@ -373,7 +410,8 @@ TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
         ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. -10"}));
         EXPECT_EQ(services.Shown()[0].text,
                   language_->CommErrorText(kConfirmationDiffers) + std::string("\n") +
-                      language_->Format(13286, {static_cast<long long>(c.line), c.text, c.answer}));
+                      language_->Format(13286, {static_cast<long long>(c.line), c.text, c.answer}) +
+                      " " + language_->Text(13292));
         const std::vector<std::string> lines(
             drive_.Lines().begin() + static_cast<std::ptrdiff_t>(before), drive_.Lines().end());
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "U1"), 0);
@@ -388,6 +426,72 @@ TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
     EXPECT_EQ(RunCommandFile(*qlt_, nullptr, 8, Path("quiet.kom"), false, nullptr, files_),
               RunFailure::NotFailed);
     EXPECT_EQ(drive_.Word(0x0B32), -7);
+}
+
+// A variable line "U1" (or BEL) inside the variable part has the drive store its variables (or
+// its parameters) in its EEPROM when it is sent: a failure after it names that line as what was
+// stored, and the drive's write log shows the store. A failure after the stores that close the
+// lines says that the whole variable part is stored.
+TEST_F(CommandFileTest, AFailureAfterAStoreSaysWhatTheEepromHolds) {
+    drive_.RefuseValues("F3");
+    const std::string rest = " " + language_->Text(13297);
+    const struct {
+        const char* what;
+        std::string file;
+        std::uint16_t mode;
+        std::string message;
+        std::vector<std::string> log;  // from the guard word set on
+    } cases[] = {
+        {"a U1 line, then a value not taken",
+         Lines({"P=", "l[0b32", "m7", "U1", "F3", "5", "=P"}),
+         8,
+         language_->CommErrorText(kConfirmationDiffers) + std::string("\n") +
+             language_->Format(13286, {6LL, "5", ">F3 =12"}) + " " +
+             language_->Format(13293, {4LL, "U1"}) + rest,
+         {"word 008E 255", "word 008E 255", "word 0B32 7", "eeprom variables", "word 008E 0"}},
+        {"a BEL line, then a value not taken",
+         Lines({"P=", "F4", "7", "\a", "F3", "5", "=P"}),
+         8,
+         language_->CommErrorText(kConfirmationDiffers) + std::string("\n") +
+             language_->Format(13286, {6LL, "5", ">F3 =12"}) + " " +
+             language_->Format(13294, {4LL}) + rest,
+         {"word 008E 255", "word 008E 255", "parameter F4 7", "eeprom parameters", "word 008E 0"}},
+        {"the closing stores, then a block not written",
+         Lines({"P=", "F4", "8", "=P", ":1", "X1"}),
+         9,
+         language_->CommErrorText(kNoReply) + std::string("\n") + language_->Text(13295) + " " +
+             language_->Text(13296) + rest,
+         {"word 008E 255", "word 008E 255", "parameter F4 8", "parameter F4 8", "word 008E 0",
+          "eeprom variables", "eeprom parameters"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("run.kom", c.file);
+        services.Clear();
+        drive_.SetFault(sim207x::Fault::None);
+        // The drive stops answering at the first block written after the stores.
+        bool stored = false;
+        thread_->OnSend = [&](const std::string& text) {
+            stored = stored || text == "\a\r";
+            if (stored && text.starts_with("\x01"))
+                drive_.SetFault(sim207x::Fault::Silent);
+        };
+        std::size_t from = 0;
+        drive_.SetWriteLog([&](const std::string& line) {
+            if (line == "word 008E 255" && from == 0)
+                from = writes_.size() + 1;
+            writes_.push_back(line);
+        });
+        writes_.clear();
+        EXPECT_EQ(RunCommandFile(*qlt_, nullptr, c.mode, Path("run.kom"), false, nullptr, files_),
+                  RunFailure::Failed);
+        ASSERT_EQ(services.Shown().size(), 1u);
+        EXPECT_EQ(services.Shown()[0].text, c.message);
+        ASSERT_GT(from, 0u);
+        EXPECT_EQ(std::vector<std::string>(writes_.begin() + static_cast<std::ptrdiff_t>(from - 1),
+                                           writes_.end()),
+                  c.log);
+    }
 }
 
 TEST_F(CommandFileTest, MemoryTestRefusalAsksAndNoStops) {

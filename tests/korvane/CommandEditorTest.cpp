@@ -12,12 +12,14 @@
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/core/TBlockAuswahl.h"
 #include "korvane/drive/CommandFileSplit.h"
+#include "korvane/drive/FileKinds.h"
 #include "korvane/windows/BlockReading.h"
 #include "korvane/windows/CommandFileOpen.h"
 #include "korvane/windows/CsEditFile.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListControls.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/WithoutRootRights.h"
 
 namespace {
@@ -537,6 +539,41 @@ TEST_F(CommandEditorTest,
         GTEST_SKIP() << "no user without root rights to run as (user \"nobody\" missing)";
     EXPECT_EQ(*result, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("shut")), {}), 1);
+}
+
+// A file that cannot be read (a FIFO, a folder, a file larger than any of its kind) is refused
+// when it is opened for editing, named by its kind: a 207x parameter set (".par", in any case) as
+// a parameter set, read as its reader reads it, a command file as a command file, each with the
+// reason.
+TEST_F(CommandEditorTest, AFileThatCannotBeReadIsRefusedNamedByItsKind) {
+    using test_support::OddFile;
+    const struct {
+        OddFile odd;
+        const char* name;
+        int text;
+        const txt::FileKind& kind;
+    } cases[] = {
+        {OddFile::FifoWithoutWriter, "odd.par", 13020, korvane::kParameterSetFiles},
+        {OddFile::Folder, "odd.PAR", 13020, korvane::kParameterSetFiles},
+        {OddFile::SparseGigabyte, "odd.par", 13020, korvane::kParameterSetFiles},
+        {OddFile::FifoWithoutWriter, "odd.kom", 13018, korvane::kCommandFiles},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + test_support::OddFileName(c.odd));
+        const test_support::MadeOddFile made(c.odd, Path(c.name));
+        ASSERT_TRUE(made.Made());
+        services.Clear();
+        services.AnswerFileDialog(Path(c.name));
+        korvane::OpenCommandFile(*client, Context(), [](CsMdiClient& cl, const std::string&) {
+            return std::make_unique<ParamPartWindow>(cl.State());
+        });
+        EXPECT_TRUE(client->Children().empty());
+        EXPECT_EQ(client->State().CommandFileOpen, 0);
+        EXPECT_EQ(Messages(), std::vector<int>{2426});
+        EXPECT_EQ(services.MessageTexts(),
+                  std::vector<std::string>{language->Format(
+                      c.text, {Path(c.name), test_support::OddFileReason(c.odd, c.kind)})});
+    }
 }
 
 TEST_F(CommandEditorTest, ReadingBlocksOffersTheFilledOnesAndOpensTheChosen) {

@@ -1,6 +1,7 @@
 #pragma once
 // A 207x drive object on the simulated drive in the same process, with the English language,
-// the drive's recorded progress display and a small drive description for the command files.
+// the drive's recorded progress display, the drive's write log and a small drive description for
+// the command files.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class CommandFileTest : public DriveTest {
         settings.Session.SelectFamilyOf(2075);
         settings.Session.Choose(1, 2075);
         settings.Profile.CnfPath.Set("2075.cnf");
+        drive_.SetWriteLog([this](const std::string& line) { writes_.push_back(line); });
         auto thread = std::make_unique<ModelComThread>(drive_, loop);
         thread_ = thread.get();
         // Made once the language is loaded, as the program makes it: with its progress display.
@@ -43,6 +45,8 @@ class CommandFileTest : public DriveTest {
     }
 
     sim207x::Drive207x drive_;
+    // The drive's write log: every value it took.
+    std::vector<std::string> writes_;
     ModelComThread* thread_ = nullptr;
     korvane::TSprache* language_ = nullptr;
     std::unique_ptr<korvane::TQLT> qlt_;

@@ -69,10 +69,11 @@ TEST_F(CommandFileOverPty, CommandFileRunsOverAPseudoTerminal) {
 
 // The variable part over a pseudo-terminal in real time: each line's answer is awaited after its
 // echo, so a value the drive confirms, a quiet address's echo and a line the drive cannot
-// interpret are told apart as they arrive; the refused run stores nothing.
+// interpret (a command it does not know) are told apart as they arrive; the refused run stores
+// nothing.
 TEST_F(CommandFileOverPty, VariableLinesRunOverAPseudoTerminalAndARefusedOneStoresNothing) {
     Write("good.kom", "P=\r\nF3\tText\r\n12n\r\nl[0b32\r\nm7n\r\nL[0b34\r\nm5\r\nU1\r\n=P\r\n");
-    Write("bad.kom", "P=\r\nF4\r\n9\r\nF3\r\n5N\r\n=P\r\n");
+    Write("bad.kom", "P=\r\nF4\r\n9\r\nQ9\r\n=P\r\n");
     services.Clear();
     services.AnswerMessageBox(rt::IDNO);  // no trigger write
     EXPECT_EQ(korvane::RunCommandFile(*qlt, nullptr, korvane::kRunVariables, Path("good.kom"),
@@ -84,7 +85,7 @@ TEST_F(CommandFileOverPty, VariableLinesRunOverAPseudoTerminalAndARefusedOneStor
               korvane::RunFailure::Failed);
     ASSERT_EQ(services.Shown().size(), 1u);
     EXPECT_EQ(services.Shown()[0].caption, "Error - message no. -10");
-    EXPECT_NE(services.Shown()[0].text.find("line 5 of the command file (5N)"), std::string::npos)
+    EXPECT_NE(services.Shown()[0].text.find("line 4 of the command file (Q9)"), std::string::npos)
         << services.Shown()[0].text;
     qlt->Close();
     server.WithDrive([](sim207x::Drive207x& d) {

@@ -1,8 +1,9 @@
 // The simulated 207x drive's answers, byte for byte: the echo rule and its two exceptions, the
-// quiet writes, the modes and the command-buffer prompts.
+// quiet writes, the modes and the command-buffer prompts; and its write log.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/sim207x/Drive207x.h"
 
@@ -55,6 +56,40 @@ TEST(Drive207x, AnswersEachInputAsTheProtocolExpects) {
     EXPECT_EQ(drive.Parameter("F3"), -5);
     EXPECT_EQ(drive.Word(0x8000), 0x2C);
     EXPECT_EQ(drive.Word(0x8E), 255);
+}
+
+// The write log holds one line for each value the drive takes, as it holds it, and nothing for
+// a read, a value it keeps or an input it does not take.
+TEST(Drive207x, ItsWriteLogShowsEachValueItTakes) {
+    const struct {
+        const char* input;
+        std::vector<std::string> logged;
+    } steps[] = {
+        {"F3\r", {}},
+        {"40\r", {"parameter F3 40"}},
+        {"F3\r5n\r", {"parameter F3 -5"}},
+        {"F4\r5N\r", {}},  // no value the drive takes: the prompt is left
+        {"F6\r7\r", {}},   // a parameter that keeps its value
+        {"l[0b32\rm[fff4\r", {"word 0B32 -12"}},
+        {"L[0e30\rm12n\rm7\r", {"word 0E30 -12", "word 0E30 7"}},
+        {"l[0e50\rm1\r", {}},  // a word that keeps its value
+        {"l[8000\rl=8000\r", {}},
+        {"\x01"
+         "3\r:X1\rY2\r\x04\r",
+         {"block 3 X1\\rY2\\r"}},
+        {"U1\r\a\rU4\r", {"eeprom variables", "eeprom parameters", "eeprom command buffer"}},
+        {"Q9\r", {}},
+    };
+    sim207x::Drive207x drive;
+    drive.RefuseValues("F6");
+    drive.KeepWord(0x0E50);
+    std::vector<std::string> log;
+    drive.SetWriteLog([&](const std::string& line) { log.push_back(line); });
+    for (const auto& step : steps) {
+        log.clear();
+        Answer(drive, step.input);
+        EXPECT_EQ(log, step.logged) << step.input;
+    }
 }
 
 TEST(Drive207x, StoreConfirmationAndSlowRepliesComeLater) {

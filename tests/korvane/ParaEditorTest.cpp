@@ -117,9 +117,11 @@ TEST_F(ParaEditorTest, DriveValuesAreEditedWithinTheirLimitsAndTransferred) {
         const char* shown;
         const char* listed;
     } steps[] = {
-        {1, "12.3", "12.300", "F3\tRamp\t12.300\ts"},  // raw 24
-        {1, "150", "12.300", "F3\tRamp\t12.300\ts"},   // raw 300: taken back
-        {1, "abc", "12.300", "F3\tRamp\t12.300\ts"},  {0, "742.9", "742", "F1\tSpeed\t742\trpm"},
+        // raw 24, which the drive holds as 12.000
+        {1, "12.3", "12.000", "F3\tRamp\t12.000\ts"},
+        {1, "150", "12.000", "F3\tRamp\t12.000\ts"},  // raw 300: taken back
+        {1, "abc", "12.000", "F3\tRamp\t12.000\ts"},
+        {0, "742.9", "742", "F1\tSpeed\t742\trpm"},
         {0, "1001", "742", "F1\tSpeed\t742\trpm"},
     };
     for (const auto& step : steps) {
@@ -458,6 +460,14 @@ std::int64_t PowerOfTen(int exponent) {
     return power;
 }
 
+// n / d rounded to the nearest whole number, halves away from zero.
+std::int64_t RoundedAway(std::int64_t n, std::int64_t d) {
+    const bool negative = (n < 0) != (d < 0);
+    const std::int64_t magnitude =
+        ((n < 0 ? -n : n) * 2 + (d < 0 ? -d : d)) / (2 * (d < 0 ? -d : d));
+    return negative ? -magnitude : magnitude;
+}
+
 // The raw values that the value lines of a saved parameter block give the addresses selected
 // by "L[" lines ("m7n" is -7).
 std::map<std::string, int> SavedValues(const std::string& file) {
@@ -480,7 +490,8 @@ std::map<std::string, int> SavedValues(const std::string& file) {
 
 // Every typed value goes in through the value edit and out through the saved file. A value on a
 // step of its factor (as the description writes it: "0.100000" is exactly 0.1) gives exactly
-// that step, what lies between two steps is truncated toward zero, and the limits hold.
+// that step, what lies between two steps is truncated toward zero and then shown on the step it
+// was cut to, and the limits hold.
 TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
     const struct {
         const char* factor;  // = units x 10^-unitPlaces
@@ -563,8 +574,15 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
             if (!accepted) {
                 ASSERT_EQ(list->Item(line), before) << typed;
             } else {
+                // The value of the word, as the drive holds it: word x factor, or factor / word.
+                const int shownPlaces = row.type == 'f' ? 3 : 0;
+                const std::int64_t unit = PowerOfTen(row.unitPlaces);
                 const std::string shown =
-                    row.type == 'g' ? std::to_string(v) : Decimal(v * PowerOfTen(3 - places), 3);
+                    row.inverse
+                        ? Decimal(RoundedAway(row.units * PowerOfTen(shownPlaces), *raw * unit),
+                                  shownPlaces)
+                        : Decimal(RoundedAway(*raw * row.units * PowerOfTen(shownPlaces), unit),
+                                  shownPlaces);
                 ASSERT_EQ(Value(), shown) << typed;
                 ASSERT_EQ(list->Item(line), key + "\tSweep\t" + shown + "\tu") << typed;
                 expected[key] = static_cast<int>(*raw);
@@ -865,7 +883,8 @@ TEST_F(ParaEditorTest, AShownValueTypedBackGivesTheDriveTheWordItHeld) {
 // A typed value of more than 18 significant digits stands for a value strictly between its first
 // 18 digits and one unit of the 18th further: it is taken where every value there gives one raw
 // value (also where the further end is a step of the factor itself), and refused where they give
-// two, with the reason told. What is taken reaches the drive.
+// two, with the reason told. What is taken reaches the drive and is shown as the value of the
+// word it gave.
 TEST_F(ParaEditorTest, ATypedValueOfManyDigitsIsTakenOrRefusedWithAReason) {
     Write("anlage.cfg",
           "[Parameter]\r\n"
@@ -884,11 +903,11 @@ TEST_F(ParaEditorTest, ATypedValueOfManyDigitsIsTakenOrRefusedWithAReason) {
         const char* shown;  // nothing: refused because the digits decide
         int raw;            // what the drive holds after the transfer
     } cases[] = {
-        {"F3", 0, "12.30000000000000000001", "12.300", 24},  // 24 at either end
-        {"F3", 0, "12.49999999999999999999", "12.500", 24},  // below 12.5 (raw 25) all along
+        {"F3", 0, "12.30000000000000000001", "12.000", 24},  // 24 at either end
+        {"F3", 0, "12.49999999999999999999", "12.000", 24},  // below 12.5 (raw 25) all along
         {"F3", 0, "12.50000000000000000001", "12.500", 25},
-        {"F5", 1, "0.0999999999999999999999999", "0.100", 0},
-        {"F5", 1, "3276.7999999999999999999999", "3276.800", 32767},
+        {"F5", 1, "0.0999999999999999999999999", "0.000", 0},
+        {"F5", 1, "3276.7999999999999999999999", "3276.700", 32767},
         {"F6", 2, "0.03051757812500000000001", "0.031", 32767},  // 1000 / 32768 is the far end
         // 1000 / 333.333... lies on either side of 3 between the ends: the digits decide.
         {"F6", 2, "333.33333333333333333333", nullptr, 32767},

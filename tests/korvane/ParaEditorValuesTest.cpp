@@ -36,7 +36,9 @@ CfgEntry Entry207x(char type, float factor, float min, float max, std::uint32_t 
     return e;
 }
 
-TEST(ParaEditorValues, TypedValuesOf207xEntriesAreScaledToRawAndChecked) {
+// A typed value is cut to the word toward zero and then shown as that word's value, which is what
+// the drive holds once it is sent: a value between two steps of the factor shows the step.
+TEST(ParaEditorValues, TypedValuesOf207xEntriesAreScaledToRawAndShownAsTheirWord) {
     const struct {
         const char* name;
         CfgEntry entry;
@@ -46,15 +48,21 @@ TEST(ParaEditorValues, TypedValuesOf207xEntriesAreScaledToRawAndChecked) {
     } cases[] = {
         {"flag, any non-zero", Entry207x('b', 1, 0, 255), "7", "255", 255},
         {"flag, zero", Entry207x('b', 1, 0, 255), "0", "0", 0},
-        {"scaled, inside", Entry207x('f', 0.5f, 0, 200), "12.3", "12.300", 24},
+        {"scaled, on a step", Entry207x('f', 0.5f, 0, 200), "12.5", "12.500", 25},
+        {"scaled, between two steps", Entry207x('f', 0.5f, 0, 200), "12.3", "12.000", 24},
+        {"factor 10, between two steps", Entry207x('f', 10, 0, 1000), "25", "20.000", 2},
+        {"factor 16, below its first step", Entry207x('f', 16, 0, 1000), "15", "0.000", 0},
+        {"whole factor 3, between two steps", Entry207x('g', 3, 0, 1000), "7", "6", 2},
         {"scaled, above", Entry207x('f', 0.5f, 0, 200), "150", std::nullopt, 7},
         {"scaled, not a number", Entry207x('f', 0.5f, 0, 200), "x1", std::nullopt, 7},
         {"scaled, infinite", Entry207x('f', 0.5f, 0, 200), "inf", std::nullopt, 7},
         // The reader's hexadecimal form is no decimal value: refused, not read as 16.
         {"scaled, hexadecimal", Entry207x('f', 0.5f, 0, 200), "0x10", std::nullopt, 7},
-        {"scaled, leading number", Entry207x('f', 0.5f, 0, 200), " 1.23e1s", "12.300", 24},
+        {"scaled, leading number", Entry207x('f', 0.5f, 0, 200), " 1.23e1s", "12.000", 24},
         {"factor 0", Entry207x('f', 0.0f, 0, 200), "1", std::nullopt, 7},
         {"inverse, inside", Entry207x('f', 1000, 200, 20, cfg::kInverse), "10", "10.000", 100},
+        {"inverse, between two words", Entry207x('f', 1000, 400, 20, cfg::kInverse), "3", "3.003",
+         333},
         {"inverse, outside", Entry207x('f', 1000, 200, 20, cfg::kInverse), "2", std::nullopt, 7},
         {"inverse, zero", Entry207x('f', 1000, 200, 20, cfg::kInverse), "0", std::nullopt, 7},
         {"whole, truncated", Entry207x('g', 1, -100, 100), "12.7", "12", 12},
@@ -67,9 +75,13 @@ TEST(ParaEditorValues, TypedValuesOf207xEntriesAreScaledToRawAndChecked) {
         const float before = entry.value.AsFloat();
         EXPECT_EQ(Shown(korvane::CommitEntry207x(entry, c.typed)), c.shown) << c.name;
         EXPECT_EQ(entry.raw, c.raw) << c.name;
-        if (c.shown)
-            EXPECT_FLOAT_EQ(entry.value.AsFloat(), std::stof(*c.shown)) << c.name;
-        else
+        if (c.shown) {
+            // The value held and the list's text are the word's, as read back from the drive.
+            EXPECT_EQ(entry.value.AsFloat(),
+                      korvane::EntryScaling::Of(entry).Value(korvane::EntryWord(entry)))
+                << c.name;
+            EXPECT_EQ(korvane::EntryValueText(entry), *c.shown) << c.name;
+        } else
             EXPECT_FLOAT_EQ(entry.value.AsFloat(), before) << c.name;
     }
 }
@@ -245,8 +257,10 @@ TEST(ParaEditorValues, MotorValuesAreTakenForTheirKeysOnly) {
     EXPECT_FALSE(korvane::TakeRawValue(same, 7));
     EXPECT_FALSE(same.flags & cfg::kChanged);
     CfgEntry inverse = Entry207x('f', 1000, 200, 20, cfg::kInverse);
-    EXPECT_TRUE(korvane::TakeRawValue(inverse, 0));  // no division by 0: the value stays
-    EXPECT_FLOAT_EQ(inverse.value.AsFloat(), 3.5f);
+    // The word 0 of an inverse scaling stands for 0, as the list shows it when read back.
+    EXPECT_TRUE(korvane::TakeRawValue(inverse, 0));
+    EXPECT_FLOAT_EQ(inverse.value.AsFloat(), 0.0f);
+    EXPECT_EQ(korvane::ListLine207x(inverse), "F3\tRamp\t0.000\ts");
     EXPECT_TRUE(korvane::TakeRawValue(inverse, 100));
     EXPECT_FLOAT_EQ(inverse.value.AsFloat(), 10.0f);
 }

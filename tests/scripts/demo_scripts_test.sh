@@ -57,7 +57,9 @@ stand_in "$build/korvane/korvane" '# built Jan 15 2025
 n=$(($(cat "$RESULTS/starts" 2>/dev/null || echo 0) + 1))
 echo "$n" >"$RESULTS/starts"
 echo "saved by start $n" >saved.par'
-stand_in "$build/tools/sim207x/sim207x" 'echo "$RESULTS/sim207x-tty"
+# The simulated 207x drive notes its arguments.
+stand_in "$build/tools/sim207x/sim207x" 'echo "$*" >>"$RESULTS/sim207x-args"
+echo "$RESULTS/sim207x-tty"
 exec sleep 60'
 stand_in "$build/tools/fwimage/fwimage" 'while [ $# -gt 0 ]; do
     [ "$1" = --out ] && : >"$2"
@@ -77,6 +79,15 @@ done
 saved=$(find "$build" -name saved.par -exec cat {} + | sort | tr '\n' '|')
 [ "$saved" = "saved by start 1|saved by start 2|" ] ||
     problem "two Korvane demo starts left the saved files '$saved'"
+# Each start's drive logs what it takes in that start's folder, and the script says where.
+logs=0
+while read -r option log; do
+    logs=$((logs + 1))
+    [ "$option" = --write-log ] && [ "$(basename "$log")" = demo-writes.log ] && [ -f "$log" ] &&
+        [ -f "$(dirname "$log")/saved.par" ] && grep -q "logged in $log" "$work/korvane-$logs.log" ||
+        problem "Korvane demo start $logs started its drive with '$option $log'"
+done <"$RESULTS/sim207x-args"
+[ "$logs" -eq 2 ] || problem "two Korvane demo starts started the drive $logs times"
 
 # A Pultrix demo left "Com1" naming its pseudo-terminal, which may now be any terminal.
 earlier_tty="$work/pts-of-an-earlier-pultrix-demo"

@@ -55,4 +55,27 @@ std::vector<std::string> WriteLogLines(std::uint8_t unit, const std::uint8_t* pd
     return lines;
 }
 
+WriteLogFile::~WriteLogFile() {
+    if (file_)
+        std::fclose(file_);
+}
+
+bool WriteLogFile::Open(const char* tool, const std::string& path) {
+    file_ = std::fopen(path.c_str(), "a");
+    if (!file_)
+        std::fprintf(stderr, "%s: cannot open the write log %s\n", tool, path.c_str());
+    return file_ != nullptr;
+}
+
+void WriteLogFile::Append(const std::string& line) {
+    if (!file_)
+        return;
+    std::fprintf(file_, "%s\n", line.c_str());
+    std::fflush(file_);
+}
+
+std::function<void(const std::string&)> WriteLogFile::Sink() {
+    return [this](const std::string& line) { Append(line); };
+}
+
 }  // namespace drivesim

@@ -9,6 +9,7 @@
 
 #include "DescribedDrive.h"
 #include "DriveServer.h"
+#include "WriteLog.h"
 #include "platform/os/LineSettings.h"
 
 namespace {
@@ -189,17 +190,11 @@ int main(int argc, char** argv) {
     for (const UnitOptions& unit : units)
         if (!unit.changing.Empty())
             server.SetChangingValues(static_cast<std::uint8_t>(unit.address), unit.changing);
-    std::FILE* writeLog = nullptr;
+    drivesim::WriteLogFile writeLog;
     if (!writeLogPath.empty()) {
-        writeLog = std::fopen(writeLogPath.c_str(), "a");
-        if (!writeLog) {
-            std::fprintf(stderr, "drivesim: cannot open the write log %s\n", writeLogPath.c_str());
+        if (!writeLog.Open("drivesim", writeLogPath))
             return 1;
-        }
-        server.SetWriteLog([writeLog](const std::string& entry) {
-            std::fprintf(writeLog, "%s\n", entry.c_str());
-            std::fflush(writeLog);
-        });
+        server.SetWriteLog(writeLog.Sink());
     }
     if (!rtuPath.empty()) {
         const auto settings = os::ParseLineDefinition(line);
@@ -231,7 +226,5 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     server.Serve();
     g_server = nullptr;
-    if (writeLog)
-        std::fclose(writeLog);
     return 0;
 }

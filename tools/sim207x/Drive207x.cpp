@@ -165,6 +165,11 @@ bool Drive207x::TakeSetPoint(const std::string& line, int& value) const {
     return true;
 }
 
+void Drive207x::Log(const std::string& line) const {
+    if (writeLog_)
+        writeLog_(line);
+}
+
 std::string Drive207x::ShowWord(std::uint16_t address) const {
     char text[32];
     std::snprintf(text, sizeof text, ">%04X =%d\r", address, Word(address));
@@ -176,6 +181,10 @@ void Drive207x::TakeBlockCharacter(char c) {
         if (c != '\r')
             return;
         blocks_[static_cast<std::size_t>(openBlock_)] = blockText_;
+        std::string shown;
+        for (const char b : blockText_)
+            shown += b == '\r' ? std::string("\\r") : std::string(1, b);
+        Log("block " + std::to_string(openBlock_) + " " + shown);
         Answer(":" + blockText_ + kEot + "\r>Kommando-Buffer-Block zu\r");
         writingBlock_ = false;
         blockClosed_ = false;
@@ -192,6 +201,9 @@ void Drive207x::WriteSelectedWord(int value) {
     if (!keptWords_.count(address_)) {
         SetWord(address_, value);
         ++wordWrites_;
+        char line[32];
+        std::snprintf(line, sizeof line, "word %04X %d", address_, Word(address_));
+        Log(line);
     }
     if (!quietAddress_)
         Answer(ShowWord(address_));
@@ -207,8 +219,10 @@ void Drive207x::TakeLine(const std::string& line) {
         int value = 0;
         if (TakeValue(line, value)) {
             Echo(line);
-            if (!refused_.count(name))
+            if (!refused_.count(name)) {
                 parameters_[name] = value;
+                Log("parameter " + name + " " + std::to_string(value));
+            }
             if (!quiet)
                 Answer(">" + name + " =" + std::to_string(parameters_[name]) + "\r");
             return;
@@ -282,6 +296,9 @@ void Drive207x::TakeLine(const std::string& line) {
                               : ">Par.RAM -> EEPROM\r");
         if (line == "U4")
             storedBlocks_ = blocks_;
+        Log(line == "U1"   ? "eeprom variables"
+            : line == "U4" ? "eeprom command buffer"
+                           : "eeprom parameters");
         Answer(">EEPROM fertig\r", eepromMs_);
     } else if (line == std::string(1, kSoh)) {
         Answer(">gib 0 bis " + std::to_string(BlockCount() - 1) + "\r");

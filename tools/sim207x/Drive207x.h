@@ -27,7 +27,14 @@
 //   address at 0x77FE and the count at 0x77FC.
 // - The demo drive's ratings for the motor data: current scale 5 at 0x60, 1000 at 0x7A and the
 //   encoder reference 65536 as the long word at 0x66.
+// - Its write log (SetWriteLog) gets one line for each value it takes, as it holds it then:
+//   "parameter NAME VALUE" (a parameter's new value), "word ADDRESS VALUE" (a word written, the
+//   address in four upper-case hexadecimal digits, the value signed), "block N TEXT" (a block of
+//   the command buffer written, each CR of its text shown as "\r"), and "eeprom variables",
+//   "eeprom parameters", "eeprom command buffer" for the stores "U1", BEL and "U4". A value the
+//   drive keeps (a parameter that refuses values, a word that keeps its own) is not logged.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -89,6 +96,10 @@ class Drive207x {
     // Complete input lines in the order taken (without their CR), and the words written.
     const std::vector<std::string>& Lines() const { return lines_; }
     int WordWrites() const { return wordWrites_; }
+    // Called with one line for each value the drive takes (above); none by default.
+    void SetWriteLog(std::function<void(const std::string& line)> log) {
+        writeLog_ = std::move(log);
+    }
 
   private:
     void TakeLine(const std::string& line);
@@ -101,6 +112,7 @@ class Drive207x {
     // unless the address was set quietly.
     void WriteSelectedWord(int value);
     std::string ShowWord(std::uint16_t address) const;
+    void Log(const std::string& line) const;
 
     std::map<std::uint16_t, std::int16_t> memory_;
     std::map<std::string, int> parameters_;
@@ -125,6 +137,7 @@ class Drive207x {
     int eepromMs_ = 200;
     std::vector<std::string> lines_;
     int wordWrites_ = 0;
+    std::function<void(const std::string&)> writeLog_;
 };
 
 }  // namespace sim207x

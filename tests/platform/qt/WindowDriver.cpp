@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <stdexcept>
 
@@ -68,6 +69,16 @@ void WindowDriver::Click(const ui::TControl& control, int x, int y) const {
     qtp::ProcessPendingEvents();
 }
 
+void WindowDriver::ClickListEntry(const ui::TControl& list, int row) const {
+    auto* widget = qobject_cast<QListWidget*>(Required(binding_.WidgetOf(list)));
+    if (!widget || !widget->item(row))
+        throw std::logic_error("the control is no list box with that entry");
+    widget->scrollToItem(widget->item(row));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      widget->visualItemRect(widget->item(row)).center());
+    qtp::ProcessPendingEvents();
+}
+
 void WindowDriver::ClickTextField(const ui::TControl& control) const {
     QWidget* widget = Required(binding_.WidgetOf(control));
     if (auto* box = qobject_cast<QComboBox*>(widget); box && box->lineEdit())
@@ -79,6 +90,18 @@ void WindowDriver::ClickTextField(const ui::TControl& control) const {
 void WindowDriver::Focus(const ui::TControl& control) const {
     Required(binding_.WidgetOf(control))->setFocus();
     qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::Wheel(const ui::TControl& control, int notches) const {
+    QWidget* widget = Required(binding_.WidgetOf(control));
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    const QPoint step(0, notches < 0 ? -120 : 120);
+    for (int turn = 0; turn < (notches < 0 ? -notches : notches); ++turn) {
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), step, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+        qtp::ProcessPendingEvents();
+    }
 }
 
 void WindowDriver::Key(const ui::TControl& control, int qtKey, bool withControlKey) const {

@@ -20,10 +20,16 @@ class WindowDriver {
     void Click(const ui::TControl& control, int x = 4, int y = 4) const;
     // A left click in the middle of the control's widget.
     void ClickMiddle(const ui::TControl& control) const;
+    // A click in the middle of entry `row` of a list box, through the window system's path.
+    void ClickListEntry(const ui::TControl& list, int row) const;
     // A click into the text field of an editable combo box (or of an edit).
     void ClickTextField(const ui::TControl& control) const;
     // The control's widget takes the keyboard focus, as a click into it gives it.
     void Focus(const ui::TControl& control) const;
+    // Turns the wheel over the middle of the control's widget by `notches` (positive: up, away
+    // from the user), one notch at a time, as the window system delivers a turn: a widget that
+    // leaves it passes it on to its parent.
+    void Wheel(const ui::TControl& control, int notches) const;
     // A key (a Qt key code) on the control's widget, or on the widget with the focus.
     void Key(const ui::TControl& control, int qtKey, bool withControlKey = false) const;
     void KeyToFocus(int qtKey, bool withControlKey = false) const;

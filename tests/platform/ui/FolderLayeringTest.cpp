@@ -87,7 +87,9 @@ const std::map<std::string, Uses>& LayeringTable() {
          {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/RtuFrameReader.h",
           "flash/run/BlockLayout.h"}},
         {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
-        {"tools/sim207x", {"platform/text", "platform/os", "platform/runtime"}},
+        // sim207x writes its write log as drivesim does.
+        {"tools/sim207x",
+         {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/WriteLog.h"}},
         // Tests and benchmarks.
         {"tests", kAnything},
         {"bench", kAnything},

@@ -86,7 +86,10 @@ const std::map<std::string, Uses>& LayeringTable() {
         {"tools/bootsim",
          {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/RtuFrameReader.h",
           "flash/run/BlockLayout.h"}},
-        {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
+        // qltsim logs the words written in the lines of drivesim's write log.
+        {"tools/qltsim",
+         {"platform/text", "platform/os", "platform/runtime", "qlt2082",
+          "tools/drivesim/WriteLog.h"}},
         {"tools/sim207x", {"platform/text", "platform/os", "platform/runtime"}},
         // Tests and benchmarks.
         {"tests", kAnything},

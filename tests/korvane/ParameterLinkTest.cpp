@@ -183,10 +183,10 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     unsetenv("SUITE_REGISTRY_DIR");
 }
 
-// A write the drive stops part way (a rated voltage its variant does not allow) names the
-// parameter and the ones written before it, which the drive keeps; what comes after it is not
-// written, and the data-set switching is as the write found it.
-TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
+// A parameter-set file that would give the drive a rated voltage its variant does not take (400 V
+// to a drive of 230 V and 440 V) is refused before the drive gets a single write, naming the
+// parameter: the drive's config word tells it before the first write.
+TEST_F(ParameterLink, Drive208xRatedVoltageItsVariantDoesNotTakeGetsNoWrite) {
     PtyPair pty;
     Use208xOn(pty);
     qltsim::InterfaceDevice device;
@@ -194,6 +194,8 @@ TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
     device.SetRegister(0xFE00, 0x0040);       // the variant without 400 V
     device.SetRegister(0xB616, 0x0400);       // data set 3 active
     device.SetRegister(0xB650 + 0x150, 450);  // fmax of data set 1: 45.0
+    std::vector<std::string> written;
+    device.SetWriteLog([&written](const std::string& line) { written.push_back(line); });
     qltsim::LineServer server(pty.Master(), device);
     Write("Korvane.dat",
           "[Grenzwerte]\n"
@@ -208,7 +210,7 @@ TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\npasswort=1\nnennspg=1\nfmax=1\n");
     Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
     Write("set.par",
-          "[Kopf]\nUmrichter=2082\nUnenn=230\n"
+          "[Kopf]\nUmrichter=2082\nUnenn=400\n"
           "[Grenzwerte]\nfmaxabs=60.000\nakt_ds=3\nds_ex=0\npasswort=7\nnennspg=1\n"
           "[Datensatz1]\nfmax=50.000\n");
     {
@@ -222,16 +224,15 @@ TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
     ASSERT_EQ(services_.Shown().size(), 2u);
     EXPECT_EQ(services_.Shown()[0].caption, "Error - message no. 917");
     EXPECT_EQ(services_.Shown()[0].text,
-              std::string(language_->CommErrorText(korvane::status::kVariantRefused)) +
-                  "\nThe transfer stopped at parameter nennspg. The values written before it "
-                  "are in the drive: fmaxabs, passwort.");
+              std::string(language_->CommErrorText(korvane::status::kVariantRefused)) + "\n" +
+                  language_->Format(13243, {"nennspg"}));
     EXPECT_EQ(services_.Shown()[1].caption, "Error - message no. 939");
-    server.WithDevice([](qltsim::InterfaceDevice& d) {
-        EXPECT_EQ(d.Register(0xB60E), 600);          // fmaxabs 60.0
-        EXPECT_EQ(d.Register(0xB610), 7);            // passwort
-        EXPECT_EQ(d.Register(0xB650 + 0x150), 450);  // fmax after it: not written
+    server.WithDevice([&written](qltsim::InterfaceDevice& d) {
+        EXPECT_EQ(written, std::vector<std::string>{});
+        EXPECT_EQ(d.Register(0xB60E), 0);
         EXPECT_EQ(d.Register(0xB616), 0x0400);
     });
+    EXPECT_EQ(Settings().Session.RatedVoltage, 230);
     unsetenv("SUITE_REGISTRY_DIR");
 }
 

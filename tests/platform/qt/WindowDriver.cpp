@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <stdexcept>
 
@@ -84,6 +85,15 @@ void WindowDriver::Focus(const ui::TControl& control) const {
 void WindowDriver::Key(const ui::TControl& control, int qtKey, bool withControlKey) const {
     QTest::keyClick(Required(binding_.WidgetOf(control)), static_cast<Qt::Key>(qtKey),
                     Modifiers(withControlKey));
+    qtp::ProcessPendingEvents();
+}
+
+void WindowDriver::Wheel(const ui::TControl& control, int notches) const {
+    QWidget* widget = Required(binding_.WidgetOf(control));
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
     qtp::ProcessPendingEvents();
 }
 

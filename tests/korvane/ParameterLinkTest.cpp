@@ -318,9 +318,9 @@ TEST_F(RatedVoltageLink, AFileRatesTheDriveBeforeItsValuesThroughTheRunCommand) 
     korvane::CommandFileCommands commands(*app, korvane::FileOperations::Default(*app),
                                           korvane::ProgramCommandFileServices(*app));
     Written();
-    Write("task.par",
+    Write("contradicting.par",
           "[Kopf]\nUmrichter=2082\nUnenn=230\n[Grenzwerte]\nnennspg=2\n[Datensatz4]\nunom=207\n");
-    services_.AnswerFileDialog(Path("task.par"));
+    services_.AnswerFileDialog(Path("contradicting.par"));
     app->Command(korvane::CommandFileCommands::kCmRunVariables);
     ASSERT_EQ(services_.MessageTexts(),
               (std::vector<std::string>{language_->Text(13225) + "\n" +

@@ -892,7 +892,7 @@ TEST_F(Transfer208x, ASavedSetRatesADriveAnewBeforeItsOtherValues) {
     ASSERT_EQ(qlt_->ReadDriveIdentity(), kOk);
     ASSERT_EQ(settings.Session.RatedVoltage, 230);
 
-    // The task's file: 230 V in its header, 440 V in its values.
+    // A file of 230 V in its header and 440 V in its values.
     Write("set.par",
           "[Kopf]\r\nUmrichter=2082\r\nUnenn=230\r\n[Grenzwerte]\r\nnennspg=2\r\n"
           "[Datensatz4]\r\nunom=207\r\n");

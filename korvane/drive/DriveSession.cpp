@@ -54,6 +54,12 @@ void DriveSession::TakeRatedVoltage(int volts) {
     RatedVoltage.Set(volts);
 }
 
+DriveSession DriveSession::AtRatedVoltage(int volts) const {
+    DriveSession rated = *this;
+    rated.TakeRatedVoltage(volts);
+    return rated;
+}
+
 void DriveSession::TakeRatedCurrentCode(int code) {
     RatedCurrentCode.Set(code);
 }

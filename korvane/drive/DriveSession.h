@@ -59,9 +59,13 @@ struct DriveSession {
     // The curve window read the drive's frequency setting `code` (logical variable 91): 0, 1
     // and 2 give 2, 4 and 8, raised by half at 14400 baud; any other value changes nothing.
     void TakeFrequencyCode(int code);
-    // The ratings typed or chosen in the motor data dialog.
+    // The ratings read from a 208x drive at connection, typed or chosen in the motor data
+    // dialog; the rated voltage also as a 208x drive took it from a write of "nennspg".
     void TakeRatedVoltage(int volts);
     void TakeRatedCurrentCode(int code);
+    // This session as its drive is once rated `volts`: the ratings by which a value written
+    // after a change of the rated voltage is converted.
+    DriveSession AtRatedVoltage(int volts) const;
     // The rated-current code chosen for a 208x parameter-set file without a header; the rated
     // current is taken as 1.5 A per unit of the code.
     void TakeChosenRatedCurrentCode(int code);

@@ -58,7 +58,7 @@ DriveStatus LogicalVariableAccess::ReadRule(const LogicalVariable& variable, int
         return status;
     if (variable.rule == Config)
         configCode_ = word & 0xFF;
-    return DecodeWord(variable, word, settings_, out);
+    return DecodeWord(variable, word, settings_.Session, out);
 }
 
 DriveStatus LogicalVariableAccess::ReadFromConfigCode(const LogicalVariable& variable,

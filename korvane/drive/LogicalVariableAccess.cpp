@@ -6,6 +6,7 @@
 
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/LogicalVariableTable.h"
+#include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/VariableWords.h"
 
 namespace korvane {
@@ -16,7 +17,7 @@ using namespace status;
 
 }  // namespace
 
-LogicalVariableAccess::LogicalVariableAccess(const TSystemSettings& settings, TComThread* thread,
+LogicalVariableAccess::LogicalVariableAccess(TSystemSettings& settings, TComThread* thread,
                                              rt::EventLoop* clock, TextExchange& exchange,
                                              int& configCode)
     : settings_(settings),
@@ -52,17 +53,13 @@ DriveStatus LogicalVariableAccess::AccessValue(int id, int dataSet, int type, vo
     return kOk;
 }
 
-DriveStatus LogicalVariableAccess::CheckWrite(int id, int dataSet, int type,
-                                              const void* value) const {
+DriveStatus LogicalVariableAccess::CheckWrite(int id, int dataSet, int type, const void* value,
+                                              const DriveSession& drive) {
     const LogicalVariable* variable = nullptr;
     if (const DriveStatus status = Admit(id, dataSet, type, false, variable); status != 0)
         return status;
-    // The rated voltage and the software type are decided by what the drive holds; the set
-    // point is not written.
-    if (!WritesOneWord(*variable))
-        return kOk;
-    WordChange change;
-    return EncodeValue(*variable, Given(type, value), settings_, change);
+    LogicalValue held;
+    return HeldValue(*variable, Given(type, value), drive, held);
 }
 
 LogicalValue LogicalVariableAccess::Given(int type, const void* value) {

@@ -16,6 +16,7 @@ namespace korvane {
 
 class TComThread;
 class TextExchange;
+struct DriveSession;
 struct TSystemSettings;
 struct LogicalValue;
 struct LogicalVariable;
@@ -40,8 +41,9 @@ class LogicalVariableAccess {
   public:
     // Works through `thread` and `exchange`, waits on `clock` (thread and clock may be null:
     // then every access fails with its status). The config word's low byte, once read, is
-    // kept in `configCode` (-1 until then).
-    LogicalVariableAccess(const TSystemSettings& settings, TComThread* thread, rt::EventLoop* clock,
+    // kept in `configCode` (-1 until then). The values are converted by the ratings of
+    // `settings`' drive session, whose rated voltage a write of "nennspg" changes.
+    LogicalVariableAccess(TSystemSettings& settings, TComThread* thread, rt::EventLoop* clock,
                           TextExchange& exchange, int& configCode);
 
     // Address access. 208x: kOk or kRequestFailed. 207x: the number of fields read (1 with the
@@ -60,11 +62,17 @@ class LogicalVariableAccess {
     DriveStatus WriteLogicalFloat(int id, int dataSet, float value);
     DriveStatus WriteLogicalText(int id, int dataSet, const char* text);
     static DriveStatus CheckAccess(bool read, bool readOnly, bool typeMatches);
-    // What a write of `value` (of value type `type`) to variable `id` in `dataSet` would be
-    // refused with before any word is read or written (kOk when nothing refuses it so far):
-    // an unknown variable, a read-only one, another value type, a data set other than 1, a value
-    // its words cannot hold, a scaling by a rated current that is not above 0.
-    DriveStatus CheckWrite(int id, int dataSet, int type, const void* value) const;
+    // What a write of `value` (of value type `type`) to variable `id` in `dataSet` of a drive
+    // rated as `drive` would be refused with before any word is read or written (kOk when
+    // nothing refuses it so far): an unknown variable, a read-only one, another value type, a
+    // data set other than 1, a value its words cannot hold (HeldValue), a scaling by a rated
+    // current that is not above 0. A read-only variable and the set point give kReadOnly.
+    static DriveStatus CheckWrite(int id, int dataSet, int type, const void* value,
+                                  const DriveSession& drive);
+    // Whether the drive's variant takes the rated voltage step `value` ("nennspg" 0, 1, 2): kOk,
+    // kVariantRefused, kOutOfRange for another step, or the status of the read of the config
+    // word, which decides it. Nothing is written.
+    DriveStatus CheckRatedVoltage(int value);
 
     // The curve recorder's read: 2 with the value on success, 0 on failure.
     DriveResult ReadVariable(VariableDesignator& designator, int* value);
@@ -108,6 +116,8 @@ class LogicalVariableAccess {
 
     // Write rules: `value` converted and written into the variable's words.
     DriveStatus WriteRule(const LogicalVariable& variable, int dataSet, const LogicalValue& value);
+    // The drive's rated voltage: a value its variant takes changes the session's rated voltage,
+    // by which the values written and read after it are converted.
     DriveStatus WriteRatedVoltage(std::uint16_t address, int value);
     DriveStatus WriteSoftwareType(std::uint16_t address, int value);
     // Reads the word at `address`, hands it to `change` and writes the result back.
@@ -117,7 +127,7 @@ class LogicalVariableAccess {
     // The 207x fast read of an address text such as "0x1ce" or "0x1ceL" (32 bits).
     bool ReadVariable207x(VariableDesignator& designator, int* value);
 
-    const TSystemSettings& settings_;
+    TSystemSettings& settings_;
     TComThread* thread_;
     rt::EventLoop* clock_;
     TextExchange& exchange_;

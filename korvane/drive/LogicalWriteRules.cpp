@@ -1,5 +1,7 @@
 // The write rules of the logical variables: how a value becomes the words each variable is
 // written into, and what a write keeps of the words it changes.
+#include <iterator>
+
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/LogicalVariableAccess.h"
 #include "korvane/drive/LogicalVariableTable.h"
@@ -45,7 +47,8 @@ DriveStatus LogicalVariableAccess::WriteRule(const LogicalVariable& variable, in
         return kReadOnly;
     // The word the value makes, refused before anything is read or written.
     WordChange change;
-    if (const DriveStatus status = EncodeValue(variable, in, settings_, change); status != kOk)
+    if (const DriveStatus status = EncodeValue(variable, in, settings_.Session, change);
+        status != kOk)
         return status;
     std::uint16_t target = address;
     if (variable.rule == ControlBit || variable.rule == ControlBits)
@@ -61,21 +64,38 @@ DriveStatus LogicalVariableAccess::WriteRule(const LogicalVariable& variable, in
     return WorkerWrite(DataSetAddress(variable.second, dataSet), change.bits, false);
 }
 
-DriveStatus LogicalVariableAccess::WriteRatedVoltage(std::uint16_t address, int value) {
+DriveStatus LogicalVariableAccess::CheckRatedVoltage(int value) {
+    // No step beyond the three voltages is written: refused, never passed over as written.
+    if (value < 0 || value >= static_cast<int>(std::size(kRatedVoltages)))
+        return kOutOfRange;
     int config = 0;
     if (const DriveStatus status = Word(kConfigWord, &config); status != kOk)
         return status;
     const bool variant = (config & kVariantBit) != 0;
     if (settings_.Session.ModelNumber == 2081)
         return value == (variant ? 0 : 1) ? kOk : kVariantRefused;
-    if (!ConvertsVoltage(settings_.Session.ModelNumber) || value < 0 || value > 2)
+    if (!ConvertsVoltage(settings_.Session.ModelNumber))
         return kOk;
-    if (variant != (value != 1))
-        return kVariantRefused;
-    return value == 1 ? kOk : WorkerWrite(address, value, false);
+    return variant != (value != 1) ? kVariantRefused : kOk;
+}
+
+DriveStatus LogicalVariableAccess::WriteRatedVoltage(std::uint16_t address, int value) {
+    if (const DriveStatus status = CheckRatedVoltage(value); status != kOk)
+        return status;
+    if (!ConvertsVoltage(settings_.Session.ModelNumber))
+        return kOk;
+    if (value != 1)
+        if (const DriveStatus status = WorkerWrite(address, value, false); status != kOk)
+            return status;
+    // The drive converts the voltages it gets from now on by its new rating: so are the values
+    // written and read after this one.
+    settings_.Session.TakeRatedVoltage(kRatedVoltages[value]);
+    return kOk;
 }
 
 DriveStatus LogicalVariableAccess::WriteSoftwareType(std::uint16_t address, int value) {
+    if (value < 0 || value > 2)
+        return kOutOfRange;
     int control = 0;
     if (const DriveStatus status = Word(address, &control); status != kOk)
         return status;
@@ -87,12 +107,10 @@ DriveStatus LogicalVariableAccess::WriteSoftwareType(std::uint16_t address, int 
                 WorkerWrite(kControlWord, value == 0 ? control | 0x100 : control, false);
             status != kOk)
             return status;
-    } else if (value == 2) {
-        if (const DriveStatus status = WorkerWrite(kSoftwareTypeWord, kSoftwareTypeTwoCode, false);
-            status != kOk)
-            return status;
-    } else {
-        return kOk;
+    } else if (const DriveStatus status =
+                   WorkerWrite(kSoftwareTypeWord, kSoftwareTypeTwoCode, false);
+               status != kOk) {
+        return status;
     }
     Sleep(kSoftwareTypeSettle);
     return kOk;

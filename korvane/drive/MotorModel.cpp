@@ -97,12 +97,15 @@ bool TakeRatedCurrentEntry(TSystemSettings& settings, const std::string& entry) 
 }
 
 // Whether parameter F<number> is a speed (from the speed x at the drive's voltage; "F9" the top
-// speed's ramp) or the motor current ("F0"): no value below 0 means anything for it.
+// speed's ramp), a ramp of the deceleration ("F3", "F4", from "Y1") or the motor current ("F0"):
+// no value below 0 means anything for it.
 bool NeverNegativeF(int number) {
     switch (number) {
         case 0:
         case 1:
         case 2:
+        case 3:
+        case 4:
         case 5:
         case 9:
         case 11:
@@ -129,7 +132,7 @@ std::vector<MotorInput> InputsOfF(int number) {
             return {MotorSpeed, MotorVoltage, DriveVoltage};
         case 3:
         case 4:
-            return {Deceleration};
+            return {Deceleration, MotorSpeed, MotorVoltage, DriveVoltage, EncoderLines};
         case 6:
         case 7:
             return {MotorPower};
@@ -363,10 +366,17 @@ std::vector<MotorModelValue> MotorModelValues(const TMotorData& m) {
     for (int i = 0; i < 32; ++i)
         values.push_back({"F" + std::to_string(i), 0, m.ParamF[static_cast<std::size_t>(i)],
                           InputsOfF(i), NeverNegativeF(i)});
-    values.push_back(
-        {"Y0", 0, m.ParamY0, {Acceleration, MotorSpeed, MotorVoltage, DriveVoltage}, true});
-    values.push_back(
-        {"Y1", 0, m.ParamY1, {Deceleration, MotorSpeed, MotorVoltage, DriveVoltage}, true});
+    // The ramps: 12.8 x the encoder ratio x the speed at the drive's voltage / the time.
+    values.push_back({"Y0",
+                      0,
+                      m.ParamY0,
+                      {Acceleration, MotorSpeed, MotorVoltage, DriveVoltage, EncoderLines},
+                      true});
+    values.push_back({"Y1",
+                      0,
+                      m.ParamY1,
+                      {Deceleration, MotorSpeed, MotorVoltage, DriveVoltage, EncoderLines},
+                      true});
     values.push_back({"I", 0, m.ParamI, {MotorPower}});
     values.push_back({"K", 0, m.ParamK, {MotorPower}});
     values.push_back({"T", 0, m.ParamT, {MotorPower, CosPhi}, true});

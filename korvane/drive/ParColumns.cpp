@@ -200,9 +200,8 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
                 const std::optional<int> voltage = RatedVoltageIndex(value->number.AsInt());
                 if (!voltage)
                     return txt::Refusal{entry.key, txt::RefusalKind::BeyondTheField};
-                if (std::optional<txt::Refusal> refused =
-                        CheckFileVoltage(kRatedVoltages[*voltage]))
-                    return *refused;
+                // A row of the rated voltage names it: a write of the file gives it to a drive
+                // connected first, so a file of another voltage is taken (CheckFileVoltage).
                 fileVolts = kRatedVoltages[*voltage];
                 entry.value = TypedNumber::Int(*voltage);
             } else if (entry.address == pfreq) {
@@ -245,6 +244,8 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
                               entry.value.AsFloat());
         }
     }
+    // Without a row of the rated voltage the set's is the drive's.
+    TakeUnnamedRatedVoltage(read, settings_->Session.RatedVoltage);
     if (fileVolts && !settings_->Session.Connected())
         settings_->Session.TakeRatedVoltage(*fileVolts);
     entries = std::move(read);

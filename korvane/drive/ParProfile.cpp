@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "korvane/drive/FileKinds.h"
@@ -12,6 +13,7 @@
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/VariableNames.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
@@ -24,6 +26,7 @@ constexpr std::size_t kMaxFirmware = 15;
 constexpr int kUnreadableFile = 13281;
 constexpr int kHeaderNoNumber = 13287;
 constexpr int kOtherVoltage = 13288;
+constexpr int kVoltagesDisagree = 13300;
 
 // The section of an entry's value; empty for an entry without a data set.
 std::string ValueSection(const CfgEntry& entry) {
@@ -106,7 +109,9 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     std::vector<std::string> lines = {
         "[Kopf]",
         "Umrichter=" + std::to_string(s.Session.ModelNumber),
-        "Unenn=" + std::to_string(s.Session.RatedVoltage),
+        // The set's own rated voltage, which its "nennspg" value gives as well (a file whose
+        // header and values disagree is not read); the drive's where none is known.
+        "Unenn=" + std::to_string(RatedVoltageOfSet().value_or(s.Session.RatedVoltage)),
         "Inenn=" + std::to_string(s.Session.RatedCurrentCode),
         "Idyn=" + ExactFloatText(s.Session.RatedCurrent,
                                  Printed("%6.3f", static_cast<double>(s.Session.RatedCurrent))),
@@ -136,12 +141,85 @@ bool TCfgInfo::WriteParProfile(const std::string& path) {
     return txt::WriteTextLines(path, lines);
 }
 
-std::optional<txt::Refusal> TCfgInfo::CheckFileVoltage(int volts) const {
+namespace {
+
+// The index of `volts` among the rated voltages (the step "nennspg" holds); -1 for no rated
+// voltage.
+int StepOfVolts(int volts) {
+    const auto* at = std::find(std::begin(kRatedVoltages), std::end(kRatedVoltages), volts);
+    return at == std::end(kRatedVoltages) ? -1 : static_cast<int>(at - std::begin(kRatedVoltages));
+}
+
+// The rated voltage of step `step`; nothing for any other number.
+std::optional<int> VoltsOfStep(double step) {
+    for (int i = 0; i < static_cast<int>(std::size(kRatedVoltages)); ++i)
+        if (step == i)
+            return kRatedVoltages[i];
+    return std::nullopt;
+}
+
+}  // namespace
+
+int TCfgInfo::RatedVoltageEntry() const {
+    if (settings_->Session.DriveFamily == 1)
+        return -1;
+    static const int nennspg = FindVariableId("nennspg");
+    return FindEntryByAddress(nullptr, static_cast<std::uint16_t>(nennspg));
+}
+
+std::optional<int> TCfgInfo::RatedVoltageOfSet() const {
+    // A drive of no rated voltage known (a file that gives none, read off line) has none a set
+    // could change.
+    const int index = RatedVoltageEntry();
+    if (index < 0 || StepOfVolts(settings_->Session.RatedVoltage) < 0)
+        return std::nullopt;
+    const CfgEntry& entry = entries[static_cast<std::size_t>(index)];
+    return VoltsOfStep(entry.value.Read(entry.type));
+}
+
+DriveSession TCfgInfo::SessionOfSet() const {
+    const std::optional<int> volts = RatedVoltageOfSet();
+    return volts ? settings_->Session.AtRatedVoltage(*volts) : settings_->Session;
+}
+
+std::optional<txt::Refusal> TCfgInfo::CheckFileVoltage(int volts, bool ratesTheDrive) const {
     const DriveSession& session = settings_->Session;
-    if (!session.Connected() || volts <= 0 || volts == session.RatedVoltage)
+    if (!session.Connected() || volts <= 0 || volts == session.RatedVoltage || ratesTheDrive)
         return std::nullopt;
     return FileFault(Language(), kOtherVoltage,
                      {static_cast<long long>(volts), static_cast<long long>(session.RatedVoltage)});
+}
+
+void TCfgInfo::TakeUnnamedRatedVoltage(std::vector<CfgEntry>& read, int volts) const {
+    const int index = RatedVoltageEntry();
+    if (index < 0)
+        return;
+    CfgEntry& entry = read[static_cast<std::size_t>(index)];
+    if (const int step = StepOfVolts(volts); step >= 0 && !(entry.flags & cfg::kFound))
+        entry.value = TypedNumber::FromNumber(step, entry.type);
+}
+
+txt::Refusable<int> TCfgInfo::FileRatedVoltage(std::vector<CfgEntry>& read, int headerVolts) const {
+    const int index = RatedVoltageEntry();
+    if (index < 0 || !(read[static_cast<std::size_t>(index)].flags & cfg::kFound)) {
+        // The set's rated voltage is the header's, or the drive's connected.
+        const DriveSession& session = settings_->Session;
+        TakeUnnamedRatedVoltage(read, headerVolts > 0 || !session.Connected()
+                                          ? headerVolts
+                                          : session.RatedVoltage.Get());
+        return headerVolts;
+    }
+    const CfgEntry& entry = read[static_cast<std::size_t>(index)];
+    const double step = entry.value.Read(entry.type);
+    const std::optional<int> volts = VoltsOfStep(step);
+    if (!volts)
+        return txt::Refusal{entry.key, txt::RefusalKind::BeyondTheField};
+    // A header of no rated voltage says nothing the value could contradict.
+    if (StepOfVolts(headerVolts) >= 0 && headerVolts != *volts)
+        return FileFault(Language(), kVoltagesDisagree,
+                         {entry.key, static_cast<long long>(step), static_cast<long long>(*volts),
+                          static_cast<long long>(headerVolts)});
+    return headerVolts > 0 ? headerVolts : *volts;
 }
 
 ParFileReading TCfgInfo::ReadParProfile(const std::string& path) {
@@ -182,11 +260,6 @@ ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lin
     }
     if (refused)
         return *refused;
-    // A drive connected keeps its own identity: the values are the file's, the conversion is
-    // the drive's, and a file of another rated voltage is refused before anything is taken.
-    DriveSession& session = settings_->Session;
-    if (std::optional<txt::Refusal> otherVoltage = CheckFileVoltage(volts))
-        return *otherVoltage;
     // The values go into a copy of the entries, which replaces them, and the header is taken,
     // only once every value is: a file refused at any value leaves the entries and the drive's
     // identity as they were.
@@ -207,6 +280,18 @@ ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lin
             return txt::Refusal{entry.key, value.Why().kind};
         entry.value = value ? *value : ZeroOfType(entry.type);
     }
+    // A drive connected keeps its own identity: the values are the file's, the conversion is
+    // the drive's, and a file of another rated voltage is refused before anything is taken,
+    // unless it names the voltage in its values, which a write gives the drive first.
+    const txt::Refusable<int> fileVolts = FileRatedVoltage(taken, volts);
+    if (!fileVolts)
+        return fileVolts.Why();
+    const int named = RatedVoltageEntry();
+    const bool ratesTheDrive =
+        named >= 0 && (taken[static_cast<std::size_t>(named)].flags & cfg::kFound) != 0;
+    if (std::optional<txt::Refusal> otherVoltage = CheckFileVoltage(*fileVolts, ratesTheDrive))
+        return *otherVoltage;
+    DriveSession& session = settings_->Session;
     if (!session.Connected())
         session.TakeParHeader(model, volts, currentCode, baudRate, current,
                               file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));

@@ -5,6 +5,8 @@
 
 #include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/LeadingNumbers.h"
+#include "korvane/drive/LogicalVariableTable.h"
+#include "korvane/drive/VariableWords.h"
 
 namespace korvane {
 
@@ -170,8 +172,20 @@ txt::Refusable<Taken> TakeReal208x(const TCfgInfo& set, int index,
         return kDigitsDecide;
     Taken taken;
     taken.value = TypedNumber::Float(stored);
-    taken.shown = TypedValueText(taken.value, 'f');
     return taken;
+}
+
+// The value the drive holds once entry `index` of `set` is written with `value`, on the drive as
+// the set's values meet it; refused for a value no word of its variable holds. A value of which
+// the variable's rules tell nothing more (an entry that names no variable or is of another type,
+// no rated current known) is kept as it is: the write says what becomes of it.
+txt::Refusable<TypedNumber> HeldBySet(const TCfgInfo& set, int index, const TypedNumber& value) {
+    TypedNumber held;
+    const DriveStatus status = HeldEntryValue(set.entries.at(static_cast<std::size_t>(index)),
+                                              value, set.SessionOfSet(), held);
+    if (status == status::kOutOfRange)
+        return txt::Refusal{"", txt::RefusalKind::BeyondTheField};
+    return status == status::kOk ? held : value;
 }
 
 }  // namespace
@@ -192,20 +206,21 @@ txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std:
     CfgEntry& entry = set.entries.at(static_cast<std::size_t>(index));
     double low = 0.0;
     double high = 0.0;
+    TypedNumber typed;
     switch (entry.type) {
         case 'b': {
             const txt::Refusable<int> n = LeadingInt(text);
             if (!n)
                 return kRefused;
-            entry.value = TypedNumber::Byte(*n != 0 ? 1 : 0);
-            return TypedValueText(entry.value, 'b');
+            typed = TypedNumber::Byte(*n != 0 ? 1 : 0);
+            break;
         }
         case 'g': {
             const txt::Refusable<int> n = LeadingInt(text);
             if (!n || !set.GetLimits(index, low, high) || *n < low || *n > high)
                 return kRefused;
-            entry.value = TypedNumber::Int(*n);
-            return TypedValueText(entry.value, 'g');
+            typed = TypedNumber::Int(*n);
+            break;
         }
         case 'f': {
             const std::optional<txt::DecimalReading> reading = LeadingDecimalReading(text);
@@ -214,12 +229,33 @@ txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std:
             const txt::Refusable<Taken> taken = TakeReal208x(set, index, *reading);
             if (!taken)
                 return taken.Why();
-            entry.value = taken->value;
-            return taken->shown;
+            typed = taken->value;
+            break;
         }
         default:
             return kRefused;
     }
+    const txt::Refusable<TypedNumber> held = HeldBySet(set, index, typed);
+    if (!held)
+        return held.Why();
+    entry.value = *held;
+    return TypedValueText(entry.value, entry.type);
+}
+
+txt::Refusable<int> ChooseEntry208x(TCfgInfo& set, int index, int item) {
+    CfgEntry& entry = set.entries.at(static_cast<std::size_t>(index));
+    const txt::Refusable<TypedNumber> held = HeldBySet(set, index, TypedNumber::Int(item));
+    if (!held)
+        return held.Why();
+    entry.value = TypedNumber::Int(item);
+    return item;
+}
+
+bool WrittenByTheDrive208x(const CfgEntry& entry) {
+    if (entry.address >= kVariableCount)
+        return true;
+    const LogicalVariable& variable = LogicalVariables[entry.address];
+    return !variable.readOnly && variable.rule != VariableRule::DigitalSetPoint;
 }
 
 txt::Refusable<int> TypedLimit207x(const EntryScaling& scaling, char type, bool inverse,

@@ -44,7 +44,17 @@ EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
 // text back and tells only the further digits.
 txt::Refusable<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text);
 // The same for entry `index` of a 208x set; limits that name another entry need it resolved.
+// The value taken is the one the drive holds once it is written (HeldEntryValue, on the drive as
+// the set's values meet it, TCfgInfo::SessionOfSet): a typed 12.34 of a tenths variable is taken
+// and shown as 12.300, as a read of the drive gives it back. A value no word of the variable holds
+// is refused as txt::RefusalKind::BeyondTheField (WrittenRangeTexts gives the range).
 txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text);
+// Item `item` of the selection list of entry `index` of a 208x set as its new value, refused as
+// CommitEntry208x refuses a value no word holds; the entry is then unchanged.
+txt::Refusable<int> ChooseEntry208x(TCfgInfo& set, int index, int item);
+// Whether a write of the drive changes the variable of a 208x entry: not for a read-only one nor
+// for the set point, whose values the editor does not take.
+bool WrittenByTheDrive208x(const CfgEntry& entry);
 
 // A limit typed for a 207x entry in the description editor, as the raw value it stands for
 // through `scaling` (of type `type`, inversely scaled where `inverse`): a value of 0 with inverse

@@ -18,6 +18,8 @@ namespace {
 constexpr std::uint16_t kTriggerAddress = 0x0EAA;
 constexpr int kTriggerValue = 255;
 constexpr int kTriggerWaitMs = 10000;
+// The rated voltage a parameter-set file gave the drive before its other values.
+constexpr int kRatedAnew = 13301;
 
 bool Used(const CfgEntry& entry) {
     return (entry.flags & cfg::kShown) != 0;
@@ -180,6 +182,7 @@ bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path
     const ParFileReading read = set.LoadCnf(drive.Settings().Profile.CnfPath, true) == 0
                                     ? set.ReadParFile(path)
                                     : ParFileReading(txt::Refusal{});
+    const int voltsBefore = drive.Settings().Session.RatedVoltage;
     const bool written = read && WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {
         // A value the file gives a parameter that cannot be taken: nothing was sent, and the
@@ -194,6 +197,16 @@ bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path
         std::string text = language->Text(13224);
         if (const int left = LeftOutByFile(drive.Settings(), set); left > 0)
             text += "\n" + language->Format(13239, {left});
+        // A file of another rated voltage gave the drive its own first.
+        if (const int volts = drive.Settings().Session.RatedVoltage; volts != voltsBefore) {
+            const int index = set.RatedVoltageEntry();
+            text +=
+                "\n" +
+                language->Format(
+                    kRatedAnew,
+                    {index >= 0 ? set.entries[static_cast<std::size_t>(index)].key : std::string(),
+                     static_cast<long long>(volts), static_cast<long long>(voltsBefore)});
+        }
         ShowTransferMessage(drive.Host(), 13953, 938, text, rt::MB_OK | rt::MB_ICONINFORMATION);
     }
     return true;

@@ -1,7 +1,12 @@
 // The 208x parameter-set transfers over the logical variables: value types found by probing,
 // the wait for the drive's release, and the data-set switching that a write needs and restores.
+#include <optional>
+#include <vector>
+
 #include "korvane/drive/DriveStatus.h"
+#include "korvane/drive/LogicalVariableTable.h"
 #include "korvane/drive/ParameterTransfer.h"
+#include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
@@ -68,43 +73,74 @@ bool HasWrittenType(const CfgEntry& entry) {
     return entry.type == 'b' || entry.type == 'g' || entry.type == 'f';
 }
 
-// What the write of `entry` would be refused with before any word moves.
-int CheckValue(const TQLT& drive, const CfgEntry& entry, int dataSet) {
+// What the write of `entry` would be refused with before any word moves, on the drive rated as
+// `meeting` when the value reaches it.
+int CheckValue(const CfgEntry& entry, int dataSet, const DriveSession& meeting) {
     if (!HasWrittenType(entry))
         return 0;
     TypedValue value = ValueOf(entry);
-    return drive.CheckLogicalWrite(entry.address, dataSet, value.type, value.Address());
+    return TQLT::CheckLogicalWrite(entry.address, dataSet, value.type, value.Address(), meeting);
 }
 
-// Writes `entry` by its type.
-int WriteTyped(TQLT& drive, const CfgEntry& entry, int dataSet) {
+// Writes `entry` by its type; written, the entry takes the value the drive holds (the value of
+// the word written, as a read gives it back), so that the set shows what the drive holds.
+int WriteTyped(TQLT& drive, CfgEntry& entry, int dataSet) {
     if (!HasWrittenType(entry))
         return 0;
     TypedValue value = ValueOf(entry);
-    return drive.AccessValue(entry.address, dataSet, value.type, value.Address(), false);
+    const int status =
+        drive.AccessValue(entry.address, dataSet, value.type, value.Address(), false);
+    if (TypedNumber held;
+        status == 0 && HeldEntryValue(entry, entry.value, drive.Settings().Session, held) == 0)
+        entry.value = held;
+    return status;
 }
 
 // A value refused before the first write: message 917 names the parameter and, for a value its
-// words cannot hold, the value and the range they hold (not the range of a 207x word, which the
-// status text gives). Returns the status.
-int ShowValueRefused(TQLT& drive, const CfgEntry& entry, int status) {
+// words cannot hold on the drive rated as `meeting`, the value and the range they hold (not the
+// range of a 207x word, which the status text gives). Returns the status.
+int ShowValueRefused(TQLT& drive, const CfgEntry& entry, int status, const DriveSession& meeting) {
     TSprache* language = drive.Language();
-    const std::optional<WrittenRange> range =
-        language && status == status::kOutOfRange && entry.address < kVariableCount
-            ? WrittenRangeOf(LogicalVariables[entry.address], drive.Settings())
-            : std::nullopt;
+    const std::optional<std::pair<std::string, std::string>> range =
+        language && status == status::kOutOfRange ? WrittenRangeTexts(entry, meeting)
+                                                  : std::nullopt;
     std::string reason;
-    if (range) {
-        const char type = entry.type == 'f' ? 'f' : 'g';
-        const auto shown = [type](const LogicalValue& value) {
-            return TypedValueText(
-                type == 'f' ? TypedNumber::Float(value.real) : TypedNumber::Int(value.integer),
-                type);
-        };
-        reason = language->Format(13242, {TypedValueText(entry.value, type), entry.key,
-                                          shown(range->lowest), shown(range->highest)});
-    }
+    if (range)
+        reason =
+            language->Format(13242, {TypedValueText(entry.value, entry.type == 'f' ? 'f' : 'g'),
+                                     entry.key, range->first, range->second});
     return ShowTransferRefusal(drive.Host(), language, 917, status, entry.key, reason);
+}
+
+// The rated voltage a write of `which` entries of `set` gives the drive: the set's, where the
+// write sends it; else nothing.
+std::optional<int> VoltageWritten(const TCfgInfo& set, WrittenEntries which) {
+    const int index = set.RatedVoltageEntry();
+    if (index < 0 || !SendsEntry(set.entries[static_cast<std::size_t>(index)], which))
+        return std::nullopt;
+    return set.RatedVoltageOfSet();
+}
+
+// A voltage value of the motor, which the drive converts by its rated voltage.
+bool IsVoltageValue(const CfgEntry& entry) {
+    return entry.address < kVariableCount && entry.type == 'f' &&
+           LogicalVariables[entry.address].rule == VariableRule::RatedVoltageTenth;
+}
+
+// The voltage values of `set` a write of `which` entries does not send, for a write that gives a
+// drive of `model` another rated voltage: their words would stand for other volts. Each is read
+// at the drive's rating now and marked in `kept`, to be written again after the new one, so that
+// the drive keeps the volts it holds. 0, or the status of the read that failed.
+int ReadVoltagesKept(TQLT& drive, TCfgInfo& set, WrittenEntries which, std::vector<bool>& kept) {
+    for (std::size_t i = 0; i < set.entries.size(); ++i) {
+        CfgEntry& entry = set.entries[i];
+        if (!IsVoltageValue(entry) || SendsEntry(entry, which))
+            continue;
+        if (const int status = ReadTyped(drive, entry, 'f', DataSetIndex(entry.flags)); status != 0)
+            return status;
+        kept[i] = true;
+    }
+    return 0;
 }
 
 // The data set and the switch of external data-set switching as the drive holds them.
@@ -192,16 +228,38 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
         if (!(setSwitch.flags & cfg::kFound))
             setSwitch.value = TypedNumber::Byte(found.setSwitch);
     }
+    // A rated voltage the write sends goes first: the drive converts every value after it by
+    // that voltage, and the values are checked on the drive so rated. A voltage value the write
+    // does not send is written again at the new rating, with the volts the drive holds now.
+    const DriveSession& session = drive.Settings().Session;
+    const std::optional<int> newVolts = VoltageWritten(set, which);
+    const DriveSession meeting = newVolts ? session.AtRatedVoltage(*newVolts) : session;
+    const int voltageIndex = newVolts ? set.RatedVoltageEntry() : -1;
+    std::vector<bool> kept(set.entries.size());
+    if (ConvertsVoltage(session.ModelNumber) && meeting.RatedVoltage != session.RatedVoltage)
+        if (const int status = ReadVoltagesKept(drive, set, which, kept); status != 0)
+            return ShowTransferError(drive.Host(), 911, status);
+    const auto sends = [&](int i) {
+        return SendsEntry(set.entries[static_cast<std::size_t>(i)], which) ||
+               kept[static_cast<std::size_t>(i)];
+    };
     // Every value is checked before the first write: a value its variable cannot take stops the
-    // whole transfer with the drive untouched. (A read-only variable is passed over below.)
+    // whole transfer with the drive untouched (also a rated voltage the drive's variant does not
+    // take, which the drive's config word tells). (A read-only variable is passed over below.)
+    if (voltageIndex >= 0) {
+        const CfgEntry& voltage = set.entries[static_cast<std::size_t>(voltageIndex)];
+        const auto step = static_cast<int>(voltage.value.Read(voltage.type));
+        if (const int status = drive.CheckRatedVoltage(step); status != 0)
+            return ShowValueRefused(drive, voltage, status, meeting);
+    }
     for (int i = 0; i < set.Count(); ++i) {
         const CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
         const bool restored = i == activeIndex || i == switchIndex;
-        if (!restored && !SendsEntry(entry, which))
+        if (!restored && !sends(i))
             continue;
-        if (const int status = CheckValue(drive, entry, restored ? 0 : DataSetIndex(entry.flags));
+        if (const int status = CheckValue(entry, restored ? 0 : DataSetIndex(entry.flags), meeting);
             status != 0 && status != status::kReadOnly)
-            return ShowValueRefused(drive, entry, status);
+            return ShowValueRefused(drive, entry, status, meeting);
     }
     // The parameters written so far, which a stopped write names: the drive keeps them.
     std::vector<std::string> written;
@@ -217,12 +275,27 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
     progress.Step(setSwitch.key);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, 0); status != 0)
         return stop(915, status, {});
+    // What only the drive decides (a rated voltage its variant refuses) or a failing link stops
+    // the write at that parameter, which the message names.
+    const auto write = [&](CfgEntry& entry, int dataSet) {
+        const int status = WriteTyped(drive, entry, dataSet);
+        if (status == 0 && HasWrittenType(entry))
+            written.push_back(dataSet > 0 ? entry.key + " (" + std::to_string(dataSet) + ")"
+                                          : entry.key);
+        return status;
+    };
+    if (voltageIndex >= 0) {
+        CfgEntry& voltage = set.entries[static_cast<std::size_t>(voltageIndex)];
+        progress.Step(voltage.key);
+        if (const int status = write(voltage, 0); status != 0 && status != status::kReadOnly)
+            return stop(917, status, voltage.key);
+    }
     int lastSet = -1;
     int entrySet = 0;
     for (int i = 0; i < set.Count(); ++i) {
-        if (i == activeIndex || i == switchIndex)
+        if (i == activeIndex || i == switchIndex || i == voltageIndex)
             continue;
-        const CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
+        CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
         entrySet = DataSetIndex(entry.flags);
         if (entrySet != 0 && entrySet != lastSet) {
             progress.Step(active.key, entrySet);
@@ -231,16 +304,10 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
             lastSet = entrySet;
         }
         progress.Step(entry.key, entrySet);
-        if (!SendsEntry(entry, which))
+        if (!sends(i))
             continue;
-        // What only the drive decides (a rated voltage its variant refuses) or a failing link
-        // stops the write at that parameter, which the message names.
-        const int status = WriteTyped(drive, entry, entrySet);
-        if (status != 0 && status != status::kReadOnly)
+        if (const int status = write(entry, entrySet); status != 0 && status != status::kReadOnly)
             return stop(917, status, entry.key);
-        if (status == 0 && HasWrittenType(entry))
-            written.push_back(entrySet > 0 ? entry.key + " (" + std::to_string(entrySet) + ")"
-                                           : entry.key);
     }
     progress.Step(setSwitch.key, entrySet);
     if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, setSwitch.value.AsByte());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "korvane/drive/CfgEntry.h"
+#include "korvane/drive/DriveSession.h"
 #include "korvane/drive/SixByteReal.h"
 #include "platform/text/ReadWork.h"
 #include "platform/text/Refusal.h"
@@ -81,6 +82,16 @@ class TCfgInfo {
     // The same limits read as numbers.
     bool GetLimits(int index, double& low, double& high) const;
 
+    // The entry of a 208x set's rated voltage ("nennspg"); -1 when it has none (and for 207x).
+    int RatedVoltageEntry() const;
+    // The rated voltage a 208x set gives its drive: the volts of its "nennspg" entry (0, 1, 2:
+    // 230, 400, 440 V); nothing without one, for one of another value, or while the session knows
+    // no rated voltage of the drive (a file read off line that gives none).
+    std::optional<int> RatedVoltageOfSet() const;
+    // The drive session as the values of this set meet it: the session's ratings, at the rated
+    // voltage the set gives where it gives one (a write sends that voltage first).
+    DriveSession SessionOfSet() const;
+
     // Parameter-set files: the form of the model series in the settings. Reading marks the
     // entries the file names with cfg::kFound, and only the entries the file names. A file is
     // taken whole or not at all: a refused read leaves every entry, its marks and the drive's
@@ -123,9 +134,20 @@ class TCfgInfo {
     TSprache* Language() const;
     void ResolveReferences();
     // The rated voltage a 208x file gives its set (`volts` > 0): with a drive connected its own
-    // holds, and a file of another voltage is refused, naming both; nothing while no drive is
-    // connected (the file's voltage is then taken with its values).
-    std::optional<txt::Refusal> CheckFileVoltage(int volts) const;
+    // holds, and a file of another voltage is refused, naming both, unless the file names the
+    // voltage in its "nennspg" value (`ratesTheDrive`), which a write of the file gives the drive
+    // before its other values; nothing while no drive is connected (the file's voltage is then
+    // taken with its values).
+    std::optional<txt::Refusal> CheckFileVoltage(int volts, bool ratesTheDrive) const;
+    // The rated voltage a 208x profile file gives `read`, its values as read: its header's
+    // "Unenn" (`headerVolts`, -1 when it gives none), else the volts of the "nennspg" value it
+    // names (0 .. 2, refused by name otherwise), which must agree with a header of a rated
+    // voltage; -1 when it gives neither. The "nennspg" entry it leaves out takes the header's
+    // voltage, or the connected drive's.
+    txt::Refusable<int> FileRatedVoltage(std::vector<CfgEntry>& read, int headerVolts) const;
+    // The "nennspg" entry of `read` that the file leaves out holds the rated voltage `volts` (a
+    // voltage that is no rated voltage leaves it), so that a save writes the voltage the set has.
+    void TakeUnnamedRatedVoltage(std::vector<CfgEntry>& read, int volts) const;
     // The older column form of a 208x file (a file without [Kopf] "Umrichter").
     ParFileReading ReadColumnLines(const std::vector<std::string>& lines);
     // The value of a 207x entry as the file holds it: raw, or for an entry that holds no value

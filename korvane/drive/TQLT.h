@@ -29,6 +29,7 @@ namespace korvane {
 class CoreHost;
 class ProgressSink;
 class TSprache;
+struct DriveSession;
 struct TSystemSettings;
 
 class TQLT {
@@ -163,10 +164,15 @@ class TQLT {
     DriveStatus WriteLogicalText(int id, int dataSet, const char* text) {
         return access_.WriteLogicalText(id, dataSet, text);
     }
-    // What a write would be refused with before any word moves (kOk: nothing so far).
-    DriveStatus CheckLogicalWrite(int id, int dataSet, int type, const void* value) const {
-        return access_.CheckWrite(id, dataSet, type, value);
+    // What a write would be refused with before any word moves (kOk: nothing so far), on the
+    // drive rated as `drive` (its session, or as it will be rated when the value reaches it).
+    static DriveStatus CheckLogicalWrite(int id, int dataSet, int type, const void* value,
+                                         const DriveSession& drive) {
+        return LogicalVariableAccess::CheckWrite(id, dataSet, type, value, drive);
     }
+    // Whether the drive's variant takes the rated voltage step `value` (LogicalVariableAccess::
+    // CheckRatedVoltage): it reads the config word, writes nothing.
+    DriveStatus CheckRatedVoltage(int value) { return access_.CheckRatedVoltage(value); }
     // 2 with the value on success, 0 on failure.
     DriveResult ReadVariable(VariableDesignator& designator, int* value) {
         return access_.ReadVariable(designator, value);

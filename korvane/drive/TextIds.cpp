@@ -126,6 +126,10 @@ std::vector<TextUse> MakeUsedTexts() {
         {13295, ""},
         {13296, ""},
         {13297, ""},
+        // A 208x file whose "nennspg" value and header disagree; the rated voltage a file gave
+        // the drive before its other values.
+        {13300, "siii"},
+        {13301, "sii"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

@@ -1,7 +1,8 @@
 #include "korvane/drive/VariableWords.h"
 
+#include "korvane/drive/CfgEntry.h"
+#include "korvane/drive/DriveSession.h"
 #include "korvane/drive/LogicalVariableAccess.h"
-#include "korvane/drive/SystemSettings.h"
 
 namespace korvane {
 
@@ -30,12 +31,12 @@ struct VoltageConversion {
     std::optional<txt::ExactDecimal> write;
 };
 
-VoltageConversion VoltageConversionOf(const TSystemSettings& settings) {
-    if (!ConvertsVoltage(settings.Session.ModelNumber))
+VoltageConversion VoltageConversionOf(const DriveSession& drive) {
+    if (!ConvertsVoltage(drive.ModelNumber))
         return {};
-    if (settings.Session.RatedVoltage == 230)
+    if (drive.RatedVoltage == 230)
         return {kReadOverRootThree, kTimesRootThree};
-    if (settings.Session.RatedVoltage == 440)
+    if (drive.RatedVoltage == 440)
         return {kReadTimesElevenTenths, kTimesTenElevenths};
     return {};
 }
@@ -88,12 +89,12 @@ bool WritesOneWord(const LogicalVariable& variable) {
     }
 }
 
-DriveStatus DecodeWord(const LogicalVariable& variable, int word, const TSystemSettings& settings,
+DriveStatus DecodeWord(const LogicalVariable& variable, int word, const DriveSession& drive,
                        LogicalValue& out) {
     using enum VariableRule;
     const int high = (word >> 8) & 0xFF;
     const int low = word & 0xFF;
-    const float ratedCurrent = settings.Session.RatedCurrent;
+    const float ratedCurrent = drive.RatedCurrent;
     switch (variable.rule) {
         case Config:
             out.integer = low;
@@ -130,7 +131,7 @@ DriveStatus DecodeWord(const LogicalVariable& variable, int word, const TSystemS
         case RatedVoltageTenth: {
             // The volts as the drive's variant converts them, kept whole: rounded to a tenth (as
             // a read once gave them) they would bring back another word.
-            const std::optional<txt::ExactDecimal> conversion = VoltageConversionOf(settings).read;
+            const std::optional<txt::ExactDecimal> conversion = VoltageConversionOf(drive).read;
             // x 0.1: the conversion one place down.
             out.real = WordTimes(
                 word,
@@ -187,7 +188,7 @@ DriveStatus DecodeWord(const LogicalVariable& variable, int word, const TSystemS
 }
 
 DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
-                        const TSystemSettings& settings, WordChange& out) {
+                        const DriveSession& drive, WordChange& out) {
     using enum VariableRule;
     const int value = in.integer;
     const bool on = in.byte == 1;
@@ -200,7 +201,7 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
         case Tenth:
         case RatedVoltageTenth: {
             const std::optional<txt::ExactDecimal> conversion =
-                variable.rule == RatedVoltageTenth ? VoltageConversionOf(settings).write
+                variable.rule == RatedVoltageTenth ? VoltageConversionOf(drive).write
                                                    : std::nullopt;
             // x 10: the conversion one place up.
             const txt::ExactDecimal factor =
@@ -259,7 +260,7 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
             out = Field(0x0003, value);
             return kOk;
         case ByteField: {
-            const float ratedCurrent = settings.Session.RatedCurrent;
+            const float ratedCurrent = drive.RatedCurrent;
             if (variable.scale == 0 && !(ratedCurrent > 0.0f))
                 return kRatedCurrentUnknown;
             const std::optional<long> byte =
@@ -276,8 +277,51 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
     }
 }
 
+DriveStatus HeldValue(const LogicalVariable& variable, const LogicalValue& in,
+                      const DriveSession& drive, LogicalValue& held) {
+    using enum VariableRule;
+    if (variable.readOnly || variable.rule == DigitalSetPoint)
+        return kReadOnly;
+    if (variable.rule == RatedVoltage || variable.rule == SoftwareType) {
+        if (in.integer < 0 || in.integer > 2)
+            return kOutOfRange;
+        held = in;
+        return kOk;
+    }
+    WordChange change;
+    if (const DriveStatus status = EncodeValue(variable, in, drive, change); status != kOk)
+        return status;
+    // The word's other bits are the drive's own: they do not change the value of the field.
+    held = LogicalValue{};
+    return DecodeWord(variable, change.Applied(0), drive, held);
+}
+
+DriveStatus HeldEntryValue(const CfgEntry& entry, const TypedNumber& value,
+                           const DriveSession& drive, TypedNumber& held) {
+    if (entry.address >= kVariableCount)
+        return kUnknownVariable;
+    const LogicalVariable& variable = LogicalVariables[entry.address];
+    const int type = entry.type == 'b'   ? kTypeByte
+                     : entry.type == 'g' ? kTypeInt
+                     : entry.type == 'f' ? kTypeFloat
+                                         : -1;
+    if (type != variable.type)
+        return kWrongType;
+    LogicalValue in;
+    in.byte = value.AsByte();
+    in.integer = value.AsInt();
+    in.real = value.AsFloat();
+    LogicalValue out;
+    if (const DriveStatus status = HeldValue(variable, in, drive, out); status != kOk)
+        return status;
+    held = type == kTypeByte  ? TypedNumber::Byte(out.byte)
+           : type == kTypeInt ? TypedNumber::Int(out.integer)
+                              : TypedNumber::Float(out.real);
+    return kOk;
+}
+
 std::optional<WrittenRange> WrittenRangeOf(const LogicalVariable& variable,
-                                           const TSystemSettings& settings) {
+                                           const DriveSession& drive) {
     using enum VariableRule;
     const auto whole = [](int lowest, int highest) {
         WrittenRange range;
@@ -288,8 +332,8 @@ std::optional<WrittenRange> WrittenRangeOf(const LogicalVariable& variable,
     // The values of the lowest and the highest word, as a read gives them.
     const auto decoded = [&](int highestWord) {
         WrittenRange range;
-        DecodeWord(variable, 0, settings, range.lowest);
-        DecodeWord(variable, highestWord, settings, range.highest);
+        DecodeWord(variable, 0, drive, range.lowest);
+        DecodeWord(variable, highestWord, drive, range.highest);
         return range;
     };
     switch (variable.rule) {
@@ -301,6 +345,8 @@ std::optional<WrittenRange> WrittenRangeOf(const LogicalVariable& variable,
             return whole(2 - 0xFF, 2);
         case StartVoltage:
         case Rounding:
+        case RatedVoltage:
+        case SoftwareType:
             return whole(0, 2);
         case ActiveSet:
             return whole(1, 4);
@@ -315,6 +361,26 @@ std::optional<WrittenRange> WrittenRangeOf(const LogicalVariable& variable,
         default:
             return std::nullopt;
     }
+}
+
+}  // namespace korvane
+
+namespace korvane {
+
+std::optional<std::pair<std::string, std::string>> WrittenRangeTexts(const CfgEntry& entry,
+                                                                     const DriveSession& drive) {
+    if (entry.address >= kVariableCount)
+        return std::nullopt;
+    const std::optional<WrittenRange> range =
+        WrittenRangeOf(LogicalVariables[entry.address], drive);
+    if (!range)
+        return std::nullopt;
+    const char type = entry.type == 'f' ? 'f' : 'g';
+    const auto shown = [type](const LogicalValue& value) {
+        return TypedValueText(
+            type == 'f' ? TypedNumber::Float(value.real) : TypedNumber::Int(value.integer), type);
+    };
+    return std::pair{shown(range->lowest), shown(range->highest)};
 }
 
 }  // namespace korvane

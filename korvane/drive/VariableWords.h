@@ -12,6 +12,8 @@
 // to the exact word x scaling.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/LogicalVariableTable.h"
@@ -19,7 +21,9 @@
 
 namespace korvane {
 
-struct TSystemSettings;
+class TypedNumber;
+struct CfgEntry;
+struct DriveSession;
 
 // The conversions of a typed voltage for a drive variant of 230 V (x 1.732050808) and of 440 V
 // (x 10 / 11) before the x 10 of the word, to the digits the drive's scaling takes, and the
@@ -45,8 +49,9 @@ std::optional<long> ByteOfRatedCurrent(float value, float ratedCurrent);
 bool WritesOneWord(const LogicalVariable& variable);
 
 // The value `word` gives a variable that is read from the one word at its address (for the motor
-// voltage and current: while the motor turns), in the field of its value type.
-DriveStatus DecodeWord(const LogicalVariable& variable, int word, const TSystemSettings& settings,
+// voltage and current: while the motor turns), in the field of its value type, by the ratings of
+// `drive` (its rated voltage and current).
+DriveStatus DecodeWord(const LogicalVariable& variable, int word, const DriveSession& drive,
                        LogicalValue& out);
 
 // What a write makes of the word it writes: the bits it keeps of the word the drive holds and the
@@ -61,16 +66,36 @@ struct WordChange {
 // the word cannot hold, kRatedCurrentUnknown for a scaling by a rated current that is not above
 // 0. Nothing is read or written to find it.
 DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
-                        const TSystemSettings& settings, WordChange& out);
+                        const DriveSession& drive, WordChange& out);
+
+// The value a drive rated as `drive` holds once a write gave a variable `in`: for a variable that
+// WritesOneWord the value of the word the write makes, as a read gives it back (a typed 12.34 x
+// 0.1 is held as 12.3, a word's -1 as 65535); the rated voltage and the software type as their
+// steps 0 .. 2 (what the drive's variant allows is its own to decide). kOutOfRange for a value the
+// words cannot hold (also a step beyond 2), kRatedCurrentUnknown as EncodeValue, kReadOnly for a
+// variable no write changes (the read-only ones and the set point). Nothing is read or written.
+DriveStatus HeldValue(const LogicalVariable& variable, const LogicalValue& in,
+                      const DriveSession& drive, LogicalValue& held);
+// The same for a 208x entry of a description (its variable's id, its type 'b', 'g' or 'f') given
+// `value` of its type: the value held, of its type. kUnknownVariable for an entry that names no
+// variable, kWrongType for an entry of another type than its variable's.
+DriveStatus HeldEntryValue(const CfgEntry& entry, const TypedNumber& value,
+                           const DriveSession& drive, TypedNumber& held);
 
 // The lowest and the highest value a write of a variable that WritesOneWord takes, in the field
-// of its value type: the values of the lowest and highest word its rule makes. Nothing for a
-// variable whose writes take any value of its type (the flags).
+// of its value type: the values of the lowest and highest word its rule makes; the steps 0 .. 2
+// of the rated voltage and the software type. Nothing for a variable whose writes take any value
+// of its type (the flags).
 struct WrittenRange {
     LogicalValue lowest;
     LogicalValue highest;
 };
 std::optional<WrittenRange> WrittenRangeOf(const LogicalVariable& variable,
-                                           const TSystemSettings& settings);
+                                           const DriveSession& drive);
+// The same range for a 208x entry (its variable's id), as the entry's values are shown: a real
+// to three places, a whole number alone. Nothing where WrittenRangeOf gives nothing, or for an
+// entry that names no variable.
+std::optional<std::pair<std::string, std::string>> WrittenRangeTexts(const CfgEntry& entry,
+                                                                     const DriveSession& drive);
 
 }  // namespace korvane

@@ -88,7 +88,10 @@ void CommandFileCommands::CmRunCommandFile(int command) {
         return;
     if (command == kCmRunDirect)
         application_.Settings().Profile.LastCommandFile.Choose(path);
-    if (application_.Drive()->PrepareTransfer(nullptr) < 0)
+    // The preparation is a 207x text exchange, which a 208x link does not carry: there the
+    // parameter-set transfer proves the link by its own reads.
+    if (application_.Settings().Session.DriveFamily == 1 &&
+        application_.Drive()->PrepareTransfer(nullptr) < 0)
         return;
     if (command != kCmRunDirect)
         application_.Settings().Profile.LastCommandFile.Choose(path);

@@ -10,6 +10,7 @@
 #include "korvane/drive/ParaEditorValues.h"
 #include "korvane/drive/ParameterTransfer.h"
 #include "korvane/drive/SystemSettings.h"
+#include "korvane/drive/VariableWords.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
 #include "korvane/windows/TParaPrintout.h"
@@ -35,6 +36,8 @@ constexpr int kTitleText = 13809;
 constexpr int kValueTextFailed = 13183;
 constexpr int kUnscaledText = 13244;
 constexpr int kRefusedText = 13019;
+// A 208x value that no word of its variable holds, with the range they hold.
+constexpr int kBeyondTheWordText = 13242;
 constexpr unsigned long kHelpContext = 10120;
 constexpr std::size_t kMaxEditText = 256;
 constexpr int kYes = 6, kNo = 7;
@@ -295,14 +298,27 @@ void TParaEditorDialog::FillList() {
     list->SetItems(lines);
     if (!Is207x()) {
         SetItemText(kLabel3, language_.Text(13827));
-        char identity[96];
-        std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
-                      settings_.Session.RatedCurrentCode.Get(),
-                      static_cast<double>(settings_.Session.RatedCurrent),
-                      settings_.Session.RatedVoltage.Get());
-        SetItemText(kFactor, identity);
+        ShowIdentity();
     }
     ShowEntry(0);
+}
+
+void TParaEditorDialog::ShowIdentity() {
+    char identity[96];
+    std::snprintf(identity, sizeof identity, "%d A / %5.2f A / %d V",
+                  settings_.Session.RatedCurrentCode.Get(),
+                  static_cast<double>(settings_.Session.RatedCurrent),
+                  settings_.Session.RatedVoltage.Get());
+    SetItemText(kFactor, identity);
+}
+
+void TParaEditorDialog::ShowHeldValues() {
+    const int selected = SelectedLine();
+    for (std::size_t line = 0; line < entryMap_.size(); ++line)
+        ReplaceLine(static_cast<int>(line), LineOf(*entryMap_[line], 1703));
+    if (!Is207x())
+        ShowIdentity();
+    ShowEntry(selected);
 }
 
 std::vector<std::string> TParaEditorDialog::Lines() const {
@@ -343,10 +359,14 @@ void TParaEditorDialog::ShowEntry(int index) {
             control->SetVisible(!listed);
             control->SetEnabled(!listed);
         }
+    // A 208x variable that no write changes shows its value and takes none.
+    const bool takesValues = Is207x() || WrittenByTheDrive208x(e);
+    if (auto* edit = ItemAs<ui::TEdit>(kValue))
+        edit->SetReadOnly((HasFile() && state_ && state_->ParFileReadOnly) || !takesValues);
     auto* box = ItemAs<ui::TComboBox>(kSelection);
     if (box) {
         box->SetVisible(listed);
-        box->SetEnabled(listed);
+        box->SetEnabled(listed && takesValues);
     }
     if (listed) {
         SetItemText(kAddress, e.key);
@@ -405,7 +425,8 @@ void TParaEditorDialog::EnableTransfer() {
 
 void TParaEditorDialog::CommitValue() {
     CfgEntry* e = SelectedEntry();
-    if (valueModified_ && e && !(e->flags & cfg::kHasList)) {
+    if (valueModified_ && e && !(e->flags & cfg::kHasList) &&
+        (Is207x() || WrittenByTheDrive208x(*e))) {
         const std::string text = ItemText(kValue).substr(0, kMaxEditText);
         const txt::Refusable<std::string> shown =
             Is207x() ? CommitEntry207x(*e, text) : CommitEntry208x(description_, IndexOf(e), text);
@@ -424,6 +445,8 @@ void TParaEditorDialog::CommitValue() {
             SetItemText(kValue, shownValue_);
             if (shown.Why().kind == txt::RefusalKind::FurtherDigitsDecide)
                 Message(kWarningCaption, 1711, 13872, rt::MB_OK | rt::MB_ICONEXCLAMATION);
+            else if (shown.Why().kind == txt::RefusalKind::BeyondTheField)
+                TellBeyondTheWord(1720, *e, text);
             else if (Is207x() && !ScalesByItsFactor(*e))
                 Message(kWarningCaption, 1713,
                         language_.Format(kUnscaledText, {e->key, FactorText(*e)}),
@@ -439,13 +462,36 @@ void TParaEditorDialog::CommitValue() {
     EnableTransfer();
 }
 
+void TParaEditorDialog::TellBeyondTheWord(int number, const CfgEntry& entry,
+                                          const std::string& value) {
+    const std::optional<std::pair<std::string, std::string>> range =
+        WrittenRangeTexts(entry, description_.SessionOfSet());
+    Message(kWarningCaption, number,
+            range ? language_.Format(kBeyondTheWordText,
+                                     {value, entry.key, range->first, range->second})
+                  : language_.Format(kRefusedText,
+                                     {value, entry.key + " " + entry.text, ItemText(kRange)}),
+            rt::MB_OK | rt::MB_ICONEXCLAMATION);
+}
+
 void TParaEditorDialog::SelectionChosen() {
     CfgEntry* e = SelectedEntry();
-    const auto* box = ItemAs<ui::TComboBox>(kSelection);
+    auto* box = ItemAs<ui::TComboBox>(kSelection);
     if (!e || !box || box->ItemIndex() < 0)
         return;
     if (box->ItemIndex() == e->value.AsInt())
         return;
+    if (!Is207x()) {
+        // A choice the variable's words do not hold is taken back and told.
+        const int item = box->ItemIndex();
+        if (const txt::Refusable<int> chosen = ChooseEntry208x(description_, IndexOf(e), item);
+            !chosen) {
+            const int held = e->value.AsInt();
+            box->SetItemIndex(held >= 0 && held < box->Count() ? held : -1);
+            TellBeyondTheWord(1721, *e, box->Item(item));
+            return;
+        }
+    }
     e->value = TypedNumber::Int(box->ItemIndex());
     e->flags |= cfg::kChanged;
     noUnsavedChange_ = false;
@@ -468,7 +514,12 @@ void TParaEditorDialog::CmEnter() {
 }
 
 bool TParaEditorDialog::TransferSetToDrive() {
-    if (!drive_ || WriteParameterSet(*drive_, this, HasFile(), description_) != 0)
+    const bool written = drive_ && WriteParameterSet(*drive_, this, HasFile(), description_) == 0;
+    // The set holds what the drive holds of what went out (a rated voltage written first changes
+    // the volts of the voltage values it holds), also where the write stopped part way.
+    if (drive_ && !Is207x())
+        ShowHeldValues();
+    if (!written)
         return false;
     noUnsavedChange_ = true;
     if (auto* transfer = Item(kTransfer))

@@ -94,6 +94,14 @@ class TParaEditorDialog : public ui::TDialog {
     void NameUnscaledEntries();
     void AskRatedCurrent();
     void FillList();
+    // The 208x drive's identity line: rated-current code, rated current and rated voltage.
+    void ShowIdentity();
+    // The values of the set as they are now, after a transfer: each line, the identity line and
+    // the selected entry's fields.
+    void ShowHeldValues();
+    // Message `number`: `value` is not taken for `entry`, with the range its variable's words
+    // hold (or the entry's range).
+    void TellBeyondTheWord(int number, const CfgEntry& entry, const std::string& value);
     void DisableEditing();
     void ReplaceLine(int index, const std::string& line);
     std::string LineOf(const CfgEntry& entry, int failureMessage);

@@ -5,8 +5,9 @@
 //   identity of the drive (model, ratings, baud rate, firmware text);
 // - values changed before the save open as they were set;
 // - a file refused is refused naming a parameter of the description, a header key the file gives
-//   with its text, or the rated voltages, and nothing is taken from it: the entries and the
-//   drive's identity stay as they were;
+//   with its text, the rated voltages, or the rated voltage of its "nennspg" value against its
+//   header's, and nothing is taken from it: the entries and the drive's identity stay as they
+//   were;
 // - one value text gives one entry the same value in both forms, or the same refusal, and that is
 //   the value its text gives by the strict rule (StrictNumber: 0 or 1 for a bit, a whole number
 //   for an integer, a number within the float's range for a real), or a refusal where the text is
@@ -26,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
@@ -123,12 +125,26 @@ void CheckRefusal(const txt::Refusal& why, const std::string& path) {
     for (const Described& d : kDescription)
         named = named || why.reason == language.Format(13282, {std::string(d.key)});
     named = named || why.reason.find(" V ") != std::string::npos;  // the rated voltages
+    // The rated voltage of the "nennspg" value (a step 0 .. 2 of 230, 400, 440 V) against the
+    // header's.
+    const std::string* header = file.Find("Kopf", "Unenn");
+    const std::string* given = file.Find("Grenzwerte", "nennspg");
+    int headerVolts = 0;
+    int step = 0;
+    if (header && given && korvane::FileInt(*header, headerVolts) == korvane::Reading::Taken &&
+        korvane::FileInt(*given, step) == korvane::Reading::Taken && step >= 0 && step <= 2)
+        named = named ||
+                why.reason == language.Format(13300, {"nennspg", step,
+                                                      korvane::kRatedVoltages[step], headerVolts});
     FUZZ_CHECK(named, "a file refused for a reason that names nothing it holds: " + why.reason);
 }
 
-// The value `bytes` give an entry of `type`, as the editor sets one: 0 or 1, any int, or a
-// finite float.
-std::optional<TypedNumber> ChangedValue(std::uint32_t bytes, char type) {
+// The value `bytes` give an entry of `type`, as the editor sets one: 0 or 1, any int (the rated
+// voltage one of its three steps), or a finite float.
+std::optional<TypedNumber> ChangedValue(std::uint32_t bytes, const CfgEntry& entry) {
+    const char type = entry.type;
+    if (entry.key == "nennspg")
+        return TypedNumber::Int(static_cast<std::int32_t>(bytes % 3));
     if (type == 'b')
         return TypedNumber::Byte(bytes & 1);
     if (type == 'g')
@@ -267,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Changed values open as they were set.
     for (const Change& change : changes) {
         CfgEntry& entry = set.entries[change.index % set.entries.size()];
-        if (const std::optional<TypedNumber> value = ChangedValue(change.bytes, entry.type)) {
+        if (const std::optional<TypedNumber> value = ChangedValue(change.bytes, entry)) {
             entry.value = *value;
             entry.flags |= cfg::kChanged;
         }

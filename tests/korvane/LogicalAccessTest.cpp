@@ -159,6 +159,10 @@ TEST_F(LogicalAccess, WritesChangeOnlyTheirFields) {
         {"swtyp", 0, 0, {{0xB642, 0xFFFF}}, kOk, {{0x006A, 0}, {0x0066, 0x03FF}}},
         {"nennspg", 0, 0, {{0xFE00, 0x0040}}, kOk, {{0xB63C, 0}}},
         {"nennspg", 0, 1, {{0xFE00, 0x0040}}, kVariantRefused, {}},
+        // A step beyond the three voltages or software types is refused, not passed over.
+        {"nennspg", 0, 3, {{0xFE00, 0x0040}}, kOutOfRange, {}},
+        {"swtyp", 0, 3, {{0xB642, 0xFFFF}}, kOutOfRange, {}},
+        {"swtyp", 0, -1, {{0xB642, 0xFFFF}}, kOutOfRange, {}},
         // Refusals: nothing is written.
         {"status", 0, 1, {}, kReadOnly, {}},
         {"boost", 0, 30.0, {{0xB674, 0x0012}}, kOutOfRange, {}},
@@ -275,6 +279,30 @@ TEST_F(LogicalAccess, RatedVoltageConversionOnTheVariantModels) {
     ChooseDrive(settings_.Session, 1, 2081);
     EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom2"), 0, &volts), kOk);
     EXPECT_NEAR(volts, 398.4f, 1e-3);
+}
+
+// The rated voltage a 230/440 V drive takes from a write is the one the values written and read
+// after it are converted by: 396 V written after the drive went to 440 V is the word 3600, which
+// the drive reads as 396 V (at the old 230 V it would be 6859, 754.5 V to the drive).
+TEST_F(LogicalAccess, ARatedVoltageWrittenConvertsTheValuesAfterIt) {
+    settings_.Session.TakeRatedVoltage(230);
+    device_->registers[0xFE00] = 0x0040;  // the variant of 230 V and 440 V
+    EXPECT_EQ(qlt_->WriteLogicalInt(Id("nennspg"), 0, 2), kOk);
+    EXPECT_EQ(settings_.Session.RatedVoltage, 440);
+    EXPECT_EQ(qlt_->WriteLogicalFloat(Id("unom"), 0, 396.0f), kOk);
+    EXPECT_EQ(device_->writes, (Writes{{0xB63C, 2}, {0xB672, 3600}, {0xB68A, 3600}}));
+    float volts = 0.0f;
+    EXPECT_EQ(qlt_->ReadLogicalFloat(Id("unom"), 0, &volts), kOk);
+    EXPECT_FLOAT_EQ(volts, 396.0f);
+    // Back to 230 V; a step the variant does not take changes nothing.
+    EXPECT_EQ(qlt_->WriteLogicalInt(Id("nennspg"), 0, 0), kOk);
+    EXPECT_EQ(settings_.Session.RatedVoltage, 230);
+    device_->writes.clear();
+    EXPECT_EQ(qlt_->WriteLogicalInt(Id("nennspg"), 0, 1), kVariantRefused);
+    EXPECT_EQ(qlt_->CheckRatedVoltage(1), kVariantRefused);
+    EXPECT_EQ(qlt_->CheckRatedVoltage(2), kOk);
+    EXPECT_EQ(settings_.Session.RatedVoltage, 230);
+    EXPECT_TRUE(device_->writes.empty());
 }
 
 TEST_F(LogicalAccess, RefusalsComeBeforeAnyDeviceRequest) {

@@ -230,7 +230,8 @@ TEST_F(MotorDataDialogTest, AValueNoDriveWordHoldsWritesNothingAndNamesItsInput)
                "drive word holds.\n"
                "Y0 is computed from: Acceleration time (Application) = 1 ms; Rated speed "
                "(Motor) = 3000 1/min; Rated voltage (Motor) = 400 V; Drive voltage (Drive) "
-               "= 400 V. Change what was entered there so that the value fits.\n"
+               "= 400 V; Encoder lines (Motor) = 500. Change what was entered there so that the "
+               "value fits.\n"
                "The transfer was refused at parameter Y0: nothing was written to the drive."));
     EXPECT_EQ(dialog->Result(), 0);
     EXPECT_TRUE(LinesSince(linesBefore).empty());
@@ -310,9 +311,10 @@ TEST_F(MotorDataDialogTest, ACommandFileLineTheDriveDidNotTakeEndsTheWriteBefore
 }
 
 // A drive voltage typed below 20 V makes the speeds negative: the write sends nothing, saves
-// nothing and names the speed F1 and the voltage it comes from. At 20 V it goes through. In
-// parameter-file mode a stored drive voltage of 10 V refuses the computation the parameter
-// editor would take over, the same way.
+// nothing and names the speed F1 and the voltage it comes from. At 20 V the speed is 0, and so is
+// the deceleration ramp Y1, which makes F4 (Y1 - 16) negative: refused the same way. At 45 V it
+// goes through. In parameter-file mode a stored drive voltage of 10 V refuses the computation the
+// parameter editor would take over, the same way.
 TEST_F(MotorDataDialogTest, ASpeedBelowZeroIsRefusedAndNamesTheDriveVoltage) {
     OpenOnTheDrive();
     dialog->ShowTabPage(0);
@@ -331,9 +333,23 @@ TEST_F(MotorDataDialogTest, ASpeedBelowZeroIsRefusedAndNamesTheDriveVoltage) {
     EXPECT_EQ(os::ReadProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Unenn", ""), "");
 
     Type(TAutoParDialog::kRatedVoltage, "20");
+    EXPECT_EQ(ClickWrite(),
+              OneBox("Error - message no. 304",
+                     language->Format(13262, {"-16", "F4"}) +
+                         "\nF4 is computed from: Deceleration time (Application) = 250 ms; Rated "
+                         "speed (Motor) = 3000 1/min; Rated voltage (Motor) = 400 V; Drive "
+                         "voltage (Drive) = 20 V; Encoder lines (Motor) = 500. Change what was "
+                         "entered there so that the value fits.\n" +
+                         language->Format(13243, {"F4"})));
+    EXPECT_TRUE(LinesSince(linesBefore).empty());
+
+    // The speed (45 - 20) x 3000 / 400 = 187 gives Y1 = 12.8 x 128 / 75 x 187 / 250 = 16.
+    Type(TAutoParDialog::kRatedVoltage, "45");
     EXPECT_EQ(ClickWrite(), Done());
-    EXPECT_EQ(simulated.Parameter("F1"), 0);
-    EXPECT_EQ(simulated.Parameter("F2"), 5);
+    EXPECT_EQ(simulated.Parameter("F1"), 187);
+    EXPECT_EQ(simulated.Parameter("F2"), 192);
+    EXPECT_EQ(simulated.Parameter("Y1"), 16);
+    EXPECT_EQ(simulated.Parameter("F4"), 0);
 
     os::WriteProfileString(Settings().Profile.IniPath, "Vorgaben", "QLT_Unenn", "10");
     Open(true);
@@ -371,7 +387,7 @@ TEST_F(MotorDataDialogTest, StoredInputsThePageDoesNotTakeAreNamedAndNotSent) {
     const std::pair<const char*, const char*> stored[] = {
         {"Motor_Inenn", "0,4"},   {"Appli_BusAdr", "-5"},     {"Appli_tDec", "32001"},
         {"Motor_Pnenn", "abc"},   {"Appli_DialogModus", "7"}, {"Appli_tAcc", "32000"},
-        {"Motor_Unenn", "10000"},
+        {"Motor_Fnenn", "10000"},
     };
     for (const auto& [key, value] : stored)
         os::WriteProfileString(ini, "Vorgaben", key, value);
@@ -385,10 +401,10 @@ TEST_F(MotorDataDialogTest, StoredInputsThePageDoesNotTakeAreNamedAndNotSent) {
                                               "(0 .. 99); Appli_tDec=32001 (1 .. 32000); "
                                               "Appli_DialogModus=7 (2, 3, 5)"})));
     const std::pair<int, const char*> shown[] = {
-        {TAutoParDialog::kMotorCurrent, "0.400"}, {TAutoParDialog::kMotorPower, "0.300"},
-        {TAutoParDialog::kRatedVoltage, "400"},   {TAutoParDialog::kBusAddress, "0"},
-        {TAutoParDialog::kDeceleration, "250"},   {TAutoParDialog::kAcceleration, "32000"},
-        {TAutoParDialog::kMotorVoltage, "10000"},
+        {TAutoParDialog::kMotorCurrent, "0.400"},   {TAutoParDialog::kMotorPower, "0.300"},
+        {TAutoParDialog::kRatedVoltage, "400"},     {TAutoParDialog::kBusAddress, "0"},
+        {TAutoParDialog::kDeceleration, "250"},     {TAutoParDialog::kAcceleration, "32000"},
+        {TAutoParDialog::kMotorFrequency, "10000"},
     };
     for (const auto& [id, text] : shown)
         EXPECT_EQ(dialog->ItemText(id), text) << id;

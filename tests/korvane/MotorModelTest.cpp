@@ -8,7 +8,10 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "DriveChoice.h"
@@ -282,6 +285,111 @@ TEST(MotorModel, RatioIsReducedOrSearchedWithinSixteenBits) {
         EXPECT_EQ(korvane::GreatestCommonDivisor(d.a, d.b), d.g) << d.a << "," << d.b;
 }
 
+// What the drive word of each value the model sends may hold, from what the values are (not from
+// the model's own table): every 207x parameter and word -32767 .. 32767; a speed, a ramp, a time
+// or a current 0 or more.
+struct WordHolds {
+    int lowest;
+    int highest;
+};
+WordHolds WordOf(const std::string& name) {
+    static const std::set<std::string> kNeverNegative = {
+        "F0",                               // the motor current
+        "F1",    "F2", "F5", "F11", "F12",  // speeds
+        "F3",    "F4", "F9", "Y0",  "Y1",   // ramps
+        "T",                                // the time constant
+        "0xe66",                            // the encoder's lines and the current scaling
+    };
+    return {kNeverNegative.count(name) ? 0 : -32767, 32767};
+}
+
+// Every input of the model at each end of what the dialog takes (its edits' limits, the drive's
+// words as a read gives them, -1 for one not read), one at a time: every computed value is sent
+// only where its drive word holds it; the first that no word holds is refused by its name, with
+// the kind of refusal the oracle gives, and names the input among those it is computed from. A
+// deceleration of 32000 ms, an encoder of one line or a rated speed of 1 make the ramps "F4" and
+// "F3" of the deceleration negative; a drive voltage of 0 makes every speed negative.
+TEST(MotorModel, EveryComputedValueAtTheLimitsOfItsInputsIsSentOrRefusedByName) {
+    using Input = korvane::MotorInput;
+    const auto limits = [](const char* key) {
+        const korvane::MotorInputRange range = korvane::MotorInputRangeOf(key);
+        return std::pair{range.low, range.high};
+    };
+    const auto field = [](auto TMotorData::*member) {
+        return [member](Model& m, double value) {
+            m.*member = static_cast<std::remove_reference_t<decltype(m.*member)>>(value);
+        };
+    };
+    const struct {
+        const char* what;
+        Input input;
+        std::function<void(Model&, double)> set;
+        std::pair<double, double> ends;
+    } inputs[] = {
+        {"motor current", Input::MotorCurrent, field(&TMotorData::Motor_Inenn),
+         limits("Motor_Inenn")},
+        {"motor voltage", Input::MotorVoltage, field(&TMotorData::Motor_Unenn),
+         limits("Motor_Unenn")},
+        {"motor frequency", Input::MotorFrequency, field(&TMotorData::Motor_Fnenn),
+         limits("Motor_Fnenn")},
+        {"rated speed", Input::MotorSpeed, field(&TMotorData::Motor_Nnenn), limits("Motor_Nnenn")},
+        {"rated power", Input::MotorPower, field(&TMotorData::Motor_Pnenn), limits("Motor_Pnenn")},
+        {"cos phi", Input::CosPhi, field(&TMotorData::Motor_CosPhi), limits("Motor_CosPhi")},
+        {"encoder lines", Input::EncoderLines, field(&TMotorData::Geber_Striche),
+         limits("Geber_Striche")},
+        {"acceleration", Input::Acceleration, field(&TMotorData::Appli_tAcc), limits("Appli_tAcc")},
+        {"deceleration", Input::Deceleration, field(&TMotorData::Appli_tDec), limits("Appli_tDec")},
+        {"bus address", Input::BusAddress, field(&TMotorData::Appli_BusAdr),
+         limits("Appli_BusAdr")},
+        {"drive voltage", Input::DriveVoltage,
+         [](Model& m, double volts) { m.drive.TakeRatedVoltage(static_cast<int>(volts)); },
+         limits("QLT_Unenn")},
+        {"current scale", Input::DriveCurrentScale, field(&TMotorData::CurrentScale), {-1, 32767}},
+        {"drive word 0x7a", Input::DriveWord7A, field(&TMotorData::DriveWord7A), {-1, 32767}},
+    };
+    int refusals = 0;
+    for (const bool forFile : {false, true}) {
+        for (const auto& input : inputs) {
+            for (const double end : {input.ends.first, input.ends.second}) {
+                SCOPED_TRACE(std::string(input.what) + " " + std::to_string(end) +
+                             (forFile ? ", file" : ", drive"));
+                Model m = Defaults();
+                input.set(m, end);
+                // The dialog's entry checks keep the poles with frequency and speed.
+                m.Motor_Pole = m.Motor_Fnenn * 120 / m.Motor_Nnenn;
+                if (ComputeMotorModel(m, forFile) != 0)
+                    continue;  // refused by its code: nothing is sent
+                const std::vector<korvane::MotorModelValue> values =
+                    forFile ? korvane::ParameterFileValues(m) : korvane::MotorModelValues(m);
+                const korvane::MotorModelValue* expected = nullptr;
+                for (const korvane::MotorModelValue& value : values) {
+                    const WordHolds holds = WordOf(value.name);
+                    if (value.value < holds.lowest || value.value > holds.highest) {
+                        expected = &value;
+                        break;
+                    }
+                }
+                const auto checked = korvane::CheckMotorModelValues(values);
+                if (!expected) {
+                    EXPECT_TRUE(checked) << checked.Why().reason;
+                    continue;
+                }
+                ++refusals;
+                ASSERT_FALSE(checked) << expected->name << " = " << expected->value;
+                const bool noWord = expected->value < -32767 || expected->value > 32767;
+                EXPECT_EQ(checked.Why(),
+                          (txt::Refusal{expected->name, noWord ? txt::RefusalKind::BeyondTheField
+                                                               : txt::RefusalKind::Plain}))
+                    << expected->value;
+                EXPECT_NE(std::find(expected->inputs.begin(), expected->inputs.end(), input.input),
+                          expected->inputs.end())
+                    << expected->name << " = " << expected->value;
+            }
+        }
+    }
+    EXPECT_GT(refusals, 0);
+}
+
 class MotorDefaultsTest : public DriveTest {};
 
 TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
@@ -519,9 +627,10 @@ TEST_F(MotorWriteTest, EveryValueGoesOutTwiceInsideTheGuardWordThenTheStores) {
 }
 
 // A value a drive word cannot carry, or one below 0 where no value below 0 means anything (a
-// speed from a drive voltage below 20 V, a current from a drive word not read), stops the
-// write before the drive gets anything, not even the preparation or the command file, and names
-// the value and the inputs it is computed from. At the limit the write goes through.
+// speed from a drive voltage below 20 V, a ramp of the deceleration from a drive voltage of 20 V,
+// the longest deceleration or an encoder of one line, a current from a drive word not read),
+// stops the write before the drive gets anything, not even the preparation or the command file,
+// and names the value and the inputs it is computed from. Short of that the write goes through.
 TEST_F(MotorWriteTest, AValueNoDriveWordCarriesIsRefusedBeforeAnythingGoesOut) {
     using Input = korvane::MotorInput;
     constexpr auto kNoWord = txt::RefusalKind::BeyondTheField;
@@ -556,8 +665,17 @@ TEST_F(MotorWriteTest, AValueNoDriveWordCarriesIsRefusedBeforeAnythingGoesOut) {
          Input::DriveVoltage},
         {"drive voltage 0 V", [](Model& m) { m.drive.TakeRatedVoltage(0); }, "F1", -150, kBelowZero,
          Input::DriveVoltage},
-        {"drive voltage 20 V", [](Model& m) { m.drive.TakeRatedVoltage(20); }, nullptr, 0,
+        // At 20 V the speed is 0, and so is the deceleration ramp "Y1": "F4" = "Y1" - 16.
+        {"drive voltage 20 V", [](Model& m) { m.drive.TakeRatedVoltage(20); }, "F4", -16,
          kBelowZero, Input::DriveVoltage},
+        // The longest deceleration: "Y1" = 12.8 x 128 / 75 x 2850 / 32000 = 1.
+        {"deceleration 32000 ms", [](Model& m) { m.Appli_tDec = 32000; }, "F4", -15, kBelowZero,
+         Input::Deceleration},
+        {"encoder of one line", [](Model& m) { m.Geber_Striche = 1; }, "F4", -16, kBelowZero,
+         Input::EncoderLines},
+        // "Y1" = 20 gives "F4" = 4: sent.
+        {"deceleration 3000 ms", [](Model& m) { m.Appli_tDec = 3000; }, nullptr, 0, kBelowZero,
+         Input::Deceleration},
         // A drive word that could not be read when the dialog opened is -1.
         {"current scale not read", [](Model& m) { m.CurrentScale = -1; }, "F0", -1, kBelowZero,
          Input::DriveCurrentScale},

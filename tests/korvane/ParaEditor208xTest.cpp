@@ -2,6 +2,8 @@
 // of the edited set, the list entries, the save, and the question for the drive's rated current
 // when a file does not name its drive.
 #include <functional>
+#include <map>
+#include <string>
 #include <tuple>
 
 #include "DriveChoice.h"
@@ -10,6 +12,7 @@
 #include "korvane/core/TAuswahlDialog.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TComThread208x.h"
+#include "korvane/drive/VariableNames.h"
 #include "korvane/windows/TParaEditorDialog.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/ui/ListControls.h"
@@ -18,6 +21,7 @@
 namespace {
 
 using korvane::TParaEditorDialog;
+using korvane::TypedNumber;
 
 // Data set 4 only: "fmax" between "fmin" and the absolute limit "fmaxabs", "fmin" up to "fmax",
 // a direction flag and a switching mode chosen from a list.
@@ -440,25 +444,59 @@ TEST_F(ParaEditor208xTest, AnEntryTheColumnFormLeavesOutKeepsItsLimits) {
     EXPECT_NE(saved.find("[Datensatz4]\r\nfmax=50.500\r\n"), std::string::npos) << saved;
 }
 
-// A limit is the decimal the data file writes: the float of 134219000 is 134219008, and a typed
-// value between the two lies above the limit. A typed value of more than 18 significant digits
-// is read.
-TEST_F(ParaEditor208xTest, ALimitIsTheDecimalTheDataFileWrites) {
+// A choice the variable's words do not hold (a fourth pulse frequency, which the drive has not)
+// is taken back with the range its words hold; a variable no write changes (the drive's rated
+// current, read from it) shows its value and takes none.
+TEST_F(ParaEditor208xTest, AChoiceOrAValueNoWriteGivesTheDriveIsNotTaken) {
     Write("Korvane.dat",
-          "[Datensatz]\r\nfmax=Max;Hz;8;-134219000;134219000\r\n[QLT2082]\r\nStroeme=12\r\n");
+          "[Grenzwerte]\r\nnennstrom=Nennstrom;A;10;0;500\r\n"
+          "[Datensatz]\r\npfreq=Taktfrequenz;tab;8;0;3\r\n"
+          "[tab]\r\npfreq=4;2 kHz;4 kHz;8 kHz;16 kHz\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nnennstrom=1\r\npfreq=1\r\n");
+    Write("set.par",
+          "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\nInenn=12\r\nIdyn=18.000\r\n"
+          "[Datensatz4]\r\npfreq=1\r\n");
+    Open(Path("set.par"));
+    ASSERT_EQ(editor->Lines().size(), 2u);
+    editor->ShowEntry(LineOf("pfreq"));
+    auto* box = editor->ItemAs<ui::TComboBox>(TParaEditorDialog::kSelection);
+    services.Clear();
+    box->UserSelect(3);
+    EXPECT_EQ(
+        services.MessageTexts(),
+        (std::vector<std::string>{language->Format(13242, {"16 kHz", "pfreq", "-253", "2"})}));
+    EXPECT_EQ(box->ItemIndex(), 1);
+    EXPECT_EQ(editor->Lines()[1], "pfreq\t(4)\tTaktfrequenz\t4 kHz");
+    EXPECT_TRUE(editor->NoUnsavedChange());
+    box->UserSelect(2);
+    EXPECT_EQ(editor->Lines()[1], "pfreq\t(4)\tTaktfrequenz\t8 kHz");
+
+    editor->ShowEntry(LineOf("nennstrom"));
+    EXPECT_TRUE(editor->ItemAs<ui::TEdit>(TParaEditorDialog::kValue)->ReadOnly());
+    const std::string line = editor->Lines()[0];
+    Type("nennstrom", "40");
+    EXPECT_EQ(editor->Lines()[0], line);
+    editor->ShowEntry(LineOf("pfreq"));
+    EXPECT_FALSE(editor->ItemAs<ui::TEdit>(TParaEditorDialog::kValue)->ReadOnly());
+}
+
+// A limit is the decimal the data file writes: the float of 0.3 is 0.30000001192..., and a
+// typed value between the two lies above the limit. A value inside is taken as the drive holds
+// it, in tenths (0.25 as 0.3). A typed value of more than 18 significant digits is read.
+TEST_F(ParaEditor208xTest, ALimitIsTheDecimalTheDataFileWrites) {
+    Write("Korvane.dat", "[Datensatz]\r\nfmax=Max;Hz;8;0;0.3\r\n[QLT2082]\r\nStroeme=12\r\n");
     Write("anlage.cfg", "[Auswahl]\r\nfmax=1\r\n");
-    Write("set.par", "[Kopf]\r\nUmrichter=2082\r\n[Datensatz4]\r\nfmax=50.000\r\n");
+    Write("set.par", "[Kopf]\r\nUmrichter=2082\r\n[Datensatz4]\r\nfmax=0.200\r\n");
     Open(Path("set.par"));
     const struct {
         const char* typed;
         const char* shown;
     } steps[] = {
-        {"134219001", "50.000"},
-        {"134219000", "134219008.000"},
-        {"-134219001", "134219008.000"},
-        {"-134219000", "-134219008.000"},
-        {"134218999.9", "134218992.000"},       // inside: its float is the one below
-        {"45.00000000000000000001", "45.000"},  // digits beyond the 18th that change nothing
+        {"0.30000001", "0.200"},
+        {"0.3", "0.300"},
+        {"0.15", "0.200"},  // 1.5 tenths: the word 2
+        {"0.25", "0.300"},
+        {"0.29999999999999999999", "0.300"},  // digits beyond the 18th that change nothing
     };
     for (const auto& step : steps) {
         Type("fmax", step.typed);
@@ -560,7 +598,8 @@ TEST_F(ParaEditor208xDrive, AFileOpenedOnLineLeavesTheDrivesIdentity) {
 
 // Typed, shown and sent: every half step of 0.05 .. 9.95 and one in every 20 of 10 .. 399.95
 // reaches the drive as the typed decimal times the scaling, rounded half up ("0.35" x 10 is 3.5,
-// the word 4), for each scaling as far as its limits go.
+// the word 4), for each scaling as far as its limits go; the value field shows at once what a
+// fresh read of the drive gives back ("0.35" of a tenths value is shown as 0.400).
 TEST_F(ParaEditor208xDrive, TypedHalfStepsReachTheDriveRoundedUp) {
     OpenDrive();
     ASSERT_EQ(editor->Lines().size(), 8u);
@@ -585,6 +624,7 @@ TEST_F(ParaEditor208xDrive, TypedHalfStepsReachTheDriveRoundedUp) {
         values.push_back(m);
     for (std::int64_t m = 19950; m <= 399950; m += 20000)
         values.push_back(m);
+    std::map<std::string, std::string> shown;
     for (const std::int64_t m : values) {
         const std::string text =
             std::to_string(m / 1000) + "." + std::to_string(m % 1000 / 10 + 100).substr(1);
@@ -592,7 +632,7 @@ TEST_F(ParaEditor208xDrive, TypedHalfStepsReachTheDriveRoundedUp) {
             if (m > kind.limit)
                 continue;
             Type(kind.key, text);
-            ASSERT_EQ(Text(TParaEditorDialog::kValue), text + "0") << kind.key;
+            shown[kind.key] = Text(TParaEditorDialog::kValue);
         }
         editor->Command(TParaEditorDialog::kTransfer);
         ASSERT_TRUE(services.MessageTexts().empty()) << text << ": " << services.MessageTexts()[0];
@@ -601,31 +641,39 @@ TEST_F(ParaEditor208xDrive, TypedHalfStepsReachTheDriveRoundedUp) {
                 continue;
             ASSERT_EQ(kind.sent(), HalfUpOfThousandths(m, kind.over, kind.under))
                 << kind.key << " " << text;
+            // The drive takes the brake time written at 0x00C3 into the active data set.
+            device.registers[0xB684 + kSet1] = device.registers[0x00C3];
+            float held = 0.0f;
+            ASSERT_EQ(drive208x->ReadLogicalFloat(korvane::FindVariableId(kind.key), 1, &held), 0);
+            ASSERT_EQ(shown[kind.key], korvane::TypedValueText(TypedNumber::Float(held), 'f'))
+                << kind.key << " " << text;
         }
     }
     EXPECT_EQ(device.registers[0xB616], 0x0C00);  // data set 1 active again
 }
 
-// A voltage typed within the description's limits that the words of a 230 V drive cannot hold:
-// the transfer is refused before its first write, names the parameter and the range of its words,
-// and the change stays pending.
-TEST_F(ParaEditor208xDrive, ATypedValueItsWordsCannotHoldIsRefusedBeforeTheFirstWrite) {
+// A voltage typed within the description's limits that the words of a 230 V drive cannot hold is
+// refused where it is typed, naming the range of its words; the entry keeps its value, and the
+// transfer gives the drive the other change alone.
+TEST_F(ParaEditor208xDrive, ATypedValueItsWordsCannotHoldIsRefusedWhereItIsTyped) {
     std::string dataFile = kScaledDataFile;
     dataFile.replace(dataFile.find("unom=Spannung;V;1;0;1000"), 24, "unom=Spannung;V;1;0;5000");
     Write("Korvane.dat", dataFile);
     OpenDrive();
     Type("fmax", "45");
+    services.Clear();
     Type("unom", "4000");
-    ASSERT_EQ(Text(TParaEditorDialog::kValue), "4000.000");
+    EXPECT_EQ(
+        services.MessageTexts(),
+        (std::vector<std::string>{language->Format(13242, {"4000", "unom", "0.000", "3783.665"})}));
+    EXPECT_EQ(Text(TParaEditorDialog::kValue), "0.000");
     services.Clear();
     device.writes.clear();
     editor->Command(TParaEditorDialog::kTransfer);
-    EXPECT_EQ(services.MessageTexts(),
-              (std::vector<std::string>{
-                  language->Format(13242, {"4000.000", "unom", "0.000", "3783.665"}) + "\n" +
-                  language->Format(13243, {"unom"})}));
-    EXPECT_TRUE(device.writes.empty());
-    EXPECT_FALSE(editor->NoUnsavedChange());
+    EXPECT_TRUE(services.MessageTexts().empty());
+    EXPECT_EQ(device.registers[0xB650 + 0x150], 450);
+    EXPECT_EQ(device.registers[0xB672 + 0x150], 0);
+    EXPECT_TRUE(editor->NoUnsavedChange());
 }
 
 }  // namespace

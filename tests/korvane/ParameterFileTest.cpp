@@ -702,6 +702,56 @@ TEST_F(ParameterProfiles, ProfileRoundTrip) {
     EXPECT_NE(Read("set.par").find("Applikation=other.cfg\r\n"), std::string::npos);
 }
 
+// The rated voltage of a 208x set is one: its header's "Unenn" and its "nennspg" value. A file
+// whose value disagrees with its header, or gives a step beyond the three voltages, is refused by
+// name and takes nothing; one that leaves the value out gives the set its header's voltage; a set
+// whose voltage was changed is saved with that voltage in its header, so that it opens again.
+TEST_F(ParameterProfiles, TheRatedVoltageOfTheHeaderAndOfTheValuesIsOne) {
+    settings.Session.RunOffLine();
+    TCfgInfo& set = set_;
+    const TCfgInfo described = set_;
+    const std::size_t nennspg = 3;
+    const struct {
+        const char* values;
+        std::optional<txt::Refusal> refusal;
+        int step;  // the set's "nennspg" when taken
+    } cases[] = {
+        {"[Grenzwerte]\r\nnennspg=2\r\n",
+         txt::Refusal{language_->Format(13300, {"nennspg", 2, 440, 230}),
+                      txt::RefusalKind::FileFault},
+         0},
+        {"[Grenzwerte]\r\nnennspg=3\r\n", txt::Refusal{"nennspg", txt::RefusalKind::BeyondTheField},
+         0},
+        {"[Grenzwerte]\r\nnennspg=0\r\n", std::nullopt, 0},
+        {"[Grenzwerte]\r\nfmaxabs=50.000\r\n", std::nullopt, 0},  // the header's 230 V
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        settings.Session.TakeRatedVoltage(0);
+        set.entries = described.entries;
+        Write("set.par", std::string("[Kopf]\r\nUmrichter=2082\r\nUnenn=230\r\n") + c.values);
+        const korvane::ParFileReading read = set.ReadParProfile(Path("set.par"));
+        if (c.refusal) {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.Why(), *c.refusal);
+            EXPECT_EQ(set.entries[nennspg].value, TypedNumber::Int(1));
+            EXPECT_EQ(settings.Session.RatedVoltage, 0);
+            continue;
+        }
+        ASSERT_TRUE(read) << read.Why().reason;
+        EXPECT_EQ(set.entries[nennspg].value, TypedNumber::Int(c.step));
+        EXPECT_EQ(settings.Session.RatedVoltage, 230);
+    }
+    // Changed to 440 V, as the editor changes it: the header says so, and the file opens again.
+    set.entries[nennspg].value = TypedNumber::Int(2);
+    set.entries[nennspg].flags |= cfg::kChanged;
+    ASSERT_TRUE(set.WriteParProfile(Path("set.par")));
+    EXPECT_NE(Read("set.par").find("Unenn=440\r\n"), std::string::npos) << Read("set.par");
+    EXPECT_NE(Read("set.par").find("nennspg=2\r\n"), std::string::npos) << Read("set.par");
+    ASSERT_TRUE(set.ReadParProfile(Path("set.par")));
+    EXPECT_EQ(settings.Session.RatedVoltage, 440);
+}
+
 TEST_F(ParameterProfiles, DescriptionWithoutTheConstantsLosesNoValue) {
     set_.entries.erase(set_.entries.begin(), set_.entries.begin() + 2);
     ASSERT_TRUE(set_.WriteParProfile(Path("set.par")));

@@ -1,7 +1,8 @@
 // Parameter sets end to end over pseudo-terminals in real time: read a drive's set, save it as a
 // file, change the file, write it back and look into the drive's memory. The 207x drive is the
 // simulated drive on its text protocol, the 208x drive the simulated interface device behind
-// libqlt2082.so.
+// libqlt2082.so. A 208x drive's rated voltage changed by a file and by the parameter editor on
+// line, played on its real widgets, checked against the device's write log and a fresh read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,18 +19,25 @@
 #include "korvane/drive/TComThread207x.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
+#include "korvane/windows/CommandFileCommands.h"
 #include "korvane/windows/DialogHost.h"
+#include "korvane/windows/FileOperations.h"
+#include "korvane/windows/TParaEditorDialog.h"
 #include "platform/os/PortNames.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/os/Registry.h"
+#include "platform/qt/QtBinding.h"
+#include "platform/qt/QtProgram.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/ScriptedInteraction.h"
+#include "tests/platform/qt/WindowDriver.h"
 #include "tests/pultrix/comm/PtyPair.h"
 #include "tools/qltsim/LineServer.h"
 #include "tools/sim207x/PtyServer.h"
 
 namespace {
 
+using korvane::TParaEditorDialog;
 using korvane::TQLT;
 
 // The data file's rated current of the 2 A code (config code 0) of a 2082, which the drive's
@@ -183,10 +191,10 @@ TEST_F(ParameterLink, Drive208xSetSavedChangedAndWrittenBack) {
     unsetenv("SUITE_REGISTRY_DIR");
 }
 
-// A write the drive stops part way (a rated voltage its variant does not allow) names the
-// parameter and the ones written before it, which the drive keeps; what comes after it is not
-// written, and the data-set switching is as the write found it.
-TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
+// A parameter-set file that would give the drive a rated voltage its variant does not take (400 V
+// to a drive of 230 V and 440 V) is refused before the drive gets a single write, naming the
+// parameter: the drive's config word tells it before the first write.
+TEST_F(ParameterLink, Drive208xRatedVoltageItsVariantDoesNotTakeGetsNoWrite) {
     PtyPair pty;
     Use208xOn(pty);
     qltsim::InterfaceDevice device;
@@ -194,6 +202,8 @@ TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
     device.SetRegister(0xFE00, 0x0040);       // the variant without 400 V
     device.SetRegister(0xB616, 0x0400);       // data set 3 active
     device.SetRegister(0xB650 + 0x150, 450);  // fmax of data set 1: 45.0
+    std::vector<std::string> written;
+    device.SetWriteLog([&written](const std::string& line) { written.push_back(line); });
     qltsim::LineServer server(pty.Master(), device);
     Write("Korvane.dat",
           "[Grenzwerte]\n"
@@ -208,7 +218,7 @@ TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
     Write("anlage.cfg", "[Auswahl]\nfmaxabs=1\nakt_ds=1\nds_ex=1\npasswort=1\nnennspg=1\nfmax=1\n");
     Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
     Write("set.par",
-          "[Kopf]\nUmrichter=2082\nUnenn=230\n"
+          "[Kopf]\nUmrichter=2082\nUnenn=400\n"
           "[Grenzwerte]\nfmaxabs=60.000\nakt_ds=3\nds_ex=0\npasswort=7\nnennspg=1\n"
           "[Datensatz1]\nfmax=50.000\n");
     {
@@ -222,17 +232,214 @@ TEST_F(ParameterLink, Drive208xWriteStoppedPartWayNamesWhatWasWrittenBefore) {
     ASSERT_EQ(services_.Shown().size(), 2u);
     EXPECT_EQ(services_.Shown()[0].caption, "Error - message no. 917");
     EXPECT_EQ(services_.Shown()[0].text,
-              std::string(language_->CommErrorText(korvane::status::kVariantRefused)) +
-                  "\nThe transfer stopped at parameter nennspg. The values written before it "
-                  "are in the drive: fmaxabs, passwort.");
+              std::string(language_->CommErrorText(korvane::status::kVariantRefused)) + "\n" +
+                  language_->Format(13243, {"nennspg"}));
     EXPECT_EQ(services_.Shown()[1].caption, "Error - message no. 939");
-    server.WithDevice([](qltsim::InterfaceDevice& d) {
-        EXPECT_EQ(d.Register(0xB60E), 600);          // fmaxabs 60.0
-        EXPECT_EQ(d.Register(0xB610), 7);            // passwort
-        EXPECT_EQ(d.Register(0xB650 + 0x150), 450);  // fmax after it: not written
+    server.WithDevice([&written](qltsim::InterfaceDevice& d) {
+        EXPECT_EQ(written, std::vector<std::string>{});
+        EXPECT_EQ(d.Register(0xB60E), 0);
         EXPECT_EQ(d.Register(0xB616), 0x0400);
     });
+    EXPECT_EQ(Settings().Session.RatedVoltage, 230);
     unsetenv("SUITE_REGISTRY_DIR");
+}
+
+// A drive of 230 V and 440 V, at 230 V (config word bit 6, "nennspg" 0), behind the simulated
+// interface device, with a set of the rated voltage (a list) and the voltage of data set 4; and
+// the lines its write log has for a word written.
+class RatedVoltageLink : public ParameterLink {
+  protected:
+    void SetUp() override {
+        ParameterLink::SetUp();
+        Use208xOn(pty);
+        device.SetRegister(0xFE40, 0x1000);  // released for writing
+        device.SetRegister(0xFE00, 0x0040);  // the variant of 230 V and 440 V, 2 A
+        device.SetRegister(0xB63C, 0);       // at 230 V
+        device.SetRegister(0xB616, 0x0000);  // data set 4 active, switch off
+        device.SetRegister(0xB672, 3984);    // the voltage of data set 4: 230.016 V
+        device.SetWriteLog([this](const std::string& line) { written.push_back(line); });
+        server = std::make_unique<qltsim::LineServer>(pty.Master(), device);
+        Write("Korvane.dat", std::string(kRatedCurrents) +
+                                 "[Grenzwerte]\n"
+                                 "akt_ds=Aktiver Datensatz;;10;1;4\n"
+                                 "ds_ex=Externe Umschaltung;;10;0;1\n"
+                                 "nennspg=Nennspannung;tab;10;0;2\n"
+                                 "[Datensatz]\n"
+                                 "unom=Spannung;V;8;0;1000\n"
+                                 "[tab]\n"
+                                 "nennspg=3;230 V;400 V;440 V\n");
+        Write("anlage.cfg", "[Auswahl]\nakt_ds=1\nds_ex=1\nnennspg=1\nunom=1\n");
+        Settings().Profile.CnfPath.Set(Path("anlage.cfg"));
+    }
+    void TearDown() override {
+        server.reset();
+        unsetenv("SUITE_REGISTRY_DIR");
+        ParameterLink::TearDown();
+    }
+    // The drive object of the program, its identity read.
+    std::unique_ptr<TQLT> Connect() {
+        auto qlt = std::make_unique<TQLT>(Settings(), app->Language(),
+                                          TQLT::MakeComThread(Settings()), loop_, &host);
+        EXPECT_EQ(qlt->ReadDriveIdentity(), 0);
+        EXPECT_EQ(Settings().Session.RatedVoltage, 230);
+        return qlt;
+    }
+    // The words written since the last call, as the write log has them.
+    std::vector<std::string> Written() {
+        std::vector<std::string> lines;
+        server->WithDevice([&](qltsim::InterfaceDevice&) { lines.swap(written); });
+        return lines;
+    }
+    static std::string Holding(int address, int value) {
+        return "unit 1 holding " + std::to_string(address) + " " + std::to_string(value);
+    }
+    // A write of the set that rates the drive 440 V and gives data set 4 396 V: the switch off,
+    // the rated voltage first, then the data set and its voltage (word 3600: 396 V at 440 V, at
+    // both its addresses), then the switch and the data set put back.
+    static std::vector<std::string> RatedAnewWrites() {
+        return {Holding(0xB616, 0),    Holding(0xB63C, 2),    Holding(0xB616, 0),
+                Holding(0xB672, 3600), Holding(0xB68A, 3600), Holding(0xB616, 0),
+                Holding(0xB616, 0)};
+    }
+
+    PtyPair pty;
+    qltsim::InterfaceDevice device;
+    std::vector<std::string> written;  // while the server runs: only through WithDevice
+    std::unique_ptr<qltsim::LineServer> server;
+    korvane::DialogHost host{[this] { return app->Language(); }};
+};
+
+// The file path, through the run command of the menu (10012): the file that gives "nennspg" 440 V
+// under a header of 230 V is refused by name and the drive gets no word; a set saved from a 440 V
+// drive rates it 440 V first and gives it 396 V as 396 V, which a fresh read gives back, and the
+// message says so.
+TEST_F(RatedVoltageLink, AFileRatesTheDriveBeforeItsValuesThroughTheRunCommand) {
+    TQLT& qlt = *app->SetDrive(Connect());
+    korvane::CommandFileCommands commands(*app, korvane::FileOperations::Default(*app),
+                                          korvane::ProgramCommandFileServices(*app));
+    Written();
+    Write("contradicting.par",
+          "[Kopf]\nUmrichter=2082\nUnenn=230\n[Grenzwerte]\nnennspg=2\n[Datensatz4]\nunom=207\n");
+    services_.AnswerFileDialog(Path("contradicting.par"));
+    app->Command(korvane::CommandFileCommands::kCmRunVariables);
+    ASSERT_EQ(services_.MessageTexts(),
+              (std::vector<std::string>{language_->Text(13225) + "\n" +
+                                        language_->Format(13300, {"nennspg", 2, 440, 230})}));
+    EXPECT_EQ(Written(), std::vector<std::string>{});
+    EXPECT_EQ(Settings().Session.RatedVoltage, 230);
+
+    Write("saved.par",
+          "[Kopf]\nUmrichter=2082\nUnenn=440\n[Grenzwerte]\nakt_ds=4\nds_ex=0\nnennspg=2\n"
+          "[Datensatz4]\nunom=396.000\n");
+    services_.Clear();
+    services_.AnswerFileDialog(Path("saved.par"));
+    app->Command(korvane::CommandFileCommands::kCmRunVariables);
+    ASSERT_EQ(services_.MessageTexts(),
+              (std::vector<std::string>{language_->Text(13224) + "\n" +
+                                        language_->Format(13301, {"nennspg", 440, 230})}));
+    EXPECT_EQ(Written(), RatedAnewWrites());
+    EXPECT_EQ(Settings().Session.RatedVoltage, 440);
+
+    korvane::TCfgInfo back(Settings());
+    ASSERT_EQ(back.LoadCnf(Path("anlage.cfg"), true), 0);
+    ASSERT_EQ(korvane::ReadParameterSet(qlt, nullptr, back), 0);
+    std::vector<std::string> values;
+    for (const korvane::CfgEntry& entry : back.entries)
+        values.push_back(entry.key + "=" + korvane::TypedValueText(entry.value, entry.type));
+    EXPECT_EQ(values,
+              (std::vector<std::string>{"akt_ds=4", "ds_ex=0", "nennspg=2", "unom=396.000"}));
+    app->SetDrive(nullptr);
+}
+
+// The parameter editor on line, as the user plays it on the real widgets: by keys the rated
+// voltage goes from 230 V to 440 V in its list, the wheel moves it back and forth, the voltage of
+// data set 4 is typed as 396 and taken as the drive will hold it; nothing is written before the
+// transfer button is clicked. Then the rated voltage goes first and 396 V reaches the drive as
+// 396 V (at the old 230 V it would be the word 6859, 754.5 V to the drive); a fresh editor on the
+// drive shows what was chosen, and the identity line the drive's new voltage.
+TEST_F(RatedVoltageLink, TheOnLineEditorRatesTheDriveBeforeItsValuesByKeysWheelAndMouse) {
+    qtp::EnsureApplication();
+    std::unique_ptr<TQLT> qlt = Connect();
+    qtp::QtBinding binding;
+    qttest::WindowDriver driver{binding};
+    const auto pump = [this] {
+        qtp::ProcessPendingEvents();
+        loop_.ProcessMessages();
+        qtp::ProcessPendingEvents();
+    };
+    korvane::MdiWindowState state;
+    const auto open = [&] {
+        state.DriveEditorOpen = 1;
+        auto editor = std::make_unique<TParaEditorDialog>(nullptr, *language_, Settings(), &state,
+                                                          "", qlt.get(), korvane::FileOperations{});
+        editor->Create();
+        binding.Attach(*editor);
+        editor->Show();
+        pump();
+        return editor;
+    };
+    std::unique_ptr<TParaEditorDialog> editor = open();
+    EXPECT_EQ(editor->Lines(), (std::vector<std::string>{
+                                   "akt_ds\t(G)\tAktiver Datensatz\t4\t",
+                                   "ds_ex\t(G)\tExterne Umschaltung\t0",
+                                   "nennspg\t(G)\tNennspannung\t230 V",
+                                   "unom\t(4)\tSpannung\t230.016\tV",
+                               }));
+    Written();
+    ui::TControl& list = *editor->Item(TParaEditorDialog::kList);
+    ui::TControl& choice = *editor->Item(TParaEditorDialog::kSelection);
+    ui::TControl& value = *editor->Item(TParaEditorDialog::kValue);
+
+    // Keys: down the list to the rated voltage, Enter to its choices, down twice.
+    driver.Click(list);
+    driver.Key(list, Qt::Key_Down);
+    driver.Key(list, Qt::Key_Down);
+    driver.Key(list, Qt::Key_Return);
+    pump();
+    ASSERT_TRUE(driver.HasFocus(choice));
+    driver.Key(choice, Qt::Key_Down);
+    driver.Key(choice, Qt::Key_Down);
+    pump();
+    EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t440 V");
+    // The wheel: up to 400 V and down to 440 V again.
+    driver.Wheel(choice, 1);
+    pump();
+    EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t400 V");
+    driver.Wheel(choice, -1);
+    pump();
+    EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t440 V");
+    // Enter back to the list, down to the voltage, Enter to its value: 396 typed and taken.
+    driver.Key(choice, Qt::Key_Return);
+    pump();
+    ASSERT_TRUE(driver.HasFocus(list));
+    driver.Key(list, Qt::Key_Down);
+    driver.Key(list, Qt::Key_Return);
+    pump();
+    ASSERT_TRUE(driver.HasFocus(value));
+    driver.Retype(value, "396");
+    driver.Key(value, Qt::Key_Return);
+    pump();
+    EXPECT_EQ(editor->Lines()[3], "unom\t(4)\tSpannung\t396.000\tV");
+    EXPECT_EQ(Written(), std::vector<std::string>{});
+    EXPECT_TRUE(services_.MessageTexts().empty());
+
+    // The mouse: the transfer button.
+    driver.ClickMiddle(*editor->Item(TParaEditorDialog::kTransfer));
+    pump();
+    EXPECT_TRUE(services_.MessageTexts().empty());
+    EXPECT_EQ(Written(), RatedAnewWrites());
+    EXPECT_TRUE(editor->NoUnsavedChange());
+    EXPECT_EQ(editor->ItemText(TParaEditorDialog::kFactor), "2 A /  3.00 A / 440 V");
+    const std::vector<std::string> chosen = editor->Lines();
+    editor.reset();
+
+    // Read back fresh.
+    editor = open();
+    EXPECT_EQ(editor->Lines(), chosen);
+    EXPECT_EQ(editor->Lines()[3], "unom\t(4)\tSpannung\t396.000\tV");
+    EXPECT_EQ(Written(), std::vector<std::string>{});
+    editor.reset();
+    qlt->Close();
 }
 
 // A drive connected through the interface device keeps its own rated voltage: a parameter-set

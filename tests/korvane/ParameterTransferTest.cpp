@@ -781,10 +781,12 @@ TEST_F(Transfer208x, AValueIsReadByOneRuleInBothFormsOfTheFile) {
 }
 
 // While a drive is connected its own identity holds: the rated voltage read from it decides the
-// conversion, and a parameter-set file of another rated voltage (its header's, or the rated
-// voltage row of the column form) is refused before any write, naming both voltages. A header
-// value that is no number is refused by name. Nothing else of the header changes the drive's
-// identity, and a file of the drive's own voltage is written by that voltage.
+// conversion, and a parameter-set file of another rated voltage that does not name it in its
+// "nennspg" value is refused before any write, naming both voltages; one that names it (the
+// rated voltage row of the column form, a "nennspg" value) is refused before any write where the
+// drive's variant does not take that voltage. A file whose "nennspg" value and header disagree,
+// and a header value that is no number, are refused by name. Nothing else of the header changes
+// the drive's identity, and a file of the drive's own voltage is written by that voltage.
 TEST_F(Transfer208x, AConnectedDrivesOwnRatedVoltageHoldsAgainstTheFiles) {
     Write("Korvane.dat",
           "[QLT2082]\r\n2=3.0\r\n"
@@ -798,10 +800,14 @@ TEST_F(Transfer208x, AConnectedDrivesOwnRatedVoltageHoldsAgainstTheFiles) {
     ASSERT_EQ(settings.Session.RatedVoltage, 400);
     const float current = settings.Session.RatedCurrent;
     const std::string otherVoltage = language_->Format(13288, {230, 400});
+    // Refused before any write by the drive: its variant has no 230 V.
+    const std::string variantRefused = std::string(language_->CommErrorText(kVariantRefused)) +
+                                       "\n" + language_->Format(13243, {"nennspg"});
     const struct {
         const char* what;
         const char* file;
         std::string refusal;  // empty: written
+        bool byTheDrive = false;
     } cases[] = {
         {"a 230 V file", "[Kopf]\r\nUmrichter=2082\r\nUnenn=230\r\n[Datensatz4]\r\nunom=360\r\n",
          otherVoltage},
@@ -816,7 +822,19 @@ TEST_F(Transfer208x, AConnectedDrivesOwnRatedVoltageHoldsAgainstTheFiles) {
         {"the column form's 230 V row",
          "00B616 2           C00\r\n00B616 0           8000\r\n"
          "00B63C 230         0\r\n00B672 360.0       0\r\n",
-         otherVoltage},
+         variantRefused, true},
+        {"a 230 V file that names its voltage",
+         "[Kopf]\r\nUmrichter=2082\r\nUnenn=230\r\n[Grenzwerte]\r\nnennspg=0\r\n"
+         "[Datensatz4]\r\nunom=360\r\n",
+         variantRefused, true},
+        {"a voltage value that disagrees with the header",
+         "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\n[Grenzwerte]\r\nnennspg=2\r\n"
+         "[Datensatz4]\r\nunom=360\r\n",
+         language_->Format(13300, {"nennspg", 2, 440, 400})},
+        {"a voltage value beyond the three",
+         "[Kopf]\r\nUmrichter=2082\r\nUnenn=400\r\n[Grenzwerte]\r\nnennspg=3\r\n"
+         "[Datensatz4]\r\nunom=360\r\n",
+         language_->Format(13240, {"nennspg"})},
         {"a 400 V file of another drive's identity",
          "[Kopf]\r\nUmrichter=2083\r\nUnenn=400\r\nInenn=9\r\nIdyn=99.000\r\n"
          "Baudrate=14400\r\nFirmware=X\r\n[Datensatz4]\r\nunom=360\r\n",
@@ -837,6 +855,11 @@ TEST_F(Transfer208x, AConnectedDrivesOwnRatedVoltageHoldsAgainstTheFiles) {
         if (c.refusal.empty()) {
             // 360 V by the 400 V drive's own conversion: its tenths.
             EXPECT_EQ(device_->registers[0xB672], 3600);
+        } else if (c.byTheDrive) {
+            ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 917",
+                                                            "Error - message no. 939"}));
+            EXPECT_EQ(services.Shown()[0].text, c.refusal);
+            EXPECT_TRUE(device_->writes.empty());
         } else {
             ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
             EXPECT_EQ(services.Shown()[0].text, language_->Text(13225) + "\n" + c.refusal);
@@ -847,6 +870,75 @@ TEST_F(Transfer208x, AConnectedDrivesOwnRatedVoltageHoldsAgainstTheFiles) {
         EXPECT_EQ(settings.Session.RatedCurrent, current);
         EXPECT_EQ(settings.Session.LinkBaudRate, 9600);
     }
+}
+
+// A 230/440 V drive re-rated from a saved set: the file's "nennspg" goes first, and every value
+// after it is converted by the new rating, also the voltage the file does not name, which keeps
+// the volts it had; the message says so. A file whose "nennspg" contradicts its header's voltage
+// gives the drive nothing: its values would be converted by one of the two, and the drive would
+// read them by the other (396 V converted at 230 V is 754.5 V to a drive of 440 V).
+TEST_F(Transfer208x, ASavedSetRatesADriveAnewBeforeItsOtherValues) {
+    Write("Korvane.dat",
+          "[QLT2082]\r\n2=3.0\r\n"
+          "[Grenzwerte]\r\nakt_ds=Aktiver Datensatz;;10;1;4\r\n"
+          "ds_ex=Externe Umschaltung;;10;0;1\r\nnennspg=Nennspannung;;10;0;2\r\n"
+          "[Datensatz]\r\nunom=Spannung;V;9;0;5000\r\n");
+    Write("anlage.cfg", "[Auswahl]\r\nakt_ds=1\r\nds_ex=1\r\nnennspg=1\r\nunom=1\r\n");
+    settings.Profile.CnfPath.Set(Path("anlage.cfg"));
+    device_->registers[0xFE00] = 0x0040;  // the variant of 230 V and 440 V
+    device_->registers[0xB63C] = 0;       // at 230 V
+    constexpr int kUnomOfSet1 = 0xB672 + 0x150;
+    device_->registers[kUnomOfSet1] = 3984;  // 230.016 V at 230 V
+    ASSERT_EQ(qlt_->ReadDriveIdentity(), kOk);
+    ASSERT_EQ(settings.Session.RatedVoltage, 230);
+
+    // A file of 230 V in its header and 440 V in its values.
+    Write("set.par",
+          "[Kopf]\r\nUmrichter=2082\r\nUnenn=230\r\n[Grenzwerte]\r\nnennspg=2\r\n"
+          "[Datensatz4]\r\nunom=207\r\n");
+    device_->writes.clear();
+    EXPECT_FALSE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")));
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
+    EXPECT_EQ(services.Shown()[0].text,
+              language_->Text(13225) + "\n" + language_->Format(13300, {"nennspg", 2, 440, 230}));
+    EXPECT_TRUE(device_->writes.empty());
+    EXPECT_EQ(settings.Session.RatedVoltage, 230);
+
+    // A set of a 440 V drive: the drive is rated 440 V first, then 396 V is its word 3600.
+    Write("set.par",
+          "[Kopf]\r\nUmrichter=2082\r\nUnenn=440\r\n[Grenzwerte]\r\nnennspg=2\r\n"
+          "[Datensatz4]\r\nunom=396\r\n");
+    services.Clear();
+    ASSERT_TRUE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")));
+    EXPECT_EQ(settings.Session.RatedVoltage, 440);
+    EXPECT_EQ(WritesTo(0xB63C), (std::vector<int>{2}));
+    EXPECT_EQ(WritesTo(0xB672), (std::vector<int>{3600}));
+    // The voltage of data set 1, which the file does not name, keeps its volts: 230.016 V is
+    // 2091 at 440 V (230.010 V, the nearest step of 0.11 V).
+    EXPECT_EQ(WritesTo(kUnomOfSet1), (std::vector<int>{2091}));
+    const auto first = std::find_if(device_->writes.begin(), device_->writes.end(),
+                                    [](const auto& w) { return w.first == 0xB672; });
+    const auto rated = std::find_if(device_->writes.begin(), device_->writes.end(),
+                                    [](const auto& w) { return w.first == 0xB63C; });
+    EXPECT_LT(rated, first);
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 938"}));
+    EXPECT_NE(services.Shown()[0].text.find(language_->Format(13301, {"nennspg", 440, 230})),
+              std::string::npos)
+        << services.Shown()[0].text;
+
+    // Read back fresh, the drive holds what the file gave it.
+    TCfgInfo back(settings);
+    ASSERT_EQ(back.LoadCnf(Path("anlage.cfg"), true), 0);
+    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, back), kOk);
+    std::map<std::string, std::string> held;
+    for (const CfgEntry& entry : back.entries)
+        held[entry.key + " " + std::to_string(korvane::DataSetIndex(entry.flags))] =
+            korvane::TypedValueText(entry.value, entry.type);
+    EXPECT_EQ(held, (std::map<std::string, std::string>{{"akt_ds 0", "2"},
+                                                        {"ds_ex 0", "0"},
+                                                        {"nennspg 0", "2"},
+                                                        {"unom 1", "230.010"},
+                                                        {"unom 4", "396.000"}}));
 }
 
 // A write that fails part way, at a parameter or at the data set it needs, puts the external

@@ -103,7 +103,8 @@ CfgEntry EntryOf(const std::string& name, const LogicalVariable& variable) {
 std::optional<int> Written(const LogicalVariable& variable, const TypedNumber& value, int held,
                            const korvane::TSystemSettings& settings) {
     korvane::WordChange change;
-    if (korvane::EncodeValue(variable, Logical(value), settings, change) != korvane::status::kOk)
+    if (korvane::EncodeValue(variable, Logical(value), settings.Session, change) !=
+        korvane::status::kOk)
         return std::nullopt;
     return change.Applied(held);
 }
@@ -111,7 +112,7 @@ std::optional<int> Written(const LogicalVariable& variable, const TypedNumber& v
 TypedNumber ReadValue(const LogicalVariable& variable, int word,
                       const korvane::TSystemSettings& settings) {
     LogicalValue value;
-    EXPECT_EQ(korvane::DecodeWord(variable, word, settings, value), korvane::status::kOk);
+    EXPECT_EQ(korvane::DecodeWord(variable, word, settings.Session, value), korvane::status::kOk);
     return Typed(variable, value);
 }
 

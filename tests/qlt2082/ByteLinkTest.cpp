@@ -2,6 +2,7 @@
 // exact register sequences, the poll limits, stale input, garbled replies and lost acknowledges.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "SimulatedPort.h"
@@ -104,6 +105,19 @@ TEST_F(ByteLink, WritesTheLow16BitsWithTheExactRegisterSequence) {
         Append(expected, Sent(byte));
     EXPECT_EQ(line.uart.Log(), expected);
     EXPECT_EQ(line.device.Register(0x00F2), 0xFFFF);
+}
+
+// The device's write log has a line for each word a write stored, in the lines of the simulated
+// Modbus drive's log, and none for a read.
+TEST_F(ByteLink, TheWriteLogHasOneLinePerWordWritten) {
+    std::vector<std::string> logged;
+    line.device.SetWriteLog([&logged](const std::string& entry) { logged.push_back(entry); });
+    int value = 0;
+    ASSERT_EQ(com.WriteValueOnce(0xB672, 3600), 0);
+    ASSERT_EQ(com.ReadValueOnce(0xB672, &value), 0);
+    ASSERT_EQ(com.WriteValueOnce(0x00F2, 0x3FFFF), 0);
+    EXPECT_EQ(logged,
+              (std::vector<std::string>{"unit 1 holding 46706 3600", "unit 1 holding 242 65535"}));
 }
 
 TEST_F(ByteLink, PollsTheLineStatusUntilTheDeviceAnswers) {

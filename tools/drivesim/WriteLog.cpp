@@ -8,11 +8,6 @@ int Word(const std::uint8_t* at) {
     return at[0] << 8 | at[1];
 }
 
-std::string Line(std::uint8_t unit, const char* table, int address, int value) {
-    return "unit " + std::to_string(unit) + " " + table + " " + std::to_string(address) + " " +
-           std::to_string(value);
-}
-
 }  // namespace
 
 std::vector<std::string> WriteLogLines(std::uint8_t unit, const std::uint8_t* pdu,
@@ -23,21 +18,22 @@ std::vector<std::string> WriteLogLines(std::uint8_t unit, const std::uint8_t* pd
     const int address = Word(pdu + 1);
     switch (pdu[0]) {
         case 0x05:
-            lines.push_back(Line(unit, "coil", address, Word(pdu + 3) == 0xFF00 ? 1 : 0));
+            lines.push_back(WriteLogLine(unit, "coil", address, Word(pdu + 3) == 0xFF00 ? 1 : 0));
             break;
         case 0x06:
-            lines.push_back(Line(unit, "holding", address, Word(pdu + 3)));
+            lines.push_back(WriteLogLine(unit, "holding", address, Word(pdu + 3)));
             break;
         case 0x0F: {
             const int count = Word(pdu + 3);
             for (int i = 0; i < count && 6 + static_cast<std::size_t>(i / 8) < size; ++i)
-                lines.push_back(Line(unit, "coil", address + i, pdu[6 + i / 8] >> (i % 8) & 1));
+                lines.push_back(
+                    WriteLogLine(unit, "coil", address + i, pdu[6 + i / 8] >> (i % 8) & 1));
             break;
         }
         case 0x10: {
             const int count = Word(pdu + 3);
             for (int i = 0; i < count && 7 + 2 * static_cast<std::size_t>(i) < size; ++i)
-                lines.push_back(Line(unit, "holding", address + i, Word(pdu + 6 + 2 * i)));
+                lines.push_back(WriteLogLine(unit, "holding", address + i, Word(pdu + 6 + 2 * i)));
             break;
         }
         case 0x17: {
@@ -46,7 +42,8 @@ std::vector<std::string> WriteLogLines(std::uint8_t unit, const std::uint8_t* pd
             const int writeAddress = Word(pdu + 5);
             const int count = Word(pdu + 7);
             for (int i = 0; i < count && 11 + 2 * static_cast<std::size_t>(i) < size; ++i)
-                lines.push_back(Line(unit, "holding", writeAddress + i, Word(pdu + 10 + 2 * i)));
+                lines.push_back(
+                    WriteLogLine(unit, "holding", writeAddress + i, Word(pdu + 10 + 2 * i)));
             break;
         }
         default:

@@ -2,7 +2,8 @@
 // The write log of the simulated drives: the lines a simulated Modbus drive logs for a write
 // request it carried out, one per coil or register written, "unit U coil A V" or "unit U holding
 // A V" with the protocol address A (from 0) and the value V; and the file each simulated drive
-// program appends its lines to (the option "--write-log FILE").
+// program appends its lines to (the option "--write-log FILE"). The simulated QLT2082 interface
+// device logs its words in the same lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,12 @@ class WriteLogFile {
   private:
     std::FILE* file_ = nullptr;
 };
+
+// The line of one coil or register (`table` "coil" or "holding") written with `value`.
+inline std::string WriteLogLine(int unit, const char* table, int address, int value) {
+    return "unit " + std::to_string(unit) + " " + table + " " + std::to_string(address) + " " +
+           std::to_string(value);
+}
 
 // The lines of the request `pdu` (function code first) to `unit`; none for a request that
 // writes nothing.

@@ -1,5 +1,7 @@
 #include "InterfaceDevice.h"
 
+#include "tools/drivesim/WriteLog.h"
+
 namespace qltsim {
 
 namespace {
@@ -8,6 +10,8 @@ constexpr std::uint8_t kEnq = 0x05;
 constexpr std::uint8_t kStx = 0x02;
 constexpr std::uint8_t kEtx = 0x03;
 constexpr std::uint8_t kAck = 0x06;
+// The unit the write log names: the one drive behind the device.
+constexpr int kLoggedUnit = 1;
 
 std::uint8_t Majority(const std::vector<std::uint8_t>& copies) {
     return copies[1] == copies[2] ? copies[1] : copies[0];
@@ -69,6 +73,8 @@ void InterfaceDevice::Serve(const std::vector<std::uint8_t>& request) {
         const auto value = static_cast<std::uint16_t>(request[3] << 8 | request[4]);
         memory_[address] = value;
         requests_.push_back({true, address, value});
+        if (writeLog_)
+            writeLog_(drivesim::WriteLogLine(kLoggedUnit, "holding", address, value));
         return;
     }
     requests_.push_back({false, address, 0});

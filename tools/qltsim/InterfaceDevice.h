@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace qltsim {
@@ -57,6 +58,13 @@ class InterfaceDevice {
     // The next byte the device puts on the line now, if any.
     std::optional<std::uint8_t> ToPc();
 
+    // Every word a write request stored goes to `log` as the simulated Modbus drive logs a
+    // register written (drivesim::WriteLogLine): "unit 1 holding ADDRESS VALUE", both in decimal,
+    // the drive behind the device counted as unit 1. Nothing: no log.
+    void SetWriteLog(std::function<void(const std::string& line)> log) {
+        writeLog_ = std::move(log);
+    }
+
     // Requests served, in order.
     const std::vector<Request>& Requests() const { return requests_; }
     // Bytes received from the PC, in order.
@@ -74,6 +82,7 @@ class InterfaceDevice {
     int replyCut_ = 18;
     std::vector<std::uint8_t> stray_;
     bool dtr_ = true;
+    std::function<void(const std::string&)> writeLog_;
 
     std::deque<std::uint8_t> stale_;     // sent whatever DTR says: they are on the line already
     std::deque<std::uint8_t> outgoing_;  // sent while DTR is raised

@@ -86,8 +86,10 @@ const std::map<std::string, Uses>& LayeringTable() {
         {"tools/bootsim",
          {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/RtuFrameReader.h",
           "flash/run/BlockLayout.h"}},
-        {"tools/qltsim", {"platform/text", "platform/os", "platform/runtime", "qlt2082"}},
-        // sim207x writes its write log as drivesim does.
+        // qltsim and sim207x write their write logs as drivesim does.
+        {"tools/qltsim",
+         {"platform/text", "platform/os", "platform/runtime", "qlt2082",
+          "tools/drivesim/WriteLog.h"}},
         {"tools/sim207x",
          {"platform/text", "platform/os", "platform/runtime", "tools/drivesim/WriteLog.h"}},
         // Tests and benchmarks.

@@ -39,12 +39,19 @@ class FormsEndToEnd : public shelltest::DriveValuesFixture {
     // The connected unit's table of the drive, imported again.
     void Import() { Click(Par().PAR_BT_Import); }
 
-    // A parameter file of this drive that holds no parameter lines: its table keeps the
-    // defaults of the description.
-    void OpenFileOfDefaults() { OpenFileWith("defaults.dat", {}); }
+    // A new parameter file of this drive ("New", its first size, "OK"): its table holds the
+    // description's defaults.
+    void NewFileOfDefaults() {
+        dialogs.AnswerFileDialog(Path("QTRV4.10.csv"));
+        Click(Par().PAR_BT_New);
+        const ui::TRect size = Par().SGNew.CellRect(0, 1);
+        Par().SGNew.UserMouseDown(ui::TMouseButton::Left, size.Left + 2, size.Top + 2);
+        Click(Par().BTNew_OK);
+        ASSERT_TRUE(Par().PAR_RB_File.Checked());
+    }
 
     // A parameter file of this drive named `name` with `parameterLines`; the rows it has no line
-    // for keep the defaults of the description.
+    // for keep no value.
     void OpenFileWith(const std::string& name, const std::vector<std::string>& parameterLines) {
         const std::string pad = ";;;;;;;;;";
         std::string text = "[DEVICE TYPE]" + pad + "\r\nQTR-0022" + pad + "\r\n" + pad +
@@ -82,7 +89,7 @@ TEST_F(FormsEndToEnd, HighRangeDefaultsAreHeldAsTypedValuesAre) {
     EXPECT_EQ(Cell(Connected(), "7.01", 4), "40000");
     EXPECT_EQ(Cell(Connected(), "7.02", 7), "30050");
 
-    OpenFileOfDefaults();
+    NewFileOfDefaults();
     EXPECT_EQ(Cell(FileTable(), "7.01", 4), "40000");
     EXPECT_EQ(Cell(FileTable(), "7.01", 8), "33168");
     EXPECT_EQ(Cell(FileTable(), "7.02", 4), "30050");
@@ -728,8 +735,11 @@ class HandWrittenFilesEndToEnd : public SeveralRegistersEndToEnd {
         rows.push_back({"8.21", "Serial code", "0A0B0C", "0A0B0C", 40840, {10, 11, 12}});
         return rows;
     }
-    static std::string LineOf(const Row& row) {
-        return " " + row.menu + ";" + row.name + ";" + row.shown + ";;;;" + row.format + ";;;";
+    // The row's line, its menu written between `before` and `after`.
+    static std::string LineOf(const Row& row, const std::string& before = " ",
+                              const std::string& after = "") {
+        return before + row.menu + after + ";" + row.name + ";" + row.shown + ";;;;" + row.format +
+               ";;;";
     }
 };
 
@@ -745,8 +755,11 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
         std::map<std::string, std::pair<std::string, std::string>> changed;
         std::vector<std::string> refused;   // the menus the export names, writing none of them
         std::vector<std::string> notTaken;  // the open's message, after its first line
-        bool bareMenus = false;             // every menu written without its leading blank
+        // What every menu is written between.
+        std::string beforeMenu = " ";
+        std::string afterMenu;
         std::vector<std::string> extraLines;
+        std::vector<std::string> without;  // the menus the file has no line for
     };
     const std::string inOrder = "0,572:0,948:0,953:0,507:0,227:0,200";
     const std::vector<Variant> variants = {
@@ -780,8 +793,21 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
          {},
          {"Line 36 (menu \"9.99\") finds no parameter of the description",
           "Line 37 (menu \"\") finds no parameter of the description"},
-         true,
+         "",
+         "",
          {"9.99;Unknown;5;;;;5;;;", ";Nameless;5;;;;5;;;"}},
+        {"blanks-around-menus.dat", {}, {}, {}, "  ", " "},
+        {"menus-after-blanks.dat", {}, {}, {}, "", "  "},
+        // A row the file gives no line: its registers keep what the drive holds, also in the
+        // requests of the rows beside it.
+        {"rows-left-out.dat",
+         {},
+         {"9.05", "9.20", "8.01", "8.21"},
+         {},
+         " ",
+         "",
+         {},
+         {"9.05", "9.20", "8.01", "8.21"}},
     };
     for (const Variant& variant : variants) {
         std::vector<std::string> lines;
@@ -790,8 +816,9 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
             const auto change = variant.changed.find(row.menu);
             if (change != variant.changed.end())
                 std::tie(row.shown, row.format) = change->second;
-            std::string line = LineOf(row);
-            lines.push_back(variant.bareMenus ? line.substr(1) : line);
+            if (std::find(variant.without.begin(), variant.without.end(), row.menu) ==
+                variant.without.end())
+                lines.push_back(LineOf(row, variant.beforeMenu, variant.afterMenu));
             if (std::find(variant.refused.begin(), variant.refused.end(), row.menu) ==
                 variant.refused.end())
                 for (const std::string& write : Registers(row.reference, row.registers))
@@ -815,9 +842,14 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
             }
         EXPECT_EQ(named, variant.refused) << variant.file;
     }
-    // The values named by what they hold, not by their leading number.
+    // The values named by what they hold, not by their leading number; a row the file gives no
+    // line holds none.
     EXPECT_EQ(LogLines("The value \"5.7\" of 9.05 holds 2 registers, its row 1").size(), 1u);
     EXPECT_EQ(LogLines("The value \"5.7.9\" of 8.01 holds 3 registers, its row 2").size(), 1u);
+    const std::vector<std::string> leftOut = LogLines("Error write menu: 8.21");
+    ASSERT_FALSE(leftOut.empty());
+    EXPECT_NE(leftOut.back().find("the value holds no register value"), std::string::npos)
+        << leftOut.back();
 }
 
 // A file this build saves of the imported values opens to the very registers and the very texts:
@@ -1019,7 +1051,7 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
     ASSERT_NO_FATAL_FAILURE(Open("resaved.dat", resaved));
     EXPECT_TRUE(dialogs.MessageTexts().empty());
     EXPECT_EQ(SavedLines(), resaved);
-    OpenFileOfDefaults();
+    NewFileOfDefaults();
     const std::vector<std::string> defaults = SavedLines();
     ASSERT_NO_FATAL_FAILURE(Open("defaults-saved.dat", defaults));
     EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{});

@@ -786,8 +786,15 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
          {{"8.04", {inOrder, "572:948:953:507:227:200"}}},
          {"8.04"},
          {"The value \"572:948:953:507:227:200\" of 8.04 shows "
-          "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words, not its saved text \"" +
+          "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words last first and "
+          "\"0,572:0,948:0,953:0,507:227,000:200,000\" as register words in order, not its saved "
+          "text \"" +
           inOrder + "\" (parameter set A)"}},
+        // Six register words written by hand first first, beside the text they show so.
+        {"six-first-first.dat",
+         {{"8.04", {"0,572:0,948:0,953:0,507:227,000:200,000", "572:948:953:507:227:200"}}},
+         {},
+         {}},
         {"bare-menus.dat",
          {},
          {},
@@ -948,10 +955,12 @@ class EditedShownTextsEndToEnd : public SeveralRegistersEndToEnd {
 // Each shown text changed alone, its format value kept: a number's text that reads to other
 // registers is named by the open, its set's cells stay empty and the export writes none of its
 // registers, while every other value of the file, the other sets of its row and the rows of its
-// own request among them, writes its own registers. A number's text within its form's rounding,
-// a blank one, a list's and a bit display's show what the registers read and write them. A
-// special value (9.11: 1 in set A, a number; -1 in set B, its text "Max") is a number where its
-// register shows one, and shows its register's text where that names one.
+// own request among them, writes its own registers. A text that reads as the same value, by one
+// rule in every form (each part the same number however written, hexadecimal digits in either
+// case, blanks around it), or within its form's rounding, a blank one, a list's and a bit
+// display's show what the registers read and write them; a text read only by its leading number
+// is refused. A special value (9.11: 1 in set A, a number; -1 in set B, its text "Max") is a
+// number where its register shows one, and shows its register's text where that names one.
 TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIsRefused) {
     SetRegisters(40911 + kSetIncrement, {34815});
     ASSERT_TRUE(StartAndActivate(1, true));
@@ -995,6 +1004,8 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
         {"9.01", 0, "abc", "101", 40901, 1},
         {"9.11", 0, "5", "1", 40911, 1},
         {"9.11", 0, "Max", "1", 40911, 1},
+        {"9.02", 0, "10,2.", "10,2", 40902, 1},
+        {"8.06", 0, "+A0A7AE", "A0A7AE", 40815, 3},
     };
     for (const Edit& edit : refused) {
         std::vector<std::string> lines = saved;
@@ -1027,7 +1038,11 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
         {"9.07", 0, "ab", "AB"},
         {"9.09", 0, "", "536"},
         {"8.01", 0, "1:1,1", "1,0:1,1"},
-        {"8.03", 0, "1234:5:42", "1234:05:42"},
+        {"8.03", 0, "1234:5:42 ", "1234:05:42"},
+        {"9.01", 0, " +101 ", "101"},
+        {"8.06", 0, "a0a7ae", "A0A7AE"},
+        {"8.08", 0, " 0,18:0,187:0,194:0,201:208:215 ", "0,180:0,187:0,194:0,201:208,000:215,000"},
+        {"8.09", 0, "204:211:218:225:232:239 ", "204:211:218:225:232:239"},
         {"8.10", 0, "AAA", "DCB"},
         {"9.10", 2, "Off", "On"},
         {"8.12", 0, "HHHHHHH-------------", "LLL-----------------"},

@@ -64,7 +64,8 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
 //   case), or within the form's own rounding, read as a typed value or typed parts are read
 //   ("10,20" for "10,2"); a text that is no number by the strict rule is never read by its
 //   leading number. It is then shown as the registers read. A blank text shows the registers'
-//   text. Any other text is refused, naming the row, the registers' text and the saved text;
+//   text, and so does a special value's text that earlier builds showed for its register. Any
+//   other text is refused, naming the row, the registers' text and the saved text;
 // - a list's text, and a special value's whose register names one of its texts, is the
 //   registers' text (its texts are of the description's language, so a saved one cannot be read
 //   back): the saved text is replaced;

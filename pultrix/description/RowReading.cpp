@@ -702,11 +702,26 @@ txt::Refusable<std::string> SettledFormat(const RowForm& form, const std::string
                         "\""};
 }
 
-// True when a saved `shown` text beside registers `words` is the one this program wrote for
-// them, a blank one, or one that reads as the value they show.
+// The text earlier builds' import showed, and saved beside the register, for a special value
+// whose register this build reads as a number: on a shifted list the first text for a word whose
+// low 12 bits are 0. (A word with a negative mantissa, which they read as the text at its
+// magnitude, names a text by this build's rule too, and a saved text beside it is replaced.)
+std::optional<std::string> EarlierSpecialValueText(const RowForm& form, std::uint16_t word) {
+    if (form.firstTextAtZero && (word & 0xFFF) == 0)
+        return CsvField(form.choiceLine, 3);
+    return std::nullopt;
+}
+
+// True when a saved `shown` text beside registers `words` is one this program or an earlier
+// build wrote for them, or reads as the value they show.
 bool ShownTextOf(const RowForm& form, const std::string& shown,
                  const std::vector<std::uint16_t>& words, const RowReading& reading) {
-    return shown == reading.shown || IsBlankField(shown) || ShowsTheSameValue(form, shown, words);
+    if (shown == reading.shown || IsBlankField(shown))
+        return true;
+    if (form.kind == RowKind::SpecialValue &&
+        EarlierSpecialValueText(form, words.front()) == WithoutBlanksAround(shown))
+        return true;
+    return ShowsTheSameValue(form, shown, words);
 }
 
 }  // namespace

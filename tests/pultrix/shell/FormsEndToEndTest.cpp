@@ -960,11 +960,17 @@ class EditedShownTextsEndToEnd : public SeveralRegistersEndToEnd {
 // case, blanks around it), or within its form's rounding, a blank one, a list's and a bit
 // display's show what the registers read and write them; a text read only by its leading number
 // is refused. A special value (9.11: 1 in set A, a number; -1 in set B, its text "Max") is a
-// number where its register shows one, and shows its register's text where that names one.
+// number where its register shows one, and shows its register's text where that names one; on a
+// shifted list (9.13) the first text that earlier builds showed and saved for a word whose low 12
+// bits are 0 (4096, 28672, 12288 in sets A, C and D) opens to that register.
 TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIsRefused) {
     SetRegisters(40911 + kSetIncrement, {34815});
+    SetRegisters(40913, {4096});
+    SetRegisters(40913 + 2 * kSetIncrement, {28672});
+    SetRegisters(40913 + 3 * kSetIncrement, {12288});
     ASSERT_TRUE(StartAndActivate(1, true));
     ASSERT_EQ(Cell(Connected(), "9.11", 5), "Max");
+    ASSERT_EQ(Cell(Connected(), "9.13", 4), "4096");
     const std::vector<std::string> saved = SavedLines();
     const std::vector<std::string> connected = ExportedLines();
     ASSERT_FALSE(connected.empty());
@@ -1004,6 +1010,7 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
         {"9.01", 0, "abc", "101", 40901, 1},
         {"9.11", 0, "5", "1", 40911, 1},
         {"9.11", 0, "Max", "1", 40911, 1},
+        {"9.13", 0, "F4", "4096", 40913, 1},
         {"9.02", 0, "10,2.", "10,2", 40902, 1},
         {"8.06", 0, "+A0A7AE", "A0A7AE", 40815, 3},
     };
@@ -1043,6 +1050,9 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
         {"8.06", 0, "a0a7ae", "A0A7AE"},
         {"8.08", 0, " 0,18:0,187:0,194:0,201:208:215 ", "0,180:0,187:0,194:0,201:208,000:215,000"},
         {"8.09", 0, "204:211:218:225:232:239 ", "204:211:218:225:232:239"},
+        {"9.13", 0, "F3", "4096"},
+        {"9.13", 2, "F3", "28672"},
+        {"9.13", 3, "F3", "12288"},
         {"8.10", 0, "AAA", "DCB"},
         {"9.10", 2, "Off", "On"},
         {"8.12", 0, "HHHHHHH-------------", "LLL-----------------"},

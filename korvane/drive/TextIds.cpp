@@ -118,6 +118,11 @@ std::vector<TextUse> MakeUsedTexts() {
         // part.
         {13290, ""},
         {13291, ""},
+        // The description a parameter-set file is read by did not load: none chosen, one that
+        // cannot be read (its path and why), one that describes no parameter (its path).
+        {13292, ""},
+        {13293, "ss"},
+        {13294, "s"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

@@ -4,12 +4,15 @@
 
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/EntryScaling.h"
+#include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/TransferProgress.h"
 #include "platform/runtime/MessageBoxStyle.h"
+#include "platform/text/Paths.h"
+#include "platform/text/ReadableFile.h"
 
 namespace korvane {
 
@@ -20,6 +23,12 @@ constexpr int kTriggerValue = 255;
 constexpr int kTriggerWaitMs = 10000;
 // The rated voltage a parameter-set file gave the drive before its other values.
 constexpr int kRatedAnew = 13301;
+
+// Why the description a file is read by did not load: none chosen, a file that cannot be read,
+// one that describes no parameter.
+constexpr int kNoDescription = 13302;
+constexpr int kUnreadableDescription = 13303;
+constexpr int kDescriptionWithoutEntries = 13304;
 
 bool Used(const CfgEntry& entry) {
     return (entry.flags & cfg::kShown) != 0;
@@ -42,6 +51,17 @@ int LeftOutByFile(const TSystemSettings& settings, const TCfgInfo& set) {
             ++left;
     }
     return left;
+}
+
+// The fault of a parameter-set file that cannot be read because the description it is read by,
+// `path`, did not load: which description and why.
+txt::Refusal DescriptionFault(TSprache* language, const std::string& path) {
+    if (path.find_first_not_of(' ') == std::string::npos)
+        return FileFault(language, kNoDescription, {});
+    const txt::ReadableFile file(txt::FileSystemPath(path), DescriptionFileKind(path));
+    if (!file)
+        return FileFault(language, kUnreadableDescription, {path, file.Error().message()});
+    return FileFault(language, kDescriptionWithoutEntries, {path});
 }
 
 }  // namespace
@@ -178,10 +198,11 @@ bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path
 
 bool WriteParFileToDrive(TQLT& drive, ui::TForm* parent, const std::string& path) {
     TCfgInfo set(drive.Settings(), drive.Host());
-    // A description that does not load reads no file.
-    const ParFileReading read = set.LoadCnf(drive.Settings().Profile.CnfPath, true) == 0
+    // A description that does not load reads no file: the message names it and says why.
+    const std::string& description = drive.Settings().Profile.CnfPath;
+    const ParFileReading read = set.LoadCnf(description, true) == 0
                                     ? set.ReadParFile(path)
-                                    : ParFileReading(txt::Refusal{});
+                                    : DescriptionFault(drive.Language(), description);
     const int voltsBefore = drive.Settings().Session.RatedVoltage;
     const bool written = read && WriteEntries(drive, parent, WrittenEntries::NamedByFile, set) == 0;
     if (!written) {

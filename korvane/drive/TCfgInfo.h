@@ -13,6 +13,7 @@
 #include "korvane/drive/DriveSession.h"
 #include "korvane/drive/SixByteReal.h"
 #include "platform/text/ReadWork.h"
+#include "platform/text/ReadableFile.h"
 #include "platform/text/Refusal.h"
 
 namespace korvane {
@@ -33,6 +34,10 @@ using ParFileReading = txt::Refusable<ParSetRead>;
 // The line that tells the user why a parameter-set file was refused, in `language`: the value a
 // parameter cannot take, or the file's fault.
 std::string ParFileFaultText(TSprache& language, const txt::Refusal& fault);
+
+// The kind of file the description `path` is read as: a binary description image (the path
+// holds ".cnf", in any case), or a profile text read as a settings file.
+const txt::FileKind& DescriptionFileKind(const std::string& path);
 
 // A drive description with its parameter set. It reads and writes `settings` (model series,
 // data file, motor values) as its files ask, and reports what a file lacks to `host` (nothing

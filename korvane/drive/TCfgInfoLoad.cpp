@@ -56,6 +56,10 @@ std::string Lower(std::string text) {
     return text;
 }
 
+bool IsDescriptionImage(const std::string& path) {
+    return Lower(path).find(".cnf") != std::string::npos;
+}
+
 std::string HexKey(unsigned address) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X", address & 0xFFFF);
@@ -86,8 +90,12 @@ const std::vector<std::string>& ParameterKeys207x() {
     return keys;
 }
 
+const txt::FileKind& DescriptionFileKind(const std::string& path) {
+    return IsDescriptionImage(path) ? kDescriptionImages : txt::kSettingsFiles;
+}
+
 int TCfgInfo::LoadCnf(const std::string& path, bool takeAll) {
-    if (Lower(path).find(".cnf") != std::string::npos)
+    if (IsDescriptionImage(path))
         return ReadCnfImage(path, takeAll) ? 0 : 1;
     if (settings_->Session.DriveFamily == 0)
         return ReadCnfSection(path);

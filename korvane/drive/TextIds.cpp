@@ -130,6 +130,11 @@ std::vector<TextUse> MakeUsedTexts() {
         // the drive before its other values.
         {13300, "siii"},
         {13301, "sii"},
+        // The description a parameter-set file is read by did not load: none chosen, one that
+        // cannot be read (its path and why), one that describes no parameter (its path).
+        {13302, ""},
+        {13303, "ss"},
+        {13304, "s"},
         {13337, ""},
         {13338, "i"},
         {13339, "i"},

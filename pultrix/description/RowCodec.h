@@ -52,17 +52,20 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
 
 // A value saved in a parameter file: the text the table showed (`shown`) beside its format value,
 // as the table takes them. A format value is read in the notation this program reads: earlier
-// versions joined the register words of every row by ':', which a row whose own separator is ':'
-// reads as typed parts; where the two readings are other registers, the one whose registers show
+// versions joined the register words of every row by ':' (6 or 12 of them last first), which a row
+// whose own separator is ':' reads as typed parts, and a list written by hand may hold them in
+// their own order; where these readings are other registers, the one whose registers show
 // `shown` is taken, as the format value those registers read as, and the value is refused when
-// neither or both show it. Then the shown text is held to the registers the format value stands
+// none or several show it. Then the shown text is held to the registers the format value stands
 // for, so that the table never shows one value while the export writes another:
 // - a number's saved text, and that of a special value whose register shows as a number, is
-//   taken where it is the registers' text, or reads back, as a typed value or typed parts are
-//   read (cut to the row's decimals), to registers that show the same text (the form's own
-//   rounding: "10,20" for "10,2"); it is then shown as the registers read. A blank text shows
-//   the registers' text. Any other text is refused, naming the row, the registers' text and the
-//   saved text;
+//   taken where it reads as the value the registers show, by one rule in every form: without the
+//   blanks around it, part by part the same number however written (hexadecimal digits in either
+//   case), or within the form's own rounding, read as a typed value or typed parts are read
+//   ("10,20" for "10,2"); a text that is no number by the strict rule is never read by its
+//   leading number. It is then shown as the registers read. A blank text shows the registers'
+//   text, and so does a special value's text that earlier builds showed for its register. Any
+//   other text is refused, naming the row, the registers' text and the saved text;
 // - a list's text, and a special value's whose register names one of its texts, is the
 //   registers' text (its texts are of the description's language, so a saved one cannot be read
 //   back): the saved text is replaced;
@@ -115,6 +118,10 @@ txt::Refusable<std::vector<std::uint16_t>> HeldRegisters(const RowForm& form,
                                                          const SteppedValue& stepped,
                                                          const std::string& entry, int index = 0,
                                                          const std::string& noun = "value");
+
+// True when register `index` of the row is typed in hexadecimal digits (a wide number is typed
+// as the one decimal number it shows).
+bool ReadsHexAt(const RowForm& form, int index);
 
 // True when the number editor takes the row's value in hexadecimal digits.
 bool EntersHex(const RowForm& form);

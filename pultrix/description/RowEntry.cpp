@@ -141,13 +141,6 @@ std::int32_t ScaleAt(const RowForm& form, int index) {
                                                                                       : 1;
 }
 
-// A number of two registers is typed as the one decimal number it shows.
-bool ReadsHex(const RowForm& form, int index) {
-    return form.composition != Composition::Wide &&
-           ReadingAt(form, index) == RegisterReading::Hex &&
-           RuleAt(form, index) == FirstRegisterRule::None;
-}
-
 // A part shown as the register stands: a whole number from 0 to 65535.
 std::uint16_t WholePart(const std::string& part) {
     const std::optional<std::int32_t> number = txt::TryStrToInt(part);
@@ -192,7 +185,7 @@ std::vector<std::uint16_t> Held(const RowForm& form, const SteppedValue& stepped
 }
 
 txt::ExactDecimal Entry(const RowForm& form, const std::string& text, int index) {
-    if (ReadsHex(form, index)) {
+    if (ReadsHexAt(form, index)) {
         const std::optional<std::int32_t> value = HexRegisterValue(text);
         if (!value)
             throw txt::Refusal{"\"" + text + "\" is no hexadecimal register value"};
@@ -261,8 +254,15 @@ txt::Refusable<std::vector<std::uint16_t>> HeldRegisters(const RowForm& form,
     return txt::CatchRefusal([&] { return Held(form, stepped, entry, index, noun); });
 }
 
+bool ReadsHexAt(const RowForm& form, int index) {
+    // A number of two registers is typed as the one decimal number it shows.
+    return form.composition != Composition::Wide &&
+           ReadingAt(form, index) == RegisterReading::Hex &&
+           RuleAt(form, index) == FirstRegisterRule::None;
+}
+
 bool EntersHex(const RowForm& form) {
-    return ReadsHex(form, 0);
+    return ReadsHexAt(form, 0);
 }
 
 std::int16_t EntryDecimals(const RowForm& form) {

@@ -80,6 +80,9 @@ struct RowForm {
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
     std::string choiceLine;
+    // The description shifts the list (logical 16 "Y"). Earlier builds read a special value's
+    // word whose low 12 bits are 0 as its first text, and saved that text beside the register.
+    bool firstTextAtZero = false;
 
     // The row shows a text its registers make (a build, status, trip, bit, size or version text)
     // in place of its number: a number of several registers keeps that text as its format value,

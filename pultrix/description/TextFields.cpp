@@ -50,4 +50,11 @@ bool IsBlankField(const std::string& field) {
     return field.find_first_not_of(' ') == std::string::npos;
 }
 
+std::string_view WithoutBlanksAround(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace pultrix

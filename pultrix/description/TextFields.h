@@ -22,4 +22,7 @@ int PhysicalColumn(int n);
 // True when a field holds nothing but blanks (a missing field reads as " ").
 bool IsBlankField(const std::string& field);
 
+// `text` without the blanks before and after it.
+std::string_view WithoutBlanksAround(std::string_view text);
+
 }  // namespace pultrix

@@ -155,10 +155,15 @@ std::string Refusal(const std::string& path, const std::vector<std::string>& lin
     return "";
 }
 
-void EmptyValues(ParameterTable& table) {
+// Empties the cells of every row from `firstColumn` on.
+void EmptyCells(ParameterTable& table, int firstColumn) {
     for (int row = 1; row < table.RowCount(); ++row)
-        for (int column = 0; column < ParameterTable::kColumnCount; ++column)
+        for (int column = firstColumn; column < ParameterTable::kColumnCount; ++column)
             table.SetCell(column, row, "");
+}
+
+void EmptyValues(ParameterTable& table) {
+    EmptyCells(table, 0);
 }
 
 // Takes the values of `row` as the row codec takes a saved value (SavedValue): a format value an
@@ -203,10 +208,11 @@ bool HoldsNoValue(std::string_view line) {
     return line.find_first_not_of("; ") == std::string_view::npos;
 }
 
-// Gives each parameter line's values to the first row its menu finds, as the export finds a
-// parameter's row (ParameterTable::MenusOfCell); from `next` up to the next section line. The
-// rows are looked up by their menu cell once, so a file of many rows opens in time proportional
-// to its rows. The result names the values not taken and the lines that find no row.
+// Gives each parameter line's values to the first row its menu names, as the export finds a
+// parameter's row (ParameterTable::MenuKey: blanks around the menu do not count); from `next` up
+// to the next section line. The rows are looked up by their menu cell once, so a file of many
+// rows opens in time proportional to its rows. The result names the values not taken and the
+// lines that find no row.
 std::vector<std::string> ReadParameterLines(const std::vector<std::string>& lines,
                                             std::size_t& next, ParameterSourceData& source,
                                             const FormContext& context, txt::ReadWork* work) {
@@ -217,8 +223,7 @@ std::vector<std::string> ReadParameterLines(const std::vector<std::string>& line
         txt::CountWork(work);
         // A row of a table not built yet has no menu.
         if (const std::string& cell = table.Cell(0, row); !cell.empty())
-            for (const std::string_view menu : ParameterTable::MenusOfCell(cell))
-                rowOfMenu[std::string(menu)] = row;
+            rowOfMenu[std::string(ParameterTable::MenuKey(cell))] = row;
     }
     for (; next < lines.size() && !lines[next].starts_with('['); ++next) {
         txt::CountWork(work);
@@ -226,7 +231,7 @@ std::vector<std::string> ReadParameterLines(const std::vector<std::string>& line
             continue;
         const std::vector<std::string> fields = Fields(lines[next]);
         txt::CountWork(work);
-        const auto found = rowOfMenu.find(fields.front());
+        const auto found = rowOfMenu.find(std::string(ParameterTable::MenuKey(fields.front())));
         if (found == rowOfMenu.end()) {
             refusals.push_back("Line " + std::to_string(next + 1) + " (menu \"" + fields.front() +
                                "\") finds no parameter of the description");
@@ -397,6 +402,10 @@ class SectionReader {
         // The ratings and the reference maximum first: the new table's defaults take them.
         host_.LookUpFileRatings();
         host_.BuildFileTable(true);
+        // The values are the file's alone: a row it gives no line keeps no value, so that the
+        // export writes none of its registers rather than the description's defaults over what
+        // the drive holds.
+        EmptyCells(data_.file.table, ParameterTable::kFirstValueColumn);
         return true;
     }
 

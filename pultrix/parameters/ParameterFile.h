@@ -95,9 +95,10 @@ ParameterFileOpen OpenParameterFile(const std::string& path, ParameterData& data
 
 // Reads the bytes of a parameter file (lines ended by CR LF or LF) named `name` in messages into
 // the file source: its identity, table values, print-set count and, when the file has them, the
-// customer data. A line's menu finds its row as the export finds a parameter's row
-// (ParameterTable::MenusOfCell). A value of several registers saved in an earlier notation is
-// read the way that gives back the text saved beside it; one that no reading gives back is not
+// customer data. A line's menu finds its row as the export finds a parameter's row, whatever
+// blanks surround it (ParameterTable::MenuKey), and a row no line gives keeps no value: the
+// export writes none of its registers. A value of several registers saved in an earlier notation
+// is read the way that gives back the text saved beside it; one that no reading gives back is not
 // taken (its set's cells stay empty), and one message names those values and the lines whose
 // menu finds no row. The file is checked whole before anything changes: a line over the limit or
 // a data-file name that names no file ("", ".", "..") refuses it with a message. Sections are

@@ -10,8 +10,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "pultrix/description/TextFields.h"
 #include "pultrix/description/TextGrid.h"
 
 namespace pultrix {
@@ -42,22 +42,18 @@ class ParameterTable : public TextGrid<12> {
         return 0;
     }
 
-    // The menu texts that find a row whose column 0 is `cell`: the cell as it stands and, when it
-    // begins with a blank, the menu after that blank. A file's line and an export's request find
-    // the row " 8.01" by "8.01" and by " 8.01" alike; a group heading ("+12") only by itself.
-    static std::vector<std::string_view> MenusOfCell(std::string_view cell) {
-        std::vector<std::string_view> menus{cell};
-        if (cell.starts_with(' '))
-            menus.push_back(cell.substr(1));
-        return menus;
-    }
+    // The menu a text names: the text without the blanks around it. A file's line and an
+    // export's request find the row " 8.01" by "8.01", " 8.01" and " 8.01 " alike, and a group
+    // heading ("+12") by "+12" with or without blanks around it.
+    static std::string_view MenuKey(std::string_view text) { return WithoutBlanksAround(text); }
 
-    // The first row from 1 that `menu` finds (see MenusOfCell); 0 when it finds none.
+    // The first row from 1 whose menu `menu` names (see MenuKey); 0 when it names none. A row of
+    // a table not built yet has no menu cell, and no menu names it.
     int RowOfMenu(std::string_view menu) const {
+        const std::string_view key = MenuKey(menu);
         for (int row = 1; row < RowCount(); ++row)
-            for (const std::string_view found : MenusOfCell(Cell(0, row)))
-                if (found == menu)
-                    return row;
+            if (const std::string& cell = Cell(0, row); !cell.empty() && MenuKey(cell) == key)
+                return row;
         return 0;
     }
 };

@@ -124,6 +124,7 @@ RowForm RowFormOfLines(const std::string& line, const std::string& textLine, boo
         form.highest = form.kind == RowKind::Choice ? NumberFromText(kind) : 0;
         form.lowest = NumberFromText(Field(line, pf::kMinimum));
         form.choiceLine = textLine;
+        form.firstTextAtZero = Field(line, pf::kListShift) == "Y";
     }
     form.showsText = ShowsText(line);
     return form;

@@ -6,20 +6,10 @@
 
 #include <algorithm>
 
+#include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/UnitPar.h"
 
 namespace pultrix {
-
-namespace {
-
-std::string WithoutBlanksAround(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 void TFormPar::WireEditorKeys() {
     for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4})
@@ -96,8 +86,8 @@ void TFormPar::StepToNextCell(bool backwards) {
 
 void TFormPar::NameCellEditors(const ParameterTable& table, int row, int setColumn) {
     const std::string set(1, static_cast<char>('A' + (setColumn - 4)));
-    const std::string name = WithoutBlanksAround(table.Cell(0, row)) + " " +
-                             WithoutBlanksAround(table.Cell(1, row)) + ", set " + set;
+    const std::string name = std::string(WithoutBlanksAround(table.Cell(0, row))) + " " +
+                             std::string(WithoutBlanksAround(table.Cell(1, row))) + ", set " + set;
     PAR_ED1.SetAccessibleName(name);
     PAR_CB1.SetAccessibleName(name);
     PAR_CBMult.SetAccessibleName(name + ", position");

@@ -237,6 +237,42 @@ TEST_F(Transfer207x, SavingOverAnExistingFileWritesTheValuesRead) {
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Information - message no. 925"}));
 }
 
+// A description that does not load reads no parameter-set file: message 939 names the
+// description and why, as the other faults of the file are named, and the drive gets nothing.
+TEST_F(Transfer207x, ADescriptionThatDoesNotLoadIsNamedWithWhy) {
+    Write("set.par", "P=\r\nF3      ;Acceleration\r\n8n\r\n;\r\nU1\r\n=P\r\n");
+    Write("empty.cfg", "[Parameter]\r\n[Variable]\r\n");
+    std::filesystem::create_directory(Path("folder.cfg"));
+    const struct {
+        std::string description;
+        std::string why;
+    } cases[] = {
+        {"", language_->Text(13302)},
+        {Path("missing.cfg"),
+         language_->Format(13303,
+                           {Path("missing.cfg"),
+                            std::make_error_code(std::errc::no_such_file_or_directory).message()})},
+        {Path("missing.cnf"),
+         language_->Format(13303,
+                           {Path("missing.cnf"),
+                            std::make_error_code(std::errc::no_such_file_or_directory).message()})},
+        {Path("folder.cfg"),
+         language_->Format(13303, {Path("folder.cfg"),
+                                   std::make_error_code(std::errc::is_a_directory).message()})},
+        {Path("empty.cfg"), language_->Format(13304, {Path("empty.cfg")})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        settings.Profile.CnfPath.Set(c.description);
+        services.Clear();
+        const std::size_t before = drive_.Lines().size();
+        EXPECT_FALSE(korvane::WriteParFileToDrive(*qlt_, nullptr, Path("set.par")));
+        EXPECT_EQ(drive_.Lines().size(), before);
+        ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
+        EXPECT_EQ(services.Shown()[0].text, language_->Text(13225) + "\n" + c.why);
+    }
+}
+
 // A drive set saved to a parameter-set file and written back from it, over values on, inside and
 // outside the limits of each entry (a 0 below the lower limit among them, as a drive holds a
 // value never set): the drive holds again what it held. An entry that is not read (F6 is not

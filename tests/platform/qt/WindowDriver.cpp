@@ -110,15 +110,6 @@ void WindowDriver::Key(const ui::TControl& control, int qtKey, bool withControlK
     qtp::ProcessPendingEvents();
 }
 
-void WindowDriver::Wheel(const ui::TControl& control, int notches) const {
-    QWidget* widget = Required(binding_.WidgetOf(control));
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-    qtp::ProcessPendingEvents();
-}
-
 void WindowDriver::KeyToFocus(int qtKey, bool withControlKey) const {
     QTest::keyClick(Required(QApplication::focusWidget()), static_cast<Qt::Key>(qtKey),
                     Modifiers(withControlKey));

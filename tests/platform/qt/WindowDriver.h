@@ -33,9 +33,6 @@ class WindowDriver {
     // A key (a Qt key code) on the control's widget, or on the widget with the focus.
     void Key(const ui::TControl& control, int qtKey, bool withControlKey = false) const;
     void KeyToFocus(int qtKey, bool withControlKey = false) const;
-    // The mouse wheel turned by `notches` over the middle of the control's widget (up for more
-    // than 0), as the window system gives it to the widget under the pointer.
-    void Wheel(const ui::TControl& control, int notches) const;
     // A key with Alt held (a keyboard mnemonic), with Shift too if asked, on the widget with the
     // focus; it passes the window's shortcuts first, as a key from the window system does.
     void AltKeyToFocus(int qtKey, bool withShift = false) const;

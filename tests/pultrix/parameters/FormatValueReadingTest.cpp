@@ -53,11 +53,12 @@ TEST(FormatValueReadingTest, RunTogetherHexIsReadOnlyAsTheRowWritesIt) {
         EXPECT_EQ(FormatRegisters(hex, ReadRow(hex, held).format), held);
 }
 
-// A ':' list saved on a number whose own separator is ':' reads as register words and as typed
-// parts: the reading whose registers show the text saved beside it is taken; where no reading
-// shows it, or both do with other registers, the value is refused by name, also when only one
-// reading gives registers at all (six parts its signed registers cannot hold, whose register
-// words run last first).
+// A ':' list saved on a number whose own separator is ':' reads as register words (six or twelve
+// of them last first, as earlier versions saved them, and in the order they stand, as a list is
+// written by hand) and as typed parts: the reading whose registers show the text saved beside it
+// is taken; where no reading shows it, or several do with other registers, the value is refused
+// by name, also when the parts give no registers at all (six parts its signed registers cannot
+// hold).
 TEST(FormatValueReadingTest, ASavedListIsTakenOnlyAsTheReadingThatShowsItsSavedText) {
     const RowForm six = FormOf({{12, "1000"}, {20, "S_Int"}, {21, "3"}, {24, ":"}, {25, "6"}});
     const RowForm two = FormOf({{12, "100"}, {20, "U_Int"}, {21, "1"}, {24, ":"}, {25, "2"}});
@@ -68,16 +69,21 @@ TEST(FormatValueReadingTest, ASavedListIsTakenOnlyAsTheReadingThatShowsItsSavedT
         std::optional<Words> registers;  // nothing: refused
     };
     const Case cases[] = {
-        // Six register words in their own order beside their text: a data text reads them last
-        // first.
-        {six, "572:948:953:507:227:200", "0,572:0,948:0,953:0,507:227,000:200,000", std::nullopt},
+        // Six register words in either order beside their text.
+        {six, "572:948:953:507:227:200", "0,572:0,948:0,953:0,507:227,000:200,000",
+         Words{572, 948, 953, 507, 227, 200}},
         {six, "200:227:507:953:948:572", "0,572:0,948:0,953:0,507:227,000:200,000",
          Words{572, 948, 953, 507, 227, 200}},
+        {six, "572:948:953:507:227:200", " 0,572:0,948:0,953:0,507:227:200,0",
+         Words{572, 948, 953, 507, 227, 200}},
+        // Both orders of a list that reads the same either way are the same registers.
+        {six, "1:2:3:3:2:1", "0,001:0,002:0,003:0,003:2,000:1,000", Words{1, 2, 3, 3, 2, 1}},
         {two, "5:7", "0,0:0,0", Words{5, 7}},
         {two, "5:7", "5,0:7,0", Words{500, 700}},
         {two, "5:7", "1,0:2,0", std::nullopt},
-        {two, "0:0", "0,0:0,0", Words{0, 0}},  // both readings are the same registers
-        {two, "0:0", "0", std::nullopt},       // a text that is no value of the row
+        {two, "5:7", " 5,00:7,00 ", Words{500, 700}},  // the same value, written otherwise
+        {two, "0:0", "0,0:0,0", Words{0, 0}},          // both readings are the same registers
+        {two, "0:0", "0", std::nullopt},               // a text that is no value of the row
     };
     for (const Case& c : cases) {
         const txt::Refusable<RowReading> saved = SavedValue(c.form, c.format, c.shown);
@@ -96,8 +102,9 @@ TEST(FormatValueReadingTest, ASavedListIsTakenOnlyAsTheReadingThatShowsItsSavedT
                   .Why()
                   .reason,
               "The value \"572:948:953:507:227:200\" of 1.01 shows "
-              "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words, not its saved text "
-              "\"0,572:0,948:0,953:0,507:0,227:0,200\"");
+              "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words last first and "
+              "\"0,572:0,948:0,953:0,507:227,000:200,000\" as register words in order, not its "
+              "saved text \"0,572:0,948:0,953:0,507:0,227:0,200\"");
 }
 
 // The old program kept an exponent value of 20,47 to 2047 as the encoder's unscaled form, 65536

@@ -137,9 +137,9 @@ TEST_F(ParameterFileTest, SavedFileKeepsTheLayoutAndReadsBackToTheSameTable) {
 }
 
 TEST_F(ParameterFileTest, SectionsAreReadInTheOrderTheFileHoldsThem) {
-    // Parameter lines before the description is loaded match no row: the defaults stay. An
-    // unknown section is passed over; without customer data or print sets those stay as they
-    // were and at "4".
+    // Parameter lines before the description is loaded match no row: the rows keep no value,
+    // only their defaults (column 3). An unknown section is passed over; without customer data or
+    // print sets those stay as they were and at "4".
     Lines lines = FileLines(kOldDataFileLine);
     const auto parameters = std::find(lines.begin(), lines.end(), "[PARAMETER SETS]" + kPad);
     Lines reordered(parameters, parameters + 1 + static_cast<long>(kParameterLines.size()));
@@ -148,7 +148,7 @@ TEST_F(ParameterFileTest, SectionsAreReadInTheOrderTheFileHoldsThem) {
     customer.texts[0] = "kept";
 
     ASSERT_EQ(Open(Write("reordered.dat", reordered)), ParameterFileOpen::Opened);
-    EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|2,5|2,5|2,5|2,5|25|25|25|25|");
+    EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|||||||||");
     EXPECT_EQ(data.fileIdentity.printSetCount, "4");
     EXPECT_EQ(customer.texts[0], "kept");
     // The open names every line not taken.
@@ -167,26 +167,28 @@ TEST_F(ParameterFileTest, SectionsAreReadInTheOrderTheFileHoldsThem) {
     EXPECT_EQ(data.fileIdentity.printSetCount, "2");
 }
 
-// A line's menu finds its row as the export finds it, with or without the blank the table
-// shows before it; a line whose menu finds no row is named in the open's message, and the rows
-// it does not give values to keep their defaults.
-TEST_F(ParameterFileTest, AMenuFindsItsRowWithOrWithoutItsLeadingBlank) {
+// A line's menu finds its row as the export finds it, whatever blanks surround it; a line whose
+// menu finds no row is named in the open's message, and a row no line gives keeps no value.
+TEST_F(ParameterFileTest, AMenuFindsItsRowWhateverBlanksSurroundIt) {
     Lines lines = FileLines(kOldDataFileLine);
     const auto first = std::find(lines.begin(), lines.end(), kParameterLines[1]);
     ASSERT_NE(first, lines.end());
-    *first = "1.01;Motor rated current;3,0;3,5;2,5;2,5;30;35;25;25";
-    *(first + 1) = "1.02;Control source;Keyboard;Com;Remote;Remote;1;2;0;0";
-    lines.insert(first + 2, {"1.99;Unknown;5;5;5;5;5;5;5;5", "  1.03;Rated speed;1;1;1;1;1;1;1;1",
-                             ";;;;;;;;;", ";Nameless;5;5;5;5;5;5;5;5"});
+    *(first - 1) = "+1 ;Motor data;;;;;;;;";
+    *first = "1.01 ;Motor rated current;3,0;3,5;2,5;2,5;30;35;25;25";
+    *(first + 1) = "  1.02  ;Control source;Keyboard;Com;Remote;Remote;1;2;0;0";
+    *(first + 2) = "  1.03;Rated speed;1;1;1;1;1;1;1;1";
+    *(first + 3) = "1.99;Unknown;5;5;5;5;5;5;5;5";  // in place of 1.04
+    lines.insert(first + 4, {";;;;;;;;;", ";Nameless;5;5;5;5;5;5;5;5"});
     ASSERT_EQ(Open(Write("bare.dat", lines)), ParameterFileOpen::Opened);
+    EXPECT_EQ(Row(1), "+1|Motor data| ||||||||||");
     EXPECT_EQ(Row(2), " 1.01|Motor rated current|A|2,5|3,0|3,5|2,5|2,5|30|35|25|25|");
     EXPECT_EQ(Row(3), " 1.02|Control source| |Remote|Keyboard|Com|Remote|Remote|1|2|0|0|");
-    EXPECT_EQ(Row(4), " 1.03|Rated speed|rpm|1500|1450|1500|1500|1500|1450|1500|1500|1500|");
+    EXPECT_EQ(Row(4), " 1.03|Rated speed|rpm|1500|1|1|1|1|1|1|1|1|");
+    EXPECT_EQ(Row(5), " 1.04|Operating time|h|0:00:00|||||||||");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               "These values of " + (folder / "bare.dat").string() +
-                  " were not taken:\nLine 15 (menu \"1.99\") finds no parameter of the "
-                  "description\nLine 16 (menu \"  1.03\") finds no parameter of the "
+                  " were not taken:\nLine 16 (menu \"1.99\") finds no parameter of the "
                   "description\nLine 18 (menu \"\") finds no parameter of the description");
 }
 

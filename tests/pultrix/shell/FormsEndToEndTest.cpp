@@ -39,12 +39,19 @@ class FormsEndToEnd : public shelltest::DriveValuesFixture {
     // The connected unit's table of the drive, imported again.
     void Import() { Click(Par().PAR_BT_Import); }
 
-    // A parameter file of this drive that holds no parameter lines: its table keeps the
-    // defaults of the description.
-    void OpenFileOfDefaults() { OpenFileWith("defaults.dat", {}); }
+    // A new parameter file of this drive ("New", its first size, "OK"): its table holds the
+    // description's defaults.
+    void NewFileOfDefaults() {
+        dialogs.AnswerFileDialog(Path("QTRV4.10.csv"));
+        Click(Par().PAR_BT_New);
+        const ui::TRect size = Par().SGNew.CellRect(0, 1);
+        Par().SGNew.UserMouseDown(ui::TMouseButton::Left, size.Left + 2, size.Top + 2);
+        Click(Par().BTNew_OK);
+        ASSERT_TRUE(Par().PAR_RB_File.Checked());
+    }
 
     // A parameter file of this drive named `name` with `parameterLines`; the rows it has no line
-    // for keep the defaults of the description.
+    // for keep no value.
     void OpenFileWith(const std::string& name, const std::vector<std::string>& parameterLines) {
         const std::string pad = ";;;;;;;;;";
         std::string text = "[DEVICE TYPE]" + pad + "\r\nQTR-0022" + pad + "\r\n" + pad +
@@ -82,7 +89,7 @@ TEST_F(FormsEndToEnd, HighRangeDefaultsAreHeldAsTypedValuesAre) {
     EXPECT_EQ(Cell(Connected(), "7.01", 4), "40000");
     EXPECT_EQ(Cell(Connected(), "7.02", 7), "30050");
 
-    OpenFileOfDefaults();
+    NewFileOfDefaults();
     EXPECT_EQ(Cell(FileTable(), "7.01", 4), "40000");
     EXPECT_EQ(Cell(FileTable(), "7.01", 8), "33168");
     EXPECT_EQ(Cell(FileTable(), "7.02", 4), "30050");
@@ -728,8 +735,11 @@ class HandWrittenFilesEndToEnd : public SeveralRegistersEndToEnd {
         rows.push_back({"8.21", "Serial code", "0A0B0C", "0A0B0C", 40840, {10, 11, 12}});
         return rows;
     }
-    static std::string LineOf(const Row& row) {
-        return " " + row.menu + ";" + row.name + ";" + row.shown + ";;;;" + row.format + ";;;";
+    // The row's line, its menu written between `before` and `after`.
+    static std::string LineOf(const Row& row, const std::string& before = " ",
+                              const std::string& after = "") {
+        return before + row.menu + after + ";" + row.name + ";" + row.shown + ";;;;" + row.format +
+               ";;;";
     }
 };
 
@@ -745,8 +755,11 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
         std::map<std::string, std::pair<std::string, std::string>> changed;
         std::vector<std::string> refused;   // the menus the export names, writing none of them
         std::vector<std::string> notTaken;  // the open's message, after its first line
-        bool bareMenus = false;             // every menu written without its leading blank
+        // What every menu is written between.
+        std::string beforeMenu = " ";
+        std::string afterMenu;
         std::vector<std::string> extraLines;
+        std::vector<std::string> without;  // the menus the file has no line for
     };
     const std::string inOrder = "0,572:0,948:0,953:0,507:0,227:0,200";
     const std::vector<Variant> variants = {
@@ -773,15 +786,35 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
          {{"8.04", {inOrder, "572:948:953:507:227:200"}}},
          {"8.04"},
          {"The value \"572:948:953:507:227:200\" of 8.04 shows "
-          "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words, not its saved text \"" +
+          "\"0,200:0,227:0,507:0,953:948,000:572,000\" as register words last first and "
+          "\"0,572:0,948:0,953:0,507:227,000:200,000\" as register words in order, not its saved "
+          "text \"" +
           inOrder + "\" (parameter set A)"}},
+        // Six register words written by hand first first, beside the text they show so.
+        {"six-first-first.dat",
+         {{"8.04", {"0,572:0,948:0,953:0,507:227,000:200,000", "572:948:953:507:227:200"}}},
+         {},
+         {}},
         {"bare-menus.dat",
          {},
          {},
          {"Line 36 (menu \"9.99\") finds no parameter of the description",
           "Line 37 (menu \"\") finds no parameter of the description"},
-         true,
+         "",
+         "",
          {"9.99;Unknown;5;;;;5;;;", ";Nameless;5;;;;5;;;"}},
+        {"blanks-around-menus.dat", {}, {}, {}, "  ", " "},
+        {"menus-after-blanks.dat", {}, {}, {}, "", "  "},
+        // A row the file gives no line: its registers keep what the drive holds, also in the
+        // requests of the rows beside it.
+        {"rows-left-out.dat",
+         {},
+         {"9.05", "9.20", "8.01", "8.21"},
+         {},
+         " ",
+         "",
+         {},
+         {"9.05", "9.20", "8.01", "8.21"}},
     };
     for (const Variant& variant : variants) {
         std::vector<std::string> lines;
@@ -790,8 +823,9 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
             const auto change = variant.changed.find(row.menu);
             if (change != variant.changed.end())
                 std::tie(row.shown, row.format) = change->second;
-            std::string line = LineOf(row);
-            lines.push_back(variant.bareMenus ? line.substr(1) : line);
+            if (std::find(variant.without.begin(), variant.without.end(), row.menu) ==
+                variant.without.end())
+                lines.push_back(LineOf(row, variant.beforeMenu, variant.afterMenu));
             if (std::find(variant.refused.begin(), variant.refused.end(), row.menu) ==
                 variant.refused.end())
                 for (const std::string& write : Registers(row.reference, row.registers))
@@ -815,9 +849,14 @@ TEST_F(HandWrittenFilesEndToEnd, EveryRowOfAHandWrittenFileWritesItsOwnValueOrIs
             }
         EXPECT_EQ(named, variant.refused) << variant.file;
     }
-    // The values named by what they hold, not by their leading number.
+    // The values named by what they hold, not by their leading number; a row the file gives no
+    // line holds none.
     EXPECT_EQ(LogLines("The value \"5.7\" of 9.05 holds 2 registers, its row 1").size(), 1u);
     EXPECT_EQ(LogLines("The value \"5.7.9\" of 8.01 holds 3 registers, its row 2").size(), 1u);
+    const std::vector<std::string> leftOut = LogLines("Error write menu: 8.21");
+    ASSERT_FALSE(leftOut.empty());
+    EXPECT_NE(leftOut.back().find("the value holds no register value"), std::string::npos)
+        << leftOut.back();
 }
 
 // A file this build saves of the imported values opens to the very registers and the very texts:
@@ -916,14 +955,22 @@ class EditedShownTextsEndToEnd : public SeveralRegistersEndToEnd {
 // Each shown text changed alone, its format value kept: a number's text that reads to other
 // registers is named by the open, its set's cells stay empty and the export writes none of its
 // registers, while every other value of the file, the other sets of its row and the rows of its
-// own request among them, writes its own registers. A number's text within its form's rounding,
-// a blank one, a list's and a bit display's show what the registers read and write them. A
-// special value (9.11: 1 in set A, a number; -1 in set B, its text "Max") is a number where its
-// register shows one, and shows its register's text where that names one.
+// own request among them, writes its own registers. A text that reads as the same value, by one
+// rule in every form (each part the same number however written, hexadecimal digits in either
+// case, blanks around it), or within its form's rounding, a blank one, a list's and a bit
+// display's show what the registers read and write them; a text read only by its leading number
+// is refused. A special value (9.11: 1 in set A, a number; -1 in set B, its text "Max") is a
+// number where its register shows one, and shows its register's text where that names one; on a
+// shifted list (9.13) the first text that earlier builds showed and saved for a word whose low 12
+// bits are 0 (4096, 28672, 12288 in sets A, C and D) opens to that register.
 TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIsRefused) {
     SetRegisters(40911 + kSetIncrement, {34815});
+    SetRegisters(40913, {4096});
+    SetRegisters(40913 + 2 * kSetIncrement, {28672});
+    SetRegisters(40913 + 3 * kSetIncrement, {12288});
     ASSERT_TRUE(StartAndActivate(1, true));
     ASSERT_EQ(Cell(Connected(), "9.11", 5), "Max");
+    ASSERT_EQ(Cell(Connected(), "9.13", 4), "4096");
     const std::vector<std::string> saved = SavedLines();
     const std::vector<std::string> connected = ExportedLines();
     ASSERT_FALSE(connected.empty());
@@ -963,6 +1010,9 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
         {"9.01", 0, "abc", "101", 40901, 1},
         {"9.11", 0, "5", "1", 40911, 1},
         {"9.11", 0, "Max", "1", 40911, 1},
+        {"9.13", 0, "F4", "4096", 40913, 1},
+        {"9.02", 0, "10,2.", "10,2", 40902, 1},
+        {"8.06", 0, "+A0A7AE", "A0A7AE", 40815, 3},
     };
     for (const Edit& edit : refused) {
         std::vector<std::string> lines = saved;
@@ -995,7 +1045,14 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
         {"9.07", 0, "ab", "AB"},
         {"9.09", 0, "", "536"},
         {"8.01", 0, "1:1,1", "1,0:1,1"},
-        {"8.03", 0, "1234:5:42", "1234:05:42"},
+        {"8.03", 0, "1234:5:42 ", "1234:05:42"},
+        {"9.01", 0, " +101 ", "101"},
+        {"8.06", 0, "a0a7ae", "A0A7AE"},
+        {"8.08", 0, " 0,18:0,187:0,194:0,201:208:215 ", "0,180:0,187:0,194:0,201:208,000:215,000"},
+        {"8.09", 0, "204:211:218:225:232:239 ", "204:211:218:225:232:239"},
+        {"9.13", 0, "F3", "4096"},
+        {"9.13", 2, "F3", "28672"},
+        {"9.13", 3, "F3", "12288"},
         {"8.10", 0, "AAA", "DCB"},
         {"9.10", 2, "Off", "On"},
         {"8.12", 0, "HHHHHHH-------------", "LLL-----------------"},
@@ -1019,7 +1076,7 @@ TEST_F(EditedShownTextsEndToEnd, AShownTextIsTheRegistersItsFormatValueHoldsOrIs
     ASSERT_NO_FATAL_FAILURE(Open("resaved.dat", resaved));
     EXPECT_TRUE(dialogs.MessageTexts().empty());
     EXPECT_EQ(SavedLines(), resaved);
-    OpenFileOfDefaults();
+    NewFileOfDefaults();
     const std::vector<std::string> defaults = SavedLines();
     ASSERT_NO_FATAL_FAILURE(Open("defaults-saved.dat", defaults));
     EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{});

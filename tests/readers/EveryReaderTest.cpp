@@ -207,7 +207,8 @@ const std::vector<Reader>& Readers() {
          }},
         {"pultrix::ListDriveSizes", "QTRV4.10.csv",
          [](const std::string& path, OddFile) {
-             return Unless(pultrix::ListDriveSizes(path, "VALDREX").empty(), "it listed sizes");
+             return Unless(pultrix::ListDriveSizes(path, "VALDREX").sizes.empty(),
+                           "it listed sizes");
          }},
         // A recording is read whole as far as memory goes: here 256 MiB are free.
         {"pultrix::RecordedSamples::Read", "inspelning.rec",

@@ -36,12 +36,14 @@ DriveStatus CommandBufferBlocks::AwaitText(const std::string& expected, int poll
 DriveResult CommandBufferBlocks::SelectCommandBlock() {
     const std::string reply =
         exchange_.Exchange(std::string(1, kSoh) + "\r", kBlockWait, kBlockReply);
+    // The drive's line "gib 0 bis 31" or "gib 0 bis 63", ended by its CR: a longer number is
+    // another answer.
     int count = kUnparsable;
     if (reply.empty())
         count = kNoReply;
-    else if (reply.find("gib 0 bis 31") != std::string::npos)
+    else if (reply.find("gib 0 bis 31\r") != std::string::npos)
         count = 32;
-    else if (reply.find("gib 0 bis 63") != std::string::npos)
+    else if (reply.find("gib 0 bis 63\r") != std::string::npos)
         count = 64;
     exchange_.Exchange(std::string(1, kEot) + "\r", kBlockWait, 0);
     return count;

@@ -6,8 +6,8 @@ namespace korvane {
 
 namespace {
 
-// More digits than any number of a reply holds.
-constexpr std::size_t kMostDigits = 12;
+// Beyond any number of a reply (leading zeros count for nothing).
+constexpr long long kBeyondEveryNumber = 1'000'000'000'000;
 
 }  // namespace
 
@@ -22,9 +22,9 @@ std::optional<long long> ReplyNumber(std::string_view text, char end, long long 
     const std::size_t first = at;
     long long value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        if (at - first == kMostDigits)
-            return std::nullopt;
         value = value * 10 + (text[at] - '0');
+        if (value > kBeyondEveryNumber)
+            return std::nullopt;
     }
     if (at == first || at == text.size() || text[at] != end)
         return std::nullopt;

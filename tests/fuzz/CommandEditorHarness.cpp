@@ -4,11 +4,12 @@
 // "=P" (in either case) is left out, then the first line after the first that begins with the
 // command-file marker line; nothing else is changed, no byte dropped nor added. Written back
 // (WriteTextFile), the part file holds the text shown, a line end after a last line without one,
-// and the marker line of a written file; read again it is that, whole.
+// and one marker line of a written file; opened again it shows the text written.
 //
 // The input: the part file's bytes.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "korvane/core/MdiWindowState.h"
@@ -66,38 +67,65 @@ std::string Visible(const std::string& text) {
     return shown;
 }
 
+// The editor of the program part at `path`, as the pair opens it.
+std::unique_ptr<korvane::CsEditFile> Editor(const std::string& path, korvane::TSprache& language,
+                                            korvane::TSystemSettings& settings,
+                                            korvane::MdiWindowState& state, ui::TForm& frame) {
+    state.CommandFileOpen = 1;
+    state.ProgramPartPath = path;
+    korvane::CommandEditorContext context;
+    context.language = &language;
+    context.settings = &settings;
+    return std::make_unique<korvane::CsEditFile>(frame, korvane::CsEditFile::kProgramPart, state,
+                                                 context,
+                                                 (fuzz::ScratchFolder() / "lift.kom").string());
+}
+
+// The text the editor shows of the program part at `path`.
+std::string OpenedPart(const std::string& path, korvane::TSprache& language) {
+    korvane::TSystemSettings settings;
+    korvane::MdiWindowState state;
+    ui::TForm frame("CsMdiChild", ui::TFormStyle::MdiChild, nullptr);
+    auto editor = Editor(path, language, settings, state, frame);
+    editor->SetupWindow();
+    return editor->Control().Text();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(fuzz::Text(data, size));
     const std::string path = fuzz::WriteScratchFile("part.tmp", bytes).string();
     korvane::TSprache& language = fuzz::KorvaneLanguage();
-    korvane::TSystemSettings settings;
-    korvane::MdiWindowState state;
-    state.CommandFileOpen = 1;
-    state.ProgramPartPath = path;
-    korvane::CommandEditorContext context;
-    context.language = &language;
-    context.settings = &settings;
-    ui::TForm frame("CsMdiChild", ui::TFormStyle::MdiChild, nullptr);
-    korvane::CsEditFile editor(frame, korvane::CsEditFile::kProgramPart, state, context,
-                               (fuzz::ScratchFolder() / "lift.kom").string());
-    editor.SetupWindow();
-
-    const std::string expected = Shown(bytes, language.Text(13050));
-    const std::string shown = editor.Control().Text();
+    const std::string marker = language.Text(13050);
+    const std::string expected = Shown(bytes, marker);
+    const std::string shown = OpenedPart(path, language);
     FUZZ_CHECK(shown == expected, "the program part shows\n" + Visible(shown) +
                                       "\nthe editor's rules leave\n" + Visible(expected));
 
-    FUZZ_CHECK(editor.WriteTextFile(), "the program part was not written");
-    std::string written = expected;
-    if (!written.empty() && written.back() != '\n')
-        written += "\r\n";
-    written += language.Text(13051) + "\r\n";
+    // Written back: the text, a line end after a last line without one, and the marker line of a
+    // written file (the marker and the time of the change).
+    std::string text = expected;
+    if (!text.empty() && text.back() != '\n')
+        text += "\r\n";
+    {
+        korvane::TSystemSettings settings;
+        korvane::MdiWindowState state;
+        ui::TForm frame("CsMdiChild", ui::TFormStyle::MdiChild, nullptr);
+        auto editor = Editor(path, language, settings, state, frame);
+        editor->SetupWindow();
+        FUZZ_CHECK(editor->WriteTextFile(), "the program part was not written");
+    }
     const std::string file = fuzz::ReadWholeFile(path).value_or("(no file)");
-    FUZZ_CHECK(file == written, "the program part was written as\n" + Visible(file) + "\nnot as\n" +
-                                    Visible(written));
-    FUZZ_CHECK(editor.ReadTextFile() && editor.Control().Text() == written,
-               "the written part reads back as\n" + Visible(editor.Control().Text()));
+    const std::string markerLine = file.substr(std::min(text.size(), file.size()));
+    FUZZ_CHECK(file.starts_with(text) && markerLine.starts_with(marker) &&
+                   markerLine.ends_with("\r\n") && markerLine.find('\n') == markerLine.size() - 1,
+               "the program part was written as\n" + Visible(file));
+    // Opened again it shows the text written, unless that holds a line the rules leave out (or
+    // is empty: the marker line is then the first, which the rules keep).
+    if (!text.empty() && LineStarting(text, "=P") == std::string::npos &&
+        LineStarting(text, marker) == std::string::npos)
+        FUZZ_CHECK(OpenedPart(path, language) == text,
+                   "the written part opens as\n" + Visible(OpenedPart(path, language)));
     return 0;
 }

@@ -1,6 +1,7 @@
 // The curve recorder's read of one value: a logical variable by name on a 208x drive, an
 // address text on a 207x drive; and the five values read before a recording.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,8 +80,12 @@ bool LogicalVariableAccess::ReadVariable207x(VariableDesignator& designator, int
     if ((sign != '+' && sign != '-' && sign != ' ') || digits < kReplyDigits ||
         digits > (is32Bit ? kWideReplyDigits : kReplyDigits) || start[4 + digits] != ')')
         return false;
+    // Ten digits hold more than a 32-bit value: such a number is refused, not wrapped.
     const long long parsed = std::strtoll(start + 4, nullptr, 10);
-    *value = static_cast<int>(sign == '-' ? -parsed : parsed);
+    const long long signedValue = sign == '-' ? -parsed : parsed;
+    if (signedValue < INT32_MIN || signedValue > INT32_MAX)
+        return false;
+    *value = static_cast<int>(signedValue);
     return true;
 }
 

@@ -198,7 +198,10 @@ class Reference {
             digits < 5 || digits > (wide ? 10u : 5u))
             return {0, {}, ""};
         const long long number = std::stoll(read.substr(at + 4, digits));
-        return {2, sign == '-' ? -number : number, ""};
+        const long long value = sign == '-' ? -number : number;
+        if (value < INT32_MIN || value > INT32_MAX)
+            return {0, {}, ""};
+        return {2, value, ""};
     }
     Outcome SendValue(int value, bool verify, const std::string& name) {
         if (value < -32767 || value > 32767)
@@ -249,15 +252,23 @@ class Reference {
         }
         return {kStoreNotConfirmed, {}, ""};
     }
-    // The line "gib 0 bis 31" or "gib 0 bis 63", ended by its CR, within 300 characters.
+    // The line "gib 0 bis 31" or "gib 0 bis 63" within 300 characters, ended by its CR or by
+    // the end of a reply read whole.
     Outcome SelectCommandBlock() {
         const std::string read = ReadOf(Next(), 300).text;
         Next();
         if (read.empty())
             return {kNoReply, {}, ""};
-        if (Holds(read, "gib 0 bis 31\r"))
+        const auto holds = [&read](const std::string& line) {
+            for (std::size_t at = 0; (at = read.find(line, at)) != std::string::npos; ++at)
+                if (at + line.size() == read.size() ? read.size() < 300
+                                                    : read[at + line.size()] == '\r')
+                    return true;
+            return false;
+        };
+        if (holds("gib 0 bis 31"))
             return {32, {}, ""};
-        if (Holds(read, "gib 0 bis 63\r"))
+        if (holds("gib 0 bis 63"))
             return {64, {}, ""};
         return {kUnparsable, {}, ""};
     }

@@ -485,10 +485,23 @@ TEST_F(DriveProtocol, GarbledRepliesAreRefusedNeverReadAsTheirLeadingNumber) {
          },
          0,
          0},
+        {"32-bit curve read beyond 32 bits",
+         {"(l:-9999999999)"},
+         [](TQLT& q, int& v) {
+             korvane::VariableDesignator designator{"0x1cel"};
+             return q.ReadVariable(designator, &v).value;
+         },
+         0,
+         0},
         {"block count",
          {"\x01\r>gib 0 bis 31\r"},
          [](TQLT& q, int&) { return q.SelectCommandBlock().value; },
          32,
+         0},
+        {"block count, the last CR lost",
+         {"\x01\r>gib 0 bis 63"},
+         [](TQLT& q, int&) { return q.SelectCommandBlock().value; },
+         64,
          0},
         {"block count with a digit more",
          {"\x01\r>gib 0 bis 310\r"},

@@ -1,10 +1,14 @@
 #include "korvane/curves/CurveFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "korvane/drive/FileKinds.h"
 #include "platform/text/TextFile.h"
@@ -35,27 +39,112 @@ std::string FirstWord(const std::string& line) {
     return word;
 }
 
-// The number after the first occurrence of `word`, as "%f" reads it.
-std::optional<double> NumberAfter(const std::string& line, const char* word) {
-    const auto at = line.find(word);
-    if (at == std::string::npos)
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// A number as the file writes it: an optional sign, digits, then optionally '.' and digits (at
+// least one digit in all). Nothing else: no exponent, no other notation, nothing behind it.
+bool IsDecimalText(std::string_view text) {
+    const std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (std::size_t at = start; at < text.size(); ++at) {
+        if (text[at] >= '0' && text[at] <= '9')
+            ++digits;
+        else if (text[at] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+// Whole digits only, within 32 bits unsigned.
+std::optional<std::uint32_t> WholeNumber(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != text.npos)
         return std::nullopt;
-    double value = 0.0;
-    if (std::sscanf(line.c_str() + at + std::strlen(word), "%lf", &value) != 1 ||
-        !std::isfinite(value))
+    text.remove_prefix(std::min(text.find_first_not_of('0'), text.size() - 1));
+    if (text.size() > 10)
+        return std::nullopt;
+    const unsigned long long value = std::stoull(std::string(text));
+    if (value > UINT32_MAX)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+// The word behind the first occurrence of `word` (blanks between them).
+std::string_view WordAfter(std::string_view line, const char* word) {
+    std::size_t at = line.find(word);
+    if (at == std::string_view::npos)
+        return {};
+    at += std::strlen(word);
+    while (at < line.size() && IsSpace(line[at]))
+        ++at;
+    std::size_t end = at;
+    while (end < line.size() && !IsSpace(line[end]))
+        ++end;
+    return line.substr(at, end - at);
+}
+
+// The number behind `word`, as the file writes it.
+std::optional<double> NumberAfter(const std::string& line, const char* word) {
+    const std::string text(WordAfter(line, word));
+    if (!IsDecimalText(text))
+        return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value))
         return std::nullopt;
     return value;
 }
 
-// The curve number after "Kurve" at `at`, or 0.
-int CurveNumberAt(const std::string& text, std::size_t at) {
-    at = text.find("Kurve", at);
-    if (at == std::string::npos)
+// The milliseconds of a sample's time: the integer part of the exact value of its text times
+// 1000 (a text of the form the file writes), within 2000000 seconds.
+std::optional<int> Milliseconds(std::string_view text) {
+    if (!IsDecimalText(text))
+        return std::nullopt;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+')
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    whole.remove_prefix(std::min(whole.size(), whole.find_first_not_of('0')));
+    constexpr long long kLongestMs = 2'000'000'000;
+    if (whole.size() > 7)
+        return std::nullopt;
+    long long ms = 0;
+    for (char c : whole)
+        ms = ms * 10 + (c - '0');
+    for (std::size_t i = 0; i < 3; ++i)
+        ms = ms * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    if (ms > kLongestMs)
+        return std::nullopt;
+    return static_cast<int>(negative ? -ms : ms);
+}
+
+// "Kurve", blanks and the curve's number 1 to 6 at the start of `text` (blanks before it), and
+// behind the number only blanks up to the end or, in a curve line, up to its first '|'.
+int CurveNumber(std::string_view text, bool curveLine) {
+    std::size_t at = 0;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    if (text.substr(at, 5) != "Kurve")
         return 0;
-    const char* start = text.c_str() + at + 5;
-    char* end = nullptr;
-    const long number = std::strtol(start, &end, 10);
-    return end == start ? 0 : static_cast<int>(std::clamp(number, 0L, 1000L));
+    for (at += 5; at < text.size() && IsSpace(text[at]);)
+        ++at;
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    const auto number = WholeNumber(text.substr(at, end - at));
+    std::string_view rest = text.substr(end);
+    if (curveLine)
+        rest = rest.substr(0, rest.find('|'));
+    for (char c : rest)
+        if (!IsSpace(c))
+            return 0;
+    return number && *number >= 1 && *number <= kMaxCurves ? static_cast<int>(*number) : 0;
 }
 
 Tini_struct ParseCurveLine(const std::string& line) {
@@ -70,18 +159,23 @@ Tini_struct ParseCurveLine(const std::string& line) {
     return DefinitionFromFields(fields);
 }
 
+// A value as the file writes it: on 207x a whole number with an optional sign within 32 bits, on
+// 208x a decimal number of a float.
 bool ParseValue(const std::string& token, bool series207x, std::int32_t& value) {
-    const char* start = token.c_str();
-    char* end = nullptr;
     if (series207x) {
-        const long long number = std::strtoll(start, &end, 10);
-        if (end == start || *end || number < INT32_MIN || number > INT32_MAX)
+        const bool sign = !token.empty() && (token[0] == '-' || token[0] == '+');
+        const auto magnitude = WholeNumber(std::string_view(token).substr(sign ? 1 : 0));
+        const long long number = token[0] == '-' ? -static_cast<long long>(magnitude.value_or(0))
+                                                 : magnitude.value_or(0);
+        if (!magnitude || number < INT32_MIN || number > INT32_MAX)
             return false;
         value = static_cast<std::int32_t>(number);
         return true;
     }
-    const float number = std::strtof(start, &end);
-    if (end == start || *end)
+    if (!IsDecimalText(token))
+        return false;
+    const float number = std::strtof(token.c_str(), nullptr);
+    if (!std::isfinite(number))
         return false;
     value = FloatBits(number);
     return true;
@@ -163,8 +257,8 @@ std::optional<LoadedCurveFile> ReadCurveFile(const std::string& path, bool serie
             continue;
         const std::string word = FirstWord(line);
         if (word == "Kurve" && curveLineCount < kMaxCurves) {
-            const int n = CurveNumberAt(line, 0);
-            if (n >= 1 && n <= kMaxCurves) {
+            const int n = CurveNumber(line, true);
+            if (n >= 1) {
                 curveLines[static_cast<std::size_t>(n - 1)] = ParseCurveLine(line);
                 ++curveLineCount;
             }
@@ -173,8 +267,8 @@ std::optional<LoadedCurveFile> ReadCurveFile(const std::string& path, bool serie
         } else if (word == "Zeitbasis") {
             if (const auto total = NumberAfter(line, "Gesamt"))
                 file.Messdauer = static_cast<float>(*total);
-            if (const auto interval = NumberAfter(line, "Intervall"); interval && *interval >= 0)
-                file.Messintervall = static_cast<std::uint32_t>(std::min(*interval, 4e9));
+            if (const auto interval = WholeNumber(WordAfter(line, "Intervall")))
+                file.Messintervall = *interval;
         } else if (word == "Zeit") {
             break;
         }
@@ -186,8 +280,12 @@ std::optional<LoadedCurveFile> ReadCurveFile(const std::string& path, bool serie
         std::size_t at = diagramLine.find(':');
         while (at != std::string::npos) {
             const std::size_t next = diagramLine.find(',', at + 1);
-            const int k = CurveNumberAt(diagramLine.substr(at, next - at), 0);
-            if (k >= 1 && k <= kMaxCurves && curveLines[static_cast<std::size_t>(k - 1)] &&
+            const std::size_t from = at + 1;
+            const int k =
+                CurveNumber(std::string_view(diagramLine)
+                                .substr(from, next == std::string::npos ? next : next - from),
+                            false);
+            if (k >= 1 && curveLines[static_cast<std::size_t>(k - 1)] &&
                 columns.size() < kMaxCurves) {
                 CurveSlot& slot = diagram.Slots[static_cast<std::size_t>(diagram.CurveCount++)];
                 static_cast<Tini_struct&>(slot) = *curveLines[static_cast<std::size_t>(k - 1)];
@@ -204,12 +302,11 @@ std::optional<LoadedCurveFile> ReadCurveFile(const std::string& path, bool serie
         std::vector<std::string> tokens;
         for (std::string token; in >> token;)
             tokens.push_back(token);
-        char* end = nullptr;
-        const double time = tokens.empty() ? NAN : std::strtod(tokens[0].c_str(), &end);
-        if (tokens.empty() || *end || !std::isfinite(time) || std::fabs(time) > 2e6)
+        const std::optional<int> ms = tokens.empty() ? std::nullopt : Milliseconds(tokens[0]);
+        if (!ms)
             continue;
         FileSample sample;
-        sample.ElapsedMs = static_cast<int>(time * 1000);
+        sample.ElapsedMs = *ms;
         bool complete = true;
         for (std::size_t k = 0; k < columns.size() && complete; ++k) {
             const std::size_t token = static_cast<std::size_t>(columns[k]) + 1;

@@ -35,8 +35,12 @@ struct LoadedCurveFile {
 
 // Reads a curve file; nothing when it cannot be opened. Fields are read between their "|"
 // separators (blanks inside a field stay), values are the blank-separated numbers after the
-// time, selected by the curve numbers the diagrams name. A line whose time or values do not
-// parse is skipped; a diagram's reference to a curve the file lacks is left out.
+// time, selected by the curve numbers the diagrams name. Every number is read in the form the
+// file writes it, never as its leading part: a curve number, the interval and a 207x value whole
+// digits (a value with a sign), the total time, a sample's time and a 208x value a decimal number
+// with an optional point; a time is taken to the millisecond its text gives. A sample line whose
+// time or values are not of that form is skipped, as is a curve line whose number is not; a
+// diagram's reference to a curve the file lacks is left out.
 std::optional<LoadedCurveFile> ReadCurveFile(const std::string& path, bool series207x);
 
 }  // namespace korvane

@@ -1,10 +1,13 @@
 // The address access of both drive series: the 208x through one request of the worker of the
 // communication thread, the 207x by its "l=" read.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "korvane/drive/DriveStatus.h"
 #include "korvane/drive/LogicalVariableAccess.h"
+#include "korvane/drive/ReplyNumbers.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TComThread.h"
 #include "korvane/drive/TextExchange.h"
@@ -75,11 +78,15 @@ DriveResult LogicalVariableAccess::ReadAddress(std::uint16_t address, int* value
     Sleep(kReadWait);
     char reply[20] = {};
     thread_->GetReceived(reply, sizeof reply);
-    int parsed = 0;
-    const int fields = std::sscanf(reply, "(l:%d)", &parsed);
-    if (fields == 1)
-        *value = parsed;
-    return fields;
+    // "(l:", the number, ")": one value read, else none.
+    const std::string_view text(reply);
+    const auto number = text.starts_with("(l:")
+                            ? ReplyNumber(text.substr(3), ')', INT32_MIN, INT32_MAX)
+                            : std::nullopt;
+    if (!number)
+        return 0;
+    *value = static_cast<int>(*number);
+    return 1;
 }
 
 DriveStatus LogicalVariableAccess::WorkerWrite(std::uint16_t address, int value, bool is32Bit) {

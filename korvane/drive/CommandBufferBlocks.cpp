@@ -21,6 +21,19 @@ constexpr int kStoreWait = 1000;
 constexpr const char* kBlockClosed = ">Kommando-Buffer-Block zu\r";
 constexpr const char* kBufferStored = "U4\r>4:Kom.Buf->EEPROM\r>EEPROM fertig\r";
 
+// Whether `reply` holds the drive's line `line` ("gib 0 bis 31"): ended by its CR, or by the end
+// of a reply the read holds whole (a drive that lost its last CR). A longer number ("gib 0 bis
+// 310") is another answer.
+bool HoldsCountLine(const std::string& reply, const std::string& line) {
+    for (std::size_t at = reply.find(line); at != std::string::npos;
+         at = reply.find(line, at + 1)) {
+        const std::size_t end = at + line.size();
+        if (end < reply.size() ? reply[end] == '\r' : reply.size() < kBlockReply)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 DriveStatus CommandBufferBlocks::AwaitText(const std::string& expected, int polls, int pollMs,
@@ -39,9 +52,9 @@ DriveResult CommandBufferBlocks::SelectCommandBlock() {
     int count = kUnparsable;
     if (reply.empty())
         count = kNoReply;
-    else if (reply.find("gib 0 bis 31") != std::string::npos)
+    else if (HoldsCountLine(reply, "gib 0 bis 31"))
         count = 32;
-    else if (reply.find("gib 0 bis 63") != std::string::npos)
+    else if (HoldsCountLine(reply, "gib 0 bis 63"))
         count = 64;
     exchange_.Exchange(std::string(1, kEot) + "\r", kBlockWait, 0);
     return count;

@@ -1,6 +1,7 @@
 // The curve recorder's read of one value: a logical variable by name on a 208x drive, an
 // address text on a 207x drive; and the five values read before a recording.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,8 @@ constexpr int kCurveFirstWait = 16;
 constexpr int kCurveReplyWindow = 40;
 constexpr int kCurveReplyEnough = 10;
 constexpr int kFailurePause = 10;
+constexpr std::size_t kReplyDigits = 5;
+constexpr std::size_t kWideReplyDigits = 10;
 constexpr const char* kSpecialAddresses[] = {"0x1ce", "0xe30", "0xe32", "0x1d0", "0x1d2"};
 
 }  // namespace
@@ -66,18 +69,23 @@ bool LogicalVariableAccess::ReadVariable207x(VariableDesignator& designator, int
            clock_->Now() - sent < kCurveReplyWindow)
         Sleep(1);
     reply[19] = '\0';
+    // "(l:", the sign ('+', '-' or a blank), five digits (a 32-bit value: up to ten), ")".
     const char* start = std::strstr(reply, "(l:");
     if (!start)
         return false;
-    for (int i = 4; i < 9; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(start[i])))
-            return false;
-    }
-    char sign = 0;
-    long long parsed = 0;
-    if (std::sscanf(start, is32Bit ? "(l:%c%10lld)" : "(l:%c%5lld)", &sign, &parsed) != 2)
+    const char sign = start[3];
+    std::size_t digits = 0;
+    while (std::isdigit(static_cast<unsigned char>(start[4 + digits])))
+        ++digits;
+    if ((sign != '+' && sign != '-' && sign != ' ') || digits < kReplyDigits ||
+        digits > (is32Bit ? kWideReplyDigits : kReplyDigits) || start[4 + digits] != ')')
         return false;
-    *value = static_cast<int>(sign == '-' ? -parsed : parsed);
+    // Ten digits hold more than a 32-bit value: such a number is refused, not wrapped.
+    const long long parsed = std::strtoll(start + 4, nullptr, 10);
+    const long long signedValue = sign == '-' ? -parsed : parsed;
+    if (signedValue < INT32_MIN || signedValue > INT32_MAX)
+        return false;
+    *value = static_cast<int>(signedValue);
     return true;
 }
 

@@ -1,12 +1,13 @@
 // The 207x text protocol: the texts sent, the waits taken and the replies parsed.
 #include "korvane/drive/TextExchange.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "korvane/drive/CoreHost.h"
+#include "korvane/drive/ReplyNumbers.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TComThread.h"
 #include "korvane/drive/WordNotation.h"
@@ -33,23 +34,17 @@ bool Holds(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
-// The decimal number at `text` (blanks and a sign allowed) as a 16-bit value, sign-extended.
-bool ParseWord(const char* text, int* value) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (end == text || parsed < -32768 || parsed > 65535)
-        return false;
-    *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(parsed & 0xFFFF));
-    return true;
-}
-
-// The number after the first `mark` of `reply`: 0, or `missing` without the mark, or -6 when
-// no number follows.
+// The word after the first `mark` of `reply`, up to the end of its line: 0, or `missing` without
+// the mark, or -6 when no word of that form follows.
 DriveStatus NumberAfter(const std::string& reply, char mark, DriveStatus missing, int* value) {
     const auto at = reply.find(mark);
     if (at == std::string::npos)
         return missing;
-    return ParseWord(reply.c_str() + at + 1, value) ? kOk : kUnparsable;
+    const std::optional<int> word = ReplyWord(std::string_view(reply).substr(at + 1));
+    if (!word)
+        return kUnparsable;
+    *value = *word;
+    return kOk;
 }
 
 std::string Hex(const char* format, unsigned value) {
@@ -167,16 +162,31 @@ DriveStatus TextExchange::ReadLong(std::uint16_t address, int* value) {
 
 bool TextExchange::QueryAfterEquals(const char* text, int* value) {
     Exchange(std::string(text) + "\r", kWait, 0);
-    char line[kShortReply + 1] = {};
-    if (!thread_ || thread_->GetLine(line, sizeof line, 1) < 0)
+    // Line 1, whole: ended by its CR (a line 2 follows) and within the buffer.
+    char line[kReplySize + 1] = {};
+    if (!thread_)
+        return false;
+    const int length = thread_->GetLine(line, sizeof line, 1);
+    if (length < 0 || length > kReplySize || thread_->GetLine(nullptr, 0, 2) < 0)
         return false;
     const char* equals = std::strchr(line, '=');
-    return equals && std::sscanf(equals + 1, "%d", value) == 1;
+    if (!equals)
+        return false;
+    const auto number = ReplyNumber(std::string(equals + 1) + "\r", '\r', INT32_MIN, INT32_MAX);
+    if (number)
+        *value = static_cast<int>(*number);
+    return number.has_value();
 }
 
 bool TextExchange::QueryNumber(const char* text, int* value) {
+    // "(l:", the number, ")".
     const std::string reply = Exchange(std::string(text) + "\r", kWait, kShortReply);
-    return reply.size() > 3 && std::sscanf(reply.c_str() + 3, "%d", value) == 1;
+    const auto number =
+        reply.size() > 3 ? ReplyNumber(std::string_view(reply).substr(3), ')', INT32_MIN, INT32_MAX)
+                         : std::nullopt;
+    if (number)
+        *value = static_cast<int>(*number);
+    return number.has_value();
 }
 
 DriveStatus TextExchange::SendModeCommand(const char* command) {

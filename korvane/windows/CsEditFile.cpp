@@ -36,25 +36,22 @@ constexpr int kCommandFilter = 13402;
 constexpr int kFrameWidth = 560;
 constexpr int kFrameHeight = 360;
 
-// Finds `what` in `text` without regard to case, from `from`.
-std::size_t FindNoCase(const std::string& text, const std::string& what, std::size_t from = 0) {
-    if (what.empty() || text.size() < what.size())
-        return std::string::npos;
-    for (std::size_t at = from; at + what.size() <= text.size(); ++at) {
-        bool same = true;
-        for (std::size_t i = 0; same && i < what.size(); ++i)
-            same = std::toupper(static_cast<unsigned char>(text[at + i])) ==
-                   std::toupper(static_cast<unsigned char>(what[i]));
-        if (same)
-            return at;
-    }
-    return std::string::npos;
+// Whether `text` holds `what` at `at`, without regard to case.
+bool StartsNoCase(const std::string& text, std::size_t at, const std::string& what) {
+    if (what.empty() || at > text.size() || text.size() - at < what.size())
+        return false;
+    for (std::size_t i = 0; i < what.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[at + i])) !=
+            std::toupper(static_cast<unsigned char>(what[i])))
+            return false;
+    return true;
 }
 
-// The first line break in `text` followed by `what`: the position of that break, or npos.
+// The first line break in `text` followed by `what`: the position of that break, or npos. Each
+// line is looked at once, so a long text without such a line opens at once.
 std::size_t FindLineStarting(const std::string& text, const std::string& what) {
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
-        if (FindNoCase(text, what, at + 1) == at + 1)
+        if (StartsNoCase(text, at + 1, what))
             return at;
     return std::string::npos;
 }

@@ -36,8 +36,14 @@ std::optional<Bitmap> DecodeBmp(const std::string& bytes) {
     const std::int64_t height = topDown ? -static_cast<std::int64_t>(signedHeight) : signedHeight;
     if (headerSize < 40 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return std::nullopt;
-    // Uncompressed, or bit fields in the standard order for 32 bits.
-    if (!(compression == 0 || (compression == 3 && bits == 32)))
+    // Uncompressed, or for 32 bits bit fields in the standard order: the red, green and blue
+    // masks behind the header's first 40 bytes. Other masks would show other colours.
+    constexpr std::size_t kMasks = kFileHeader + 40;
+    const bool standardFields = compression == 3 && bits == 32 && bytes.size() >= kMasks + 12 &&
+                                Le(bytes, kMasks, 4) == 0x00FF0000 &&
+                                Le(bytes, kMasks + 4, 4) == 0x0000FF00 &&
+                                Le(bytes, kMasks + 8, 4) == 0x000000FF;
+    if (compression != 0 && !standardFields)
         return std::nullopt;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return std::nullopt;

@@ -28,7 +28,9 @@ bool Listed(const std::string& typeCode, const std::string& fileType, bool allTy
 
 }  // namespace
 
-std::string RatingToNumberText(const std::string& rating) {
+txt::Refusable<std::string> RatingToNumberText(const std::string& rating) {
+    if (rating.find_first_not_of(' ') == std::string::npos)
+        return std::string("0");
     double multiplier = 1;
     std::string kept;
     for (char c : rating) {
@@ -36,14 +38,14 @@ std::string RatingToNumberText(const std::string& rating) {
             multiplier = 1000000;
         else if (c == 'K' || c == 'k')
             multiplier = 1000;
-        else if (c == '_')
+        else if (c == '_' || c == '.')
             kept += ',';
         else if (c != 'W' && c != 'w' && c != 'A' && c != ' ')
             kept += c;
     }
     const std::optional<double> value = txt::TryStrToFloat(kept);
     if (!value)
-        return "0";
+        return txt::Refusal{"'" + rating + "' is not a valid floating point value"};
     return txt::FloatToStr(*value * multiplier);
 }
 
@@ -65,7 +67,7 @@ std::string VersionFromDescriptionPath(const std::string& path) {
     return end < kVersion ? name.substr(0, end) : name.substr(end - kVersion, kVersion);
 }
 
-std::vector<DriveSize> ListDriveSizes(const std::string& path, const std::string& brandKey) {
+DriveSizeList ListDriveSizes(const std::string& path, const std::string& brandKey) {
     txt::TextFileReader reader(kDescriptionFiles, kDeviceLineLimit);
     if (!reader.Open(path))
         return {};
@@ -79,15 +81,20 @@ std::vector<DriveSize> ListDriveSizes(const std::string& path, const std::string
     bool inSection = false;
     while (!inSection && reader.ReadLine(line))
         inSection = CsvField(line, 1) == kSizes;
-    std::vector<DriveSize> sizes;
+    DriveSizeList list;
     while (inSection && reader.ReadLine(line) && CsvField(line, 1) != kSizesEnd) {
         const std::string typeText = CsvField(line, typeField);
         if (typeText == " " || !Listed(typeText.substr(0, 3), fileType, allTypes))
             continue;
-        sizes.push_back(DriveSize{typeText, RatingToNumberText(CsvField(line, 3)),
-                                  RatingToNumberText(CsvField(line, 4))});
+        const txt::Refusable<std::string> current = RatingToNumberText(CsvField(line, 3));
+        const txt::Refusable<std::string> power = RatingToNumberText(CsvField(line, 4));
+        if (!current || !power) {
+            list.refusal = (current ? power : current).Why().reason + " (size " + typeText + ")";
+            break;
+        }
+        list.sizes.push_back(DriveSize{typeText, *current, *power});
     }
-    return sizes;
+    return list;
 }
 
 }  // namespace pultrix

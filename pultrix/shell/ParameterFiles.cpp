@@ -108,7 +108,8 @@ void ParameterFiles::ChooseDescription() {
     if (IsGeneralDescription(options.fileName))
         return;
     descriptionPath_ = options.fileName;
-    sizes_ = ListDriveSizes(descriptionPath_, program_.FormMain.Company.BrandKey);
+    DriveSizeList found = ListDriveSizes(descriptionPath_, program_.FormMain.Company.BrandKey);
+    sizes_ = std::move(found.sizes);
     chosenSize_.reset();
 
     TFormPar& par = program_.FormPar;
@@ -137,6 +138,9 @@ void ParameterFiles::ChooseDescription() {
     }
     par.Panel_Type.SetVisible(true);
     par.Panel_Type.BringToFront();
+    // A rating that holds no number ends the list; the sizes before it are offered.
+    if (!found.refusal.empty())
+        rt::ShowMessage(found.refusal);
 }
 
 void ParameterFiles::SelectSize(int row) {

@@ -12,51 +12,23 @@
 
 #include "flash/files/ByteSum.h"
 #include "flash/files/Crypt.h"
+#include "tests/fuzz/ContainerReference.h"
 #include "tests/fuzz/FuzzHarness.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using fuzz::container::Bytes;
+using fuzz::container::LongAt;
+using fuzz::container::PutLong;
 
 const flash::MaskTables& Tables() {
     static const flash::MaskTables tables = *flash::LoadMaskTables(FLASH_KEY_FILE);
     return tables;
 }
 
-void PutLong(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t LongAt(const Bytes& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | bytes[at + i];
-    return value;
-}
-
 // The payload after stage 1 (and stage 2 with `full`), or nothing when the container is refused.
 std::optional<Bytes> Reference(const Bytes& container, std::uint32_t length, bool full) {
-    if (container.size() < 1024 || LongAt(container, 0) != 6501 || container[4] != 1)
-        return std::nullopt;
-    const std::uint32_t payload = LongAt(container, 8);
-    // The caller's output holds one image.
-    if (payload != length || container.size() - 1024 < payload || payload > 262144)
-        return std::nullopt;
-    std::uint32_t sum = 0;
-    for (std::uint32_t i = 0; i < payload; ++i)
-        sum += container[1024 + i];
-    if (sum != LongAt(container, 12))
-        return std::nullopt;
-    Bytes image(payload);
-    for (std::uint32_t i = 0; i < payload; ++i)
-        image[i] = container[1024 + i] ^ Tables().ByteMaskTable[i % 32768];
-    for (std::uint32_t word = 0; full && word < payload / 2; ++word) {
-        const std::uint32_t mask = Tables().WordMaskTable[word % 8];
-        image[2 * word] ^= static_cast<std::uint8_t>(mask);
-        image[2 * word + 1] ^= static_cast<std::uint8_t>(mask >> 8);
-    }
-    return image;
+    return fuzz::container::Decoded(container, length, full, Tables());
 }
 
 }  // namespace

@@ -15,9 +15,13 @@
 #include "pultrix/description/DeviceLookup.h"
 #include "pultrix/description/GeneralLookup.h"
 #include "pultrix/description/LookupContext.h"
+#include "tests/fuzz/DescriptionReference.h"
 #include "tests/fuzz/FuzzHarness.h"
 
 namespace {
+
+using fuzz::description::Field;
+using fuzz::description::FileLines;
 
 class Context : public pultrix::LookupContext {
   public:
@@ -42,36 +46,6 @@ class Context : public pultrix::LookupContext {
     void StopSendTimer() override {}
     void ResetChannel(char) override {}
 };
-
-// The lines of a description file: a line ends at LF, a CR before it belongs to the line end, and
-// a line longer than `limit` is cut to it.
-std::vector<std::string> FileLines(std::string_view text, std::size_t limit) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string line(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > limit)
-            line.resize(limit);
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// Field `k` of a ';'-separated line; " " when it is empty or missing.
-std::string Field(const std::string& line, int k) {
-    std::size_t start = 0;
-    for (int i = 1; i < k; ++i) {
-        const std::size_t semicolon = line.find(';', start);
-        if (semicolon == std::string::npos)
-            return " ";
-        start = semicolon + 1;
-    }
-    const std::string field = line.substr(start, line.find(';', start) - start);
-    return field.empty() ? " " : field;
-}
 
 // The first line after the section line whose field `keyField` is `key`.
 std::optional<std::string> Row(const std::vector<std::string>& lines, const std::string& section,

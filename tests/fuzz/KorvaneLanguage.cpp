@@ -8,17 +8,11 @@
 #include "platform/os/ProfileFile.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"
-#include "platform/runtime/ScriptedInteraction.h"
 #include "tests/fuzz/FuzzHarness.h"
 
 namespace fuzz {
 
 namespace {
-
-rt::ScriptedInteraction& Services() {
-    static rt::ScriptedInteraction services;
-    return services;
-}
 
 // Answers every message OK and keeps none: a campaign of millions of runs keeps no record.
 class Host : public korvane::CoreHost {
@@ -44,10 +38,15 @@ korvane::TSprache& KorvaneLanguage() {
         return true;
     }();
     (void)named;
-    static korvane::TSprache language(nullptr, loop, Services(), settings);
+    static korvane::TSprache language(nullptr, loop, KorvaneServices(), settings);
     // What the language showed (a missing text) is not kept from one run to the next.
-    Services().Clear();
+    KorvaneServices().Clear();
     return language;
+}
+
+rt::ScriptedInteraction& KorvaneServices() {
+    static rt::ScriptedInteraction services;
+    return services;
 }
 
 korvane::CoreHost& KorvaneHost() {

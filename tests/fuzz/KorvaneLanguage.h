@@ -5,10 +5,13 @@
 
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/TSprache.h"
+#include "platform/runtime/ScriptedInteraction.h"
 
 namespace fuzz {
 
 korvane::TSprache& KorvaneLanguage();
+// The services of KorvaneLanguage(): its message boxes and file dialogs, answered from a script.
+rt::ScriptedInteraction& KorvaneServices();
 // A host whose language is KorvaneLanguage(); it opens no progress display.
 korvane::CoreHost& KorvaneHost();
 

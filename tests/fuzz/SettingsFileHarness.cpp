@@ -8,53 +8,30 @@
 //   sets the same language and channel values as the start-up reading (on a program that holds
 //   what the start-up read, so that a value it leaves as it was is the same too).
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/runtime/ErrorGuard.h"
-#include "platform/runtime/ManualLoop.h"
-#include "platform/runtime/ScriptedInteraction.h"
 #include "platform/text/ConvertError.h"
 #include "pultrix/shell/PultrixProgram.h"
 #include "tests/fuzz/FuzzHarness.h"
+#include "tests/fuzz/PultrixProgramFolder.h"
 
 namespace {
 
-// The program folder with general.csv and a settings store of its own; the program's services.
-struct ProgramFolder {
-    std::filesystem::path folder = fuzz::ScratchFolder() / "program";
-    rt::ManualLoop loop;
-    rt::ScriptedInteraction dialogs;
-
-    ProgramFolder() {
-        std::filesystem::create_directories(folder / "registry");
-        std::filesystem::copy_file(std::string(SUITE_FIXTURES) + "/shell/general.csv",
-                                   folder / "general.csv",
-                                   std::filesystem::copy_options::overwrite_existing);
-        ::setenv("SUITE_REGISTRY_DIR", (folder / "registry").c_str(), 1);
-        std::filesystem::current_path(folder);
-        rt::SetApplication(&loop);
-        rt::SetUserInteraction(&dialogs);
-        rt::SetErrorReporter([](const std::string&) {});
-    }
-
-    // Creates the windows and lets the start-up run.
-    std::unique_ptr<pultrix::PultrixProgram> Start() {
-        dialogs.Clear();
-        auto program = std::make_unique<pultrix::PultrixProgram>(loop);
-        loop.Advance(500);
-        return program;
-    }
-};
+// The program folder with general.csv.
+using ProgramFolder = fuzz::PultrixProgramFolder;
 
 ProgramFolder& Folder() {
-    static ProgramFolder folder;
+    static ProgramFolder& folder = [&]() -> ProgramFolder& {
+        ProgramFolder& made = fuzz::ThePultrixProgramFolder();
+        std::filesystem::copy_file(std::string(SUITE_FIXTURES) + "/shell/general.csv",
+                                   made.folder / "general.csv",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return made;
+    }();
     return folder;
 }
 

@@ -216,4 +216,46 @@ TEST_F(CurveFiles, OldFilesWithBlanksWideValuesAndDamagedLinesLoad) {
     EXPECT_FALSE(korvane::ReadCurveFile(Path("none.iwk"), true));
 }
 
+// Every number is read in the form the file writes it: a time to the millisecond its text gives,
+// and a number with a letter behind it, in another notation or beyond its field not at all.
+TEST_F(CurveFiles, NumbersAreReadInTheFormTheFileWritesThem) {
+    Write("strict.iwk",
+          " Kurve 1  | n                    | 0x1ce      | rpm        | 0          | 10\r\n"
+          " Kurve 2x | m                    | 0x1d0      | rpm        | 0          | 10\r\n"
+          "Diagramm 1: Kurve 1,Kurve 1x\r\n"
+          "Zeitbasis : Gesamt 0x10 s  Intervall 4294967296 ms\r\n"
+          "Zeit t    Kurve 1   \r\n"
+          " 0.029         7\r\n"
+          " 0.030        7x\r\n"
+          " 1e3           8\r\n"
+          " 0.031         9\r\n");
+    const auto read207x = korvane::ReadCurveFile(Path("strict.iwk"), true);
+    ASSERT_TRUE(read207x);
+    // Curve line 2 and the reference "Kurve 1x" name no curve.
+    ASSERT_EQ(read207x->Diagrams.size(), 1u);
+    EXPECT_EQ(read207x->Diagrams[0].CurveCount, 1);
+    EXPECT_FALSE(read207x->Messdauer);
+    EXPECT_FALSE(read207x->Messintervall);
+    ASSERT_EQ(read207x->Samples.size(), 2u);
+    EXPECT_EQ(read207x->Samples[0].ElapsedMs, 29);
+    EXPECT_EQ(read207x->Samples[0].Value[0], 7);
+    EXPECT_EQ(read207x->Samples[1].ElapsedMs, 31);
+
+    Write("strict208x.iwk",
+          " Kurve 1  | n                    | n          | rpm        | 0          | 10\r\n"
+          "Diagramm 1: Kurve 1\r\n"
+          "Zeitbasis : Gesamt 2.500000 s  Intervall 10 ms\r\n"
+          "Zeit t    Kurve 1   \r\n"
+          " 0.010       nan\r\n"
+          " 0.020    1.5e3\r\n"
+          " 0.030    -0.125\r\n");
+    const auto read208x = korvane::ReadCurveFile(Path("strict208x.iwk"), false);
+    ASSERT_TRUE(read208x);
+    EXPECT_EQ(read208x->Messdauer, 2.5f);
+    EXPECT_EQ(read208x->Messintervall, 10u);
+    ASSERT_EQ(read208x->Samples.size(), 1u);
+    EXPECT_EQ(read208x->Samples[0].ElapsedMs, 30);
+    EXPECT_EQ(korvane::ValueAsFloat(read208x->Samples[0].Value[0]), -0.125f);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "DriveChoice.h"
 #include "ModelComThread.h"
+#include "ScriptedComThread.h"
 #include "korvane/drive/CommandBufferBlocks.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TQLT.h"
@@ -390,6 +391,134 @@ TEST_F(DriveProtocol, CurveReadsTakeTheSignedFastReply) {
     qlt_->ReadSpecialValues();
     EXPECT_EQ(std::vector<int>(qlt_->SpecialValues().begin(), qlt_->SpecialValues().end()),
               (std::vector<int>{120, 3120, -42, 500, 1}));
+}
+
+// A number in a reply is read up to the character that ends its form (the CR of the drive's
+// line, the ")" of a "(l:" reply); anything else behind its digits, or a reply cut before that
+// end, makes the reply unreadable: never its leading digits taken as the value.
+TEST_F(DriveProtocol, GarbledRepliesAreRefusedNeverReadAsTheirLeadingNumber) {
+    const struct {
+        const char* what;
+        Texts answers;
+        std::function<int(TQLT&, int&)> run;
+        int result;
+        int value;
+    } cases[] = {
+        {"query",
+         {"F3\r>F3 ?12\r"},
+         [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
+         kOk,
+         12},
+        {"query, letter behind the digits",
+         {"F3\r>F3 ?12x\r"},
+         [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
+         kUnparsable,
+         0},
+        {"query, line not ended",
+         {"F3\r>F3 ?12"},
+         [](TQLT& q, int& v) { return q.QueryValue("F3", &v); },
+         kUnparsable,
+         0},
+        {"word above 16 bits",
+         {"l[f06\r>0F06 =70000\r"},
+         [](TQLT& q, int& v) { return q.ReadWord(0x0F06, &v); },
+         kUnparsable,
+         0},
+        {"word read unsigned",
+         {"l[f06\r>0F06 =65535\r"},
+         [](TQLT& q, int& v) { return q.ReadWord(0x0F06, &v); },
+         kOk,
+         -1},
+        {"confirmation with a letter behind it",
+         {"F3\r>F3 ?4\r", "5\r>F3 =5x\r"},
+         [](TQLT& q, int&) { return q.SendValue("F3", 5, true); },
+         kConfirmationDiffers,
+         0},
+        {"state word after =",
+         {"l[F2\r>00F2 =17\r"},
+         [](TQLT& q, int& v) { return q.QueryAfterEquals("l[F2", &v) ? 1 : 0; },
+         1,
+         17},
+        {"state word, line not ended",
+         {"l[F2\r>00F2 =17"},
+         [](TQLT& q, int& v) { return q.QueryAfterEquals("l[F2", &v) ? 1 : 0; },
+         0,
+         0},
+        {"state word, (l: reply",
+         {"(l:+00017)"},
+         [](TQLT& q, int& v) { return q.QueryNumber("l=00F2", &v) ? 1 : 0; },
+         1,
+         17},
+        {"state word, (l: reply with leading zeros",
+         {"(l:+0000000000017)"},
+         [](TQLT& q, int& v) { return q.QueryNumber("l=00F2", &v) ? 1 : 0; },
+         1,
+         17},
+        {"state word, (l: reply without its )",
+         {"(l:+00017x"},
+         [](TQLT& q, int& v) { return q.QueryNumber("l=00F2", &v) ? 1 : 0; },
+         0,
+         0},
+        {"address read",
+         {"(l:-00012)"},
+         [](TQLT& q, int& v) { return q.ReadAddress(0x12, &v, false).value; },
+         1,
+         -12},
+        {"address read cut",
+         {"(l:12"},
+         [](TQLT& q, int& v) { return q.ReadAddress(0x12, &v, false).value; },
+         0,
+         0},
+        {"curve read, sign no sign",
+         {"(l:x28676)"},
+         [](TQLT& q, int& v) {
+             korvane::VariableDesignator designator{"0x1ce"};
+             return q.ReadVariable(designator, &v).value;
+         },
+         0,
+         0},
+        {"curve read without its )",
+         {"(l:+28676"},
+         [](TQLT& q, int& v) {
+             korvane::VariableDesignator designator{"0x1ce"};
+             return q.ReadVariable(designator, &v).value;
+         },
+         0,
+         0},
+        {"32-bit curve read beyond 32 bits",
+         {"(l:-9999999999)"},
+         [](TQLT& q, int& v) {
+             korvane::VariableDesignator designator{"0x1cel"};
+             return q.ReadVariable(designator, &v).value;
+         },
+         0,
+         0},
+        {"block count",
+         {"\x01\r>gib 0 bis 31\r"},
+         [](TQLT& q, int&) { return q.SelectCommandBlock().value; },
+         32,
+         0},
+        {"block count, the last CR lost",
+         {"\x01\r>gib 0 bis 63"},
+         [](TQLT& q, int&) { return q.SelectCommandBlock().value; },
+         64,
+         0},
+        {"block count with a digit more",
+         {"\x01\r>gib 0 bis 310\r"},
+         [](TQLT& q, int&) { return q.SelectCommandBlock().value; },
+         kUnparsable,
+         0},
+    };
+    for (const auto& c : cases) {
+        auto link = std::make_unique<ScriptedComThread>();
+        link->answer = [answers = c.answers, next = std::size_t{0}](const std::string&) mutable {
+            return next < answers.size() ? answers[next++] : std::string();
+        };
+        TQLT qlt(settings_, nullptr, std::move(link), loop_);
+        int value = 0;
+        EXPECT_EQ(c.run(qlt, value), c.result) << c.what;
+        EXPECT_EQ(value, c.value) << c.what;
+    }
 }
 
 TEST_F(DriveProtocol, DriveBaudRateIsSetOnBothSides) {

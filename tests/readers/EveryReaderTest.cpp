@@ -258,7 +258,8 @@ const std::vector<Reader>& Readers() {
          }},
         {"pultrix::ListDriveSizes", "QTRV4.10.csv",
          [](const std::string& path, OddFile) {
-             return Unless(pultrix::ListDriveSizes(path, "VALDREX").empty(), "it listed sizes");
+             return Unless(pultrix::ListDriveSizes(path, "VALDREX").sizes.empty(),
+                           "it listed sizes");
          }},
         // A recording is read whole as far as memory goes, once its header shows it is one:
         // a file of zeros is refused by its first line.

@@ -1,7 +1,11 @@
 // Bitmap files: the pixel formats and row orders read, and what is refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,27 @@ TEST(BmpFileTest, RefusesWhatItCannotReadWhole) {
     EXPECT_FALSE(gfx::DecodeBmp(compressed));
     EXPECT_FALSE(gfx::DecodeBmp("BM"));
     EXPECT_FALSE(gfx::ReadBmpFile("/nonexistent/Korvane.bmp"));
+}
+
+// 32 bits with bit fields: read when the masks are red, green, blue in the standard order; other
+// masks would show other colours, so such a file is refused.
+TEST(BmpFileTest, BitFieldsAreReadOnlyInTheStandardOrder) {
+    const auto file = [](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+        std::string bytes = Bmp(1, 1, 32, {red, green, blue}, std::string("\x10\x20\x30\x00", 4));
+        bytes[14 + 16] = 3;  // bit fields: the three "palette" entries are the masks
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("bitfields_" + std::to_string(::getpid()) + ".bmp"))
+                                     .string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        auto picture = gfx::ReadBmpFile(path);
+        std::filesystem::remove(path);
+        return picture;
+    };
+    const auto standard = file(0x00FF0000, 0x0000FF00, 0x000000FF);
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->Pixel(0, 0), gfx::Rgb(0x30, 0x20, 0x10));
+    EXPECT_FALSE(file(0x000000FF, 0x0000FF00, 0x00FF0000));  // blue and red swapped
+    EXPECT_FALSE(file(0xFF000000, 0x00FF0000, 0x0000FF00));  // shifted by a byte
 }
 
 }  // namespace

@@ -90,6 +90,29 @@ TEST_F(ParameterFilesTest, WizardChangesTheFileSourceOnlyOnOk) {
     EXPECT_FALSE(Main().MenuExportFile.Enabled());  // no unit connected
 }
 
+// A size whose rating holds no number is refused by name and ends the list: the sizes before it
+// are offered, with the file's decimal points read as the lookups of the file read them.
+TEST_F(ParameterFilesTest, WizardRefusesARatingThatHoldsNoNumberByName) {
+    auto& p = StartWithDescription();
+    WriteFile("QTRV4.11.csv",
+              "one\r\ntwo\r\n[SIZES]\r\n"
+              "1;QTR-0022;5.6;2.2;ZM-0022\r\n"
+              "2;QTR-0040;9,5A;n/a;ZM-0040\r\n"
+              "3;QTR-0075;17;7,5kW;ZM-0075\r\n[SIZES]END\r\n");
+    p.FormMain.Company.BrandKey = "VALDREX";
+    dialogs.AnswerFileDialog(Path("QTRV4.11.csv"));
+    p.FormPar.PAR_BT_New.Click();
+    const pultrix::TFormPar& par = p.FormPar;
+    ASSERT_TRUE(par.Panel_Type.Visible());
+    EXPECT_EQ(par.SGNew.RowCount(), 2);
+    EXPECT_EQ(par.SGNew.Cells[0][1].Str(), "QTR-0022");
+    EXPECT_EQ(par.SGNew.Cells[1][1].Str(), "5,6");
+    EXPECT_EQ(par.SGNew.Cells[2][1].Str(), "2,2");
+    EXPECT_EQ(
+        dialogs.MessageTexts(),
+        std::vector<std::string>{"'n/a' is not a valid floating point value (size QTR-0040)"});
+}
+
 TEST_F(ParameterFilesTest, SaveAndOpenThroughTheMenuCarryTheCustomerData) {
     auto& p = StartWithDescription();
     CreateNewFile(p);

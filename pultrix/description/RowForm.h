@@ -80,6 +80,10 @@ struct RowForm {
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
     std::string choiceLine;
+    // The field of the language line that holds the first entry the list editor offers: 3 for a
+    // list; 4 for a special value, whose field 3 is the text of the word 0, unless its list
+    // starts one text earlier.
+    int firstEntryField = 3;
 
     // The row shows a text its registers make (a build, status, trip, bit, size or version text)
     // in place of its number: a number of several registers keeps that text as its format value,

@@ -155,8 +155,7 @@ void TFormPar::OpenCellEditor(int y) {
             rt::MessageBox("Readonly value", "Information", rt::MB_OK);
             break;
         case CellEditorKind::ListAndNumber: {
-            const int first = DescriptionField(line, pf::kListShift) == "Y" ? 3 : 4;
-            PAR_CB1.SetItems(ListEntries(textLine, entries, first));
+            PAR_CB1.SetItems(ListEntries(textLine, entries, form.firstEntryField));
             PAR_CB1.SetText(value);
             PAR_CB1.SetWidth(Rounded(0.6 * w4));
             PAR_ED1.SetBounds(PAR_CB1.Left() + PAR_CB1.Width(), top, Rounded(0.4 * w4), 22);
@@ -172,7 +171,7 @@ void TFormPar::OpenCellEditor(int y) {
             break;
         }
         case CellEditorKind::List:
-            PAR_CB1.SetItems(ListEntries(textLine, entries, 3));
+            PAR_CB1.SetItems(ListEntries(textLine, entries, form.firstEntryField));
             PAR_CB1.SetText(value);
             if (registers > 1) {
                 ui::TStrings positions;
@@ -340,9 +339,8 @@ void TFormPar::PAR_CB1Change() {
         FocusBackOnGrid();
         return HideCellEditors();
     }
-    const txt::Refusable<CommitResult> result =
-        CommitListChoice(Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(), PAR_CB1.Text(), position,
-                         PAR_CBMult.Count());
+    const txt::Refusable<CommitResult> result = CommitListChoice(
+        Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(), position, PAR_CBMult.Count());
     if (!result)
         return Finish(result);
     if (result->status == CommitStatus::Ignored)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -14,7 +13,6 @@
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
 #include "pultrix/description/TextFields.h"
-#include "pultrix/description/VdxIntCodec.h"
 #include "pultrix/parameters/RowFormOf.h"
 
 namespace pultrix {
@@ -55,11 +53,6 @@ std::int32_t NumberOrZero(const std::string& text) {
     } catch (const txt::EConvertError&) {
         return 0;
     }
-}
-
-// The number the exponent word `word` stands for; nothing when it reads as no number.
-std::optional<double> ExponentWordValue(std::int32_t word) {
-    return txt::TryStrToFloat(ExponentWordToText(word));
 }
 
 class GridBuilder {
@@ -350,7 +343,7 @@ class GridBuilder {
             }
         }
         if (special_)
-            SpecialValues(text, line);
+            SpecialValues(line);
         if (!special_ && kind_ != "0" && kind_ != "M" && registers_ != 1)
             ShownAsRegistersRead(line);
         if (build_)
@@ -388,16 +381,17 @@ class GridBuilder {
     // A special value shows, in each set whose format value holds its one register, what the
     // row codec reads that register as: the text it names, or its number. A saved file's text
     // was held to the same reading when the file was opened, so a value never shows a text its
-    // register does not write.
-    template <typename Text>
-    void SpecialValues(Text text, const std::string& textLine) {
-        if (const auto x = ExponentWordValue(positionDefault_ - 3)) {
-            positionDefault_ = static_cast<std::int32_t>(std::abs(std::trunc(*x)));
-            Set(3, defaultFlag_ ? text(positionDefault_ + 3) : "");
-        }
+    // register does not write. The default shows what its register reads as alike, the register
+    // a new table's format values take from it.
+    void SpecialValues(const std::string& textLine) {
         const std::optional<RowForm> form = FormWithTexts(textLine);
         if (!form)
-            return;
+            return Set(3, "");
+        const std::optional<std::vector<std::uint16_t>> words =
+            ValueWords(L(dataLine_, field::kDefault));
+        // A row of kind "0" is a number, whose default its number build has shown.
+        if (form->kind == RowKind::SpecialValue)
+            Set(3, defaultFlag_ && words && words->size() == 1 ? ReadRow(*form, *words).shown : "");
         for (int set = 0; set < 4; ++set) {
             if (set > 0 && !connected_ && singleSet_)
                 break;

@@ -103,6 +103,10 @@ void TFormPar::OpenCellEditor(int y) {
     const ParameterSource source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
     ParameterSourceData& data = editorHost_.Parameters().For(source);
     const int row = grid.Row();
+    // A row not shown is not edited: a press on the heading row edits the selected row, which
+    // the wheel can have moved onto one, and an editor there would stand over another row.
+    if (grid.RowHeight(row) == 0)
+        return;
     const int position = FindDescriptionPosition(data.descriptions, data.table.Cell(0, row));
     const std::string line =
         position ? data.descriptions.lines[static_cast<std::size_t>(position)] : std::string();

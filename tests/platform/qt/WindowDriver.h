@@ -47,6 +47,14 @@ class WindowDriver {
     // A click on the right arrow of the control's horizontal scroll bar; false when it shows
     // none.
     bool ClickScrollRight(const ui::TControl& control) const;
+    // Turns of the mouse wheel over the middle of the control's widget, one event a notch:
+    // `notches` above 0 towards the user (down), below 0 away (up). Delivered to the widget under
+    // the pointer (the text field of a combo box that takes free text), passed on to its parents
+    // as the window system's turns are; false when no widget took a turn.
+    bool Wheel(const ui::TControl& control, int notches) const;
+    // The user opens a combo box's list with a click on its arrow and clicks the entry `entry`
+    // (Windows-1252) there.
+    void ChooseListEntry(const ui::TControl& combo, const std::string& entry) const;
 
     // The entry the open list of a combo box stands on; empty when its list is not open.
     std::string OpenListEntry(const ui::TControl& combo) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -38,10 +39,11 @@ std::string ZeroValues(int registers) {
     return text;
 }
 
-// |NumberFromText(text)|, 0 for a text that is no number.
-std::int32_t Magnitude(const std::string& text) {
+// |NumberFromText(text)|, 0 for a text that is no number. The list positions made of it are
+// counted in 64 bits: a description's value near the ends of 32 bits makes no field of a line.
+std::int64_t Magnitude(const std::string& text) {
     try {
-        return std::abs(NumberFromText(text));
+        return std::llabs(std::int64_t{NumberFromText(text)});
     } catch (const txt::EConvertError&) {
         return 0;
     }
@@ -322,7 +324,11 @@ class GridBuilder {
     }
 
     void TextLine(const std::string& line) {
-        auto text = [&](std::int32_t n) { return CsvField(line, n); };
+        // A field beyond any a line can have reads as one a line does not have: a blank.
+        auto text = [&](std::int64_t n) {
+            return n >= INT_MIN && n <= INT_MAX ? CsvField(line, static_cast<int>(n))
+                                                : std::string(" ");
+        };
         Set(1, text(2));
         if (positions_[0] > 0 && !special_) {
             Set(3, defaultFlag_ ? text(positionDefault_ - minimum_) : "");
@@ -331,7 +337,7 @@ class GridBuilder {
                     if (c > 4 && singleSet_)
                         break;
                     if (!Cell(c + 4).empty() && TextFollowsRegister(c + 4))
-                        Set(c, text(NumberOrZero(Cell(c + 4)) + 3 - minimum_));
+                        Set(c, text(std::int64_t{NumberOrZero(Cell(c + 4))} + 3 - minimum_));
                 }
             }
             if (statusNames_ > 0) {
@@ -413,9 +419,9 @@ class GridBuilder {
     int r_ = 1;
     bool defaultFlag_ = false;
     bool singleSet_ = false;
-    std::int32_t minimum_ = 0;
-    std::int32_t positionDefault_ = 0;
-    std::array<std::int32_t, 4> positions_{};
+    std::int64_t minimum_ = 0;
+    std::int64_t positionDefault_ = 0;
+    std::array<std::int64_t, 4> positions_{};
     int registers_ = 1;
     std::string kind_;
     bool special_ = false;

@@ -175,6 +175,20 @@ TEST(BuildParameterGridTest, SpecialValuesNameTheirTextByTheExponentWord) {
     EXPECT_EQ(grid.Row(3, 3, 7), "Max|Max||5|Off|");
 }
 
+// A list's minimum and values at the ends of 32 bits (a description written by hand) make fields
+// no line has: the texts read as blanks, in a build and in a refresh.
+TEST(BuildParameterGridTest, AListValueAtTheEndsOfAWholeNumberNamesNoField) {
+    Grid grid({DataLine({{field::kMenu, "4.09"},
+                         {field::kKind, "3"},
+                         {field::kMinimum, "-2147483648"},
+                         {field::kDefault, "2147483647"}}),
+               "*English;Mode;A;B;C"});
+    grid.Build();
+    EXPECT_EQ(grid.Row(1, 3, 4), " | |");
+    BuildParameterGrid(grid.data, ParameterSource::Connected, false, grid.inputs);
+    EXPECT_EQ(grid.Row(1, 3, 4), " | |");
+}
+
 // A refresh (after a file's values are read, or in another language) shows a status, trip, list
 // or special value's text from its format value only where that holds the one register the text
 // is made of; a value of several registers that keeps its text as its format value, and a

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <optional>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -52,6 +53,19 @@ class DropDownCombo : public QComboBox, public LabelledField {
             }
         }
         QComboBox::keyPressEvent(event);
+    }
+
+    // Where keys only move the choice, the wheel moves it as the arrows do, one entry a turn,
+    // and the choice waits for Enter as theirs does; the toolkit's own step would choose the
+    // entry at once. The turn stays with the box: nothing under it scrolls.
+    void wheelEvent(QWheelEvent* event) override {
+        if (model_.KeysChoose())
+            return QComboBox::wheelEvent(event);
+        const int turn = event->angleDelta().y();
+        const int index = model_.ItemIndex() + (turn > 0 ? -1 : turn < 0 ? 1 : 0);
+        if (turn != 0 && index >= 0 && index < count() && index != model_.ItemIndex())
+            step_(index);
+        event->accept();
     }
 
   private:

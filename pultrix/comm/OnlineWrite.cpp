@@ -1,12 +1,9 @@
 #include "pultrix/comm/OnlineWrite.h"
 
 #include "platform/text/ConvertError.h"
-#include "platform/text/NumberText.h"
 #include "pultrix/comm/Sequencer.h"
 #include "pultrix/description/DataText.h"
 #include "pultrix/description/NumberFromText.h"
-#include "pultrix/description/TextFields.h"
-#include "pultrix/description/VdxIntCodec.h"
 
 namespace comm {
 
@@ -22,10 +19,6 @@ Target TargetOf(std::int32_t reference) {
     return Target::None;
 }
 
-std::optional<double> ExponentValue(std::int32_t word) {
-    return txt::TryStrToFloat(pultrix::ExponentWordToText(word));
-}
-
 }  // namespace
 
 std::optional<std::vector<std::uint16_t>> OnlineRegisterValues(const std::string& value,
@@ -34,14 +27,8 @@ std::optional<std::vector<std::uint16_t>> OnlineRegisterValues(const std::string
     return pultrix::DataTextWords(value, registers);
 }
 
-bool ReadBackMatches(std::int32_t read, std::int32_t wanted, std::int32_t gain) {
-    if (read == wanted || (wanted < 0 && (read & 0xFFFF) == (wanted & 0xFFFF)))
-        return true;
-    const std::optional<double> r = ExponentValue(read);
-    const std::optional<double> w = ExponentValue(wanted);
-    if (!r || !w)
-        return false;
-    return *r == *w || *r == *w * gain || *r == *w * 100;
+bool ReadBackMatches(std::int32_t read, std::int32_t wanted) {
+    return read == wanted || (wanted < 0 && (read & 0xFFFF) == (wanted & 0xFFFF));
 }
 
 OnlineWrite::OnlineWrite(Sequencer& sequencer, OnlineWriteHost& host)
@@ -121,8 +108,10 @@ void OnlineWrite::WriteDone() {
 
 bool OnlineWrite::Confirmed(const ResultValues& values) const {
     const bool coil = TargetOf(request_.reference) == Target::Coil;
+    bool written = true;
+    std::vector<std::uint16_t> read;
     for (int j = 0; j < request_.registers && j < ModbusMaster::kResultCount; ++j) {
-        const std::int32_t read = values[static_cast<std::size_t>(j)];
+        const std::int32_t value = values[static_cast<std::size_t>(j)];
         std::int32_t wanted = 0;
         if (coil) {
             wanted = request_.value != "0" ? 1 : 0;
@@ -134,10 +123,11 @@ bool OnlineWrite::Confirmed(const ResultValues& values) const {
                 return false;
             }
         }
-        if (!ReadBackMatches(read, wanted, gain_))
-            return false;
+        written = written && ReadBackMatches(value, wanted);
+        read.push_back(static_cast<std::uint16_t>(value & 0xFFFF));
     }
-    return true;
+    // Registers other than those written confirm the value only where the row reads them as it.
+    return written || (!coil && host_.ReadsAsWritten(request_, read));
 }
 
 void OnlineWrite::HandleReply(int code, const ResultValues& values) {

@@ -24,20 +24,23 @@ class Sequencer;
 std::optional<std::vector<std::uint16_t>> OnlineRegisterValues(const std::string& value,
                                                                int registers);
 
-// True when register value `read` confirms the wanted value `wanted` (the value text's item):
-// equal (a negative wanted value as its 16-bit word), or equal in the exponent form, or the
-// exponent form of `read` equal to the wanted one times `gain` or times 100.
-bool ReadBackMatches(std::int32_t read, std::int32_t wanted, std::int32_t gain);
+// True when register value `read` is the wanted value `wanted` (the value text's item): equal, a
+// negative wanted value as its 16-bit word. A read-back confirms the write when every register
+// is the one written, or when the registers read show the value written by the row's reading
+// (OnlineWriteHost::ReadsAsWritten); another value, such as the written one times the gain or
+// times 100, is no confirmation.
+bool ReadBackMatches(std::int32_t read, std::int32_t wanted);
 
 class OnlineWrite : public CommandFamily {
   public:
     OnlineWrite(Sequencer& sequencer, OnlineWriteHost& host);
 
-    // Takes the request (with the gain of a number commit; list and part commits keep the gain
-    // of the last number), resets the attempt counter, sets command 500 and sends it at once.
+    // Takes the request (with the gain of a number commit, which the internal data view shows;
+    // list and part commits keep the gain of the last number), resets the attempt counter, sets
+    // command 500 and sends it at once.
     void Start(const OnlineWriteRequest& request, std::optional<std::int32_t> gain);
     const OnlineWriteRequest& Current() const { return request_; }
-    // The gain the read-back compares with; 1 until a number commit set another.
+    // The gain of the last number commit; 1 until one set another.
     std::int32_t Gain() const { return gain_; }
 
     bool Handles(int code) const override;

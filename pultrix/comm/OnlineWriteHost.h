@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace comm {
 
@@ -38,6 +39,10 @@ class OnlineWriteHost {
     // in `setColumn` and `oldValue` in `setColumn` + 4.
     virtual void RestoreCell(int row, int setColumn, const std::string& oldText,
                              const std::string& oldValue) = 0;
+    // True when the holding registers `read` back, other than those `request` wrote, show the
+    // same value by the row's reading (a drive that keeps another word of the same text).
+    virtual bool ReadsAsWritten(const OnlineWriteRequest& request,
+                                const std::vector<std::uint16_t>& read) const = 0;
 };
 
 }  // namespace comm

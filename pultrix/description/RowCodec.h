@@ -32,8 +32,19 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words);
 // The text a special value's register names: where the register, read as an exponent word, is
 // below 0,1, the field of the language line at the magnitude of that number cut to a whole one,
 // plus 3 (0 and -0,5 the first text, -2 the third). Nothing where the register shows as a
-// number. The table, the import and a parameter file's open all read a special value so.
+// number, nor where the magnitude lies beyond any field a line can have (an exponent word of
+// ten million times its mantissa): such a word shows the number it is. The table, the import,
+// a parameter file's open and the list editor's commit all read a special value so.
 std::optional<std::string> SpecialValueText(const RowForm& form, std::uint16_t word);
+
+// The register written for entry `entry` (from 0) of the row's list editor, which offers the
+// language line's fields from form.firstEntryField on: the word the reading shows as that
+// entry's text. A list's entry is the value lowest + entry; a special value's text of field 3 is
+// the word 0 and that of field 3 + m the exponent word of -m (34815 - (m - 1)), which the drive's
+// reading by the negative mantissa gives the same text. Refused where no register reads as the
+// entry (a value beyond the list's highest or beyond a register, a field beyond the exponent
+// word's mantissa).
+txt::Refusable<std::uint16_t> EntryRegister(const RowForm& form, int entry);
 
 // The text of register `index` (from 0) alone, as the row shows it.
 std::string RegisterText(const RowForm& form, int index, std::uint16_t word);
@@ -144,8 +155,5 @@ txt::Refusable<std::vector<std::uint16_t>> PartRegisters(
 // The part fields of a value of several registers, one per register, as the row shows each
 // register (a separated value's part after the first with its leading "0").
 std::vector<std::string> PartTexts(const RowForm& form, std::span<const std::uint16_t> words);
-
-// The register of the list value `value` (two's complement below 0). Refused beyond a register.
-txt::Refusable<std::uint16_t> ChoiceRegister(const RowForm& form, std::int64_t value);
 
 }  // namespace pultrix

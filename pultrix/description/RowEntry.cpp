@@ -280,11 +280,4 @@ txt::Refusable<std::vector<std::uint16_t>> PartRegisters(
     return txt::CatchRefusal([&] { return Parts(form, parts, kept); });
 }
 
-txt::Refusable<std::uint16_t> ChoiceRegister(const RowForm& form, std::int64_t value) {
-    if (value < -32768 || value > kRegisterTop)
-        return txt::Refusal{"The register value " + txt::IntToStr(value) + " of " + form.menu +
-                            " does not fit a register"};
-    return static_cast<std::uint16_t>(value & 0xFFFF);
-}
-
 }  // namespace pultrix

@@ -83,6 +83,10 @@ struct RowForm {
     // The description shifts the list (logical 16 "Y"). Earlier builds read a special value's
     // word whose low 12 bits are 0 as its first text, and saved that text beside the register.
     bool firstTextAtZero = false;
+    // The field of the language line that holds the first entry the list editor offers: 3 for a
+    // list; 4 for a special value, whose field 3 is the text of the word 0, unless its list
+    // starts one text earlier.
+    int firstEntryField = 3;
 
     // The row shows a text its registers make (a build, status, trip, bit, size or version text)
     // in place of its number: a number of several registers keeps that text as its format value,

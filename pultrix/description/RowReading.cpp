@@ -1,8 +1,10 @@
-// Registers to texts, and format values back to registers: the reading side of RowCodec.h.
+// Registers to texts, format values back to registers, and a list entry to the register the
+// reading shows as it: the reading side of RowCodec.h.
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "platform/text/NumberText.h"
 #include "pultrix/description/DataText.h"
@@ -539,7 +541,56 @@ std::optional<std::string> SpecialValueText(const RowForm& form, std::uint16_t w
     const std::optional<double> value = txt::TryStrToFloat(ExponentWordToText(word));
     if (!value || *value >= 0.1)
         return std::nullopt;
-    return CsvField(form.choiceLine, static_cast<std::int32_t>(std::abs(std::trunc(*value))) + 3);
+    const double field = std::abs(std::trunc(*value)) + 3;
+    if (field > INT_MAX)
+        return std::nullopt;
+    return CsvField(form.choiceLine, static_cast<std::int32_t>(field));
+}
+
+namespace {
+
+// The word a special value's text of field `field` is written as: 0 for field 3, the exponent
+// word of -(field - 3) with exponent 0 after it, as far as its mantissa reaches (-1023).
+std::optional<std::uint16_t> SpecialValueWord(std::int64_t field) {
+    constexpr std::int64_t kFirstText = 3;
+    constexpr std::int64_t kLargestNegative = 1023;
+    constexpr std::int64_t kExponentWord = 0x8000;
+    constexpr std::int64_t kMantissaSpan = 2048;
+    const std::int64_t magnitude = field - kFirstText;
+    if (magnitude == 0)
+        return 0;
+    if (magnitude < 1 || magnitude > kLargestNegative)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(kExponentWord + kMantissaSpan - magnitude);
+}
+
+// The word written for `entry` of the row's list, and the text the reading shows for it; nothing
+// where no word stands for the entry.
+std::optional<std::pair<std::uint16_t, std::string>> EntryWordAndReading(const RowForm& form,
+                                                                         std::int64_t entry) {
+    if (form.kind == RowKind::SpecialValue) {
+        const std::optional<std::uint16_t> word = SpecialValueWord(form.firstEntryField + entry);
+        if (!word)
+            return std::nullopt;
+        return std::pair(*word, SpecialValueText(form, *word).value_or(""));
+    }
+    const std::int64_t value = form.lowest + entry;
+    if (form.kind != RowKind::Choice || value < -32768 || value > 65535)
+        return std::nullopt;
+    const auto word = static_cast<std::uint16_t>(value & 0xFFFF);
+    return std::pair(word, ChoiceText(form, static_cast<std::int16_t>(word)));
+}
+
+}  // namespace
+
+txt::Refusable<std::uint16_t> EntryRegister(const RowForm& form, int entry) {
+    const std::int64_t field = std::int64_t{form.firstEntryField} + entry;
+    const std::string text =
+        entry >= 0 && field <= INT_MAX ? CsvField(form.choiceLine, static_cast<int>(field)) : "";
+    const auto written = entry >= 0 ? EntryWordAndReading(form, entry) : std::nullopt;
+    if (!written || written->second != text)
+        return txt::Refusal{"No register of " + form.menu + " reads as its entry \"" + text + "\""};
+    return written->first;
 }
 
 RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -14,7 +14,6 @@
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
 #include "pultrix/description/TextFields.h"
-#include "pultrix/description/VdxIntCodec.h"
 #include "pultrix/parameters/RowFormOf.h"
 
 namespace pultrix {
@@ -40,10 +39,11 @@ std::string ZeroValues(int registers) {
     return text;
 }
 
-// |NumberFromText(text)|, 0 for a text that is no number.
-std::int32_t Magnitude(const std::string& text) {
+// |NumberFromText(text)|, 0 for a text that is no number. The list positions made of it are
+// counted in 64 bits: a description's value near the ends of 32 bits makes no field of a line.
+std::int64_t Magnitude(const std::string& text) {
     try {
-        return std::abs(NumberFromText(text));
+        return std::llabs(std::int64_t{NumberFromText(text)});
     } catch (const txt::EConvertError&) {
         return 0;
     }
@@ -55,11 +55,6 @@ std::int32_t NumberOrZero(const std::string& text) {
     } catch (const txt::EConvertError&) {
         return 0;
     }
-}
-
-// The number the exponent word `word` stands for; nothing when it reads as no number.
-std::optional<double> ExponentWordValue(std::int32_t word) {
-    return txt::TryStrToFloat(ExponentWordToText(word));
 }
 
 class GridBuilder {
@@ -329,7 +324,11 @@ class GridBuilder {
     }
 
     void TextLine(const std::string& line) {
-        auto text = [&](std::int32_t n) { return CsvField(line, n); };
+        // A field beyond any a line can have reads as one a line does not have: a blank.
+        auto text = [&](std::int64_t n) {
+            return n >= INT_MIN && n <= INT_MAX ? CsvField(line, static_cast<int>(n))
+                                                : std::string(" ");
+        };
         Set(1, text(2));
         if (positions_[0] > 0 && !special_) {
             Set(3, defaultFlag_ ? text(positionDefault_ - minimum_) : "");
@@ -338,7 +337,7 @@ class GridBuilder {
                     if (c > 4 && singleSet_)
                         break;
                     if (!Cell(c + 4).empty() && TextFollowsRegister(c + 4))
-                        Set(c, text(NumberOrZero(Cell(c + 4)) + 3 - minimum_));
+                        Set(c, text(std::int64_t{NumberOrZero(Cell(c + 4))} + 3 - minimum_));
                 }
             }
             if (statusNames_ > 0) {
@@ -350,7 +349,7 @@ class GridBuilder {
             }
         }
         if (special_)
-            SpecialValues(text, line);
+            SpecialValues(line);
         if (!special_ && kind_ != "0" && kind_ != "M" && registers_ != 1)
             ShownAsRegistersRead(line);
         if (build_)
@@ -388,16 +387,17 @@ class GridBuilder {
     // A special value shows, in each set whose format value holds its one register, what the
     // row codec reads that register as: the text it names, or its number. A saved file's text
     // was held to the same reading when the file was opened, so a value never shows a text its
-    // register does not write.
-    template <typename Text>
-    void SpecialValues(Text text, const std::string& textLine) {
-        if (const auto x = ExponentWordValue(positionDefault_ - 3)) {
-            positionDefault_ = static_cast<std::int32_t>(std::abs(std::trunc(*x)));
-            Set(3, defaultFlag_ ? text(positionDefault_ + 3) : "");
-        }
+    // register does not write. The default shows what its register reads as alike, the register
+    // a new table's format values take from it.
+    void SpecialValues(const std::string& textLine) {
         const std::optional<RowForm> form = FormWithTexts(textLine);
         if (!form)
-            return;
+            return Set(3, "");
+        const std::optional<std::vector<std::uint16_t>> words =
+            ValueWords(L(dataLine_, field::kDefault));
+        // A row of kind "0" is a number, whose default its number build has shown.
+        if (form->kind == RowKind::SpecialValue)
+            Set(3, defaultFlag_ && words && words->size() == 1 ? ReadRow(*form, *words).shown : "");
         for (int set = 0; set < 4; ++set) {
             if (set > 0 && !connected_ && singleSet_)
                 break;
@@ -419,9 +419,9 @@ class GridBuilder {
     int r_ = 1;
     bool defaultFlag_ = false;
     bool singleSet_ = false;
-    std::int32_t minimum_ = 0;
-    std::int32_t positionDefault_ = 0;
-    std::array<std::int32_t, 4> positions_{};
+    std::int64_t minimum_ = 0;
+    std::int64_t positionDefault_ = 0;
+    std::array<std::int64_t, 4> positions_{};
     int registers_ = 1;
     std::string kind_;
     bool special_ = false;

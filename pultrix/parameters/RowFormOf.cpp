@@ -125,6 +125,9 @@ RowForm RowFormOfLines(const std::string& line, const std::string& textLine, boo
         form.lowest = NumberFromText(Field(line, pf::kMinimum));
         form.choiceLine = textLine;
         form.firstTextAtZero = Field(line, pf::kListShift) == "Y";
+        // The mark of a list that starts one text earlier goes with a special value only.
+        if (form.kind == RowKind::SpecialValue && Field(line, pf::kListShift) != "Y")
+            form.firstEntryField = 4;
     }
     form.showsText = ShowsText(line);
     return form;

@@ -103,6 +103,10 @@ void TFormPar::OpenCellEditor(int y) {
     const ParameterSource source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
     ParameterSourceData& data = editorHost_.Parameters().For(source);
     const int row = grid.Row();
+    // A row not shown is not edited: a press on the heading row edits the selected row, which
+    // the wheel can have moved onto one, and an editor there would stand over another row.
+    if (grid.RowHeight(row) == 0)
+        return;
     const int position = FindDescriptionPosition(data.descriptions, data.table.Cell(0, row));
     const std::string line =
         position ? data.descriptions.lines[static_cast<std::size_t>(position)] : std::string();
@@ -155,8 +159,7 @@ void TFormPar::OpenCellEditor(int y) {
             rt::MessageBox("Readonly value", "Information", rt::MB_OK);
             break;
         case CellEditorKind::ListAndNumber: {
-            const int first = DescriptionField(line, pf::kListShift) == "Y" ? 3 : 4;
-            PAR_CB1.SetItems(ListEntries(textLine, entries, first));
+            PAR_CB1.SetItems(ListEntries(textLine, entries, form.firstEntryField));
             PAR_CB1.SetText(value);
             PAR_CB1.SetWidth(Rounded(0.6 * w4));
             PAR_ED1.SetBounds(PAR_CB1.Left() + PAR_CB1.Width(), top, Rounded(0.4 * w4), 22);
@@ -172,7 +175,7 @@ void TFormPar::OpenCellEditor(int y) {
             break;
         }
         case CellEditorKind::List:
-            PAR_CB1.SetItems(ListEntries(textLine, entries, 3));
+            PAR_CB1.SetItems(ListEntries(textLine, entries, form.firstEntryField));
             PAR_CB1.SetText(value);
             if (registers > 1) {
                 ui::TStrings positions;
@@ -340,9 +343,8 @@ void TFormPar::PAR_CB1Change() {
         FocusBackOnGrid();
         return HideCellEditors();
     }
-    const txt::Refusable<CommitResult> result =
-        CommitListChoice(Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(), PAR_CB1.Text(), position,
-                         PAR_CBMult.Count());
+    const txt::Refusable<CommitResult> result = CommitListChoice(
+        Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(), position, PAR_CBMult.Count());
     if (!result)
         return Finish(result);
     if (result->status == CommitStatus::Ignored)

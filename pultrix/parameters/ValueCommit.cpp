@@ -227,6 +227,17 @@ std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
                       Hold(form, stepped, std::to_string(poles)).reading};
 }
 
+// The number field beside a special value's list takes numbers: a register that names one of
+// the row's texts is chosen from the list, where the entry is written as the word the reading
+// gives that text.
+void RefuseNamedText(const RowForm& form, std::uint16_t word, const std::string& entry) {
+    if (form.kind != RowKind::SpecialValue)
+        return;
+    if (const std::optional<std::string> text = SpecialValueText(form, word))
+        throw Refusal{"The value " + entry + " of " + form.menu + " reads as its text \"" + *text +
+                      "\": choose the text from the list"};
+}
+
 CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
                           const std::string& minText, const std::string& maxText) {
     const Target t = Locate(in, 2 * in.row - 1);
@@ -251,7 +262,11 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
     const double maximum = NumberOf(maxText, "maximum");
     if (number < minimum || number > maximum)
         throw Refusal{"\"" + entry + "\" is no number from " + minText + " to " + maxText};
-    const HeldValue held = Hold(form, StepValue(form, value, 1).Value(), result.editorText);
+    const SteppedValue stepped = StepValue(form, value, 1).Value();
+    const std::vector<std::uint16_t> registers =
+        HeldRegisters(form, stepped, result.editorText).Value();
+    RefuseNamedText(form, registers.front(), result.editorText);
+    const HeldValue held{stepped, ReadRow(form, registers)};
     // Values that follow the edited one change only the table; a value the drive gets at once
     // leaves them as the drive holds them, so that the connected unit's table shows the drive.
     std::vector<ChainOffer> offers;
@@ -277,8 +292,25 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
     return result;
 }
 
-CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount,
-                        const std::string& itemText, int position, int positions) {
+// The registers of a list of several elements with element `position` (1 to its `positions`, in
+// the order the shown text and the format value hold them: from the last register to the first)
+// made `word`, the others as the format value holds them.
+std::vector<std::uint16_t> WithElement(const RowForm& form, const std::string& format, int position,
+                                       int positions, std::uint16_t word) {
+    if (position < 1 || position > std::min(positions, form.registers))
+        throw Refusal{"Element " + std::to_string(position) + " is not one of the value's " +
+                      std::to_string(form.registers) + " elements"};
+    std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, format);
+    if (!words || static_cast<int>(words->size()) != form.registers)
+        throw Refusal{"The value \"" + format + "\" of " + form.menu +
+                      " holds no register for each of its " + std::to_string(form.registers) +
+                      " elements"};
+    (*words)[static_cast<std::size_t>(form.registers - position)] = word;
+    return std::move(*words);
+}
+
+CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount, int position,
+                        int positions) {
     if (itemIndex < 0 || itemIndex >= itemCount)
         return CommitResult{};  // typed text that is no entry: nothing to take over
     const int found =
@@ -287,39 +319,16 @@ CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount,
         throw Refusal{"No description carries the menu number " + in.data->table.Cell(0, in.row)};
     const Target t = Locate(in, found);
     const RowForm form = FormAt(in, found);
-    std::int32_t base = 0;
-    try {
-        base = NumberFromText(Field(t.line, pf::kMinimum));
-    } catch (const txt::EConvertError&) {
-        throw Refusal{"The list base \"" + Field(t.line, pf::kMinimum) + "\" is no number"};
-    }
-    std::int64_t value = static_cast<std::int64_t>(itemIndex) + base;
-    if (Field(t.line, pf::kSpecialValue) == "Y")
-        value = Field(t.line, pf::kFormat) == "E" ? 34815 - itemIndex : itemIndex - 1;
-    if (Field(t.line, pf::kListShift) == "Y" && itemIndex == 0)
-        value += 1;
-    ChoiceRegister(form, value).Value();  // refused beyond a register
-
+    // The register the row's reading shows as the chosen entry; the cell then shows what the
+    // registers read as, as a fresh import shows them.
+    const std::uint16_t word = EntryRegister(form, itemIndex).Value();
+    std::vector<std::uint16_t> words = {word};
+    if (position != 0 || form.registers > 1)
+        words =
+            WithElement(form, in.data->table.Cell(t.column + 4, t.row), position, positions, word);
+    const RowReading reading = ReadRow(form, words);
     CommitResult result;
-    const ParameterTable& table = in.data->table;
-    if (position == 0) {
-        WriteCell(in, t, form, result, itemText, txt::IntToStr(value));
-        return result;
-    }
-    // One character per element in the shown column, one number per element followed by ':'
-    // in the format column, both from the last register to the first.
-    std::string shown = table.Cell(t.column, t.row);
-    if (position < 1 || position > positions || position > static_cast<int>(shown.size()))
-        throw Refusal{"Element " + std::to_string(position) + " is not one of the value's " +
-                      std::to_string(shown.size()) + " elements"};
-    std::vector<std::string> numbers = ElementTexts(table.Cell(t.column + 4, t.row));
-    numbers.resize(std::max(numbers.size(), shown.size()), "0");
-    shown.replace(static_cast<std::size_t>(position - 1), 1, itemText);
-    numbers[static_cast<std::size_t>(position - 1)] = txt::IntToStr(value);
-    std::string raw;
-    for (const std::string& number : numbers)
-        raw += number + ":";
-    WriteCell(in, t, form, result, shown, raw);
+    WriteCell(in, t, form, result, reading.shown, reading.format);
     return result;
 }
 
@@ -365,11 +374,9 @@ txt::Refusable<CommitResult> CommitNumberValue(const CommitInputs& inputs, const
 }
 
 txt::Refusable<CommitResult> CommitListChoice(const CommitInputs& inputs, int itemIndex,
-                                              int itemCount, const std::string& itemText,
-                                              int position, int positions) {
-    return Guarded(inputs, [&] {
-        return ListCommit(inputs, itemIndex, itemCount, itemText, position, positions);
-    });
+                                              int itemCount, int position, int positions) {
+    return Guarded(inputs,
+                   [&] { return ListCommit(inputs, itemIndex, itemCount, position, positions); });
 }
 
 txt::Refusable<CommitResult> CommitPartValue(const CommitInputs& inputs,

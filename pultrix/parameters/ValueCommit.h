@@ -66,11 +66,11 @@ txt::Refusable<CommitResult> CommitNumberValue(const CommitInputs& inputs, const
                                                const std::string& minText,
                                                const std::string& maxText);
 
-// The list editor's entry `itemIndex` (its text `itemText`); `position` is the element (1 to
+// The list editor's entry `itemIndex` of its `itemCount`: the register the row's reading shows as
+// that entry (EntryRegister), the cell showing what it reads as. `position` is the element (1 to
 // `positions`) of a multi-element value, 0 for a single value.
 txt::Refusable<CommitResult> CommitListChoice(const CommitInputs& inputs, int itemIndex,
-                                              int itemCount, const std::string& itemText,
-                                              int position, int positions);
+                                              int itemCount, int position, int positions);
 
 // The part fields that are shown, in order (hours, minutes, seconds, then the fourth part).
 txt::Refusable<CommitResult> CommitPartValue(const CommitInputs& inputs,

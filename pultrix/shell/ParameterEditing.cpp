@@ -1,6 +1,9 @@
 #include "pultrix/shell/ParameterEditing.h"
 
+#include "platform/text/ConvertError.h"
 #include "platform/text/NumberText.h"
+#include "pultrix/description/RowCodec.h"
+#include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/shell/PultrixProgram.h"
 
 namespace pultrix {
@@ -64,6 +67,22 @@ void ParameterEditing::RestoreCell(int row, int setColumn, const std::string& ol
     table.SetCell(setColumn + 4, row, oldValue);
     table.SetCell(setColumn, row, oldText);
     program_.FormPar.ShowTable(ParameterSource::Connected, table);
+}
+
+bool ParameterEditing::ReadsAsWritten(const comm::OnlineWriteRequest& request,
+                                      const std::vector<std::uint16_t>& read) const {
+    const std::optional<std::vector<std::uint16_t>> written =
+        comm::OnlineRegisterValues(request.value, request.registers);
+    if (!written || written->size() != read.size())
+        return false;
+    try {
+        const RowForm form =
+            RowFormOf(program_.Parameters.connected.descriptions, 2 * request.row - 1,
+                      {PanelType(), Ratings(ParameterSource::Connected).referenceMaximum});
+        return ReadRow(form, read).shown == ReadRow(form, *written).shown;
+    } catch (const txt::EConvertError&) {
+        return false;
+    }
 }
 
 }  // namespace pultrix

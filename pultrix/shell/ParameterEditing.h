@@ -27,6 +27,9 @@ class ParameterEditing : public ParameterEditorHost, public comm::OnlineWriteHos
     void ReadBackStarted() override;
     void RestoreCell(int row, int setColumn, const std::string& oldText,
                      const std::string& oldValue) override;
+    // By the row codec's reading of the written row's form in the connected unit's descriptions.
+    bool ReadsAsWritten(const comm::OnlineWriteRequest& request,
+                        const std::vector<std::uint16_t>& read) const override;
 
   private:
     PultrixProgram& program_;

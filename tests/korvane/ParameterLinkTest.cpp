@@ -402,10 +402,10 @@ TEST_F(RatedVoltageLink, TheOnLineEditorRatesTheDriveBeforeItsValuesByKeysWheelA
     pump();
     EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t440 V");
     // The wheel: up to 400 V and down to 440 V again.
-    driver.Wheel(choice, 1);
+    driver.Wheel(choice, -1);
     pump();
     EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t400 V");
-    driver.Wheel(choice, -1);
+    driver.Wheel(choice, 1);
     pump();
     EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t440 V");
     // Enter back to the list, down to the voltage, Enter to its value: 396 typed and taken.

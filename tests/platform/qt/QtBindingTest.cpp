@@ -64,6 +64,7 @@ struct SampleForm : ui::TForm {
 
 using qttest::Click;
 using qttest::Pump;
+using qttest::Wheel;
 
 class QtBindingTest : public qttest::QtWindowTest {};
 
@@ -377,18 +378,26 @@ TEST_F(QtBindingTest, AnExitHandlerThatHidesItsFieldLeavesTheFocusWhereItWent) {
     EXPECT_EQ(focusOfAfter.count, 0) << "the control after the field had the focus on the way";
 }
 
+// A window with a combo box whose keys only move its choice, counting its changes.
+struct ListWindow : ui::TForm {
+    ListWindow() : ui::TForm("FormList") {
+        SetBounds(0, 0, 300, 120);
+        list.SetBounds(8, 8, 120, 21);
+        list.SetItems({"Remote", "Keyboard", "Com"});
+        list.SetKeysChoose(false);
+        list.OnChange = [this] { ++changes; };
+    }
+    ui::TComboBox list{this, "List", ui::TComboStyle::DropDown};
+    int changes = 0;
+};
+
 // A combo box whose keys only move its choice: a typed text moves it to the entry it names, as
 // the arrows do, and its window's handler decides; its list opens on the entry shown, also after
 // the window set the text.
 TEST_F(QtBindingTest, TypingInAComboBoxWhoseKeysOnlyMoveItsChoiceChoosesNothing) {
-    ui::TForm form("FormList");
-    form.SetBounds(0, 0, 300, 120);
-    ui::TComboBox list(&form, "List", ui::TComboStyle::DropDown);
-    list.SetBounds(8, 8, 120, 21);
-    list.SetItems({"Remote", "Keyboard", "Com"});
-    list.SetKeysChoose(false);
-    int changes = 0;
-    list.OnChange = [&] { ++changes; };
+    ListWindow form;
+    ui::TComboBox& list = form.list;
+    const int& changes = form.changes;
     binding.Attach(form);
     form.Show();
     Pump();
@@ -414,6 +423,44 @@ TEST_F(QtBindingTest, TypingInAComboBoxWhoseKeysOnlyMoveItsChoiceChoosesNothing)
     emit combo->activated(2);
     Pump();
     EXPECT_EQ(changes, 1);
+}
+
+// The wheel over a combo box whose keys only move its choice moves it as the arrows do, one
+// entry a turn, and chooses nothing: its window's handler decides on Enter. The turn stays with
+// the box, so nothing under it scrolls. Over a combo box whose keys choose, the wheel chooses.
+TEST_F(QtBindingTest, TheWheelOverAComboBoxWhoseKeysOnlyMoveItsChoiceChoosesNothing) {
+    ListWindow form;
+    ui::TComboBox& list = form.list;
+    ui::TComboBox rates(&form, "Rates", ui::TComboStyle::DropDownList);
+    rates.SetBounds(8, 40, 120, 21);
+    rates.SetItems({"9600", "19200"});
+    int rateChanges = 0;
+    rates.OnChange = [&] { ++rateChanges; };
+    binding.Attach(form);
+    form.Show();
+    Pump();
+    auto* combo = static_cast<QComboBox*>(binding.WidgetOf(list));
+    list.SetText("Remote");
+    Pump();
+    const QPoint down(0, -120);
+    const QPoint up(0, 120);
+    EXPECT_TRUE(Wheel(*combo, down));
+    EXPECT_EQ(list.Text(), "Keyboard");
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_TRUE(Wheel(*combo, down));
+    EXPECT_TRUE(Wheel(*combo, down));  // at the last entry: it stays, and keeps the turn
+    EXPECT_EQ(list.Text(), "Com");
+    EXPECT_TRUE(Wheel(*combo, up));
+    EXPECT_EQ(list.Text(), "Keyboard");
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(form.changes, 0);
+
+    rates.SetItemIndex(0);
+    Pump();
+    Wheel(*binding.WidgetOf(rates), down);
+    EXPECT_EQ(rates.Text(), "19200");
+    EXPECT_EQ(rateChanges, 1);
 }
 
 TEST_F(QtBindingTest, MdiParentShowsItsChildrenAndMirrorsTileAndClose) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/gfx/QtAnsiText.h"
@@ -90,18 +91,6 @@ void WindowDriver::ClickTextField(const ui::TControl& control) const {
 void WindowDriver::Focus(const ui::TControl& control) const {
     Required(binding_.WidgetOf(control))->setFocus();
     qtp::ProcessPendingEvents();
-}
-
-void WindowDriver::Wheel(const ui::TControl& control, int notches) const {
-    QWidget* widget = Required(binding_.WidgetOf(control));
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    const QPoint step(0, notches < 0 ? -120 : 120);
-    for (int turn = 0; turn < (notches < 0 ? -notches : notches); ++turn) {
-        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), step, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(widget, &wheel);
-        qtp::ProcessPendingEvents();
-    }
 }
 
 void WindowDriver::Key(const ui::TControl& control, int qtKey, bool withControlKey) const {
@@ -231,6 +220,54 @@ bool WindowDriver::ClickScrollRight(const ui::TControl& control) const {
         return true;
     }
     return false;
+}
+
+bool WindowDriver::Wheel(const ui::TControl& control, int notches) const {
+    QWidget* widget = Required(binding_.WidgetOf(control));
+    const QPoint middle(widget->width() / 2, widget->height() / 2);
+    QWidget* under = widget->childAt(middle);
+    QWidget* target = under ? under : widget;
+    const QPointF at = target->mapFrom(widget, middle);
+    bool taken = true;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(),
+                          QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // Passed on to the parents until one takes it, as the window system's turn is.
+        bool accepted = false;
+        for (QWidget* w = target; w && !accepted; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            wheel.setAccepted(true);
+            QApplication::sendEvent(w, &wheel);
+            accepted = wheel.isAccepted();
+        }
+        taken = taken && accepted;
+        qtp::ProcessPendingEvents();
+    }
+    return taken;
+}
+
+void WindowDriver::ChooseListEntry(const ui::TControl& combo, const std::string& entry) const {
+    auto* box = qobject_cast<QComboBox*>(Required(binding_.WidgetOf(combo)));
+    if (!box)
+        throw std::logic_error("the control is no combo box");
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(box->width() - 6, box->height() / 2));
+    qtp::ProcessPendingEvents();
+    QAbstractItemView* list = box->view();
+    if (!list->isVisible())
+        throw std::logic_error("the list did not open");
+    const int index = box->findText(gfx::AnsiToQString(entry), Qt::MatchExactly);
+    if (index < 0)
+        throw std::logic_error("the list has no entry " + entry);
+    const QModelIndex item = box->model()->index(index, box->modelColumn());
+    list->scrollTo(item);
+    // The open list takes a release only after a double click's time, so the release of the
+    // click that opened it chooses nothing.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint at = list->visualRect(item).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    qtp::ProcessPendingEvents();
 }
 
 std::string WindowDriver::FieldText(const ui::TControl& control) const {

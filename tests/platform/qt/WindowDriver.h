@@ -26,10 +26,6 @@ class WindowDriver {
     void ClickTextField(const ui::TControl& control) const;
     // The control's widget takes the keyboard focus, as a click into it gives it.
     void Focus(const ui::TControl& control) const;
-    // Turns the wheel over the middle of the control's widget by `notches` (positive: up, away
-    // from the user), one notch at a time, as the window system delivers a turn: a widget that
-    // leaves it passes it on to its parent.
-    void Wheel(const ui::TControl& control, int notches) const;
     // A key (a Qt key code) on the control's widget, or on the widget with the focus.
     void Key(const ui::TControl& control, int qtKey, bool withControlKey = false) const;
     void KeyToFocus(int qtKey, bool withControlKey = false) const;
@@ -53,6 +49,14 @@ class WindowDriver {
     // A click on the right arrow of the control's horizontal scroll bar; false when it shows
     // none.
     bool ClickScrollRight(const ui::TControl& control) const;
+    // Turns of the mouse wheel over the middle of the control's widget, one event a notch:
+    // `notches` above 0 towards the user (down), below 0 away (up). Delivered to the widget under
+    // the pointer (the text field of a combo box that takes free text), passed on to its parents
+    // as the window system's turns are; false when no widget took a turn.
+    bool Wheel(const ui::TControl& control, int notches) const;
+    // The user opens a combo box's list with a click on its arrow and clicks the entry `entry`
+    // (Windows-1252) there.
+    void ChooseListEntry(const ui::TControl& combo, const std::string& entry) const;
 
     // The entry the open list of a combo box stands on; empty when its list is not open.
     std::string OpenListEntry(const ui::TControl& combo) const;

@@ -1,6 +1,6 @@
 // The on-line write of one edited value against the simulated drive over RTU on a
 // pseudo-terminal, on the real clock: the write, the read-back that confirms it, and the
-// restoring of the cell when the drive refuses the value or stays silent.
+// restoring of the cell when the drive refuses the value, stays silent or keeps another value.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,14 @@ class FakeOnlineWriteHost : public comm::OnlineWriteHost {
         restored.push_back(std::to_string(row) + " " + std::to_string(column) + " " + text + " " +
                            value);
     }
+    // The row's reading, as the test decides it.
+    bool ReadsAsWritten(const comm::OnlineWriteRequest&,
+                        const std::vector<std::uint16_t>& read) const override {
+        asked.push_back(read);
+        return readsAsWritten;
+    }
+    bool readsAsWritten = false;
+    mutable std::vector<std::vector<std::uint16_t>> asked;
 };
 
 class MessageHost : public FakeSequencerHost {
@@ -164,6 +172,31 @@ TEST_F(OnlineWriteEndToEnd, RefusedOrUnansweredWriteRestoresTheCellAndLogs) {
     }
 }
 
+// A drive that keeps another register than the one written (here the written value times the
+// gain, 10) does not confirm the write: the read-back asks the row's reading, and the cell gets
+// its old texts back with the error line when that reading is another value; where the row reads
+// the other register as the value written, the write is confirmed.
+TEST_F(OnlineWriteEndToEnd, AnotherRegisterConfirmsOnlyWhereTheRowReadsItAsWritten) {
+    host.options.DelayMs = 200;
+    for (const bool sameReading : {false, true}) {
+        SCOPED_TRACE(sameReading ? "the same reading" : "another reading");
+        sequencer.ClearLog();
+        view = {};
+        view.readsAsWritten = sameReading;
+        family.Start(Request(40351, "7"), 10);
+        // The drive keeps 70 once the write has arrived, before the read-back comes.
+        ASSERT_TRUE(loop.PumpUntil([&] { return Holding(40351) == 7; }, 60'000));
+        server.WithMap(
+            [](drivesim::RegisterMap& map) { map.Set(Table::HoldingRegisters, 350, 70); });
+        Settle();
+        ASSERT_FALSE(view.asked.empty());
+        EXPECT_EQ(view.asked.front(), std::vector<std::uint16_t>{70});
+        EXPECT_EQ(ErrorLines().size(), sameReading ? 0u : 1u);
+        EXPECT_EQ(view.restored, sameReading ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"2 5 1,2 12"});
+    }
+}
+
 TEST_F(OnlineWriteEndToEnd, ValueThatFitsNoRegisterIsNeverSent) {
     const std::uint16_t before = Holding(40351);
     for (const char* value : {"70000", "x"}) {
@@ -187,18 +220,19 @@ TEST(OnlineWriteValues, RegisterOrderAndReadBackComparison) {
     EXPECT_EQ(comm::OnlineRegisterValues("-1", 1), (Values{65535}));
     EXPECT_FALSE(comm::OnlineRegisterValues("-32769", 1));
 
+    // Only the register written matches: the written value times the gain or times 100, or a
+    // word of the same exponent value, is another register.
     struct Case {
-        std::int32_t read, wanted, gain;
+        std::int32_t read, wanted;
         bool match;
     };
-    for (const Case& c : std::vector<Case>{{7, 7, 1, true},
-                                           {8, 7, 1, false},
-                                           {70, 7, 10, true},   // times the gain
-                                           {700, 7, 10, true},  // times 100
-                                           {71, 7, 10, false},
-                                           {65524, -12, 1, true}}) {
-        EXPECT_EQ(comm::ReadBackMatches(c.read, c.wanted, c.gain), c.match)
-            << c.read << " " << c.wanted << " " << c.gain;
+    for (const Case& c : std::vector<Case>{{7, 7, true},
+                                           {8, 7, false},
+                                           {70, 7, false},
+                                           {700, 7, false},
+                                           {0x8000, 0, false},
+                                           {65524, -12, true}}) {
+        EXPECT_EQ(comm::ReadBackMatches(c.read, c.wanted), c.match) << c.read << " " << c.wanted;
     }
 }
 

@@ -153,18 +153,40 @@ TEST(BuildParameterGridTest, ListsOfSeveralRegistersShowTheTextsOfTheirRegisters
 }
 
 TEST(BuildParameterGridTest, SpecialValuesNameTheirTextByTheExponentWord) {
-    // 59392 reads as 0 (text field 3), 34814 as -2 (text field 5), 5 as the number 5.
-    Grid grid({DataLine({{field::kMenu, "4.01"},
+    // 59392 reads as 0 (text field 3), 34814 as -2 (text field 5), 5 as the number 5. The
+    // default (column 3) reads as the same register of set A does.
+    const auto line = [](const std::string& menu, const std::string& a, const std::string& b) {
+        return DataLine({{field::kMenu, menu},
                          {field::kKind, "3"},
                          {field::kSpecialValue, "Y"},
                          {field::kMinimum, "0"},
-                         {field::kDefault, "59392"},
-                         {9, "34814"},
+                         {field::kDefault, a},
+                         {9, b},
                          {10, "5"},
-                         {11, "59392"}}),
-               "*English;Limit;Off;Auto;Max"});
+                         {11, "59392"}});
+    };
+    const std::string texts = "*English;Limit;Off;Auto;Max";
+    Grid grid({line("4.01", "59392", "34814"), texts, line("4.02", "5", "65534"), texts,
+               line("4.03", "34814", "x"), texts});
     grid.Build();
     EXPECT_EQ(grid.Row(1, 3, 7), "Off|Off|Max|5|Off|");
+    // 65534 is the exponent word of -0,2: text field 3.
+    EXPECT_EQ(grid.Row(2, 3, 7), "5|5|Off|5|Off|");
+    EXPECT_EQ(grid.Row(3, 3, 7), "Max|Max||5|Off|");
+}
+
+// A list's minimum and values at the ends of 32 bits (a description written by hand) make fields
+// no line has: the texts read as blanks, in a build and in a refresh.
+TEST(BuildParameterGridTest, AListValueAtTheEndsOfAWholeNumberNamesNoField) {
+    Grid grid({DataLine({{field::kMenu, "4.09"},
+                         {field::kKind, "3"},
+                         {field::kMinimum, "-2147483648"},
+                         {field::kDefault, "2147483647"}}),
+               "*English;Mode;A;B;C"});
+    grid.Build();
+    EXPECT_EQ(grid.Row(1, 3, 4), " | |");
+    BuildParameterGrid(grid.data, ParameterSource::Connected, false, grid.inputs);
+    EXPECT_EQ(grid.Row(1, 3, 4), " | |");
 }
 
 // A refresh (after a file's values are read, or in another language) shows a status, trip, list

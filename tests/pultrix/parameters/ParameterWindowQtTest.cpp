@@ -339,5 +339,28 @@ TEST_F(ParameterWindowQtTest, TheNumberFieldOpensByKeyAndEscapeWritesNothing) {
     }
 }
 
+// The wheel moves the selection by one row, onto a row not shown too; that row is not edited: a
+// press on the heading row, which opens the editor of the selected row, opens none, as Enter and
+// F2 there open none.
+TEST_F(ParameterWindowQtTest, ARowNotShownIsNotEditedWhereverTheSelectionCameFrom) {
+    ClickCell(4, 2);
+    ASSERT_TRUE(EditorShown());
+    Press(Qt::Key_Escape);
+    driver.Wheel(window.PAR_SG2, 1);
+    Settle();
+    ASSERT_EQ(window.PAR_SG2.Row(), 3);
+    driver.Click(window.PAR_SG2, window.PAR_SG2.CellRect(4, 0).Left + 5, 5);
+    Settle();
+    EXPECT_FALSE(EditorShown());
+    EXPECT_FALSE(window.PAR_CB1.Visible());
+    EXPECT_EQ(window.PAR_SG2.Row(), 3);
+    for (int key : {Qt::Key_F2, Qt::Key_Return}) {
+        driver.Key(window.PAR_SG2, key);
+        Settle();
+        EXPECT_FALSE(EditorShown());
+    }
+    EXPECT_TRUE(host.writes.empty());
+}
+
 }  // namespace
 }  // namespace pultrix

@@ -313,10 +313,13 @@ const std::vector<FormCase>& Forms() {
                         Sweep::Parts),
                   "*English;Mode;A;B;C;D"),
         // A special value shows a text where its exponent word reads below 0,1, else its
-        // number; its file and export give every register back.
+        // number; its file and export give every register back. A text is chosen from the list
+        // beside the number (from field 4: "Max" and the blank of field 5), a number typed.
         WithTexts(
             Typed("special value, E, gain 1", {{3, "2"}, {6, "0"}, {15, "Y"}, {12, "1"}, {20, "E"}},
-                  {kAll, 0, 0, kAll}, "the sweep types no value into the list-and-number editor"),
+                  {kAll, 3153, 13336, 49047},
+                  "the encoder keeps two or three significant digits; the text of field 3 is no "
+                  "entry of a list from field 4"),
             "*English;Limit;Off;Max"),
     };
     return forms;
@@ -418,6 +421,20 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                         return HeldRegisters(form, StepValue(form, value, 1).Value(), entry)
                             .Value();
                     }
+                    case CellEditorKind::ListAndNumber: {
+                        // A text of the list is chosen from it; a number is typed beside it,
+                        // where one whose register names a text is refused.
+                        if (const std::optional<int> entry = OfferedEntry(shown))
+                            return Words{EntryRegister(form, *entry).Value()};
+                        const std::string entry = FixedDecimalText(shown, EntryDecimals(form));
+                        const Words held =
+                            HeldRegisters(
+                                form, StepValue(form, EntryValue(form, entry).Value(), 1).Value(),
+                                entry)
+                                .Value();
+                        return SpecialValueText(form, held[0]) ? std::nullopt
+                                                               : std::optional<Words>(held);
+                    }
                     case CellEditorKind::Time: {
                         const std::array<std::string, 3> parts = SplitTimeValue(shown);
                         return PartRegisters(form, {parts.begin(), parts.end()}).Value();
@@ -432,6 +449,15 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                 }
             });
         return typed ? *typed : std::nullopt;
+    }
+
+    // The entry of the list beside a special value's number that shows `shown`.
+    std::optional<int> OfferedEntry(const std::string& shown) const {
+        const std::vector<std::string> offered =
+            ListEntries(c.texts, std::stoi(c.fields.at(3)), form.firstEntryField);
+        const auto at = std::find(offered.begin(), offered.end(), shown);
+        return at == offered.end() ? std::nullopt
+                                   : std::optional<int>(static_cast<int>(at - offered.begin()));
     }
 
     // A list: each element's text chosen from the entries.
@@ -450,7 +476,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
             if (at == entries.end() || !oneCharacterEach)
                 return std::nullopt;
             chosen[static_cast<std::size_t>(form.registers - 1 - k)] =
-                ChoiceRegister(form, (at - entries.begin()) + form.lowest).Value();
+                EntryRegister(form, static_cast<int>(at - entries.begin())).Value();
         }
         return chosen;
     }
@@ -519,12 +545,18 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         in.panelType = c.panelType;
         in.referenceMaximum = c.referenceMaximum;
         txt::Refusable<CommitResult> result = CommitResult{};
+        RangeInputs range;
+        range.data = &source;
+        range.line = line;
+        range.position = 1;
         switch (editor) {
+            case CellEditorKind::ListAndNumber:
+                if (const std::optional<int> entry = OfferedEntry(reading.shown)) {
+                    result = CommitListChoice(in, *entry, std::stoi(c.fields.at(3)), 0, 0);
+                    break;
+                }
+                [[fallthrough]];
             case CellEditorKind::Number: {
-                RangeInputs range;
-                range.data = &source;
-                range.line = line;
-                range.position = 1;
                 const ParameterRange limits = ShowParameterRange(range);
                 result = CommitNumberValue(in, reading.shown, limits.minimum, limits.maximum);
                 break;

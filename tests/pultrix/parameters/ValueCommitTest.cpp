@@ -310,48 +310,98 @@ TEST_F(ValueCommitTest, PoleCountFollowsFrequencyAndSpeed) {
     EXPECT_EQ(Cell(4, poles), "2");
 }
 
-TEST_F(ValueCommitTest, ListChoiceBecomesItsValue) {
+// Every list form, every entry the editor offers: the register the row's reading shows as the
+// entry is written, and the cell shows what it reads as, the entry. A special value's list
+// starts at text field 4 (field 3 is the text of the word 0), or at field 3 with field 16; its
+// texts are written as 0 (field 3) and as the exponent word of -(field - 3), whatever the
+// exponent form mark says. Field 16 does not shift a plain list.
+TEST_F(ValueCommitTest, AListEntryIsWrittenAsTheRegisterThatReadsAsIt) {
+    const std::string texts = "*English;Limit;Zero;First;Second;Third;Fourth";
     struct Case {
+        const char* form;
         std::map<int, std::string> fields;
-        int index;
-        std::string raw;
+        std::vector<std::string> raw;  // per entry
+        std::vector<std::string> shown;
     };
+    const std::vector<std::string> fromField3 = {"Zero", "First", "Second", "Third"};
+    const std::vector<std::string> fromField4 = {"First", "Second", "Third", "Fourth"};
     const std::vector<Case> cases = {
-        {{{3, "3"}, {6, "2"}}, 1, "3"},
-        {{{3, "3"}, {15, "Y"}}, 2, "1"},
-        {{{3, "3"}, {15, "Y"}, {20, "E"}}, 2, "34813"},
-        {{{3, "3"}, {15, "Y"}, {16, "Y"}}, 0, "0"},
+        {"special value", {{3, "4"}, {15, "Y"}}, {"34815", "34814", "34813", "34812"}, fromField4},
+        {"special value, E",
+         {{3, "4"}, {15, "Y"}, {20, "E"}, {12, "1"}},
+         {"34815", "34814", "34813", "34812"},
+         fromField4},
+        {"special value from field 3",
+         {{3, "4"}, {15, "Y"}, {16, "Y"}},
+         {"0", "34815", "34814", "34813"},
+         fromField3},
+        {"special value from field 3, E",
+         {{3, "4"}, {15, "Y"}, {16, "Y"}, {20, "E"}, {12, "1"}},
+         {"0", "34815", "34814", "34813"},
+         fromField3},
+        {"list", {{3, "4"}, {6, "0"}}, {"0", "1", "2", "3"}, fromField3},
+        {"list with field 16", {{3, "4"}, {6, "0"}, {16, "Y"}}, {"0", "1", "2", "3"}, fromField3},
+        {"list from 1", {{3, "4"}, {6, "1"}}, {"1", "2", "3", "4"}, fromField3},
+        {"list from -1", {{3, "4"}, {6, "-1"}}, {"65535", "0", "1", "2"}, fromField3},
     };
     for (const Case& c : cases) {
-        data = {};
-        const int row = AddRow(c.fields);
-        const txt::Refusable<CommitResult> result =
-            CommitListChoice(At(row, 6), c.index, 3, "Entry", 0, 0);
-        ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
-        EXPECT_EQ(Cell(6, row), "Entry");
-        EXPECT_EQ(Cell(10, row), c.raw) << Line(c.fields);
-        EXPECT_EQ(result->write.registers, 1);
-        EXPECT_FALSE(result->gain);
+        for (int entry = 0; entry < 4; ++entry) {
+            SCOPED_TRACE(std::string(c.form) + ", entry " + std::to_string(entry));
+            data = {};
+            const int row = AddRow(c.fields, texts);
+            const txt::Refusable<CommitResult> result =
+                CommitListChoice(At(row, 6), entry, 4, 0, 0);
+            ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
+            EXPECT_EQ(Cell(10, row), c.raw[static_cast<std::size_t>(entry)]);
+            EXPECT_EQ(Cell(6, row), c.shown[static_cast<std::size_t>(entry)]);
+            EXPECT_EQ(result->write.value, c.raw[static_cast<std::size_t>(entry)]);
+            EXPECT_EQ(result->write.registers, 1);
+            EXPECT_FALSE(result->gain);
+        }
     }
+    // A value the reading shows as no entry (above the list's highest, 4) is refused and writes
+    // nothing.
+    data = {};
+    const int row = AddRow({{3, "4"}, {6, "2"}}, texts);
+    EXPECT_EQ(Status(CommitListChoice(At(row), 2, 4, 0, 0)), CommitStatus::Committed);
+    const txt::Refusable<CommitResult> above = CommitListChoice(At(row), 3, 4, 0, 0);
+    EXPECT_EQ(Reason(above), "No register of 1.1 reads as its entry \"Third\"");
+    EXPECT_EQ(Cell(4, row), "Second");
     // Typed text that matches no entry commits nothing.
-    EXPECT_EQ(Status(CommitListChoice(At(1), -1, 3, "Typed", 0, 0)), CommitStatus::Ignored);
-    EXPECT_EQ(Cell(4, 1), "5");
+    EXPECT_EQ(Status(CommitListChoice(At(row), -1, 4, 0, 0)), CommitStatus::Ignored);
+    EXPECT_EQ(Cell(4, row), "Second");
 }
 
+// A multi-element list of 3 elements shown as QRS with the raw text 1:2:3: (from the last register
+// to the first), entry 0 chosen at position 2: the cells become QPS and 1:0:3:, and the drive gets
+// the registers in their order.
 TEST_F(ValueCommitTest, MultiElementChoiceReplacesOneElement) {
-    const int row = AddRow({{3, "3"}, {6, "6"}, {25, "3"}});
-    data.table.SetCell(4, row, "ABC");
+    const int row = AddRow({{3, "3"}, {6, "0"}, {25, "3"}}, "*English;Modes;P;Q;R;S");
+    data.table.SetCell(4, row, "QRS");
     data.table.SetCell(8, row, "1:2:3:");
-    const txt::Refusable<CommitResult> result = CommitListChoice(At(row), 1, 3, "X", 2, 3);
-    ASSERT_EQ(Status(result), CommitStatus::Committed);
-    EXPECT_EQ(Cell(4, row), "AXC");
-    EXPECT_EQ(Cell(8, row), "1:7:3:");
+    const txt::Refusable<CommitResult> result = CommitListChoice(At(row), 0, 3, 2, 3);
+    ASSERT_EQ(Status(result), CommitStatus::Committed) << Reason(result);
+    EXPECT_EQ(Cell(4, row), "QPS");
+    EXPECT_EQ(Cell(8, row), "1:0:3:");
     EXPECT_EQ(result->write.registers, 3);
-    // The drive gets the registers in their order: the format value holds them last first.
-    EXPECT_EQ(result->write.value, "3;7;1;");
+    EXPECT_EQ(result->write.value, "3;0;1;");
     for (int position : {0 - 1, 4})
-        EXPECT_EQ(Status(CommitListChoice(At(row), 1, 3, "Y", position, 3)), kRefused);
-    EXPECT_EQ(Cell(4, row), "AXC");
+        EXPECT_EQ(Status(CommitListChoice(At(row), 1, 3, position, 3)), kRefused);
+    EXPECT_EQ(Cell(4, row), "QPS");
+}
+
+// The number beside a special value's list takes numbers: one whose register names a text of the
+// row is refused, the text is chosen from the list.
+TEST_F(ValueCommitTest, ASpecialValuesNumberThatReadsAsATextIsRefused) {
+    const int row = AddRow({{3, "2"}, {15, "Y"}, {12, "1"}, {20, "N"}, {6, "-10"}, {7, "100"}},
+                           "*English;Limit;Off;Auto;Max");
+    ASSERT_EQ(Status(CommitNumberValue(At(row), "7", "-10", "100")), CommitStatus::Committed);
+    EXPECT_EQ(Cell(4, row), "7");
+    // -1 is the register 65535, the exponent word of -0,1: the text of field 3.
+    EXPECT_EQ(Reason(CommitNumberValue(At(row), "-1", "-10", "100")),
+              "The value -1 of 1.1 reads as its text \"Off\": choose the text from the list");
+    EXPECT_EQ(Cell(4, row), "7");
+    EXPECT_EQ(Cell(8, row), "7");
 }
 
 TEST_F(ValueCommitTest, PartValuesJoinTheirFields) {

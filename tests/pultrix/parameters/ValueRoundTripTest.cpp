@@ -91,8 +91,7 @@ class ValueRoundTripTest : public ::testing::Test {
                 const int count = std::stoi(DescriptionField(line, parameter_field::kKind));
                 const std::vector<std::string> entries = ListEntries(texts, count, 3);
                 const auto at = std::find(entries.begin(), entries.end(), shown);
-                return CommitListChoice(in, static_cast<int>(at - entries.begin()), count, shown, 0,
-                                        0);
+                return CommitListChoice(in, static_cast<int>(at - entries.begin()), count, 0, 0);
             }
             case CellEditorKind::Time: {
                 const std::array<std::string, 3> fields = SplitTimeValue(shown);

@@ -29,6 +29,24 @@ class DriveValuesFixture : public ActivatedDriveFixture {
         });
     }
 
+    // A line of the drive's write log ("unit 1 holding 100 125") as the reference written and
+    // its value ("holding 40101 125").
+    static std::string HoldingWrite(const std::string& logLine) {
+        const std::string prefix = "unit 1 holding ";
+        EXPECT_EQ(logLine.rfind(prefix, 0), 0u) << logLine;
+        const std::size_t blank = logLine.find(' ', prefix.size());
+        return "holding " + std::to_string(40001 + std::stoi(logLine.substr(prefix.size()))) +
+               logLine.substr(blank);
+    }
+    // The writes of `values` to the registers from `reference` on, as HoldingWrite gives them.
+    static std::vector<std::string> Registers(int reference, const std::vector<int>& values) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            lines.push_back("holding " + std::to_string(reference + static_cast<int>(i)) + " " +
+                            std::to_string(values[i]));
+        return lines;
+    }
+
     pultrix::TFormPar& Par() { return program->FormPar; }
     const comm::Sequencer& Sequencer() { return program->FormMain.Sequencer; }
     // The row of `menu` (the tables of both sources have the rows of one description).

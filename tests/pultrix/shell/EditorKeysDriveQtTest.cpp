@@ -6,97 +6,23 @@
 // writes nothing, Tab leaves an editor for the next cell, Escape after a value was typed writes
 // nothing, and the oscilloscope's limit editor is named by its cell and gives the focus back.
 
-#include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "DemoRunFixture.h"
-#include "platform/qt/QtBinding.h"
-#include "platform/qt/QtProgram.h"
+#include "ParameterEditorsQt.h"
 #include "tests/platform/qt/ScreenReader.h"
-#include "tests/platform/qt/WindowDriver.h"
 
 namespace {
 
-class EditorKeysDriveQt : public shelltest::DemoRunFixture {
+class EditorKeysDriveQt : public shelltest::ParameterEditorsQt<shelltest::DemoRunFixture> {
   protected:
-    static void SetUpTestSuite() { qtp::EnsureApplication(); }
     void SetUp() override {
         DemoRunFixture::SetUp();
-        server->SetWriteLog([this](const std::string& line) {
-            std::lock_guard lock(writesMutex);
-            writes.push_back(line);
-        });
+        LogWrites();
         ASSERT_TRUE(StartAndActivate());
-        binding = std::make_unique<qtp::QtBinding>();
-        binding->Attach(program->FormMain);
-        program->FormMain.Show();
-        user = std::make_unique<qttest::WindowDriver>(*binding);
-        Par().SetWindowState(ui::TWindowState::Normal);
-        Par().Show();
-        Par().CBOLE.SetChecked(true);
-        qtp::ProcessPendingEvents();
-        user->TakeKeyboard(program->FormMain);
-        user->Activate(Par());
-        Writes();
+        ShowParameterWindow();
     }
-    void TearDown() override {
-        user.reset();
-        binding.reset();
-        DemoRunFixture::TearDown();
-    }
-
-    pultrix::TFormPar& Par() { return program->FormPar; }
-    ui::TStringGrid& Grid() { return Par().PAR_SG2; }
-    int RowOf(const std::string& menu) {
-        return program->Parameters.connected.table.FindMenuRow(menu);
-    }
-    // The drive's write log since the last call.
-    std::vector<std::string> Writes() {
-        std::lock_guard lock(writesMutex);
-        return std::exchange(writes, {});
-    }
-    // The sequencer and the window come to rest.
-    void Settle() {
-        for (int i = 0; i < 3; ++i) {
-            qtp::ProcessPendingEvents();
-            ASSERT_TRUE(Idle());
-        }
-    }
-    // The focus in the table on the set column `column` of `menu`.
-    void FocusCell(const std::string& menu, int column) {
-        Grid().SetRow(RowOf(menu));
-        Grid().SetCol(column);
-        user->Focus(Grid());
-        Settle();
-        ASSERT_TRUE(user->HasFocus(Grid()));
-        ASSERT_EQ(Grid().Row(), RowOf(menu));
-        ASSERT_EQ(Grid().Col(), column);
-    }
-    void Press(int qtKey, bool withControlKey = false) {
-        user->KeyToFocus(qtKey, withControlKey);
-        Settle();
-    }
-    void Type(const std::string& text) {
-        user->TypeToFocus(text);
-        Settle();
-    }
-    // The focus is back in the table, on `column` of `menu`.
-    void ExpectFocusOnCell(const std::string& menu, int column) {
-        EXPECT_TRUE(user->HasFocus(Grid())) << "the focus is not in the table";
-        EXPECT_EQ(Grid().Row(), RowOf(menu));
-        EXPECT_EQ(Grid().Col(), column);
-    }
-    std::string Shown(const std::string& menu, int column) {
-        return Grid().Cell(column, RowOf(menu));
-    }
-
-    std::mutex writesMutex;
-    std::vector<std::string> writes;
-    std::unique_ptr<qtp::QtBinding> binding;
-    std::unique_ptr<qttest::WindowDriver> user;
 };
 
 // A typed letter, in either case and typed through the window as the window system delivers it,

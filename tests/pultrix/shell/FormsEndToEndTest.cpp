@@ -267,23 +267,10 @@ class SeveralRegistersEndToEnd : public FormsEndToEnd {
     std::vector<std::string> TakeWrites() {
         std::lock_guard lock(writesMutex);
         std::vector<std::string> taken;
-        for (const std::string& line : writes) {
-            const std::string prefix = "unit 1 holding ";
-            EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
-            const std::size_t blank = line.find(' ', prefix.size());
-            taken.push_back("holding " +
-                            std::to_string(40001 + std::stoi(line.substr(prefix.size()))) +
-                            line.substr(blank));
-        }
+        for (const std::string& line : writes)
+            taken.push_back(HoldingWrite(line));
         writes.clear();
         return taken;
-    }
-    static std::vector<std::string> Registers(int reference, const std::vector<int>& values) {
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < values.size(); ++i)
-            lines.push_back("holding " + std::to_string(reference + static_cast<int>(i)) + " " +
-                            std::to_string(values[i]));
-        return lines;
     }
     void SetRegisters(int reference, const std::vector<int>& values) {
         for (std::size_t i = 0; i < values.size(); ++i)

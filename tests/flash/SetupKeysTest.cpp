@@ -1,6 +1,10 @@
 // The setup dialog by keyboard: an Alt+letter or Alt+digit names none of its controls (they have
 // no mnemonics), so it types nothing into the unit id: a digit typed there would change the unit
-// the flashing talks to. Plain keys still type. Enter is OK and Escape Cancel.
+// the flashing talks to. Plain keys still type. Enter is OK and Escape Cancel. The menu's keys
+// open it again and again, and when it closes the keyboard is back on the main window, not on
+// its menu bar.
+#include <QApplication>
+#include <QMenuBar>
 #include <string>
 
 #include "FlashQtFixture.h"
@@ -54,6 +58,39 @@ TEST_F(FlashSetupKeysTest, EnterIsOkAndEscapeIsCancel) {
         EXPECT_FALSE(setup.Visible());
         EXPECT_EQ(f.Settings.UnitId, key == Qt::Key_Escape ? 1 : 12);
         EXPECT_EQ(setup.ModalResult(), key == Qt::Key_Escape ? ui::mrCancel : ui::mrOk);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// Alt+S, S opens the dialog from the menu each time, and Escape closes it with the main window
+// active again and its menu bar without the focus the menu's keys had given it. (Left on the
+// bar, the focus was read as the menu bar and the next Alt+S at times opened nothing.)
+TEST_F(FlashSetupKeysTest, TheMenuKeysOpenSetupEachTimeAndTheFocusComesBackFromTheMenuBar) {
+    auto& f = ShowBothWindows();
+    f.Form2->Hide();
+    qtp::ProcessPendingEvents();
+    const qttest::WindowDriver user(binding);
+    user.TakeKeyboard(f);
+    QWidget* window = binding.WidgetOf(f)->window();
+    ASSERT_FALSE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+    for (int opening = 1; opening <= 8; ++opening) {
+        SCOPED_TRACE(opening);
+        bool shown = false;
+        bool barHeldTheFocus = false;  // the main window's focus while the dialog is open
+        loop.Post([&] {
+            qtp::ProcessPendingEvents();
+            shown = f.Form2->Visible() && qttest::WindowDriver::ModalWindowShown();
+            barHeldTheFocus = qobject_cast<QMenuBar*>(window->focusWidget()) != nullptr;
+            qttest::WindowDriver::KeyToModalWindow(Qt::Key_Escape);
+        });
+        user.MenuByKeys(f, Qt::Key_S, Qt::Key_S);
+        qtp::ProcessPendingEvents();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(barHeldTheFocus) << "the menu's keys no longer leave the focus on the bar";
+        EXPECT_FALSE(f.Form2->Visible());
+        EXPECT_EQ(QApplication::activeWindow(), window);
+        EXPECT_FALSE(qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+            << "the focus stayed on the menu bar";
     }
     EXPECT_TRUE(reported.empty());
 }

@@ -24,8 +24,10 @@ named fields piece by piece, and checks what it read:
   - a value set with --set-value on a spin button or slider lands within its limits (a value
     that is no number changes nothing);
   - the list editor named with --edit-list opens by Enter, its arrows write nothing to the
-    drive and each move of its choice is told, Enter writes once and Escape nothing (also after
-    a typed letter), and the focus comes back to the cell;
+    drive and each move of its choice is told and heard once as the entry moved to with its
+    place in the list, Enter writes once and Escape nothing (also after a typed letter, which is
+    heard as the entry it moves to, and after Alt+Down, whose list names the entry it stands
+    on), and the focus comes back to the cell;
   - the number editor named with --edit-number is told open (its focus) before any change of
     its text or caret, described by its range; a number out of range is refused in a message,
     Escape writes nothing, and Tab writes once and is heard on the cell written, then the next;
@@ -122,6 +124,7 @@ KEY_ESCAPE = 0xFF1B
 KEY_F2 = 0xFFBF
 SHIFT_MASK = 1  # the Shift modifier
 CONTROL_MASK = 4  # the Control modifier
+ALT_MASK = 8  # the Alt modifier (Mod1)
 # The lowest and highest offsets a text query can name.
 LOWEST_OFFSET = -2 ** 31
 HIGHEST_OFFSET = 2 ** 31 - 1
@@ -504,12 +507,13 @@ class Reader:
         except GLib.Error as error:
             self.findings.append(f'"{name}": reading its text failed: {error.message}')
 
-    def press(self, key, shift=False, control=False):
-        """A key as the user presses it, with Shift or Control held when asked; a ctrl() chord
-        holds Control."""
+    def press(self, key, shift=False, control=False, alt=False):
+        """A key as the user presses it, with Shift, Control or Alt held when asked; a ctrl()
+        chord holds Control."""
         if isinstance(key, tuple):
             key, control = key[1], True
-        held = (SHIFT_MASK if shift else 0) | (CONTROL_MASK if control else 0)
+        held = (SHIFT_MASK if shift else 0) | (CONTROL_MASK if control else 0) | \
+            (ALT_MASK if alt else 0)
         if held:
             Atspi.generate_keyboard_event(held, None, Atspi.KeySynthType.LOCKMODIFIERS)
         Atspi.generate_keyboard_event(key, None, Atspi.KeySynthType.PRESSRELEASE |
@@ -675,6 +679,13 @@ class Reader:
                 if event[0] == "object:selection-changed" and event[1] == editor]
         if len(told) < 2:
             play.fail(f"Down Down in the list were told {len(told)} time(s), not at each move")
+        # Each move is heard as the entry it comes to, with its place in the list, once.
+        heard = entries_heard(self.events, editor)
+        if [name for name, _ in heard[-1:]] != [chosen] or len(heard) != 2:
+            play.fail(f'Down Down in the list were heard as {heard}, not as each entry moved to '
+                      f'once, ending on "{chosen}"')
+        elif " of " not in heard[-1][1]:
+            play.fail(f'the entry moved to is described as "{heard[-1][1]}", not by its place')
         if len(play.writes()) != written:
             play.fail(f"Down Down in the list wrote {play.writes()[written:]}")
         if chosen == before:
@@ -690,12 +701,26 @@ class Reader:
         if len(play.writes()) - written != 1:
             play.fail(f"Enter in the list wrote {play.writes()[written:]}, not one register")
         written = len(play.writes())
-        for keys, word in (((KEY_UP,), "Up"), ((ctrl("a"), ord("k")), "a typed letter")):
+        # The list opened with Alt+Down names the entry it stands on; a typed letter is heard as
+        # the entry it moves to.
+        for keys, word in (((KEY_UP,), "Up"), ((ctrl("a"), ord("k")), "a typed letter"),
+                           (("alt", KEY_DOWN), "Alt+Down")):
             editor = play.key_to_editor(KEY_RETURN, "Enter again", {Atspi.Role.COMBO_BOX})
             if editor is None:
                 return
-            for key in keys:
-                self.press(key)
+            self.events.clear()
+            if keys[0] == "alt":
+                self.press(keys[1], alt=True)
+            else:
+                for key in keys:
+                    self.press(key)
+            self.pump(1.0)
+            heard = entries_heard(self.events, editor)
+            if not heard or heard[-1][0] != combo_value(editor):
+                play.fail(f'{word} in the list was heard as {heard}, not as the entry '
+                          f'"{combo_value(editor)}"')
+            if keys[0] == "alt":
+                self.press(KEY_ESCAPE)  # the open list closes first
             if not play.back_on_set_a(KEY_ESCAPE, "Escape", chosen):
                 return
             self.pump(1.0)
@@ -1043,6 +1068,24 @@ class CellPlay:
         elif back[2].get_name() != text:
             self.fail(f'after {word} the cell is heard as "{back[2].get_name()}", not "{text}"')
         return True
+
+
+def entries_heard(events, combo):
+    """The entries of `combo`'s list that took the focus in `events`, in order, each as its name
+    and its description (its place in the list), as a screen reader speaks them."""
+    heard = []
+    for kind, source, detail in events:
+        try:
+            if not kind.startswith("object:state-changed:focused") or detail != 1 or \
+                    source.get_role() != Atspi.Role.LIST_ITEM:
+                continue
+            parent = source.get_parent()
+            if parent is None or parent.get_parent() != combo:
+                continue
+            heard.append((source.get_name() or "", source.get_description() or ""))
+        except GLib.Error:
+            continue
+    return heard
 
 
 def ctrl(letter):

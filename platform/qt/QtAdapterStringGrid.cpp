@@ -96,6 +96,8 @@ class GridWidget : public QWidget, public OwnAccessible {
     bool KeyPress(QKeyEvent& key);
     void SayFocusedCell();
     void SayCell(int row, int col);
+    // Tells of the selected cell's `kind` (name or description) when it is no longer `said`.
+    void SayChanged(QAccessible::Event kind, std::string& said, const std::string& now);
 
     ui::TStringGrid& grid_;
     GridScrollBar* vert_ = new GridScrollBar(Qt::Vertical, this);
@@ -143,20 +145,22 @@ void GridWidget::SayCurrentCell() {
     }
     if (grid_.Row() != saidRow_ || grid_.Col() != saidCol_) {
         SayFocusedCell();
-    } else if (grid_.SpokenDescription(grid_.Col(), grid_.Row()) != saidDescription_) {
-        // A new state of the cell's row (a group heading expanded) is heard as the cell is when
-        // the focus comes to it: a screen reader leaves a changed name or description of the
-        // cell it is on unsaid (the desktop's bridge passes a description change on without its
-        // text), so the focus goes to the table and back to the cell, which it then reads anew.
-        QAccessibleEvent table(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&table);
-        SayFocusedCell();
-    } else if (grid_.SpokenText(grid_.Col(), grid_.Row()) != saidText_) {
-        saidText_ = grid_.SpokenText(grid_.Col(), grid_.Row());
-        QAccessibleEvent changed(this, QAccessible::NameChanged);
-        changed.setChild(CellIndex(grid_, grid_.Row(), grid_.Col()));
-        QAccessible::updateAccessibility(&changed);
+    } else {
+        SayChanged(QAccessible::NameChanged, saidText_, grid_.SpokenText(grid_.Col(), grid_.Row()));
+        // A screen reader speaks a changed description of the cell it is on, where it leaves a
+        // cell's changed name unsaid: a group row's new state is heard so.
+        SayChanged(QAccessible::DescriptionChanged, saidDescription_,
+                   grid_.SpokenDescription(grid_.Col(), grid_.Row()));
     }
+}
+
+void GridWidget::SayChanged(QAccessible::Event kind, std::string& said, const std::string& now) {
+    if (now == said)
+        return;
+    said = now;
+    QAccessibleEvent changed(this, kind);
+    changed.setChild(CellIndex(grid_, grid_.Row(), grid_.Col()));
+    QAccessible::updateAccessibility(&changed);
 }
 
 // Only a grid that has the focus asks its model: a detached grid's model may be gone already.

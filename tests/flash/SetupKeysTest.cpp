@@ -3,8 +3,6 @@
 // the flashing talks to. Plain keys still type. Enter is OK and Escape Cancel. The menu's keys
 // open it again and again, and when it closes the keyboard is back on the main window, not on
 // its menu bar.
-#include <QApplication>
-#include <QMenuBar>
 #include <string>
 
 #include "FlashQtFixture.h"
@@ -71,8 +69,7 @@ TEST_F(FlashSetupKeysTest, TheMenuKeysOpenSetupEachTimeAndTheFocusComesBackFromT
     qtp::ProcessPendingEvents();
     const qttest::WindowDriver user(binding);
     user.TakeKeyboard(f);
-    QWidget* window = binding.WidgetOf(f)->window();
-    ASSERT_FALSE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+    ASSERT_FALSE(user.MenuBarHoldsTheFocus(f));
     for (int opening = 1; opening <= 8; ++opening) {
         SCOPED_TRACE(opening);
         bool shown = false;
@@ -80,7 +77,7 @@ TEST_F(FlashSetupKeysTest, TheMenuKeysOpenSetupEachTimeAndTheFocusComesBackFromT
         loop.Post([&] {
             qtp::ProcessPendingEvents();
             shown = f.Form2->Visible() && qttest::WindowDriver::ModalWindowShown();
-            barHeldTheFocus = qobject_cast<QMenuBar*>(window->focusWidget()) != nullptr;
+            barHeldTheFocus = user.MenuBarHoldsTheFocus(f);
             qttest::WindowDriver::KeyToModalWindow(Qt::Key_Escape);
         });
         user.MenuByKeys(f, Qt::Key_S, Qt::Key_S);
@@ -88,9 +85,8 @@ TEST_F(FlashSetupKeysTest, TheMenuKeysOpenSetupEachTimeAndTheFocusComesBackFromT
         EXPECT_TRUE(shown);
         EXPECT_TRUE(barHeldTheFocus) << "the menu's keys no longer leave the focus on the bar";
         EXPECT_FALSE(f.Form2->Visible());
-        EXPECT_EQ(QApplication::activeWindow(), window);
-        EXPECT_FALSE(qobject_cast<QMenuBar*>(QApplication::focusWidget()))
-            << "the focus stayed on the menu bar";
+        EXPECT_TRUE(user.Active(f));
+        EXPECT_FALSE(user.MenuBarHoldsTheFocus(f)) << "the focus stayed on the menu bar";
     }
     EXPECT_TRUE(reported.empty());
 }

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
@@ -185,6 +186,11 @@ bool WindowDriver::Shown(const ui::TControl& control) const {
 bool WindowDriver::Active(const ui::TForm& form) const {
     const QWidget* window = binding_.WidgetOf(form);
     return window && QApplication::activeWindow() == window->window();
+}
+
+bool WindowDriver::MenuBarHoldsTheFocus(const ui::TForm& form) const {
+    const QWidget* window = binding_.WidgetOf(form);
+    return window && qobject_cast<const QMenuBar*>(window->window()->focusWidget()) != nullptr;
 }
 
 bool WindowDriver::HasFocus(const ui::TControl& control) const {

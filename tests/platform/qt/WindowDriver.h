@@ -58,6 +58,8 @@ class WindowDriver {
     bool HasFocus(const ui::TControl& control) const;
     // Whether the keyboard focus is on a control of the form (not on its frame, nor elsewhere).
     bool FocusOnAControlOf(const ui::TForm& form) const;
+    // Whether the focus the form's window keeps for its activation is on its menu bar.
+    bool MenuBarHoldsTheFocus(const ui::TForm& form) const;
     // The text the edit shown for the control (or the field of its combo box) holds, in
     // Windows-1252.
     std::string FieldText(const ui::TControl& control) const;

@@ -16,6 +16,7 @@
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtAccessibleFactory.h"
+#include "platform/qt/QtBridgeEvents.h"
 #include "platform/qt/QtControlAdapter.h"
 #include "platform/qt/QtGridAccessible.h"
 #include "platform/ui/StringGrid.h"
@@ -147,8 +148,9 @@ void GridWidget::SayCurrentCell() {
         SayFocusedCell();
     } else {
         SayChanged(QAccessible::NameChanged, saidText_, grid_.SpokenText(grid_.Col(), grid_.Row()));
-        // A screen reader speaks a changed description of the cell it is on, where it leaves a
-        // cell's changed name unsaid: a group row's new state is heard so.
+        // A screen reader speaks a changed description of the cell it is on, with the text the
+        // change tells, where it leaves a cell's changed name unsaid: a group row's new state is
+        // heard so.
         SayChanged(QAccessible::DescriptionChanged, saidDescription_,
                    grid_.SpokenDescription(grid_.Col(), grid_.Row()));
     }
@@ -160,7 +162,10 @@ void GridWidget::SayChanged(QAccessible::Event kind, std::string& said, const st
     said = now;
     QAccessibleEvent changed(this, kind);
     changed.setChild(CellIndex(grid_, grid_.Row(), grid_.Col()));
-    QAccessible::updateAccessibility(&changed);
+    if (kind == QAccessible::DescriptionChanged)
+        TellDescriptionChanged(changed);  // with its text, which the toolkit's bridge leaves out
+    else
+        QAccessible::updateAccessibility(&changed);
 }
 
 // Only a grid that has the focus asks its model: a detached grid's model may be gone already.

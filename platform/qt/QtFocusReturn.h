@@ -3,9 +3,8 @@
 // control that had the focus before it opened. A window opened from a menu by its keys (Alt+S,
 // Enter) finds the focus on the menu bar, where the menu's keys had put it for the while; the
 // focus it goes back to is the one from before the menu, else none of the window's controls.
-// Left to the window system, the focus stayed on the menu bar: a screen reader read the menu
-// bar, and the menu's next Alt+letter met a bar that already had the keyboard and opened nothing
-// at times.
+// Left to the window system, the focus stayed on the menu bar, which a screen reader read. (The
+// menu's next Alt+letter opened its menu either way.)
 
 #include <QObject>
 #include <QPointer>

@@ -61,8 +61,11 @@ TEST_F(FlashSetupKeysTest, EnterIsOkAndEscapeIsCancel) {
 }
 
 // Alt+S, S opens the dialog from the menu each time, and Escape closes it with the main window
-// active again and its menu bar without the focus the menu's keys had given it. (Left on the
-// bar, the focus was read as the menu bar and the next Alt+S at times opened nothing.)
+// active again and its menu bar without the focus the menu's keys had given it (left on the bar,
+// the focus was read as the menu bar). The window system activates the main window in its own
+// time, after the dialog has gone: the next keys wait for it, as a user's keys reach a window
+// only once it is active (sent at once, under X they at times met a window not yet active, where
+// Alt+S opened nothing).
 TEST_F(FlashSetupKeysTest, TheMenuKeysOpenSetupEachTimeAndTheFocusComesBackFromTheMenuBar) {
     auto& f = ShowBothWindows();
     f.Form2->Hide();
@@ -85,7 +88,7 @@ TEST_F(FlashSetupKeysTest, TheMenuKeysOpenSetupEachTimeAndTheFocusComesBackFromT
         EXPECT_TRUE(shown);
         EXPECT_TRUE(barHeldTheFocus) << "the menu's keys no longer leave the focus on the bar";
         EXPECT_FALSE(f.Form2->Visible());
-        EXPECT_TRUE(user.Active(f));
+        ASSERT_TRUE(user.BecomesActive(f)) << "the main window did not take the keyboard back";
         EXPECT_FALSE(user.MenuBarHoldsTheFocus(f)) << "the focus stayed on the menu bar";
     }
     EXPECT_TRUE(reported.empty());

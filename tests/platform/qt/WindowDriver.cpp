@@ -23,6 +23,9 @@ namespace qttest {
 
 namespace {
 
+// How long a window system may take to carry out a request; the bound only ends a hang.
+constexpr int kWindowSystemBoundMs = 10000;
+
 gfx::TRect RectOf(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -56,6 +59,13 @@ QMdiSubWindow* SubWindowOf(const qtp::QtBinding& binding, const ui::TForm& child
 void WindowDriver::TakeKeyboard(const ui::TForm& form) const {
     QApplication::setActiveWindow(Required(binding_.WidgetOf(form))->window());
     qtp::ProcessPendingEvents();
+}
+
+bool WindowDriver::BecomesActive(const ui::TForm& form) const {
+    const QWidget* window = Required(binding_.WidgetOf(form))->window();
+    const auto active = [window] { return QApplication::activeWindow() == window; };
+    qtp::ProcessPendingEvents();
+    return active() || QTest::qWaitFor(active, kWindowSystemBoundMs);
 }
 
 void WindowDriver::ClickMiddle(const ui::TControl& control) const {

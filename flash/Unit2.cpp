@@ -34,10 +34,20 @@ TForm2::TForm2(FlashSettings& settings, rt::UserInteraction& dialogs)
     Cancel.SetCancel(true);
     OK.OnClick = [this] { OKClick(); };
     Cancel.OnClick = [this] { CancelClick(); };
+    OnShow = [this] { FormShow(); };
     FormCreate();
 }
 
 void TForm2::FormCreate() {
+    ShowSettings();
+}
+
+// Each opening shows the settings in force: what a Cancel left in the controls is gone.
+void TForm2::FormShow() {
+    ShowSettings();
+}
+
+void TForm2::ShowSettings() {
     UnitId.SetText(std::to_string(settings_.UnitId));
     const int port = settings_.ComPort - 1;
     ComPort.SetItemIndex(port < 0 ? -1 : std::min(port, ComPort.Count() - 1));

@@ -1,7 +1,8 @@
 #pragma once
 // Flash's setup dialog: the unit id, the serial port and the baud rate of the settings. The
-// controls are filled once, when the dialog is created; between showings they keep what the
-// user left in them, and OK stores what they show.
+// controls are filled from the settings when the dialog is created and again at each showing, so
+// it always opens on the settings in force (a choice left by Cancel is not shown again); OK
+// stores what they show.
 
 #include "flash/run/FlashSettings.h"
 #include "platform/runtime/UserInteraction.h"
@@ -15,8 +16,9 @@ class TForm2 : public ui::TForm {
   public:
     TForm2(FlashSettings& settings, rt::UserInteraction& dialogs);
 
-    // Fills the controls from the settings.
+    // Both fill the controls from the settings: at the dialog's creation and at each showing.
     void FormCreate();
+    void FormShow();
     // Stores the controls' values and closes; a unit id outside 1 to 247 is refused with a
     // message and the dialog stays open.
     void OKClick();
@@ -30,6 +32,8 @@ class TForm2 : public ui::TForm {
     ui::TRadioGroup BaudRate{this, "BaudRate", "BaudRate"};
 
   private:
+    void ShowSettings();
+
     FlashSettings& settings_;
     rt::UserInteraction& dialogs_;
 };

@@ -4,10 +4,15 @@
 // model's choice (`TComboBox::UserStep`); where keys only move it, a typed letter steps it too,
 // to the first entry it begins, and Enter is the model's alone (its window's key handler), not
 // the toolkit's choice. Every move of the choice is told to assistive tools as the toolkit tells
-// a new choice. Assistive tools read it by its label (QtFieldAccessible.h).
+// a new choice, and a move the user makes in the closed box, and the list's opening, tell the
+// entry it comes to (SayEntry). Assistive tools read it by its label (QtFieldAccessible.h).
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWheelEvent>
 #include <optional>
 
@@ -27,10 +32,17 @@ class DropDownCombo : public QComboBox, public LabelledField {
         : QComboBox(parent),
           model_(model),
           beforePopup_(std::move(beforePopup)),
-          step_(std::move(step)) {}
+          step_(std::move(step)) {
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (index != stepping_ && UserIsInTheClosedBox())
+                SayEntryLater(false);
+        });
+    }
     void showPopup() override {
         beforePopup_();
         QComboBox::showPopup();
+        // The toolkit tells of the list that took the focus, not of the entry it stands on.
+        SayEntryLater(true);
     }
 
   protected:
@@ -38,7 +50,7 @@ class DropDownCombo : public QComboBox, public LabelledField {
         if (!model_.KeysChoose()) {
             if (const std::optional<int> index = StepTarget(*event)) {
                 if (*index >= 0 && *index < count() && *index != model_.ItemIndex())
-                    step_(*index);
+                    Step(*index);
                 event->accept();
                 return;
             }
@@ -64,11 +76,50 @@ class DropDownCombo : public QComboBox, public LabelledField {
         const int turn = event->angleDelta().y();
         const int index = model_.ItemIndex() + (turn > 0 ? -1 : turn < 0 ? 1 : 0);
         if (turn != 0 && index >= 0 && index < count() && index != model_.ItemIndex())
-            step_(index);
+            Step(index);
         event->accept();
     }
 
   private:
+    // A move of the choice the user makes in the closed box (keys, typing, the wheel) changes the
+    // text of a box that takes free text: a screen reader follows that text, which names neither
+    // the entry nor its place. The entry moved to is told as the list's entry that has the focus,
+    // which a screen reader reads with its place in the list; a move of the box's own keys tells
+    // it before the text changes, which the reader then leaves unsaid (it is no longer where the
+    // reader is), another move once the text has changed. A change the program makes while the
+    // user is elsewhere is not told this way.
+    void Step(int index) {
+        if (QAccessible::isActive())
+            SayEntry(index);
+        stepping_ = index;
+        step_(index);
+        stepping_ = -1;
+    }
+    bool UserIsInTheClosedBox() const {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == this || isAncestorOf(focus)) && !view()->isVisible();
+    }
+    // Told once the changes of the text are: the list just opened, or the closed box that still
+    // has the focus (a move that closed the editor is not told over what the focus came to).
+    void SayEntryLater(bool opened) {
+        if (!QAccessible::isActive())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer<DropDownCombo>(this), opened] {
+                if (self && (opened ? self->view()->isVisible() : self->UserIsInTheClosedBox()))
+                    self->SayEntry(self->currentIndex());
+            },
+            Qt::QueuedConnection);
+    }
+    void SayEntry(int row) {
+        if (row < 0 || row >= count())
+            return;
+        QAccessibleEvent entry(view(), QAccessible::Focus);
+        entry.setChild(row);
+        QAccessible::updateAccessibility(&entry);
+    }
+
     // The entry a key that moves the choice of the closed list steps to; none for other keys.
     std::optional<int> StepTarget(const QKeyEvent& event) const {
         if (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier))
@@ -117,7 +168,7 @@ class DropDownCombo : public QComboBox, public LabelledField {
         if (index < 0)
             return;
         if (index != model_.ItemIndex())
-            step_(index);
+            Step(index);
         if (!edit)
             return;
         const QString entry = itemText(index);
@@ -136,6 +187,7 @@ class DropDownCombo : public QComboBox, public LabelledField {
     ui::TComboBox& model_;
     std::function<void()> beforePopup_;
     std::function<void(int index)> step_;
+    int stepping_ = -1;  // the entry a move of the box's keys told already
 };
 
 class ComboBoxAdapter : public AdapterOf<ui::TComboBox, QComboBox> {

@@ -16,6 +16,7 @@
 #include "platform/gfx/QtAnsiText.h"
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtAccessibleFactory.h"
+#include "platform/qt/QtBridgeEvents.h"
 #include "platform/qt/QtControlAdapter.h"
 #include "platform/qt/QtGridAccessible.h"
 #include "platform/ui/StringGrid.h"
@@ -96,6 +97,8 @@ class GridWidget : public QWidget, public OwnAccessible {
     bool KeyPress(QKeyEvent& key);
     void SayFocusedCell();
     void SayCell(int row, int col);
+    // Tells of the selected cell's `kind` (name or description) when it is no longer `said`.
+    void SayChanged(QAccessible::Event kind, std::string& said, const std::string& now);
 
     ui::TStringGrid& grid_;
     GridScrollBar* vert_ = new GridScrollBar(Qt::Vertical, this);
@@ -104,6 +107,7 @@ class GridWidget : public QWidget, public OwnAccessible {
     int saidRow_ = -1;
     int saidCol_ = -1;
     std::string saidText_;
+    std::string saidDescription_;
     // The cell the focus came to, until it is told: a move of the selection before its turn
     // (a window that gives the grid the focus and then moves on, as Tab out of a cell editor
     // does) tells it first, with the text it has by then, so the cell just written is heard.
@@ -142,12 +146,26 @@ void GridWidget::SayCurrentCell() {
     }
     if (grid_.Row() != saidRow_ || grid_.Col() != saidCol_) {
         SayFocusedCell();
-    } else if (grid_.SpokenText(grid_.Col(), grid_.Row()) != saidText_) {
-        saidText_ = grid_.SpokenText(grid_.Col(), grid_.Row());
-        QAccessibleEvent changed(this, QAccessible::NameChanged);
-        changed.setChild(CellIndex(grid_, grid_.Row(), grid_.Col()));
-        QAccessible::updateAccessibility(&changed);
+    } else {
+        SayChanged(QAccessible::NameChanged, saidText_, grid_.SpokenText(grid_.Col(), grid_.Row()));
+        // A screen reader speaks a changed description of the cell it is on, with the text the
+        // change tells, where it leaves a cell's changed name unsaid: a group row's new state is
+        // heard so.
+        SayChanged(QAccessible::DescriptionChanged, saidDescription_,
+                   grid_.SpokenDescription(grid_.Col(), grid_.Row()));
     }
+}
+
+void GridWidget::SayChanged(QAccessible::Event kind, std::string& said, const std::string& now) {
+    if (now == said)
+        return;
+    said = now;
+    QAccessibleEvent changed(this, kind);
+    changed.setChild(CellIndex(grid_, grid_.Row(), grid_.Col()));
+    if (kind == QAccessible::DescriptionChanged)
+        TellDescriptionChanged(changed);  // with its text, which the toolkit's bridge leaves out
+    else
+        QAccessible::updateAccessibility(&changed);
 }
 
 // Only a grid that has the focus asks its model: a detached grid's model may be gone already.
@@ -166,6 +184,7 @@ void GridWidget::SayCell(int row, int col) {
     saidRow_ = row;
     saidCol_ = col;
     saidText_ = grid_.SpokenText(col, row);
+    saidDescription_ = grid_.SpokenDescription(col, row);
     const int index = CellIndex(grid_, row, col);
     QAccessibleEvent focus(this, QAccessible::Focus);
     focus.setChild(index);

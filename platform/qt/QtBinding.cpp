@@ -66,6 +66,7 @@ QtBinding::QtBinding() {
     ClampBridgeTextRanges(this);
     // An Alt+letter that names no control of the active window types nothing.
     SwallowUnmatchedMnemonics(this);
+    focusReturn_ = new FocusReturn(this);
 }
 
 QtBinding::~QtBinding() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/qt/QtControlAdapter.h"
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
@@ -179,6 +180,8 @@ class QtBinding : public QObject,
     int syncing_ = 0;
     // Set while a user's click, key or menu command is handed to the models.
     int userInput_ = 0;
+    // Where the keyboard goes back to when a modal window the user opened closes.
+    FocusReturn* focusReturn_ = nullptr;
 };
 
 }  // namespace qtp

@@ -9,20 +9,19 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/QtBridgeBus.h"
+
 namespace qtp {
 
 namespace {
 
-// Where the toolkit's bridge puts its connection and its objects.
-constexpr const char* kBridgeConnection = "a11y";
-constexpr const char* kAccessiblePath = "/org/a11y/atspi/accessible";
 constexpr const char* kTextInterface = "org.a11y.atspi.Text";
 constexpr const char* kRangeExtents = "GetRangeExtents";
 constexpr int kLookOutMs = 2000;
 
 // The text an object path of the bridge names ("/org/a11y/atspi/accessible/<id>"), if any.
 QAccessibleTextInterface* TextAt(const QString& path) {
-    const QString prefix = QString(kAccessiblePath) + '/';
+    const QString prefix = QString(kBridgeObjectsPath) + '/';
     if (!path.startsWith(prefix))
         return nullptr;
     bool number = false;
@@ -71,10 +70,10 @@ class RangeClamp : public QDBusVirtualObject {
 // Puts a clamp in front of the bridge's objects when the bridge is on the bus without one.
 // Returns whether the bridge's objects are on the bus (with a clamp in front of them now).
 bool WrapBridge(QObject* owner) {
-    QDBusConnection bus(QString::fromLatin1(kBridgeConnection));
+    QDBusConnection bus = BridgeBus();
     if (!bus.isConnected())
         return false;
-    QObject* registered = bus.objectRegisteredAt(QString::fromLatin1(kAccessiblePath));
+    QObject* registered = bus.objectRegisteredAt(QString::fromLatin1(kBridgeObjectsPath));
     auto* bridge = qobject_cast<QDBusVirtualObject*>(registered);
     if (!bridge)
         return false;
@@ -84,10 +83,10 @@ bool WrapBridge(QObject* owner) {
     for (RangeClamp* old : owner->findChildren<RangeClamp*>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
     auto* clamp = new RangeClamp(bridge, owner);
-    bus.unregisterObject(QString::fromLatin1(kAccessiblePath));
-    if (!bus.registerVirtualObject(QString::fromLatin1(kAccessiblePath), clamp,
+    bus.unregisterObject(QString::fromLatin1(kBridgeObjectsPath));
+    if (!bus.registerVirtualObject(QString::fromLatin1(kBridgeObjectsPath), clamp,
                                    QDBusConnection::SubPath)) {
-        bus.registerVirtualObject(QString::fromLatin1(kAccessiblePath), bridge,
+        bus.registerVirtualObject(QString::fromLatin1(kBridgeObjectsPath), bridge,
                                   QDBusConnection::SubPath);
         delete clamp;
         return false;
@@ -127,7 +126,7 @@ class LookOut : public QObject, public QAccessible::ActivationObserver {
             "the bus (connection \"%s\", path \"%s\"): text range requests reach the bridge "
             "unclamped, and a screen reader that asks a range far beyond a text freezes the "
             "program.",
-            kBridgeConnection, kAccessiblePath);
+            kBridgeConnection, kBridgeObjectsPath);
     }
 
     QTimer timer_;

@@ -116,11 +116,14 @@ void QtBinding::SyncFormVisible(Entry& e, ui::TForm& form) {
     QWidget& w = *e.widget;
     if (!form.Visible()) {
         w.hide();
+        focusReturn_->Restore(w);
         return;
     }
     // A window shown again from its minimised state is brought back as one just opened.
     const bool opened =
         !w.isVisible() || (w.isMinimized() && form.WindowState() != ui::TWindowState::Minimized);
+    if (opened && form.Modal() && userInput_)
+        focusReturn_->Remember(w);
     w.setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     if (w.isWindow() && w.windowType() == Qt::Tool)
         MakeTransientForGroup(w);

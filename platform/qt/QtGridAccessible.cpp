@@ -142,9 +142,16 @@ bool CellAccessible::isValid() const {
 }
 
 QString CellAccessible::text(QAccessible::Text t) const {
-    if (t != QAccessible::Name || !isValid())
+    if (!isValid())
         return {};
-    return gfx::AnsiToQString(table_.Grid().SpokenText(col_, row_));
+    switch (t) {
+        case QAccessible::Name:
+            return gfx::AnsiToQString(table_.Grid().SpokenText(col_, row_));
+        case QAccessible::Description:
+            return gfx::AnsiToQString(table_.Grid().SpokenDescription(col_, row_));
+        default:
+            return {};
+    }
 }
 
 QRect CellAccessible::rect() const {

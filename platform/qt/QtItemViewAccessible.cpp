@@ -37,6 +37,8 @@ class ItemAccessible : public TableCell {
     bool Heading() const { return row_ < 0; }
 
   private:
+    QString Description(const QModelIndex& index) const;
+
     ItemViewAccessible& table_;
     int row_;
     int col_;
@@ -229,10 +231,19 @@ QString ItemAccessible::text(QAccessible::Text t) const {
         case QAccessible::Name:
             return index.data(Qt::DisplayRole).toString();
         case QAccessible::Description:
-            return index.data(Qt::ToolTipRole).toString();
+            return Description(index);
         default:
             return {};
     }
+}
+
+// An entry of a list is described by its place in the list ("3 of 5"), which a screen reader
+// speaks after the entry as it moves there; an entry's own hint comes first.
+QString ItemAccessible::Description(const QModelIndex& index) const {
+    const QString hint = index.data(Qt::ToolTipRole).toString();
+    if (!hint.isEmpty() || table_.role() != QAccessible::List)
+        return hint;
+    return QStringLiteral("%1 of %2").arg(row_ + 1).arg(table_.rowCount());
 }
 
 QRect ItemAccessible::rect() const {

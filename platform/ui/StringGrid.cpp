@@ -392,6 +392,10 @@ std::string TStringGrid::SpokenText(int col, int row) const {
     return Cell(col, row);
 }
 
+std::string TStringGrid::SpokenDescription(int col, int row) const {
+    return OnSpokenDescription ? OnSpokenDescription(col, row) : std::string();
+}
+
 // The nearest shown row or column from `from` on, stepping by `step` (-1 or 1) within the
 // scrollable ones; `from` itself when none is shown that way.
 int TStringGrid::ShownFrom(TGridAxis axis, int from, int step) const {

@@ -152,6 +152,10 @@ class TStringGrid : public TControl {
     // other cells hold); without it, or where it gives nothing, the cell's text.
     std::function<std::string(int col, int row)> OnSpokenText;
     std::string SpokenText(int col, int row) const;
+    // What assistive tools read after a cell's text, a state of its row ("collapsed" on a group
+    // heading); empty for none. A change of the selected cell's is told to them as it happens.
+    std::function<std::string(int col, int row)> OnSpokenDescription;
+    std::string SpokenDescription(int col, int row) const;
     // Runs for every cell the binding paints, after the grid's own painting.
     std::function<void(int col, int row, TRect rect, bool selected)> OnDrawCell;
     std::function<void(bool& handled)> OnMouseWheelDown;

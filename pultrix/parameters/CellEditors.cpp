@@ -238,6 +238,13 @@ std::array<std::string, 4> PartFields(const RowForm& form, const std::string& sh
     return fields;
 }
 
+bool PartsEditable(const RowForm& form, const std::string& format) {
+    if (!form.showsText)
+        return true;
+    const std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, format);
+    return words && static_cast<int>(words->size()) == form.registers;
+}
+
 std::vector<std::string> ListEntries(const std::string& textLine, int count, int first) {
     std::vector<std::string> entries;
     for (int i = 0; i < count; ++i)

@@ -54,6 +54,12 @@ std::array<std::string, 4> SplitPartValue(const std::string& value, int parts, c
 std::array<std::string, 4> PartFields(const RowForm& form, const std::string& shown,
                                       const std::string& format);
 
+// Whether the part editor opens on a value of several registers: on the registers its format
+// value holds, or on a shown value that splits into them; not on a row that shows a text in
+// place of its registers (a build text), whose format value holds none: its parts would be
+// pieces of that text, which no register takes.
+bool PartsEditable(const RowForm& form, const std::string& format);
+
 // What each part field of a time takes, as assistive tools are told it: a time's registers are
 // shown as they stand, so each part is one register's whole number.
 inline constexpr const char* kTimePartRange = "0 to 65535";

@@ -119,11 +119,12 @@ void TFormPar::OpenCellEditor(int y) {
         // A description no number can be read from: the commit names it.
     }
     const CellEditorKind kind = ChooseCellEditor(line, form);
-    if (kind == CellEditorKind::None)
+    const int column = EditedSetColumn(line, grid.Col());
+    if (kind == CellEditorKind::None ||
+        (kind == CellEditorKind::Parts && !PartsEditable(form, data.table.Cell(column + 4, row))))
         return;
 
     const int top = CellEditorTop(y, grid.DefaultRowHeight());
-    const int column = EditedSetColumn(line, grid.Col());
     std::array<int, kColumns> widths{};
     for (int c = 0; c < kColumns; ++c)
         widths[static_cast<std::size_t>(c)] = grid.ColWidth(c);

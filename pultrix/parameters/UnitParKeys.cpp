@@ -2,7 +2,8 @@
 // opens; Enter in an editor commits and Escape closes it unchanged, and either way the focus goes
 // back to the cell, where a screen reader reads its new text. Tab leaves an editor as Enter does
 // and goes on to the next cell; between the parts of one value it only moves from part to part.
-// The editors are named by the parameter and set they edit.
+// The editors are named by the parameter and set they edit; a group's heading row is read with its
+// state.
 
 #include <algorithm>
 
@@ -11,9 +12,25 @@
 
 namespace pultrix {
 
+namespace {
+
+// A group's heading row is read with its state, after any of its cells: "+" before its menu
+// number marks it collapsed, "-" expanded. Enter there toggles the group, and the new state is
+// heard.
+std::string GroupState(const ui::TStringGrid& grid, int row) {
+    const std::string menu = grid.Cell(0, row);
+    if (menu.empty() || row < grid.FixedRows())
+        return {};
+    return menu.front() == '+' ? "collapsed" : menu.front() == '-' ? "expanded" : "";
+}
+
+}  // namespace
+
 void TFormPar::WireEditorKeys() {
-    for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4})
+    for (ui::TStringGrid* grid : {&PAR_SG2, &PAR_SG4}) {
         grid->OnKeyDown = [this](int& key) { PAR_SGKeyDown(key); };
+        grid->OnSpokenDescription = [grid](int, int row) { return GroupState(*grid, row); };
+    }
     PAR_CB1.SetKeysChoose(false);
     PAR_CB1.OnKeyDown = [this](int& key) { PAR_CB1KeyDown(key); };
     OnPreviewKey = [this](int& key, bool shift) { FormPreviewKey(key, shift); };

@@ -1,5 +1,6 @@
 // The channel tables of the oscilloscope window: a selection toggles a row's curve or opens the
-// Min/Max or the unit-prefix editor; the markers beside the drawn rows of the selected unit.
+// Min/Max editor, a press or Enter or F2 on a unit opens the unit-prefix editor; the markers beside
+// the drawn rows of the selected unit.
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +15,16 @@ namespace {
 // Unit-prefix texts a table-1 click does not open the prefix editor on.
 bool HasNoPrefix(const std::string& cell) {
     return cell.empty() || cell == " " || cell == "%";
+}
+
+// The entry of the prefix editor for the prefix `prefix` a row holds: the entry it is the first
+// character of; the no-prefix entry for a row that holds none (an empty cell).
+int PrefixItemOf(const ui::TComboBox& editor, const std::string& prefix) {
+    const std::string first = prefix.empty() ? std::string(" ") : prefix.substr(0, 1);
+    for (int i = 0; i < editor.Count(); ++i)
+        if (editor.Item(i).compare(0, 1, first) == 0)
+            return i;
+    return -1;
 }
 
 constexpr int kMarkerBandWidth = 23;
@@ -95,17 +106,6 @@ void TFormOsc::StringGridSelectCell(int unit, int col, int row) {
         ShowChannelTable(unit);
         PaintChannelMarkers();
     }
-    if (col == kRecUnitPrefix || col == kRecUnit) {
-        const std::string& cell = table.Cell(col, row);
-        if (unit != 1 || !HasNoPrefix(cell)) {
-            PlaceEditorOver(ComboBox1, unit, kRecUnit, row, 61);
-            ComboBox1.SetAccessibleName(EditorName(table, kRecUnitPrefix, row));
-            ComboBox1.SetText(cell);
-            ComboBox1.Show();
-            ComboBox1.SetFocus();
-            editTarget_.row = row;
-        }
-    }
     if ((col == kRecMin || col == kRecMax) && !table.Cell(col, row).empty()) {
         PlaceEditorOver(Edit1, unit, col, row, ChannelGrid(unit).ColWidth(col));
         editTarget_.row = row;
@@ -118,6 +118,43 @@ void TFormOsc::StringGridSelectCell(int unit, int col, int row) {
     }
     if (unit == 1 && !Info.name.empty())
         OscPlotHooks::Run(Plot.DrawCurvesFromLists);
+}
+
+// A press on a Unit Prefix or Unit cell opens the prefix editor there, after the selection
+// handler has run; a key that only moves the selection onto such a cell opens nothing.
+void TFormOsc::ChannelGridMouseDown(int unit, int x, int y) {
+    int col = 0;
+    int row = 0;
+    if (ChannelGrid(unit).MouseToCell(x, y, col, row))
+        OpenPrefixEditor(unit, col, row);
+}
+
+// Enter or F2 opens the prefix editor on the selected Unit Prefix or Unit cell, as a press does.
+void TFormOsc::ChannelGridKeyDown(int unit, int& key) {
+    if (key != ui::keys::Return && key != ui::keys::F2)
+        return;
+    const ui::TStringGrid& grid = ChannelGrid(unit);
+    if (OpenPrefixEditor(unit, grid.Col(), grid.Row()))
+        key = 0;
+}
+
+// The editor opens on the prefix the row holds (the no-prefix item while it holds none), with the
+// focus, and writes only the entry the user takes (ComboBox1Change, ComboBox1KeyDown).
+bool TFormOsc::OpenPrefixEditor(int unit, int col, int row) {
+    RecordValueTable& table = ChannelTable(unit);
+    if (col != kRecUnitPrefix && col != kRecUnit)
+        return false;
+    if (row <= 0 || row >= table.RowCount() || (unit == 1 && table.RowCount() < 3))
+        return false;
+    if (unit == 1 && HasNoPrefix(table.Cell(col, row)))
+        return false;
+    PlaceEditorOver(ComboBox1, unit, kRecUnit, row, 61);
+    ComboBox1.SetAccessibleName(EditorName(table, kRecUnitPrefix, row));
+    editTarget_.row = row;
+    ComboBox1.Show();
+    ComboBox1.SetFocus();
+    ComboBox1.SetItemIndex(PrefixItemOf(ComboBox1, table.Cell(kRecUnitPrefix, row)));
+    return true;
 }
 
 std::string TFormOsc::SpokenChannelCell(int unit, int col, int row) {
@@ -188,8 +225,9 @@ void TFormOsc::Edit1Exit() {
         OscPlotHooks::Run(Plot.DrawCurvesFromLists);
 }
 
+// A click on an entry takes it: its first character is the prefix written.
 void TFormOsc::ComboBox1Change() {
-    const std::string text = ComboBox1.Text();
+    const std::string text = ComboBox1.ItemIndex() >= 0 ? ComboBox1.Text() : std::string();
     if (!text.empty() && editTarget_.row >= 0) {
         const int unit = SelectedUnit();
         ChannelTable(unit).SetCell(kRecUnitPrefix, editTarget_.row, text.substr(0, 1));
@@ -199,11 +237,17 @@ void TFormOsc::ComboBox1Change() {
     ComboBox1.Hide();
 }
 
+// The arrows and a typed letter only move the choice: Enter takes the entry they moved to, Escape
+// closes the editor with the prefix as it was.
 void TFormOsc::ComboBox1KeyDown(int& key) {
-    if (key != ui::keys::Escape)
-        return;
-    FocusBackOnChannelTable(ComboBox1);
-    ComboBox1.Hide();
+    if (key == ui::keys::Return) {
+        key = 0;
+        ComboBox1Change();
+    } else if (key == ui::keys::Escape) {
+        key = 0;
+        FocusBackOnChannelTable(ComboBox1);
+        ComboBox1.Hide();
+    }
 }
 
 void TFormOsc::ComboBox1Exit() {

@@ -91,6 +91,7 @@ TFormOsc::TFormOsc(ui::TForm& mdiParent, comm::Sequencer& sequencer, comm::Recor
     Edit1.Hide();
     ComboBox1.SetBounds(0, 0, 61, 22);
     ComboBox1.SetItems(kPrefixItems);
+    ComboBox1.SetKeysChoose(false);
     ComboBox1.Hide();
 
     // The plots' surfaces are twice as high as shown: the plotting switches between the two.
@@ -250,6 +251,10 @@ void TFormOsc::BuildChannelTables() {
         grid.OnSelectCell = [this, k](int col, int row, bool&) {
             StringGridSelectCell(k, col, row);
         };
+        grid.OnMouseDown = [this, k](ui::TMouseButton, int x, int y) {
+            ChannelGridMouseDown(k, x, y);
+        };
+        grid.OnKeyDown = [this, k](int& key) { ChannelGridKeyDown(k, key); };
         grid.OnSpokenText = [this, k](int col, int row) { return SpokenChannelCell(k, col, row); };
     }
     auto& plan = tables_.blocks.Grid();

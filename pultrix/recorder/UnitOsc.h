@@ -124,8 +124,13 @@ class TFormOsc : public ui::TForm {
     void Edit1KeyDown(int& key);
     void Edit1Exit();
     void CommitRangeEdit();
+    // A press, or Enter or F2, on a unit opens the prefix editor; a move onto it opens nothing.
+    void ChannelGridMouseDown(int unit, int x, int y);
+    void ChannelGridKeyDown(int unit, int& key);
+    // A click on an entry of the prefix editor writes it.
     void ComboBox1Change();
-    // Escape closes the prefix editor unchanged, the focus back on the table.
+    // Enter writes the entry the keys moved to; Escape closes the prefix editor unchanged. Either
+    // way the focus goes back to the table.
     void ComboBox1KeyDown(int& key);
     void ComboBox1Exit();
     void PaintChannelMarkers();
@@ -249,6 +254,9 @@ class TFormOsc : public ui::TForm {
     void ShowChannelTable(int unit);
     void KeepSelectionShown(ui::TStringGrid& grid);
     void PlaceEditorOver(ui::TControl& editor, int unit, int col, int row, int width);
+    // Opens the prefix editor over cell (`col`, `row`) of table `unit` when that cell is a unit
+    // that takes a prefix; false when it opened nothing.
+    bool OpenPrefixEditor(int unit, int col, int row);
     // Hides the Min/Max editor without the commit its focus loss makes.
     void HideRangeEditorQuietly();
     // An editor that has the focus gives it back to the channel table of the selected unit, where

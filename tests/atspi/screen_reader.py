@@ -24,8 +24,13 @@ named fields piece by piece, and checks what it read:
   - a value set with --set-value on a spin button or slider lands within its limits (a value
     that is no number changes nothing);
   - the list editor named with --edit-list opens by Enter, its arrows write nothing to the
-    drive and each move of its choice is told, Enter writes once and Escape nothing (also after
-    a typed letter), and the focus comes back to the cell;
+    drive and each move of its choice is told and heard once as the entry moved to with its
+    place in the list, Enter writes once and Escape nothing (also after a typed letter, which is
+    heard as the entry it moves to, and after Alt+Down, whose list names the entry it stands
+    on), and the focus comes back to the cell;
+  - the group heading named with --toggle-group is opened by Enter on its set A cell and closed
+    by Enter again, the focus staying there, and each is told as the cell's new description with
+    its text ("expanded", "collapsed"), which a screen reader speaks;
   - the number editor named with --edit-number is told open (its focus) before any change of
     its text or caret, described by its range; a number out of range is refused in a message,
     Escape writes nothing, and Tab writes once and is heard on the cell written, then the next;
@@ -72,6 +77,10 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
                  a number out of range is refused in a message whose text the reader reads, and
                  nothing is written; Escape after a typed number writes nothing; Tab writes the
                  typed number once and the reader hears set A's cell with it, then set B's
+  --toggle-group NAME@MENU  the group heading MENU ("+1") in table NAME, played from its set A
+                 cell (from where the last play left the table): Enter opens the group and is
+                 told as the cell's description "expanded", with that text, and the cell keeps the
+                 focus; Enter again closes it, told as "collapsed"
   --opens-on-a-control NAME  with --open NAME: the window the command brings up takes the focus
                  on a control of it, not on its frame
   --print-readings  prints what each shown object is read as
@@ -122,6 +131,7 @@ KEY_ESCAPE = 0xFF1B
 KEY_F2 = 0xFFBF
 SHIFT_MASK = 1  # the Shift modifier
 CONTROL_MASK = 4  # the Control modifier
+ALT_MASK = 8  # the Alt modifier (Mod1)
 # The lowest and highest offsets a text query can name.
 LOWEST_OFFSET = -2 ** 31
 HIGHEST_OFFSET = 2 ** 31 - 1
@@ -209,9 +219,9 @@ class Reader:
         self.tables_named = {}  # the tables of each name the grids are looked for among
         self.connecting = False  # a ticked channel connects: the program may answer late
 
-    # The events a screen reader takes, in order, with their source and first detail.
+    # The events a screen reader takes, in order, with their source, first detail and value.
     def event_taken(self, event):
-        self.events.append((event.type, event.source, event.detail1))
+        self.events.append((event.type, event.source, event.detail1, event.any_data))
 
     # The focus listener: the object a screen reader speaks when the focus moves.
     def focus_moved(self, event):
@@ -504,12 +514,13 @@ class Reader:
         except GLib.Error as error:
             self.findings.append(f'"{name}": reading its text failed: {error.message}')
 
-    def press(self, key, shift=False, control=False):
-        """A key as the user presses it, with Shift or Control held when asked; a ctrl() chord
-        holds Control."""
+    def press(self, key, shift=False, control=False, alt=False):
+        """A key as the user presses it, with Shift, Control or Alt held when asked; a ctrl()
+        chord holds Control."""
         if isinstance(key, tuple):
             key, control = key[1], True
-        held = (SHIFT_MASK if shift else 0) | (CONTROL_MASK if control else 0)
+        held = (SHIFT_MASK if shift else 0) | (CONTROL_MASK if control else 0) | \
+            (ALT_MASK if alt else 0)
         if held:
             Atspi.generate_keyboard_event(held, None, Atspi.KeySynthType.LOCKMODIFIERS)
         Atspi.generate_keyboard_event(key, None, Atspi.KeySynthType.PRESSRELEASE |
@@ -675,6 +686,13 @@ class Reader:
                 if event[0] == "object:selection-changed" and event[1] == editor]
         if len(told) < 2:
             play.fail(f"Down Down in the list were told {len(told)} time(s), not at each move")
+        # Each move is heard as the entry it comes to, with its place in the list, once.
+        heard = entries_heard(self.events, editor)
+        if [name for name, _ in heard[-1:]] != [chosen] or len(heard) != 2:
+            play.fail(f'Down Down in the list were heard as {heard}, not as each entry moved to '
+                      f'once, ending on "{chosen}"')
+        elif " of " not in heard[-1][1]:
+            play.fail(f'the entry moved to is described as "{heard[-1][1]}", not by its place')
         if len(play.writes()) != written:
             play.fail(f"Down Down in the list wrote {play.writes()[written:]}")
         if chosen == before:
@@ -690,12 +708,26 @@ class Reader:
         if len(play.writes()) - written != 1:
             play.fail(f"Enter in the list wrote {play.writes()[written:]}, not one register")
         written = len(play.writes())
-        for keys, word in (((KEY_UP,), "Up"), ((ctrl("a"), ord("k")), "a typed letter")):
+        # The list opened with Alt+Down names the entry it stands on; a typed letter is heard as
+        # the entry it moves to.
+        for keys, word in (((KEY_UP,), "Up"), ((ctrl("a"), ord("k")), "a typed letter"),
+                           (("alt", KEY_DOWN), "Alt+Down")):
             editor = play.key_to_editor(KEY_RETURN, "Enter again", {Atspi.Role.COMBO_BOX})
             if editor is None:
                 return
-            for key in keys:
-                self.press(key)
+            self.events.clear()
+            if keys[0] == "alt":
+                self.press(keys[1], alt=True)
+            else:
+                for key in keys:
+                    self.press(key)
+            self.pump(1.0)
+            heard = entries_heard(self.events, editor)
+            if not heard or heard[-1][0] != combo_value(editor):
+                play.fail(f'{word} in the list was heard as {heard}, not as the entry '
+                          f'"{combo_value(editor)}"')
+            if keys[0] == "alt":
+                self.press(KEY_ESCAPE)  # the open list closes first
             if not play.back_on_set_a(KEY_ESCAPE, "Escape", chosen):
                 return
             self.pump(1.0)
@@ -718,7 +750,7 @@ class Reader:
         # The editor's focus comes first: a reader that takes a text or caret event of a field
         # before its focus drops the focus event and never says the field opened.
         early = []
-        for kind, source, detail in self.events:
+        for kind, source, detail, _ in self.events:
             if source != editor:
                 continue
             if kind.startswith("object:state-changed:focused") and detail == 1:
@@ -785,6 +817,43 @@ class Reader:
             play.fail(f"Tab out of the number wrote {play.writes()[written:]}, not one register")
         self.heard.append(f'{play.table_name}: {play.menu}: described "{range_said}", refused '
                           f'"{said}", written {play.writes()[-1:]}')
+
+    def toggle_group(self, app, request, write_log):
+        """A group heading opened and closed by Enter from its set A cell (see --toggle-group):
+        each is told as the cell's new description, with its text, which a screen reader speaks
+        for the cell it stands on (a change told without its text is not heard)."""
+        play = self.cell_play(app, request, write_log)
+        if play is None:
+            return
+        cell = play.cell[2]
+        told = []
+        for word, state in (("Enter", "expanded"), ("Enter again", "collapsed")):
+            self.events.clear()
+            self.press(KEY_RETURN)
+
+            def description_told():
+                said = [data for kind, source, _, data in self.events
+                        if kind == "object:property-change:accessible-description" and
+                        source == cell]
+                return said or None
+
+            said = self.wait_for(f"the state told after {word} on {play.menu}",
+                                 description_told, ANSWER_TIME)
+            if said is None:
+                play.fail(f"{word} on the heading told no new description of its cell")
+                return
+            self.pump(0.5)
+            said = description_told()
+            told.append(said[-1])
+            if said[-1] != state or not all(isinstance(data, str) for data in said):
+                play.fail(f'{word} on the heading told the description {said}, not "{state}" '
+                          'with its text')
+            if cell.get_description() != state:
+                play.fail(f"after {word} the heading's cell is described as "
+                          f'"{cell.get_description()}", not "{state}"')
+            if not cell.get_state_set().contains(Atspi.StateType.FOCUSED):
+                play.fail(f"after {word} the heading's cell no longer has the focus")
+        self.heard.append(f"{play.table_name}: {play.menu}: Enter, Enter told {told}")
 
     def opens_on_a_control(self, name):
         """After the menu command `name` brought its window up, the focus came to a control of
@@ -1045,6 +1114,24 @@ class CellPlay:
         return True
 
 
+def entries_heard(events, combo):
+    """The entries of `combo`'s list that took the focus in `events`, in order, each as its name
+    and its description (its place in the list), as a screen reader speaks them."""
+    heard = []
+    for kind, source, detail, _ in events:
+        try:
+            if not kind.startswith("object:state-changed:focused") or detail != 1 or \
+                    source.get_role() != Atspi.Role.LIST_ITEM:
+                continue
+            parent = source.get_parent()
+            if parent is None or parent.get_parent() != combo:
+                continue
+            heard.append((source.get_name() or "", source.get_description() or ""))
+        except GLib.Error:
+            continue
+    return heard
+
+
 def ctrl(letter):
     """The chord of Control and a letter, for Reader.press and Reader.type_text."""
     return ("ctrl", ord(letter))
@@ -1193,6 +1280,8 @@ def read(reader, options):
         reader.edit_list(app, request, options.write_log)
     for request in options.edit_number:
         reader.edit_number(app, request, options.write_log)
+    for request in options.toggle_group:
+        reader.toggle_group(app, request, options.write_log)
     for name in options.grid:
         reader.grid_keys(app, name)
     reader.connecting = False
@@ -1241,6 +1330,7 @@ def main():
     parser.add_argument("--far-offsets", action="append", default=[])
     parser.add_argument("--edit-list", action="append", default=[])
     parser.add_argument("--edit-number", action="append", default=[])
+    parser.add_argument("--toggle-group", action="append", default=[])
     parser.add_argument("--opens-on-a-control", action="append", default=[])
     parser.add_argument("--write-log")
     parser.add_argument("--print-readings", action="store_true")

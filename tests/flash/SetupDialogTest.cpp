@@ -72,14 +72,27 @@ TEST_F(SetupDialogTest, TheUnitIdIsReadAsANumberAndRefusedOutsideOneTo247) {
     }
 }
 
-TEST_F(SetupDialogTest, CancelStoresNothingButTheChoiceIsShownAgain) {
+// Each opening shows the settings in force: what Cancel left in the controls is not shown again,
+// and an OK after it stores what the dialog shows, not the cancelled choice.
+TEST_F(SetupDialogTest, CancelStoresNothingAndTheNextOpeningShowsTheSettingsInForce) {
     auto& d = Dialog(1, 1, 9600);
+    d.Show();
+    d.UnitId.SetText("42");
     d.ComPort.SetItemIndex(1);
+    d.BaudRate.SetItemIndex(0);
     d.CancelClick();
+    EXPECT_EQ(settings.UnitId, 1);
     EXPECT_EQ(settings.ComPort, 1);
-    EXPECT_EQ(d.ComPort.ItemIndex(), 1);
+    EXPECT_EQ(settings.BaudRate, 9600);
+    settings.BaudRate = 19200;  // changed elsewhere (the command line) in between
+    d.Show();
+    EXPECT_EQ(d.UnitId.Text(), "1");
+    EXPECT_EQ(d.ComPort.ItemIndex(), 0);
+    EXPECT_EQ(d.BaudRate.ItemIndex(), 3);
     d.OKClick();
-    EXPECT_EQ(settings.ComPort, 2);
+    EXPECT_EQ(settings.UnitId, 1);
+    EXPECT_EQ(settings.ComPort, 1);
+    EXPECT_EQ(settings.BaudRate, 19200);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The setup dialog by keyboard: an Alt+letter or Alt+digit names none of its controls (they have
 // no mnemonics), so it types nothing into the unit id: a digit typed there would change the unit
-// the flashing talks to. Plain keys still type. Enter is OK and Escape Cancel.
+// the flashing talks to. Plain keys still type. Enter is OK and Escape Cancel. The menu's keys
+// open it again and again, and when it closes the keyboard is back on the main window, not on
+// its menu bar.
 #include <string>
 
 #include "FlashQtFixture.h"
@@ -54,6 +56,40 @@ TEST_F(FlashSetupKeysTest, EnterIsOkAndEscapeIsCancel) {
         EXPECT_FALSE(setup.Visible());
         EXPECT_EQ(f.Settings.UnitId, key == Qt::Key_Escape ? 1 : 12);
         EXPECT_EQ(setup.ModalResult(), key == Qt::Key_Escape ? ui::mrCancel : ui::mrOk);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// Alt+S, S opens the dialog from the menu each time, and Escape closes it with the main window
+// active again and its menu bar without the focus the menu's keys had given it (left on the bar,
+// the focus was read as the menu bar). The window system activates the main window in its own
+// time, after the dialog has gone: the next keys wait for it, as a user's keys reach a window
+// only once it is active (sent at once, under X they at times met a window not yet active, where
+// Alt+S opened nothing).
+TEST_F(FlashSetupKeysTest, TheMenuKeysOpenSetupEachTimeAndTheFocusComesBackFromTheMenuBar) {
+    auto& f = ShowBothWindows();
+    f.Form2->Hide();
+    qtp::ProcessPendingEvents();
+    const qttest::WindowDriver user(binding);
+    user.TakeKeyboard(f);
+    ASSERT_FALSE(user.MenuBarHoldsTheFocus(f));
+    for (int opening = 1; opening <= 8; ++opening) {
+        SCOPED_TRACE(opening);
+        bool shown = false;
+        bool barHeldTheFocus = false;  // the main window's focus while the dialog is open
+        loop.Post([&] {
+            qtp::ProcessPendingEvents();
+            shown = f.Form2->Visible() && qttest::WindowDriver::ModalWindowShown();
+            barHeldTheFocus = user.MenuBarHoldsTheFocus(f);
+            qttest::WindowDriver::KeyToModalWindow(Qt::Key_Escape);
+        });
+        user.MenuByKeys(f, Qt::Key_S, Qt::Key_S);
+        qtp::ProcessPendingEvents();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(barHeldTheFocus) << "the menu's keys no longer leave the focus on the bar";
+        EXPECT_FALSE(f.Form2->Visible());
+        ASSERT_TRUE(user.BecomesActive(f)) << "the main window did not take the keyboard back";
+        EXPECT_FALSE(user.MenuBarHoldsTheFocus(f)) << "the focus stayed on the menu bar";
     }
     EXPECT_TRUE(reported.empty());
 }

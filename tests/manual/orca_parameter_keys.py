@@ -4,7 +4,10 @@ parameter window; then the keys of the play below pressed by xdotool while orca 
 prints "TIME - STEP name" before its keys and "TIME - WRITES [...]" (the drive's writes it brought)
 after them, TIME as orca's debug log writes it, so the two logs sort into one.
 
-    orca_parameter_keys.py ATSPI_DIR WRITE_LOG PROGRAM_LOG -- PROGRAM [ARGUMENT ...]
+    orca_parameter_keys.py ATSPI_DIR WRITE_LOG PROGRAM_LOG [STEPS_FILE] -- PROGRAM [ARGUMENT ...]
+
+A STEPS_FILE plays its own steps in place of the ones below: one a line, the step's name, a "|",
+and xdotool's key names separated by blanks ("type:TEXT" types TEXT); "#" starts a comment.
 """
 import datetime
 import subprocess
@@ -32,15 +35,28 @@ STEPS = [
 ]
 
 
+def steps_from(path):
+    steps = []
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                name, _, keys = line.partition("|")
+                steps.append((name.strip(), keys.split()))
+    return steps
+
+
 def now():
     return datetime.datetime.now().strftime("%H:%M:%S.%f")
 
 
 def main():
     write_log, program_log = sys.argv[2], sys.argv[3]
+    separator = sys.argv.index("--")
+    steps = steps_from(sys.argv[4]) if separator > 4 else STEPS
     Atspi.init()
     Atspi.set_timeout(sr.ANSWER_TIME * 1000, sr.ANSWER_TIME * 1000)
-    program = sr.Program(sys.argv[sys.argv.index("--") + 1:], program_log)
+    program = sr.Program(sys.argv[separator + 1:], program_log)
     reader = sr.Reader(program)
     focus = Atspi.EventListener.new(reader.focus_moved)
     focus.register("object:state-changed:focused")
@@ -59,8 +75,10 @@ def main():
         if play is None or not play.to_set_a():
             print("the focus did not come to 1.02 set A:", reader.findings)
             return 1
-        reader.pump(3.0)
-        for name, keys in STEPS:
+        # Orca reads the windows that came up and the connection's events first: the keys wait
+        # until it has caught up, so that what it says belongs to the step that brought it.
+        reader.pump(20.0)
+        for name, keys in steps:
             before = len(play.writes())
             print(f"{now()} - STEP {name}", flush=True)
             for key in keys:
@@ -69,7 +87,7 @@ def main():
                 else:
                     subprocess.run(["xdotool", "key", key], check=True)
                 reader.pump(0.4)
-            reader.pump(3.0)
+            reader.pump(4.0)
             print(f"{now()} - WRITES {play.writes()[before:]}", flush=True)
         return 0
     finally:

@@ -828,6 +828,28 @@ TEST_F(QtAccessibilityTest, ATextBuildsNothingForOffsetsOutsideIt) {
 // any position of an empty list) a cell that is no cell, of no row or column, spanning nothing
 // and not selected, which the bridge asks for its extents, selection and headers without looking
 // whether there is one.
+// A screen reader speaks a focused object's description after it: an entry of a list (a list
+// box's, a combo box's) is described by its place in the list, and a grid's cell by what its
+// window says of the cell's row (a group heading's state), so a move onto it is heard with it.
+TEST_F(QtAccessibilityTest, EntriesAreDescribedByTheirPlaceAndCellsByTheirRowsState) {
+    ui::TListBox list{&form, "List"};
+    list.SetBounds(300, 120, 90, 60);
+    list.SetItems({"Curve 1", "Curve 2", "Curve 3"});
+    form.grid.OnSpokenDescription = [](int, int row) {
+        return row == 2 ? std::string("collapsed") : std::string();
+    };
+    Pump();
+    const auto description = [](QAccessibleInterface* table, int row, int col) {
+        return table->tableInterface()->cellAt(row, col)->text(QAccessible::Description);
+    };
+    QAccessibleInterface* combo = Accessible(form.portList)->child(0);
+    EXPECT_EQ(description(Accessible(list), 0, 0), "1 of 3");
+    EXPECT_EQ(description(Accessible(list), 2, 0), "3 of 3");
+    EXPECT_EQ(description(combo, 1, 0), "2 of 2");
+    EXPECT_EQ(description(Accessible(form.grid), 2, 1), "collapsed");
+    EXPECT_EQ(description(Accessible(form.grid), 1, 1), "");
+}
+
 TEST_F(QtAccessibilityTest, EveryListAndGridAnswersEveryPositionAsTheBridgeAsks) {
     ui::TListBox list{&form, "List"};
     ui::TListBox emptyList{&form, "EmptyList"};

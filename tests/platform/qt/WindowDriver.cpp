@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -23,6 +24,9 @@
 namespace qttest {
 
 namespace {
+
+// How long a window system may take to carry out a request; the bound only ends a hang.
+constexpr int kWindowSystemBoundMs = 10000;
 
 gfx::TRect RectOf(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -57,6 +61,13 @@ QMdiSubWindow* SubWindowOf(const qtp::QtBinding& binding, const ui::TForm& child
 void WindowDriver::TakeKeyboard(const ui::TForm& form) const {
     QApplication::setActiveWindow(Required(binding_.WidgetOf(form))->window());
     qtp::ProcessPendingEvents();
+}
+
+bool WindowDriver::BecomesActive(const ui::TForm& form) const {
+    const QWidget* window = Required(binding_.WidgetOf(form))->window();
+    const auto active = [window] { return QApplication::activeWindow() == window; };
+    qtp::ProcessPendingEvents();
+    return active() || QTest::qWaitFor(active, kWindowSystemBoundMs);
 }
 
 void WindowDriver::ClickMiddle(const ui::TControl& control) const {
@@ -197,6 +208,11 @@ bool WindowDriver::Shown(const ui::TControl& control) const {
 bool WindowDriver::Active(const ui::TForm& form) const {
     const QWidget* window = binding_.WidgetOf(form);
     return window && QApplication::activeWindow() == window->window();
+}
+
+bool WindowDriver::MenuBarHoldsTheFocus(const ui::TForm& form) const {
+    const QWidget* window = binding_.WidgetOf(form);
+    return window && qobject_cast<const QMenuBar*>(window->window()->focusWidget()) != nullptr;
 }
 
 bool WindowDriver::HasFocus(const ui::TControl& control) const {

@@ -15,6 +15,11 @@ class WindowDriver {
 
     // The window of `form` takes the keyboard, as the window the user works in does.
     void TakeKeyboard(const ui::TForm& form) const;
+    // Whether the window of `form` becomes the active window (the one the keyboard goes to): a
+    // window system activates a window in its own time (offscreen at once, under X after a round
+    // trip), which is waited for, bounded only to end a hang. A user's keys reach a window only
+    // once it is active, where keys a test sends straight to a window may come before that.
+    bool BecomesActive(const ui::TForm& form) const;
 
     // A left click at (x, y) of the control's widget, through the window system's path.
     void Click(const ui::TControl& control, int x = 4, int y = 4) const;
@@ -68,6 +73,8 @@ class WindowDriver {
     bool HasFocus(const ui::TControl& control) const;
     // Whether the keyboard focus is on a control of the form (not on its frame, nor elsewhere).
     bool FocusOnAControlOf(const ui::TForm& form) const;
+    // Whether the focus the form's window keeps for its activation is on its menu bar.
+    bool MenuBarHoldsTheFocus(const ui::TForm& form) const;
     // The text the edit shown for the control (or the field of its combo box) holds, in
     // Windows-1252.
     std::string FieldText(const ui::TControl& control) const;

@@ -22,7 +22,7 @@ using testing::FakeEditorHost;
 
 class ParameterWindowTest : public ::testing::Test {
   protected:
-    // Rows: 1 number, 2 list, 3 time, 4 four-part value, 5 read-only.
+    // Rows: 1 number, 2 list, 3 time, 4 four-part value, 5 read-only (a test may add more).
     ParameterWindowTest() {
         rt::SetApplication(&loop);
         rt::SetUserInteraction(&dialogs);
@@ -157,6 +157,51 @@ TEST_F(ParameterWindowTest, PartFieldsCommitOnceAndRefuseNonNumbers) {
     EXPECT_EQ(Table().Cell(4, 4), "192.168.5.1");
     ASSERT_EQ(host.writes.size(), 2u);
     EXPECT_EQ(host.writes[1].registers, 4);
+}
+
+// A value of three registers that shows a build text holds no parts to edit: its format value
+// is that text, which stands for no registers. Neither a press nor Enter opens part fields on it
+// (they opened on pieces of the text, which the commit then refused).
+TEST_F(ParameterWindowTest, ABuildTextOpensNoPartFields) {
+    AddRow({{1, "30802"}, {3, "0"}, {19, "Build_Info"}, {25, "3"}}, "V1.07",
+           "*English;Module 1 build");
+    for (int set = 8; set < 12; ++set)
+        Table().SetCell(set, 6, "V1.07");
+    window.ShowTable(ParameterSource::Connected, Table());
+    Press(4, 6);
+    window.PAR_SG2.UserKeyDown(ui::keys::Return);
+    window.PAR_SG2.UserKeyDown(ui::keys::F2);
+    for (const ui::TEdit* part :
+         {&window.PAR_EDTh, &window.PAR_EDTm, &window.PAR_EDTs, &window.PAR_EDTt})
+        EXPECT_FALSE(part->Visible());
+    EXPECT_TRUE(window.PAR_SG2.Focused());
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(Table().Cell(4, 6), "V1.07");
+    EXPECT_TRUE(host.writes.empty());
+}
+
+// A group's heading row is read with its state after its cells; Enter on it toggles the group,
+// and the state it is read with is the new one.
+TEST_F(ParameterWindowTest, EnterOnAGroupHeadingTogglesTheStateItIsReadWith) {
+    AddRow({{3, "M"}, {18, "1"}}, "", "*English;Motor data");
+    AddRow({{3, "0"}, {18, "2"}}, "1", "*English;Member");
+    auto& lines = host.data.connected.descriptions.lines;
+    lines[lines.size() - 4] = Line({{1, "40100"}, {2, "+6"}, {3, "M"}, {4, "1"}, {18, "1"}});
+    Table().SetCell(0, 6, "+6");
+    Table().SetRowShown(7, false);
+    window.ShowTable(ParameterSource::Connected, Table());
+    ui::TStringGrid& grid = window.PAR_SG2;
+    EXPECT_EQ(grid.SpokenDescription(4, 1), "");  // a parameter's row has no state
+    Press(1, 6);                                  // a press on the name toggles the group
+    EXPECT_EQ(Table().Cell(0, 6), "-6");
+    for (const char* state : {"collapsed", "expanded", "collapsed"}) {
+        SCOPED_TRACE(state);
+        grid.UserKeyDown(ui::keys::Return);
+        for (int col : {0, 1, 4})
+            EXPECT_EQ(grid.SpokenDescription(col, 6), state);
+        EXPECT_EQ(Table().RowShown(7), std::string(state) == "expanded");
+    }
+    EXPECT_TRUE(host.writes.empty());
 }
 
 TEST_F(ParameterWindowTest, ReadOnlyValueAndRunningTransferChangeNothing) {

@@ -2,7 +2,8 @@
 // reader's user meets it: the table takes the focus on a shown cell, a move passes over the
 // hidden high-word row, and every move onto a channel's name switches its curve by the same rule
 // (a drawn one off, an undrawn one through the colour dialog), which the reader hears with the
-// name.
+// name. A move onto a unit opens no editor: Enter or F2 opens the prefix editor on the prefix the
+// row holds, whose keys only move its choice until Enter takes it or Escape leaves it.
 
 #include "OscRecordingFixture.h"
 #include "platform/qt/QtBinding.h"
@@ -95,6 +96,69 @@ TEST_F(OscChannelKeysQtTest, EveryMoveOntoANameSwitchesItsCurveAndIsHeard) {
             << qttest::SpokenWithTheFocus();
     }
     EXPECT_EQ(Table(1).Cell(kRecDraw, 2), "") << "the hidden row was switched";
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(OscChannelKeysQtTest, TheUnitPrefixChangesOnlyByAChoiceTheKeysConfirm) {
+    auto& table = Table(1);
+    for (int row : {1, 3, 4})
+        table.SetCell(pultrix::kRecUnit, row, "A");
+    table.SetCell(pultrix::kRecUnitPrefix, 3, "k");
+    Osc().ShowChannelTables();
+    pultrix::TFormOsc& osc = Osc();
+    driver->Focus(Grid());
+    qtp::ProcessPendingEvents();
+    // From the channel's value to its prefix and unit: the moves open nothing.
+    Press(Qt::Key_Right);
+    for (int column : {pultrix::kRecUnitPrefix, pultrix::kRecUnit}) {
+        Press(Qt::Key_Right);
+        EXPECT_EQ(Grid().Col(), column);
+        EXPECT_FALSE(driver->Shown(osc.ComboBox1));
+        EXPECT_TRUE(driver->HasFocus(Grid()));
+    }
+    const struct {
+        int row;
+        int opener;
+        std::vector<int> keys;
+        const char* shown;  // the entry the editor stands on after the keys
+        const char* prefix;
+    } plays[] = {
+        // A row without a prefix opens on the no-prefix entry; a typed digit names no entry.
+        {1, Qt::Key_Return, {Qt::Key_5}, "    x1", ""},
+        {1, Qt::Key_F2, {Qt::Key_Down, Qt::Key_Escape}, "k    x10+3", ""},
+        {1, Qt::Key_Return, {Qt::Key_Down, Qt::Key_Return}, "k    x10+3", "k"},
+        // A row's own prefix is where the editor opens; a typed letter moves to its entry.
+        {3, Qt::Key_F2, {Qt::Key_M, Qt::Key_Escape}, "m   x10-3", "k"},
+        {3,
+         Qt::Key_Return,
+         {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return},
+         "\xb5   x10-6",
+         "\xb5"},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(std::to_string(play.row) + " " + play.shown);
+        while (Grid().Row() != play.row)
+            Press(Grid().Row() < play.row ? Qt::Key_Down : Qt::Key_Up);
+        const std::string before = table.Cell(pultrix::kRecUnitPrefix, play.row);
+        Press(play.opener);
+        ASSERT_TRUE(driver->Shown(osc.ComboBox1));
+        EXPECT_TRUE(driver->HasFocus(osc.ComboBox1));
+        EXPECT_EQ(osc.ComboBox1.ItemIndex(), before == "k" ? 3 : 2);
+        for (int key : play.keys) {
+            if (key == Qt::Key_Return || key == Qt::Key_Escape)
+                EXPECT_EQ(osc.ComboBox1.Text(), play.shown);
+            else
+                EXPECT_EQ(table.Cell(pultrix::kRecUnitPrefix, play.row), before);
+            Press(key);
+        }
+        EXPECT_EQ(osc.ComboBox1.Text(), play.shown);
+        if (play.keys.back() == Qt::Key_5)
+            Press(Qt::Key_Escape);
+        EXPECT_EQ(table.Cell(pultrix::kRecUnitPrefix, play.row), play.prefix);
+        EXPECT_FALSE(driver->Shown(osc.ComboBox1));
+        EXPECT_TRUE(driver->HasFocus(Grid()));
+        EXPECT_EQ(Grid().Col(), pultrix::kRecUnit);
+    }
     EXPECT_TRUE(reported.empty());
 }
 

@@ -256,12 +256,19 @@ TEST_F(OscWindowTest, PrefixEditorOpensOnUnitsOfTableOneOnlyWhenThereIsAUnit) {
     EXPECT_EQ(Table(1).Cell(pultrix::kRecUnitPrefix, 1), "k");
     EXPECT_FALSE(osc.ComboBox1.Visible());
 
-    // Tables 2 to 4 open it on any unit; the no-prefix item writes a blank.
+    // Tables 2 to 4 open it on any unit, on the prefix the row holds (the no-prefix item while
+    // it holds none); the no-prefix item writes a blank.
     osc.BT_TabClick(2);
     Table(2).SetCell(kRecUnit, 1, "%");
     osc.ShowChannelTables();
     Click(2, kRecUnit, 1);
     ASSERT_TRUE(osc.ComboBox1.Visible());
+    EXPECT_EQ(osc.ComboBox1.ItemIndex(), 2);
+    osc.ComboBox1.UserSelect(4);
+    EXPECT_EQ(Table(2).Cell(pultrix::kRecUnitPrefix, 1), "M");
+    Click(2, kRecUnit, 1);
+    ASSERT_TRUE(osc.ComboBox1.Visible());
+    EXPECT_EQ(osc.ComboBox1.ItemIndex(), 4);
     osc.ComboBox1.UserSelect(2);
     EXPECT_EQ(Table(2).Cell(pultrix::kRecUnitPrefix, 1), " ");
 }

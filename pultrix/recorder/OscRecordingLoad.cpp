@@ -16,8 +16,7 @@ void TFormOsc::BTLoadClick() {
     if (RecordingRunning() || Loading())
         return;
     rt::FileDialogOptions options;
-    options.filter = kRecordFilter;
-    options.filter.append("|").append(kPebbRecordFilter);
+    options.filter = std::string(kRecordFilter) + "|" + kPebbRecordFilter;
     options.defaultExt = ".rec";
     options.initialDir = host_.ProgramDirectory();
     if (!rt::ExecuteOpenDialog(options))

@@ -1,4 +1,5 @@
-# Precompiled headers (SUITE_PRECOMPILED_HEADERS). Most of a source's compile time is spent
+# Precompiled headers (SUITE_PRECOMPILED_HEADERS, on by default in a debug build and off in an
+# optimised one: the top CMakeLists.txt says why). Most of a source's compile time is spent
 # reading headers: the standard library's, GoogleTest's, Qt's. With this option each set is
 # compiled once per build and read from its compiled form by every source that uses it:
 # - the libraries: the standard headers (suite_precompile_libraries);

@@ -72,12 +72,13 @@ void ReadSections(const Lines& lines, const std::string& applied, Loaded& loaded
             // Each data line with the first line of the key before the next data line, else the
             // last English one there, else an empty English one.
             std::optional<std::size_t> data;
-            std::optional<std::string> text;
-            std::optional<std::string> english;
+            // The key's and the English line by their places in the file.
+            std::optional<std::size_t> text;
+            std::optional<std::size_t> english;
             const auto close = [&] {
                 if (data)
-                    loaded.descriptions.push_back(text      ? *text
-                                                  : english ? *english
+                    loaded.descriptions.push_back(text      ? lines[*text]
+                                                  : english ? lines[*english]
                                                             : std::string("*English;"));
                 data.reset();
                 text.reset();
@@ -90,9 +91,9 @@ void ReadSections(const Lines& lines, const std::string& applied, Loaded& loaded
                 const std::string first = Field(line, 1);
                 if (first == key) {
                     if (!text)
-                        text = line;
+                        text = i;
                 } else if (first == "*English") {
-                    english = line;
+                    english = i;
                 } else if (line[0] != '*' && line[0] != '/' && line[0] != '[') {
                     close();
                     loaded.descriptions.push_back(line);

@@ -72,17 +72,18 @@ void ReadSections(const Lines& lines, const std::string& applied, Loaded& loaded
             // Each data line with the first line of the key before the next data line, else the
             // last English one there, else an empty English one.
             std::optional<std::size_t> data;
-            // The key's and the English line by their places in the file.
-            std::optional<std::size_t> text;
-            std::optional<std::size_t> english;
+            // The key's and the English line by their places in the file, `none` before one.
+            constexpr std::size_t none = std::string::npos;
+            std::size_t text = none;
+            std::size_t english = none;
             const auto close = [&] {
                 if (data)
-                    loaded.descriptions.push_back(text      ? lines[*text]
-                                                  : english ? lines[*english]
-                                                            : std::string("*English;"));
+                    loaded.descriptions.push_back(text != none      ? lines[text]
+                                                  : english != none ? lines[english]
+                                                                    : std::string("*English;"));
                 data.reset();
-                text.reset();
-                english.reset();
+                text = none;
+                english = none;
             };
             for (; i < lines.size() && !IsEnd(lines[i], "[PARAMETER SETS]"); ++i) {
                 const std::string& line = lines[i];
@@ -90,7 +91,7 @@ void ReadSections(const Lines& lines, const std::string& applied, Loaded& loaded
                     continue;
                 const std::string first = Field(line, 1);
                 if (first == key) {
-                    if (!text)
+                    if (text == none)
                         text = i;
                 } else if (first == "*English") {
                     english = i;

@@ -68,64 +68,10 @@ int UnattendedExitStatus(RunOutcome outcome) {
 void TForm1::ReadCommandLine(const std::vector<std::string>& arguments) {
     bool flashModeAsked = false;
     for (std::size_t n = 0; n < arguments.size(); ++n) {
-        const std::string& argument = arguments[n];
-        if (n == 0) {
-            // The name is looked up as typed: file names are case-sensitive here. Whatever it
-            // names is loaded as "Open..." loads it, which says why it cannot read what is no
-            // firmware file (a FIFO, a device, a folder).
-            std::error_code error;
-            if (!argument.empty() &&
-                (std::filesystem::exists(txt::FileSystemPath(argument), error) || error)) {
-                OpenFromCommandLine = true;
-                CommandLineFile = argument;
-                Open1Click();
-            } else if (!argument.empty()) {
-                // Nothing is loaded; the window says why its file lines are empty.
-                ShowStatus(status::FileNotFound, ShownFileName(argument));
-            }
-            continue;
-        }
-        const std::string option = Upper(argument);
-        auto number = [&]() -> std::optional<std::int32_t> {
-            const std::string rest = option.substr(1);
-            const auto value = IntegerOf(rest);
-            if (!value)
-                dialogs_.MessageBox("'" + rest + "' is not a valid integer value.", "Flash",
-                                    rt::MB_OK);
-            return value;
-        };
-        if (StartsWith(option, "C")) {
-            if (const auto value = number())
-                Settings.ComPort = *value;
-        } else if (StartsWith(option, "B")) {
-            if (const auto value = number())
-                Settings.BaudRate = *value;
-        } else if (StartsWith(option, "U")) {
-            if (const auto value = number()) {
-                if (const txt::Refusable<std::int32_t> checked = CheckedUnitId(*value))
-                    Settings.UnitId = *checked;
-                else
-                    dialogs_.MessageBox(checked.Why().reason, "Flash", rt::MB_OK);
-            }
-        } else if (StartsWith(option, "FAST")) {
-            AlwaysFlashFast1.SetChecked(true);
-        } else if (StartsWith(option, "SLOW")) {
-            AlwaysFlashSlow1.SetChecked(true);
-        } else if (StartsWith(option, "SKIP")) {
-            SkipFlashFileCheck1.SetChecked(true);
-        } else if (StartsWith(option, "MEGA")) {
+        if (n == 0)
+            OpenCommandLineFile(arguments[n]);
+        else if (ReadOption(Upper(arguments[n])))
             flashModeAsked = true;
-            if (MegaFlash1.Enabled())
-                AutoFlashMode = 1;
-        } else if (StartsWith(option, "PLC")) {
-            flashModeAsked = true;
-            if (FlashPLC1.Enabled())
-                AutoFlashMode = 2;
-        } else if (StartsWith(option, "PROD")) {
-            flashModeAsked = true;
-            if (FlashProduction1.Enabled())
-                AutoFlashMode = 3;
-        }
     }
     if (arguments.size() >= 2)
         NoSettingsSave = true;
@@ -133,6 +79,66 @@ void TForm1::ReadCommandLine(const std::vector<std::string>& arguments) {
     // whatever the user does in it, the script that asked for the flash learns it did not run.
     if (flashModeAsked && AutoFlashMode == 0)
         ExitStatus = UnattendedExitStatus(RunOutcome::None);
+}
+
+void TForm1::OpenCommandLineFile(const std::string& argument) {
+    // The name is looked up as typed: file names are case-sensitive here. Whatever it names is
+    // loaded as "Open..." loads it, which says why it cannot read what is no firmware file (a
+    // FIFO, a device, a folder).
+    std::error_code error;
+    if (!argument.empty() &&
+        (std::filesystem::exists(txt::FileSystemPath(argument), error) || error)) {
+        OpenFromCommandLine = true;
+        CommandLineFile = argument;
+        Open1Click();
+    } else if (!argument.empty()) {
+        // Nothing is loaded; the window says why its file lines are empty.
+        ShowStatus(status::FileNotFound, ShownFileName(argument));
+    }
+}
+
+std::optional<std::int32_t> TForm1::OptionNumber(const std::string& option) {
+    const std::string rest = option.substr(1);
+    const auto value = IntegerOf(rest);
+    if (!value)
+        dialogs_.MessageBox("'" + rest + "' is not a valid integer value.", "Flash", rt::MB_OK);
+    return value;
+}
+
+bool TForm1::ReadOption(const std::string& option) {
+    if (StartsWith(option, "C")) {
+        if (const auto value = OptionNumber(option))
+            Settings.ComPort = *value;
+    } else if (StartsWith(option, "B")) {
+        if (const auto value = OptionNumber(option))
+            Settings.BaudRate = *value;
+    } else if (StartsWith(option, "U")) {
+        if (const auto value = OptionNumber(option)) {
+            if (const txt::Refusable<std::int32_t> checked = CheckedUnitId(*value))
+                Settings.UnitId = *checked;
+            else
+                dialogs_.MessageBox(checked.Why().reason, "Flash", rt::MB_OK);
+        }
+    } else if (StartsWith(option, "FAST")) {
+        AlwaysFlashFast1.SetChecked(true);
+    } else if (StartsWith(option, "SLOW")) {
+        AlwaysFlashSlow1.SetChecked(true);
+    } else if (StartsWith(option, "SKIP")) {
+        SkipFlashFileCheck1.SetChecked(true);
+    } else if (StartsWith(option, "MEGA")) {
+        if (MegaFlash1.Enabled())
+            AutoFlashMode = 1;
+        return true;
+    } else if (StartsWith(option, "PLC")) {
+        if (FlashPLC1.Enabled())
+            AutoFlashMode = 2;
+        return true;
+    } else if (StartsWith(option, "PROD")) {
+        if (FlashProduction1.Enabled())
+            AutoFlashMode = 3;
+        return true;
+    }
+    return false;
 }
 
 void TForm1::FormPaint() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -160,6 +161,12 @@ class TForm1 : public ui::TForm, private FlashRunHost {
     ui::TLabel Label8{&Panel1, "Label8"};
 
   private:
+    // The command line's parts: the file named first, loaded as "Open..." loads it; an option
+    // (in capitals), which sets what it names (true when it asks for a flash mode); the number
+    // that follows an option's letter, or nothing after the message that it is none.
+    void OpenCommandLineFile(const std::string& argument);
+    bool ReadOption(const std::string& option);
+    std::optional<std::int32_t> OptionNumber(const std::string& option);
     // The run's host: the status and detail lines, message boxes, the Flash menu and the
     // expert menu's ticks.
     void ShowStatus(const std::string& status, const std::string& detail) override;

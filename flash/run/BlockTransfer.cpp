@@ -2,6 +2,7 @@
 // out) or slow frames in order, each waiting for its acknowledgement, inside one tick of the
 // run's timer.
 #include <algorithm>
+#include <optional>
 
 #include "flash/run/BlockFrames.h"
 #include "flash/run/FlashRun.h"
@@ -63,85 +64,100 @@ bool FlashRun::WaitAndGoOn(double seconds) {
 
 void FlashRun::FastTransfer() {
     FlashSequencer& s = sequencer_;
-    rt::EventLoop& loop = loop_;
     timer_.SetEnabled(false);
     s.TimeoutCount = 0;
-    bool skip = false;
-    bool previousSkipped = false;
-    bool afterSkip = false;
-    std::int32_t afterSkipRepeats = 0;
-    std::uint8_t* frame = port_.TransmitArea.data();
+    FastPass pass;
     while (s.SequencerState == state::FastTransfer) {
-        if (!WaitAndGoOn(0))
+        if (!WaitAndGoOn(0) || !SendFastBlock(pass))
             return;
-        const std::int32_t offset = s.BlockOffset;
-        previousSkipped = skip;
-        skip = BuildFastFrame(frame, image_.ImageBuffer.data() + offset,
-                              static_cast<std::uint8_t>(settings_.UnitId & 0xFF), offset);
-        host_.ShowStatus(status::Sending, FastProgressText(offset, s.ModeText, s.TimeoutCount));
-        if (offset >= s.FlashLength - kAlwaysSentTail)
-            skip = false;
-        const bool sent = !skip;
-        rt::Millis sentAt = 0;
-        if (sent) {
-            const double lineWait = 115.2 / s.FlashBaud;
-            if (!WaitAndGoOn(lineWait))
-                return;
-            PurgeInput();
-            sentAt = loop.Now();
-            port_.Write(kFastFrameBytes);
-            if (!WaitAndGoOn(lineWait))
-                return;
-        }
-        // The last block of a 256 KB image goes without waiting for its acknowledgement.
-        if (image_.DspImage && offset >= s.FlashLength - kBlockBytes)
-            skip = true;
-        if (!skip && previousSkipped)
-            afterSkip = true;
-        const bool sectorStart = image_.DspImage && offset > 0 && offset % kSectorBytes == 0;
-        rt::Millis ackTimeout = kAckTimeoutMs;
-        if (image_.DspImage && s.FlashBaud != 115200)
-            ackTimeout = kSlowDspAckTimeoutMs;
-        if (sectorStart)
-            ackTimeout = kSectorAckTimeoutMs;
-        if (sent)
-            s.AckWaitEnd = sentAt + ackTimeout;
-
-        const rt::Millis begin = loop.Now();
-        bool ended = false;
-        while (!ended) {
-            if (!WaitAndGoOn(0))
-                return;
-            const rt::Millis elapsed = loop.Now() - begin;
-            if (afterSkip && elapsed > kAfterSkipRepeatMs) {
-                ended = true;
-                if (++afterSkipRepeats % kAfterSkipRepeatsPerTimeout == 0)
-                    CountFastTimeout();
-            }
-            if (elapsed > ackTimeout) {
-                ended = true;
-                if (offset == 0)
-                    s.SequencerState = state::ChooseBaud;
-                else
-                    CountFastTimeout();
-            }
-            if (Stopped())
-                return;
-            if (skip) {
-                ended = true;
-                s.BlockOffset += kBlockBytes;
-            } else if (port_.ReadAppend(ReadWaitMs(afterSkip, elapsed)) == kFastAckBytes) {
-                ended = true;
-                afterSkip = false;
-                afterSkipRepeats = 0;
-                s.RungsTried = 0;
-                s.BlockOffset += kBlockBytes;
-            }
-            if (s.BlockOffset >= s.FlashLength)
-                s.SequencerState = state::Reopen;
-        }
     }
     timer_.SetEnabled(true);
+}
+
+bool FlashRun::SendFastBlock(FastPass& pass) {
+    FlashSequencer& s = sequencer_;
+    const std::int32_t offset = s.BlockOffset;
+    const bool previousSkipped = pass.skip;
+    pass.skip = BuildFastFrame(port_.TransmitArea.data(), image_.ImageBuffer.data() + offset,
+                               static_cast<std::uint8_t>(settings_.UnitId & 0xFF), offset);
+    host_.ShowStatus(status::Sending, FastProgressText(offset, s.ModeText, s.TimeoutCount));
+    if (offset >= s.FlashLength - kAlwaysSentTail)
+        pass.skip = false;
+    const bool sent = !pass.skip;
+    rt::Millis sentAt = 0;
+    if (sent) {
+        const std::optional<rt::Millis> at = SendFastFrame();
+        if (!at)
+            return false;
+        sentAt = *at;
+    }
+    // The last block of a 256 KB image goes without waiting for its acknowledgement.
+    if (image_.DspImage && offset >= s.FlashLength - kBlockBytes)
+        pass.skip = true;
+    if (!pass.skip && previousSkipped)
+        pass.afterSkip = true;
+    const rt::Millis ackTimeout = FastAckTimeout(offset);
+    if (sent)
+        s.AckWaitEnd = sentAt + ackTimeout;
+    return AwaitFastAck(pass, offset, ackTimeout);
+}
+
+std::optional<rt::Millis> FlashRun::SendFastFrame() {
+    const double lineWait = 115.2 / sequencer_.FlashBaud;
+    if (!WaitAndGoOn(lineWait))
+        return std::nullopt;
+    PurgeInput();
+    const rt::Millis sentAt = loop_.Now();
+    port_.Write(kFastFrameBytes);
+    if (!WaitAndGoOn(lineWait))
+        return std::nullopt;
+    return sentAt;
+}
+
+rt::Millis FlashRun::FastAckTimeout(std::int32_t offset) const {
+    if (image_.DspImage && offset > 0 && offset % kSectorBytes == 0)
+        return kSectorAckTimeoutMs;  // the first block of a sector
+    if (image_.DspImage && sequencer_.FlashBaud != 115200)
+        return kSlowDspAckTimeoutMs;
+    return kAckTimeoutMs;
+}
+
+bool FlashRun::AwaitFastAck(FastPass& pass, std::int32_t offset, rt::Millis ackTimeout) {
+    FlashSequencer& s = sequencer_;
+    const rt::Millis begin = loop_.Now();
+    bool ended = false;
+    while (!ended) {
+        if (!WaitAndGoOn(0))
+            return false;
+        const rt::Millis elapsed = loop_.Now() - begin;
+        if (pass.afterSkip && elapsed > kAfterSkipRepeatMs) {
+            ended = true;
+            if (++pass.afterSkipRepeats % kAfterSkipRepeatsPerTimeout == 0)
+                CountFastTimeout();
+        }
+        if (elapsed > ackTimeout) {
+            ended = true;
+            if (offset == 0)
+                s.SequencerState = state::ChooseBaud;
+            else
+                CountFastTimeout();
+        }
+        if (Stopped())
+            return false;
+        if (pass.skip) {
+            ended = true;
+            s.BlockOffset += kBlockBytes;
+        } else if (port_.ReadAppend(ReadWaitMs(pass.afterSkip, elapsed)) == kFastAckBytes) {
+            ended = true;
+            pass.afterSkip = false;
+            pass.afterSkipRepeats = 0;
+            s.RungsTried = 0;
+            s.BlockOffset += kBlockBytes;
+        }
+        if (s.BlockOffset >= s.FlashLength)
+            s.SequencerState = state::Reopen;
+    }
+    return true;
 }
 
 void FlashRun::SlowTransfer() {

@@ -94,49 +94,29 @@ void FlashRun::Tick() {
     ++s.TickCount;
     switch (s.SequencerState) {
         case state::Idle:
-            host_.EnableFlashMenu(true);
-            timer_.SetEnabled(false);
-            port_.Close();
-            s.BaudAttempt = 0;
-            s.FlashBaud = 115200;
+            IdleTick();
             break;
         case state::Connect:
             ConnectTick();
             break;
         case state::ReadProductId:
-            s.DriveProductId = -1;
-            s.FailedReplies = 0;
-            master_.ReadInputRegisters(ReadReference(ProductIdRegister), 1);
-            s.SequencerState = state::ProductIdReply;
+            ReadIdentification(s.DriveProductId, ProductIdRegister, state::ProductIdReply);
             break;
         case state::ProductIdReply:
             IdentificationReply(state::ReadVersion, ReadReference(ProductIdRegister));
             break;
         case state::ReadVersion:
             host_.ShowStatus(status::Communicating, ModeTextOf(settings_.BaudRate));
-            s.DriveVersion = -1;
-            s.FailedReplies = 0;
-            master_.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 1);
-            s.SequencerState = state::VersionReply;
+            ReadIdentification(s.DriveVersion, SoftwareVersionRegister, state::VersionReply);
             break;
         case state::VersionReply:
             IdentificationReply(state::ReadOverride, ReadReference(SoftwareVersionRegister));
             break;
         case state::ReadOverride:
-            s.DowngradeOverride = -1;
-            master_.ReadHoldingRegisters(DowngradeOverrideRegister, 1);
-            s.SequencerState = state::OverrideReply;
+            ReadOverrideTick();
             break;
         case state::OverrideReply:
-            // The unlock write waits for the master: it must not start a request over one
-            // still in flight.
-            if (master_.TimedOut()) {
-                s.SequencerState = state::Unlock;
-            } else if (master_.Done()) {
-                if (master_.Ok())
-                    s.DowngradeOverride = master_.ResultValues()[0];
-                s.SequencerState = state::Unlock;
-            }
+            OverrideReplyTick();
             break;
         case state::NoConnection:
             host_.ShowStatus(status::NoConnection, "");
@@ -158,27 +138,13 @@ void FlashRun::Tick() {
             SlowTransfer();
             break;
         case state::FlashError:
-            port_.Close();
-            host_.ShowStatus(status::FlashError, "");
-            if (s.Outcome == RunOutcome::None)
-                s.Outcome = RunOutcome::FlashError;
-            s.SequencerState = state::Idle;
+            FlashErrorTick();
             break;
         case state::Reopen:
             ReopenTick();
             break;
         case state::PollVersion:
-            // An acknowledgement of the transfer that came now would be read as the drive's
-            // answer: the first poll waits until none can come and drops what came before.
-            if (s.AckWaitEnd != 0) {
-                if (loop_.Now() <= s.AckWaitEnd)
-                    break;
-                s.AckWaitEnd = 0;
-                PurgeInput();
-            }
-            s.DriveVersion = -1;
-            master_.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 2);
-            s.SequencerState = state::VersionPollReply;
+            PollVersionTick();
             break;
         case state::VersionPollReply:
             VersionPollTick();
@@ -191,6 +157,15 @@ void FlashRun::Tick() {
         default:
             break;
     }
+}
+
+void FlashRun::IdleTick() {
+    FlashSequencer& s = sequencer_;
+    host_.EnableFlashMenu(true);
+    timer_.SetEnabled(false);
+    port_.Close();
+    s.BaudAttempt = 0;
+    s.FlashBaud = 115200;
 }
 
 void FlashRun::ConnectTick() {
@@ -210,6 +185,58 @@ void FlashRun::ConnectTick() {
     }
     port_.Close();
     StopRun(kNoComport, RunOutcome::Refused);
+}
+
+void FlashRun::ReadIdentification(std::int32_t& value, int plainRegister, std::int32_t reply) {
+    FlashSequencer& s = sequencer_;
+    value = -1;
+    s.FailedReplies = 0;
+    master_.ReadInputRegisters(ReadReference(plainRegister), 1);
+    s.SequencerState = reply;
+}
+
+void FlashRun::ReadOverrideTick() {
+    FlashSequencer& s = sequencer_;
+    s.DowngradeOverride = -1;
+    master_.ReadHoldingRegisters(DowngradeOverrideRegister, 1);
+    s.SequencerState = state::OverrideReply;
+}
+
+void FlashRun::OverrideReplyTick() {
+    FlashSequencer& s = sequencer_;
+    // The unlock write waits for the master: it must not start a request over one still in
+    // flight.
+    if (master_.TimedOut()) {
+        s.SequencerState = state::Unlock;
+    } else if (master_.Done()) {
+        if (master_.Ok())
+            s.DowngradeOverride = master_.ResultValues()[0];
+        s.SequencerState = state::Unlock;
+    }
+}
+
+void FlashRun::FlashErrorTick() {
+    FlashSequencer& s = sequencer_;
+    port_.Close();
+    host_.ShowStatus(status::FlashError, "");
+    if (s.Outcome == RunOutcome::None)
+        s.Outcome = RunOutcome::FlashError;
+    s.SequencerState = state::Idle;
+}
+
+void FlashRun::PollVersionTick() {
+    FlashSequencer& s = sequencer_;
+    // An acknowledgement of the transfer that came now would be read as the drive's answer: the
+    // first poll waits until none can come and drops what came before.
+    if (s.AckWaitEnd != 0) {
+        if (loop_.Now() <= s.AckWaitEnd)
+            return;
+        s.AckWaitEnd = 0;
+        PurgeInput();
+    }
+    s.DriveVersion = -1;
+    master_.ReadInputRegisters(ReadReference(SoftwareVersionRegister), 2);
+    s.SequencerState = state::VersionPollReply;
 }
 
 void FlashRun::IdentificationReply(std::int32_t next, std::int32_t reference) {

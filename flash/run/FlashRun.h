@@ -6,6 +6,7 @@
 // lines and messages through its host.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "flash/run/FirmwareImage.h"
@@ -61,13 +62,23 @@ class FlashRun {
     void StartRun(std::uint8_t plcByteOrder, std::int32_t commandRegister, std::int32_t firstState);
     // The run was stopped while one of its waits let the loop run.
     bool Stopped() const { return sequencer_.Outcome == RunOutcome::Stopped; }
+    // The states' steps, one per tick.
+    void IdleTick();
     void ConnectTick();
+    // The identification reads: the product id or the software version (read into `value`,
+    // unknown until `reply` has it), and the downgrade override.
+    void ReadIdentification(std::int32_t& value, int plainRegister, std::int32_t reply);
+    void ReadOverrideTick();
+    void OverrideReplyTick();
     // Handles the reply of an identification read; `next` follows a valid reply.
     void IdentificationReply(std::int32_t next, std::int32_t reference);
     void UnlockTick();
     void UnlockReplyTick();
     void ChooseBaudTick();
+    void FlashErrorTick();
     void ReopenTick();
+    // The version poll after the transfer: its request, and its reply.
+    void PollVersionTick();
     void VersionPollTick();
     // Ends the run at once with `outcome` after showing `message` (caption "Message").
     void StopRun(const std::string& message, RunOutcome outcome);
@@ -78,6 +89,25 @@ class FlashRun {
     // meanwhile returns at once and leaves the timer off.
     void FastTransfer();
     void SlowTransfer();
+    // What the fast transfer carries from block to block: whether the last block was skipped
+    // (all 0xFF, not sent), whether the block now is the first one sent after skipped ones, and
+    // how often that block went again.
+    struct FastPass {
+        bool skip = false;
+        bool afterSkip = false;
+        std::int32_t afterSkipRepeats = 0;
+    };
+    // One block of the fast transfer: built, sent (unless it is skipped) and acknowledged, or
+    // given up after its wait; false when the run was stopped meanwhile.
+    bool SendFastBlock(FastPass& pass);
+    // Sends the fast frame in the transmit area between the waits of the line; the time it went,
+    // nothing when the run was stopped meanwhile.
+    std::optional<rt::Millis> SendFastFrame();
+    // How long the block at `offset` waits for its acknowledgement.
+    rt::Millis FastAckTimeout(std::int32_t offset) const;
+    // Waits for the acknowledgement of the block at `offset` and moves on to the next block, or
+    // ends the wait without it; false when the run was stopped meanwhile.
+    bool AwaitFastAck(FastPass& pass, std::int32_t offset, rt::Millis ackTimeout);
     // WaitSeconds; false when the run was stopped meanwhile.
     bool WaitAndGoOn(double seconds);
     // Counts an acknowledgement time-out of the fast transfer and asks the question after the

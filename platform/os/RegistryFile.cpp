@@ -66,6 +66,47 @@ bool IsBelow(std::string_view path, std::string_view parent) {
            SameRegistryName(path.substr(0, parent.size()), parent);
 }
 
+// Reads a value line's name and typed value (the text after its '='): nothing, or what is wrong
+// with the line.
+const char* ReadValue(std::string_view encodedName, std::string_view typed, RegistryValue& value) {
+    const auto name = Decode(encodedName);
+    if (!name)
+        return "bad %-escape in a value name";
+    value.name = *name;
+    if (typed.starts_with("int:")) {
+        const std::string_view digits = typed.substr(4);
+        std::int32_t number = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+            return "an int value must be a 32-bit decimal integer";
+        value.type = RegistryDataType::Integer;
+        value.integer = number;
+    } else if (typed.starts_with("str:")) {
+        const auto text = Decode(typed.substr(4));
+        if (!text)
+            return "bad %-escape in a string value";
+        value.type = RegistryDataType::String;
+        value.text = *text;
+    } else {
+        return "a value must start with 'int:' or 'str:'";
+    }
+    return nullptr;
+}
+
+// A name stored twice: the later line wins, as it would on rewriting.
+void StoreValue(RegistryKeyData& key, RegistryValue value) {
+    bool replaced = false;
+    for (RegistryValue& existing : key.values) {
+        if (SameRegistryName(existing.name, value.name)) {
+            existing = value;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        key.values.push_back(std::move(value));
+}
+
 }  // namespace
 
 bool SameRegistryName(std::string_view a, std::string_view b) {
@@ -133,40 +174,10 @@ RegistryFile RegistryFile::Parse(std::string_view content, const std::string& or
             fail("a value line needs '='");
         if (!current)
             fail("a value stands before the first key");
-        const auto name = Decode(line.substr(0, equals));
-        if (!name)
-            fail("bad %-escape in a value name");
-        const std::string_view typed = line.substr(equals + 1);
         RegistryValue value;
-        value.name = *name;
-        if (typed.starts_with("int:")) {
-            const std::string_view digits = typed.substr(4);
-            std::int32_t number = 0;
-            const auto [end, error] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), number);
-            if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-                fail("an int value must be a 32-bit decimal integer");
-            value.type = RegistryDataType::Integer;
-            value.integer = number;
-        } else if (typed.starts_with("str:")) {
-            const auto text = Decode(typed.substr(4));
-            if (!text)
-                fail("bad %-escape in a string value");
-            value.type = RegistryDataType::String;
-            value.text = *text;
-        } else {
-            fail("a value must start with 'int:' or 'str:'");
-        }
-        // A name stored twice: the later line wins, as it would on rewriting.
-        bool replaced = false;
-        for (RegistryValue& existing : current->values) {
-            if (SameRegistryName(existing.name, value.name)) {
-                existing = value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            current->values.push_back(std::move(value));
+        if (const char* fault = ReadValue(line.substr(0, equals), line.substr(equals + 1), value))
+            fail(fault);
+        StoreValue(*current, std::move(value));
     }
     return result;
 }

@@ -48,6 +48,19 @@ void CloseOnCtrlF4(QMdiSubWindow& sub) {
     QObject::connect(close, &QAction::triggered, &sub, &QWidget::close);
 }
 
+// A sub-window of `area` that holds an MDI child's client.
+QMdiSubWindow* AddSubWindow(QMdiArea& area, QWidget& client) {
+    auto* sub = new QMdiSubWindow;
+    // The frame takes the focus when it is clicked or activated, never by Tab: Tab goes from
+    // control to control.
+    sub->setFocusPolicy(Qt::ClickFocus);
+    sub->setWidget(&client);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    CloseOnCtrlF4(*sub);
+    area.addSubWindow(sub);
+    return sub;
+}
+
 }  // namespace
 
 QtBinding::QtBinding() {
@@ -124,55 +137,10 @@ void QtBinding::CreateForm(ui::TForm& form) {
     client->setObjectName(gfx::AnsiToQString(form.Name() + "Client"));
     e.client = client;
     if (form.FormStyle() == ui::TFormStyle::MdiChild && form.MdiParent() &&
-        entries_.count(form.MdiParent()) && entries_[form.MdiParent()].mdiArea) {
-        QMdiArea* area = entries_[form.MdiParent()].mdiArea;
-        auto* sub = new QMdiSubWindow;
-        // The frame takes the focus when it is clicked or activated, never by Tab: Tab goes from
-        // control to control.
-        sub->setFocusPolicy(Qt::ClickFocus);
-        sub->setWidget(client);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        CloseOnCtrlF4(*sub);
-        area->addSubWindow(sub);
-        e.widget = sub;
-    } else {
-        // A window with a popup parent is that window's own tool window: the window system
-        // keeps it in front of its parent.
-        QWidget* owner = nullptr;
-        if (form.FormStyle() != ui::TFormStyle::MdiChild && form.PopupParent())
-            owner = Attach(*form.PopupParent());
-        auto* window = owner ? new QMainWindow(owner, Qt::Tool) : new QMainWindow;
-        window->setCentralWidget(client);
-        e.widget = window;
-        if (form.FormStyle() == ui::TFormStyle::MdiForm) {
-            auto* area = new QMdiArea(client);
-            area->setObjectName(gfx::AnsiToQString(form.Name() + "MdiArea"));
-            area->lower();
-            e.mdiArea = area;
-            // A child the user clicks becomes the frame's active child in the model too. Queued:
-            // the area also activates children while the binding creates or arranges them, and
-            // the model's list of children must not change under those walks. Only the child
-            // still active when the event arrives is reported.
-            QObject::connect(
-                area, &QMdiArea::subWindowActivated, area, [this, area](QMdiSubWindow* activated) {
-                    const QPointer<QMdiSubWindow> sub(activated);
-                    QMetaObject::invokeMethod(
-                        area,
-                        [this, area, sub] {
-                            if (!sub || area->activeSubWindow() != sub)
-                                return;
-                            const auto found = controlOf_.find(sub.data());
-                            if (found == controlOf_.end())
-                                return;
-                            if (auto* child = dynamic_cast<ui::TForm*>(found->second)) {
-                                SyncScope asked(userInput_);
-                                child->UserActivate();
-                            }
-                        },
-                        Qt::QueuedConnection);
-                });
-        }
-    }
+        entries_.count(form.MdiParent()) && entries_[form.MdiParent()].mdiArea)
+        e.widget = AddSubWindow(*entries_[form.MdiParent()].mdiArea, *client);
+    else
+        CreateWindow(form, e);
     e.widget->setObjectName(gfx::AnsiToQString(form.Name()));
     e.widget->installEventFilter(this);
     client->installEventFilter(this);
@@ -189,6 +157,48 @@ void QtBinding::CreateForm(ui::TForm& form) {
     Sync(entries_[&form], ui::Change::Bounds);
     CreateMdiChildren(form);
     Sync(entries_[&form], ui::Change::Visible);
+}
+
+void QtBinding::CreateWindow(ui::TForm& form, Entry& e) {
+    // A window with a popup parent is that window's own tool window: the window system keeps it
+    // in front of its parent.
+    QWidget* owner = nullptr;
+    if (form.FormStyle() != ui::TFormStyle::MdiChild && form.PopupParent())
+        owner = Attach(*form.PopupParent());
+    auto* window = owner ? new QMainWindow(owner, Qt::Tool) : new QMainWindow;
+    window->setCentralWidget(e.client);
+    e.widget = window;
+    if (form.FormStyle() == ui::TFormStyle::MdiForm)
+        e.mdiArea = CreateMdiArea(form, *e.client);
+}
+
+QMdiArea* QtBinding::CreateMdiArea(ui::TForm& form, QWidget& client) {
+    auto* area = new QMdiArea(&client);
+    area->setObjectName(gfx::AnsiToQString(form.Name() + "MdiArea"));
+    area->lower();
+    // A child the user clicks becomes the frame's active child in the model too. Queued: the
+    // area also activates children while the binding creates or arranges them, and the model's
+    // list of children must not change under those walks. Only the child still active when the
+    // event arrives is reported.
+    QObject::connect(area, &QMdiArea::subWindowActivated, area,
+                     [this, area](QMdiSubWindow* activated) {
+                         const QPointer<QMdiSubWindow> sub(activated);
+                         QMetaObject::invokeMethod(
+                             area,
+                             [this, area, sub] {
+                                 if (!sub || area->activeSubWindow() != sub)
+                                     return;
+                                 const auto found = controlOf_.find(sub.data());
+                                 if (found == controlOf_.end())
+                                     return;
+                                 if (auto* child = dynamic_cast<ui::TForm*>(found->second)) {
+                                     SyncScope asked(userInput_);
+                                     child->UserActivate();
+                                 }
+                             },
+                             Qt::QueuedConnection);
+                     });
+    return area;
 }
 
 void QtBinding::CreateMdiChildren(ui::TForm& form) {
@@ -373,6 +383,12 @@ int KeyCodeOf(const QKeyEvent& event) {
     return VirtualKeyOf(event.key(), event.modifiers() & Qt::KeypadModifier);
 }
 
+// A key, a click or the close box: what the user does to a window.
+bool IsUserInput(QEvent::Type type) {
+    return type == QEvent::Close || type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease;
+}
+
 }  // namespace
 
 bool QtBinding::SeesKeyFirst(QWidget* watched, ui::TForm* form) const {
@@ -394,7 +410,6 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         return false;
     ui::TControl* control = found->second;
     auto* form = dynamic_cast<ui::TForm*>(control);
-    auto* widget = static_cast<QWidget*>(watched);
     if (PaintingOnly()) {
         // A handler blocks the window thread and Qt only paints (QtEventLoop::Sleep): what the
         // window system does meanwhile reaches no model, and a close is refused (the window
@@ -405,52 +420,53 @@ bool QtBinding::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // What a key, a click or the close box makes the models do was asked for by the user.
-    const bool input = event->type() == QEvent::Close || event->type() == QEvent::KeyPress ||
-                       event->type() == QEvent::MouseButtonPress ||
-                       event->type() == QEvent::MouseButtonDblClick ||
-                       event->type() == QEvent::MouseButtonRelease;
     std::optional<SyncScope> asked;
-    if (input)
+    if (IsUserInput(event->type()))
         asked.emplace(userInput_);
-    switch (event->type()) {
+    return PassToModel(*control, form, *static_cast<QWidget*>(watched), *event);
+}
+
+bool QtBinding::PassToModel(ui::TControl& control, ui::TForm* form, QWidget& widget,
+                            QEvent& event) {
+    switch (event.type()) {
         case QEvent::Close:
-            if (form && entries_.count(form) && watched == entries_[form].widget) {
-                event->ignore();
+            if (form && entries_.count(form) && &widget == entries_[form].widget) {
+                event.ignore();
                 form->UserClose();
                 return true;
             }
             break;
         case QEvent::Resize:
         case QEvent::Move:
-            GeometryChanged(*control, form, *widget, event->type());
+            GeometryChanged(control, form, widget, event.type());
             break;
         case QEvent::WindowDeactivate:
             // MDI children learn it from their frame's activation; a top-level window here.
-            if (form && watched == entries_[form].widget && !qobject_cast<QMdiSubWindow*>(widget))
+            if (form && &widget == entries_[form].widget && !qobject_cast<QMdiSubWindow*>(&widget))
                 form->UserDeactivate();
             break;
         case QEvent::WindowStateChange:
-            if (form && !syncing_ && watched == entries_[form].widget)
-                WindowStateChangedByUser(*form, *widget);
+            if (form && !syncing_ && &widget == entries_[form].widget)
+                WindowStateChangedByUser(*form, widget);
             break;
         case QEvent::KeyPress:
-            return KeyPressed(*control, form, *widget, *static_cast<QKeyEvent*>(event));
+            return KeyPressed(control, form, widget, static_cast<QKeyEvent&>(event));
         case QEvent::KeyRelease:
-            return KeyReleased(*control, form, *widget, *static_cast<QKeyEvent*>(event));
+            return KeyReleased(control, form, widget, static_cast<QKeyEvent&>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
             if (!form)
-                MouseInput(*control, *static_cast<QMouseEvent*>(event));
+                MouseInput(control, static_cast<QMouseEvent&>(event));
             break;
         case QEvent::Enter:
             if (!form)
-                TrackMovesFor(*control, *widget);
+                TrackMovesFor(control, widget);
             break;
         case QEvent::FocusIn:
             if (!form && !syncing_)
-                control->UserFocus();
+                control.UserFocus();
             break;
         default:
             break;

@@ -91,6 +91,10 @@ class QtBinding : public QObject,
     // Creation: the widget for one control under `parentClient`, then its children.
     void Create(ui::TControl& control, QWidget* parentClient);
     void CreateForm(ui::TForm& form);
+    // The top-level window of a form that is no MDI child in a frame (a main window, a dialog,
+    // a tool window), with the area of an MDI frame's children.
+    void CreateWindow(ui::TForm& form, Entry& e);
+    QMdiArea* CreateMdiArea(ui::TForm& form, QWidget& client);
     void CreateChildren(ui::TControl& control);
     void CreateMdiChildren(ui::TForm& form);
     // A child joins its parent from its base class constructor, before it is the kind it
@@ -153,7 +157,9 @@ class QtBinding : public QObject,
     // Whether `watched` is the first widget of the binding that a key press reaches, so that
     // its window previews the key once.
     bool SeesKeyFirst(QWidget* watched, ui::TForm* form) const;
-    // The parts of the event filter: each user input on its way to the models.
+    // The parts of the event filter: an event of a control's widget or a form's window passed
+    // to the model; true when it is taken. Then each user input on its way to the models.
+    bool PassToModel(ui::TControl& control, ui::TForm* form, QWidget& widget, QEvent& event);
     void GeometryChanged(ui::TControl& control, ui::TForm* form, QWidget& watched,
                          QEvent::Type type);
     static void WindowStateChangedByUser(ui::TForm& form, const QWidget& window);

@@ -347,6 +347,63 @@ Real Nearest(const Ratio& r) {
     return r.negative ? -magnitude : magnitude;
 }
 
+// The digits of a decimal's mantissa, counted from the first one.
+struct Mantissa {
+    long long count = 0;
+    long long wholeDigits = -1;  // the digits before the separator
+    long long first = -1;        // the index of the first digit that is not 0
+    std::int64_t kept = 0;       // the digits from `first` on, at most 18 of them
+    bool cut = false;            // a digit that is not 0 lies beyond them
+};
+
+// Reads the mantissa's digits from text[i] on, with at most one separator among them; `i` stops
+// after them.
+Mantissa ReadMantissa(std::string_view text, std::size_t& i, char separator) {
+    Mantissa m;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == separator && m.wholeDigits < 0) {
+            m.wholeDigits = m.count;
+            continue;
+        }
+        if (!IsDigit(c))
+            break;
+        const int digit = c - '0';
+        if (m.first < 0 && digit != 0)
+            m.first = m.count;
+        if (m.first >= 0) {
+            if (m.count - m.first < kSignificantDigits)
+                m.kept = m.kept * 10 + digit;
+            else if (digit != 0)
+                m.cut = true;
+        }
+        ++m.count;
+    }
+    if (m.wholeDigits < 0)
+        m.wholeDigits = m.count;
+    return m;
+}
+
+// Reads the exponent that an 'E' or 'e' at text[i] starts (0 when none stands there); `i` stops
+// after it. Nothing when it has no digits or lies beyond reach.
+std::optional<long long> ReadExponent(std::string_view text, std::size_t& i) {
+    if (i >= text.size() || (text[i] != 'E' && text[i] != 'e'))
+        return 0;
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size() || !IsDigit(text[i]))
+        return std::nullopt;
+    long long exponent = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        exponent = exponent * 10 + (text[i] - '0');
+        if (exponent > kExponentReach)
+            return std::nullopt;
+    }
+    return negative ? -exponent : exponent;
+}
+
 }  // namespace
 
 std::optional<DecimalReading> ReadDecimal(std::string_view text, char separator) {
@@ -356,67 +413,28 @@ std::optional<DecimalReading> ReadDecimal(std::string_view text, char separator)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    // Digits are counted from the first one; `first` is the index of the first that is not 0.
-    long long count = 0;
-    long long wholeDigits = -1;  // the digits before the separator
-    long long first = -1;
-    std::int64_t kept = 0;  // the digits from `first` on, at most 18 of them
-    bool cut = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == separator && wholeDigits < 0) {
-            wholeDigits = count;
-            continue;
-        }
-        if (!IsDigit(c))
-            break;
-        const int digit = c - '0';
-        if (first < 0 && digit != 0)
-            first = count;
-        if (first >= 0) {
-            if (count - first < kSignificantDigits)
-                kept = kept * 10 + digit;
-            else if (digit != 0)
-                cut = true;
-        }
-        ++count;
-    }
-    if (count == 0)
+    const Mantissa m = ReadMantissa(text, i, separator);
+    if (m.count == 0)
         return std::nullopt;
-    if (wholeDigits < 0)
-        wholeDigits = count;
-    long long exponent = 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            negativeExponent = text[i++] == '-';
-        if (i == text.size() || !IsDigit(text[i]))
-            return std::nullopt;
-        for (; i < text.size() && IsDigit(text[i]); ++i) {
-            exponent = exponent * 10 + (text[i] - '0');
-            if (exponent > kExponentReach)
-                return std::nullopt;
-        }
-        if (negativeExponent)
-            exponent = -exponent;
-    }
+    const std::optional<long long> exponent = ReadExponent(text, i);
+    if (!exponent)
+        return std::nullopt;
     while (i < text.size() && text[i] == ' ')
         ++i;
     if (i != text.size())
         return std::nullopt;
-    if (first < 0)
+    if (m.first < 0)
         return DecimalReading{};
     // The kept digits end at index first + keptCount - 1; their scale counts the places from
     // there to the separator, less the exponent.
-    const long long keptCount = std::min<long long>(count - first, kSignificantDigits);
-    const long long scale = first + keptCount - wholeDigits - exponent;
+    const long long keptCount = std::min<long long>(m.count - m.first, kSignificantDigits);
+    const long long scale = m.first + keptCount - m.wholeDigits - *exponent;
     if (scale < INT_MIN + kSignificantDigits || scale > INT_MAX - kSignificantDigits)
         return std::nullopt;
     DecimalReading reading;
-    reading.value = Normalised(negative ? -kept : kept, scale);
-    if (cut)
-        reading.beyond = Normalised(negative ? -(kept + 1) : kept + 1, scale);
+    reading.value = Normalised(negative ? -m.kept : m.kept, scale);
+    if (m.cut)
+        reading.beyond = Normalised(negative ? -(m.kept + 1) : m.kept + 1, scale);
     return reading;
 }
 

@@ -53,6 +53,31 @@ bool TextFileReader::ReadLine(std::string& line) {
     return true;
 }
 
+bool FileLineStream::Next(FileLine& line) {
+    for (;;) {
+        if (const std::size_t end = pieces_.find('\n', at_); end != std::string::npos) {
+            line.text.assign(pieces_, at_, end - at_);
+            line.ended = true;
+            at_ = end + 1;
+            return true;
+        }
+        if (allRead_) {
+            if (at_ >= pieces_.size())
+                return false;
+            line.text.assign(pieces_, at_);
+            line.ended = false;
+            at_ = pieces_.size();
+            return true;
+        }
+        pieces_.erase(0, at_);
+        at_ = 0;
+        char piece[65536];
+        const std::size_t n = file_.Read(piece, sizeof piece);
+        allRead_ = n == 0;
+        pieces_.append(piece, n);
+    }
+}
+
 bool CanOpenForReading(std::string_view path) {
     return static_cast<bool>(ReadableFile(FileSystemPath(path), kAnyFile));
 }

@@ -50,6 +50,32 @@ class TextFileReader {
     std::vector<std::size_t> cutLines_;
 };
 
+// A line of a file as it stands there: its bytes without the LF that ends it (a CR before the LF
+// stays), and whether an LF ended it (only the file's last line may end without one).
+struct FileLine {
+    std::string text;
+    bool ended = true;
+};
+
+// Reads the lines of an open file piece by piece, so that a file of any size takes the memory of
+// one piece and of its longest line. Each line comes as it stands in the file, so that a copy of
+// the lines gives the file's bytes back. A failure to read ends the lines; the file's Error()
+// then says why.
+class FileLineStream {
+  public:
+    explicit FileLineStream(ReadableFile& file) : file_(file) {}
+
+    // The next line; false at the end of the file. A file that ends with a line break has no
+    // empty line after it.
+    bool Next(FileLine& line);
+
+  private:
+    ReadableFile& file_;
+    std::string pieces_;
+    std::size_t at_ = 0;
+    bool allRead_ = false;
+};
+
 // True when `path` is a regular file (links followed) that opens for reading. A FIFO, a device or
 // a folder is not opened and gives false.
 bool CanOpenForReading(std::string_view path);

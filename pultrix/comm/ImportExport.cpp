@@ -222,23 +222,21 @@ std::optional<std::uint16_t> ImportExport::RegisterValue(const std::string& data
     return static_cast<std::uint16_t>(*value);
 }
 
-bool ImportExport::SendExport() {
+std::optional<TransferStep> ImportExport::ExportRequest() {
     SequencerState& state = s_.Steering(StateKey{});
-    if (state.RequestRow == 1)
-        PrepareLink(false);
     const int rows = host_.ListRows('W');
     if (state.RequestRow < 1 || state.RequestRow > rows) {
         // Past the list (an empty list, or a stray tick after the job): the pass ends once.
         if (running_)
             Advance(kExport);
-        return false;
+        return std::nullopt;
     }
     const std::optional<TransferStep> request =
         host_.NextRequest('W', state.RequestRow, state.ParameterSetLetter,
                           pultrix::NumberFromText(s_.Units()[1].SetIncrement));
     if (!request) {
         Advance(kExport);  // only unwritten rows were left
-        return false;
+        return std::nullopt;
     }
     state.CurrentRequest = {request->menu, std::to_string(request->registers), ""};
     Single.reference = request->reference;
@@ -248,12 +246,22 @@ bool ImportExport::SendExport() {
     // Rows without a write part and input registers are passed over without a word.
     if (request->reference == 0 || request->registers < 1 || kind == RegisterKind::Input) {
         Advance(kExport);
-        return false;
+        return std::nullopt;
     }
     if (kind == RegisterKind::None) {
         SkipRow(kExport, "no register kind for reference " + std::to_string(request->reference));
-        return false;
+        return std::nullopt;
     }
+    return request;
+}
+
+bool ImportExport::SendExport() {
+    SequencerState& state = s_.Steering(StateKey{});
+    if (state.RequestRow == 1)
+        PrepareLink(false);
+    const std::optional<TransferStep> request = ExportRequest();
+    if (!request)
+        return false;
     const ExportText text =
         host_.ExportDataText(*request, state.ParameterSetLetter, CurrentSetOffset());
     if (!text.complete) {
@@ -263,20 +271,11 @@ bool ImportExport::SendExport() {
     }
     state.CurrentRequest.data = text.data;
     Single.data = text.data;
-    Single.passed = text.passed;
-    const int count = request->registers;
-    // A value that holds no register value is named, and its registers are left out like
-    // those of a factory parameter: the rest of the request is written.
-    Single.passed.resize(static_cast<std::size_t>(count), false);
-    for (const RefusedValue& refused : text.refused) {
-        for (int i = refused.firstRegister;
-             i < refused.firstRegister + refused.registers && i < count; ++i)
-            Single.passed[static_cast<std::size_t>(i)] = true;
-        NameRefusedValue(refused);
-    }
+    LeaveOutPassedRegisters(text);
     // Factory parameters (by the setting) are left out register by register: a request of
     // only such registers is passed over without a word; one that mixes them with others is
     // written one register at a time without them, from the next tick on.
+    const int count = request->registers;
     const auto passedCount = std::count(Single.passed.begin(), Single.passed.end(), true);
     if (passedCount >= count) {
         Advance(kExport);
@@ -288,34 +287,57 @@ bool ImportExport::SendExport() {
         s_.Rearm();
         return false;
     }
-    if (kind == RegisterKind::Holding) {
-        std::vector<std::uint16_t> words(static_cast<std::size_t>(count));
-        for (int j = 0; j < count; ++j) {
-            const std::optional<std::uint16_t> value = RegisterValue(text.data, count, j);
-            if (!value) {
-                SkipRow(kExport, "'" + ExportRegisterText(text.data, count, j) +
-                                     "' is not a valid integer value");
-                return false;
-            }
-            words[static_cast<std::size_t>(j)] = *value;
-        }
-        s_.Master().WriteMultipleRegisters(request->reference, count, words.data());
-    } else {
-        std::vector<std::uint8_t> bits(static_cast<std::size_t>((count + 7) / 8));
-        for (int j = 0; j < count; ++j) {
-            const std::optional<std::int32_t> value =
-                txt::TryStrToInt(pultrix::ValueField(text.data, j + 1));
-            if (!value) {
-                SkipRow(kExport, "'" + pultrix::ValueField(text.data, j + 1) +
-                                     "' is not a valid integer value");
-                return false;
-            }
-            if (*value != 0)
-                bits[static_cast<std::size_t>(j / 8)] |= static_cast<std::uint8_t>(1u << (j % 8));
-        }
-        s_.Master().WriteMultipleCoils(request->reference, count, bits.data());
+    const bool sent = KindOf(request->reference) == RegisterKind::Holding
+                          ? WriteRegisters(request->reference, text.data, count)
+                          : WriteCoils(request->reference, text.data, count);
+    if (sent)
+        s_.MarkSent();
+    return sent;
+}
+
+void ImportExport::LeaveOutPassedRegisters(const ExportText& text) {
+    Single.passed = text.passed;
+    const int count = Single.registers;
+    // A value that holds no register value is named, and its registers are left out like
+    // those of a factory parameter: the rest of the request is written.
+    Single.passed.resize(static_cast<std::size_t>(count), false);
+    for (const RefusedValue& refused : text.refused) {
+        for (int i = refused.firstRegister;
+             i < refused.firstRegister + refused.registers && i < count; ++i)
+            Single.passed[static_cast<std::size_t>(i)] = true;
+        NameRefusedValue(refused);
     }
-    s_.MarkSent();
+}
+
+bool ImportExport::WriteRegisters(std::int32_t reference, const std::string& data, int count) {
+    std::vector<std::uint16_t> words(static_cast<std::size_t>(count));
+    for (int j = 0; j < count; ++j) {
+        const std::optional<std::uint16_t> value = RegisterValue(data, count, j);
+        if (!value) {
+            SkipRow(kExport,
+                    "'" + ExportRegisterText(data, count, j) + "' is not a valid integer value");
+            return false;
+        }
+        words[static_cast<std::size_t>(j)] = *value;
+    }
+    s_.Master().WriteMultipleRegisters(reference, count, words.data());
+    return true;
+}
+
+bool ImportExport::WriteCoils(std::int32_t reference, const std::string& data, int count) {
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>((count + 7) / 8));
+    for (int j = 0; j < count; ++j) {
+        const std::optional<std::int32_t> value =
+            txt::TryStrToInt(pultrix::ValueField(data, j + 1));
+        if (!value) {
+            SkipRow(kExport,
+                    "'" + pultrix::ValueField(data, j + 1) + "' is not a valid integer value");
+            return false;
+        }
+        if (*value != 0)
+            bits[static_cast<std::size_t>(j / 8)] |= static_cast<std::uint8_t>(1u << (j % 8));
+    }
+    s_.Master().WriteMultipleCoils(reference, count, bits.data());
     return true;
 }
 

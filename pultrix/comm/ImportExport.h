@@ -71,6 +71,16 @@ class ImportExport : public CommandFamily {
   private:
     bool SendImport();
     bool SendExport();
+    // The write request of the current export row, set up for the single writes; nothing when
+    // the row sends nothing (past the list, passed over, or skipped).
+    std::optional<TransferStep> ExportRequest();
+    // Marks the registers of the request that are not written: those `text` passes over and
+    // those of its refused values, which are named.
+    void LeaveOutPassedRegisters(const ExportText& text);
+    // Writes the request's `count` holding registers or coils from their values in `data`;
+    // false when one is no register value: the row is then skipped.
+    bool WriteRegisters(std::int32_t reference, const std::string& data, int count);
+    bool WriteCoils(std::int32_t reference, const std::string& data, int count);
     bool SendSingle();
     void ImportReply(const ResultValues& values);
     // Moves the single writes past the registers they pass over; true when one is left.

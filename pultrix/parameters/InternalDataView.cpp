@@ -61,6 +61,16 @@ InternalDataView::InternalDataView(ui::TPanel& panel)
     ui::TFont font = panel.Font();
     font.Color = gfx::clWhite;
     panel.SetFont(font);
+    PlaceControls();
+    for (ui::TListBox* list :
+         {&ListBox1, &ListBox2, &ListBoxMessages, &ListBox3, &ListBox4, &ListBoxBlocksC,
+          &ListBoxBlocksF, &ListBoxOle, &ListBoxSingleSend, &ListBoxStatusC, &ListBoxStatusF})
+        list->SetColor(gfx::clBlack);
+    CBSendBlock.SetChecked(true);
+    NameUnlabelledLists();
+}
+
+void InternalDataView::PlaceControls() {
     ui::Place({
         {LabelListBox1, 8, 6, 264, 13},
         {ListBox1, 8, 20, 264, 108},
@@ -106,12 +116,9 @@ InternalDataView::InternalDataView(ui::TPanel& panel)
         UnitTypes[k].SetBounds(690 + 36 * static_cast<int>(k), 24, 32, 13);
     for (std::size_t k = 0; k < InomOthers.size(); ++k)
         InomOthers[k].SetBounds(132 + 36 * static_cast<int>(k), 16, 34, 13);
-    for (ui::TListBox* list :
-         {&ListBox1, &ListBox2, &ListBoxMessages, &ListBox3, &ListBox4, &ListBoxBlocksC,
-          &ListBoxBlocksF, &ListBoxOle, &ListBoxSingleSend, &ListBoxStatusC, &ListBoxStatusF})
-        list->SetColor(gfx::clBlack);
-    CBSendBlock.SetChecked(true);
-    // The lists without a label of their own are read by what they hold.
+}
+
+void InternalDataView::NameUnlabelledLists() {
     ListBoxMessages.SetAccessibleName("Messages");
     ListBoxBlocksC.SetAccessibleName("Block writes C");
     ListBoxBlocksF.SetAccessibleName("Block writes F");

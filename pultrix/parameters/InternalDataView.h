@@ -90,6 +90,11 @@ class InternalDataView {
     ui::TListBox ListBoxSingleSend;
     ui::TListBox ListBoxStatusC;
     ui::TListBox ListBoxStatusF;
+
+  private:
+    void PlaceControls();
+    // The lists without a label of their own are read by what they hold.
+    void NameUnlabelledLists();
 };
 
 }  // namespace pultrix

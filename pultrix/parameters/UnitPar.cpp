@@ -32,6 +32,24 @@ TFormPar::TFormPar(ui::TForm& mdiParent, ParameterEditorHost& editorHost)
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
     SetBounds(1, 164, 778, 495);
 
+    LayOutSourceBox();
+    LayOutRangeBox();
+    LayOutRightColumn();
+    LayOutTable(PAR_SG2);
+    LayOutTable(PAR_SG4);
+    Bevel1.SetBounds(848, 104, 129, 273);
+    Panel1.SetBounds(8, 112, 841, 465);
+    Panel1.SetColor(gfx::clBlack);
+    Panel1.SetVisible(false);
+    // At the narrowest Expert size the right-hand column stands over the view's right edge;
+    // its controls ("On Line Editing") stay in front.
+    Panel1.SendToBack();
+    WireEditors();
+    WireHandlers();
+    LayOutNewTypeTable();
+}
+
+void TFormPar::LayOutSourceBox() {
     PAR_GB_SRC.SetBounds(8, 8, 649, 89);
     PAR_RB_Conn.SetBounds(8, 16, 100, 17);
     PAR_RB_Conn.SetEnabled(false);
@@ -47,14 +65,18 @@ TFormPar::TFormPar(ui::TForm& mdiParent, ParameterEditorHost& editorHost)
     for (ui::TStaticText* field :
          {&PAR_ST_Conn, &PAR_ST_SWC, &PAR_ST_DF, &PAR_ST_SWF, &PAR_ST_File})
         field->SetBorderKind(ui::TBorderKind::Sunken);
+}
 
+void TFormPar::LayOutRangeBox() {
     PAR_GBRANGE.SetBounds(660, 8, 105, 89);
     PAR_GBRANGE.SetVisible(false);
     PAR_LMIN.SetBounds(8, 20, 30, 13);
     PAR_STMIN.SetBounds(40, 18, 57, 17);
     PAR_LMAX.SetBounds(8, 52, 30, 13);
     PAR_STMAX.SetBounds(40, 50, 57, 17);
+}
 
+void TFormPar::LayOutRightColumn() {
     StaticText1.SetBounds(856, 112, 113, 17);
     PAR_CGauge.SetBounds(856, 136, 113, 17);
     PAR_BT_Import.SetBounds(856, 160, 113, 25);
@@ -81,17 +103,20 @@ TFormPar::TFormPar(ui::TForm& mdiParent, ParameterEditorHost& editorHost)
     Panel_Type.SetVisible(false);
     BTNew_OK.SetBounds(8, 36, 53, 25);
     BTNew_Cancel.SetBounds(68, 36, 53, 25);
+}
 
-    LayOutTable(PAR_SG2);
-    LayOutTable(PAR_SG4);
-    Bevel1.SetBounds(848, 104, 129, 273);
-    Panel1.SetBounds(8, 112, 841, 465);
-    Panel1.SetColor(gfx::clBlack);
-    Panel1.SetVisible(false);
-    // At the narrowest Expert size the right-hand column stands over the view's right edge;
-    // its controls ("On Line Editing") stay in front.
-    Panel1.SendToBack();
-    WireEditors();
+void TFormPar::LayOutNewTypeTable() {
+    SGNew.SetColCount(3);
+    SGNew.SetRowCount(2);
+    SGNew.SetFixedRows(1);
+    SGNew.SetFixedCols(0);
+    SGNew.SetColWidth(0, 260);
+    SGNew.OnSelectCell = [this](int col, int row, bool& canSelect) {
+        SGNewSelectCell(col, row, canSelect);
+    };
+}
+
+void TFormPar::WireHandlers() {
     OnResize = [this] { FormResize(); };
     PAR_RB_Conn.OnClick = [this] { PAR_RB_ConnClick(); };
     PAR_RB_File.OnClick = [this] { PAR_RB_FileClick(); };
@@ -106,18 +131,9 @@ TFormPar::TFormPar(ui::TForm& mdiParent, ParameterEditorHost& editorHost)
     CBChangesOnly.OnClick = [this] { CBChangesOnlyClick(); };
     CBReadOuts.OnClick = [this] { CBReadOutsClick(); };
     CBGuru.OnClick = [this] { CBGuruClick(); };
-    PAR_RB_File.SetEnabled(false);
     PAR_BT_New.OnClick = [this] { PAR_BT_NewClick(); };
     BTNew_OK.OnClick = [this] { BTNew_OKClick(); };
     BTNew_Cancel.OnClick = [this] { BTNew_CancelClick(); };
-    SGNew.SetColCount(3);
-    SGNew.SetRowCount(2);
-    SGNew.SetFixedRows(1);
-    SGNew.SetFixedCols(0);
-    SGNew.SetColWidth(0, 260);
-    SGNew.OnSelectCell = [this](int col, int row, bool& canSelect) {
-        SGNewSelectCell(col, row, canSelect);
-    };
 }
 
 void TFormPar::NotAvailable(const ui::TButton& button) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,14 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
 
   private:
     void NotAvailable(const ui::TButton& button);
+    // The window's parts laid out: the source box, the range box, the right-hand column of
+    // buttons with the printer options and the new file's type panel, and the type table.
+    void LayOutSourceBox();
+    void LayOutRangeBox();
+    void LayOutRightColumn();
+    void LayOutNewTypeTable();
+    // The handlers of the window, its source choice and its buttons.
+    void WireHandlers();
     void WireEditors();
     void WireEditorKeys();
     // The editors are named by the parameter (menu number and name) and the set they edit.
@@ -216,6 +225,35 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     // on-line write when "On Line Editing" is ticked on the connected unit's table.
     void Finish(const txt::Refusable<CommitResult>& result);
     bool OnlineWanted() const;
+    // The cell an editor opens on: its table's source and row, the set column edited, what the
+    // parameter's description lines say of it, and where its editors stand.
+    struct EditedCell {
+        ParameterSource source = ParameterSource::Connected;
+        ParameterSourceData* data = nullptr;
+        int row = 0;
+        int column = 0;
+        int position = 0;
+        std::string line;
+        std::string textLine;  // the line after it: the texts of its list
+        RowForm form;
+        CellEditorKind kind = CellEditorKind::None;
+        std::string value;
+        int entries = 0;
+        int registers = 1;
+        int left = 0;
+        int top = 0;
+        int width = 0;  // of the first set column
+    };
+    // The selected cell of `grid` for a press at `y`, when it has an editor (for a value of
+    // several registers, one whose value its part fields can show); nothing otherwise.
+    std::optional<EditedCell> EditedCellOf(const ui::TStringGrid& grid, int y);
+    // Places the editors over `cell`.
+    void PlaceCellEditors(const EditedCell& cell);
+    // The editors of each kind, opened on `cell`.
+    void OpenListAndNumber(const EditedCell& cell);
+    void OpenList(const EditedCell& cell);
+    void OpenNumber(const EditedCell& cell);
+    void OpenRegisterParts(const EditedCell& cell);
     // Shows the part fields `parts`, each described by `range` for assistive tools; opened by a
     // key, the first takes the focus before `texts` are set into them.
     void OpenParts(const std::vector<ui::TEdit*>& parts, const std::array<std::string, 4>& texts,

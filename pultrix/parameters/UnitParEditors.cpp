@@ -100,128 +100,156 @@ void TFormPar::OpenCellEditor(int y) {
     // The exit handlers of the editor just closed (and their commits) finish first.
     rt::ProcessMessages();
     ui::TStringGrid& grid = VisibleGrid();
-    const ParameterSource source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
-    ParameterSourceData& data = editorHost_.Parameters().For(source);
-    const int row = grid.Row();
     // A row not shown is not edited: a press on the heading row edits the selected row, which
     // the wheel can have moved onto one, and an editor there would stand over another row.
-    if (grid.RowHeight(row) == 0)
+    if (grid.RowHeight(grid.Row()) == 0)
         return;
-    const int position = FindDescriptionPosition(data.descriptions, data.table.Cell(0, row));
-    const std::string line =
-        position ? data.descriptions.lines[static_cast<std::size_t>(position)] : std::string();
-    RowForm form;
-    try {
-        form = RowFormOf(
-            data.descriptions, position,
-            FormContext{editorHost_.PanelType(), editorHost_.Ratings(source).referenceMaximum});
-    } catch (const txt::EConvertError&) {
-        // A description no number can be read from: the commit names it.
-    }
-    const CellEditorKind kind = ChooseCellEditor(line, form);
-    const int column = EditedSetColumn(line, grid.Col());
-    if (kind == CellEditorKind::None ||
-        (kind == CellEditorKind::Parts && !PartsEditable(form, data.table.Cell(column + 4, row))))
+    const std::optional<EditedCell> cell = EditedCellOf(grid, y);
+    if (!cell)
         return;
-
-    const int top = CellEditorTop(y, grid.DefaultRowHeight());
-    std::array<int, kColumns> widths{};
-    for (int c = 0; c < kColumns; ++c)
-        widths[static_cast<std::size_t>(c)] = grid.ColWidth(c);
-    const int w4 = widths[4];
-    const int left = CellEditorLeft(widths, column);
-    PAR_CB1.SetBounds(left, top, w4, 22);
-    PAR_CBMult.SetBounds(left - PAR_CBMult.Width(), top, PAR_CBMult.Width(), 21);
-    PAR_ED1.SetBounds(left, top, w4, 22);
-    const int third = Rounded(0.333 * w4);
-    PAR_EDTh.SetBounds(left, top, third, 21);
-    PAR_EDTm.SetBounds(left + third, top, third, 21);
-    PAR_EDTs.SetBounds(left + 2 * third, top, third, 21);
-    const std::string value = data.table.Cell(column, row);
-    const std::string textLine =
-        data.descriptions.lines.size() > static_cast<std::size_t>(position + 1)
-            ? data.descriptions.lines[static_cast<std::size_t>(position + 1)]
-            : std::string();
-    const int entries = txt::TryStrToInt(DescriptionField(line, pf::kKind)).value_or(0);
-    const int registers = txt::TryStrToInt(DescriptionField(line, pf::kRegisterCount)).value_or(1);
-    hexNumber_ = kind == CellEditorKind::Number && EntersHex(form);
+    PlaceCellEditors(*cell);
+    hexNumber_ = cell->kind == CellEditorKind::Number && EntersHex(cell->form);
     editorView_ = ViewOf(grid);
-    listOpenText_ = value;
-    NameCellEditors(data.table, row, column);
+    listOpenText_ = cell->value;
+    NameCellEditors(cell->data->table, cell->row, cell->column);
 
     // A field that takes the focus takes it before its text is set: a screen reader hears the
     // field open (its name and range) before any change of its text or caret.
-    switch (kind) {
+    switch (cell->kind) {
         case CellEditorKind::Group:
-            ToggleGroup(data.table, data.descriptions, row, position);
-            ShowTable(source, data.table);
+            ToggleGroup(cell->data->table, cell->data->descriptions, cell->row, cell->position);
+            ShowTable(cell->source, cell->data->table);
             break;
         case CellEditorKind::ReadOnly:
             rt::MessageBox("Readonly value", "Information", rt::MB_OK);
             break;
-        case CellEditorKind::ListAndNumber: {
-            PAR_CB1.SetItems(ListEntries(textLine, entries, form.firstEntryField));
-            PAR_CB1.SetText(value);
-            PAR_CB1.SetWidth(Rounded(0.6 * w4));
-            PAR_ED1.SetBounds(PAR_CB1.Left() + PAR_CB1.Width(), top, Rounded(0.4 * w4), 22);
-            PAR_CB1.Show();
-            PAR_ED1.Show();
-            PAR_GBRANGE.Show();
-            ShowParameterRange();
-            PAR_CB1.BringToFront();
-            PAR_ED1.BringToFront();
-            PAR_ED1.SetFocus();
-            PAR_ED1.SetText("");
-            numberOpenText_.clear();
+        case CellEditorKind::ListAndNumber:
+            OpenListAndNumber(*cell);
             break;
-        }
         case CellEditorKind::List:
-            PAR_CB1.SetItems(ListEntries(textLine, entries, form.firstEntryField));
-            PAR_CB1.SetText(value);
-            if (registers > 1) {
-                ui::TStrings positions;
-                for (int k = 1; k <= registers; ++k)
-                    positions.push_back(std::to_string(k));
-                PAR_CBMult.SetItems(positions);
-                PAR_CBMult.SetItemIndex(0);
-                PAR_CBMult.Show();
-            }
-            PAR_CB1.Show();
-            PAR_CB1.BringToFront();
-            PAR_GBRANGE.Hide();
+            OpenList(*cell);
             break;
         case CellEditorKind::Time: {
-            const std::array<std::string, 3> fields = SplitTimeValue(value);
+            const std::array<std::string, 3> fields = SplitTimeValue(cell->value);
             OpenParts({&PAR_EDTh, &PAR_EDTm, &PAR_EDTs}, {fields[0], fields[1], fields[2], ""},
                       kTimePartRange);
             break;
         }
         case CellEditorKind::Number:
-            PAR_ED1.Show();
-            PAR_ED1.BringToFront();
-            PAR_GBRANGE.Show();
-            ShowParameterRange();
-            PAR_ED1.SetFocus();
-            PAR_ED1.SetText(value);
-            numberOpenText_ = PAR_ED1.Text();  // as the filter left it
+            OpenNumber(*cell);
             break;
-        case CellEditorKind::Parts: {
-            // One field per register, from the registers the format value holds.
-            const std::array<std::string, 4> fields =
-                PartFields(form, value, data.table.Cell(column + 4, row));
-            const double share = registers == 2 ? 0.5 : registers == 3 ? 0.33 : 0.25;
-            const int width = Rounded(share * w4);
-            std::vector<ui::TEdit*> parts = {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt};
-            parts.resize(static_cast<std::size_t>(registers));
-            for (int k = 0; k < registers; ++k)
-                parts[static_cast<std::size_t>(k)]->SetBounds(left + k * width, top, width, 21);
-            // Each part takes what its register's reading gives: no one range to say.
-            OpenParts(parts, fields, "");
+        case CellEditorKind::Parts:
+            OpenRegisterParts(*cell);
             break;
-        }
         case CellEditorKind::None:
             break;
     }
+}
+
+std::optional<TFormPar::EditedCell> TFormPar::EditedCellOf(const ui::TStringGrid& grid, int y) {
+    EditedCell cell;
+    cell.source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
+    cell.data = &editorHost_.Parameters().For(cell.source);
+    const ParameterDescriptions& descriptions = cell.data->descriptions;
+    const ParameterTable& table = cell.data->table;
+    cell.row = grid.Row();
+    cell.position = FindDescriptionPosition(descriptions, table.Cell(0, cell.row));
+    if (cell.position)
+        cell.line = descriptions.lines[static_cast<std::size_t>(cell.position)];
+    try {
+        cell.form = RowFormOf(descriptions, cell.position,
+                              FormContext{editorHost_.PanelType(),
+                                          editorHost_.Ratings(cell.source).referenceMaximum});
+    } catch (const txt::EConvertError&) {
+        // A description no number can be read from: the commit names it.
+    }
+    cell.kind = ChooseCellEditor(cell.line, cell.form);
+    cell.column = EditedSetColumn(cell.line, grid.Col());
+    if (cell.kind == CellEditorKind::None ||
+        (cell.kind == CellEditorKind::Parts &&
+         !PartsEditable(cell.form, table.Cell(cell.column + 4, cell.row))))
+        return std::nullopt;
+
+    cell.top = CellEditorTop(y, grid.DefaultRowHeight());
+    std::array<int, kColumns> widths{};
+    for (int c = 0; c < kColumns; ++c)
+        widths[static_cast<std::size_t>(c)] = grid.ColWidth(c);
+    cell.width = widths[4];
+    cell.left = CellEditorLeft(widths, cell.column);
+    cell.value = table.Cell(cell.column, cell.row);
+    if (descriptions.lines.size() > static_cast<std::size_t>(cell.position + 1))
+        cell.textLine = descriptions.lines[static_cast<std::size_t>(cell.position + 1)];
+    cell.entries = txt::TryStrToInt(DescriptionField(cell.line, pf::kKind)).value_or(0);
+    cell.registers = txt::TryStrToInt(DescriptionField(cell.line, pf::kRegisterCount)).value_or(1);
+    return cell;
+}
+
+void TFormPar::PlaceCellEditors(const EditedCell& cell) {
+    const int left = cell.left;
+    const int top = cell.top;
+    PAR_CB1.SetBounds(left, top, cell.width, 22);
+    PAR_CBMult.SetBounds(left - PAR_CBMult.Width(), top, PAR_CBMult.Width(), 21);
+    PAR_ED1.SetBounds(left, top, cell.width, 22);
+    const int third = Rounded(0.333 * cell.width);
+    PAR_EDTh.SetBounds(left, top, third, 21);
+    PAR_EDTm.SetBounds(left + third, top, third, 21);
+    PAR_EDTs.SetBounds(left + 2 * third, top, third, 21);
+}
+
+void TFormPar::OpenListAndNumber(const EditedCell& cell) {
+    PAR_CB1.SetItems(ListEntries(cell.textLine, cell.entries, cell.form.firstEntryField));
+    PAR_CB1.SetText(cell.value);
+    PAR_CB1.SetWidth(Rounded(0.6 * cell.width));
+    PAR_ED1.SetBounds(PAR_CB1.Left() + PAR_CB1.Width(), cell.top, Rounded(0.4 * cell.width), 22);
+    PAR_CB1.Show();
+    PAR_ED1.Show();
+    PAR_GBRANGE.Show();
+    ShowParameterRange();
+    PAR_CB1.BringToFront();
+    PAR_ED1.BringToFront();
+    PAR_ED1.SetFocus();
+    PAR_ED1.SetText("");
+    numberOpenText_.clear();
+}
+
+void TFormPar::OpenList(const EditedCell& cell) {
+    PAR_CB1.SetItems(ListEntries(cell.textLine, cell.entries, cell.form.firstEntryField));
+    PAR_CB1.SetText(cell.value);
+    if (cell.registers > 1) {
+        ui::TStrings positions;
+        for (int k = 1; k <= cell.registers; ++k)
+            positions.push_back(std::to_string(k));
+        PAR_CBMult.SetItems(positions);
+        PAR_CBMult.SetItemIndex(0);
+        PAR_CBMult.Show();
+    }
+    PAR_CB1.Show();
+    PAR_CB1.BringToFront();
+    PAR_GBRANGE.Hide();
+}
+
+void TFormPar::OpenNumber(const EditedCell& cell) {
+    PAR_ED1.Show();
+    PAR_ED1.BringToFront();
+    PAR_GBRANGE.Show();
+    ShowParameterRange();
+    PAR_ED1.SetFocus();
+    PAR_ED1.SetText(cell.value);
+    numberOpenText_ = PAR_ED1.Text();  // as the filter left it
+}
+
+void TFormPar::OpenRegisterParts(const EditedCell& cell) {
+    // One field per register, from the registers the format value holds.
+    const std::array<std::string, 4> fields =
+        PartFields(cell.form, cell.value, cell.data->table.Cell(cell.column + 4, cell.row));
+    const double share = cell.registers == 2 ? 0.5 : cell.registers == 3 ? 0.33 : 0.25;
+    const int width = Rounded(share * cell.width);
+    std::vector<ui::TEdit*> parts = {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt};
+    parts.resize(static_cast<std::size_t>(cell.registers));
+    for (int k = 0; k < cell.registers; ++k)
+        parts[static_cast<std::size_t>(k)]->SetBounds(cell.left + k * width, cell.top, width, 21);
+    // Each part takes what its register's reading gives: no one range to say.
+    OpenParts(parts, fields, "");
 }
 
 void TFormPar::ShowParameterRange() {

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <vector>
 
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
 #include "pultrix/recorder/RecordingFile.h"
 #include "pultrix/recorder/RecordingText.h"
@@ -30,6 +32,56 @@ bool IsCommentSection(const std::string& line) {
     return WithoutLineEnd(line) == kCommentSection;
 }
 
+// Copies a line with its end. A last line without its end gets one, so the comment section starts
+// a line; a CR it ends with was its line end already for the readers.
+void CopyLine(std::ostream& out, txt::FileLine& line) {
+    if (!line.ended && !line.text.empty() && line.text.back() == '\r')
+        line.text.pop_back();
+    out << line.text << (line.ended ? "\n" : "\r\n");
+}
+
+// The first lines of a recording, as many as a header with modules has (fewer in a shorter file).
+std::vector<txt::FileLine> ReadHead(txt::FileLineStream& lines) {
+    std::vector<txt::FileLine> head;
+    for (txt::FileLine line; head.size() < kHeaderLinesWithModules && lines.Next(line);)
+        head.push_back(line);
+    return head;
+}
+
+// How many of the first lines the readers take by their place: the whole header, when `head`
+// holds it, or none in a file shorter than a header.
+std::size_t LinesByPlace(const std::vector<txt::FileLine>& head) {
+    const bool modules =
+        head.size() >= kFirstModuleLine &&
+        RecordFieldView(WithoutLineEnd(head[kFirstModuleLine - 1].text), 1) == "PEBB1";
+    const std::size_t headerLines = modules ? kHeaderLinesWithModules : kHeaderLines;
+    return head.size() >= headerLines ? headerLines : 0;
+}
+
+// Copies the recording's lines up to its comment section. The readers take the lines of a whole
+// header by their place: a "[COMMENT]" line among them is no comment section, and the lines
+// after it are kept. A file shorter than a header has its comment section where it stands.
+void CopyUpToComment(txt::FileLineStream& lines, std::ostream& out) {
+    std::vector<txt::FileLine> head = ReadHead(lines);
+    const std::size_t byPlace = LinesByPlace(head);
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (i >= byPlace && IsCommentSection(head[i].text))
+            return;
+        CopyLine(out, head[i]);
+    }
+    for (txt::FileLine line; lines.Next(line);) {
+        if (IsCommentSection(line.text))
+            return;
+        CopyLine(out, line);
+    }
+}
+
+void WriteComment(std::ostream& out, const std::vector<std::string>& comment) {
+    out << kCommentSection << "\r\n";
+    for (const std::string& text : comment)
+        out << text << "\r\n";
+}
+
 }  // namespace
 
 std::string SaveRecordingCopy(const std::string& source, const std::string& target,
@@ -44,76 +96,15 @@ std::string SaveRecordingCopy(const std::string& source, const std::string& targ
             failure = "No file can be created in the folder of " + target + ".";
             return false;
         }
-        // A line as read, and whether it ended without its line end (the file's last line).
-        struct Line {
-            std::string text;
-            bool open = false;
-        };
         // The file is read in pieces: a recording may be larger than memory would hold twice.
-        std::string pieces;
-        std::size_t at = 0;
-        bool allRead = false;
-        const auto next = [&](Line& line) {
-            for (;;) {
-                if (const std::size_t end = pieces.find('\n', at); end != std::string::npos) {
-                    line.text.assign(pieces, at, end - at);
-                    line.open = false;
-                    at = end + 1;
-                    return true;
-                }
-                if (allRead) {
-                    if (at >= pieces.size())
-                        return false;
-                    line.text.assign(pieces, at);
-                    line.open = true;
-                    at = pieces.size();
-                    return true;
-                }
-                pieces.erase(0, at);
-                at = 0;
-                char piece[65536];
-                const std::size_t n = in.Read(piece, sizeof piece);
-                allRead = n == 0;
-                pieces.append(piece, n);
-            }
-        };
-        const auto copy = [&out](Line& line) {
-            // A last line without its end gets one, so the comment section starts a line; a CR
-            // it ends with was its line end already for the readers.
-            if (line.open && !line.text.empty() && line.text.back() == '\r')
-                line.text.pop_back();
-            out << line.text << (line.open ? "\r\n" : "\n");
-        };
-        // The readers take the lines of a whole header by their place: a "[COMMENT]" line among
-        // them is no comment section, and the lines after it are kept. A file shorter than a
-        // header has its comment section where it stands.
-        std::vector<Line> head;
-        for (Line line; head.size() < kHeaderLinesWithModules && next(line);)
-            head.push_back(line);
-        const bool modules =
-            head.size() >= kFirstModuleLine &&
-            RecordFieldView(WithoutLineEnd(head[kFirstModuleLine - 1].text), 1) == "PEBB1";
-        const std::size_t headerLines = modules ? kHeaderLinesWithModules : kHeaderLines;
-        const std::size_t byPlace = head.size() >= headerLines ? headerLines : 0;
-        bool commentFound = false;
-        for (std::size_t i = 0; i < head.size() && !commentFound; ++i) {
-            commentFound = i >= byPlace && IsCommentSection(head[i].text);
-            if (!commentFound)
-                copy(head[i]);
-        }
-        for (Line line; !commentFound && next(line);) {
-            commentFound = IsCommentSection(line.text);
-            if (!commentFound)
-                copy(line);
-        }
+        txt::FileLineStream lines(in);
+        CopyUpToComment(lines, out);
         if (in.Error()) {
             failure =
                 "The recording " + source + " cannot be read" + txt::ReasonNote(in.Error()) + ".";
             return false;
         }
-        out << kCommentSection << "\r\n";
-        for (const std::string& text : comment)
-            out << text << "\r\n";
+        WriteComment(out, comment);
         out.close();
         if (!out) {
             failure = "The recording cannot be written to " + target + ".";

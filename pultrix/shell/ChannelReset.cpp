@@ -45,6 +45,52 @@ void EmptyRecordValues(RecordValueTable& table) {
     table.SetRowCount(1);
 }
 
+// The settings are saved before the channel is cleared; the activation of another channel asks
+// its resets to skip the save. A failure writes nothing in any reset it causes, and leaves the
+// mode as the save it leaves out would have.
+void SaveSettingsBeforeReset(TFormMain& main, bool keepSettingsFile) {
+    if (main.SettingsSaveMode == kSkipResetSave) {
+        main.SettingsSaveMode = kSaveDefault;
+    } else if (keepSettingsFile) {
+        main.SettingsSaveMode = kSaveAsk;
+    } else {
+        main.SettingsSaveMode = kSaveDefault;
+        main.MenuSaveSettingsClick();
+    }
+}
+
+// What channel 1's reset clears of the connected unit's parameters: their table, their source
+// choice, the menu items that use them and the status line.
+void EmptyConnectedParameters(PultrixProgram& program) {
+    TFormMain& main = program.FormMain;
+    TFormPar& par = program.FormPar;
+    EmptyConnectedTable(program.Parameters.connected.table);
+    par.PAR_RB_Conn.SetChecked(false);
+    par.PAR_RB_Conn.SetEnabled(false);
+    for (ui::TMenuItem* item : {&main.MenuSaveConn, &main.MenuImport, &main.MenuExportConn,
+                                &main.MenuExportFile, &main.MenuPrintConn})
+        item->SetEnabled(false);
+    par.StaticText1.SetCaption("");
+    par.PAR_CGauge.SetProgress(0);
+}
+
+// Channel 1's device files may be chosen again.
+void EnableDeviceFileChoice(TFormSet::ChannelRow& row) {
+    row.Selection.SetEnabled(true);
+    row.BTAdd.SetEnabled(true);
+    row.BTClear.SetEnabled(true);
+}
+
+// Channel 1's reset forgets its descriptions and hides the recorder's "PEBB view".
+void ForgetConnectedDescriptions(PultrixProgram& program) {
+    TFormOsc& osc = program.FormOsc;
+    program.Parameters.connected.descriptions.lines.clear();
+    osc.CheckBoxPEBB.SetChecked(false);
+    osc.CheckBoxPEBB.SetVisible(false);
+    osc.BTStartRec.SetHeight(kRecordButtonHeight);
+    osc.BTStopRec.SetHeight(kRecordButtonHeight);
+}
+
 // The viewer then shows no group, no caption column and says why it is empty.
 void EmptyPowerModules(PultrixProgram& program) {
     ForgetPowerModules(program.Records.pebb);
@@ -59,61 +105,29 @@ void PultrixHost::ResetChannel(char channel) {
         return;
     TFormMain& main = program_.FormMain;
     TFormSet& set = program_.FormSet;
-    TFormPar& par = program_.FormPar;
-    TFormOsc& osc = program_.FormOsc;
 
     main.Sequencer.ResetAttempts();
-
-    // The settings are saved before the channel is cleared; the activation of another channel
-    // asks its resets to skip the save. A failure writes nothing in any reset it causes, and
-    // leaves the mode as the save it leaves out would have.
-    if (main.SettingsSaveMode == kSkipResetSave) {
-        main.SettingsSaveMode = kSaveDefault;
-    } else if (keepSettingsFile_) {
-        main.SettingsSaveMode = kSaveAsk;
-    } else {
-        main.SettingsSaveMode = kSaveDefault;
-        main.MenuSaveSettingsClick();
-    }
-
+    SaveSettingsBeforeReset(main, keepSettingsFile_);
     set.ResetChannelRow(k);
     main.Sequencer.ForgetUnit(channel);
     // For an active channel this runs its "Activate" handler, whose reset of the same channel
     // runs to its end (and saves) before this one goes on.
     set.Channel(k).Activate.SetChecked(false);
-    if (k == 1) {
+    if (k == 1)
         ForgetConnectedUnit(program_);
-    }
     EmptyRecordValues(program_.Records.Values(k));
-    if (k == 1) {
-        EmptyConnectedTable(program_.Parameters.connected.table);
-        par.PAR_RB_Conn.SetChecked(false);
-        par.PAR_RB_Conn.SetEnabled(false);
-        for (ui::TMenuItem* item : {&main.MenuSaveConn, &main.MenuImport, &main.MenuExportConn,
-                                    &main.MenuExportFile, &main.MenuPrintConn})
-            item->SetEnabled(false);
-        par.StaticText1.SetCaption("");
-        par.PAR_CGauge.SetProgress(0);
-    }
+    if (k == 1)
+        EmptyConnectedParameters(program_);
     // A walk down the block columns must find no block of the device file before.
     program_.Records.blocks.ClearUnit(k);
-    if (k == 1) {
-        TFormSet::ChannelRow& row = set.Channel(1);
-        row.Selection.SetEnabled(true);
-        row.BTAdd.SetEnabled(true);
-        row.BTClear.SetEnabled(true);
-    }
+    if (k == 1)
+        EnableDeviceFileChoice(set.Channel(1));
     program_.FormPanel.ResetUnit(k);
-    if (k == 1) {
-        program_.Parameters.connected.descriptions.lines.clear();
-        osc.CheckBoxPEBB.SetChecked(false);
-        osc.CheckBoxPEBB.SetVisible(false);
-        osc.BTStartRec.SetHeight(kRecordButtonHeight);
-        osc.BTStopRec.SetHeight(kRecordButtonHeight);
-    }
+    if (k == 1)
+        ForgetConnectedDescriptions(program_);
 
     if (!AnyChannelActive(set)) {
-        osc.BTStartRec.SetEnabled(false);
+        program_.FormOsc.BTStartRec.SetEnabled(false);
         main.Sequencer.ClosePort();
     }
     // The recorder's block total is the sum of the units' counts, which the table keeps.

@@ -24,56 +24,65 @@ int CountSeparators(const std::string& line) {
     return count;
 }
 
+// The key row of general.csv's [LANGUAGES] section and the row of the language `name` in it;
+// false when the file has no such row.
+bool ReadLanguageRows(txt::TextFileReader& reader, const std::string& name, std::string& keyRow,
+                      std::string& languageRow) {
+    std::string line;
+    while (reader.ReadLine(line))
+        if (CsvField(line, 1) == "[LANGUAGES]")
+            break;
+    if (!reader.ReadLine(keyRow))
+        return false;
+    while (reader.ReadLine(line)) {
+        if (CsvField(line, 1) == name) {
+            languageRow = line;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void TFormMain::ApplyLanguage(const std::string& name) {
-    std::string& listLanguage = program_.Unit.ListLanguage;
-    listLanguage = name;
+    program_.Unit.ListLanguage = name;
 
     txt::TextFileReader reader(kDescriptionFiles, kGeneralLineLimit);
     if (!reader.Open(txt::JoinPath(ProgramDirectory, "general.csv"))) {
         rt::ShowMessage(Messages.Text(0) + " " + " general.csv" + txt::ReasonNote(reader.Error()));
         return;
     }
-    std::string line;
     std::string keyRow;
     std::string languageRow;
-    bool found = false;
-    while (reader.ReadLine(line))
-        if (CsvField(line, 1) == "[LANGUAGES]")
-            break;
-    if (reader.ReadLine(keyRow)) {
-        while (reader.ReadLine(line)) {
-            if (CsvField(line, 1) == name) {
-                languageRow = line;
-                found = true;
-                break;
-            }
-        }
-    }
+    const bool found = ReadLanguageRows(reader, name, keyRow, languageRow);
     reader.Close();
-
-    if (found) {
-        const int columns = CountSeparators(keyRow);
-        const auto targets = LanguageTargets(program_);
-        for (int k = 2; k <= columns + 1; ++k) {
-            const std::string key = CsvField(keyRow, k);
-            const std::string text = CsvField(languageRow, k);
-            if (key == kListLanguageKey) {
-                listLanguage = text;
-            } else if (auto it = targets.find(key); it != targets.end()) {
-                for (const TextSetter& set : it->second)
-                    set(text);
-            }
-            rt::ProcessMessages();
-        }
-    }
+    if (found)
+        SetLanguageTexts(keyRow, languageRow);
 
     for (int item = 1; item <= kLanguageItems; ++item)
         if (LanguageItem(item).Caption() == name)
             LanguageItem(item).SetChecked(true);
+    ReloadLanguageDescriptions();
+}
 
-    // Reload the descriptions whose texts follow the language.
+void TFormMain::SetLanguageTexts(const std::string& keyRow, const std::string& languageRow) {
+    const int columns = CountSeparators(keyRow);
+    const auto targets = LanguageTargets(program_);
+    for (int k = 2; k <= columns + 1; ++k) {
+        const std::string key = CsvField(keyRow, k);
+        const std::string text = CsvField(languageRow, k);
+        if (key == kListLanguageKey) {
+            program_.Unit.ListLanguage = text;
+        } else if (auto it = targets.find(key); it != targets.end()) {
+            for (const TextSetter& set : it->second)
+                set(text);
+        }
+        rt::ProcessMessages();
+    }
+}
+
+void TFormMain::ReloadLanguageDescriptions() {
     ParameterData& parameters = program_.Parameters;
     // The shown tables follow: the connected unit's is refreshed, the file's rebuilt while the
     // file names no device type.

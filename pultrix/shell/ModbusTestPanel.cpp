@@ -80,6 +80,22 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
     SetPosition(ui::TPosition::ScreenCenter);
     SetVisible(false);
 
+    MakeRequestRows();
+
+    const int below = 8 + kRequests * kRowHeight;
+    OutputFormat.SetBounds(8, below, 129, 81);
+    OutputFormat.SetItems({"dec", "hex", "text"});
+    OutputFormat.SetItemIndex(1);
+
+    LayOutAutoSend(below);
+    CRC_Error.SetBounds(8, below + 88, 97, 17);
+    LayOutLinkFields(below + 112);
+
+    WireHandlers();
+    AutoSendChkClick();
+}
+
+void TFormTest::MakeRequestRows() {
     for (int i = 0; i < kRequests; ++i) {
         const RowDesign& design = kRows[i];
         auto row =
@@ -103,13 +119,10 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
     }
     for (Request read : {kRead01, kRead04, kRead03})
         Row(read).Values.SetReadOnly(true);
+}
 
-    const int below = 8 + kRequests * kRowHeight;
-    OutputFormat.SetBounds(8, below, 129, 81);
-    OutputFormat.SetItems({"dec", "hex", "text"});
-    OutputFormat.SetItemIndex(1);
-
-    AutoSendGroup.SetBounds(144, below, 377, 81);
+void TFormTest::LayOutAutoSend(int top) {
+    AutoSendGroup.SetBounds(144, top, 377, 81);
     AutoSendChk.SetBounds(8, 18, 81, 17);
     AutoSendChk.SetEnabled(false);
     for (int i = 0; i < kRequests; ++i) {
@@ -124,9 +137,9 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
     AutoSendTime.SetMaxValue(kMaxInterval);
     AutoSendTime.SetValue(1000);
     AutoSendTime.SetIncrement(10);
-    CRC_Error.SetBounds(8, below + 88, 97, 17);
-    LayOutLinkFields(below + 112);
+}
 
+void TFormTest::WireHandlers() {
     ui::Wire(*this, {
                         {Row(kRead01).Button.OnClick, &TFormTest::Read0xClick},
                         {Row(kWrite05).Button.OnClick, &TFormTest::Write0xClick},
@@ -146,7 +159,6 @@ TFormTest::TFormTest(comm::Sequencer& sequencer)
         if (key == ui::keys::Return)
             AutoSendTimeChange();
     };
-    AutoSendChkClick();
 }
 
 void TFormTest::LayOutLinkFields(int top) {

@@ -114,7 +114,12 @@ class TFormTest : public ui::TForm {
     bool Wait(Request shownIn, int count, bool show);
     // Takes the interval as it stands; `complete` corrects one below the minimum.
     void ApplyAutoSendTime(bool complete);
+    // The rows of the eight requests, each with its fields named for assistive tools.
+    void MakeRequestRows();
+    // The auto-send group at `top`: its tick, the choice of the request and the interval.
+    void LayOutAutoSend(int top);
     void LayOutLinkFields(int top);
+    void WireHandlers();
 
     comm::Sequencer& sequencer_;
     // The values of the write requests, parsed from a value field before each one is sent.

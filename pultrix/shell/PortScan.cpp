@@ -2,6 +2,7 @@
 // selection.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -26,6 +27,41 @@ int WalkLength(const ui::TComboBox& names) {
     return std::min(names.Count(), kPortWalk);
 }
 
+// The port names active serial channels stand on, and the devices their links hold.
+struct ActivePorts {
+    std::map<const TFormSet::ChannelRow*, std::string> names;
+    std::set<std::string> heldDevices;
+};
+
+ActivePorts ActivePortsOf(const TFormSet& setup) {
+    ActivePorts active;
+    for (int k = 1; k <= TFormSet::kChannels; ++k) {
+        const TFormSet::ChannelRow& row = setup.Channel(k);
+        if (!row.Activate.Checked() || !row.Serial.Checked())
+            continue;
+        active.names[&row] = row.Port.Text();
+        if (const auto path = os::PortDevicePath(row.Port.Text()))
+            active.heldDevices.insert(*path);
+    }
+    return active;
+}
+
+// An active channel keeps its port name in its field, chosen in its list or typed when the
+// list no longer holds it.
+void KeepActivePortNames(const std::vector<TFormSet::ChannelRow*>& lists,
+                         const ActivePorts& active) {
+    for (TFormSet::ChannelRow* row : lists) {
+        const auto name = active.names.find(row);
+        if (name == active.names.end())
+            continue;
+        const int entry = row->Port.IndexOf(name->second);
+        if (entry >= 0)
+            row->Port.SetItemIndex(entry);
+        else
+            row->Port.SetText(name->second);
+    }
+}
+
 }  // namespace
 
 // Trying every name on the program's one serial port would close a link that is open at that
@@ -43,70 +79,55 @@ void TFormSet::ScanPorts(char channel) {
     } else {
         return;
     }
-
     // The port names active channels stand on, before the lists are emptied.
-    std::map<ChannelRow*, std::string> activeNames;
-    std::set<std::string> heldDevices;
-    for (int k = 1; k <= kChannels; ++k) {
-        ChannelRow& row = Channel(k);
-        if (!row.Activate.Checked() || !row.Serial.Checked())
-            continue;
-        activeNames[&row] = row.Port.Text();
-        if (const auto path = os::PortDevicePath(row.Port.Text()))
-            heldDevices.insert(*path);
-    }
-
+    const ActivePorts active = ActivePortsOf(*this);
     for (ChannelRow* row : lists)
         row->Port.Clear();
-    ui::TComboBox& names = main_.FormTest.TestPort;
-    const int walk = WalkLength(names);
-    auto append = [&lists](const std::string& name) {
+    const auto append = [&lists](const std::string& name) {
         for (ChannelRow* row : lists)
             row->Port.AddItem(name);
     };
-
-    if (!AdCBPortScan.Checked()) {
+    if (AdCBPortScan.Checked()) {
+        ProbePortNames(channel, active.heldDevices, append);
+    } else {
+        const ui::TComboBox& names = main_.FormTest.TestPort;
+        const int walk = WalkLength(names);
         for (int i = 0; i < walk; ++i)
             append(names.Item(i));
-    } else {
-        const ChannelRow& settings = Channel(channel == '0' ? 1 : channel - '0');
-        std::string definition = settings.BaudRate.Text() + "," + settings.LineFormat.Text();
-        if (!os::ParseLineDefinition(definition))
-            definition = kProbeDefinition;
-
-        modbuslink::SerialPort& port = main_.Port;
-        const bool linkOpen = port.IsOpen();
-        if (!linkOpen && !main_.Sequencer.Busy()) {
-            modbuslink::ModbusMaster& master = main_.Master;
-            master.SetPollInterval<comm::Sequencer::kPollIntervalMs>();
-            master.SetTimeOut<comm::Sequencer::kTimeOutMs>();
-            master.SetSlaveAddress(static_cast<std::uint8_t>(Channel(1).UnitAddress.Value()));
-        }
-        modbuslink::SerialPort probe;
-        modbuslink::SerialPort& scanner = linkOpen ? probe : port;
-        for (int i = 0; i < walk; ++i) {
-            names.SetItemIndex(i);
-            const std::string& name = names.Item(i);
-            bool found = scanner.Open(name, definition);
-            scanner.Close();
-            if (!found && linkOpen) {
-                const auto path = os::PortDevicePath(name);
-                found = path && heldDevices.contains(*path);
-            }
-            if (found)
-                append(name);
-        }
     }
+    KeepActivePortNames(lists, active);
+}
 
-    for (ChannelRow* row : lists) {
-        const auto active = activeNames.find(row);
-        if (active == activeNames.end())
-            continue;
-        const int entry = row->Port.IndexOf(active->second);
-        if (entry >= 0)
-            row->Port.SetItemIndex(entry);
-        else
-            row->Port.SetText(active->second);
+void TFormSet::ProbePortNames(char channel, const std::set<std::string>& heldDevices,
+                              const std::function<void(const std::string& name)>& found) {
+    const ChannelRow& settings = Channel(channel == '0' ? 1 : channel - '0');
+    std::string definition = settings.BaudRate.Text() + "," + settings.LineFormat.Text();
+    if (!os::ParseLineDefinition(definition))
+        definition = kProbeDefinition;
+
+    modbuslink::SerialPort& port = main_.Port;
+    const bool linkOpen = port.IsOpen();
+    if (!linkOpen && !main_.Sequencer.Busy()) {
+        modbuslink::ModbusMaster& master = main_.Master;
+        master.SetPollInterval<comm::Sequencer::kPollIntervalMs>();
+        master.SetTimeOut<comm::Sequencer::kTimeOutMs>();
+        master.SetSlaveAddress(static_cast<std::uint8_t>(Channel(1).UnitAddress.Value()));
+    }
+    modbuslink::SerialPort probe;
+    modbuslink::SerialPort& scanner = linkOpen ? probe : port;
+    ui::TComboBox& names = main_.FormTest.TestPort;
+    const int walk = WalkLength(names);
+    for (int i = 0; i < walk; ++i) {
+        names.SetItemIndex(i);
+        const std::string& name = names.Item(i);
+        bool opens = scanner.Open(name, definition);
+        scanner.Close();
+        if (!opens && linkOpen) {
+            const auto path = os::PortDevicePath(name);
+            opens = path && heldDevices.contains(*path);
+        }
+        if (opens)
+            found(name);
     }
 }
 

@@ -53,6 +53,12 @@ TFormSet::ChannelRow::ChannelRow(ui::TControl* parent, int channel)
       FileNameMan(parent, N("FileNameCh", channel) + "Man"),
       BTAdd(parent, N("BTAdd", channel), "Add"),
       BTClear(parent, N("BTClear", channel), "Clear") {
+    PlaceControls(channel);
+    SetUpLinkFields(channel);
+    SetUpDataFileFields();
+}
+
+void TFormSet::ChannelRow::PlaceControls(int channel) {
     const int top = 24 + (channel - 1) * 88;
     // The row's group box and the controls beside it, measured from the row's top.
     ui::Place(
@@ -80,7 +86,9 @@ TFormSet::ChannelRow::ChannelRow(ui::TControl* parent, int channel)
         {IpCaption, 160, 44, 57, 13},
         {IpAddress, 224, 40, 217, 21},
     });
+}
 
+void TFormSet::ChannelRow::SetUpLinkFields(int channel) {
     Activate.SetAlignment(ui::TAlignment::LeftJustify);
     Serial.SetChecked(true);
     UnitAddress.SetMinValue(1);
@@ -95,7 +103,9 @@ TFormSet::ChannelRow::ChannelRow(ui::TControl* parent, int channel)
     BaudRate.SetItemIndex(2);
     LineFormat.SetItems({"N,8,1", "N,8,2", "E,8,1", "O,8,1"});
     IpAddress.SetEnabled(false);
+}
 
+void TFormSet::ChannelRow::SetUpDataFileFields() {
     TypeText.SetBorderKind(ui::TBorderKind::Sunken);
     VersionText.SetBorderKind(ui::TBorderKind::Sunken);
     DeviceName.SetVisible(false);
@@ -118,6 +128,19 @@ TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
     SetClientWidth(831);
     SetClientHeight(602);
 
+    PlaceControls();
+    SetUpAdvancedSettings();
+    MakeChannelRows();
+    EditTimer.OnChange = [this] { EditTimerChange(); };
+    EditTimer.OnKeyDown = [this](int& key) { EditTimerKeyDown(key); };
+    SET_L1.OnChange = [this] { NameFieldsByHeadings(); };
+    NameFieldsByHeadings();
+
+    // Right after creation the window hides its advanced settings.
+    SetHeight(kStandardHeight);
+}
+
+void TFormSet::PlaceControls() {
     ui::Place({
         // Below the channel rows, all inside the standard height's client area.
         {SET_L3, 600, 374, 100, 13},
@@ -147,6 +170,9 @@ TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
         {GuruNote2, 8, 56, 241, 13},
         {GuruNote3, 8, 72, 241, 13},
     });
+}
+
+void TFormSet::SetUpAdvancedSettings() {
     for (ui::TCheckBox* box :
          {&AdCBReadDefault, &AdCBIgnoreFault, &AdCBSaveSettings, &AdCBPortScan, &CBOpenPort})
         box->SetChecked(true);
@@ -154,7 +180,9 @@ TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
     AdNumberAttempts.SetMaxValue(25);
     AdNumberAttempts.SetValue(15);
     AdLabelAttempt.SetBorderKind(ui::TBorderKind::Sunken);
+}
 
+void TFormSet::MakeChannelRows() {
     for (int channel = 1; channel <= kChannels; ++channel) {
         auto row = std::make_unique<ChannelRow>(this, channel);
         ui::Wire(*this,
@@ -172,13 +200,6 @@ TFormSet::TFormSet(TFormMain& main, PultrixHost& host)
                  channel);
         rows_[static_cast<std::size_t>(channel - 1)] = std::move(row);
     }
-    EditTimer.OnChange = [this] { EditTimerChange(); };
-    EditTimer.OnKeyDown = [this](int& key) { EditTimerKeyDown(key); };
-    SET_L1.OnChange = [this] { NameFieldsByHeadings(); };
-    NameFieldsByHeadings();
-
-    // Right after creation the window hides its advanced settings.
-    SetHeight(kStandardHeight);
 }
 
 void TFormSet::NameFieldsByHeadings() {

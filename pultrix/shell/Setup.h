@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,13 @@ class TFormSet : public ui::TForm {
         // which a save writes back until the user changes the port: a stored port that no scan
         // found (an adapter unplugged at the start) is kept, not saved as none.
         std::optional<std::int32_t> StoredPort;
+
+      private:
+        void PlaceControls(int channel);
+        // The Activate box, the unit address, the port and its line, and the IP address.
+        void SetUpLinkFields(int channel);
+        // The type and version texts, and the choice of the device files (hidden at first).
+        void SetUpDataFileFields();
     };
 
     // The main window is the MDI parent and owns the sequencer, the serial port and the port
@@ -152,6 +161,16 @@ class TFormSet : public ui::TForm {
     ui::TCheckBox CBOpenPort{&GroupBoxAdvanced, "CBOpenPort", "Reopen ComPort at resendings"};
 
   private:
+    void PlaceControls();
+    // The advanced settings as they stand at the start.
+    void SetUpAdvancedSettings();
+    // Tries each name of the port name list on a port with the line settings of `channel`'s
+    // row ('0': channel 1) and gives `found` the names that open, or whose device an open link
+    // of an active channel holds (`heldDevices`).
+    void ProbePortNames(char channel, const std::set<std::string>& heldDevices,
+                        const std::function<void(const std::string& name)>& found);
+    // The four channel rows, each wired to the window's handlers with its channel.
+    void MakeChannelRows();
     // Gives the delay field back the delay applied last.
     void RestoreDelay();
     TFormMain& main_;

@@ -184,6 +184,10 @@ class TFormMain : public ui::TForm {
     void FillLanguageMenu(const std::vector<std::string>& lines, std::size_t& next);
     void ReadCompanyData(const std::vector<std::string>& lines, std::size_t& next);
     void ApplyStartUpDefaults();
+    // Languages: the texts of a language row set by the key row's keys; the descriptions whose
+    // texts follow the language reloaded.
+    void SetLanguageTexts(const std::string& keyRow, const std::string& languageRow);
+    void ReloadLanguageDescriptions();
     void StartUpPullBack();
     // Settings file.
     bool ReadStartUpSettings();

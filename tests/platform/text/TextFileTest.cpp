@@ -73,6 +73,37 @@ TEST_F(TextFileTest, LongLinesAreCutAndTheRestOfTheFileIsRead) {
     EXPECT_EQ(cut, (std::vector<std::size_t>{2, 3}));
 }
 
+TEST_F(TextFileTest, LineStreamGivesEachLineAsItStandsAcrossPieces) {
+    // Lines longer than the stream's piece of 64 KiB, and line ends on both sides of its edges.
+    const std::string longLine(70000, 'x');
+    const struct {
+        std::string bytes;
+        std::vector<txt::FileLine> lines;
+    } cases[] = {
+        {"a\r\nb\nc", {{"a\r", true}, {"b", true}, {"c", false}}},
+        {"a\r\r\n\n", {{"a\r\r", true}, {"", true}}},
+        {"last\r", {{"last\r", false}}},
+        {"", {}},
+        {longLine + "\r\n" + longLine + "\n" + longLine,
+         {{longLine + "\r", true}, {longLine, true}, {longLine, false}}},
+        {std::string(65535, 'y') + "\n" + "z\n", {{std::string(65535, 'y'), true}, {"z", true}}},
+    };
+    for (const auto& c : cases) {
+        txt::ReadableFile file(Write("f.csv", c.bytes), kTestFiles);
+        ASSERT_TRUE(file);
+        txt::FileLineStream stream(file);
+        std::vector<txt::FileLine> lines;
+        for (txt::FileLine line; stream.Next(line);)
+            lines.push_back(line);
+        EXPECT_FALSE(file.Error());
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.bytes.size();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].text, c.lines[i].text) << i;
+            EXPECT_EQ(lines[i].ended, c.lines[i].ended) << i;
+        }
+    }
+}
+
 TEST_F(TextFileTest, MissingFileOrFolderDoesNotOpen) {
     txt::TextFileReader reader(kTestFiles);
     EXPECT_FALSE(reader.Open((dir_ / "missing.csv").string()));

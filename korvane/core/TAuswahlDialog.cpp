@@ -4,28 +4,10 @@
 #include <vector>
 
 #include "korvane/core/TFortschrittDialog.h"
+#include "korvane/drive/TextFormat.h"
 #include "platform/ui/ListControls.h"
 
 namespace korvane {
-
-namespace {
-
-std::vector<std::string> SplitList(const std::string& list) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const auto end = list.find(';', start);
-        const std::string item = list.substr(start, end == std::string::npos ? end : end - start);
-        if (!item.empty())
-            items.push_back(item);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return items;
-}
-
-}  // namespace
 
 TAuswahlDialog::TAuswahlDialog(TSprache& language, const TXResId& caption, int* result,
                                std::string list, int from, int to, ui::TForm* parent,
@@ -47,7 +29,7 @@ void TAuswahlDialog::SetupWindow() {
         return;
     std::vector<std::string> items;
     if (from_ == to_) {
-        items = SplitList(list_);
+        items = SeparatedItems(list_);
     } else {
         for (int n = from_; n <= to_; ++n)
             items.push_back(FormatText(list_, {n}));

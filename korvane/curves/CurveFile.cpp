@@ -181,6 +181,93 @@ bool ParseValue(const std::string& token, bool series207x, std::int32_t& value) 
     return true;
 }
 
+// The curve and diagram lines of a curve file's head, before its table of samples.
+struct CurveFileHeader {
+    std::array<std::optional<Tini_struct>, kMaxCurves> curveLines;
+    std::vector<std::string> diagramLines;
+};
+
+// Reads the head up to the table's heading ("Zeit"): the curve lines by their number, the
+// diagram lines, and the time base into `file`.
+CurveFileHeader ReadHeader(txt::TextFileReader& reader, LoadedCurveFile& file) {
+    CurveFileHeader header;
+    int curveLineCount = 0;
+    std::string line;
+    while (reader.ReadLine(line)) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        const std::string word = FirstWord(line);
+        if (word == "Kurve" && curveLineCount < kMaxCurves) {
+            const int n = CurveNumber(line, true);
+            if (n >= 1) {
+                header.curveLines[static_cast<std::size_t>(n - 1)] = ParseCurveLine(line);
+                ++curveLineCount;
+            }
+        } else if (word == "Diagramm" && header.diagramLines.size() < kMaxDiagrams) {
+            header.diagramLines.push_back(line);
+        } else if (word == "Zeitbasis") {
+            if (const auto total = NumberAfter(line, "Gesamt"))
+                file.Messdauer = static_cast<float>(*total);
+            if (const auto interval = WholeNumber(WordAfter(line, "Intervall")))
+                file.Messintervall = *interval;
+        } else if (word == "Zeit") {
+            break;
+        }
+    }
+    return header;
+}
+
+// Puts the curves each diagram line names into the diagrams of `file`, a curve without its line
+// left out; the data column of every curve placed, in window order.
+std::vector<int> PlaceCurves(const CurveFileHeader& header, LoadedCurveFile& file) {
+    std::vector<int> columns;
+    for (const std::string& diagramLine : header.diagramLines) {
+        DiagramCurves diagram;
+        std::size_t at = diagramLine.find(':');
+        while (at != std::string::npos) {
+            const std::size_t next = diagramLine.find(',', at + 1);
+            const std::size_t from = at + 1;
+            const int k =
+                CurveNumber(std::string_view(diagramLine)
+                                .substr(from, next == std::string::npos ? next : next - from),
+                            false);
+            if (k >= 1 && header.curveLines[static_cast<std::size_t>(k - 1)] &&
+                columns.size() < kMaxCurves) {
+                CurveSlot& slot = diagram.Slots[static_cast<std::size_t>(diagram.CurveCount++)];
+                static_cast<Tini_struct&>(slot) =
+                    *header.curveLines[static_cast<std::size_t>(k - 1)];
+                columns.push_back(k - 1);
+            }
+            at = next;
+        }
+        file.Diagrams.push_back(diagram);
+    }
+    return columns;
+}
+
+// The sample of a line of the table: its time and the value of each of `columns`; nothing for a
+// comment, a line without a time or one that lacks a value or holds one the series cannot have.
+std::optional<FileSample> SampleOfLine(const std::string& line, const std::vector<int>& columns,
+                                       bool series207x) {
+    if (line.empty() || line[0] == ';')
+        return std::nullopt;
+    std::istringstream in(line);
+    std::vector<std::string> tokens;
+    for (std::string token; in >> token;)
+        tokens.push_back(token);
+    const std::optional<int> ms = tokens.empty() ? std::nullopt : Milliseconds(tokens[0]);
+    if (!ms)
+        return std::nullopt;
+    FileSample sample;
+    sample.ElapsedMs = *ms;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const std::size_t token = static_cast<std::size_t>(columns[k]) + 1;
+        if (token >= tokens.size() || !ParseValue(tokens[token], series207x, sample.Value[k]))
+            return std::nullopt;
+    }
+    return sample;
+}
+
 }  // namespace
 
 std::string CurveFileDate(const rt::LocalDateTime& t) {
@@ -248,74 +335,12 @@ std::optional<LoadedCurveFile> ReadCurveFile(const std::string& path, bool serie
     if (!reader.Open(path))
         return std::nullopt;
     LoadedCurveFile file;
-    std::array<std::optional<Tini_struct>, kMaxCurves> curveLines;
-    int curveLineCount = 0;
-    std::vector<std::string> diagramLines;
+    const CurveFileHeader header = ReadHeader(reader, file);
+    const std::vector<int> columns = PlaceCurves(header, file);
     std::string line;
-    while (reader.ReadLine(line)) {
-        if (line.empty() || line[0] == ';')
-            continue;
-        const std::string word = FirstWord(line);
-        if (word == "Kurve" && curveLineCount < kMaxCurves) {
-            const int n = CurveNumber(line, true);
-            if (n >= 1) {
-                curveLines[static_cast<std::size_t>(n - 1)] = ParseCurveLine(line);
-                ++curveLineCount;
-            }
-        } else if (word == "Diagramm" && diagramLines.size() < kMaxDiagrams) {
-            diagramLines.push_back(line);
-        } else if (word == "Zeitbasis") {
-            if (const auto total = NumberAfter(line, "Gesamt"))
-                file.Messdauer = static_cast<float>(*total);
-            if (const auto interval = WholeNumber(WordAfter(line, "Intervall")))
-                file.Messintervall = *interval;
-        } else if (word == "Zeit") {
-            break;
-        }
-    }
-    // The data column of every curve in window order.
-    std::vector<int> columns;
-    for (const std::string& diagramLine : diagramLines) {
-        DiagramCurves diagram;
-        std::size_t at = diagramLine.find(':');
-        while (at != std::string::npos) {
-            const std::size_t next = diagramLine.find(',', at + 1);
-            const std::size_t from = at + 1;
-            const int k =
-                CurveNumber(std::string_view(diagramLine)
-                                .substr(from, next == std::string::npos ? next : next - from),
-                            false);
-            if (k >= 1 && curveLines[static_cast<std::size_t>(k - 1)] &&
-                columns.size() < kMaxCurves) {
-                CurveSlot& slot = diagram.Slots[static_cast<std::size_t>(diagram.CurveCount++)];
-                static_cast<Tini_struct&>(slot) = *curveLines[static_cast<std::size_t>(k - 1)];
-                columns.push_back(k - 1);
-            }
-            at = next;
-        }
-        file.Diagrams.push_back(diagram);
-    }
-    while (reader.ReadLine(line)) {
-        if (line.empty() || line[0] == ';')
-            continue;
-        std::istringstream in(line);
-        std::vector<std::string> tokens;
-        for (std::string token; in >> token;)
-            tokens.push_back(token);
-        const std::optional<int> ms = tokens.empty() ? std::nullopt : Milliseconds(tokens[0]);
-        if (!ms)
-            continue;
-        FileSample sample;
-        sample.ElapsedMs = *ms;
-        bool complete = true;
-        for (std::size_t k = 0; k < columns.size() && complete; ++k) {
-            const std::size_t token = static_cast<std::size_t>(columns[k]) + 1;
-            complete =
-                token < tokens.size() && ParseValue(tokens[token], series207x, sample.Value[k]);
-        }
-        if (complete)
-            file.Samples.push_back(sample);
-    }
+    while (reader.ReadLine(line))
+        if (std::optional<FileSample> sample = SampleOfLine(line, columns, series207x))
+            file.Samples.push_back(*sample);
     return file;
 }
 

@@ -48,7 +48,18 @@ TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TSystemSetting
         SetBounds(mainWindow->Left(), mainWindow->Top(), mainWindow->Width(), mainWindow->Height());
     else
         SetBounds(0, 0, 1024, 740);
+    SetUpMenu();
+    BindCommands();
+    SetUpHooks();
+    PrepareDrive();
+}
 
+TIKFenster::~TIKFenster() {
+    SetMenu(nullptr);
+    OnCloseQuery = nullptr;
+}
+
+void TIKFenster::SetUpMenu() {
     const LanguageData* data = language_.Library();
     static const ui::MenuTemplate kNoMenu;
     static const std::vector<ui::AcceleratorEntry> kNoKeys;
@@ -66,7 +77,9 @@ TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TSystemSetting
         }
     };
     SetMenu(&menu_->Menu());
+}
 
+void TIKFenster::BindCommands() {
     commands_.Bind(kCmLoad, [this] { LoadCurveFile(); });
     commands_.Bind(kCmSave, [this] { SaveCurveFile(); });
     commands_.Bind(kCmPrint, [this] { PrintCurves(); });
@@ -91,7 +104,9 @@ TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TSystemSetting
 
     record_.OnClick = [this] { Execute(kCmRecord); };
     OnCloseQuery = [this](bool& canClose) { AskToSaveOnClose(canClose); };
+}
 
+void TIKFenster::SetUpHooks() {
     CanvasOf = [this](int d) -> gfx::TCanvas& {
         if (d < 0 || d >= static_cast<int>(diagrams_.size()))
             return panel_.Canvas();
@@ -106,27 +121,23 @@ TIKFenster::TIKFenster(ui::TForm* mainWindow, TSprache& language, TSystemSetting
         return os::CurrentThreadNice() < before;
     };
     RestorePriority = [raised] { raised->reset(); };
-
-    // Connected: the 207x receive text is emptied; the 208x frequency scale is read.
-    if (drive_) {
-        if (Series207x()) {
-            drive_->ReadErrorState();
-            char buffer[129];
-            while (drive_->FetchReceived(buffer, 128) > 0) {
-            }
-        } else {
-            int dataSet = 0;
-            int pfreq = 0;
-            if (drive_->ReadLogicalInt(19, 0, &dataSet) == 0 &&
-                drive_->ReadLogicalInt(91, dataSet, &pfreq) == 0)
-                settings_.Session.TakeFrequencyCode(pfreq);
-        }
-    }
 }
 
-TIKFenster::~TIKFenster() {
-    SetMenu(nullptr);
-    OnCloseQuery = nullptr;
+void TIKFenster::PrepareDrive() {
+    if (!drive_)
+        return;
+    if (Series207x()) {
+        drive_->ReadErrorState();
+        char buffer[129];
+        while (drive_->FetchReceived(buffer, 128) > 0) {
+        }
+    } else {
+        int dataSet = 0;
+        int pfreq = 0;
+        if (drive_->ReadLogicalInt(19, 0, &dataSet) == 0 &&
+            drive_->ReadLogicalInt(91, dataSet, &pfreq) == 0)
+            settings_.Session.TakeFrequencyCode(pfreq);
+    }
 }
 
 bool TIKFenster::Series207x() const {

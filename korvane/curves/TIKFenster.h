@@ -116,6 +116,13 @@ class TIKFenster : public ui::TForm {
     };
     enum StoreMode { kRecording = 0, kLoading = 1, kEndOfPass = 2 };
 
+    // The construction's steps: the curve menu of the language file (an empty one without it),
+    // the commands and their enablers, the hooks' own behaviour, and on a connected drive the
+    // 207x receive text emptied or the 208x frequency scale read.
+    void SetUpMenu();
+    void BindCommands();
+    void SetUpHooks();
+    void PrepareDrive();
     void LayoutFrame();
     void ArrangeDiagrams();
     void PrepareDiagramDCs();

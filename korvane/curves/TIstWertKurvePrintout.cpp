@@ -80,6 +80,73 @@ int Trunc(double value) {
     return ClampToInt(std::trunc(value));
 }
 
+// The dashed grid of ten by ten fields from `grid.top`, over 0.8 of the page's width `w`.
+void PrintGrid(gfx::TCanvas& canvas, const DiagramGrid& grid, int w, int hd) {
+    canvas.Pen = {gfx::clGray, 0, gfx::PenStyle::Dash};
+    for (int i = 0; i <= 10; ++i) {
+        canvas.MoveTo(0, i * grid.gy + grid.top);
+        canvas.LineTo(Trunc(0.8 * w) - grid.rx, i * grid.gy + grid.top);
+        canvas.MoveTo(i * grid.gx, grid.top);
+        canvas.LineTo(i * grid.gx, Trunc(0.49 * hd + grid.top - grid.ry));
+    }
+}
+
+// `curve` scaled so that its limits span `height`, its middle at their mean; with equal limits
+// the curve lies on the middle line.
+CurveSlot ScaledToHeight(const CurveSlot& curve, double height) {
+    const double max = LimitValue(curve.MaxText), min = LimitValue(curve.MinText);
+    CurveSlot scaled = curve;
+    scaled.CurveMid = ClampToInt((min + max) * 0.5);
+    scaled.CurveScale = max != min ? height / (max - min) : 0.0;
+    return scaled;
+}
+
+// Where line from `p` to `q` crosses the height `yb`.
+gfx::TPoint Crossing(gfx::TPoint p, gfx::TPoint q, int yb) {
+    if (q.Y == p.Y)
+        return gfx::TPoint{q.X, yb};
+    const double s = static_cast<double>(q.X - p.X) / (q.Y - p.Y);
+    return gfx::TPoint{ClampToInt(yb * s + (q.X - q.Y * s)), yb};
+}
+
+// Draws the trace from `start` through `points` with the canvas's pen, clipped to the band from
+// `top` (10 units above it still inside) to `bottom`: a piece that leaves the band ends where it
+// crosses the edge, one that comes back begins there. A piece that leaves before any point was
+// inside draws nothing.
+void DrawClippedTrace(gfx::TCanvas& canvas, gfx::TPoint start,
+                      const std::vector<gfx::TPoint>& points, int top, int bottom) {
+    std::vector<gfx::TPoint> piece{start};
+    bool sampleCollected = false;
+    const auto flush = [&] {
+        for (std::size_t i = 1; sampleCollected && i < piece.size(); ++i) {
+            canvas.MoveTo(piece[i - 1].X, piece[i - 1].Y);
+            canvas.LineTo(piece[i].X, piece[i].Y);
+        }
+        piece.clear();
+    };
+    const auto inside = [&](int y) { return y + 10 >= top && y <= bottom; };
+    gfx::TPoint previous{0, 0};
+    bool wasInside = true;
+    for (const gfx::TPoint& point : points) {
+        const bool in = inside(point.Y);
+        if (wasInside && !in) {
+            piece.push_back(Crossing(previous, point, point.Y < top ? top : bottom));
+            flush();
+            sampleCollected = false;
+        } else if (!wasInside && in) {
+            piece.push_back(Crossing(previous, point, previous.Y < top ? top : bottom));
+            piece.push_back(point);
+            sampleCollected = true;
+        } else if (in) {
+            piece.push_back(point);
+            sampleCollected = true;
+        }
+        wasInside = in;
+        previous = point;
+    }
+    flush();
+}
+
 }  // namespace
 
 TIstWertKurvePrintout::TIstWertKurvePrintout(TSprache& language, PrintedCurves curves,
@@ -146,90 +213,63 @@ void TIstWertKurvePrintout::PrintOnePage(gfx::TCanvas& device) {
 
 void TIstWertKurvePrintout::PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int hd) {
     const int gx = std::max(Trunc(0.8 * w_ * 0.1), 1), gy = std::max(Trunc(0.49 * hd * 0.1), 1);
-    const int rx = Trunc(0.8 * w_) % gx, ry = Trunc(0.49 * hd) % gy;
-    canvas.Pen = {gfx::clGray, 0, gfx::PenStyle::Dash};
-    for (int i = 0; i <= 10; ++i) {
-        canvas.MoveTo(0, i * gy + y0);
-        canvas.LineTo(Trunc(0.8 * w_) - rx, i * gy + y0);
-        canvas.MoveTo(i * gx, y0);
-        canvas.LineTo(i * gx, Trunc(0.49 * hd + y0 - ry));
-    }
+    const DiagramGrid grid{gx, gy, Trunc(0.8 * w_) % gx, Trunc(0.49 * hd) % gy, y0};
+    PrintGrid(canvas, grid, w_, hd);
     int k0 = 0;
     for (int i = 0; i < d; ++i)
         k0 += curves_.Setup->Diagrams[static_cast<std::size_t>(i)].CurveCount;
     const DiagramCurves& diagram = curves_.Setup->Diagrams[static_cast<std::size_t>(d)];
-    const int top = y0, bottom = y0 + 10 * gy;
-    const double duration = curves_.Setup->Messdauer;
-    const int L = lineHeight_;
     for (int c = 0; c < diagram.CurveCount && k0 + c < kMaxCurves; ++c) {
         const int k = k0 + c;
         const CurveSlot& curve = diagram.Slots[static_cast<std::size_t>(c)];
-        const double max = LimitValue(curve.MaxText), min = LimitValue(curve.MinText);
-        CurveSlot scaled = curve;
-        scaled.CurveMid = ClampToInt((min + max) * 0.5);
-        // Equal limits: the curve lies on the middle line.
-        scaled.CurveScale = max != min ? 0.49 * hd / (max - min) : 0.0;
+        const CurveSlot scaled = ScaledToHeight(curve, 0.49 * hd);
         canvas.Pen = {PaletteColour(2 * k + 1), 1, gfx::PenStyle::Solid};
-        std::vector<gfx::TPoint> points{{0, 5 * gy + y0}};
-        // A trace that leaves before any sample was inside draws nothing.
-        bool sampleCollected = false;
-        auto flush = [&] {
-            for (std::size_t i = 1; sampleCollected && i < points.size(); ++i) {
-                canvas.MoveTo(points[i - 1].X, points[i - 1].Y);
-                canvas.LineTo(points[i].X, points[i].Y);
-            }
-            points.clear();
-        };
-        auto inside = [&](int y) { return y + 10 >= top && y <= bottom; };
-        auto crossing = [](gfx::TPoint p, gfx::TPoint q, int yb) {
-            if (q.Y == p.Y)
-                return gfx::TPoint{q.X, yb};
-            const double s = static_cast<double>(q.X - p.X) / (q.Y - p.Y);
-            return gfx::TPoint{ClampToInt(yb * s + (q.X - q.Y * s)), yb};
-        };
-        gfx::TPoint previous{0, 0};
-        bool wasInside = true;
-        for (const nPktStruct& sample : *curves_.Samples) {
-            const int x = duration > 0 ? ClampToInt(0.8 * w_ / duration * sample.Time) : 0;
-            int y = ClampToInt(
-                0.245 * hd + y0 +
-                SampleY(scaled, sample.Value[static_cast<std::size_t>(k)], curves_.Series207x));
-            y = y - ((y - y0) / gy) * ry / 10;
-            const gfx::TPoint point{x, y};
-            const bool in = inside(y);
-            if (wasInside && !in) {
-                points.push_back(crossing(previous, point, y < top ? top : bottom));
-                flush();
-                sampleCollected = false;
-            } else if (!wasInside && in) {
-                points.push_back(crossing(previous, point, previous.Y < top ? top : bottom));
-                points.push_back(point);
-                sampleCollected = true;
-            } else if (in) {
-                points.push_back(point);
-                sampleCollected = true;
-            }
-            wasInside = in;
-            previous = point;
-        }
-        flush();
-        // The legend box.
-        canvas.Brush.Style = gfx::BrushStyle::Clear;
-        canvas.Rectangle(Trunc(0.82 * w_), y0 + 4 * c * L, w_ - 5, Trunc((4 * c + 3.5) * L + y0));
-        const int tx = Trunc(0.84 * w_);
-        canvas.Font = {"Courier New", 9, gfx::fsBold, gfx::clBlack};
-        canvas.TextOut(tx, Trunc((4 * c + 0.25) * L + y0), curve.Designator);
-        canvas.Font.Style = 0;
-        canvas.TextOut(tx, Trunc((4 * c + 1.25) * L + y0),
-                       language_.Format(kLegendLowText, {static_cast<long long>(LimitLabel(
-                                                             curve.MinText, curve.DisplayFactor)),
-                                                         curve.Unit}));
-        canvas.TextOut(tx, Trunc((4 * c + 2.25) * L + y0),
-                       language_.Format(kLegendHighText, {static_cast<long long>(LimitLabel(
-                                                              curve.MaxText, curve.DisplayFactor)),
-                                                          curve.Unit}));
+        DrawClippedTrace(canvas, {0, 5 * gy + y0}, TracePoints(scaled, k, grid, hd), grid.top,
+                         grid.Bottom());
+        PrintLegend(canvas, curve, c, y0);
     }
-    // The time labels below the diagram.
+    PrintTimeLabels(canvas, y0, hd);
+}
+
+std::vector<gfx::TPoint> TIstWertKurvePrintout::TracePoints(const CurveSlot& scaled, int k,
+                                                            const DiagramGrid& grid, int hd) const {
+    const double duration = curves_.Setup->Messdauer;
+    std::vector<gfx::TPoint> points;
+    points.reserve(curves_.Samples->size());
+    for (const nPktStruct& sample : *curves_.Samples) {
+        const int x = duration > 0 ? ClampToInt(0.8 * w_ / duration * sample.Time) : 0;
+        int y = ClampToInt(
+            0.245 * hd + grid.top +
+            SampleY(scaled, sample.Value[static_cast<std::size_t>(k)], curves_.Series207x));
+        y = y - ((y - grid.top) / grid.gy) * grid.ry / 10;
+        points.push_back({x, y});
+    }
+    return points;
+}
+
+void TIstWertKurvePrintout::PrintLegend(gfx::TCanvas& canvas, const CurveSlot& curve, int c,
+                                        int y0) {
+    const int L = lineHeight_;
+    canvas.Brush.Style = gfx::BrushStyle::Clear;
+    canvas.Rectangle(Trunc(0.82 * w_), y0 + 4 * c * L, w_ - 5, Trunc((4 * c + 3.5) * L + y0));
+    const int tx = Trunc(0.84 * w_);
+    canvas.Font = {"Courier New", 9, gfx::fsBold, gfx::clBlack};
+    canvas.TextOut(tx, Trunc((4 * c + 0.25) * L + y0), curve.Designator);
+    canvas.Font.Style = 0;
+    canvas.TextOut(
+        tx, Trunc((4 * c + 1.25) * L + y0),
+        language_.Format(
+            kLegendLowText,
+            {static_cast<long long>(LimitLabel(curve.MinText, curve.DisplayFactor)), curve.Unit}));
+    canvas.TextOut(
+        tx, Trunc((4 * c + 2.25) * L + y0),
+        language_.Format(
+            kLegendHighText,
+            {static_cast<long long>(LimitLabel(curve.MaxText, curve.DisplayFactor)), curve.Unit}));
+}
+
+void TIstWertKurvePrintout::PrintTimeLabels(gfx::TCanvas& canvas, int y0, int hd) {
+    const double duration = curves_.Setup->Messdauer;
     canvas.Font = {"Courier New", 9, gfx::fsBold, gfx::clBlack};
     canvas.Brush.Style = gfx::BrushStyle::Clear;
     const int yt = y0 + TimeLabelsY(hd);

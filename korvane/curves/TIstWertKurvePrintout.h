@@ -23,6 +23,13 @@ struct PrintedCurves {
     rt::LocalDateTime Printed;
 };
 
+// A printed diagram's grid: the spacing of its lines across and down, what is left over of its
+// width and height after ten of each, and its top.
+struct DiagramGrid {
+    int gx = 1, gy = 1, rx = 0, ry = 0, top = 0;
+    int Bottom() const { return top + 10 * gy; }
+};
+
 class TIstWertKurvePrintout {
   public:
     // The logical page is as many units wide as a screen of this width in pixels.
@@ -44,6 +51,14 @@ class TIstWertKurvePrintout {
   private:
     // Diagram `d` with its top at `y0`, in the height `hd` that two diagrams share.
     void PrintDiagram(gfx::TCanvas& canvas, int d, int y0, int hd);
+    // The points of curve `k` (scaled to the diagram's height) at its samples, in the diagram
+    // of `grid` in the shared height `hd`.
+    std::vector<gfx::TPoint> TracePoints(const CurveSlot& scaled, int k, const DiagramGrid& grid,
+                                         int hd) const;
+    // The legend box of the diagram's curve `c`: its designator and its limits.
+    void PrintLegend(gfx::TCanvas& canvas, const CurveSlot& curve, int c, int y0);
+    // The times below the diagram: 0, half and the whole of the measuring time.
+    void PrintTimeLabels(gfx::TCanvas& canvas, int y0, int hd);
     void PrintFooter(gfx::TCanvas& canvas);
     // The height two diagrams share: both and their time labels end on the paper.
     int DiagramHeight() const;

@@ -2,6 +2,7 @@
 // buffer stored in EEPROM).
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "korvane/drive/CommandFileParts.h"
@@ -78,6 +79,61 @@ void ChangeTheDrive(TQLT& drive, TSprache& language, std::uint16_t mode, int blo
     }
 }
 
+// Reads the file, and checks the lines the run sends, before anything reaches the drive; false
+// (the failure shown) when the reader refuses it.
+bool ReadTheFile(TSprache* language, CoreHost* host, const std::string& path, bool fromText,
+                 std::uint16_t mode, ProgressSink& progress, CommandFileContent& content) {
+    progress.SetText(13337);
+    try {
+        content = ReadForSending(language, path, fromText, mode & kRunVariables);
+    } catch (const StepFailure& failure) {
+        ReportStepFailure(host, failure);
+        return false;
+    }
+    LeaveTheClosingStore(content);
+    return true;
+}
+
+// The checks and preparation before the first change: the user's word on a drive whose memory
+// is not writable, the drive's number of command blocks (with `kRunBlocks`) into `blockCount`,
+// and the transfer prepared. Nothing when the run goes on; else what it ends with (the failure
+// shown).
+std::optional<RunFailure> PrepareTheRun(TQLT& drive, CoreHost* host, std::uint16_t mode,
+                                        ProgressSink& progress, int& blockCount) {
+    progress.SetText(13235);
+    if (!drive.CheckMemoryWritable() &&
+        Report(host, CoreMessage::Text(kWarningCaptionText, 940, 13231,
+                                       rt::MB_YESNO | rt::MB_ICONEXCLAMATION)) != rt::IDYES)
+        return RunFailure::NotFailed;
+    if (mode & kRunBlocks) {
+        progress.SetText(13236);
+        const DriveResult selected = drive.SelectCommandBlock();
+        if (!selected.Ok()) {
+            Report(host, CoreMessage::Status(941, selected.Status()));
+            return RunFailure::Failed;
+        }
+        blockCount = selected.value;
+    }
+    progress.SetText(13203);
+    if (const int status = drive.PrepareTransfer(&progress); status != 0) {
+        Report(host, CoreMessage::Status(942, status));
+        return RunFailure::Failed;
+    }
+    return std::nullopt;
+}
+
+// The end of a run in its own progress window: the user may have the drive take the stored
+// buffer (the trigger word, then a wait), and is told that the run is done.
+void FinishOwnRun(TQLT& drive, CoreHost* host, ProgressSink& progress) {
+    if (Report(host, CoreMessage::Text(13952, 952, 13232, rt::MB_YESNO | rt::MB_ICONQUESTION)) ==
+        rt::IDYES) {
+        progress.SetText(13340);
+        drive.WriteMemoryWord(kTriggerAddress, 255, true);
+        drive.Wait(kTriggerWait);
+    }
+    Report(host, CoreMessage::Text(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION));
+}
+
 }  // namespace
 
 RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
@@ -100,36 +156,13 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
         own->SetCaption(ModeCaption(mode));
         progress = own.get();
     }
-    // The file is read, and the lines the run sends checked, before anything reaches the drive.
-    progress->SetText(13337);
     CommandFileContent content;
-    try {
-        content = ReadForSending(language, path, fromText, mode & kRunVariables);
-    } catch (const StepFailure& failure) {
-        ReportStepFailure(host, failure);
+    if (!ReadTheFile(language, host, path, fromText, mode, *progress, content))
         return RunFailure::Failed;
-    }
-    LeaveTheClosingStore(content);
-    progress->SetText(13235);
-    if (!drive.CheckMemoryWritable() &&
-        Report(host, CoreMessage::Text(kWarningCaptionText, 940, 13231,
-                                       rt::MB_YESNO | rt::MB_ICONEXCLAMATION)) != rt::IDYES)
-        return RunFailure::NotFailed;
     int blockCount = 0;
-    if (mode & kRunBlocks) {
-        progress->SetText(13236);
-        const DriveResult selected = drive.SelectCommandBlock();
-        if (!selected.Ok()) {
-            Report(host, CoreMessage::Status(941, selected.Status()));
-            return RunFailure::Failed;
-        }
-        blockCount = selected.value;
-    }
-    progress->SetText(13203);
-    if (const int status = drive.PrepareTransfer(progress); status != 0) {
-        Report(host, CoreMessage::Status(942, status));
-        return RunFailure::Failed;
-    }
+    if (const std::optional<RunFailure> ended =
+            PrepareTheRun(drive, host, mode, *progress, blockCount))
+        return *ended;
     RunFailure result = RunFailure::NotFailed;
     try {
         if ((mode & kRunBlocks) && content.highest >= blockCount)
@@ -139,17 +172,9 @@ RunFailure RunCommandFile(TQLT& drive, ui::TForm* parent, std::uint16_t mode,
         TellingTheStores(language, stores, [&] {
             ChangeTheDrive(drive, *language, mode, blockCount, content, *progress, stores);
         });
-        if (!own) {
-            // the caller's dialog: the caller asks its own questions
-        } else if (Report(host, CoreMessage::Text(13952, 952, 13232,
-                                                  rt::MB_YESNO | rt::MB_ICONQUESTION)) ==
-                   rt::IDYES) {
-            progress->SetText(13340);
-            drive.WriteMemoryWord(kTriggerAddress, 255, true);
-            drive.Wait(kTriggerWait);
-        }
+        // With the caller's dialog, the caller asks its own questions.
         if (own)
-            Report(host, CoreMessage::Text(13953, 953, 13233, rt::MB_OK | rt::MB_ICONINFORMATION));
+            FinishOwnRun(drive, host, *progress);
     } catch (const StepFailure& failure) {
         ReportStepFailure(host, failure);
         result = RunFailure::Failed;

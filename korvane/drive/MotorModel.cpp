@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "korvane/drive/CommandSteps.h"
 #include "korvane/drive/CoreHost.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TextExchange.h"
@@ -152,6 +153,180 @@ std::vector<MotorInput> InputsOfF(int number) {
     }
 }
 
+// The drive's ratings and the inputs every result depends on: 0, or the code of the first
+// that is missing or out of range.
+int CheckModelInputs(const TMotorData& m, const DriveSession& drive) {
+    using namespace motor;
+    if (drive.RatedCurrentCode < 1)
+        return kNoRatedCurrentCode;
+    if (!(drive.RatedCurrent >= 1.0f))
+        return kRatedCurrentTooLow;
+    if (std::fabs(m.Motor_CosPhi) > 1.0f)
+        return kCosPhiAboveOne;
+    if (m.EncoderReference < 1)
+        return kNoEncoderReference;
+    return 0;
+}
+
+// "F0" (the motor current) and "T" (the time constant) from the current, cos phi and power;
+// false, both untouched, when one is no finite number within the int range.
+bool SetCurrentAndTimeConstant(TMotorData& m, const DriveSession& drive, bool forParameterFile) {
+    const double c = m.Motor_CosPhi;
+    const double s = std::sqrt(1.0 - c * c);
+    // Not tan phi: the sine is taken of sin phi as an angle in radians, as the drive expects.
+    const double t = std::sin(s) / c;
+    const double power = m.Motor_Pnenn;
+
+    std::optional<int> f0;
+    std::optional<int> timeConstant;
+    if (forParameterFile) {
+        // current / code x 800: the whole part of current x 800 divided by the code truncates
+        // the same.
+        f0 = TruncTimes(m.Motor_Inenn, 800);
+        if (f0)
+            f0 = *f0 / drive.RatedCurrentCode;
+        timeConstant = Trunc(power * (m.Motor_Neu ? 17.0 : 12.0) / t);
+        if (timeConstant)
+            timeConstant = Narrow(static_cast<long long>(*timeConstant) + 20);
+    } else {
+        f0 = Trunc(50.0 * m.Motor_Inenn * m.CurrentScale * s / drive.RatedCurrent);
+        timeConstant = LimitedTimeConstant(power * 20.0 / t);
+    }
+    if (!f0 || !timeConstant)
+        return false;
+    m.ParamF[0] = *f0;
+    m.ParamT = *timeConstant;
+    return true;
+}
+
+// The encoder's values from its lines: "F23" (lines per turn over the reference), the ratio
+// "F22" / "F10", "F24" and the encoder word of 0xe66. 0, or the code of the first that fails.
+int SetEncoderValues(TMotorData& m) {
+    using namespace motor;
+    const long long lines = m.Geber_Striche;
+    const long long perTurn = lines * m.LinesPerTurnFactor;
+    const std::optional<int> f23 = Narrow(perTurn * 256 / m.EncoderReference);
+    const std::optional<int> ratioTop = Narrow(perTurn * 4);
+    const std::optional<int> ratioBottom =
+        Narrow(static_cast<long long>(m.RatioNumeratorFactor) * m.RatioDenominator);
+    if (!f23 || !ratioTop || !ratioBottom)
+        return kResultNotFinite;
+    m.ParamF[23] = *f23;
+    if (!ApproximateRatio(*ratioTop, *ratioBottom, m.ParamF[22], m.ParamF[10]) || m.ParamF[10] == 0)
+        return kRatioDenominatorZero;
+    m.ParamF[24] = perTurn == m.EncoderReference ? 1 : 2;
+
+    const std::optional<int> encoderWord = Narrow((lines * 25) >> 10);
+    if (!encoderWord)
+        return kResultNotFinite;
+    m.WordE66Encoder = *encoderWord;
+    return 0;
+}
+
+// The parameters every model gives the same value, and the bus address "F25".
+void SetFixedValues(TMotorData& m) {
+    m.ParamF[8] = 0;
+    m.ParamF[13] = 100;
+    m.ParamF[14] = 10;
+    m.ParamF[15] = 200;
+    m.ParamF[16] = 5;
+    m.ParamF[17] = 200;
+    m.ParamF[18] = 10;
+    m.ParamF[19] = 1000;
+    m.ParamF[20] = 15;
+    m.ParamF[21] = 64;
+    m.ParamF[25] = m.Appli_BusAdr;
+    m.ParamF[26] = 0;
+    m.ParamF[27] = 0;
+    m.ParamF[28] = 1600;
+    m.ParamF[29] = 1;
+    m.ParamF[30] = 1;
+}
+
+// The ramp times (not for a parameter file) and the motor's voltage the speeds are divided by:
+// 0, or the code of the first that is 0.
+int CheckTimesAndVoltage(const TMotorData& m, bool forParameterFile) {
+    using namespace motor;
+    if (!forParameterFile) {
+        if (m.Appli_tAcc == 0)
+            return kNoAcceleration;
+        if (m.Appli_tDec == 0)
+            return kNoDeceleration;
+    }
+    if (m.Motor_Unenn == 0)
+        return kNoMotorVoltage;
+    return 0;
+}
+
+// The motor's rated speed at the drive's voltage (less 20 V); nothing when it leaves the int
+// range or leaves no room for the top speed's margin of 50.
+std::optional<int> SpeedAtDriveVoltage(const TMotorData& m, const DriveSession& drive) {
+    const std::optional<int> speed =
+        Narrow((static_cast<long long>(drive.RatedVoltage) - 20) * m.Motor_Nnenn / m.Motor_Unenn);
+    if (!speed || *speed > std::numeric_limits<int>::max() - 50)
+        return std::nullopt;
+    return speed;
+}
+
+// The ramps "Y0" and "Y1" from the acceleration and deceleration times, and "F4" and "F3" from
+// "Y1"; false, all untouched, when one leaves the int range.
+bool SetRamps(TMotorData& m, double r, int x) {
+    const std::optional<int> y0 = Trunc(12.8 * r * x / m.Appli_tAcc);
+    const std::optional<int> y1 = Trunc(12.8 * r * x / m.Appli_tDec);
+    if (!y0 || !y1 || *y1 < std::numeric_limits<int>::min() + 16)
+        return false;
+    m.ParamY0 = *y0;
+    m.ParamY1 = *y1;
+    m.ParamF[4] = *y1 - 16;
+    m.ParamF[3] = (*y1 - 16) / 20 + 20;
+    return true;
+}
+
+// "K" and "I" from the motor's power, and "F7" and "F6" from them; false, all untouched, when
+// one is no finite number within the int range.
+bool SetPowerGains(TMotorData& m) {
+    const std::optional<int> k = TruncTimes(m.Motor_Pnenn, 40);
+    const std::optional<int> i = TruncOver(8, m.Motor_Pnenn);
+    if (!k || !i || !Narrow(static_cast<long long>(*k) + 200) ||
+        !Narrow((static_cast<long long>(*i) + 8) * 2))
+        return false;
+    m.ParamK = *k + 200;
+    m.ParamF[7] = m.ParamK;
+    m.ParamI = *i + 8;
+    m.ParamF[6] = 2 * m.ParamI;
+    return true;
+}
+
+// The speeds from `x`, the rated speed at the drive's voltage: the top speed "F2" (a margin
+// above x, at most 6000), "F1" and "F11" (x, one below the top speed when they would meet it),
+// "F12" and "F5". Returns the top speed's ramp "F9", not yet set, or nothing when it leaves the
+// int range.
+std::optional<int> SetSpeeds(TMotorData& m, double r, int x) {
+    int top = x < 600 ? x + 5 : x + 50;
+    if (top > kHighestSpeed)
+        top = kHighestSpeed;
+    if (x == top)
+        x -= 1;
+    m.ParamF[2] = top;
+    m.ParamF[1] = x;
+    m.ParamF[11] = x;
+    m.ParamF[12] = x / 10;
+    m.ParamF[5] = x >> 1;
+    return Trunc(top * r * 0.125);
+}
+
+// The current scaling word of 0xe66: trunc(motor current x drive word 0x7a / rated current) on
+// the typed decimals; nothing when it leaves the int range.
+std::optional<int> CurrentScalingWord(const TMotorData& m, const DriveSession& drive) {
+    const std::optional<txt::ExactDecimal> current = Typed(m.Motor_Inenn);
+    const std::optional<txt::ExactDecimal> rated = Typed(drive.RatedCurrent);
+    if (!current || !rated)
+        return std::nullopt;
+    const std::optional<txt::ExactDecimal> word =
+        txt::ExactProduct(*current, txt::ExactDecimalOf(m.DriveWord7A));
+    return word ? Narrow(txt::TruncatedQuotient(*word, *rated)) : std::nullopt;
+}
+
 }  // namespace
 
 int GreatestCommonDivisor(int a, int b) {
@@ -203,135 +378,32 @@ bool ApproximateRatio(int a, int b, int& numerator, int& denominator) {
 
 int ComputeMotorModel(TMotorData& m, const DriveSession& drive, bool forParameterFile) {
     using namespace motor;
-    if (drive.RatedCurrentCode < 1)
-        return kNoRatedCurrentCode;
-    if (!(drive.RatedCurrent >= 1.0f))
-        return kRatedCurrentTooLow;
-    if (std::fabs(m.Motor_CosPhi) > 1.0f)
-        return kCosPhiAboveOne;
-    if (m.EncoderReference < 1)
-        return kNoEncoderReference;
-
-    const double c = m.Motor_CosPhi;
-    const double s = std::sqrt(1.0 - c * c);
-    // Not tan phi: the sine is taken of sin phi as an angle in radians, as the drive expects.
-    const double t = std::sin(s) / c;
-    const double power = m.Motor_Pnenn;
-
-    std::optional<int> f0;
-    std::optional<int> timeConstant;
-    if (forParameterFile) {
-        // current / code x 800: the whole part of current x 800 divided by the code truncates
-        // the same.
-        f0 = TruncTimes(m.Motor_Inenn, 800);
-        if (f0)
-            f0 = *f0 / drive.RatedCurrentCode;
-        timeConstant = Trunc(power * (m.Motor_Neu ? 17.0 : 12.0) / t);
-        if (timeConstant)
-            timeConstant = Narrow(static_cast<long long>(*timeConstant) + 20);
-    } else {
-        f0 = Trunc(50.0 * m.Motor_Inenn * m.CurrentScale * s / drive.RatedCurrent);
-        timeConstant = LimitedTimeConstant(power * 20.0 / t);
-    }
-    if (!f0 || !timeConstant)
+    if (const int refused = CheckModelInputs(m, drive); refused != 0)
+        return refused;
+    if (!SetCurrentAndTimeConstant(m, drive, forParameterFile))
         return kResultNotFinite;
-    m.ParamF[0] = *f0;
-    m.ParamT = *timeConstant;
-
-    const long long lines = m.Geber_Striche;
-    const long long perTurn = lines * m.LinesPerTurnFactor;
-    const std::optional<int> f23 = Narrow(perTurn * 256 / m.EncoderReference);
-    const std::optional<int> ratioTop = Narrow(perTurn * 4);
-    const std::optional<int> ratioBottom =
-        Narrow(static_cast<long long>(m.RatioNumeratorFactor) * m.RatioDenominator);
-    if (!f23 || !ratioTop || !ratioBottom)
-        return kResultNotFinite;
-    m.ParamF[23] = *f23;
-    if (!ApproximateRatio(*ratioTop, *ratioBottom, m.ParamF[22], m.ParamF[10]) || m.ParamF[10] == 0)
-        return kRatioDenominatorZero;
+    const int ratioStatus = SetEncoderValues(m);
+    if (ratioStatus != 0)
+        return ratioStatus;
+    // The encoder ratio F22 / F10 the speeds and ramps are scaled by.
     const double r = static_cast<double>(m.ParamF[22]) / m.ParamF[10];
-    m.ParamF[24] = perTurn == m.EncoderReference ? 1 : 2;
-
-    const std::optional<int> encoderWord = Narrow((lines * 25) >> 10);
-    if (!encoderWord)
-        return kResultNotFinite;
-    m.WordE66Encoder = *encoderWord;
-
-    m.ParamF[8] = 0;
-    m.ParamF[13] = 100;
-    m.ParamF[14] = 10;
-    m.ParamF[15] = 200;
-    m.ParamF[16] = 5;
-    m.ParamF[17] = 200;
-    m.ParamF[18] = 10;
-    m.ParamF[19] = 1000;
-    m.ParamF[20] = 15;
-    m.ParamF[21] = 64;
-    m.ParamF[25] = m.Appli_BusAdr;
-    m.ParamF[26] = 0;
-    m.ParamF[27] = 0;
-    m.ParamF[28] = 1600;
-    m.ParamF[29] = 1;
-    m.ParamF[30] = 1;
+    SetFixedValues(m);
 
     if (m.Motor_Pole % 2 == 1)
         return kOddPoles;
     m.ParamF[31] = m.Motor_Pole;
+    if (const int refused = CheckTimesAndVoltage(m, forParameterFile); refused != 0)
+        return refused;
 
-    if (!forParameterFile) {
-        if (m.Appli_tAcc == 0)
-            return kNoAcceleration;
-        if (m.Appli_tDec == 0)
-            return kNoDeceleration;
-    }
-    if (m.Motor_Unenn == 0)
-        return kNoMotorVoltage;
-
-    const std::optional<int> speed =
-        Narrow((static_cast<long long>(drive.RatedVoltage) - 20) * m.Motor_Nnenn / m.Motor_Unenn);
-    if (!speed || *speed > std::numeric_limits<int>::max() - 50)
+    const std::optional<int> speed = SpeedAtDriveVoltage(m, drive);
+    if (!speed)
         return kResultNotFinite;
-    int x = *speed;
-
-    if (!forParameterFile) {
-        const std::optional<int> y0 = Trunc(12.8 * r * x / m.Appli_tAcc);
-        const std::optional<int> y1 = Trunc(12.8 * r * x / m.Appli_tDec);
-        if (!y0 || !y1 || *y1 < std::numeric_limits<int>::min() + 16)
-            return kResultNotFinite;
-        m.ParamY0 = *y0;
-        m.ParamY1 = *y1;
-        m.ParamF[4] = *y1 - 16;
-        m.ParamF[3] = (*y1 - 16) / 20 + 20;
-    }
-
-    const std::optional<int> k = TruncTimes(m.Motor_Pnenn, 40);
-    const std::optional<int> i = TruncOver(8, m.Motor_Pnenn);
-    if (!k || !i || !Narrow(static_cast<long long>(*k) + 200) ||
-        !Narrow((static_cast<long long>(*i) + 8) * 2))
+    if (!forParameterFile && !SetRamps(m, r, *speed))
         return kResultNotFinite;
-    m.ParamK = *k + 200;
-    m.ParamF[7] = m.ParamK;
-    m.ParamI = *i + 8;
-    m.ParamF[6] = 2 * m.ParamI;
-
-    int top = x < 600 ? x + 5 : x + 50;
-    if (top > kHighestSpeed)
-        top = kHighestSpeed;
-    if (x == top)
-        x -= 1;
-    m.ParamF[2] = top;
-    m.ParamF[1] = x;
-    m.ParamF[11] = x;
-    m.ParamF[12] = x / 10;
-    m.ParamF[5] = x >> 1;
-    const std::optional<int> f9 = Trunc(top * r * 0.125);
-    std::optional<int> currentWord;
-    const std::optional<txt::ExactDecimal> current = Typed(m.Motor_Inenn);
-    const std::optional<txt::ExactDecimal> rated = Typed(drive.RatedCurrent);
-    if (current && rated)
-        if (const std::optional<txt::ExactDecimal> word =
-                txt::ExactProduct(*current, txt::ExactDecimalOf(m.DriveWord7A)))
-            currentWord = Narrow(txt::TruncatedQuotient(*word, *rated));
+    if (!SetPowerGains(m))
+        return kResultNotFinite;
+    const std::optional<int> f9 = SetSpeeds(m, r, *speed);
+    const std::optional<int> currentWord = CurrentScalingWord(m, drive);
     if (!f9 || !currentWord)
         return kResultNotFinite;
     m.ParamF[9] = *f9;
@@ -423,6 +495,71 @@ const MotorModelValue* RefusedMotorValue(const std::vector<MotorModelValue>& val
     return nullptr;
 }
 
+namespace {
+
+// Counts a transfer that failed by its `status` in `outcome`: whether it went through.
+bool Counted(MotorWriteOutcome& outcome, int status) {
+    if (status < 0)
+        ++outcome.failures;
+    return status >= 0;
+}
+
+void ClearGuard(TQLT& drive, ProgressSink* progress, MotorWriteOutcome& outcome) {
+    ShowProgress(progress, "[0x8e]=0");
+    drive.WriteMemoryWord(kGuardWord, 0, false);
+    Counted(outcome, drive.WriteMemoryWord(kGuardWord, 0, true));
+}
+
+// Tests the link and sets the guard word; false, with the guard cleared again, when the test
+// failed.
+bool TestLinkAndSetGuard(TQLT& drive, ProgressSink* progress, MotorWriteOutcome& outcome) {
+    ShowProgress(progress, 13205);
+    if (!drive.TestLink()) {
+        ++outcome.failures;
+        ClearGuard(drive, progress, outcome);
+        return false;
+    }
+    ShowProgress(progress, "[0x8e]=255");
+    drive.WriteMemoryWord(kGuardWord, 255, false);
+    Counted(outcome, drive.WriteMemoryWord(kGuardWord, 255, false));
+    return true;
+}
+
+// The first pass gives the drive every value; a value it could not take then (one it limits by
+// another parameter's old value) gets its place in the second, which verifies each one and
+// names in `outcome` every value the drive is not known to hold.
+void SendModelValues(TQLT& drive, const std::vector<MotorModelValue>& values,
+                     ProgressSink* progress, MotorWriteOutcome& outcome) {
+    for (const bool verify : {false, true}) {
+        const std::string* shown = nullptr;
+        for (const MotorModelValue& value : values) {
+            if (!shown || *shown != value.name)
+                ShowProgress(progress, value.name);
+            shown = &value.name;
+            const int status = value.word == 0
+                                   ? drive.SendValue(value.name.c_str(), value.value, verify)
+                                   : drive.WriteMemoryWord(value.word, value.value, verify);
+            if (verify && !Counted(outcome, status) &&
+                std::find(outcome.notTaken.begin(), outcome.notTaken.end(), value.name) ==
+                    outcome.notTaken.end())
+                outcome.notTaken.push_back(value.name);
+        }
+    }
+}
+
+// Has the drive store its parameters (BEL) and variables ("U1") in its EEPROM, then writes the
+// trigger word.
+void StoreModel(TQLT& drive, ProgressSink* progress, MotorWriteOutcome& outcome) {
+    ShowProgress(progress, 13214);
+    Counted(outcome, drive.SendModeCommand("\x07"));
+    ShowProgress(progress, "U1");
+    Counted(outcome, drive.StoreVariables());
+    ShowProgress(progress, 13206);
+    Counted(outcome, drive.WriteMemoryWord(kTriggerWord, 255, true));
+}
+
+}  // namespace
+
 txt::Refusable<MotorWriteOutcome> WriteMotorModel(TQLT& drive, const TMotorData& m,
                                                   ProgressSink* progress,
                                                   const std::function<bool()>& runCommandFile) {
@@ -433,10 +570,6 @@ txt::Refusable<MotorWriteOutcome> WriteMotorModel(TQLT& drive, const TMotorData&
     if (!values)
         return values.Why();
     MotorWriteOutcome outcome;
-    const auto step = [progress](const TXResId& text) {
-        if (progress)
-            progress->SetText(text);
-    };
     if (drive.PrepareTransfer(nullptr) < 0)
         return outcome;
     outcome.prepared = true;
@@ -445,53 +578,12 @@ txt::Refusable<MotorWriteOutcome> WriteMotorModel(TQLT& drive, const TMotorData&
         ++outcome.failures;
         return outcome;
     }
-    const auto count = [&outcome](int status) {
-        if (status < 0)
-            ++outcome.failures;
-        return status >= 0;
-    };
-    const auto clearGuard = [&] {
-        step("[0x8e]=0");
-        drive.WriteMemoryWord(kGuardWord, 0, false);
-        count(drive.WriteMemoryWord(kGuardWord, 0, true));
-    };
-
-    step(13205);
-    if (!drive.TestLink()) {
-        ++outcome.failures;
-        clearGuard();
+    if (!TestLinkAndSetGuard(drive, progress, outcome))
         return outcome;
-    }
-    step("[0x8e]=255");
-    drive.WriteMemoryWord(kGuardWord, 255, false);
-    count(drive.WriteMemoryWord(kGuardWord, 255, false));
-
-    // The first pass gives the drive every value; a value it could not take then (one it limits
-    // by another parameter's old value) gets its place in the second, which verifies each one.
-    for (const bool verify : {false, true}) {
-        const std::string* shown = nullptr;
-        for (const MotorModelValue& value : *values) {
-            if (!shown || *shown != value.name)
-                step(value.name);
-            shown = &value.name;
-            const int status = value.word == 0
-                                   ? drive.SendValue(value.name.c_str(), value.value, verify)
-                                   : drive.WriteMemoryWord(value.word, value.value, verify);
-            if (verify && !count(status) &&
-                std::find(outcome.notTaken.begin(), outcome.notTaken.end(), value.name) ==
-                    outcome.notTaken.end())
-                outcome.notTaken.push_back(value.name);
-        }
-    }
-    clearGuard();
-    if (!outcome.notTaken.empty())
-        return outcome;
-    step(13214);
-    count(drive.SendModeCommand("\x07"));
-    step("U1");
-    count(drive.StoreVariables());
-    step(13206);
-    count(drive.WriteMemoryWord(kTriggerWord, 255, true));
+    SendModelValues(drive, *values, progress, outcome);
+    ClearGuard(drive, progress, outcome);
+    if (outcome.notTaken.empty())
+        StoreModel(drive, progress, outcome);
     return outcome;
 }
 

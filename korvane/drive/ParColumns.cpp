@@ -150,6 +150,108 @@ int PulseFrequencyIndex(int value) {
     return value < 4 ? 0 : value < 8 ? 1 : 2;
 }
 
+// Where the row an entry takes stands: the word and the bit mask of its 208x location (a word of
+// two byte fields addressed by its byte, without a mask), and the location's value type.
+struct RowLocation {
+    std::uint16_t address = 0;
+    std::uint16_t mask = 0;
+    int type = 0;
+};
+
+// The row location of `entry`; the status of the lookup (-32: the variable has none).
+int LocateRow(const CfgEntry& entry, RowLocation& location) {
+    const int located = LookupVariableAddress(entry.address, DataSetIndex(entry.flags),
+                                              &location.address, &location.mask, &location.type);
+    if (located != 0)
+        return located;
+    if (IsByteFieldWord(location.address)) {
+        if (location.mask == 0xFF00)
+            ++location.address;
+        location.mask = 0;
+    }
+    return 0;
+}
+
+// The variables whose rows are taken by a rule of their own: the rated voltage and the pulse
+// frequency.
+struct RuledVariables {
+    int nennspg = -1;
+    int pfreq = -1;
+};
+
+// Takes `row` into `entry`, with the location's value `type`: its value by the one rule of the
+// file, its row's digits into `digits`; the rated voltage as its index (its volts into
+// `fileVolts`), the pulse frequency as its step. The refusal naming the entry when the row gives
+// no value of its type, or a rated voltage of none of the drives.
+std::optional<txt::Refusal> TakeRow(CfgEntry& entry, const ColumnRow& row, int type,
+                                    const RuledVariables& ruled,
+                                    std::optional<txt::ExactDecimal>& digits,
+                                    std::optional<int>& fileVolts) {
+    entry.flags |= cfg::kFound;  // named by the file
+    entry.type = type == 0 ? 'b' : type == 1 ? 'g' : 'f';
+    const txt::Refusable<ColumnValue> value = ReadColumnValue(row.value, entry.type);
+    if (!value)
+        return txt::Refusal{entry.key, value.Why().kind};
+    entry.value = value->number;
+    digits = value->digits;
+    if (entry.address == ruled.nennspg) {
+        const std::optional<int> voltage = RatedVoltageIndex(value->number.AsInt());
+        if (!voltage)
+            return txt::Refusal{entry.key, txt::RefusalKind::BeyondTheField};
+        // A row of the rated voltage names it: a write of the file gives it to a drive
+        // connected first, so a file of another voltage is taken (CheckFileVoltage).
+        fileVolts = kRatedVoltages[*voltage];
+        entry.value = TypedNumber::Int(*voltage);
+    } else if (entry.address == ruled.pfreq) {
+        entry.value = TypedNumber::Int(PulseFrequencyIndex(value->number.AsInt()));
+    }
+    return std::nullopt;
+}
+
+// An entry the file has no row for: the rated current's code and current from the session,
+// 0 for the variables 92 to 99; any other is told (message 400) with the location it has no
+// row at, and keeps 0.
+void FillEntryWithoutRow(CfgEntry& entry, const DriveSession& session, CoreHost* host,
+                         const RowLocation& at) {
+    if (entry.key == "nennstrom") {
+        entry.type = 'g';
+        entry.value = TypedNumber::Int(session.RatedCurrentCode);
+    } else if (entry.key == "dynstrom") {
+        entry.type = 'f';
+        entry.value = TypedNumber::Float(session.RatedCurrent);
+    } else if (entry.address >= 92 && entry.address <= 99) {
+        entry.type = 'g';
+        entry.value = TypedNumber::Int(0);
+    } else {
+        char location[40];
+        std::snprintf(location, sizeof location, "0x%04x .. 0x%04x", at.address, at.mask);
+        CoreMessage message = CoreMessage::Text(kWarningCaptionText, kNoRowMessage, kNoEntryText,
+                                                rt::MB_OK | rt::MB_ICONEXCLAMATION);
+        message.detail = std::string(location) + "\n" + entry.key;
+        Report(host, message);
+    }
+}
+
+// The currents the file gives in percent of the rated-current code `code`: value = 0.01 x code x
+// value, on the row's own digits in `taken` where the entry took a row.
+void ConvertPercentOfCode(std::vector<CfgEntry>& read,
+                          const std::vector<std::optional<txt::ExactDecimal>>& taken, int code) {
+    const txt::ExactDecimal hundredthsOfCode{code, 2};
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        CfgEntry& entry = read[index];
+        if (entry.key == "ileer" || entry.key == "imax" || entry.key == "idig1" ||
+            entry.key == "idig2" || entry.key == "inom") {
+            const std::optional<txt::ExactDecimal> percent =
+                taken[index] ? taken[index] : TypedDecimal(entry.value, 'f');
+            const std::optional<txt::ExactDecimal> product =
+                percent ? txt::ExactProduct(*percent, hundredthsOfCode) : std::nullopt;
+            entry.value = TypedNumber::Float(product ? txt::NearestFloat(*product)
+                                                     : 0.01f * static_cast<float>(code) *
+                                                           entry.value.AsFloat());
+        }
+    }
+}
+
 }  // namespace
 
 ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) {
@@ -172,78 +274,23 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
         // Zero in every type. An entry the file leaves out keeps the type of its description,
         // by which its limits are read.
         entry.value = TypedNumber::Int(0);
-        std::uint16_t address = 0;
-        std::uint16_t mask = 0;
-        int type = 0;
-        const int located =
-            LookupVariableAddress(entry.address, DataSetIndex(entry.flags), &address, &mask, &type);
+        RowLocation location;
+        const int located = LocateRow(entry, location);
         if (located == -32)
             continue;
         if (located != 0)
             return FileFault(Language(), kNoLocation, {entry.key});
-        if (IsByteFieldWord(address)) {
-            if (mask == 0xFF00)
-                ++address;
-            mask = 0;
-        }
         // Variables without a word of their own are never taken from a row.
-        const ColumnRow* row = address != 0 ? FindRow(rows, address, mask) : nullptr;
-        if (row) {
-            entry.flags |= cfg::kFound;  // named by the file
-            entry.type = type == 0 ? 'b' : type == 1 ? 'g' : 'f';
-            const txt::Refusable<ColumnValue> value = ReadColumnValue(row->value, entry.type);
-            if (!value)
-                return txt::Refusal{entry.key, value.Why().kind};
-            entry.value = value->number;
-            taken[index] = value->digits;
-            if (entry.address == nennspg) {
-                const std::optional<int> voltage = RatedVoltageIndex(value->number.AsInt());
-                if (!voltage)
-                    return txt::Refusal{entry.key, txt::RefusalKind::BeyondTheField};
-                // A row of the rated voltage names it: a write of the file gives it to a drive
-                // connected first, so a file of another voltage is taken (CheckFileVoltage).
-                fileVolts = kRatedVoltages[*voltage];
-                entry.value = TypedNumber::Int(*voltage);
-            } else if (entry.address == pfreq) {
-                entry.value = TypedNumber::Int(PulseFrequencyIndex(value->number.AsInt()));
-            }
+        if (const ColumnRow* row =
+                location.address != 0 ? FindRow(rows, location.address, location.mask) : nullptr) {
+            if (const std::optional<txt::Refusal> refused =
+                    TakeRow(entry, *row, location.type, {nennspg, pfreq}, taken[index], fileVolts))
+                return *refused;
             continue;
         }
-        if (entry.key == "nennstrom") {
-            entry.type = 'g';
-            entry.value = TypedNumber::Int(settings_->Session.RatedCurrentCode);
-        } else if (entry.key == "dynstrom") {
-            entry.type = 'f';
-            entry.value = TypedNumber::Float(settings_->Session.RatedCurrent);
-        } else if (entry.address >= 92 && entry.address <= 99) {
-            entry.type = 'g';
-            entry.value = TypedNumber::Int(0);
-        } else {
-            char location[40];
-            std::snprintf(location, sizeof location, "0x%04x .. 0x%04x", address, mask);
-            CoreMessage message =
-                CoreMessage::Text(kWarningCaptionText, kNoRowMessage, kNoEntryText,
-                                  rt::MB_OK | rt::MB_ICONEXCLAMATION);
-            message.detail = std::string(location) + "\n" + entry.key;
-            Report(host_, message);
-        }
+        FillEntryWithoutRow(entry, settings_->Session, host_, location);
     }
-    // value = 0.01 x code x value, on the row's own digits.
-    const txt::ExactDecimal hundredthsOfCode{settings_->Session.RatedCurrentCode, 2};
-    for (std::size_t index = 0; index < read.size(); ++index) {
-        CfgEntry& entry = read[index];
-        if (entry.key == "ileer" || entry.key == "imax" || entry.key == "idig1" ||
-            entry.key == "idig2" || entry.key == "inom") {
-            const std::optional<txt::ExactDecimal> percent =
-                taken[index] ? taken[index] : TypedDecimal(entry.value, 'f');
-            const std::optional<txt::ExactDecimal> product =
-                percent ? txt::ExactProduct(*percent, hundredthsOfCode) : std::nullopt;
-            entry.value = TypedNumber::Float(
-                product ? txt::NearestFloat(*product)
-                        : 0.01f * static_cast<float>(settings_->Session.RatedCurrentCode) *
-                              entry.value.AsFloat());
-        }
-    }
+    ConvertPercentOfCode(read, taken, settings_->Session.RatedCurrentCode);
     // Without a row of the rated voltage the set's is the drive's.
     TakeUnnamedRatedVoltage(read, settings_->Session.RatedVoltage);
     if (fileVolts && !settings_->Session.Connected())

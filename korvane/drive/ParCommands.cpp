@@ -221,6 +221,202 @@ bool Holds(const std::string& text, const std::string& part) {
     return !part.empty() && text.find(part) != std::string::npos;
 }
 
+// The refusal of line `number` of `file` for the line fault `why`.
+txt::Refusal LineFaultAt(TSprache* language, const LineSource& file, std::size_t number, int why) {
+    return txt::Refusal{LineFaultText(language, {number, file.lines[number - 1], why}),
+                        txt::RefusalKind::FileFault};
+}
+
+// Reads `file` up to the block's opening line ("P=", in either case); the refusal of a file
+// without one, or whose block is closed before it is opened or hidden behind a mark.
+std::optional<txt::Refusal> SeekBlockOpening(TSprache* language, LineSource& file) {
+    std::string line;
+    while (true) {
+        if (!file.Read(line))
+            return FileFault(language, kNoBlock, {});
+        line = Upper(line);
+        // A mark before the block's opening or closing line hides it from the reader.
+        if (line.starts_with(kByteOrderMark)) {
+            const std::string behind = line.substr(kByteOrderMark.size());
+            if (behind.starts_with("P=") || behind.starts_with("="))
+                return LineFaultAt(language, file, file.next, line_fault::kByteOrderMark);
+        }
+        if (line.rfind("P=", 0) == 0)
+            return std::nullopt;
+        if (!line.empty() && line[0] == '=')
+            return LineFaultAt(language, file, file.next, line_fault::kClosedBeforeOpened);
+    }
+}
+
+// The value of the entry that `command` (in line `number`) selects: in the command line itself,
+// or in the value line after it (comment lines may stand between). Refused by the line fault
+// when no value line follows, or naming the entry's key when its value is none.
+txt::Refusable<int> EntryValue(TSprache* language, LineSource& file, const Command& command,
+                               std::size_t number) {
+    std::optional<txt::Refusable<int>> value = command.valueInLine;
+    if (!value) {
+        std::string valueLine;
+        do {
+            if (!file.Read(valueLine))
+                return LineFaultAt(language, file, number, line_fault::kNoValueLine);
+        } while (!valueLine.empty() && valueLine[0] == ';');
+        valueLine = Upper(valueLine);
+        value = ParseRawValueLine(file, valueLine);
+    }
+    if (!*value)
+        return txt::Refusal{command.key, value->Why().kind == txt::RefusalKind::BeyondTheField
+                                             ? txt::RefusalKind::BeyondTheField
+                                             : txt::RefusalKind::Plain};
+    return **value;
+}
+
+// Whether the old file of a save as a command file ends with the marker line of a save in code
+// page 850, whose lines the rewrite converts.
+bool MarkedAsCp850(const std::string& old, const std::string& marker) {
+    const std::size_t start = old.size() > kMarkerWindowStart ? old.size() - kMarkerWindowStart : 0;
+    return Holds(old.substr(start, kMarkerWindow), marker);
+}
+
+// The old file's lines as the reader reads them, converted from code page 850 where it was saved
+// so. Behind the block's end line, the marker line of an earlier save and what follows it are
+// dropped (a save as a command file ends with a marker line of its own); before it, every line
+// is kept.
+class OldFileLines {
+  public:
+    OldFileLines(const std::string& old, const std::string& marker, bool convert)
+        : source_{txt::SplitTextLines(old)}, marker_(marker), convert_(convert) {}
+    // The next line, up to the marker line behind the block; false at either end.
+    bool Next(std::string& line) {
+        if (!source_.Read(line) || (behindTheBlock_ && Holds(line, marker_))) {
+            source_.next = source_.lines.size();
+            return false;
+        }
+        if (convert_)
+            ConvertCp850ToAnsi(line);
+        return true;
+    }
+    // The block's end line was read: a marker line ends the lines from now on.
+    void PassTheBlock() { behindTheBlock_ = true; }
+
+  private:
+    LineSource source_;
+    std::string marker_;
+    bool convert_;
+    bool behindTheBlock_ = false;
+};
+
+// How the rewrite of a block's lines ended: the end line, when the block has one, and where the
+// changed entries the block does not name go among the lines written.
+struct BlockRewrite {
+    std::optional<std::string> endLine;
+    // The place of the block's closing command U among the lines written, and whether a line
+    // behind it selects an address from the current one (J, %) before any line selects one of
+    // its own.
+    std::optional<std::size_t> closingAt;
+    bool relativeBehindClosing = false;
+
+    // Before U, where no line behind it reads the address an entry's address line leaves; else
+    // before the end line.
+    std::size_t InsertAt(std::size_t written) const {
+        return closingAt && !relativeBehindClosing ? *closingAt : written;
+    }
+};
+
+// Copies the block's lines behind its opening line from `source` to `lines` up to the line
+// beginning with '=', as the reader reads them, each value line of a changed entry with its
+// value now.
+BlockRewrite RewriteBlockLines(TCfgInfo& set, OldFileLines& source,
+                               std::vector<std::string>& lines) {
+    const BlockKeys keys(set.entries, nullptr);
+    BlockRewrite block;
+    bool absoluteBehindClosing = false;
+    int address = 0;
+    std::string key;
+    bool awaitingValue = false;
+    std::string line;
+    while (source.Next(line)) {
+        const char first = line.empty() ? '\0' : line[0];
+        if (first == '=') {
+            block.endLine = line;
+            break;
+        }
+        if (std::toupper(static_cast<unsigned char>(first)) == 'U') {
+            if (!block.closingAt)
+                block.closingAt = lines.size();
+            awaitingValue = false;
+        } else if (awaitingValue && first != ';') {
+            set.ReplaceValueInLine(key, line);
+            awaitingValue = false;
+        } else if (!awaitingValue) {
+            if (const Command command = ReadCommand(line, address, keys); !command.key.empty()) {
+                key = command.key;
+                if (block.closingAt) {
+                    const char selects = AddressCommand(line, keys);
+                    absoluteBehindClosing = absoluteBehindClosing || selects == 'L';
+                    block.relativeBehindClosing =
+                        block.relativeBehindClosing ||
+                        (selects != 'L' && selects != '\0' && !absoluteBehindClosing);
+                }
+                // I, K or T with its value in the same line has no value line.
+                if (command.valueInLine)
+                    set.ReplaceValueInCommandLine(key, line);
+                else
+                    awaitingValue = true;
+            }
+        }
+        lines.push_back(line);
+    }
+    return block;
+}
+
+// The lines of the changed entries the block does not name; every entry's change is written
+// then, also where the block gives its key more than once (the reader takes the last one).
+std::vector<std::string> UnnamedChangedEntries(TCfgInfo& set) {
+    std::vector<std::string> appended;
+    for (CfgEntry& entry : set.entries) {
+        if (entry.flags & cfg::kFound) {
+            entry.flags &= ~cfg::kChanged;
+            continue;
+        }
+        if (!(entry.flags & cfg::kChanged))
+            continue;
+        AppendEntryLines(appended, entry, "; ", static_cast<int>(EntryWord(entry)));
+        appended.push_back(";");
+        entry.flags &= ~cfg::kChanged;
+    }
+    return appended;
+}
+
+// The old file `old` with the set's changes into `lines`: the text around the block and every
+// line of the block kept, the value lines of changed entries with their values, the changed
+// entries the block does not name added before its closing command U; a file without a block
+// gets one behind its lines.
+void RewriteOldFile(TCfgInfo& set, const std::string& old, const std::string& marker, bool convert,
+                    std::vector<std::string>& lines) {
+    OldFileLines source(old, marker, convert);
+    std::string line;
+    bool inBlock = false;
+    // The block the reader reads: its opening line is found in either case.
+    while (!inBlock && source.Next(line)) {
+        lines.push_back(line);
+        inBlock = Upper(line).rfind("P=", 0) == 0;
+    }
+    if (!inBlock) {
+        set.WriteKomLines(lines);
+        return;
+    }
+    const BlockRewrite block = RewriteBlockLines(set, source, lines);
+    const std::vector<std::string> appended = UnnamedChangedEntries(set);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(block.InsertAt(lines.size())),
+                 appended.begin(), appended.end());
+    if (block.endLine) {
+        lines.push_back(*block.endLine);
+        source.PassTheBlock();
+        while (source.Next(line))
+            lines.push_back(line);
+    }
+}
+
 }  // namespace
 
 ParFileReading TCfgInfo::ReadParCommands(const std::string& path) {
@@ -233,25 +429,10 @@ ParFileReading TCfgInfo::ReadParCommands(const std::string& path) {
 ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lines) {
     LineSource file{.lines = lines, .work = readWork_};
     const auto lineFault = [&](std::size_t number, int why) {
-        return txt::Refusal{LineFaultText(Language(), {number, lines[number - 1], why}),
-                            txt::RefusalKind::FileFault};
+        return LineFaultAt(Language(), file, number, why);
     };
-    std::string line;
-    while (true) {
-        if (!file.Read(line))
-            return FileFault(Language(), kNoBlock, {});
-        line = Upper(line);
-        // A mark before the block's opening or closing line hides it from the reader.
-        if (line.starts_with(kByteOrderMark)) {
-            const std::string behind = line.substr(kByteOrderMark.size());
-            if (behind.starts_with("P=") || behind.starts_with("="))
-                return lineFault(file.next, line_fault::kByteOrderMark);
-        }
-        if (line.rfind("P=", 0) == 0)
-            break;
-        if (!line.empty() && line[0] == '=')
-            return lineFault(file.next, line_fault::kClosedBeforeOpened);
-    }
+    if (const std::optional<txt::Refusal> fault = SeekBlockOpening(Language(), file))
+        return *fault;
     const std::size_t opening = file.next;
     // The first entry of each key, looked up once per command line: a file of many entries is
     // read in time proportional to its entries.
@@ -267,6 +448,7 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
         entry.flags &= ~cfg::kFound;
     int address = 0;
     bool closed = false;
+    std::string line;
     while (file.Read(line)) {
         line = Upper(line);
         const std::size_t number = file.next;
@@ -285,27 +467,14 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
         const Command command = ReadCommand(line, address, keys);
         if (command.key.empty())
             return lineFault(number, command.fault);
-        std::optional<txt::Refusable<int>> value = command.valueInLine;
-        if (!value) {
-            std::string valueLine;
-            // Comment lines may stand between a command and its value.
-            do {
-                if (!file.Read(valueLine))
-                    return lineFault(number, line_fault::kNoValueLine);
-            } while (!valueLine.empty() && valueLine[0] == ';');
-            valueLine = Upper(valueLine);
-            value = ParseRawValueLine(file, valueLine);
-        }
-        if (!*value) {
-            return txt::Refusal{command.key, value->Why().kind == txt::RefusalKind::BeyondTheField
-                                                 ? txt::RefusalKind::BeyondTheField
-                                                 : txt::RefusalKind::Plain};
-        }
+        const txt::Refusable<int> value = EntryValue(Language(), file, command, number);
+        if (!value)
+            return value.Why();
         txt::CountWork(readWork_);
         if (const auto found = entryOfKey.find(command.key); found != entryOfKey.end()) {
             // The entry is named by the file.
             CfgEntry& entry = taken[static_cast<std::size_t>(found->second)];
-            SetEntryWord(entry, **value);
+            SetEntryWord(entry, *value);
             entry.flags |= cfg::kFound;
         }
     }
@@ -377,114 +546,10 @@ bool TCfgInfo::WriteParCommands(const std::string& path, bool keepAsCommandFile)
     if (!BackUpOldFile(path, old))
         return false;
     std::vector<std::string> lines;
-    if (old.empty()) {
+    if (old.empty())
         WriteKomLines(lines);
-    } else {
-        bool convert = false;
-        if (keepAsCommandFile) {
-            const std::size_t start =
-                old.size() > kMarkerWindowStart ? old.size() - kMarkerWindowStart : 0;
-            convert = Holds(old.substr(start, kMarkerWindow), marker);
-        }
-        // The old file's lines as the reader reads them.
-        LineSource source{txt::SplitTextLines(old)};
-        // Behind the block's end line, the marker line of an earlier save and what follows it
-        // are dropped (a save as a command file ends with a marker line of its own); before it,
-        // every line is kept.
-        bool behindTheBlock = false;
-        // The next line of the old file, up to the marker line behind the block; false at either
-        // end.
-        const auto next = [&](std::string& line) {
-            if (!source.Read(line) || (behindTheBlock && Holds(line, marker))) {
-                source.next = source.lines.size();
-                return false;
-            }
-            if (convert)
-                ConvertCp850ToAnsi(line);
-            return true;
-        };
-        std::string line;
-        bool inBlock = false;
-        // The block the reader reads: its opening line is found in either case.
-        while (!inBlock && next(line)) {
-            lines.push_back(line);
-            inBlock = Upper(line).rfind("P=", 0) == 0;
-        }
-        if (!inBlock) {
-            WriteKomLines(lines);
-        } else {
-            const BlockKeys keys(entries, nullptr);
-            int address = 0;
-            std::string key;
-            bool awaitingValue = false;
-            // The block runs to the line beginning with '=', as the reader reads it; the changed
-            // entries it does not name go before its closing command U. Where a line behind U
-            // selects an address from the current one (J, %) before any line selects one of its
-            // own, an entry's address line put before U would move what that line selects: they
-            // go before the end line then, where no line reads the address they leave.
-            std::optional<std::size_t> closingAt;
-            bool relativeBehindClosing = false;
-            bool absoluteBehindClosing = false;
-            bool ended = false;
-            while (next(line)) {
-                const char first = line.empty() ? '\0' : line[0];
-                if (first == '=') {
-                    ended = true;
-                    break;
-                }
-                if (std::toupper(static_cast<unsigned char>(first)) == 'U') {
-                    if (!closingAt)
-                        closingAt = lines.size();
-                    awaitingValue = false;
-                } else if (awaitingValue && first != ';') {
-                    ReplaceValueInLine(key, line);
-                    awaitingValue = false;
-                } else if (!awaitingValue) {
-                    if (const Command command = ReadCommand(line, address, keys);
-                        !command.key.empty()) {
-                        key = command.key;
-                        if (closingAt) {
-                            const char selects = AddressCommand(line, keys);
-                            absoluteBehindClosing = absoluteBehindClosing || selects == 'L';
-                            relativeBehindClosing =
-                                relativeBehindClosing ||
-                                (selects != 'L' && selects != '\0' && !absoluteBehindClosing);
-                        }
-                        // I, K or T with its value in the same line has no value line.
-                        if (command.valueInLine)
-                            ReplaceValueInCommandLine(key, line);
-                        else
-                            awaitingValue = true;
-                    }
-                }
-                lines.push_back(line);
-            }
-            // Every value line of a changed entry has its value now, also where the block
-            // gives its key more than once (the reader takes the last one).
-            std::vector<std::string> appended;
-            for (CfgEntry& entry : entries) {
-                if (entry.flags & cfg::kFound) {
-                    entry.flags &= ~cfg::kChanged;
-                    continue;
-                }
-                if (!(entry.flags & cfg::kChanged))
-                    continue;
-                AppendEntryLines(appended, entry, "; ", static_cast<int>(EntryWord(entry)));
-                appended.push_back(";");
-                entry.flags &= ~cfg::kChanged;
-            }
-            const std::size_t insertAt =
-                closingAt && !relativeBehindClosing ? *closingAt : lines.size();
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), appended.begin(),
-                         appended.end());
-            if (ended) {
-                lines.push_back(line);
-                behindTheBlock = true;
-                while (next(line))
-                    lines.push_back(line);
-            }
-        }
-    }
+    else
+        RewriteOldFile(*this, old, marker, keepAsCommandFile && MarkedAsCp850(old, marker), lines);
     if (keepAsCommandFile)
         lines.push_back(FileText(Language(), kAnsiEndLine) + "\r");
     return txt::WriteTextLines(path, lines);

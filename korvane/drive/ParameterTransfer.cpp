@@ -109,10 +109,21 @@ int ReadParameterSet207x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
     return 0;
 }
 
-int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
-    TransferProgress progress(drive.Host(), parent, 13210, 13203);
-    // Every value is checked before the first write: a word no write sends stops the whole
-    // write with the drive untouched.
+namespace {
+
+// What the passes of a 207x write sent: whether an entry asks for the trigger, whether a changed
+// parameter or variable went out, and whether a value went out at all (not only a query that
+// found it in place).
+struct SentValues {
+    bool trigger = false;
+    bool storeParameters = false;
+    bool storeVariables = false;
+    bool sent = false;
+};
+
+// Checks every value before the first write: a word no write sends stops the whole write with
+// the drive untouched. 0, or the status of the refusal shown.
+int CheckBeforeWriting207x(TQLT& drive, WrittenEntries which, const TCfgInfo& set) {
     for (const CfgEntry& entry : set.entries) {
         if (!Used(entry) || !SendsEntry(entry, which))
             continue;
@@ -121,22 +132,22 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
             return ShowTransferRefusal(drive.Host(), drive.Language(),
                                        entry.flags & cfg::kByName ? 921 : 922, status, entry.key);
     }
-    if (const int status = drive.PrepareTransfer(progress.Sink()); status != 0)
-        return ShowTransferError(drive.Host(), 920, status);
-    // Every entry of the set, or of the file, goes through both stores. (The changed flags are
-    // cleared as the entries go out, so the second pass writes only these.)
-    const bool writeAll = which != WrittenEntries::Changed;
-    bool trigger = false;
-    bool storeParameters = false;
-    bool storeVariables = false;
-    bool sent = false;  // a value went out, not only a query that found it in place
+    return 0;
+}
+
+// Every entry of the set, or of the file, goes through both stores: the first pass sends a
+// parameter by its name, the second writes its word. (The changed flags are cleared as the
+// entries go out, so the second pass of a write of the changed entries writes only these.)
+// 0, or the status of the transfer that stopped the write.
+int SendBothPasses(TQLT& drive, TransferProgress& progress, WrittenEntries which, TCfgInfo& set,
+                   SentValues& sent) {
     for (int pass = 1; pass <= 2; ++pass) {
         for (CfgEntry& entry : set.entries) {
             const bool changed = (entry.flags & cfg::kChanged) != 0;
             if (!Used(entry) || !SendsEntry(entry, which))
                 continue;
             if (entry.flags & cfg::kTrigger)
-                trigger = true;
+                sent.trigger = true;
             const auto value = static_cast<int>(EntryWord(entry));
             progress.Step(entry.key);
             bool wrote = false;
@@ -145,35 +156,57 @@ int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
                 if (const int status = drive.SendValue(entry.key.c_str(), value, true, &wrote);
                     status != 0)
                     return ShowTransferStop(drive.Host(), drive.Language(), 921, status, entry.key,
-                                            sent);
-                storeParameters = storeParameters || changed;
+                                            sent.sent);
+                sent.storeParameters = sent.storeParameters || changed;
             } else {
                 if (const int status = drive.WriteMemoryWord(entry.address, value, true, &wrote);
                     status != 0)
                     return ShowTransferStop(drive.Host(), drive.Language(), 922, status, entry.key,
-                                            sent);
-                storeVariables = storeVariables || changed;
+                                            sent.sent);
+                sent.storeVariables = sent.storeVariables || changed;
             }
-            sent = sent || wrote;
+            sent.sent = sent.sent || wrote;
             entry.flags &= ~cfg::kChanged;
         }
     }
-    if (writeAll || storeParameters) {
+    return 0;
+}
+
+// Has the drive store its parameters (BEL) and variables ("U1") where a write of every entry
+// or a changed one asks for it, then writes the trigger word where an entry asks for it. 0, or
+// the status of the store that failed.
+int StoreAndTrigger(TQLT& drive, TransferProgress& progress, bool writeAll,
+                    const SentValues& sent) {
+    if (writeAll || sent.storeParameters) {
         progress.Step(13214);
         if (const int status = drive.SendModeCommand("\a"); status != 0)
             return ShowTransferError(drive.Host(), 923, status);
     }
-    if (writeAll || storeVariables) {
+    if (writeAll || sent.storeVariables) {
         progress.Step(13217);
         if (const int status = drive.SendModeCommand("U1"); status != 0)
             return ShowTransferError(drive.Host(), 924, status);
     }
-    if (trigger) {
+    if (sent.trigger) {
         progress.Step(13206);
         drive.WriteMemoryWord(kTriggerAddress, kTriggerValue, true);
         drive.Wait(kTriggerWaitMs);
     }
     return 0;
+}
+
+}  // namespace
+
+int WriteParameterSet207x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
+    TransferProgress progress(drive.Host(), parent, 13210, 13203);
+    if (const int status = CheckBeforeWriting207x(drive, which, set); status != 0)
+        return status;
+    if (const int status = drive.PrepareTransfer(progress.Sink()); status != 0)
+        return ShowTransferError(drive.Host(), 920, status);
+    SentValues sent;
+    if (const int status = SendBothPasses(drive, progress, which, set, sent); status != 0)
+        return status;
+    return StoreAndTrigger(drive, progress, which != WrittenEntries::Changed, sent);
 }
 
 bool SaveDriveParameters(TQLT& drive, ui::TForm* parent, const std::string& path) {

@@ -163,6 +163,154 @@ void RestoreSwitching(TQLT& drive, const Switching& found) {
         ShowTransferError(drive.Host(), 919, status);
 }
 
+// Waits until the drive releases its parameters for a write, asking the user again while it
+// does not; nothing when released, else what the write ends with (2 when the user cancelled).
+std::optional<int> WaitForRelease(TQLT& drive) {
+    std::uint8_t released = 0;
+    while (true) {
+        if (const int status = drive.ReadLogicalBool(kReleased, 0, &released); status != 0)
+            return ShowTransferError(drive.Host(), 912, status);
+        if (released != 0)
+            return std::nullopt;
+        if (ShowTransferMessage(drive.Host(), 13953, 913, 13212,
+                                rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) == rt::IDCANCEL)
+            return 2;
+    }
+}
+
+// A write of a set under way: the entries it sends, the rating its values are checked on and
+// what it has written so far.
+struct SetWrite {
+    TQLT& drive;
+    TCfgInfo& set;
+    WrittenEntries which;
+    int activeIndex = -1;
+    int switchIndex = -1;
+    // The data set and the switch as the drive holds them: the end of the write restores them
+    // where the file does not name them, and a write that fails part way puts them back.
+    Switching found;
+    // The drive as rated when the values reach it, and the entry of the rated voltage the write
+    // sends before every other value (-1: it sends none).
+    DriveSession meeting;
+    int voltageIndex = -1;
+    // The voltage values the write does not send but writes again at the new rating.
+    std::vector<bool> kept;
+    // The parameters written so far, which a stopped write names: the drive keeps them.
+    std::vector<std::string> written;
+
+    CfgEntry& Entry(int i) const { return set.entries[static_cast<std::size_t>(i)]; }
+    CfgEntry& Active() const { return Entry(activeIndex); }
+    CfgEntry& SetSwitch() const { return Entry(switchIndex); }
+    // The data set and the switch, which the write restores at its end.
+    bool Restored(int i) const { return i == activeIndex || i == switchIndex; }
+    bool Sends(int i) const {
+        return SendsEntry(Entry(i), which) || kept[static_cast<std::size_t>(i)];
+    }
+};
+
+// Checks every value before the first write: a value its variable cannot take stops the whole
+// transfer with the drive untouched (also a rated voltage the drive's variant does not take,
+// which the drive's config word tells). (A read-only variable is passed over by the write.)
+// 0, or the status of the refusal shown.
+int CheckBeforeWriting(const SetWrite& write) {
+    if (write.voltageIndex >= 0) {
+        const CfgEntry& voltage = write.Entry(write.voltageIndex);
+        const auto step = static_cast<int>(voltage.value.Read(voltage.type));
+        if (const int status = write.drive.CheckRatedVoltage(step); status != 0)
+            return ShowValueRefused(write.drive, voltage, status, write.meeting);
+    }
+    for (int i = 0; i < write.set.Count(); ++i) {
+        const CfgEntry& entry = write.Entry(i);
+        const bool restored = write.Restored(i);
+        if (!restored && !write.Sends(i))
+            continue;
+        if (const int status =
+                CheckValue(entry, restored ? 0 : DataSetIndex(entry.flags), write.meeting);
+            status != 0 && status != status::kReadOnly)
+            return ShowValueRefused(write.drive, entry, status, write.meeting);
+    }
+    return 0;
+}
+
+// A failure once the write has begun: shown (naming parameter `key` and what was written, where
+// there is a key), with the switch and the data set put back as the write found them. Returns
+// the status.
+int StopWrite(const SetWrite& write, int number, int status, const std::string& key) {
+    if (key.empty())
+        ShowTransferError(write.drive.Host(), number, status);
+    else
+        ShowTransferStop(write.drive.Host(), write.drive.Language(), number, status, key,
+                         write.written);
+    RestoreSwitching(write.drive, write.found);
+    return status;
+}
+
+// Writes `entry` to data set `dataSet`, noting it among the parameters written when it went
+// out; the status.
+int WriteEntry(SetWrite& write, CfgEntry& entry, int dataSet) {
+    const int status = WriteTyped(write.drive, entry, dataSet);
+    if (status == 0 && HasWrittenType(entry))
+        write.written.push_back(dataSet > 0 ? entry.key + " (" + std::to_string(dataSet) + ")"
+                                            : entry.key);
+    return status;
+}
+
+// Writes the entries other than the rated voltage, the data set and the switch in the set's
+// order, switching the drive to each entry's data set as it changes; `entrySet` ends as the
+// data set of the last entry. What only the drive decides (a rated voltage its variant refuses)
+// or a failing link stops the write at that parameter, which the message names.
+int WriteEntriesBySet(SetWrite& write, TransferProgress& progress, int& entrySet) {
+    int lastSet = -1;
+    for (int i = 0; i < write.set.Count(); ++i) {
+        if (write.Restored(i) || i == write.voltageIndex)
+            continue;
+        CfgEntry& entry = write.Entry(i);
+        entrySet = DataSetIndex(entry.flags);
+        if (entrySet != 0 && entrySet != lastSet) {
+            progress.Step(write.Active().key, entrySet);
+            if (const int status = write.drive.WriteLogicalInt(kActiveSet, 0, entrySet);
+                status != 0)
+                return StopWrite(write, 916, status, {});
+            lastSet = entrySet;
+        }
+        progress.Step(entry.key, entrySet);
+        if (!write.Sends(i))
+            continue;
+        if (const int status = WriteEntry(write, entry, entrySet);
+            status != 0 && status != status::kReadOnly)
+            return StopWrite(write, 917, status, entry.key);
+    }
+    return 0;
+}
+
+// Writes the checked set: external data-set switching off, the rated voltage first, the other
+// entries, then the switch and the data set the set holds.
+int WriteInOrder(SetWrite& write, TransferProgress& progress) {
+    TQLT& drive = write.drive;
+    progress.Step(write.SetSwitch().key);
+    if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, 0); status != 0)
+        return StopWrite(write, 915, status, {});
+    if (write.voltageIndex >= 0) {
+        CfgEntry& voltage = write.Entry(write.voltageIndex);
+        progress.Step(voltage.key);
+        if (const int status = WriteEntry(write, voltage, 0);
+            status != 0 && status != status::kReadOnly)
+            return StopWrite(write, 917, status, voltage.key);
+    }
+    int entrySet = 0;
+    if (const int status = WriteEntriesBySet(write, progress, entrySet); status != 0)
+        return status;
+    progress.Step(write.SetSwitch().key, entrySet);
+    if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, write.SetSwitch().value.AsByte());
+        status != 0)
+        return ShowTransferError(drive.Host(), 918, status);
+    progress.Step(write.Active().key, entrySet);
+    if (const int status = drive.WriteLogicalInt(kActiveSet, 0, write.Active().value.AsInt());
+        status != 0)
+        return ShowTransferError(drive.Host(), 919, status);
+    return 0;
+}
+
 }  // namespace
 
 int ReadParameterSet208x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
@@ -198,16 +346,8 @@ int ReadParameterSet208x(TQLT& drive, ui::TForm* parent, TCfgInfo& set) {
 
 int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, TCfgInfo& set) {
     TransferProgress progress(drive.Host(), parent, 13210, 13211);
-    std::uint8_t released = 0;
-    while (true) {
-        if (const int status = drive.ReadLogicalBool(kReleased, 0, &released); status != 0)
-            return ShowTransferError(drive.Host(), 912, status);
-        if (released != 0)
-            break;
-        if (ShowTransferMessage(drive.Host(), 13953, 913, 13212,
-                                rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) == rt::IDCANCEL)
-            return 2;
-    }
+    if (const std::optional<int> ended = WaitForRelease(drive))
+        return *ended;
     const int activeIndex = set.FindEntryByAddress(nullptr, kActiveSet);
     const int switchIndex = set.FindEntryByAddress(nullptr, kSetSwitch);
     if (activeIndex < 0 || switchIndex < 0) {
@@ -215,14 +355,12 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
         ShowTransferMessage(drive.Host(), 13100, 914, 13213, rt::MB_OK | rt::MB_ICONSTOP);
         return status::kUnknownVariable;
     }
-    CfgEntry& active = set.entries[static_cast<std::size_t>(activeIndex)];
-    CfgEntry& setSwitch = set.entries[static_cast<std::size_t>(switchIndex)];
-    // The data set and the switch as the drive holds them: the end of the write restores them
-    // where the file does not name them, and a write that fails part way puts them back.
     Switching found;
     if (const int status = ReadSwitching(drive, found); status != 0)
         return ShowTransferError(drive.Host(), 927, status);
     if (which == WrittenEntries::NamedByFile) {
+        CfgEntry& active = set.entries[static_cast<std::size_t>(activeIndex)];
+        CfgEntry& setSwitch = set.entries[static_cast<std::size_t>(switchIndex)];
         if (!(active.flags & cfg::kFound))
             active.value = TypedNumber::Int(found.activeSet);
         if (!(setSwitch.flags & cfg::kFound))
@@ -233,90 +371,22 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
     // does not send is written again at the new rating, with the volts the drive holds now.
     const DriveSession& session = drive.Settings().Session;
     const std::optional<int> newVolts = VoltageWritten(set, which);
-    const DriveSession meeting = newVolts ? session.AtRatedVoltage(*newVolts) : session;
-    const int voltageIndex = newVolts ? set.RatedVoltageEntry() : -1;
-    std::vector<bool> kept(set.entries.size());
-    if (ConvertsVoltage(session.ModelNumber) && meeting.RatedVoltage != session.RatedVoltage)
-        if (const int status = ReadVoltagesKept(drive, set, which, kept); status != 0)
+    SetWrite write{.drive = drive,
+                   .set = set,
+                   .which = which,
+                   .activeIndex = activeIndex,
+                   .switchIndex = switchIndex,
+                   .found = found,
+                   .meeting = newVolts ? session.AtRatedVoltage(*newVolts) : session,
+                   .voltageIndex = newVolts ? set.RatedVoltageEntry() : -1,
+                   .kept = std::vector<bool>(set.entries.size()),
+                   .written = {}};
+    if (ConvertsVoltage(session.ModelNumber) && write.meeting.RatedVoltage != session.RatedVoltage)
+        if (const int status = ReadVoltagesKept(drive, set, which, write.kept); status != 0)
             return ShowTransferError(drive.Host(), 911, status);
-    const auto sends = [&](int i) {
-        return SendsEntry(set.entries[static_cast<std::size_t>(i)], which) ||
-               kept[static_cast<std::size_t>(i)];
-    };
-    // Every value is checked before the first write: a value its variable cannot take stops the
-    // whole transfer with the drive untouched (also a rated voltage the drive's variant does not
-    // take, which the drive's config word tells). (A read-only variable is passed over below.)
-    if (voltageIndex >= 0) {
-        const CfgEntry& voltage = set.entries[static_cast<std::size_t>(voltageIndex)];
-        const auto step = static_cast<int>(voltage.value.Read(voltage.type));
-        if (const int status = drive.CheckRatedVoltage(step); status != 0)
-            return ShowValueRefused(drive, voltage, status, meeting);
-    }
-    for (int i = 0; i < set.Count(); ++i) {
-        const CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
-        const bool restored = i == activeIndex || i == switchIndex;
-        if (!restored && !sends(i))
-            continue;
-        if (const int status = CheckValue(entry, restored ? 0 : DataSetIndex(entry.flags), meeting);
-            status != 0 && status != status::kReadOnly)
-            return ShowValueRefused(drive, entry, status, meeting);
-    }
-    // The parameters written so far, which a stopped write names: the drive keeps them.
-    std::vector<std::string> written;
-    // A failure from here on puts the switch and the data set back as the write found them.
-    const auto stop = [&](int number, int status, const std::string& key) {
-        if (key.empty())
-            ShowTransferError(drive.Host(), number, status);
-        else
-            ShowTransferStop(drive.Host(), drive.Language(), number, status, key, written);
-        RestoreSwitching(drive, found);
+    if (const int status = CheckBeforeWriting(write); status != 0)
         return status;
-    };
-    progress.Step(setSwitch.key);
-    if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, 0); status != 0)
-        return stop(915, status, {});
-    // What only the drive decides (a rated voltage its variant refuses) or a failing link stops
-    // the write at that parameter, which the message names.
-    const auto write = [&](CfgEntry& entry, int dataSet) {
-        const int status = WriteTyped(drive, entry, dataSet);
-        if (status == 0 && HasWrittenType(entry))
-            written.push_back(dataSet > 0 ? entry.key + " (" + std::to_string(dataSet) + ")"
-                                          : entry.key);
-        return status;
-    };
-    if (voltageIndex >= 0) {
-        CfgEntry& voltage = set.entries[static_cast<std::size_t>(voltageIndex)];
-        progress.Step(voltage.key);
-        if (const int status = write(voltage, 0); status != 0 && status != status::kReadOnly)
-            return stop(917, status, voltage.key);
-    }
-    int lastSet = -1;
-    int entrySet = 0;
-    for (int i = 0; i < set.Count(); ++i) {
-        if (i == activeIndex || i == switchIndex || i == voltageIndex)
-            continue;
-        CfgEntry& entry = set.entries[static_cast<std::size_t>(i)];
-        entrySet = DataSetIndex(entry.flags);
-        if (entrySet != 0 && entrySet != lastSet) {
-            progress.Step(active.key, entrySet);
-            if (const int status = drive.WriteLogicalInt(kActiveSet, 0, entrySet); status != 0)
-                return stop(916, status, {});
-            lastSet = entrySet;
-        }
-        progress.Step(entry.key, entrySet);
-        if (!sends(i))
-            continue;
-        if (const int status = write(entry, entrySet); status != 0 && status != status::kReadOnly)
-            return stop(917, status, entry.key);
-    }
-    progress.Step(setSwitch.key, entrySet);
-    if (const int status = drive.WriteLogicalBool(kSetSwitch, 0, setSwitch.value.AsByte());
-        status != 0)
-        return ShowTransferError(drive.Host(), 918, status);
-    progress.Step(active.key, entrySet);
-    if (const int status = drive.WriteLogicalInt(kActiveSet, 0, active.value.AsInt()); status != 0)
-        return ShowTransferError(drive.Host(), 919, status);
-    return 0;
+    return WriteInOrder(write, progress);
 }
 
 }  // namespace korvane

@@ -200,4 +200,19 @@ std::string JoinedList(const std::vector<std::string>& parts, std::string_view s
     return joined;
 }
 
+std::vector<std::string> SeparatedItems(const std::string& list) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        const std::size_t end = list.find(';', start);
+        std::string item = list.substr(start, end == std::string::npos ? end : end - start);
+        if (!item.empty())
+            items.push_back(std::move(item));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return items;
+}
+
 }  // namespace korvane

@@ -37,4 +37,7 @@ std::string SafeFormat(std::string_view text, std::string_view kinds);
 // `parts` in order with `separator` between them ("F5, F6"), for the lists a message names.
 std::string JoinedList(const std::vector<std::string>& parts, std::string_view separator);
 
+// The items of a list separated by ';' ("10;16;;25"), in order, empty ones left out.
+std::vector<std::string> SeparatedItems(const std::string& list);
+
 }  // namespace korvane

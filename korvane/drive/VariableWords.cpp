@@ -89,6 +89,64 @@ bool WritesOneWord(const LogicalVariable& variable) {
     }
 }
 
+namespace {
+
+// The volts of a rated-voltage variable's word as the drive's variant converts them, kept whole:
+// rounded to a tenth (as a read once gave them) they would bring back another word.
+float RatedVoltageVolts(int word, const DriveSession& drive) {
+    const std::optional<txt::ExactDecimal> conversion = VoltageConversionOf(drive).read;
+    // x 0.1: the conversion one place down.
+    return WordTimes(
+        word, conversion ? txt::ExactDecimal{conversion->digits, conversion->scale + 1} : kTenth);
+}
+
+// The factor of a rated-voltage variable's write: x 10, the conversion of the drive's variant one
+// place up.
+txt::ExactDecimal RatedVoltageWriteFactor(const DriveSession& drive) {
+    const std::optional<txt::ExactDecimal> conversion = VoltageConversionOf(drive).write;
+    return conversion ? txt::ExactDecimal{conversion->digits, conversion->scale - 1} : kTimesTen;
+}
+
+// The value of a byte field's `byte`: byte / scale, or without a scale byte x rated current / 255,
+// the rated current as the decimal its float stands for.
+float ByteFieldValue(const LogicalVariable& variable, int byte, float ratedCurrent) {
+    if (variable.scale)
+        return txt::NearestFloatOfQuotient(txt::ExactDecimalOf(byte),
+                                           txt::ExactDecimalOf(variable.scale));
+    const std::optional<txt::ExactDecimal> current = txt::ShortestDecimalOf(ratedCurrent);
+    const std::optional<txt::ExactDecimal> product =
+        current ? txt::ExactProduct(txt::ExactDecimalOf(byte), *current) : std::nullopt;
+    return product ? txt::NearestFloatOfQuotient(*product, kByteSteps)
+                   : static_cast<float>(byte * ratedCurrent / 255.0);
+}
+
+// A whole word of `value` x `factor`, rounded half up.
+DriveStatus EncodeScaled(float value, const txt::ExactDecimal& factor, WordChange& out) {
+    const std::optional<long> scaled = ScaledHalfUp(value, factor, 0xFFFF);
+    if (!scaled)
+        return kOutOfRange;
+    out = Whole(*scaled);
+    return kOk;
+}
+
+// A byte field's byte of `value`: value x scale, or without a scale its share of the rated
+// current in 255 steps; the word's other byte kept.
+DriveStatus EncodeByteField(const LogicalVariable& variable, float value, float ratedCurrent,
+                            WordChange& out) {
+    if (variable.scale == 0 && !(ratedCurrent > 0.0f))
+        return kRatedCurrentUnknown;
+    const std::optional<long> byte =
+        variable.scale ? ScaledHalfUp(value, txt::ExactDecimalOf(variable.scale), 0xFF)
+                       : ByteOfRatedCurrent(value, ratedCurrent);
+    if (!byte)
+        return kOutOfRange;
+    out = variable.bit ? Field(0xFF00, static_cast<int>(*byte) << 8)
+                       : Field(0x00FF, static_cast<int>(*byte));
+    return kOk;
+}
+
+}  // namespace
+
 DriveStatus DecodeWord(const LogicalVariable& variable, int word, const DriveSession& drive,
                        LogicalValue& out) {
     using enum VariableRule;
@@ -128,16 +186,9 @@ DriveStatus DecodeWord(const LogicalVariable& variable, int word, const DriveSes
         case Tenth:
             out.real = WordTimes(word, kTenth);
             break;
-        case RatedVoltageTenth: {
-            // The volts as the drive's variant converts them, kept whole: rounded to a tenth (as
-            // a read once gave them) they would bring back another word.
-            const std::optional<txt::ExactDecimal> conversion = VoltageConversionOf(drive).read;
-            // x 0.1: the conversion one place down.
-            out.real = WordTimes(
-                word,
-                conversion ? txt::ExactDecimal{conversion->digits, conversion->scale + 1} : kTenth);
+        case RatedVoltageTenth:
+            out.real = RatedVoltageVolts(word, drive);
             break;
-        }
         case ActiveSet:
             out.integer = 4 - ((word & 0x0C00) >> 10);
             break;
@@ -154,21 +205,9 @@ DriveStatus DecodeWord(const LogicalVariable& variable, int word, const DriveSes
         case ControlBits:
             out.integer = word & 3;
             break;
-        case ByteField: {
-            const int byte = variable.bit ? high : low;
-            if (variable.scale) {
-                out.real = txt::NearestFloatOfQuotient(txt::ExactDecimalOf(byte),
-                                                       txt::ExactDecimalOf(variable.scale));
-                break;
-            }
-            // byte x rated current / 255, the rated current as the decimal its float stands for.
-            const std::optional<txt::ExactDecimal> current = txt::ShortestDecimalOf(ratedCurrent);
-            const std::optional<txt::ExactDecimal> product =
-                current ? txt::ExactProduct(txt::ExactDecimalOf(byte), *current) : std::nullopt;
-            out.real = product ? txt::NearestFloatOfQuotient(*product, kByteSteps)
-                               : static_cast<float>(byte * ratedCurrent / 255.0);
+        case ByteField:
+            out.real = ByteFieldValue(variable, variable.bit ? high : low, ratedCurrent);
             break;
-        }
         case BrakeTime:
             out.real = WordTimes(word, kBrakeTimeStep);
             break;
@@ -199,32 +238,16 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
             out = Whole(value & 0xFFFF);
             return kOk;
         case Tenth:
-        case RatedVoltageTenth: {
-            const std::optional<txt::ExactDecimal> conversion =
-                variable.rule == RatedVoltageTenth ? VoltageConversionOf(drive).write
-                                                   : std::nullopt;
-            // x 10: the conversion one place up.
-            const txt::ExactDecimal factor =
-                conversion ? txt::ExactDecimal{conversion->digits, conversion->scale - 1}
-                           : kTimesTen;
-            const std::optional<long> scaled = ScaledHalfUp(in.real, factor, 0xFFFF);
-            if (!scaled)
-                return kOutOfRange;
-            out = Whole(*scaled);
-            return kOk;
-        }
+            return EncodeScaled(in.real, kTimesTen, out);
+        case RatedVoltageTenth:
+            return EncodeScaled(in.real, RatedVoltageWriteFactor(drive), out);
         case BusAddress:
             if (value < 0 || value > 31)
                 return kOutOfRange;
             out = Whole(value << 11);
             return kOk;
-        case BrakeTime: {
-            const std::optional<long> scaled = ScaledHalfUp(in.real, kBrakeTimeSteps, 0xFFFF);
-            if (!scaled)
-                return kOutOfRange;
-            out = Whole(*scaled);
-            return kOk;
-        }
+        case BrakeTime:
+            return EncodeScaled(in.real, kBrakeTimeSteps, out);
         case PulseFrequency:
             // Every value a read gives, 2 - the high byte (2 down to -253), goes back to that
             // high byte; what a user types is held to the description's limits before.
@@ -259,19 +282,8 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
                 return kOutOfRange;
             out = Field(0x0003, value);
             return kOk;
-        case ByteField: {
-            const float ratedCurrent = drive.RatedCurrent;
-            if (variable.scale == 0 && !(ratedCurrent > 0.0f))
-                return kRatedCurrentUnknown;
-            const std::optional<long> byte =
-                variable.scale ? ScaledHalfUp(in.real, txt::ExactDecimalOf(variable.scale), 0xFF)
-                               : ByteOfRatedCurrent(in.real, ratedCurrent);
-            if (!byte)
-                return kOutOfRange;
-            out = variable.bit ? Field(0xFF00, static_cast<int>(*byte) << 8)
-                               : Field(0x00FF, static_cast<int>(*byte));
-            return kOk;
-        }
+        case ByteField:
+            return EncodeByteField(variable, in.real, drive.RatedCurrent, out);
         default:
             return kReadOnly;
     }

@@ -127,31 +127,7 @@ void CsEditFile::SetupWindow() {
         ReadTextFile();
     }
     if (block_ >= 0) {
-        std::string listing;
-        DriveResult opened = status::kTextTooLongOrNoLink;
-        if (context_.drive) {
-            context_.drive->TestLink();
-            opened = context_.drive->OpenCommandBlock(block_, &listing);
-        }
-        if (!opened.Ok()) {
-            // An empty editor must not overwrite the block it could not show.
-            listing.clear();
-            readFailed_ = true;
-            if (context_.language)
-                context_.language->NumberedMessageBox(
-                    kErrorCaption, 2700, context_.language->CommErrorText(opened.Status()),
-                    rt::MB_OK | rt::MB_ICONSTOP);
-        }
-        ReplaceText(listing, kTextLimit, "\r", "\r\n");
-        ConvertCaretNotation(listing, kTextLimit, false);
-        control_.SetText(listing);
-        RecommentText(TAutoKom::kAddMissing);
-        control_.SetModified(false);
-        recommented_ = false;
-        context_.settings->Buffer.Select(block_);
-        state_.CommandEditorCount += 1;
-        counted_ = true;
-        ShowBlockTitle();
+        ShowDriveBlock();
     } else if (block_ == kNewText) {
         if (context_.language)
             frame_.SetCaption(context_.language->Text(kNewTextTitle));
@@ -159,31 +135,63 @@ void CsEditFile::SetupWindow() {
         counted_ = true;
         recommented_ = false;
     } else if (block_ == kProgramPart) {
-        std::string text = control_.Text();
-        const std::size_t partEnd = FindLineStarting(text, "=P");
-        if (partEnd != std::string::npos) {
-            const std::size_t lineEnd = text.find('\n', partEnd + 1);
-            text.erase(0, lineEnd == std::string::npos ? text.size() : lineEnd + 1);
-            control_.SetText(text);
-            control_.SetModified(false);
-        }
-        const std::string marker = context_.language ? context_.language->Text(kMarkerLine) : "";
-        const std::size_t markerAt = FindLineStarting(text, marker);
-        if (!marker.empty() && markerAt != std::string::npos) {
-            const std::size_t lineEnd = text.find('\n', markerAt + 1);
-            text.erase(markerAt + 1,
-                       lineEnd == std::string::npos ? std::string::npos : lineEnd - markerAt);
-            control_.SetText(text);
-            recommented_ = false;
-            control_.SetModified(false);
-        }
-        control_.SetReadOnly(state_.ParFileReadOnly != 0);
+        ShowProgramPart();
     }
     gfx::TFont font = control_.Font();
     font.Name = "Courier New";
     font.Style = 0;
     control_.SetFont(font);
     control_.SetTextLimit(kTextLimit);
+}
+
+void CsEditFile::ShowDriveBlock() {
+    std::string listing;
+    DriveResult opened = status::kTextTooLongOrNoLink;
+    if (context_.drive) {
+        context_.drive->TestLink();
+        opened = context_.drive->OpenCommandBlock(block_, &listing);
+    }
+    if (!opened.Ok()) {
+        // An empty editor must not overwrite the block it could not show.
+        listing.clear();
+        readFailed_ = true;
+        if (context_.language)
+            context_.language->NumberedMessageBox(kErrorCaption, 2700,
+                                                  context_.language->CommErrorText(opened.Status()),
+                                                  rt::MB_OK | rt::MB_ICONSTOP);
+    }
+    ReplaceText(listing, kTextLimit, "\r", "\r\n");
+    ConvertCaretNotation(listing, kTextLimit, false);
+    control_.SetText(listing);
+    RecommentText(TAutoKom::kAddMissing);
+    control_.SetModified(false);
+    recommented_ = false;
+    context_.settings->Buffer.Select(block_);
+    state_.CommandEditorCount += 1;
+    counted_ = true;
+    ShowBlockTitle();
+}
+
+void CsEditFile::ShowProgramPart() {
+    std::string text = control_.Text();
+    const std::size_t partEnd = FindLineStarting(text, "=P");
+    if (partEnd != std::string::npos) {
+        const std::size_t lineEnd = text.find('\n', partEnd + 1);
+        text.erase(0, lineEnd == std::string::npos ? text.size() : lineEnd + 1);
+        control_.SetText(text);
+        control_.SetModified(false);
+    }
+    const std::string marker = context_.language ? context_.language->Text(kMarkerLine) : "";
+    const std::size_t markerAt = FindLineStarting(text, marker);
+    if (!marker.empty() && markerAt != std::string::npos) {
+        const std::size_t lineEnd = text.find('\n', markerAt + 1);
+        text.erase(markerAt + 1,
+                   lineEnd == std::string::npos ? std::string::npos : lineEnd - markerAt);
+        control_.SetText(text);
+        recommented_ = false;
+        control_.SetModified(false);
+    }
+    control_.SetReadOnly(state_.ParFileReadOnly != 0);
 }
 
 bool CsEditFile::ReadTextFile(const std::string& name) {

@@ -91,6 +91,12 @@ class CsEditFile {
   private:
     void BindCommands();
     void ShowBlockTitle();
+    // The set-up of a block's editor: the block's listing as the drive gives it (empty, and not
+    // to be written back, when it cannot be read), commented; of the program part's: the text
+    // behind the parameter block, without the marker line of an earlier save, read-only where the
+    // parameter file is.
+    void ShowDriveBlock();
+    void ShowProgramPart();
     bool SaveProgramPart(bool saveAs, int message);
     // The block text to send, or an empty text when it is too long.
     std::string BlockText();

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "korvane/core/TFortschrittDialog.h"
 #include "korvane/drive/CommandFileParts.h"
@@ -91,6 +94,56 @@ std::vector<EntryField> EntryFields(TMotorData& m) {
     };
 }
 
+// The text field `id` shows for the motor data `m` and the drive's ratings; nothing for a
+// control that is no such field.
+std::optional<std::string> ShownValue(int id, const TMotorData& m, const DriveSession& drive,
+                                      TSprache& language) {
+    using Dialog = TAutoParDialog;
+    const auto number = [](int value) { return std::to_string(value); };
+    const auto orNone = [&](int value) {
+        return value < 1 ? language.Text(kNoneText) : std::to_string(value);
+    };
+    switch (id) {
+        case Dialog::kModel:
+            return "QLT " + number(drive.ModelNumber);
+        case Dialog::kRatedVoltage:
+            return number(drive.RatedVoltage);
+        case Dialog::kCurrentScale:
+            return orNone(m.CurrentScale);
+        case Dialog::kEncoderReference:
+            return orNone(m.EncoderReference);
+        case Dialog::kRatedCurrent:
+            return drive.RatedCurrent <= 0.0f ? language.Text(kNoneText)
+                                              : Printed("%.3f", drive.RatedCurrent);
+        case Dialog::kMotorCurrent:
+            return Printed("%5.3f", m.Motor_Inenn);
+        case Dialog::kMotorVoltage:
+            return number(m.Motor_Unenn);
+        case Dialog::kMotorFrequency:
+            return number(m.Motor_Fnenn);
+        case Dialog::kMotorSpeed:
+            return number(m.Motor_Nnenn);
+        case Dialog::kPoles:
+            return m.Motor_Pole % 2 == 0 ? number(m.Motor_Pole) : language.Text(kOddText);
+        case Dialog::kMotorPower:
+            return Printed("%5.3f", m.Motor_Pnenn);
+        case Dialog::kMotorTorque:
+            return number(m.Motor_Mnenn);
+        case Dialog::kCosPhi:
+            return Printed("%5.3f", m.Motor_CosPhi);
+        case Dialog::kEncoderLines:
+            return number(m.Geber_Striche);
+        case Dialog::kAcceleration:
+            return number(m.Appli_tAcc);
+        case Dialog::kDeceleration:
+            return number(m.Appli_tDec);
+        case Dialog::kBusAddress:
+            return number(m.Appli_BusAdr);
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 TAutoParDialog::TAutoParDialog(ui::TForm* parent, TSprache& language, TSystemSettings& settings,
@@ -144,45 +197,52 @@ TAutoParDialog::~TAutoParDialog() {
 
 void TAutoParDialog::SetupWindow() {
     language_.Services().ShowHelp(settings_.Profile.HelpPath, rt::HelpCommand::Quit, 0);
-    if (auto* tabs = ItemAs<ui::TTabControl>(kTabs)) {
-        std::vector<std::string> titles = {language_.Text(13830), language_.Text(13831)};
-        if (!forParameterFile_)
-            titles.push_back(language_.Text(13832));
-        titles.push_back(language_.Text(13833));
-        tabs->SetTabs(titles);
-        tabs->SetTabIndex(0);
-    }
+    SetUpTabs();
     ShowTabPage(0);
-
-    TMotorData& m = Motor();
-    const DriveSession& drive = settings_.Session;
     const std::vector<txt::Refusal> refusedDefaults = ReadMotorDefaults(settings_);
     LookUpRatedCurrent(settings_);
+    FillRatedCurrentCodes();
+    ShowChoices();
+    ReadDriveWords();
+    ComputeMotorModel();
+    UpdateValues(0);
+    if (!refusedDefaults.empty())
+        ShowRefusedDefaults(refusedDefaults);
+}
+
+void TAutoParDialog::SetUpTabs() {
+    auto* tabs = ItemAs<ui::TTabControl>(kTabs);
+    if (!tabs)
+        return;
+    std::vector<std::string> titles = {language_.Text(13830), language_.Text(13831)};
+    if (!forParameterFile_)
+        titles.push_back(language_.Text(13832));
+    titles.push_back(language_.Text(13833));
+    tabs->SetTabs(titles);
+    tabs->SetTabIndex(0);
+}
+
+void TAutoParDialog::FillRatedCurrentCodes() {
+    auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode);
+    if (!combo)
+        return;
+    const DriveSession& drive = settings_.Session;
     const std::string section = "QLT" + std::to_string(drive.ModelNumber);
-    if (auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode)) {
-        std::vector<std::string> items;
-        const std::string list =
-            os::ReadProfileString(settings_.Profile.DataFilePath, section, "Stroeme", "")
-                .substr(0, 79);
-        std::size_t start = 0;
-        while (start < list.size()) {
-            const std::size_t end = list.find(';', start);
-            const std::string item = list.substr(start, end - start);
-            if (!item.empty())
-                items.push_back(item);
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
+    const std::vector<std::string> items =
+        SeparatedItems(os::ReadProfileString(settings_.Profile.DataFilePath, section, "Stroeme", "")
+                           .substr(0, 79));
+    combo->SetItems(items);
+    int chosen = -1;
+    for (std::size_t i = 0; i < items.size() && drive.RatedCurrentCode > 0; ++i)
+        if (std::atoi(items[i].c_str()) == drive.RatedCurrentCode) {
+            chosen = static_cast<int>(i);
+            break;
         }
-        combo->SetItems(items);
-        int chosen = -1;
-        for (std::size_t i = 0; i < items.size() && drive.RatedCurrentCode > 0; ++i)
-            if (std::atoi(items[i].c_str()) == drive.RatedCurrentCode) {
-                chosen = static_cast<int>(i);
-                break;
-            }
-        combo->SetItemIndex(chosen);
-    }
+    combo->SetItemIndex(chosen);
+}
+
+void TAutoParDialog::ShowChoices() {
+    const TMotorData& m = Motor();
     SetRadio({kOldMotor, kNewMotor}, m.Motor_Neu ? kNewMotor : kOldMotor);
     SetRadio({kMode2, kMode3, kMode5}, m.Appli_DialogModus == 2   ? kMode2
                                        : m.Appli_DialogModus == 3 ? kMode3
@@ -191,7 +251,10 @@ void TAutoParDialog::SetupWindow() {
     SetRadio({kAnalog, kDigital}, m.Appli_Analog ? kAnalog : kDigital);
     SetRadio({kNoExternalReference, kExternalReference},
              m.Appli_ExRefPunkt ? kExternalReference : kNoExternalReference);
+}
 
+void TAutoParDialog::ReadDriveWords() {
+    TMotorData& m = Motor();
     if (!forParameterFile_ && drive_) {
         drive_->PrepareTransfer(nullptr);
         int value = 0;
@@ -206,10 +269,6 @@ void TAutoParDialog::SetupWindow() {
     m.LinesPerTurnFactor = 64;
     m.RatioNumeratorFactor = 1;
     m.RatioDenominator = 75000;
-    ComputeMotorModel();
-    UpdateValues(0);
-    if (!refusedDefaults.empty())
-        ShowRefusedDefaults(refusedDefaults);
 }
 
 void TAutoParDialog::ShowRefusedDefaults(const std::vector<txt::Refusal>& refused) {
@@ -257,8 +316,6 @@ void TAutoParDialog::ShowTabPage(int page) {
 }
 
 void TAutoParDialog::UpdateValues(int id) {
-    const TMotorData& m = Motor();
-    const DriveSession& drive = settings_.Session;
     if (id == 0) {
         for (int each : {kMotorCurrent, kMotorVoltage, kMotorFrequency, kMotorSpeed, kCosPhi,
                          kMotorPower, kMotorTorque, kEncoderLines, kPoles, kModel,
@@ -267,97 +324,43 @@ void TAutoParDialog::UpdateValues(int id) {
             UpdateValues(each);
         return;
     }
-    const auto number = [](int value) { return std::to_string(value); };
-    const auto orNone = [&](int value) {
-        return value < 1 ? language_.Text(kNoneText) : std::to_string(value);
-    };
-    switch (id) {
-        case kModel:
-            SetItemText(id, "QLT " + number(settings_.Session.ModelNumber));
-            return;
-        case kRatedVoltage:
-            SetItemText(id, number(drive.RatedVoltage));
-            return;
-        case kCurrentScale:
-            SetItemText(id, orNone(m.CurrentScale));
-            return;
-        case kEncoderReference:
-            SetItemText(id, orNone(m.EncoderReference));
-            return;
-        case kRatedCurrent:
-            SetItemText(id, drive.RatedCurrent <= 0.0f ? language_.Text(kNoneText)
-                                                       : Printed("%.3f", drive.RatedCurrent));
-            return;
-        case kMotorCurrent:
-            SetItemText(id, Printed("%5.3f", m.Motor_Inenn));
-            return;
-        case kMotorVoltage:
-            SetItemText(id, number(m.Motor_Unenn));
-            return;
-        case kMotorFrequency:
-            SetItemText(id, number(m.Motor_Fnenn));
-            return;
-        case kMotorSpeed:
-            SetItemText(id, number(m.Motor_Nnenn));
-            return;
-        case kPoles:
-            SetItemText(id,
-                        m.Motor_Pole % 2 == 0 ? number(m.Motor_Pole) : language_.Text(kOddText));
-            return;
-        case kMotorPower:
-            SetItemText(id, Printed("%5.3f", m.Motor_Pnenn));
-            return;
-        case kMotorTorque:
-            SetItemText(id, number(m.Motor_Mnenn));
-            return;
-        case kCosPhi:
-            SetItemText(id, Printed("%5.3f", m.Motor_CosPhi));
-            return;
-        case kEncoderLines:
-            SetItemText(id, number(m.Geber_Striche));
-            return;
-        case kAcceleration:
-            SetItemText(id, number(m.Appli_tAcc));
-            return;
-        case kDeceleration:
-            SetItemText(id, number(m.Appli_tDec));
-            return;
-        case kBusAddress:
-            SetItemText(id, number(m.Appli_BusAdr));
-            return;
-        case kResults: {
-            for (int i = 0; i < 32; ++i)
-                SetItemText(kResults + 2 * i, number(m.ParamF[static_cast<std::size_t>(i)]));
-            const int rest[] = {m.ParamY0,        m.ParamY1,       m.ParamI,  m.ParamK,
-                                m.ParamT,         m.WordE60,       m.WordE62, m.WordE64,
-                                m.WordE66Encoder, m.WordE66Current};
-            for (std::size_t i = 0; i < std::size(rest); ++i)
-                SetItemText(10527 + 2 * static_cast<int>(i), number(rest[i]));
-            return;
-        }
-        case kRatedCurrentCode: {
-            auto* combo = ItemAs<ui::TComboBox>(id);
-            if (!combo)
-                return;
-            const std::string none = language_.Text(kNoneText);
-            const int code = drive.RatedCurrentCode;
-            const std::string text = code < 1 ? none : number(code);
-            const int noneAt = combo->IndexOf(none);
-            if (code >= 1 && noneAt > 0) {
-                std::vector<std::string> items = combo->Items();
-                items.erase(items.begin() + noneAt);
-                const int selected = combo->ItemIndex();
-                combo->SetItems(items);
-                combo->SetItemIndex(selected > noneAt ? selected - 1 : selected);
-            }
-            if (combo->IndexOf(text) < 0) {
-                combo->AddItem(text);
-                combo->SetItemIndex(combo->Count() - 1);
-            }
-            return;
-        }
-        default:
-            return;
+    if (id == kResults)
+        ShowResults();
+    else if (id == kRatedCurrentCode)
+        ShowRatedCurrentCode();
+    else if (const std::optional<std::string> text =
+                 ShownValue(id, Motor(), settings_.Session, language_))
+        SetItemText(id, *text);
+}
+
+void TAutoParDialog::ShowResults() {
+    const TMotorData& m = Motor();
+    for (int i = 0; i < 32; ++i)
+        SetItemText(kResults + 2 * i, std::to_string(m.ParamF[static_cast<std::size_t>(i)]));
+    const int rest[] = {m.ParamY0, m.ParamY1, m.ParamI,  m.ParamK,         m.ParamT,
+                        m.WordE60, m.WordE62, m.WordE64, m.WordE66Encoder, m.WordE66Current};
+    for (std::size_t i = 0; i < std::size(rest); ++i)
+        SetItemText(10527 + 2 * static_cast<int>(i), std::to_string(rest[i]));
+}
+
+void TAutoParDialog::ShowRatedCurrentCode() {
+    auto* combo = ItemAs<ui::TComboBox>(kRatedCurrentCode);
+    if (!combo)
+        return;
+    const std::string none = language_.Text(kNoneText);
+    const int code = settings_.Session.RatedCurrentCode;
+    const std::string text = code < 1 ? none : std::to_string(code);
+    const int noneAt = combo->IndexOf(none);
+    if (code >= 1 && noneAt > 0) {
+        std::vector<std::string> items = combo->Items();
+        items.erase(items.begin() + noneAt);
+        const int selected = combo->ItemIndex();
+        combo->SetItems(items);
+        combo->SetItemIndex(selected > noneAt ? selected - 1 : selected);
+    }
+    if (combo->IndexOf(text) < 0) {
+        combo->AddItem(text);
+        combo->SetItemIndex(combo->Count() - 1);
     }
 }
 
@@ -510,17 +513,8 @@ void TAutoParDialog::WriteMotorDataToDrive() {
         return;
     }
     const bool toDrive = !forParameterFile_ && drive_;
-    // A value the drive cannot be given, or that the parameter editor would take over, refuses
-    // the whole write before anything is saved or sent: the dialog stays open on the inputs to
-    // change.
-    if (toDrive || forParameterFile_) {
-        const std::vector<MotorModelValue> values =
-            forParameterFile_ ? ParameterFileValues(Motor()) : MotorModelValues(Motor());
-        if (const auto checked = CheckMotorModelValues(values); !checked) {
-            ShowRefusedValue(values, checked.Why());
-            return;
-        }
-    }
+    if ((toDrive || forParameterFile_) && !CheckValuesToWrite())
+        return;
     SaveMotorDefaults();
     if (!toDrive) {
         if (forParameterFile_)
@@ -540,7 +534,20 @@ void TAutoParDialog::WriteMotorDataToDrive() {
         ShowRefusedValue(MotorModelValues(Motor()), written.Why());
         return;
     }
-    const MotorWriteOutcome& outcome = *written;
+    TellWriteOutcome(*written);
+}
+
+bool TAutoParDialog::CheckValuesToWrite() {
+    const std::vector<MotorModelValue> values =
+        forParameterFile_ ? ParameterFileValues(Motor()) : MotorModelValues(Motor());
+    if (const auto checked = CheckMotorModelValues(values); !checked) {
+        ShowRefusedValue(values, checked.Why());
+        return false;
+    }
+    return true;
+}
+
+void TAutoParDialog::TellWriteOutcome(const MotorWriteOutcome& outcome) {
     if (!outcome.prepared)
         return;  // Nothing was sent; the preparation reported its own failure. The dialog stays.
     if (outcome.commandFileFailed) {

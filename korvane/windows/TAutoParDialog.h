@@ -74,6 +74,23 @@ class TAutoParDialog : public ui::TDialog {
     // Message 305: the [Vorgaben] values the set-up did not take, each as its refusal names it.
     void ShowRefusedDefaults(const std::vector<txt::Refusal>& refused);
     void ShowRange(int from, int to, bool on);
+    // The set-up's steps: the page titles (no application page for a parameter file), the
+    // data file's rated-current codes of the model with the session's chosen, the radio buttons
+    // as the motor data holds them, and the words of the drive the model is computed with.
+    void SetUpTabs();
+    void FillRatedCurrentCodes();
+    void ShowChoices();
+    void ReadDriveWords();
+    // The computed values; the session's rated-current code (added to the list when missing).
+    void ShowResults();
+    void ShowRatedCurrentCode();
+    // Checks every value a write would give the drive or the parameter editor would take over:
+    // one that cannot be given refuses the whole write before anything is saved or sent (message
+    // 304), and the dialog stays open on the inputs to change.
+    bool CheckValuesToWrite();
+    // Tells how a write of the model went (messages 300, 301) and closes the dialog, which stays
+    // open only when the preparation failed (it reported its failure itself).
+    void TellWriteOutcome(const MotorWriteOutcome& outcome);
     TMotorData& Motor() { return settings_.MotorData; }
 
     TSprache& language_;

@@ -128,24 +128,37 @@ void TCfgPrintout::PrintOnePage(int page, gfx::TPrinter& printer) {
     gfx::TCanvas& canvas = printer.Canvas();
     const int W = printer.PageWidth();
     const int left = static_cast<int>(0.1 * W);
-    const gfx::TFont normal = PrintoutFont(false);
-    const gfx::TFont bold = PrintoutFont(true);
-    const bool series207x = editor_.Series207x();
+    PrintHeading(canvas, page, W);
+    const int line = PrintEntries(canvas, left);
+    // The end note on this page when it fits, else alone on one more page.
+    if (notePending_ && (line <= linesPerPage_ - 4 || line == kFirstEntryLine)) {
+        canvas.Font = PrintoutFont(false);
+        canvas.TextOut(left, (linesPerPage_ - 3) * lineHeight_,
+                       Text(language_, editor_.Series207x() ? 13511 : 13512));
+        notePending_ = false;
+    }
+    PrintFooter(canvas, W);
+}
 
-    canvas.Font = bold;
+void TCfgPrintout::PrintHeading(gfx::TCanvas& canvas, int page, int W) {
+    const int left = static_cast<int>(0.1 * W);
+    const bool series207x = editor_.Series207x();
+    canvas.Font = PrintoutFont(true);
     canvas.TextOut(0, 0, txt::BaseName(editor_.Path()));
     const std::string date = PrintoutDate(Now());
     canvas.TextOut(W / 2 - canvas.TextWidth(date) / 2, 0, date);
     const std::string label = language_.Format(kPageLabel, {page});
     canvas.TextOut(W - canvas.TextWidth(label) - 10, 0, label);
 
-    canvas.Font = normal;
+    canvas.Font = PrintoutFont(false);
     TabbedText(canvas, left, 2 * lineHeight_, Text(language_, series207x ? 13500 : 13501));
     if (series207x)
         canvas.TextOut(stops_[stops_.size() - 2], 2 * lineHeight_, Text(language_, 13504));
     canvas.MoveTo(left, static_cast<int>(3.5 * lineHeight_));
     canvas.LineTo(static_cast<int>(0.9 * W), static_cast<int>(3.5 * lineHeight_));
+}
 
+int TCfgPrintout::PrintEntries(gfx::TCanvas& canvas, int left) {
     int line = kFirstEntryLine;
     // At least one entry per page, however short the page.
     const int bodyEnd = std::max(linesPerPage_ - 2, kFirstEntryLine + 2);
@@ -167,7 +180,7 @@ void TCfgPrintout::PrintOnePage(int page, gfx::TPrinter& printer) {
             continue;
         }
         editor_.ShowEntry(section_, index_);
-        canvas.Font = normal;
+        canvas.Font = PrintoutFont(false);
         TabbedText(canvas, left, line * lineHeight_, EntryLine());
         ++index_;
         ++line;
@@ -177,14 +190,11 @@ void TCfgPrintout::PrintOnePage(int page, gfx::TPrinter& printer) {
         done_ = true;
         notePending_ = true;
     }
-    // The end note on this page when it fits, else alone on one more page.
-    if (notePending_ && (line <= linesPerPage_ - 4 || line == kFirstEntryLine)) {
-        canvas.Font = normal;
-        canvas.TextOut(left, (linesPerPage_ - 3) * lineHeight_,
-                       Text(language_, series207x ? 13511 : 13512));
-        notePending_ = false;
-    }
-    canvas.Font = bold;
+    return line;
+}
+
+void TCfgPrintout::PrintFooter(gfx::TCanvas& canvas, int W) {
+    canvas.Font = PrintoutFont(true);
     const char* version = language_.VersionText(kFileVersion);
     const char* name = language_.VersionText(kInternalName);
     const std::string footer = language_.Format(

@@ -34,6 +34,12 @@ class TCfgPrintout {
 
   private:
     std::string EntryLine();
+    // The page's steps: the file's name, the date and the page number above the column
+    // heading; the entries that fit from where the last page ended (the end note made pending
+    // after the last), returning the line below them; the version line at the page's foot.
+    void PrintHeading(gfx::TCanvas& canvas, int page, int W);
+    int PrintEntries(gfx::TCanvas& canvas, int left);
+    void PrintFooter(gfx::TCanvas& canvas, int W);
     void TabbedText(gfx::TCanvas& canvas, int x, int y, const std::string& text);
 
     std::string title_;

@@ -75,9 +75,19 @@ void TParaPrintout::TabbedText(gfx::TCanvas& canvas, int row, int x, const std::
 }
 
 void TParaPrintout::PrintOnePage(gfx::TCanvas& canvas, int page, int width) {
+    const int y = PrintHeading(canvas, page, width);
+    PrintLines(canvas, y, width);
+    canvas.Font = PrintFont(true);
+    const char* name = language_.VersionText(13904);
+    const char* version = language_.VersionText(13903);
+    const std::string footer = language_.Format(
+        kFooterText, {std::string(name ? name : ""), std::string(version ? version : "")});
+    Row(canvas, linesPerPage_ - 2, width / 2 - canvas.TextWidth(footer) / 2, footer, true);
+}
+
+int TParaPrintout::PrintHeading(gfx::TCanvas& canvas, int page, int width) {
     int y = 0;
     const int left = static_cast<int>(width * kMargin);
-
     canvas.Font = PrintFont(true);
     Row(canvas, y, 0, language_.Text(kTitleText), true);
     char date[64];
@@ -99,7 +109,11 @@ void TParaPrintout::PrintOnePage(gfx::TCanvas& canvas, int page, int width) {
             false);
         ++y;
     }
+    return y;
+}
 
+void TParaPrintout::PrintLines(gfx::TCanvas& canvas, int y, int width) {
+    const int left = static_cast<int>(width * kMargin);
     std::vector<int> tabs = TabPositions(source_.tabStops, width);
     if (tabs.size() > kPrintedTabs)
         tabs.resize(kPrintedTabs);
@@ -125,13 +139,6 @@ void TParaPrintout::PrintOnePage(gfx::TCanvas& canvas, int page, int width) {
         ++nextLine_;
         printedOne = true;
     }
-
-    canvas.Font = PrintFont(true);
-    const char* name = language_.VersionText(13904);
-    const char* version = language_.VersionText(13903);
-    const std::string footer = language_.Format(
-        kFooterText, {std::string(name ? name : ""), std::string(version ? version : "")});
-    Row(canvas, linesPerPage_ - 2, width / 2 - canvas.TextWidth(footer) / 2, footer, true);
 }
 
 int TParaPrintout::Print(gfx::TPrinter& printer) {

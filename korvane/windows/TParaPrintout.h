@@ -41,6 +41,11 @@ class TParaPrintout {
 
   private:
     void PrintOnePage(gfx::TCanvas& canvas, int page, int width);
+    // The title, the date and the page number (on the first page also the description, the file
+    // and the model); the row below them.
+    int PrintHeading(gfx::TCanvas& canvas, int page, int width);
+    // The lines that fit from row `y` on, from where the last page ended.
+    void PrintLines(gfx::TCanvas& canvas, int y, int width);
     void Row(gfx::TCanvas& canvas, int row, int x, const std::string& text, bool bold);
     void TabbedText(gfx::TCanvas& canvas, int row, int x, const std::string& text,
                     const std::vector<int>& tabs);

@@ -249,7 +249,7 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
     if (fileVolts && !settings_->Session.Connected())
         settings_->Session.TakeRatedVoltage(*fileVolts);
     entries = std::move(read);
-    return ParSetRead{};
+    return {};
 }
 
 }  // namespace korvane

@@ -276,7 +276,7 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
             if (!closed)
                 return lineFault(number, line_fault::kNoClosingCommand);
             entries = std::move(taken);
-            return ParSetRead{};
+            return {};
         }
         if (!line.empty() && line[0] == 'U') {
             closed = true;

@@ -233,8 +233,7 @@ ParFileReading TCfgInfo::ReadParCommands(const std::string& path) {
 ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lines) {
     LineSource file{.lines = lines, .work = readWork_};
     const auto lineFault = [&](std::size_t number, int why) {
-        return txt::Refusal{LineFaultText(Language(), {number, lines[number - 1], why}),
-                            txt::RefusalKind::FileFault};
+        return LineRefusal(Language(), {number, lines[number - 1], why});
     };
     std::string line;
     while (true) {

@@ -268,16 +268,16 @@ CommandFileContent ReadForSending(TSprache* language, const std::string& source,
     content.highest = ReadCommandSection(source, paramLines, content.programs, kMaxBlocks, fromText,
                                          &content.sources, &fault);
     content.lines = LinesOf(paramLines);
-    std::optional<LineFault> unsendable;
+    txt::Refusable<void> sendable;
     if (content.highest == status::kLineNotSendable)
-        unsendable = fault;
+        sendable = LineRefusal(language, fault);
     else if (content.highest < -1)
         throw StepFailure{943, content.highest};
     else if (checkLines)
-        unsendable = CheckVariableLines(content.lines, content.sources);
-    if (unsendable) {
+        sendable = CheckVariableLines(language, content.lines, content.sources);
+    if (!sendable) {
         StepFailure failure{943, status::kLineNotSendable};
-        failure.detail = LineFaultText(language, *unsendable);
+        failure.detail = sendable.Why().reason;
         throw failure;
     }
     return content;

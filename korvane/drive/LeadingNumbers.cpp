@@ -104,7 +104,7 @@ txt::Refusable<int> LeadingInt(const std::string& text) {
     errno = 0;
     const long long number = std::strtoll(start, &end, 10);
     if (end == start || errno == ERANGE || number < INT_MIN || number > INT_MAX)
-        return txt::Refusal{};
+        return txt::Unworded();
     return static_cast<int>(number);
 }
 

@@ -24,4 +24,8 @@ std::string LineFaultText(TSprache* language, const LineFault& fault) {
     return language ? LineFaultText(*language, fault) : std::string();
 }
 
+txt::Refusal LineRefusal(TSprache* language, const LineFault& fault) {
+    return txt::Refusal{LineFaultText(language, fault), txt::RefusalKind::FileFault};
+}
+
 }  // namespace korvane

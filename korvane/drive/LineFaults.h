@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/Refusal.h"
+
 namespace korvane {
 
 class TSprache;
@@ -43,5 +45,8 @@ std::string LineFaultText(TSprache& language, const LineFault& fault);
 
 // The same without a language: empty.
 std::string LineFaultText(TSprache* language, const LineFault& fault);
+
+// A file refused at a line: of the kind `FileFault`, its reason the line's text (LineFaultText).
+txt::Refusal LineRefusal(TSprache* language, const LineFault& fault);
 
 }  // namespace korvane

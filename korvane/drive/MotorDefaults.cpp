@@ -109,7 +109,7 @@ bool Takes(const DefaultKey& input, double value) {
 }
 
 // The stored text of `input` read into its field, or why not: the field is then as it was.
-txt::Refusable<bool> Load(const DefaultKey& input, const std::string& text,
+txt::Refusable<void> Load(const DefaultKey& input, const std::string& text,
                           TSystemSettings& settings) {
     const bool decimal = std::holds_alternative<float TMotorData::*>(input.field);
     int whole = 0;
@@ -129,7 +129,7 @@ txt::Refusable<bool> Load(const DefaultKey& input, const std::string& text,
                    },
                    [&](float TMotorData::*field) { settings.MotorData.*field = real; }},
         input.field);
-    return true;
+    return {};
 }
 
 // A decimal with three places; a value other than 0 that three places would write as 0 (a rated
@@ -174,7 +174,7 @@ std::vector<txt::Refusal> ReadMotorDefaults(TSystemSettings& settings) {
     std::vector<txt::Refusal> refused;
     for (const DefaultKey& input : kDefaultKeys) {
         const std::string* stored = file.Find(kMotorSection, input.key);
-        const txt::Refusable<bool> loaded =
+        const txt::Refusable<void> loaded =
             Load(input, stored ? *stored : std::string(input.fallback), settings);
         if (!loaded)
             refused.push_back(loaded.Why());

@@ -183,10 +183,9 @@ struct RuledVariables {
 // file, its row's digits into `digits`; the rated voltage as its index (its volts into
 // `fileVolts`), the pulse frequency as its step. The refusal naming the entry when the row gives
 // no value of its type, or a rated voltage of none of the drives.
-std::optional<txt::Refusal> TakeRow(CfgEntry& entry, const ColumnRow& row, int type,
-                                    const RuledVariables& ruled,
-                                    std::optional<txt::ExactDecimal>& digits,
-                                    std::optional<int>& fileVolts) {
+txt::Refusable<void> TakeRow(CfgEntry& entry, const ColumnRow& row, int type,
+                             const RuledVariables& ruled, std::optional<txt::ExactDecimal>& digits,
+                             std::optional<int>& fileVolts) {
     entry.flags |= cfg::kFound;  // named by the file
     entry.type = type == 0 ? 'b' : type == 1 ? 'g' : 'f';
     const txt::Refusable<ColumnValue> value = ReadColumnValue(row.value, entry.type);
@@ -205,7 +204,7 @@ std::optional<txt::Refusal> TakeRow(CfgEntry& entry, const ColumnRow& row, int t
     } else if (entry.address == ruled.pfreq) {
         entry.value = TypedNumber::Int(PulseFrequencyIndex(value->number.AsInt()));
     }
-    return std::nullopt;
+    return {};
 }
 
 // An entry the file has no row for: the rated current's code and current from the session,
@@ -283,9 +282,10 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
         // Variables without a word of their own are never taken from a row.
         if (const ColumnRow* row =
                 location.address != 0 ? FindRow(rows, location.address, location.mask) : nullptr) {
-            if (const std::optional<txt::Refusal> refused =
-                    TakeRow(entry, *row, location.type, {nennspg, pfreq}, taken[index], fileVolts))
-                return *refused;
+            if (const txt::Refusable<void> took =
+                    TakeRow(entry, *row, location.type, {nennspg, pfreq}, taken[index], fileVolts);
+                !took)
+                return took;
             continue;
         }
         FillEntryWithoutRow(entry, settings_->Session, host_, location);
@@ -296,7 +296,7 @@ ParFileReading TCfgInfo::ReadColumnLines(const std::vector<std::string>& lines) 
     if (fileVolts && !settings_->Session.Connected())
         settings_->Session.TakeRatedVoltage(*fileVolts);
     entries = std::move(read);
-    return ParSetRead{};
+    return {};
 }
 
 }  // namespace korvane

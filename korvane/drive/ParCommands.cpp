@@ -223,13 +223,12 @@ bool Holds(const std::string& text, const std::string& part) {
 
 // The refusal of line `number` of `file` for the line fault `why`.
 txt::Refusal LineFaultAt(TSprache* language, const LineSource& file, std::size_t number, int why) {
-    return txt::Refusal{LineFaultText(language, {number, file.lines[number - 1], why}),
-                        txt::RefusalKind::FileFault};
+    return LineRefusal(language, {number, file.lines[number - 1], why});
 }
 
 // Reads `file` up to the block's opening line ("P=", in either case); the refusal of a file
 // without one, or whose block is closed before it is opened or hidden behind a mark.
-std::optional<txt::Refusal> SeekBlockOpening(TSprache* language, LineSource& file) {
+txt::Refusable<void> SeekBlockOpening(TSprache* language, LineSource& file) {
     std::string line;
     while (true) {
         if (!file.Read(line))
@@ -242,7 +241,7 @@ std::optional<txt::Refusal> SeekBlockOpening(TSprache* language, LineSource& fil
                 return LineFaultAt(language, file, file.next, line_fault::kByteOrderMark);
         }
         if (line.rfind("P=", 0) == 0)
-            return std::nullopt;
+            return {};
         if (!line.empty() && line[0] == '=')
             return LineFaultAt(language, file, file.next, line_fault::kClosedBeforeOpened);
     }
@@ -431,8 +430,8 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
     const auto lineFault = [&](std::size_t number, int why) {
         return LineFaultAt(Language(), file, number, why);
     };
-    if (const std::optional<txt::Refusal> fault = SeekBlockOpening(Language(), file))
-        return *fault;
+    if (const txt::Refusable<void> opened = SeekBlockOpening(Language(), file); !opened)
+        return opened;
     const std::size_t opening = file.next;
     // The first entry of each key, looked up once per command line: a file of many entries is
     // read in time proportional to its entries.
@@ -458,7 +457,7 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
             if (!closed)
                 return lineFault(number, line_fault::kNoClosingCommand);
             entries = std::move(taken);
-            return ParSetRead{};
+            return {};
         }
         if (!line.empty() && line[0] == 'U') {
             closed = true;

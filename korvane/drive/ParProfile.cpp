@@ -182,10 +182,10 @@ DriveSession TCfgInfo::SessionOfSet() const {
     return volts ? settings_->Session.AtRatedVoltage(*volts) : settings_->Session;
 }
 
-std::optional<txt::Refusal> TCfgInfo::CheckFileVoltage(int volts, bool ratesTheDrive) const {
+txt::Refusable<void> TCfgInfo::CheckFileVoltage(int volts, bool ratesTheDrive) const {
     const DriveSession& session = settings_->Session;
     if (!session.Connected() || volts <= 0 || volts == session.RatedVoltage || ratesTheDrive)
-        return std::nullopt;
+        return {};
     return FileFault(Language(), kOtherVoltage,
                      {static_cast<long long>(volts), static_cast<long long>(session.RatedVoltage)});
 }
@@ -235,31 +235,31 @@ ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lin
     // The header's numbers: each, where the file gives it, the number alone (a text that is no
     // number is refused by name, never taken as 0 or as its leading number); -1 where it gives
     // none.
-    std::optional<txt::Refusal> refused;
+    ParFileReading headerRead;
     const auto header = [&](const char* key) {
         int value = -1;
         const std::string* text = file.Find("Kopf", key);
-        if (text && !refused && FileInt(*text, value) != Reading::Taken)
-            refused = FileFault(Language(), kHeaderNoNumber, {std::string(key), *text});
+        if (text && headerRead && FileInt(*text, value) != Reading::Taken)
+            headerRead = FileFault(Language(), kHeaderNoNumber, {std::string(key), *text});
         return value;
     };
     const int model = header("Umrichter");
-    if (refused)
-        return *refused;
+    if (!headerRead)
+        return headerRead;
     if (model == -1)
         return ReadColumnLines(lines);
     const int volts = header("Unenn");
     const int currentCode = header("Inenn");
     const int baudRate = header("Baudrate");
     std::optional<float> current;
-    if (const std::string* text = file.Find("Kopf", "Idyn"); text && !refused) {
+    if (const std::string* text = file.Find("Kopf", "Idyn"); text && headerRead) {
         float amperes = 0.0f;
         if (FileFloat(*text, amperes) != Reading::Taken)
-            refused = FileFault(Language(), kHeaderNoNumber, {std::string("Idyn"), *text});
+            headerRead = FileFault(Language(), kHeaderNoNumber, {std::string("Idyn"), *text});
         current = amperes;
     }
-    if (refused)
-        return *refused;
+    if (!headerRead)
+        return headerRead;
     // The values go into a copy of the entries, which replaces them, and the header is taken,
     // only once every value is: a file refused at any value leaves the entries and the drive's
     // identity as they were.
@@ -289,14 +289,14 @@ ParFileReading TCfgInfo::ReadParProfileLines(const std::vector<std::string>& lin
     const int named = RatedVoltageEntry();
     const bool ratesTheDrive =
         named >= 0 && (taken[static_cast<std::size_t>(named)].flags & cfg::kFound) != 0;
-    if (std::optional<txt::Refusal> otherVoltage = CheckFileVoltage(*fileVolts, ratesTheDrive))
-        return *otherVoltage;
+    if (const txt::Refusable<void> voltage = CheckFileVoltage(*fileVolts, ratesTheDrive); !voltage)
+        return voltage;
     DriveSession& session = settings_->Session;
     if (!session.Connected())
         session.TakeParHeader(model, volts, currentCode, baudRate, current,
                               file.String("Kopf", "Firmware", "").substr(0, kMaxFirmware));
     entries = std::move(taken);
-    return ParSetRead{};
+    return {};
 }
 
 }  // namespace korvane

@@ -184,7 +184,7 @@ txt::Refusable<TypedNumber> HeldBySet(const TCfgInfo& set, int index, const Type
     const DriveStatus status = HeldEntryValue(set.entries.at(static_cast<std::size_t>(index)),
                                               value, set.SessionOfSet(), held);
     if (status == status::kOutOfRange)
-        return txt::Refusal{"", txt::RefusalKind::BeyondTheField};
+        return txt::Unworded(txt::RefusalKind::BeyondTheField);
     return status == status::kOk ? held : value;
 }
 

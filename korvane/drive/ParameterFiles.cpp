@@ -30,7 +30,7 @@ std::string Upper(std::string text) {
 txt::Refusable<int> ParseRawValueLine(LineSource& file, std::string& line) {
     while (!line.empty() && line[0] == ';') {
         if (!file.Read(line))
-            return txt::Refusal{};
+            return txt::Unworded();
         line = Upper(line);
     }
     return ReadNotation(
@@ -42,10 +42,10 @@ txt::Refusable<TypedNumber> FileTypedValue(const std::string& text, char type) {
     float real = 0.0f;
     if (type == 'b') {
         if (FileInt(text, whole) != Reading::Taken || (whole != 0 && whole != 1))
-            return txt::Refusal{{}, txt::RefusalKind::NotOnOrOff};
+            return txt::Unworded(txt::RefusalKind::NotOnOrOff);
         return TypedNumber::Byte(static_cast<std::uint8_t>(whole));
     }
-    const txt::Refusal noNumber{{}, txt::RefusalKind::BeyondTheField};
+    const txt::Refusal noNumber = txt::Unworded(txt::RefusalKind::BeyondTheField);
     if (type == 'g')
         return FileInt(text, whole) == Reading::Taken ? TypedNumber::Int(whole)
                                                       : txt::Refusable<TypedNumber>(noNumber);

@@ -20,7 +20,7 @@ txt::Refusable<std::string> StoreUserSetting(TSprache* language, const std::stri
     if (save)
         return value;
     // A value the file cannot hold was named to the user with message 203 already.
-    return txt::Refusal{save.error ? save.Reason() : std::string()};
+    return save.error ? txt::Refusal{save.Reason()} : txt::Unworded();
 }
 
 os::ProfileSave StoreUserSettings(TSprache* language, const std::string& file,

@@ -29,8 +29,7 @@ struct TSystemSettings;
 // refused for anything else (the file cannot be read, a line that is no part of the form, a block
 // left open, a header that does not fit the drive) is of kind `FileFault`, its reason the text
 // that says where and why, in the language of the description's host (empty without one).
-struct ParSetRead {};
-using ParFileReading = txt::Refusable<ParSetRead>;
+using ParFileReading = txt::Refusable<void>;
 // The line that tells the user why a parameter-set file was refused, in `language`: the value a
 // parameter cannot take, or the file's fault.
 std::string ParFileFaultText(TSprache& language, const txt::Refusal& fault);
@@ -143,7 +142,7 @@ class TCfgInfo {
     // voltage in its "nennspg" value (`ratesTheDrive`), which a write of the file gives the drive
     // before its other values; nothing while no drive is connected (the file's voltage is then
     // taken with its values).
-    std::optional<txt::Refusal> CheckFileVoltage(int volts, bool ratesTheDrive) const;
+    txt::Refusable<void> CheckFileVoltage(int volts, bool ratesTheDrive) const;
     // The rated voltage a 208x profile file gives `read`, its values as read: its header's
     // "Unenn" (`headerVolts`, -1 when it gives none), else the volts of the "nennspg" value it
     // names (0 .. 2, refused by name otherwise), which must agree with a header of a rated

@@ -103,13 +103,13 @@ int ValueFault(std::string_view line, Waiting waiting) {
 
 }  // namespace
 
-std::optional<LineFault> CheckVariableLines(const std::vector<std::string>& lines,
-                                            const std::vector<SourceLine>& sources) {
+txt::Refusable<void> CheckVariableLines(TSprache* language, const std::vector<std::string>& lines,
+                                        const std::vector<SourceLine>& sources) {
     Waiting waiting = Waiting::Nothing;
     for (std::size_t i = 0; i < lines.size() && i < sources.size(); ++i) {
         const std::string& line = lines[i];
         const auto fault = [&](int why) {
-            return LineFault{sources[i].number, sources[i].text, why};
+            return LineRefusal(language, {sources[i].number, sources[i].text, why});
         };
         if (line.empty())
             return fault(line_fault::kNothingToSend);
@@ -125,7 +125,7 @@ std::optional<LineFault> CheckVariableLines(const std::vector<std::string>& line
         if (waiting == Waiting::Parameter)
             waiting = Waiting::Nothing;
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace korvane

@@ -6,12 +6,12 @@
 // digits) makes the following "m" lines write that word, "m" with such digits or "m[" with up to
 // four hexadecimal digits. A value in any other form, or where no parameter or word waits for
 // one, would be taken otherwise or written to an address of an earlier exchange.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "korvane/drive/CommandFileParts.h"
 #include "korvane/drive/LineFaults.h"
+#include "platform/text/Refusal.h"
 
 namespace korvane {
 
@@ -20,8 +20,9 @@ namespace korvane {
 // also behind an 'm' or 'M') that is not the value the line before it makes the drive wait for, in
 // the form Korvane writes it (NotationText: no leading zero, no sign, 'n' for a negative value;
 // "[" with one to four hexadecimal digits behind the 'm' of a word), or one a write does not send
-// (a decimal beyond -32767 .. 32767). `sources` says where each of `lines` stands.
-std::optional<LineFault> CheckVariableLines(const std::vector<std::string>& lines,
-                                            const std::vector<SourceLine>& sources);
+// (a decimal beyond -32767 .. 32767). `sources` says where each of `lines` stands. Such a line
+// refuses the file (LineRefusal: the line's text in `language`, empty without one).
+txt::Refusable<void> CheckVariableLines(TSprache* language, const std::vector<std::string>& lines,
+                                        const std::vector<SourceLine>& sources);
 
 }  // namespace korvane

@@ -41,17 +41,15 @@ void OnEmit(j_common_ptr info, int level) {
 
 constexpr long kMaxPixels = 64L * 1024 * 1024;
 
-void SetError(std::string* error, std::string text) {
-    if (error)
-        *error = std::move(text);
+// Data or a file that gives no picture.
+txt::Refusal NoPicture(std::string reason) {
+    return txt::Refusal{std::move(reason), txt::RefusalKind::FileFault};
 }
 }  // namespace
 
-std::optional<Bitmap> LoadJpeg(std::span<const std::uint8_t> data, std::string* error) {
-    if (data.empty()) {
-        SetError(error, "Empty JPEG data");
-        return std::nullopt;
-    }
+txt::Refusable<Bitmap> LoadJpeg(std::span<const std::uint8_t> data) {
+    if (data.empty())
+        return NoPicture("Empty JPEG data");
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
@@ -62,9 +60,8 @@ std::optional<Bitmap> LoadJpeg(std::span<const std::uint8_t> data, std::string* 
     auto bitmap = std::make_unique<Bitmap>();
     auto row = std::make_unique<std::vector<std::uint8_t>>();
     if (setjmp(err.jump)) {
-        SetError(error, std::string("Invalid JPEG data: ") + err.message);
         jpeg_destroy_decompress(&info);
-        return std::nullopt;
+        return NoPicture(std::string("Invalid JPEG data: ") + err.message);
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
@@ -74,8 +71,7 @@ std::optional<Bitmap> LoadJpeg(std::span<const std::uint8_t> data, std::string* 
     const long pixels = static_cast<long>(info.output_width) * info.output_height;
     if (info.output_components != 3 || pixels <= 0 || pixels > kMaxPixels) {
         jpeg_destroy_decompress(&info);
-        SetError(error, "Unsupported JPEG picture size or format");
-        return std::nullopt;
+        return NoPicture("Unsupported JPEG picture size or format");
     }
     bitmap->SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     row->resize(static_cast<std::size_t>(info.output_width) * 3);
@@ -92,22 +88,18 @@ std::optional<Bitmap> LoadJpeg(std::span<const std::uint8_t> data, std::string* 
     }
     if (err.truncated) {
         jpeg_destroy_decompress(&info);
-        SetError(error, "Invalid JPEG data: the picture is cut short");
-        return std::nullopt;
+        return NoPicture("Invalid JPEG data: the picture is cut short");
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return std::move(*bitmap);
 }
 
-std::optional<Bitmap> LoadJpegFile(const std::string& path, std::string* error) {
+txt::Refusable<Bitmap> LoadJpegFile(const std::string& path) {
     std::string data;
-    if (const std::error_code unread = txt::ReadFileBytes(path, kPictureFiles, data)) {
-        SetError(error, "File not found : " + path + txt::ReasonNote(unread));
-        return std::nullopt;
-    }
-    return LoadJpeg(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
-                    error);
+    if (const std::error_code unread = txt::ReadFileBytes(path, kPictureFiles, data))
+        return NoPicture("File not found : " + path + txt::ReasonNote(unread));
+    return LoadJpeg(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
 }
 
 }  // namespace gfx

@@ -1,20 +1,28 @@
 #pragma once
-// A value refused with a reason: the one shape in which the value code of both programs says that
-// it does not take a typed value, a default or an entry, and why.
+// A value refused with a reason: the one shape in which the code of the suite says that it does
+// not take a typed value, a default, an entry or a file, or does not do what it was asked, and why.
 //
 // A function that takes such a value returns Refusable<T>: either what it made of the value (a
-// register, the text an edit shows, a commit's outcome) or a Refusal. The refusal's `reason` is
-// what the user reads; `kind` tells a caller what it needs beyond that (a text whose further
-// digits decide gets a message of its own). Refused, the value is not taken and nothing changed.
+// register, the text an edit shows, a commit's outcome, a decoded picture) or a Refusal. The
+// refusal's `reason` is what the user reads; `kind` tells a caller what it needs beyond that (a
+// text whose further digits decide gets a message of its own). Refused, the value is not taken and
+// nothing changed.
 //
 //   const txt::Refusable<std::string> shown = CommitEntry207x(entry, text);
 //   if (!shown) ... shown.Why().reason, shown.Why().kind ...
 //   else        ... *shown ...
 //
+// A function that makes nothing but may be refused (a check, a save, a read into its object)
+// returns Refusable<void>: taken (`return {};`), or the Refusal.
+//
+//   if (const txt::Refusable<void> saved = Save(path); !saved)
+//       ... saved.Why().reason ...
+//
 // Code that checks a value over several nested steps may throw the Refusal itself (Value() of a
 // refused result throws it) and turn it back into the shape at one boundary, CatchRefusal: so a
 // refusal never leaves a program's value code as an exception.
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -23,7 +31,9 @@
 namespace txt {
 
 enum class RefusalKind {
-    Plain,  // the value is not one the field can hold; `reason` says why
+    // The value is not one the field can hold, or what was asked is not done; `reason` says why,
+    // and the caller needs nothing beyond it.
+    Plain,
     // A text of more significant digits than are taken exactly stands for every value between its
     // first 18 digits and one unit of the 18th further, and those values do not all give the same
     // result: the digits beyond decide.
@@ -48,6 +58,13 @@ struct Refusal {
 
     bool operator==(const Refusal&) const = default;
 };
+
+// A refusal whose reason the program does not word here: the field takes the text back without a
+// word, or the caller words its own message (a parameter's key, a text of its language). `kind`
+// says what the caller needs to know beyond that.
+inline Refusal Unworded(RefusalKind kind = RefusalKind::Plain) {
+    return Refusal{{}, kind};
+}
 
 template <typename T>
 class [[nodiscard]] Refusable {
@@ -75,6 +92,25 @@ class [[nodiscard]] Refusable {
     [[noreturn]] T& Throw() const { throw std::get<1>(held_); }
 
     std::variant<T, Refusal> held_;
+};
+
+// What makes nothing but may be refused: taken, or the Refusal.
+template <>
+class [[nodiscard]] Refusable<void> {
+  public:
+    // Taken.
+    Refusable() = default;
+    Refusable(Refusal refusal) : refusal_(std::move(refusal)) {}
+
+    // True when it was taken.
+    bool Taken() const { return !refusal_; }
+    explicit operator bool() const { return Taken(); }
+
+    // Why it was refused; only for a refused result (a taken one throws std::bad_optional_access).
+    const Refusal& Why() const { return refusal_.value(); }
+
+  private:
+    std::optional<Refusal> refusal_;
 };
 
 // The result of `check`, or the Refusal it threw: the one place where a refusal thrown inside

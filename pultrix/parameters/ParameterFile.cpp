@@ -259,9 +259,8 @@ std::string DataFileLine(const std::vector<std::string>& names, bool automatic) 
     return line + kPad;
 }
 
-std::optional<std::vector<std::string>> ComposeParameterFile(
-    const std::optional<ParameterFileSource>& source, const CustomerData& customer,
-    std::string& error) {
+txt::Refusable<std::vector<std::string>> ComposeParameterFile(
+    const std::optional<ParameterFileSource>& source, const CustomerData& customer) {
     std::vector<std::string> lines;
     if (source) {
         lines = {SectionLine(kDeviceType),
@@ -288,25 +287,24 @@ std::optional<std::vector<std::string>> ComposeParameterFile(
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].size() > kParameterFileLineLimit) {
-            error = "Line " + std::to_string(i + 1) + " of the parameter file (\"" +
-                    lines[i].substr(0, 40) + "...\") is longer than " +
-                    std::to_string(kParameterFileLineLimit) + " characters. Nothing was saved.";
-            return std::nullopt;
+            return txt::Refusal{"Line " + std::to_string(i + 1) + " of the parameter file (\"" +
+                                lines[i].substr(0, 40) + "...\") is longer than " +
+                                std::to_string(kParameterFileLineLimit) +
+                                " characters. Nothing was saved."};
         }
     }
     return lines;
 }
 
-bool SaveParameterFile(const std::string& path, const std::optional<ParameterFileSource>& source,
-                       const CustomerData& customer, std::string& error) {
-    const auto lines = ComposeParameterFile(source, customer, error);
+txt::Refusable<void> SaveParameterFile(const std::string& path,
+                                       const std::optional<ParameterFileSource>& source,
+                                       const CustomerData& customer) {
+    const txt::Refusable<std::vector<std::string>> lines = ComposeParameterFile(source, customer);
     if (!lines)
-        return false;
-    if (!txt::WriteTextLines(path, *lines)) {
-        error = "Could not write " + path + ". The file was not saved.";
-        return false;
-    }
-    return true;
+        return lines.Why();
+    if (!txt::WriteTextLines(path, *lines))
+        return txt::Refusal{"Could not write " + path + ". The file was not saved."};
+    return {};
 }
 
 std::optional<std::string> DataFileInProgramDirectory(const std::string& name,

@@ -20,6 +20,7 @@
 
 #include "platform/text/ReadWork.h"
 #include "platform/text/ReadableFile.h"
+#include "platform/text/Refusal.h"
 #include "pultrix/parameters/CustomerData.h"
 #include "pultrix/parameters/ParameterData.h"
 #include "pultrix/parameters/RowFormOf.h"
@@ -51,15 +52,15 @@ std::string DataFileLine(const std::vector<std::string>& names, bool automatic);
 // the print-set count. Line breaks in a customer text are removed, so that every text stays on
 // its own line; a table cell, the identity's texts and the data-file names are written without
 // ';' and line breaks, which would shift the fields after them (a build text a drive sent). A
-// line over the limit is refused: nothing is returned and `error` names it.
-std::optional<std::vector<std::string>> ComposeParameterFile(
-    const std::optional<ParameterFileSource>& source, const CustomerData& customer,
-    std::string& error);
+// line over the limit is refused, its reason naming it.
+txt::Refusable<std::vector<std::string>> ComposeParameterFile(
+    const std::optional<ParameterFileSource>& source, const CustomerData& customer);
 
 // Composes and writes the file through a temporary file renamed over `path`, so an existing file
-// stays whole when anything fails. False with `error` set when nothing was written.
-bool SaveParameterFile(const std::string& path, const std::optional<ParameterFileSource>& source,
-                       const CustomerData& customer, std::string& error);
+// stays whole when anything fails. Refused, with the reason, when nothing was written.
+txt::Refusable<void> SaveParameterFile(const std::string& path,
+                                       const std::optional<ParameterFileSource>& source,
+                                       const CustomerData& customer);
 
 // What opening a file needs beyond the parameter data.
 class ParameterFileHost {

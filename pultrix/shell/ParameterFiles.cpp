@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/UserInteraction.h"
+#include "platform/text/Refusal.h"
 #include "pultrix/description/DeviceLookup.h"
 #include "pultrix/parameters/LoadDataFile.h"
 #include "pultrix/parameters/ShowSourceGrid.h"
@@ -93,9 +94,10 @@ void ParameterFiles::Save() {
     options.defaultExt = kParameterFileExtension;
     if (!rt::ExecuteSaveDialog(options))
         return;
-    std::string error;
-    if (!SaveParameterFile(options.fileName, CheckedSource(), program_.FormData.Texts(), error))
-        rt::ShowMessage(error);
+    if (const txt::Refusable<void> saved =
+            SaveParameterFile(options.fileName, CheckedSource(), program_.FormData.Texts());
+        !saved)
+        rt::ShowMessage(saved.Why().reason);
 }
 
 void ParameterFiles::ChooseDescription() {

@@ -36,9 +36,9 @@ gfx::Bitmap ProgramIconPicture() {
     return icon;
 }
 
-std::optional<gfx::Bitmap> DecodeStoredPicture(int number, std::string* error) {
+txt::Refusable<gfx::Bitmap> DecodeStoredPicture(int number) {
     const auto data = StoredPictureData(number);
-    return gfx::LoadJpeg(std::span<const std::uint8_t>(data.data(), data.size()), error);
+    return gfx::LoadJpeg(std::span<const std::uint8_t>(data.data(), data.size()));
 }
 
 }  // namespace pultrix

@@ -156,11 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto frame = FrameSize(data, size);
     if (frame && static_cast<long>(frame->first) * frame->second > 1024 * 1024)
         return 0;
-    std::string why;
-    const std::optional<gfx::Bitmap> read = gfx::LoadJpeg({data, size}, &why);
+    const txt::Refusable<gfx::Bitmap> read = gfx::LoadJpeg({data, size});
     const std::optional<Picture> expected = Reference(data, size);
-    FUZZ_CHECK(read.has_value() == expected.has_value(),
-               read ? "a picture the format refuses was taken" : "a picture was refused: " + why);
+    FUZZ_CHECK(read.Taken() == expected.has_value(),
+               read ? "a picture the format refuses was taken"
+                    : "a picture was refused: " + read.Why().reason);
     if (!read)
         return 0;
     FUZZ_CHECK(read->Width() == expected->width && read->Height() == expected->height &&

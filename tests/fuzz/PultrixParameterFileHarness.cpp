@@ -277,9 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const pultrix::ParameterFileSource source{identity.deviceType,    identity.softwareVersion,
                                               identity.dataFiles,     false,
                                               &first.data.file.table, identity.printSetCount};
-    std::string error;
-    const std::optional<std::vector<std::string>> saved =
-        pultrix::ComposeParameterFile(source, first.customer, error);
+    const txt::Refusable<std::vector<std::string>> saved =
+        pultrix::ComposeParameterFile(source, first.customer);
     if (!saved)
         return 0;  // a line of the table over the limit, which the save names
 

@@ -194,10 +194,9 @@ const std::vector<Reader>& Readers() {
          }},
         {"gfx::LoadJpegFile", "picture.jpg",
          [](const std::string& path, OddFile odd) {
-             std::string error;
-             const bool read = gfx::LoadJpegFile(path, &error).has_value();
+             const txt::Refusable<gfx::Bitmap> read = gfx::LoadJpegFile(path);
              return Unless(!read, "it read a picture") +
-                    Expect("it said", {error},
+                    Expect("it said", {read ? std::string() : read.Why().reason},
                            {"File not found : " + path + " (" +
                             OddFileReason(odd, gfx::kPictureFiles) + ")"});
          }},

@@ -53,9 +53,8 @@ bool Near(gfx::TColor a, gfx::TColor b) {
 
 TEST(Jpeg, DecodesAPictureIntoABitmap) {
     const auto data = MakeJpeg(70, 25);
-    std::string error;
-    const auto bitmap = gfx::LoadJpeg(data, &error);
-    ASSERT_TRUE(bitmap) << error;
+    const auto bitmap = gfx::LoadJpeg(data);
+    ASSERT_TRUE(bitmap) << bitmap.Why().reason;
     EXPECT_EQ(bitmap->Width(), 70);
     EXPECT_EQ(bitmap->Height(), 25);
     EXPECT_TRUE(Near(bitmap->Pixel(5, 12), gfx::clRed));
@@ -67,13 +66,13 @@ TEST(Jpeg, BadDataGivesAClearErrorInsteadOfAPicture) {
     const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'};
     const std::vector<std::uint8_t> cut(good.begin(), good.begin() + good.size() / 2);
     for (const auto& data : {garbage, cut, std::vector<std::uint8_t>{}}) {
-        std::string error;
-        EXPECT_FALSE(gfx::LoadJpeg(data, &error));
-        EXPECT_FALSE(error.empty());
+        const auto bitmap = gfx::LoadJpeg(data);
+        ASSERT_FALSE(bitmap);
+        EXPECT_FALSE(bitmap.Why().reason.empty());
     }
-    std::string error;
-    EXPECT_FALSE(gfx::LoadJpegFile("/nonexistent/picture.jpg", &error));
-    EXPECT_NE(error.find("File not found"), std::string::npos);
+    const auto missing = gfx::LoadJpegFile("/nonexistent/picture.jpg");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.Why().reason.find("File not found"), std::string::npos);
 }
 
 }  // namespace

@@ -116,9 +116,9 @@ TEST_F(ParameterFileTest, HandWrittenFileOpensWithEveryValueInPlace) {
 
 TEST_F(ParameterFileTest, SavedFileKeepsTheLayoutAndReadsBackToTheSameTable) {
     ASSERT_EQ(Open(Write("old.dat", FileLines(kOldDataFileLine))), ParameterFileOpen::Opened);
-    std::string error;
-    ASSERT_TRUE(SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer, error))
-        << error;
+    const txt::Refusable<void> written =
+        SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer);
+    ASSERT_TRUE(written) << written.Why().reason;
     const std::string dataFileLine = "1;" + (folder / "QTRV4.10.csv").string() + ";" + kPad;
     EXPECT_EQ(FileBytes(folder / "saved.dat"), CrLfText(FileLines(dataFileLine)));
 
@@ -199,9 +199,9 @@ TEST_F(ParameterFileTest, ATextThatHoldsASeparatorKeepsTheFieldsAfterIt) {
     data.file.table.SetCell(5, 2, "3;5\r\n[PRINT SETS]");
     data.file.table.SetCell(4, 6, "V4;10\n");
     data.fileIdentity.dataFiles = {(folder / "a;b" / "QTRV4.10.csv").string()};
-    std::string error;
-    ASSERT_TRUE(SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer, error))
-        << error;
+    const txt::Refusable<void> written =
+        SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer);
+    ASSERT_TRUE(written) << written.Why().reason;
     data = ParameterData{};
     ASSERT_EQ(Open(folder / "saved.dat"), ParameterFileOpen::Opened);
     // The number's text is one field; being no value of its registers, only its set is refused.
@@ -223,9 +223,9 @@ TEST_F(ParameterFileTest, ACarriageReturnInsideALineIsNoCharacterOfItsText) {
     ASSERT_EQ(Open(Write("cr.dat", lines)), ParameterFileOpen::Opened);
     EXPECT_EQ(customer.texts[1], "MainStreet 1");
     EXPECT_EQ(data.fileIdentity.deviceType, "QTR-0022");
-    std::string error;
-    ASSERT_TRUE(SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer, error))
-        << error;
+    const txt::Refusable<void> written =
+        SaveParameterFile((folder / "saved.dat").string(), FileSource(), customer);
+    ASSERT_TRUE(written) << written.Why().reason;
     const CustomerData opened = customer;
     customer = CustomerData{};
     ASSERT_EQ(Open(folder / "saved.dat"), ParameterFileOpen::Opened);
@@ -236,8 +236,7 @@ TEST_F(ParameterFileTest, ACarriageReturnInsideALineIsNoCharacterOfItsText) {
 TEST_F(ParameterFileTest, AnOpenedGroupIsSavedAsItsClosedHeading) {
     ASSERT_EQ(Open(Write("old.dat", FileLines(kOldDataFileLine))), ParameterFileOpen::Opened);
     data.file.table.SetCell(0, 1, "-1");
-    std::string error;
-    const auto lines = ComposeParameterFile(FileSource(), customer, error);
+    const auto lines = ComposeParameterFile(FileSource(), customer);
     ASSERT_TRUE(lines);
     EXPECT_EQ((*lines)[11], "+1;Motor data;;;;;;;;");
 }
@@ -250,8 +249,7 @@ TEST_F(ParameterFileTest, DataFileLineForms) {
 
 TEST_F(ParameterFileTest, WithoutASourceOnlyTheCustomerDataAreWritten) {
     customer.texts[1] = "Main\r\nStreet\n1";  // a pasted line break would shift the block
-    std::string error;
-    const auto lines = ComposeParameterFile(std::nullopt, customer, error);
+    const auto lines = ComposeParameterFile(std::nullopt, customer);
     ASSERT_TRUE(lines);
     Lines expected = {"[CUSTOMER DATA]" + kPad, "", "MainStreet1"};
     expected.resize(11);
@@ -261,17 +259,21 @@ TEST_F(ParameterFileTest, WithoutASourceOnlyTheCustomerDataAreWritten) {
 TEST_F(ParameterFileTest, RefusedSaveKeepsTheOldFile) {
     const fs::path target = Write("kept.dat", {"old contents"});
     customer.texts[3] = std::string(kParameterFileLineLimit + 1, 'x');
-    std::string error;
-    EXPECT_FALSE(SaveParameterFile(target.string(), std::nullopt, customer, error));
-    EXPECT_NE(error.find("longer than 499"), std::string::npos) << error;
+    const txt::Refusable<void> tooLong = SaveParameterFile(target.string(), std::nullopt, customer);
+    ASSERT_FALSE(tooLong);
+    EXPECT_NE(tooLong.Why().reason.find("longer than 499"), std::string::npos)
+        << tooLong.Why().reason;
     EXPECT_EQ(FileBytes(target), "old contents\r\n");
 
     customer.texts[3] = std::string(kParameterFileLineLimit, 'x');  // at the limit: saved
-    EXPECT_TRUE(SaveParameterFile(target.string(), std::nullopt, customer, error));
+    EXPECT_TRUE(SaveParameterFile(target.string(), std::nullopt, customer));
 
     const fs::path noFolder = folder / "missing" / "x.dat";
-    EXPECT_FALSE(SaveParameterFile(noFolder.string(), std::nullopt, customer, error));
-    EXPECT_EQ(error, "Could not write " + noFolder.string() + ". The file was not saved.");
+    const txt::Refusable<void> unwritten =
+        SaveParameterFile(noFolder.string(), std::nullopt, customer);
+    ASSERT_FALSE(unwritten);
+    EXPECT_EQ(unwritten.Why().reason,
+              "Could not write " + noFolder.string() + ". The file was not saved.");
     EXPECT_FALSE(fs::exists(noFolder));
 }
 

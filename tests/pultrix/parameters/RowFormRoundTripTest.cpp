@@ -518,12 +518,11 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
             ASSERT_EQ(data.refused.size(), 1u);
         }
         // A parameter file keeps the format value as it stands, and opens to the registers.
-        std::string error;
         const ParameterFileSource file{"QTR-0022", "V4.10",       {"QTRV4.10.csv"},
                                        false,      &source.table, "4"};
-        const std::optional<std::vector<std::string>> saved =
-            ComposeParameterFile(file, CustomerData{}, error);
-        ASSERT_TRUE(saved) << error;
+        const txt::Refusable<std::vector<std::string>> saved =
+            ComposeParameterFile(file, CustomerData{});
+        ASSERT_TRUE(saved) << saved.Why().reason;
         const auto saved_line = std::find_if(saved->begin(), saved->end(),
                                              [](const auto& l) { return l.starts_with(" 1.01;"); });
         ASSERT_NE(saved_line, saved->end());

@@ -239,11 +239,22 @@ class UnattendedPtyTest : public ::testing::Test {
             command += " '" + a + "'";
         return command + " >/dev/null 2>&1";
     }
-    // Runs the flash program with `arguments` and returns its exit status.
+    // Runs the flash program with `arguments` and returns its exit status. A run that asks the
+    // user (a message box, which nobody answers here) would wait for ever: after a generous bound
+    // it is ended and the test fails, saying so.
     int RunFlash(const std::vector<std::string>& arguments) {
-        const int status =
-            std::system(FlashCommand(arguments, "QT_QPA_PLATFORM=offscreen").c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const pid_t flash =
+            Spawn({"/bin/sh", "-c", FlashCommand(arguments, "QT_QPA_PLATFORM=offscreen")});
+        if (flash <= 0)
+            return -1;
+        const std::optional<int> status = WaitFor(flash, std::chrono::seconds(240));
+        if (!status) {
+            ::kill(flash, SIGKILL);
+            ::waitpid(flash, nullptr, 0);
+            ADD_FAILURE() << "flash still runs: it waits for an answer to a message box";
+            return -1;
+        }
+        return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     }
     // Starts the flash program with `arguments` on the X display `display` and returns at once.
     // The desktop bus library keeps a block for the life of the process; it is not ours to free.
@@ -279,7 +290,11 @@ TEST_F(UnattendedPtyTest, AFastFlashWithLostAcknowledgementsSendsTheWholeImage) 
     fwimage::ImageOptions options;
     options.length = 131072;
     const Bytes image = fwimage::BuildImage(options);
-    StartDrive({"--lose-ack-every", "300", "--restart-ms", "2500"});
+    // The drive leaves its boot loader after 5 s without a frame: well beyond the 2 s the
+    // program waits for a lost acknowledgement before it sends the block again, so that a busy
+    // machine that runs the program late does not end the transfer, and well within the version
+    // polls that follow the last block.
+    StartDrive({"--lose-ack-every", "300", "--restart-ms", "5000"});
     EXPECT_EQ(RunFlash({WriteImage(image), "mega", "b115200"}), 0);
     EXPECT_EQ(Received(), image);
 }

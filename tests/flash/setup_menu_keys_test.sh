@@ -22,7 +22,8 @@ active_window() {
 }
 # Waits until window $1 (an id) is the active one; fails naming $2 after `bound` seconds.
 wait_active() {
-    for _ in $(seq $((bound * 10))); do
+    local wait_end=$((SECONDS + bound))
+    while [ "$SECONDS" -lt "$wait_end" ]; do
         [ "$(active_window)" -eq $(($1)) ] && return 0
         if ! kill -0 "$watched" 2>/dev/null; then
             fail "the program ended while waiting for $2 to have the keyboard"
@@ -43,7 +44,8 @@ main=$(wait_for_window "Flash *")
 wait_active "$main" "the main window"
 for opening in $(seq "$openings"); do
     xdotool key --clearmodifiers alt+s Return
-    for _ in $(seq $((bound * 10))); do
+    wait_end=$((SECONDS + bound))
+    while [ "$SECONDS" -lt "$wait_end" ]; do
         [ -n "$(window_named "Setup")" ] && break
         sleep 0.1
     done
@@ -51,7 +53,8 @@ for opening in $(seq "$openings"); do
     [ -n "$setup" ] || fail "opening $opening: Alt+S, Return did not open the setup dialog"
     wait_active "$setup" "opening $opening: the setup dialog"
     xdotool key --clearmodifiers Escape
-    for _ in $(seq $((bound * 10))); do
+    wait_end=$((SECONDS + bound))
+    while [ "$SECONDS" -lt "$wait_end" ]; do
         [ -z "$(window_named "Setup")" ] && break
         sleep 0.1
     done

@@ -16,7 +16,8 @@ test_name=iconic_start_test
 # Waits until the window manager has taken window $1 (it sets WM_STATE then); prints the state.
 wait_for_wm_state() {
     local state=
-    for _ in $(seq $((bound * 10))); do
+    local wait_end=$((SECONDS + bound))
+    while [ "$SECONDS" -lt "$wait_end" ]; do
         state=$(xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ { print $3 }')
         [ -n "$state" ] && { echo "$state"; return 0; }
         sleep 0.1
@@ -37,7 +38,8 @@ started+=("$watched")
 start_dialog=$(wait_for_window "Korvane - Start")
 # Enter goes to the window that has the keyboard focus: the dialog, once it is shown and the
 # window manager has given it the focus.
-for _ in $(seq $((bound * 10))); do
+wait_end=$((SECONDS + bound))
+while [ "$SECONDS" -lt "$wait_end" ]; do
     if xwininfo -id "$start_dialog" 2>/dev/null | grep -q 'Map State: IsViewable' &&
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((start_dialog))" ]; then
         break

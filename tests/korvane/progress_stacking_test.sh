@@ -26,7 +26,8 @@ stacking_place() {
 keys_to() {
     local window=$1
     shift
-    for _ in $(seq $((bound * 10))); do
+    local wait_end=$((SECONDS + bound))
+    while [ "$SECONDS" -lt "$wait_end" ]; do
         if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ]; then
             xdotool key --clearmodifiers "$@"
             return 0
@@ -41,7 +42,8 @@ drive_out="$folder/sim207x.out"
 "$simulator" >"$drive_out" 2>"$folder/sim207x.err" &
 started+=($!)
 drive_tty=
-for _ in $(seq $((bound * 10))); do
+wait_end=$((SECONDS + bound))
+while [ "$SECONDS" -lt "$wait_end" ]; do
     drive_tty=$(head -n 1 "$drive_out" 2>/dev/null || true)
     [ -n "$drive_tty" ] && break
     sleep 0.1
@@ -70,7 +72,8 @@ started+=("$watched")
 viewable=1
 start_dialog=$(wait_for_window "Korvane - Start")
 keys_to "$start_dialog" Return
-for _ in $(seq $((bound * 10))); do
+wait_end=$((SECONDS + bound))
+while [ "$SECONDS" -lt "$wait_end" ]; do
     [ -z "$(window_named "Korvane - Start")" ] && break
     sleep 0.1
 done
@@ -79,7 +82,8 @@ frame=$(wait_for_window "Korvane*")
 # while), then its item "Automatic parameterisation...": its key u is also that of "Run command
 # or update file...", above it, so the second u reaches it and Return chooses it.
 menu=
-for _ in $(seq $((bound))); do
+wait_end=$((SECONDS + bound))
+while [ "$SECONDS" -lt "$wait_end" ]; do
     keys_to "$frame" alt+d
     sleep 1
     menu=$(xwininfo -root -tree | awk '!found && /"korvane": \("korvane" "korvane"\)/ && $0 !~ / 1x1\+/ { print $1; found = 1 }')

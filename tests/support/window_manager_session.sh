@@ -57,7 +57,8 @@ window_named() {
 
 wait_for_window() {
     local id=
-    for _ in $(seq $((bound * 10))); do
+    local wait_end=$((SECONDS + bound))
+    while [ "$SECONDS" -lt "$wait_end" ]; do
         id=$(window_named "$1")
         [ -n "$id" ] && { echo "$id"; return 0; }
         if [ -n "$watched" ] && ! kill -0 "$watched" 2>/dev/null; then
@@ -70,7 +71,8 @@ wait_for_window() {
 
 openbox >"$folder/openbox.log" 2>&1 &
 started+=($!)
-for _ in $(seq $((bound * 10))); do
+wait_end=$((SECONDS + bound))
+while [ "$SECONDS" -lt "$wait_end" ]; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done

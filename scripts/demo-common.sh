@@ -7,7 +7,9 @@
 # CMAKE_BUILD_PARALLEL_LEVEL jobs when it is set (scripts/test honours the same setting),
 # otherwise with as many as Ninja picks. cmake's status lines (what it found, and the optional
 # packages it did not find, such as XKB, which Qt looks for and the programs do not need) are
-# left out; its warnings and errors are shown.
+# left out, and so are the closing lines of a configure ("Configuring done", "Generating done",
+# "Build files have been written to"), which cmake prints at every log level; its warnings and
+# errors are shown.
 #
 # Two demos started at once share the build folder: one builds while the other waits (a lock on
 # the folder, flock), and the one that waits says so. The lock is let go when the build ends, so
@@ -20,11 +22,19 @@ demo_build() {
         echo "demo: another demo is building in $build; waiting for it to finish" >&2
         flock "$lock"
     fi
-    cmake -S "$top" -B "$build" -G Ninja --log-level=NOTICE -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF &&
+    demo_configure -S "$top" -B "$build" -G Ninja --log-level=NOTICE \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_SANITIZE=OFF -DSUITE_TESTS=OFF \
+        -DSUITE_BENCH=OFF &&
         cmake --build "$build" --target "$@" || status=$?
     exec {lock}>&-
     return "$status"
+}
+
+# cmake with its arguments, without the closing lines of a configure on its output; its status.
+demo_configure() {
+    local closing='^-- (Configuring done|Generating done|Build files have been written to: )'
+    cmake "$@" | { grep -v -E "$closing" || true; }
+    return "${PIPESTATUS[0]}"
 }
 
 # Qt wants a private runtime folder; without a login session there is none, so the demo makes

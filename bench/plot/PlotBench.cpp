@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     pultrix::SampleStore store;
     std::array<int, pultrix::kSampleSources> fieldCounts{};
     fieldCounts[0] = grid.RowCount() + 2;
-    store.LoadRecordingToLists(path.string(), fieldCounts);
+    if (!store.LoadRecordingToLists(path.string(), fieldCounts))
+        std::printf("the recording did not load\n");
     std::filesystem::remove(path);
     const plot::SampleLists lists = plot::ListsOf(store);
 

@@ -195,7 +195,8 @@ void LoadBench(int lines) {
     fields.fill(8);
     pultrix::SampleStore store;
     const std::int64_t before = PeakResidentBytes();
-    std::vector<double> loads{Seconds([&] { store.LoadRecordingToLists(path.string(), fields); })};
+    std::vector<double> loads{
+        Seconds([&] { (void)store.LoadRecordingToLists(path.string(), fields); })};
     const std::int64_t added = PeakResidentBytes() - before;
     if (store.LoadedSampleCount() != lines)
         std::printf("the store loaded %d samples\n", store.LoadedSampleCount());
@@ -206,15 +207,16 @@ void LoadBench(int lines) {
         passes.push_back(Seconds([&] { found = MemchrPass(path); }));
         reads.push_back(Seconds([&] { ReadWhole(path); }));
         if (round > 0)
-            loads.push_back(Seconds([&] { store.LoadRecordingToLists(path.string(), fields); }));
+            loads.push_back(
+                Seconds([&] { (void)store.LoadRecordingToLists(path.string(), fields); }));
     }
     // As Load does: the file is read once for its identity, its sample count and its samples.
     const double window = FastestSeconds(3, [&] {
         pultrix::RecordedSamples samples;
-        if (samples.Read(path.string(), store.FreeMemory) != pultrix::RecordedSamples::Status::Read)
+        if (!samples.Read(path.string(), store.FreeMemory))
             std::printf("reading failed\n");
-        const pultrix::RecordingIdentity identity = pultrix::RecordingIdentityOf(samples.Text());
-        const int count = pultrix::RecordedSampleCount(samples.Text());
+        const pultrix::RecordingIdentity identity = samples.Identity();
+        const int count = samples.ViewSampleCount();
         store.Replace(std::move(samples), fields);
         if (identity.startTime.empty() || count < 1)
             std::printf("reading failed\n");

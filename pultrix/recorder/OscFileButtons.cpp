@@ -44,9 +44,9 @@ void TFormOsc::BTSaveClick() {
             // Kept as it is.
         } else {
             Info.comment = Memo1.Lines();
-            if (const std::string failure = SaveRecordingCopy(source, target, Info.comment);
-                !failure.empty()) {
-                rt::ShowMessage(failure);
+            if (const txt::Refusable<void> saved = SaveRecordingCopy(source, target, Info.comment);
+                !saved) {
+                rt::ShowMessage(saved.Why().reason);
             } else if (fresh && !SameFile(source, target)) {
                 // The working file now lives under its name.
                 std::filesystem::remove(txt::FileSystemPath(source), error);

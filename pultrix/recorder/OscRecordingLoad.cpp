@@ -1,7 +1,9 @@
 // "Load..." of the oscilloscope window. The chosen file is read in steps: the first at once, so
 // that a file that is no recording is refused before anything else happens, the rest in the
 // ticks of the load timer while the progress bar shows how far the reading is and "Cancel" gives
-// it up. Nothing of the window changes until the whole recording is read.
+// it up. Nothing of the window changes until the whole recording is read. A recording whose data
+// lines end in a damaged line is shown with the samples before it, and a message names the line
+// that was not taken and why.
 
 #include "platform/runtime/FileFilter.h"
 #include "platform/runtime/UserInteraction.h"
@@ -27,33 +29,25 @@ void TFormOsc::BTLoadClick() {
 }
 
 void TFormOsc::ContinueLoad() {
-    const RecordingReader::Status status = reading_->Step();
-    if (status == RecordingReader::Status::Reading) {
+    if (reading_->Step()) {
         ShowLoadProgress(reading_->PercentDone());
         return;
     }
     const std::unique_ptr<RecordingReader> reading = std::move(reading_);
     EndLoadProgress();
-    switch (status) {
-        case RecordingReader::Status::Read:
-            ShowLoadedRecording(reading->Take());
-            return;
-        case RecordingReader::Status::CannotOpen:
-            rt::ShowMessage("The recording " + loadPath_ + " cannot be opened" +
-                            txt::ReasonNote(reading->Error()) + ".");
-            return;
-        case RecordingReader::Status::NoRecording:
-            rt::ShowMessage("The file " + loadPath_ + " is no recording: " + reading->Fault() +
-                            ". The shown recording stays.");
-            return;
-        case RecordingReader::Status::OutOfMemory:
-            rt::ShowMessage("The recording " + loadPath_ +
-                            " does not fit in the free memory and was not loaded; the shown "
-                            "recording stays.");
-            return;
-        case RecordingReader::Status::Reading:
-            break;
+    txt::Refusable<RecordedSamples> read = reading->Take();
+    if (!read) {
+        rt::ShowMessage(read.Why().reason + " The shown recording stays.");
+        return;
     }
+    const int damagedLine = read->DamagedLine();
+    const std::string damage = read->Damage();
+    ShowLoadedRecording(std::move(read).Value());
+    if (damagedLine != 0)
+        rt::ShowMessage("The recording " + loadPath_ +
+                        " is shown as far as its data lines are whole: " + damage +
+                        ". Its data lines from line " + std::to_string(damagedLine) +
+                        " on were not taken.");
 }
 
 void TFormOsc::BTLoadCancelClick() {
@@ -90,7 +84,7 @@ void TFormOsc::EndLoadProgress() {
 }
 
 void TFormOsc::ShowLoadedRecording(RecordedSamples samples) {
-    const RecordingIdentity loaded = RecordingIdentityOf(samples.Text());
+    const RecordingIdentity loaded = samples.Identity();
 
     for (PebbModule& module : tables_.pebb.modules)
         module.present = false;
@@ -121,7 +115,7 @@ void TFormOsc::ShowLoadedRecording(RecordedSamples samples) {
     ShowChannelTables();
 
     if (Plot.ResetView)
-        Plot.ResetView(RecordedSampleCount(samples.Text()));
+        Plot.ResetView(samples.ViewSampleCount());
     BTZoomIn.SetEnabled(true);
     BTZoomOut.SetEnabled(false);
     std::array<int, kSampleSources> fieldCounts{};

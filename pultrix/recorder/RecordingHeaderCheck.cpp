@@ -1,5 +1,7 @@
 #include "pultrix/recorder/RecordingHeaderCheck.h"
 
+#include <algorithm>
+
 #include "pultrix/description/RecordTables.h"
 #include "pultrix/recorder/RecordingFile.h"
 
@@ -32,9 +34,15 @@ std::size_t TextLength(std::string_view partial) {
     return partial.size() - (partial.ends_with('\r') ? 1 : 0);
 }
 
-std::string TooLong(int n, const char* kind) {
-    return LineText(n) + " is longer than " + std::to_string(kLongestHeaderLine) +
+std::string TooLong(int n, const char* kind, std::size_t longest = kLongestHeaderLine) {
+    return LineText(n) + " is longer than " + std::to_string(longest) +
            " bytes, more than a recording's " + kind + " holds";
+}
+
+// The fields of a line: those that end with ';' and the text after the last one.
+int FieldCount(std::string_view line) {
+    const auto separators = static_cast<int>(std::count(line.begin(), line.end(), ';'));
+    return separators + (line.empty() || line.ends_with(';') ? 0 : 1);
 }
 
 std::string NeitherModuleNorHeading(int n) {
@@ -80,8 +88,12 @@ bool RecordingHeaderCheck::Take(std::string_view line) {
 bool RecordingHeaderCheck::CheckLine(int n, std::string_view line) {
     const std::string_view first = RecordFieldView(line, 1);
     const bool longer = line.size() > kLongestHeaderLine;
-    if (n == 1)
-        return !longer || Refuse(n, TooLong(n, "date line"));
+    if (n == 1) {
+        if (longer)
+            return Refuse(n, TooLong(n, "date line"));
+        identity_.date = line;
+        return true;
+    }
     if (n <= 1 + kUnitCount) {
         if (longer)
             return Refuse(n, TooLong(n, "unit line"));
@@ -89,10 +101,12 @@ bool RecordingHeaderCheck::CheckLine(int n, std::string_view line) {
             return Refuse(
                 n, LineText(n) + " is not the unit line of channel " + std::to_string(n - 1));
         sources_ += IsBlank(RecordFieldView(line, 2)) ? 0 : 1;
+        identity_.units[static_cast<std::size_t>(n - 2)] = {
+            RecordField(line, 2), RecordField(line, 3), RecordField(line, 4), RecordField(line, 5)};
         return true;
     }
     if (n == kFirstModuleLine) {
-        modules_ = first == "PEBB1";
+        modules_ = identity_.modules = first == "PEBB1";
         if (!modules_ && !IsHeading(line, 1))
             return Refuse(n, NeitherModuleNorHeading(n));
     }
@@ -104,10 +118,17 @@ bool RecordingHeaderCheck::CheckLine(int n, std::string_view line) {
             return Refuse(
                 n, LineText(n) + " is not the line of power module " + std::to_string(module));
         sources_ += IsBlank(RecordFieldView(line, 2)) ? 0 : 1;
+        identity_.moduleTexts[static_cast<std::size_t>(module - 1)] = {RecordField(line, 2),
+                                                                       RecordField(line, 3)};
         return true;
     }
     const int unit = HeadingUnit(n);
-    return IsHeading(line, unit) || Refuse(n, NotHeading(n, unit));
+    if (line.size() > kLongestHeadingLine)
+        return Refuse(n, TooLong(n, "heading line", kLongestHeadingLine));
+    if (!IsHeading(line, unit))
+        return Refuse(n, NotHeading(n, unit));
+    headingRows_[static_cast<std::size_t>(unit - 1)] = std::max(FieldCount(line) - 2, 0);
+    return true;
 }
 
 bool RecordingHeaderCheck::MayGrow(std::string_view partial) {
@@ -121,15 +142,15 @@ bool RecordingHeaderCheck::MayGrow(std::string_view partial) {
         return Refuse(n, TooLong(n, "date line"));
     if (n <= 1 + kUnitCount)
         return Refuse(n, TooLong(n, "unit line"));
-    if (n == kFirstModuleLine) {
-        if (partial.starts_with("PEBB1;"))
-            return Refuse(n, TooLong(n, "module line"));
-        return partial.starts_with(HeadingStart(1)) || Refuse(n, NeitherModuleNorHeading(n));
-    }
-    if (modules_ && n <= kLastModuleLine)
+    if (n == kFirstModuleLine && partial.starts_with("PEBB1;"))
         return Refuse(n, TooLong(n, "module line"));
-    const int unit = HeadingUnit(n);
-    return partial.starts_with(HeadingStart(unit)) || Refuse(n, NotHeading(n, unit));
+    if (n != kFirstModuleLine && modules_ && n <= kLastModuleLine)
+        return Refuse(n, TooLong(n, "module line"));
+    const int unit = n == kFirstModuleLine ? 1 : HeadingUnit(n);
+    if (!partial.starts_with(HeadingStart(unit)))
+        return Refuse(n, n == kFirstModuleLine ? NeitherModuleNorHeading(n) : NotHeading(n, unit));
+    return TextLength(partial) <= kLongestHeadingLine ||
+           Refuse(n, TooLong(n, "heading line", kLongestHeadingLine));
 }
 
 bool RecordingHeaderCheck::End() {

@@ -7,19 +7,29 @@
 // The date, unit and module lines hold short texts (a date, names, a version, a file name): a
 // line of more than kLongestHeaderLine bytes is none of them. So a file that is no recording is
 // refused within its first lines, a file without line breaks after that many bytes, before the
-// rest of it is read. A heading line names every recorded row and has no such bound once it has
-// begun as one.
+// rest of it is read. A heading line names every channel row of its unit with the row's
+// description, all read from one device description file: each row's " ;" and description take
+// no more bytes than the row's own lines in that file, so a heading line is never longer than
+// the largest description file with the line's beginning (kLongestHeadingLine).
 //
 // The check takes the lines one by one as a reader finds them (without their line ends), and the
-// line being read while it grows, so that a reader can refuse a file before its line ends.
+// line being read while it grows, so that a reader can refuse a file before its line ends. From
+// the lines it takes it keeps what the header says (the date, the units and the modules) and the
+// rows each heading line names.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "pultrix/description/DescriptionFiles.h"
+#include "pultrix/recorder/RecordingLoad.h"
+
 namespace pultrix {
 
 inline constexpr std::size_t kLongestHeaderLine = 64 * 1024;
+inline constexpr std::size_t kLongestHeadingLine =
+    kLargestDescriptionFile + std::string_view("Time ;Unit 4;").size();
 
 class RecordingHeaderCheck {
   public:
@@ -43,6 +53,11 @@ class RecordingHeaderCheck {
     // The sources whose lines each sample carries: the units with a device name (field 2 of the
     // unit line not blank) and the modules with a type (field 2 of the module line not blank).
     int SourcesPerSample() const { return sources_; }
+    // What the lines taken say: the date, fields 2 to 5 of the unit lines, whether there are
+    // module lines and fields 2 and 3 of each (the times and the comment stay empty).
+    const RecordingIdentity& Identity() const { return identity_; }
+    // The channel rows the heading line of unit 1 to 4 names: its fields after "Unit k".
+    int HeadingRows(int unit) const { return headingRows_.at(static_cast<std::size_t>(unit - 1)); }
 
     // Where the file failed (the line, counted from 1) and why ("line 3 is not the unit line of
     // channel 2"); 0 and empty while it has not.
@@ -59,6 +74,8 @@ class RecordingHeaderCheck {
     int taken_ = 0;
     bool modules_ = false;
     int sources_ = 0;
+    RecordingIdentity identity_;
+    std::array<int, kUnitCount> headingRows_{};
     int faultLine_ = 0;
     std::string fault_;
 };

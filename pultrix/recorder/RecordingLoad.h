@@ -1,12 +1,10 @@
 #pragma once
-// Reading what a saved recording says about itself: its date, its units, its power modules,
-// the times of its first and last sample and its comment. The samples themselves are read by
-// the sample store.
+// What a recording says about itself: its date, its units, its power modules, the times of its
+// first and last sample and its comment. The recording's reader (RecordingReader) gives it with
+// the samples.
 
 #include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pultrix/description/TextFields.h"
@@ -27,19 +25,13 @@ struct RecordingIdentity {
     // Whether the recording holds module lines, and the fields 2 and 3 of each.
     bool modules = false;
     std::array<RecordedModule, kPowerModuleCount> moduleTexts;
-    // Field 1 of the first data line, and of the last data line whose field 1 is not blank;
-    // empty without data lines.
+    // Field 1 of the first data line taken, and of the last data line taken whose field 1 is
+    // not blank; empty without data lines.
     std::string startTime;
     std::string endTime;
     // The lines after "[COMMENT]".
     std::vector<std::string> comment;
 };
-
-// What the recording file's `text` says about itself; a text that ends early reads as empty
-// lines.
-RecordingIdentity RecordingIdentityOf(std::string_view text);
-// Reads the recording at `path`; nothing when it cannot be opened.
-std::optional<RecordingIdentity> ReadRecordingIdentity(const std::string& path);
 
 // The unit type caption a loaded unit shows: the type alone when its first three characters are
 // the device name (or under the brand "ZEMA"), else the device name followed by the type; empty

@@ -58,21 +58,40 @@ std::size_t LinesByPlace(const std::vector<txt::FileLine>& head) {
     return head.size() >= headerLines ? headerLines : 0;
 }
 
+// Whether `line`, the file's last line, was cut short: it has no line end (no LF, and no CR at
+// the end of the file), while the recorder ends every line it writes.
+bool CutShort(const txt::FileLine& line) {
+    return !line.ended && !line.text.ends_with('\r');
+}
+
 // Copies the recording's lines up to its comment section. The readers take the lines of a whole
 // header by their place: a "[COMMENT]" line among them is no comment section, and the lines
-// after it are kept. A file shorter than a header has its comment section where it stands.
+// after it are kept. A file shorter than a header has its comment section where it stands. A
+// last data line cut short is left out: the readers do not take it, and with the line end that
+// the comment section needs before it, it would read as a whole line.
 void CopyUpToComment(txt::FileLineStream& lines, std::ostream& out) {
     std::vector<txt::FileLine> head = ReadHead(lines);
     const std::size_t byPlace = LinesByPlace(head);
+    // The data lines follow a whole header up to a line that begins with '['.
+    bool inData = byPlace > 0;
+    const auto copyLine = [&](txt::FileLine& line) {
+        inData = inData && !line.text.starts_with('[');
+        if (!inData || !CutShort(line))
+            CopyLine(out, line);
+    };
     for (std::size_t i = 0; i < head.size(); ++i) {
-        if (i >= byPlace && IsCommentSection(head[i].text))
+        if (i < byPlace) {
+            CopyLine(out, head[i]);
+            continue;
+        }
+        if (IsCommentSection(head[i].text))
             return;
-        CopyLine(out, head[i]);
+        copyLine(head[i]);
     }
     for (txt::FileLine line; lines.Next(line);) {
         if (IsCommentSection(line.text))
             return;
-        CopyLine(out, line);
+        copyLine(line);
     }
 }
 
@@ -84,11 +103,13 @@ void WriteComment(std::ostream& out, const std::vector<std::string>& comment) {
 
 }  // namespace
 
-std::string SaveRecordingCopy(const std::string& source, const std::string& target,
-                              const std::vector<std::string>& comment) {
+txt::Refusable<void> SaveRecordingCopy(const std::string& source, const std::string& target,
+                                       const std::vector<std::string>& comment) {
     txt::ReadableFile in(txt::FileSystemPath(source), kRecordingFiles);
     if (!in)
-        return "The recording " + source + " cannot be opened" + txt::ReasonNote(in.Error()) + ".";
+        return txt::Refusal{
+            "The recording " + source + " cannot be opened" + txt::ReasonNote(in.Error()) + ".",
+            txt::RefusalKind::FileFault};
     std::string failure;
     const auto copyWithComment = [&](const std::filesystem::path& temporary) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -116,9 +137,9 @@ std::string SaveRecordingCopy(const std::string& source, const std::string& targ
         txt::ReplaceFile(txt::FileSystemPath(target), copyWithComment);
     if (saved)
         return {};
-    if (!failure.empty())
-        return failure;
-    return "The recording cannot be saved as " + target + ": " + saved.error.message();
+    if (failure.empty())
+        failure = "The recording cannot be saved as " + target + ": " + saved.error.message();
+    return txt::Refusal{failure, txt::RefusalKind::FileFault};
 }
 
 }  // namespace pultrix

@@ -7,52 +7,24 @@
 
 namespace pultrix {
 
-namespace {
-
-constexpr int kHeaderLines = 9;
-constexpr int kHeaderLinesWithModules = 24;
-constexpr int kFirstModuleLine = 6;
-constexpr int kLastModuleLine = 20;
-
-// The header as readers see it: how many lines it has and how many sources each sample holds.
-struct HeaderShape {
-    int lines = kHeaderLines;
-    int sourcesPerSample = 0;
-};
-
-// Reads the header from `walk`, which is left at the first data line.
-HeaderShape ReadHeader(LineWalk& walk) {
-    HeaderShape shape;
-    bool modules = false;
-    std::string_view line;
-    int read = 0;
-    while (read < shape.lines && walk.Next(line)) {
-        ++read;
-        if (read == kFirstModuleLine) {
-            modules = RecordFieldView(line, 1) == "PEBB1";
-            shape.lines = modules ? kHeaderLinesWithModules : kHeaderLines;
-        }
-        const bool unitLine = read >= 2 && read <= 1 + kUnitCount;
-        const bool moduleLine = modules && read >= kFirstModuleLine && read <= kLastModuleLine;
-        if ((unitLine || moduleLine) && !RecordFieldView(line, 2).empty() &&
-            RecordFieldView(line, 2) != " ")
-            ++shape.sourcesPerSample;
-    }
-    return shape;
-}
-
-bool IsCommentStart(std::string_view line) {
-    return !line.empty() && line[0] == '[';
-}
-
-}  // namespace
-
-RecordedSamples::Status RecordedSamples::Read(const std::string& path,
-                                              const FreeMemoryProbe& freeMemory) {
+txt::Refusable<void> RecordedSamples::Read(const std::string& path,
+                                           const FreeMemoryProbe& freeMemory) {
     RecordingReader reader(path, freeMemory);
-    const Status status = reader.ReadAll();
-    *this = reader.Take();
-    return status;
+    reader.ReadAll();
+    txt::Refusable<RecordedSamples> read = reader.Take();
+    if (!read)
+        return read.Why();
+    *this = std::move(read).Value();
+    return {};
+}
+
+int RecordedSamples::ViewSampleCount() const {
+    if (sources_ == 0)
+        return 0;
+    // The read that finds the end of the data lines counts as well, unless a line ends them.
+    const auto reads = static_cast<std::int64_t>(dataLines_) + (dataEnded_ ? 0 : 1);
+    // A recording stopped before its first sample of one source gives -1: it has no sample.
+    return static_cast<int>(std::max<std::int64_t>(0, (reads - 2) / sources_));
 }
 
 int SampleStore::SourceIndex(std::string_view tag) {
@@ -71,22 +43,13 @@ int SampleStore::SourceIndex(std::string_view tag) {
     return -1;
 }
 
-bool SampleStore::LoadRecordingToLists(const std::string& path,
-                                       const std::array<int, kSampleSources>& fieldCounts) {
+txt::Refusable<void> SampleStore::LoadRecordingToLists(
+    const std::string& path, const std::array<int, kSampleSources>& fieldCounts) {
     RecordedSamples samples;
-    switch (samples.Read(path, FreeMemory)) {
-        case RecordedSamples::Status::Read:
-            Replace(std::move(samples), fieldCounts);
-            return true;
-        case RecordedSamples::Status::CannotOpen:
-        case RecordedSamples::Status::NoRecording:
-            Replace(RecordedSamples{}, fieldCounts);
-            return false;
-        case RecordedSamples::Status::Reading:
-        case RecordedSamples::Status::OutOfMemory:
-            break;
-    }
-    return false;
+    if (txt::Refusable<void> read = samples.Read(path, FreeMemory); !read)
+        return read;
+    Replace(std::move(samples), fieldCounts);
+    return {};
 }
 
 void SampleStore::Replace(RecordedSamples samples,
@@ -98,35 +61,6 @@ void SampleStore::Replace(RecordedSamples samples,
 SampleList SampleStore::Source(int index) const {
     const auto i = static_cast<std::size_t>(index);
     return SampleList(samples_.Text(), samples_.lineStarts_.at(i), fieldCounts_.at(i));
-}
-
-int RecordedSampleCount(std::string_view text) {
-    LineWalk walk(text);
-    const HeaderShape shape = ReadHeader(walk);
-    if (shape.sourcesPerSample == 0)
-        return 0;
-    std::string_view line;
-    int reads = 0;
-    bool comment = false;
-    while (walk.Next(line)) {
-        if (IsCommentStart(line)) {
-            comment = true;
-            break;
-        }
-        ++reads;
-    }
-    // The read that finds the end of the file counts as well.
-    if (!comment)
-        ++reads;
-    // A recording stopped before its first sample of one source gives -1: it has no sample.
-    return std::max(0, (reads - 2) / shape.sourcesPerSample);
-}
-
-std::optional<int> CountRecordedSamples(const std::string& path) {
-    FileBytes bytes;
-    if (bytes.Read(path) != FileBytes::Status::Read)
-        return std::nullopt;
-    return RecordedSampleCount(bytes.Text());
 }
 
 }  // namespace pultrix

@@ -265,13 +265,17 @@ const std::vector<Reader>& Readers() {
         {"pultrix::RecordedSamples::Read", "inspelning.rec",
          [](const std::string& path, OddFile odd) {
              pultrix::RecordedSamples samples;
-             const auto status = samples.Read(path, [] { return std::uint64_t{256} << 20; });
+             const txt::Refusable<void> read =
+                 samples.Read(path, [] { return std::uint64_t{256} << 20; });
+             if (read)
+                 return std::string("it was read");
              if (odd == OddFile::SparseGigabyte)
-                 return Unless(status == pultrix::RecordedSamples::Status::NoRecording &&
-                                   samples.FaultLine() == 1,
-                               "it was not refused by its first line");
-             return Unless(status == pultrix::RecordedSamples::Status::CannotOpen, "it was read") +
-                    ExpectRefusal("the read", samples.Error(), odd);
+                 return Unless(read.Why().reason.starts_with("The file " + path +
+                                                             " is no recording: line 1 "),
+                               "it was not refused by its first line: " + read.Why().reason);
+             return Expect("it said", {read.Why().reason},
+                           {"The recording " + path + " cannot be opened (" +
+                            OddFileReason(odd, pultrix::kRecordingFiles) + ")."});
          }},
         // The copy of a loaded recording: the file the user loaded may have been replaced.
         // A recording has no bound but memory, and the copy takes none: a large one is copied.
@@ -280,7 +284,9 @@ const std::vector<Reader>& Readers() {
              if (odd == OddFile::SparseGigabyte)
                  return std::string();
              const std::string target = fs::path(path).parent_path() / "copy.rec";
-             return Expect("it said", {pultrix::SaveRecordingCopy(path, target, {"comment"})},
+             const txt::Refusable<void> saved =
+                 pultrix::SaveRecordingCopy(path, target, {"comment"});
+             return Expect("it said", {saved ? std::string("saved") : saved.Why().reason},
                            {"The recording " + path + " cannot be opened (" +
                             OddFileReason(odd, pultrix::kRecordingFiles) + ")."});
          }},

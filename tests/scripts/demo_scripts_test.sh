@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo scripts as a user runs them, in a copy of the tree whose build-demo holds stand-ins
 # for the programs (and cmake a stand-in that builds nothing):
+#   - the build shows cmake's warnings but not the closing lines of its configure;
 #   - scripts/demo-korvane keeps what an earlier start saved: each start has a folder of its own;
 #   - scripts/demo flash gives Flash ports that open nothing, also where an earlier Pultrix demo
 #     left "Com1" naming its pseudo-terminal in its settings store, and leaves that store alone.
@@ -43,8 +44,14 @@ stand_in() {
     chmod +x "$1"
 }
 # cmake notes each run by the demo script that runs it, and holds while the file hold-build is
-# there (at most a minute).
+# there (at most a minute). A configure prints cmake's closing lines and a warning.
 stand_in "$work/bin/cmake" 'echo "$PPID start" >>"$RESULTS/cmake-runs"
+if [ "$1" = -S ]; then
+    echo "-- Configuring done"
+    echo "-- Generating done"
+    echo "-- Build files have been written to: $4"
+    echo "CMake Warning: a warning of the stand-in" >&2
+fi
 tries=0
 while [ -e "$RESULTS/hold-build" ] && [ "$tries" -lt 1200 ]; do
     sleep 0.05
@@ -76,6 +83,11 @@ for start in 1 2; do
     "$top/scripts/demo-korvane" >"$work/korvane-$start.log" 2>&1 ||
         fail "demo-korvane failed: $(cat "$work/korvane-$start.log")"
 done
+# The build leaves out cmake's closing lines of a configure and shows its warnings.
+grep -q -E "Configuring done|Generating done|Build files have been written" "$work/korvane-1.log" &&
+    problem "the demo printed cmake's closing lines: $(cat "$work/korvane-1.log")"
+grep -q "CMake Warning: a warning of the stand-in" "$work/korvane-1.log" ||
+    problem "the demo did not show cmake's warning: $(cat "$work/korvane-1.log")"
 saved=$(find "$build" -name saved.par -exec cat {} + | sort | tr '\n' '|')
 [ "$saved" = "saved by start 1|saved by start 2|" ] ||
     problem "two Korvane demo starts left the saved files '$saved'"

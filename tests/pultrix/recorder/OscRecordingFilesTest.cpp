@@ -112,8 +112,8 @@ TEST_F(OscRecordingFilesTest, LoadOfAFileThatCannotBeOpenedChangesNothing) {
     Start();
     Identify(1);
     Load("missing.rec");
-    EXPECT_EQ(dialogs.MessageTexts().back(),
-              "The recording " + Path("missing.rec") + " cannot be opened.");
+    EXPECT_EQ(dialogs.MessageTexts().back(), "The recording " + Path("missing.rec") +
+                                                 " cannot be opened. The shown recording stays.");
     EXPECT_EQ(Table(1).RowCount(), 3);
     EXPECT_EQ(Row(1).TypeText.Caption(), "QTR 4 400");
     EXPECT_TRUE(Osc().Info.name.empty());
@@ -134,7 +134,7 @@ TEST_F(OscRecordingFilesTest, LoadOfARecordingThatDoesNotFitInMemoryChangesNothi
     Load("large.rec");
     EXPECT_EQ(dialogs.MessageTexts().back(),
               "The recording " + Path("large.rec") +
-                  " does not fit in the free memory and was not loaded; the shown recording "
+                  " does not fit in the free memory and was not loaded. The shown recording "
                   "stays.");
     EXPECT_EQ(osc.Info.name, "two.peb");
     EXPECT_EQ(osc.Info.date, "14.12.2026");
@@ -223,6 +223,34 @@ TEST_F(OscRecordingFilesTest, ALargeRecordingLoadsInStepsWithItsProgressAndCance
     EXPECT_TRUE(osc.Store.Source(4).empty());
     EXPECT_TRUE(osc.STShowFile.Visible());
     EXPECT_FALSE(osc.LoadProgress.Visible());
+}
+
+// What a power failure can leave of a recording: its samples, then NUL bytes without a line break
+// (here to 1 GiB). It is read in steps as a large recording is, shown with the samples before the
+// damaged line, and a message names that line and why.
+TEST_F(OscRecordingFilesTest, ADamagedRecordingShowsTheSamplesBeforeItsDamagedLineAndNamesIt) {
+    Start();
+    pultrix::TFormOsc& osc = Osc();
+    WriteFile(
+        "cut.rec",
+        Header(false) + "12:00:00;1;5;\r\n12:00:00;2;6;\r\n12:00:01;1;7;\r\n12:00:01;2;8;\r\n");
+    std::filesystem::resize_file(Path("cut.rec"), std::uint64_t{1} << 30);
+    dialogs.AnswerFileDialog(Path("cut.rec"));
+    osc.BTLoad.UserClick();
+    ASSERT_TRUE(osc.Loading());
+    EXPECT_TRUE(osc.LoadProgress.Visible());
+    while (osc.Loading())
+        loop.WaitMessage();
+    EXPECT_EQ(osc.Info.name, "cut.rec");
+    EXPECT_EQ(osc.STStartTime.Caption(), "12:00:00");
+    EXPECT_EQ(osc.STEndTime.Caption(), "12:00:01");
+    EXPECT_EQ(osc.Store.Source(0).size(), 2u);
+    EXPECT_EQ(osc.Store.Source(1).size(), 2u);
+    EXPECT_EQ(osc.Store.Source(1)[1][3], "8");
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "The recording " + Path("cut.rec") +
+                  " is shown as far as its data lines are whole: line 14 holds NUL bytes, which no "
+                  "recording writes. Its data lines from line 14 on were not taken.");
 }
 
 // Start then Stop before the first sample leaves a header and no data line: it loads as an

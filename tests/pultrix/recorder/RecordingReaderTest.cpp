@@ -1,6 +1,7 @@
 // Reading a recording for the sample store: the header first, which refuses a file that is no
 // recording by its line before the rest is read or memory for it is taken; then the bytes and
-// the data lines in steps of bounded work, with the memory held in proportion to the samples.
+// the data lines in steps of bounded work, with the memory held in proportion to the samples;
+// a damaged data line ends the samples taken, and is named.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using pultrix::RecordingReader;
-using Status = pultrix::RecordedSamples::Status;
 
 const std::string kUnits = "1;QTR;T;V4.10;QTRV4.10.csv;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
 const std::string kHeadings =
@@ -46,10 +46,14 @@ class RecordingReaderTest : public ::testing::Test {
         Write(text);
         fs::resize_file(path, size);
     }
-    // A recording of unit 1 with `samples` samples.
-    std::string Recording(int samples) {
-        std::string text = "15.12.2026\r\n" + kUnits + kHeadings;
-        for (int s = 0; s < samples; ++s)
+    // A recording of unit 1 (one channel row) with `samples` samples.
+    static std::string Recording(int samples) {
+        return "15.12.2026\r\n" + kUnits + kHeadings + Samples(0, samples);
+    }
+    // The data lines of samples `from` to `to` - 1.
+    static std::string Samples(int from, int to) {
+        std::string text;
+        for (int s = from; s < to; ++s)
             text += "12:00:00," + std::to_string(s % 1000) + ";1;" + std::to_string(s) + ";\r\n";
         return text;
     }
@@ -92,16 +96,22 @@ TEST_F(RecordingReaderTest, AFileThatIsNoRecordingIsRefusedAtTheLineThatShowsIt)
          "line 6 is longer than 65536 bytes, more than a recording's module line holds"},
         {date + kUnits + "Time ;Unit 1" + longLine, 6,
          "line 6 is neither the line of power module 1 nor the heading line of unit 1"},
+        {date + kUnits + "Time ;Unit 1;\r\nTime ;Unit 2;" + std::string((64 << 20) + 1, ';'), 7,
+         "line 7 is longer than 67108877 bytes, more than a recording's heading line holds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
         Write(c.text);
         RecordingReader reader(path);
-        EXPECT_EQ(reader.ReadAll(), c.line == 0 ? Status::Read : Status::NoRecording);
+        reader.ReadAll();
         EXPECT_EQ(reader.FaultLine(), c.line);
         EXPECT_EQ(reader.Fault(), c.fault);
-        const pultrix::RecordedSamples samples = reader.Take();
-        EXPECT_EQ(samples.Text().empty(), c.line != 0);
+        const txt::Refusable<pultrix::RecordedSamples> samples = reader.Take();
+        ASSERT_EQ(samples.Taken(), c.line == 0);
+        if (c.line != 0) {
+            EXPECT_EQ(samples.Why().reason,
+                      "The file " + path + " is no recording: " + c.fault + ".");
+        }
     }
 }
 
@@ -111,7 +121,8 @@ TEST_F(RecordingReaderTest, AHugeFileWithoutLineBreaksIsRefusedByItsFirstLineAtO
     WriteSparse("", std::uint64_t{1} << 30);
     const std::optional<std::uint64_t> readBefore = test_support::BytesReadByThisThread();
     RecordingReader reader(path);
-    EXPECT_EQ(reader.ReadAll(), Status::NoRecording);
+    reader.ReadAll();
+    EXPECT_FALSE(reader.Take());
     EXPECT_EQ(reader.FaultLine(), 1);
     EXPECT_LE(reader.PeakHeldBytes(), 4 * pultrix::kLongestHeaderLine);
     if (readBefore) {
@@ -121,12 +132,16 @@ TEST_F(RecordingReaderTest, AHugeFileWithoutLineBreaksIsRefusedByItsFirstLineAtO
 }
 
 // A recording whose header holds is read only when its bytes fit in the free memory, which is
-// asked before they are read.
+// asked before they are read (here the first 64 KiB hold whole data lines).
 TEST_F(RecordingReaderTest, ARecordingLargerThanTheFreeMemoryIsRefusedAfterItsHeader) {
-    WriteSparse(Recording(3), std::uint64_t{1} << 30);
+    WriteSparse(Recording(5000), std::uint64_t{1} << 30);
     const std::optional<std::uint64_t> readBefore = test_support::BytesReadByThisThread();
     RecordingReader reader(path, [] { return std::uint64_t{256} << 20; });
-    EXPECT_EQ(reader.ReadAll(), Status::OutOfMemory);
+    reader.ReadAll();
+    const txt::Refusable<pultrix::RecordedSamples> samples = reader.Take();
+    ASSERT_FALSE(samples);
+    EXPECT_EQ(samples.Why().reason,
+              "The recording " + path + " does not fit in the free memory and was not loaded.");
     EXPECT_LE(reader.PeakHeldBytes(), 4 * pultrix::kLongestHeaderLine);
     if (readBefore) {
         EXPECT_LE(*test_support::BytesReadByThisThread() - *readBefore,
@@ -144,19 +159,139 @@ TEST_F(RecordingReaderTest, TheMemoryHeldIsTheBytesAndOneNumberPerSample) {
         RecordingReader reader(path);
         int steps = 0;
         int percent = 0;
-        while (reader.Step() == Status::Reading) {
+        while (reader.Step()) {
             ++steps;
             EXPECT_GE(reader.PercentDone(), percent);
             percent = reader.PercentDone();
         }
-        ASSERT_EQ(reader.State(), Status::Read);
         EXPECT_EQ(reader.PercentDone(), 100);
         EXPECT_GE(steps, static_cast<int>(2 * text.size() / RecordingReader::kStepBytes) - 1);
         const std::uint64_t starts = (samples + 1) * sizeof(std::uint64_t);
         EXPECT_LE(reader.PeakHeldBytes(), text.size() + starts + 2 * pultrix::kLongestHeaderLine);
-        const pultrix::RecordedSamples read = reader.Take();
-        EXPECT_EQ(read.LoadedSampleCount(), samples);
-        EXPECT_EQ(read.Text(), text);
+        const txt::Refusable<pultrix::RecordedSamples> read = reader.Take();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->LoadedSampleCount(), samples);
+        EXPECT_EQ(read->Text(), text);
+        EXPECT_EQ(read->DamagedLine(), 0);
+    }
+}
+
+// A data line that no recording writes ends the data lines: those before it are taken, whole
+// samples with their times, and the reading names it and why; the lines after it are passed
+// over up to the comment, which is kept. What the reading holds stays the bytes taken and a
+// piece, however long the damaged line or the rest of the file (a sparse 1 GiB file, as a power
+// failure can leave the working recording: its header, then NUL bytes without a line break).
+TEST_F(RecordingReaderTest, ADamagedDataLineEndsTheSamplesTakenAndIsNamed) {
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    // A line of unit 1, whose heading names one row: at most three fields of 64 KiB.
+    const std::uint64_t unitLongest = 3 * (pultrix::kLongestHeaderLine + 1);
+    std::string manyFields = "12:00:01,0;1;";
+    while (manyFields.size() <= unitLongest)
+        manyFields += "1;";
+    const std::string longField =
+        "12:00:01,0;1;" + std::string(pultrix::kLongestHeaderLine + 1, '7') + ";";
+    const std::string tooLongUnit =
+        "line 10 is longer than 196611 bytes, more than a recording's data line of unit 1 holds";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::uint64_t size;  // zeros after the text up to this size; 0: none
+        int taken;           // the samples taken
+        int line;            // the damaged line; 0: none
+        std::string damage;
+        std::vector<std::string> comment;
+    };
+    const Case cases[] = {
+        {"the header, then NUL bytes",
+         Recording(0),
+         kGiB,
+         0,
+         10,
+         "line 10 holds NUL bytes, which no recording writes",
+         {}},
+        {"samples, then NUL bytes",
+         Recording(3000),
+         kGiB / 4,
+         3000,
+         3010,
+         "line 3010 holds NUL bytes, which no recording writes",
+         {}},
+        {"NUL bytes in a line, the comment after it",
+         Recording(2) + "12:00:02,0;1;" + std::string(1, '\0') + ";\r\n" + Samples(3, 5) +
+             "[COMMENT]\r\nkept\r",
+         0,
+         2,
+         12,
+         "line 12 holds NUL bytes, which no recording writes",
+         {"kept"}},
+        {"a long field at the start",
+         Recording(0) + longField + "\r\n" + Samples(0, 5),
+         0,
+         0,
+         10,
+         "line 10 holds a field longer than 65536 bytes, more than a recording writes in one",
+         {}},
+        {"too long a line of its unit at the start",
+         Recording(0) + manyFields + "\r\n" + Samples(0, 5),
+         0,
+         0,
+         10,
+         tooLongUnit,
+         {}},
+        {"in the middle",
+         Recording(600) + manyFields + "\r\n" + Samples(0, 5) + "[COMMENT]\r\nc\r\n",
+         0,
+         600,
+         610,
+         "line 610 is longer than 196611 bytes, more than a recording's data line of unit 1 holds",
+         {"c"}},
+        {"at the end",
+         Recording(600) + manyFields + "\r\n",
+         0,
+         600,
+         610,
+         "line 610 is longer than 196611 bytes, more than a recording's data line of unit 1 holds",
+         {}},
+        {"a last line cut short",
+         Recording(600) + "12:00:01,5;1;12",
+         0,
+         600,
+         610,
+         "line 610 ends without its line end: its writing was cut short",
+         {}},
+        {"a last line that ends with its CR",
+         Recording(600) + "12:00:01,5;1;12;\r",
+         0,
+         601,
+         0,
+         "",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.text);
+        if (c.size != 0)
+            fs::resize_file(path, c.size);
+        RecordingReader reader(path);
+        reader.ReadAll();
+        const txt::Refusable<pultrix::RecordedSamples> read = reader.Take();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->LoadedSampleCount(), c.taken);
+        EXPECT_EQ(read->DamagedLine(), c.line);
+        EXPECT_EQ(read->Damage(), c.damage);
+        EXPECT_EQ(read->Identity().comment, c.comment);
+        EXPECT_EQ(read->Identity().date, "15.12.2026");
+        EXPECT_EQ(read->Identity().endTime,
+                  c.line == 0    ? "12:00:01,5"
+                  : c.taken == 0 ? ""
+                                 : "12:00:00," + std::to_string((c.taken - 1) % 1000));
+        // The text held: the header and the data lines taken.
+        const std::string taken = Recording(c.taken);
+        if (c.line != 0) {
+            EXPECT_EQ(read->Text(), taken);
+        }
+        EXPECT_LE(reader.PeakHeldBytes(),
+                  taken.size() + RecordingReader::kStepBytes + 2 * txt::kMiB);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "pultrix/recorder/RecordingLoad.h"
 #include "pultrix/recorder/RecordingSave.h"
+#include "pultrix/recorder/SampleStore.h"
 
 namespace {
 
@@ -35,6 +36,14 @@ class RecordingSaveLoadTest : public ::testing::Test {
         return bytes.str();
     }
 
+    // What the recording `name` says about itself, as Load reads it.
+    pultrix::RecordingIdentity Identity(const std::string& name) const {
+        pultrix::RecordedSamples samples;
+        const txt::Refusable<void> read = samples.Read(Path(name));
+        EXPECT_TRUE(read) << read.Why().reason;
+        return samples.Identity();
+    }
+
     std::filesystem::path dir_;
 };
 
@@ -58,31 +67,47 @@ const std::string kTwoUnits =
 
 TEST_F(RecordingSaveLoadTest, CopyKeepsTheDataBytesAndAppendsTheComment) {
     Write("in.txt", kTwoUnits);
-    EXPECT_EQ(pultrix::SaveRecordingCopy(Path("in.txt"), Path("out.rec"), {"first", "a;b"}), "");
+    EXPECT_TRUE(pultrix::SaveRecordingCopy(Path("in.txt"), Path("out.rec"), {"first", "a;b"}));
     EXPECT_EQ(Read("out.rec"), kTwoUnits + "[COMMENT]\r\nfirst\r\na;b\r\n");
     EXPECT_EQ(Read("in.txt"), kTwoUnits);
 }
 
 TEST_F(RecordingSaveLoadTest, CopyReplacesAnEarlierCommentAndEndsAnOpenLastLine) {
     Write("in.rec", "data\r\nlast\r\n[COMMENT]\r\nold\r\n");
-    EXPECT_EQ(pultrix::SaveRecordingCopy(Path("in.rec"), Path("out.rec"), {}), "");
+    EXPECT_TRUE(pultrix::SaveRecordingCopy(Path("in.rec"), Path("out.rec"), {}));
     EXPECT_EQ(Read("out.rec"), "data\r\nlast\r\n[COMMENT]\r\n");
     // Saved onto itself: the comment is replaced in place.
-    EXPECT_EQ(pultrix::SaveRecordingCopy(Path("in.rec"), Path("in.rec"), {"new"}), "");
+    EXPECT_TRUE(pultrix::SaveRecordingCopy(Path("in.rec"), Path("in.rec"), {"new"}));
     EXPECT_EQ(Read("in.rec"), "data\r\nlast\r\n[COMMENT]\r\nnew\r\n");
     Write("open.rec", "data\nlast");
-    EXPECT_EQ(pultrix::SaveRecordingCopy(Path("open.rec"), Path("out.rec"), {"c"}), "");
+    EXPECT_TRUE(pultrix::SaveRecordingCopy(Path("open.rec"), Path("out.rec"), {"c"}));
     EXPECT_EQ(Read("out.rec"), "data\nlast\r\n[COMMENT]\r\nc\r\n");
 }
 
+// A last data line cut short is not taken by Load: the copy leaves it out, so that the line end
+// the comment section needs does not make it a whole line; one that ends with its CR is whole.
+TEST_F(RecordingSaveLoadTest, CopyLeavesOutALastDataLineCutShort) {
+    Write("cut.rec", kTwoUnits + "12:00:03;1;1");
+    EXPECT_TRUE(pultrix::SaveRecordingCopy(Path("cut.rec"), Path("out.rec"), {"c"}));
+    EXPECT_EQ(Read("out.rec"), kTwoUnits + "[COMMENT]\r\nc\r\n");
+    EXPECT_EQ(Identity("out.rec").endTime, Identity("cut.rec").endTime);
+    Write("whole.rec", kTwoUnits + "12:00:03;1;13;\r");
+    EXPECT_TRUE(pultrix::SaveRecordingCopy(Path("whole.rec"), Path("out.rec"), {"c"}));
+    EXPECT_EQ(Read("out.rec"), kTwoUnits + "12:00:03;1;13;\r\n[COMMENT]\r\nc\r\n");
+    EXPECT_EQ(Identity("out.rec").endTime, "12:00:03");
+}
+
 TEST_F(RecordingSaveLoadTest, FailuresAreReportedAndLeaveNoFile) {
-    EXPECT_NE(pultrix::SaveRecordingCopy(Path("missing.txt"), Path("out.rec"), {}), "");
+    const txt::Refusable<void> missing =
+        pultrix::SaveRecordingCopy(Path("missing.txt"), Path("out.rec"), {});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Why().reason, "The recording " + Path("missing.txt") + " cannot be opened.");
     EXPECT_FALSE(std::filesystem::exists(Path("out.rec")));
     Write("in.txt", kTwoUnits);
-    EXPECT_NE(pultrix::SaveRecordingCopy(Path("in.txt"), Path("no/such/folder/out.rec"), {}), "");
+    EXPECT_FALSE(pultrix::SaveRecordingCopy(Path("in.txt"), Path("no/such/folder/out.rec"), {}));
     // A folder where the file should go: the rename fails, no temporary file stays behind.
     std::filesystem::create_directories(dir_ / "taken.rec" / "inside");
-    EXPECT_NE(pultrix::SaveRecordingCopy(Path("in.txt"), Path("taken.rec"), {}), "");
+    EXPECT_FALSE(pultrix::SaveRecordingCopy(Path("in.txt"), Path("taken.rec"), {}));
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_TRUE(std::filesystem::exists(dir_ / "taken.rec" / "inside"));
@@ -90,19 +115,18 @@ TEST_F(RecordingSaveLoadTest, FailuresAreReportedAndLeaveNoFile) {
 
 TEST_F(RecordingSaveLoadTest, IdentityOfTwoUnitsWithTimesAndComment) {
     Write("two.rec", kTwoUnits + "[COMMENT]\r\nline one\r\n[not a section]\r\n");
-    const auto identity = pultrix::ReadRecordingIdentity(Path("two.rec"));
-    ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->date, "14.12.2026");
-    EXPECT_EQ(identity->units[0].deviceName, "QTR");
-    EXPECT_EQ(identity->units[0].typeText, "QTR-0022");
-    EXPECT_EQ(identity->units[0].versionText, "V4.10");
-    EXPECT_EQ(identity->units[0].deviceFile, "QTRV4.10.csv");
-    EXPECT_EQ(identity->units[1].deviceFile, " ");
-    EXPECT_TRUE(pultrix::IsBlankField(identity->units[2].versionText));
-    EXPECT_FALSE(identity->modules);
-    EXPECT_EQ(identity->startTime, "12:00:00");
-    EXPECT_EQ(identity->endTime, "12:00:02");
-    EXPECT_EQ(identity->comment, (std::vector<std::string>{"line one", "[not a section]"}));
+    const pultrix::RecordingIdentity identity = Identity("two.rec");
+    EXPECT_EQ(identity.date, "14.12.2026");
+    EXPECT_EQ(identity.units[0].deviceName, "QTR");
+    EXPECT_EQ(identity.units[0].typeText, "QTR-0022");
+    EXPECT_EQ(identity.units[0].versionText, "V4.10");
+    EXPECT_EQ(identity.units[0].deviceFile, "QTRV4.10.csv");
+    EXPECT_EQ(identity.units[1].deviceFile, " ");
+    EXPECT_TRUE(pultrix::IsBlankField(identity.units[2].versionText));
+    EXPECT_FALSE(identity.modules);
+    EXPECT_EQ(identity.startTime, "12:00:00");
+    EXPECT_EQ(identity.endTime, "12:00:02");
+    EXPECT_EQ(identity.comment, (std::vector<std::string>{"line one", "[not a section]"}));
 }
 
 TEST_F(RecordingSaveLoadTest, IdentityWithModulesTakesTheFirstDataLineAsStart) {
@@ -113,25 +137,23 @@ TEST_F(RecordingSaveLoadTest, IdentityWithModulesTakesTheFirstDataLineAsStart) {
     text += "Time ;Unit 1;\nTime ;Unit 2;\nTime ;Unit 3;\nTime ;Unit 4;\n";
     text += "08:00:00;1;5;\n08:00:00;PEBB1;7;\n08:00:01;1;6;\n08:00:01;PEBB1;8;\n";
     Write("mod.peb", text);
-    const auto identity = pultrix::ReadRecordingIdentity(Path("mod.peb"));
-    ASSERT_TRUE(identity);
-    EXPECT_TRUE(identity->modules);
-    EXPECT_EQ(identity->moduleTexts[2].typeText, "M3");
-    EXPECT_EQ(identity->moduleTexts[2].buildText, "B3");
-    EXPECT_TRUE(pultrix::IsBlankField(identity->moduleTexts[3].typeText));
-    EXPECT_EQ(identity->startTime, "08:00:00");
-    EXPECT_EQ(identity->endTime, "08:00:01");
-    EXPECT_TRUE(identity->comment.empty());
+    const pultrix::RecordingIdentity identity = Identity("mod.peb");
+    EXPECT_TRUE(identity.modules);
+    EXPECT_EQ(identity.moduleTexts[2].typeText, "M3");
+    EXPECT_EQ(identity.moduleTexts[2].buildText, "B3");
+    EXPECT_TRUE(pultrix::IsBlankField(identity.moduleTexts[3].typeText));
+    EXPECT_EQ(identity.startTime, "08:00:00");
+    EXPECT_EQ(identity.endTime, "08:00:01");
+    EXPECT_TRUE(identity.comment.empty());
 }
 
-TEST_F(RecordingSaveLoadTest, MissingFileAndShortFile) {
-    EXPECT_FALSE(pultrix::ReadRecordingIdentity(Path("none.rec")));
-    Write("short.rec", "1.1.2027\n1;QTR");
-    const auto identity = pultrix::ReadRecordingIdentity(Path("short.rec"));
-    ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->units[0].deviceName, "QTR");
-    EXPECT_TRUE(pultrix::IsBlankField(identity->units[0].versionText));
-    EXPECT_EQ(identity->startTime, "");
+// A recording stopped before its first sample has its header alone: no times.
+TEST_F(RecordingSaveLoadTest, AHeaderAloneHasNoTimes) {
+    Write("short.rec", kTwoUnits.substr(0, kTwoUnits.find("12:00:00")));
+    const pultrix::RecordingIdentity identity = Identity("short.rec");
+    EXPECT_EQ(identity.units[0].deviceName, "QTR");
+    EXPECT_EQ(identity.startTime, "");
+    EXPECT_EQ(identity.endTime, "");
 }
 
 TEST(LoadedUnitCaptionTest, TypeAloneOrAfterTheDeviceName) {

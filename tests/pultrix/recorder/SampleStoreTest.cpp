@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "pultrix/recorder/SampleStore.h"
 
@@ -48,6 +49,13 @@ class SampleStoreTest : public ::testing::Test {
         if (comment)
             out << "[COMMENT]\r\nfirst; line\r\n";
     }
+    // The sample count of the view for the file at `file`; nothing when it is not read.
+    static std::optional<int> ViewCount(const std::string& file) {
+        pultrix::RecordedSamples samples;
+        if (!samples.Read(file))
+            return std::nullopt;
+        return samples.ViewSampleCount();
+    }
     std::array<int, pultrix::kSampleSources> Fields(int count) const {
         std::array<int, pultrix::kSampleSources> counts;
         counts.fill(count);
@@ -77,9 +85,9 @@ TEST_F(SampleStoreTest, CountsFollowTheReadersRulesWithAndWithoutComment) {
                      std::to_string(c.modules.size()) + " modules, " + std::to_string(c.samples) +
                      " samples, comment " + std::to_string(c.comment));
         Write(c.units, c.modules, c.samples, c.comment);
-        EXPECT_EQ(pultrix::CountRecordedSamples(path), c.count);
+        EXPECT_EQ(ViewCount(path), c.count);
     }
-    EXPECT_FALSE(pultrix::CountRecordedSamples((folder / "none.rec").string()));
+    EXPECT_FALSE(ViewCount((folder / "none.rec").string()));
 }
 
 TEST_F(SampleStoreTest, LoadFillsTheListsOfThePresentSourcesInFileOrder) {
@@ -106,7 +114,7 @@ TEST_F(SampleStoreTest, LoadFillsTheListsOfThePresentSourcesInFileOrder) {
     EXPECT_TRUE(store.Source(4).empty());
 }
 
-TEST_F(SampleStoreTest, LongLinesAreReadWholeAndAMissingFileLeavesTheStoreEmpty) {
+TEST_F(SampleStoreTest, LongLinesAreReadWholeAndAMissingFileLeavesTheStoreAsItWas) {
     {
         std::ofstream out(path, std::ios::binary);
         out << "d\r\n1;QTR;T;V;f;\r\n2;;;;;\r\n3;;;;;\r\n4;;;;;\r\n";
@@ -122,22 +130,28 @@ TEST_F(SampleStoreTest, LongLinesAreReadWholeAndAMissingFileLeavesTheStoreEmpty)
     EXPECT_EQ(store.Source(0)[0].size(), 403u);
     EXPECT_EQ(store.Source(0)[0][402], "value399");
 
-    EXPECT_FALSE(store.LoadRecordingToLists((folder / "none.rec").string(), Fields(5)));
-    EXPECT_TRUE(store.Source(0).empty());
-    EXPECT_EQ(store.LoadedSampleCount(), 0);
+    const txt::Refusable<void> missing =
+        store.LoadRecordingToLists((folder / "none.rec").string(), Fields(5));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Why().reason,
+              "The recording " + (folder / "none.rec").string() + " cannot be opened.");
+    EXPECT_EQ(store.Source(0).size(), 1u);
+    EXPECT_EQ(store.LoadedSampleCount(), 1);
 }
 
 // A folder is no recording: it cannot be opened, as a missing file.
 TEST_F(SampleStoreTest, AFolderCannotBeOpened) {
-    EXPECT_FALSE(pultrix::CountRecordedSamples(folder.string()));
     EXPECT_FALSE(store.LoadRecordingToLists(folder.string(), Fields(5)));
     pultrix::RecordedSamples samples;
-    EXPECT_EQ(samples.Read(folder.string()), pultrix::RecordedSamples::Status::CannotOpen);
+    const txt::Refusable<void> read = samples.Read(folder.string());
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.Why().reason,
+              "The recording " + folder.string() + " cannot be opened (Is a directory).");
 }
 
 // The fields as the loader gives them: an empty field reads " ", and so does a field the line
-// lacks up to the field count; beyond, "". Lines end at LF, with or without CR, and the last
-// line needs no line break.
+// lacks up to the field count; beyond, "". Lines end at LF, with or without CR; a last line
+// without its line end was cut short and is not taken.
 TEST_F(SampleStoreTest, FieldsReadFromTheLinesAsTheyWereWritten) {
     std::string wide = "t;1;";
     std::vector<std::string> wideFields{"", "t", "1"};
@@ -156,7 +170,6 @@ TEST_F(SampleStoreTest, FieldsReadFromTheLinesAsTheyWereWritten) {
         {"t;1;a\rb;x", "\r\n", {"", "t", "1", "a\rb", "x", " "}},
         {"t;1;", "\r\n", {"", "t", "1", " ", " ", " "}},
         {wide, "\r\n", wideFields},
-        {"t;1;last;", "", {"", "t", "1", "last", " ", " "}},
     };
     {
         std::ofstream out(path, std::ios::binary);
@@ -165,12 +178,13 @@ TEST_F(SampleStoreTest, FieldsReadFromTheLinesAsTheyWereWritten) {
             out << "Time ;Unit " << k << ";\n";
         for (const Case& c : cases)
             out << c.line << c.end;
+        out << "t;1;last;";
     }
     ASSERT_TRUE(store.LoadRecordingToLists(path, Fields(5)));
     const pultrix::SampleList list = store.Source(0);
     ASSERT_EQ(list.size(), std::size(cases));
-    EXPECT_EQ(store.LoadedSampleCount(), 6);
-    EXPECT_EQ(pultrix::CountRecordedSamples(path), 5);
+    EXPECT_EQ(store.LoadedSampleCount(), 5);
+    EXPECT_EQ(ViewCount(path), 4);
     for (std::size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(cases[i].line);
         const pultrix::SampleFields sample = list[i];

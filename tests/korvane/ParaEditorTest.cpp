@@ -16,6 +16,7 @@
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/drive/CommandFileSplit.h"
 #include "korvane/drive/LineFaults.h"
+#include "korvane/drive/VariablePartLines.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
@@ -698,9 +699,20 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
                 ASSERT_EQ(editor->Lines().size(), 3u);
                 EXPECT_EQ(editor->Lines()[kind.line], listed(kind.shown, *word.raw * kind.factor));
             } else {
+                // A value line not written as a value is none: its command line is named.
+                const std::string text = lines;
+                const std::string command = text.substr(0, text.find('\r'));
+                const std::size_t second = text.find('\n') + 1;
+                const std::string valueLine = text.substr(second, text.find('\r', second) - second);
+                const bool noValueLine =
+                    std::string(kind.key) != "K" && !korvane::WrittenAsAValue(valueLine);
                 EXPECT_EQ(services.MessageTexts(),
-                          (std::vector<std::string>{language->Text(13116) + "\n" +
-                                                    language->Format(word.named, {kind.key})}));
+                          (std::vector<std::string>{
+                              language->Text(13116) + "\n" +
+                              (noValueLine
+                                   ? korvane::LineFaultText(
+                                         *language, {2, command, korvane::line_fault::kNoValueLine})
+                                   : language->Format(word.named, {kind.key}))}));
                 EXPECT_TRUE(editor->Lines().empty());
                 EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
             }

@@ -23,6 +23,7 @@
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/VariableNames.h"
+#include "korvane/drive/VariablePartLines.h"
 
 namespace {
 
@@ -395,8 +396,19 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
                 EXPECT_EQ(kind.held(), 1234);
                 EXPECT_EQ(drive_.Lines().size(), before);  // not even the preparation
                 ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
-                EXPECT_EQ(services.Shown()[0].text, language_->Text(13225) + "\n" +
-                                                        language_->Format(value.named, {kind.key}));
+                // A value line not written as a value is none: its command line is named.
+                const std::string text = lines;
+                const std::string command = text.substr(0, text.find('\r'));
+                const std::size_t second = text.find('\n') + 1;
+                const std::string valueLine = text.substr(second, text.find('\r', second) - second);
+                const bool noValueLine =
+                    std::string(kind.key) != "K" && !korvane::WrittenAsAValue(valueLine);
+                EXPECT_EQ(services.Shown()[0].text,
+                          language_->Text(13225) + "\n" +
+                              (noValueLine ? korvane::LineFaultText(
+                                                 *language_,
+                                                 {2, command, korvane::line_fault::kNoValueLine})
+                                           : language_->Format(value.named, {kind.key})));
             } else if (*value.raw == -32768) {
                 EXPECT_FALSE(written);
                 ASSERT_EQ(Captions(), (std::vector<std::string>{

@@ -33,10 +33,12 @@ EntryDetails DescribeEntry207x(const CfgEntry& entry);
 EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
 
 // Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards (the
-// value of the word it gave, EntryScaling's ChosenWord: a value typed between two steps of the
-// factor is shown on the step the drive gets), or a refusal when the value is not taken (not a
+// value of the word it gave: a word the entry takes whose shown value is the typed one exactly,
+// EntryScaling's WordShowing, else ChosenWord: a value typed between two steps of the factor is
+// shown on the step the drive gets), or a refusal when the value is not taken (not a
 // number, not finite, a factor that scales no word as
-// ScalesByItsFactor says, 0 with inverse scaling, outside the raw limits or outside
+// ScalesByItsFactor says, 0 with inverse scaling or a value beyond its factor, whose cut gives
+// the word 0 that stands for 0 by rule, outside the raw limits or outside
 // -32767..32767, which a write can send, an unknown type); the entry is then unchanged. A text of
 // more than 18 significant digits stands for every value between its first 18 digits and one unit
 // of the 18th further: it is taken when they all give the same raw value, else refused as

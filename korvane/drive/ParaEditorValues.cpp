@@ -219,6 +219,18 @@ txt::Refusable<TypedNumber> HeldBySet(const TCfgInfo& set, int index, const Type
     return status == status::kOk ? held : value;
 }
 
+// The set's rated voltage was given anew: each voltage value of the set becomes the value the
+// drive, so rated, holds once it is written (a value typed at the old rating is held on the new
+// one's steps). One that no word holds at the new rating is kept: the write refuses it by name.
+void HoldVoltagesAtTheSetsRating(TCfgInfo& set) {
+    const DriveSession meeting = set.SessionOfSet();
+    for (CfgEntry& entry : set.entries) {
+        if (TypedNumber held; ConvertsByTheRatedVoltage(entry) &&
+                              HeldEntryValue(entry, entry.value, meeting, held) == status::kOk)
+            entry.value = held;
+    }
+}
+
 }  // namespace
 
 txt::Refusable<std::string> CommitEntry207x(CfgEntry& entry, const std::string& text) {
@@ -270,6 +282,8 @@ txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std:
     if (!held)
         return held.Why();
     entry.value = *held;
+    if (index == set.RatedVoltageEntry())
+        HoldVoltagesAtTheSetsRating(set);
     return TypedValueText(entry.value, entry.type);
 }
 
@@ -279,6 +293,8 @@ txt::Refusable<int> ChooseEntry208x(TCfgInfo& set, int index, int item) {
     if (!held)
         return held.Why();
     entry.value = TypedNumber::Int(item);
+    if (index == set.RatedVoltageEntry())
+        HoldVoltagesAtTheSetsRating(set);
     return item;
 }
 

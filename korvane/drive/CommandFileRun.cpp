@@ -13,6 +13,7 @@
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
+#include "korvane/drive/VariablePartLines.h"
 #include "platform/runtime/MessageBoxStyle.h"
 
 namespace korvane {
@@ -43,7 +44,7 @@ int ModeCaption(std::uint16_t mode) {
 
 // The run leaves a last variable line "U1" to the mode command after the lines.
 void LeaveTheClosingStore(CommandFileContent& content) {
-    if (!content.lines.empty() && content.lines.back().compare(0, 2, "U1") == 0) {
+    if (!content.lines.empty() && StoreOf(content.lines.back()) == EepromStore::Variables) {
         content.lines.pop_back();
         content.sources.resize(std::min(content.sources.size(), content.lines.size()));
     }
@@ -76,6 +77,7 @@ void ChangeTheDrive(TQLT& drive, TSprache& language, std::uint16_t mode, int blo
         progress.SetText("U4");
         if (const int status = drive.StoreCommandBuffer(); status != 0)
             throw StepFailure{951, status};
+        stores.CommandBufferStored();
     }
 }
 

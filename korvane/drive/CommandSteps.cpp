@@ -14,6 +14,7 @@
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/TextFormat.h"
 #include "korvane/drive/VariableLineCheck.h"
+#include "korvane/drive/VariablePartLines.h"
 #include "korvane/drive/WordNotation.h"
 
 namespace korvane {
@@ -34,9 +35,8 @@ constexpr int kParametersStoredByLineText = 13294;
 constexpr int kVariablesStoredText = 13295;
 constexpr int kParametersStoredText = 13296;
 constexpr int kRestUnstoredText = 13297;
-// The variable lines that have the drive store in its EEPROM, as the run takes a closing "U1".
-constexpr std::string_view kStoreVariables = "U1";
-constexpr char kStoreParameters = '\a';
+constexpr int kBufferStoredByLineText = 13299;
+constexpr int kBufferStoredText = 13305;
 
 void SetGuard(TQLT& drive, ProgressSink* progress) {
     ShowProgress(progress, "[0xee]=255");
@@ -127,9 +127,14 @@ void SendLines(TQLT& drive, const std::vector<std::string>& lines,
                 NotTaken(drive, sources, i, answer.value_or(std::string()));
             if (i < sources.size())
                 stores.LineTaken(line, sources[i]);
-            if (const std::optional<int> word = WrittenWord(line); word && quiet && pass == 1)
-                quietWrites.push_back({i, *quiet, *word});
-            quiet = QuietAddress(line);
+            // Every value line behind a quiet address writes that word; any other line selects
+            // the address of its own, or none the run knows.
+            if (const std::optional<int> word = WrittenWord(line)) {
+                if (quiet && pass == 1)
+                    quietWrites.push_back({i, *quiet, *word});
+            } else {
+                quiet = QuietAddress(line);
+            }
         }
     }
     // The drive's own words, read at last: a word written twice holds the later value.
@@ -190,9 +195,12 @@ void ReportStepFailure(CoreHost* host, const StepFailure& failure) {
 }
 
 void EepromStores::LineTaken(const std::string& line, const SourceLine& source) {
-    if (line.starts_with(kStoreVariables))
+    const std::optional<EepromStore> store = StoreOf(line);
+    if (store == EepromStore::Variables)
         variablesLine_ = source;
-    else if (line.starts_with(kStoreParameters))
+    else if (store == EepromStore::CommandBuffer)
+        bufferLine_ = source;
+    else if (store == EepromStore::Parameters)
         parametersLine_ = source;
 }
 
@@ -211,6 +219,12 @@ void EepromStores::Tell(TSprache* language, StepFailure& failure) const {
     else if (parametersLine_)
         told = Joined(told, language->Format(kParametersStoredByLineText,
                                              {static_cast<long long>(parametersLine_->number)}));
+    if (buffer_)
+        told = Joined(told, language->Text(kBufferStoredText));
+    else if (bufferLine_)
+        told = Joined(told, language->Format(
+                                kBufferStoredByLineText,
+                                {static_cast<long long>(bufferLine_->number), bufferLine_->text}));
     told = told.empty() ? language->Text(kNothingStoredText)
                         : Joined(told, language->Text(kRestUnstoredText));
     failure.detail = Joined(failure.detail, told);

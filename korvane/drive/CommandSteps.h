@@ -40,14 +40,16 @@ std::vector<std::string> LinesOf(TArrayString& lines);
 int BlockOf(const std::string& blockText);
 
 // What a run or a load has had the drive store in its EEPROM: the last variable line that
-// stored its variables ("U1") or its parameters (BEL), as the drive took it, and the stores after
-// the lines. A failure after the first change of the drive says what they stored.
+// stored its variables ("U1"), its command buffer ("U4") or its parameters (BEL), as the drive
+// took it, and the stores after the lines and the blocks. A failure after the first change of
+// the drive names every store they made.
 class EepromStores {
   public:
     // A variable line the drive took; `source` says where it stands.
     void LineTaken(const std::string& line, const SourceLine& source);
     void VariablesStored() { variables_ = true; }
     void ParametersStored() { parameters_ = true; }
+    void CommandBufferStored() { buffer_ = true; }
     // The detail of `failure` with what was stored in the EEPROM, or that nothing was, behind
     // it (nothing without a language).
     void Tell(TSprache* language, StepFailure& failure) const;
@@ -55,8 +57,10 @@ class EepromStores {
   private:
     std::optional<SourceLine> variablesLine_;
     std::optional<SourceLine> parametersLine_;
+    std::optional<SourceLine> bufferLine_;
     bool variables_ = false;
     bool parameters_ = false;
+    bool buffer_ = false;
 };
 
 // Runs `steps`, which change the drive; a StepFailure they throw goes on with what `stores` holds

@@ -1,6 +1,9 @@
 #include "korvane/drive/DriveSession.h"
 
+#include <iterator>
 #include <utility>
+
+#include "korvane/drive/LogicalVariableTable.h"
 
 namespace korvane {
 
@@ -54,10 +57,25 @@ void DriveSession::TakeRatedVoltage(int volts) {
     RatedVoltage.Set(volts);
 }
 
-DriveSession DriveSession::AtRatedVoltage(int volts) const {
+void DriveSession::TakeDriveVoltage(int volts) {
+    DriveVoltage.Set(volts);
+}
+
+int DriveSession::RatedVoltageAfterWrite(int step) const {
+    if (!ConvertsVoltage(ModelNumber) || step < 0 ||
+        step >= static_cast<int>(std::size(kRatedVoltages)))
+        return RatedVoltage;
+    return kRatedVoltages[step];
+}
+
+DriveSession DriveSession::AfterRatedVoltageWrite(int step) const {
     DriveSession rated = *this;
-    rated.TakeRatedVoltage(volts);
+    rated.TakeRatedVoltageWrite(step);
     return rated;
+}
+
+void DriveSession::TakeRatedVoltageWrite(int step) {
+    RatedVoltage.Set(RatedVoltageAfterWrite(step));
 }
 
 void DriveSession::TakeRatedCurrentCode(int code) {

@@ -35,6 +35,9 @@ struct DriveSession {
     // The drive's ratings: its rated voltage (230, 400 or 440), its rated-current code (a key of
     // the data file's model section; -1 unknown) and its rated current in A (-1 unknown).
     Field<std::int32_t> RatedVoltage{0};
+    // The voltage of a 207x drive that its motor model is computed for ([Vorgaben] "QLT_Unenn",
+    // the motor data dialog's drive page), in V: the 208x rating above is no part of it.
+    Field<std::int32_t> DriveVoltage{0};
     Field<std::int32_t> RatedCurrentCode{-1};
     Field<float> RatedCurrent{-1.0f};
     // The scale code of the 208x frequency values (2, 4 or 8, raised by half at 14400 baud);
@@ -60,12 +63,22 @@ struct DriveSession {
     // and 2 give 2, 4 and 8, raised by half at 14400 baud; any other value changes nothing.
     void TakeFrequencyCode(int code);
     // The ratings read from a 208x drive at connection, typed or chosen in the motor data
-    // dialog; the rated voltage also as a 208x drive took it from a write of "nennspg".
+    // dialog.
     void TakeRatedVoltage(int volts);
     void TakeRatedCurrentCode(int code);
-    // This session as its drive is once rated `volts`: the ratings by which a value written
-    // after a change of the rated voltage is converted.
-    DriveSession AtRatedVoltage(int volts) const;
+    // The 207x drive voltage of the motor model, read from [Vorgaben] or typed.
+    void TakeDriveVoltage(int volts);
+    // What a 208x drive's rated voltage is once it took a write of step `step` of "nennspg" (0, 1
+    // and 2 for 230, 400 and 440 V): the step's voltage on a model whose voltage variables convert
+    // by it (ConvertsVoltage), the voltage it had on any other (whose write changes no word) and
+    // for a step no write sends. The logical access takes a write so, and the parameter editor and
+    // a set's transfer foresee it so before they write.
+    int RatedVoltageAfterWrite(int step) const;
+    // This session as its drive is rated once it took such a write: the ratings by which a value
+    // written after it is converted.
+    DriveSession AfterRatedVoltageWrite(int step) const;
+    // The drive took such a write.
+    void TakeRatedVoltageWrite(int step);
     // The rated-current code chosen for a 208x parameter-set file without a header; the rated
     // current is taken as 1.5 A per unit of the code.
     void TakeChosenRatedCurrentCode(int code);

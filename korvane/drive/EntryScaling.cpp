@@ -1,6 +1,8 @@
 #include "korvane/drive/EntryScaling.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace korvane {
@@ -119,6 +121,58 @@ txt::ReadingResult EntryScaling::ChosenWord(const txt::DecimalReading& typed) co
     if (type_ == 'b')
         return {typed.value.digits != 0 ? kFlagSet : 0};
     return Word(typed);
+}
+
+std::optional<std::int64_t> EntryScaling::WordShowing(const txt::ExactDecimal& value,
+                                                      std::int64_t near, std::int64_t lowest,
+                                                      std::int64_t highest) const {
+    if (!factorDecimal_ || factorDecimal_->digits == 0)
+        return std::nullopt;
+    // The shown values rise or fall with the word: over the whole range with a factor, on each
+    // side of the word 0 with inverse scaling (factor / word falls on both).
+    const int sign = factorDecimal_->digits > 0 ? 1 : -1;
+    const int rising = inverse_ ? -sign : sign;
+    // Where the words of a monotonic run [first, last] stand to `value`, in the order of the
+    // words: below (< 0), showing it (0) or above (> 0).
+    bool unheld = false;
+    const auto order = [&](std::int64_t word) {
+        const std::optional<txt::ExactDecimal> shown = ShownDecimal(word);
+        unheld = unheld || !shown;
+        return shown ? rising * txt::Compare(*shown, value) : 0;
+    };
+    // The first word of [first, last] whose order is at least `least`; last + 1 where none is.
+    const auto firstAtLeast = [&](std::int64_t first, std::int64_t last, int least) {
+        while (first <= last) {
+            const std::int64_t middle = first + (last - first) / 2;
+            if (order(middle) >= least)
+                last = middle - 1;
+            else
+                first = middle + 1;
+        }
+        return first;
+    };
+    std::optional<std::int64_t> best;
+    const auto search = [&](std::int64_t first, std::int64_t last) {
+        if (first > last)
+            return;
+        const std::int64_t from = firstAtLeast(first, last, 0);
+        const std::int64_t to = firstAtLeast(from, last, 1) - 1;
+        if (from > to)
+            return;
+        const std::int64_t nearest = std::clamp(near, from, to);
+        if (!best || std::llabs(nearest - near) < std::llabs(*best - near))
+            best = nearest;
+    };
+    if (inverse_) {
+        search(lowest, std::min<std::int64_t>(highest, -1));
+        search(std::max<std::int64_t>(lowest, 1), highest);
+    } else {
+        search(lowest, highest);
+    }
+    // A shown value no decimal holds leaves the order unknown.
+    if (unheld)
+        return std::nullopt;
+    return best;
 }
 
 std::int64_t EntryWord(const CfgEntry& entry) {

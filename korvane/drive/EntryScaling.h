@@ -67,6 +67,13 @@ class EntryScaling {
     // The word of a value chosen in the parameter editor: for a flag ('b') 255 for any value
     // other than 0 and 0 for 0, whatever its factor; for the other types Word().
     txt::ReadingResult ChosenWord(const txt::DecimalReading& typed) const;
+    // The word from `lowest` to `highest` whose shown value (ShownDecimal) is `value` exactly,
+    // the one nearest to `near` where several are; nothing where none is (no factor decimal, or
+    // the value lies between the shown values of two words). The word 0 of inverse scaling, whose
+    // value is 0 by rule, is none of them. It takes a number of steps that grows with the
+    // logarithm of the words' range: a typed value is sent as a word whose reading shows it.
+    std::optional<std::int64_t> WordShowing(const txt::ExactDecimal& value, std::int64_t near,
+                                            std::int64_t lowest, std::int64_t highest) const;
 
     // The word a flag holds when it is set.
     static constexpr std::int64_t kFlagSet = 255;

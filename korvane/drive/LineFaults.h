@@ -38,6 +38,7 @@ inline constexpr int kNotTheNotation = 13284;
 inline constexpr int kBeyondAWord = 13285;
 inline constexpr int kLineBreakInside = 13290;
 inline constexpr int kSecondVariablePart = 13291;
+inline constexpr int kHoldsNul = 13298;
 }  // namespace line_fault
 
 // "Line n (the line) why" in `language`; a long line is shown by its start.

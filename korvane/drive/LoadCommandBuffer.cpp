@@ -100,6 +100,7 @@ void Load(TSprache& language, TQLT& drive, const std::string& path, ProgressSink
         ShowProgress(progress, "U4");
         if (const int status = drive.StoreCommandBuffer(); status != 0)
             throw StepFailure{951, status};
+        stores.CommandBufferStored();
     });
     OfferTriggerWrite(drive, progress);
     if (progress)

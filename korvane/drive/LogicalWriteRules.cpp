@@ -82,14 +82,13 @@ DriveStatus LogicalVariableAccess::CheckRatedVoltage(int value) {
 DriveStatus LogicalVariableAccess::WriteRatedVoltage(std::uint16_t address, int value) {
     if (const DriveStatus status = CheckRatedVoltage(value); status != kOk)
         return status;
-    if (!ConvertsVoltage(settings_.Session.ModelNumber))
-        return kOk;
-    if (value != 1)
+    // Only a variant of 230 V and 440 V holds its rating in a word (400 V is no step of it).
+    if (ConvertsVoltage(settings_.Session.ModelNumber) && value != 1)
         if (const DriveStatus status = WorkerWrite(address, value, false); status != kOk)
             return status;
     // The drive converts the voltages it gets from now on by its new rating: so are the values
     // written and read after this one.
-    settings_.Session.TakeRatedVoltage(kRatedVoltages[value]);
+    settings_.Session.TakeRatedVoltageWrite(value);
     return kOk;
 }
 

@@ -57,8 +57,8 @@ const DefaultKey kDefaultKeys[] = {
     {"Motor_Pole", &TMotorData::Motor_Pole, "2"},
     {"Motor_Neu", &TMotorData::Motor_Neu, "1", -kAnyWhole, kAnyWhole, kOffOrOn},
     {"QLT_Unenn",
-     SessionRating{[](const DriveSession& drive) { return drive.RatedVoltage.Get(); },
-                   &DriveSession::TakeRatedVoltage},
+     SessionRating{[](const DriveSession& drive) { return drive.DriveVoltage.Get(); },
+                   &DriveSession::TakeDriveVoltage},
      "400", 0, 1000},
     // A code the data file has no entry for leaves the drive's rated current unknown.
     {"QLT_Inenn",

@@ -262,7 +262,7 @@ int CheckTimesAndVoltage(const TMotorData& m, bool forParameterFile) {
 // range or leaves no room for the top speed's margin of 50.
 std::optional<int> SpeedAtDriveVoltage(const TMotorData& m, const DriveSession& drive) {
     const std::optional<int> speed =
-        Narrow((static_cast<long long>(drive.RatedVoltage) - 20) * m.Motor_Nnenn / m.Motor_Unenn);
+        Narrow((static_cast<long long>(drive.DriveVoltage) - 20) * m.Motor_Nnenn / m.Motor_Unenn);
     if (!speed || *speed > std::numeric_limits<int>::max() - 50)
         return std::nullopt;
     return speed;

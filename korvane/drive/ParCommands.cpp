@@ -17,6 +17,7 @@
 #include "korvane/drive/LineFaults.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/VariablePartLines.h"
 #include "korvane/drive/WordNotation.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
@@ -249,16 +250,26 @@ txt::Refusable<void> SeekBlockOpening(TSprache* language, LineSource& file) {
 
 // The value of the entry that `command` (in line `number`) selects: in the command line itself,
 // or in the value line after it (comment lines may stand between). Refused by the line fault
-// when no value line follows, or naming the entry's key when its value is none.
+// when no value line follows (the end of the block, or a line not written as a value: another
+// command, the closing command U) or the value line holds a NUL, or naming the entry's key when
+// its value is none.
 txt::Refusable<int> EntryValue(TSprache* language, LineSource& file, const Command& command,
                                std::size_t number) {
     std::optional<txt::Refusable<int>> value = command.valueInLine;
     if (!value) {
+        // The value line is read as the run's check reads it: the next line that is no comment,
+        // written as a value.
+        ValueLineWait wait;
+        wait.Await(number, file.lines[number - 1]);
         std::string valueLine;
         do {
             if (!file.Read(valueLine))
-                return LineFaultAt(language, file, number, line_fault::kNoValueLine);
+                return LineRefusal(language, *wait.End());
         } while (!valueLine.empty() && valueLine[0] == ';');
+        if (const std::optional<LineFault> noValue = wait.Next(valueLine))
+            return LineRefusal(language, *noValue);
+        if (HoldsNul(valueLine))
+            return LineFaultAt(language, file, file.next, line_fault::kHoldsNul);
         valueLine = Upper(valueLine);
         value = ParseRawValueLine(file, valueLine);
     }
@@ -453,6 +464,8 @@ ParFileReading TCfgInfo::ReadParCommandLines(const std::vector<std::string>& lin
         const std::size_t number = file.next;
         if (!line.empty() && line[0] == ';')
             continue;
+        if (HoldsNul(line))
+            return lineFault(number, line_fault::kHoldsNul);
         if (!line.empty() && line[0] == '=') {
             if (!closed)
                 return lineFault(number, line_fault::kNoClosingCommand);

@@ -179,7 +179,8 @@ std::optional<int> TCfgInfo::RatedVoltageOfSet() const {
 
 DriveSession TCfgInfo::SessionOfSet() const {
     const std::optional<int> volts = RatedVoltageOfSet();
-    return volts ? settings_->Session.AtRatedVoltage(*volts) : settings_->Session;
+    return volts ? settings_->Session.AfterRatedVoltageWrite(StepOfVolts(*volts))
+                 : settings_->Session;
 }
 
 txt::Refusable<void> TCfgInfo::CheckFileVoltage(int volts, bool ratesTheDrive) const {

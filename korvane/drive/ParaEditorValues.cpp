@@ -1,7 +1,9 @@
 #include "korvane/drive/ParaEditorValues.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "korvane/drive/EntryScaling.h"
 #include "korvane/drive/LeadingNumbers.h"
@@ -111,10 +113,13 @@ txt::Refusable<std::int64_t> WordOf(const txt::ReadingResult& reading) {
 }
 
 // Whether a 207x entry takes `raw`: inside its raw limits (a flag takes both of its words) and
-// one a write can send.
+// one a write can send. With inverse scaling the word 0 stands for 0 by rule, as no factor / word
+// does: it is the word of no typed value (a value beyond the factor is cut toward zero to it).
 bool TakesWord(const CfgEntry& entry, std::int64_t raw) {
     if (entry.type == 'b')
         return true;
+    if (Inverse(entry) && raw == 0)
+        return false;
     const double min = entry.min.AsFloat();
     const double max = entry.max.AsFloat();
     const auto value = static_cast<double>(raw);
@@ -123,9 +128,25 @@ bool TakesWord(const CfgEntry& entry, std::int64_t raw) {
     return inside && raw >= kLowestSent && raw <= kHighestSent;
 }
 
+// The lowest and the highest word a 207x entry takes (TakesWord), as whole numbers.
+std::pair<std::int64_t, std::int64_t> TakenWords(const CfgEntry& entry) {
+    const double min = entry.min.AsFloat();
+    const double max = entry.max.AsFloat();
+    const double low = Inverse(entry) ? max : min;
+    const double high = Inverse(entry) ? min : max;
+    // NaN limits take no word.
+    if (!(low <= high))
+        return {1, 0};
+    return {low <= kLowestSent ? kLowestSent : static_cast<std::int64_t>(std::ceil(low)),
+            high >= kHighestSent ? kHighestSent : static_cast<std::int64_t>(std::floor(high))};
+}
+
 // The word a typed value gives an entry, shown as the value of that word: the value the drive
-// holds once it is sent, read back as the list shows it (a value between two steps of the factor
-// is shown on the step it was cut to).
+// holds once it is sent, read back as the list shows it. A word the entry takes whose reading
+// shows the typed value exactly is the one sent (the one nearest to the typed value's step, where
+// several show it: 0.333 typed with a factor of 0.333333 is the word 1, not the word 0 that the
+// step below it gives); a value that no word shows is cut toward zero to its step, within one step
+// of it, and shown as the value of that word.
 txt::Refusable<Taken> Take207x(const CfgEntry& entry, const txt::DecimalReading& typed) {
     if (entry.type != 'b' && entry.type != 'g' && entry.type != 'f')
         return kRefused;
@@ -133,9 +154,19 @@ txt::Refusable<Taken> Take207x(const CfgEntry& entry, const txt::DecimalReading&
     if (!ScalesByItsFactor(entry))
         return kRefused;
     const EntryScaling scaling = EntryScaling::Of(entry);
-    const txt::Refusable<std::int64_t> word = WordOf(scaling.ChosenWord(typed));
+    txt::Refusable<std::int64_t> word = WordOf(scaling.ChosenWord(typed));
     if (!word)
         return word.Why();
+    const auto showsTheValue = [&](std::int64_t w) {
+        const std::optional<txt::ExactDecimal> shown = scaling.ShownDecimal(w);
+        return shown && txt::Compare(*shown, typed.value) == 0;
+    };
+    if (entry.type != 'b' && !typed.beyond && !(TakesWord(entry, *word) && showsTheValue(*word))) {
+        const auto [lowest, highest] = TakenWords(entry);
+        if (const std::optional<std::int64_t> shown =
+                scaling.WordShowing(typed.value, *word, lowest, highest))
+            word = *shown;
+    }
     if (!TakesWord(entry, *word))
         return kRefused;
     Taken taken;
@@ -186,6 +217,18 @@ txt::Refusable<TypedNumber> HeldBySet(const TCfgInfo& set, int index, const Type
     if (status == status::kOutOfRange)
         return txt::Unworded(txt::RefusalKind::BeyondTheField);
     return status == status::kOk ? held : value;
+}
+
+// The set's rated voltage was given anew: each voltage value of the set becomes the value the
+// drive, so rated, holds once it is written (a value typed at the old rating is held on the new
+// one's steps). One that no word holds at the new rating is kept: the write refuses it by name.
+void HoldVoltagesAtTheSetsRating(TCfgInfo& set) {
+    const DriveSession meeting = set.SessionOfSet();
+    for (CfgEntry& entry : set.entries) {
+        if (TypedNumber held; ConvertsByTheRatedVoltage(entry) &&
+                              HeldEntryValue(entry, entry.value, meeting, held) == status::kOk)
+            entry.value = held;
+    }
 }
 
 }  // namespace
@@ -239,6 +282,8 @@ txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std:
     if (!held)
         return held.Why();
     entry.value = *held;
+    if (index == set.RatedVoltageEntry())
+        HoldVoltagesAtTheSetsRating(set);
     return TypedValueText(entry.value, entry.type);
 }
 
@@ -248,6 +293,8 @@ txt::Refusable<int> ChooseEntry208x(TCfgInfo& set, int index, int item) {
     if (!held)
         return held.Why();
     entry.value = TypedNumber::Int(item);
+    if (index == set.RatedVoltageEntry())
+        HoldVoltagesAtTheSetsRating(set);
     return item;
 }
 

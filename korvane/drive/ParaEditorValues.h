@@ -33,10 +33,12 @@ EntryDetails DescribeEntry207x(const CfgEntry& entry);
 EntryDetails DescribeEntry208x(const TCfgInfo& set, int index);
 
 // Takes `text` as the new value of a 207x entry: the text the value edit shows afterwards (the
-// value of the word it gave, EntryScaling's ChosenWord: a value typed between two steps of the
-// factor is shown on the step the drive gets), or a refusal when the value is not taken (not a
+// value of the word it gave: a word the entry takes whose shown value is the typed one exactly,
+// EntryScaling's WordShowing, else ChosenWord: a value typed between two steps of the factor is
+// shown on the step the drive gets), or a refusal when the value is not taken (not a
 // number, not finite, a factor that scales no word as
-// ScalesByItsFactor says, 0 with inverse scaling, outside the raw limits or outside
+// ScalesByItsFactor says, 0 with inverse scaling or a value beyond its factor, whose cut gives
+// the word 0 that stands for 0 by rule, outside the raw limits or outside
 // -32767..32767, which a write can send, an unknown type); the entry is then unchanged. A text of
 // more than 18 significant digits stands for every value between its first 18 digits and one unit
 // of the 18th further: it is taken when they all give the same raw value, else refused as
@@ -47,10 +49,13 @@ txt::Refusable<std::string> CommitEntry207x(CfgEntry& entry, const std::string& 
 // The value taken is the one the drive holds once it is written (HeldEntryValue, on the drive as
 // the set's values meet it, TCfgInfo::SessionOfSet): a typed 12.34 of a tenths variable is taken
 // and shown as 12.300, as a read of the drive gives it back. A value no word of the variable holds
-// is refused as txt::RefusalKind::BeyondTheField (WrittenRangeTexts gives the range).
+// is refused as txt::RefusalKind::BeyondTheField (WrittenRangeTexts gives the range). A new value
+// of the set's rated voltage ("nennspg") holds every voltage value of the set again as the drive,
+// so rated, holds it once written: the editor's lines of those entries change with it.
 txt::Refusable<std::string> CommitEntry208x(TCfgInfo& set, int index, const std::string& text);
 // Item `item` of the selection list of entry `index` of a 208x set as its new value, refused as
-// CommitEntry208x refuses a value no word holds; the entry is then unchanged.
+// CommitEntry208x refuses a value no word holds; the entry is then unchanged. A rated voltage
+// chosen holds the set's voltage values again as CommitEntry208x does.
 txt::Refusable<int> ChooseEntry208x(TCfgInfo& set, int index, int item);
 // Whether a write of the drive changes the variable of a 208x entry: not for a read-only one nor
 // for the set point, whose values the editor does not take.

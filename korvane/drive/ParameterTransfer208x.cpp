@@ -112,19 +112,16 @@ int ShowValueRefused(TQLT& drive, const CfgEntry& entry, int status, const Drive
     return ShowTransferRefusal(drive.Host(), language, 917, status, entry.key, reason);
 }
 
-// The rated voltage a write of `which` entries of `set` gives the drive: the set's, where the
-// write sends it; else nothing.
-std::optional<int> VoltageWritten(const TCfgInfo& set, WrittenEntries which) {
+// The step of the rated voltage ("nennspg") a write of `which` entries of `set` sends: the set's,
+// where the write sends it; else nothing.
+std::optional<int> VoltageStepWritten(const TCfgInfo& set, WrittenEntries which) {
     const int index = set.RatedVoltageEntry();
-    if (index < 0 || !SendsEntry(set.entries[static_cast<std::size_t>(index)], which))
+    if (index < 0 || !set.RatedVoltageOfSet())
         return std::nullopt;
-    return set.RatedVoltageOfSet();
-}
-
-// A voltage value of the motor, which the drive converts by its rated voltage.
-bool IsVoltageValue(const CfgEntry& entry) {
-    return entry.address < kVariableCount && entry.type == 'f' &&
-           LogicalVariables[entry.address].rule == VariableRule::RatedVoltageTenth;
+    const CfgEntry& voltage = set.entries[static_cast<std::size_t>(index)];
+    if (!SendsEntry(voltage, which))
+        return std::nullopt;
+    return static_cast<int>(voltage.value.Read(voltage.type));
 }
 
 // The voltage values of `set` a write of `which` entries does not send, for a write that gives a
@@ -134,7 +131,7 @@ bool IsVoltageValue(const CfgEntry& entry) {
 int ReadVoltagesKept(TQLT& drive, TCfgInfo& set, WrittenEntries which, std::vector<bool>& kept) {
     for (std::size_t i = 0; i < set.entries.size(); ++i) {
         CfgEntry& entry = set.entries[i];
-        if (!IsVoltageValue(entry) || SendsEntry(entry, which))
+        if (!ConvertsByTheRatedVoltage(entry) || SendsEntry(entry, which))
             continue;
         if (const int status = ReadTyped(drive, entry, 'f', DataSetIndex(entry.flags)); status != 0)
             return status;
@@ -370,18 +367,18 @@ int WriteParameterSet208x(TQLT& drive, ui::TForm* parent, WrittenEntries which, 
     // that voltage, and the values are checked on the drive so rated. A voltage value the write
     // does not send is written again at the new rating, with the volts the drive holds now.
     const DriveSession& session = drive.Settings().Session;
-    const std::optional<int> newVolts = VoltageWritten(set, which);
+    const std::optional<int> voltageStep = VoltageStepWritten(set, which);
     SetWrite write{.drive = drive,
                    .set = set,
                    .which = which,
                    .activeIndex = activeIndex,
                    .switchIndex = switchIndex,
                    .found = found,
-                   .meeting = newVolts ? session.AtRatedVoltage(*newVolts) : session,
-                   .voltageIndex = newVolts ? set.RatedVoltageEntry() : -1,
+                   .meeting = voltageStep ? session.AfterRatedVoltageWrite(*voltageStep) : session,
+                   .voltageIndex = voltageStep ? set.RatedVoltageEntry() : -1,
                    .kept = std::vector<bool>(set.entries.size()),
                    .written = {}};
-    if (ConvertsVoltage(session.ModelNumber) && write.meeting.RatedVoltage != session.RatedVoltage)
+    if (write.meeting.RatedVoltage != session.RatedVoltage)
         if (const int status = ReadVoltagesKept(drive, set, which, write.kept); status != 0)
             return ShowTransferError(drive.Host(), 911, status);
     if (const int status = CheckBeforeWriting(write); status != 0)

@@ -126,6 +126,11 @@ std::vector<TextUse> MakeUsedTexts() {
         {13295, ""},
         {13296, ""},
         {13297, ""},
+        // A variable line that holds a NUL; the command buffer stored by a line (its number, and
+        // the line) or by the store after the blocks.
+        {13298, ""},
+        {13299, "is"},
+        {13305, ""},
         // A 208x file whose "nennspg" value and header disagree; the rated voltage a file gave
         // the drive before its other values.
         {13300, "siii"},

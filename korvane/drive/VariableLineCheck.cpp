@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "korvane/drive/VariablePartLines.h"
 #include "korvane/drive/WordNotation.h"
 
 namespace korvane {
 
 namespace {
-
-// What the lines sent so far leave the drive waiting for: nothing it would write a value to, a
-// parameter's value, or the value of the word whose address it took.
-enum class Waiting { Nothing, Parameter, Word };
 
 constexpr std::int64_t kLargestSent = 32767;
 constexpr std::size_t kLargestDecimalDigits = 5;
@@ -24,15 +21,6 @@ bool IsDigit(char c) {
 
 bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Whether a variable line is written as a value: what it begins with (behind the 'm' of a word's
-// value) is a digit, '[' or what a number in another notation begins with.
-bool WrittenAsAValue(std::string_view line) {
-    if (!line.empty() && (line[0] == 'm' || line[0] == 'M'))
-        line.remove_prefix(1);
-    return !line.empty() &&
-           (IsDigit(line[0]) || std::string_view("[-+.").find(line[0]) != std::string_view::npos);
 }
 
 // Whether a line makes the drive take the address of a word, which the following value lines
@@ -85,27 +73,14 @@ int WordValueFault(std::string_view text) {
     return text[0] == '0' ? line_fault::kNotTheNotation : line_fault::kBeyondAWord;
 }
 
-// Why the value line `line` is not taken where the drive stands; 0 when it is.
-int ValueFault(std::string_view line, Waiting waiting) {
-    switch (waiting) {
-        case Waiting::Parameter:
-            // A parameter's value stands alone: an "m" line would write the word of an earlier
-            // address, "[" is no value the drive takes for a parameter.
-            return DecimalFault(line);
-        case Waiting::Word:
-            // Only behind a lower-case 'm', as the drive takes a word's value.
-            return line[0] == 'm' ? WordValueFault(line.substr(1)) : line_fault::kNotTheNotation;
-        case Waiting::Nothing:
-            break;
-    }
-    return line_fault::kNotTheNotation;
-}
-
 }  // namespace
 
 txt::Refusable<void> CheckVariableLines(TSprache* language, const std::vector<std::string>& lines,
                                         const std::vector<SourceLine>& sources) {
-    Waiting waiting = Waiting::Nothing;
+    // The parameter whose value the drive waits for, and whether it took the address of a word,
+    // which each "m" line behind it writes.
+    ValueLineWait parameter;
+    bool wordSelected = false;
     for (std::size_t i = 0; i < lines.size() && i < sources.size(); ++i) {
         const std::string& line = lines[i];
         const auto fault = [&](int why) {
@@ -113,18 +88,30 @@ txt::Refusable<void> CheckVariableLines(TSprache* language, const std::vector<st
         };
         if (line.empty())
             return fault(line_fault::kNothingToSend);
+        if (HoldsNul(line))
+            return fault(line_fault::kHoldsNul);
+        const bool valueAwaited = parameter.Waiting();
+        if (const std::optional<LineFault> noValue = parameter.Next(line))
+            return LineRefusal(language, *noValue);
         if (!WrittenAsAValue(line)) {
-            // Any other line may name a parameter, whose value the drive then waits for; one it
-            // does not take is answered so when it is sent.
-            waiting = SelectsAWord(line) ? Waiting::Word : Waiting::Parameter;
+            wordSelected = SelectsAWord(line);
+            if (NamesAParameter(line))
+                parameter.Await(sources[i].number, sources[i].text);
             continue;
         }
-        if (const int why = ValueFault(line, waiting); why != 0)
+        // A parameter's value stands alone: an "m" line would write the word of an earlier
+        // address, "[" is no value the drive takes for a parameter. A word's value stands only
+        // behind a lower-case 'm', as the drive takes it; a value where nothing waits for one has
+        // no place to go.
+        const int why = valueAwaited   ? DecimalFault(line)
+                        : wordSelected ? (line[0] == 'm' ? WordValueFault(line.substr(1))
+                                                         : line_fault::kNotTheNotation)
+                                       : line_fault::kNotTheNotation;
+        if (why != 0)
             return fault(why);
-        // A parameter takes one value; a word is written by each "m" line behind its address.
-        if (waiting == Waiting::Parameter)
-            waiting = Waiting::Nothing;
     }
+    if (const std::optional<LineFault> noValue = parameter.End())
+        return LineRefusal(language, *noValue);
     return {};
 }
 

@@ -16,12 +16,14 @@
 namespace korvane {
 
 // The first variable line that the drive cannot take as it stands: one that its cut leaves empty
-// (it begins with a blank or a tab), or one written as a value (a digit, '[', a sign or '.' first,
-// also behind an 'm' or 'M') that is not the value the line before it makes the drive wait for, in
-// the form Korvane writes it (NotationText: no leading zero, no sign, 'n' for a negative value;
-// "[" with one to four hexadecimal digits behind the 'm' of a word), or one a write does not send
-// (a decimal beyond -32767 .. 32767). `sources` says where each of `lines` stands. Such a line
-// refuses the file (LineRefusal: the line's text in `language`, empty without one).
+// (it begins with a blank or a tab), one that holds a NUL, a parameter's name line that no value
+// line follows (VariablePartLines: one reading with the parameter-set reader), or one written as
+// a value (a digit, '[', a sign or '.' first, also behind an 'm' or 'M') that is not the value the
+// line before it makes the drive wait for, in the form Korvane writes it (NotationText: no leading
+// zero, no sign, 'n' for a negative value; "[" with one to four hexadecimal digits behind the 'm'
+// of a word), or one a write does not send (a decimal beyond -32767 .. 32767). `sources` says
+// where each of `lines` stands. Such a line refuses the file (LineRefusal: the line's text in
+// `language`, empty without one); a name line without its value is named by its own line.
 txt::Refusable<void> CheckVariableLines(TSprache* language, const std::vector<std::string>& lines,
                                         const std::vector<SourceLine>& sources);
 

@@ -1,5 +1,7 @@
 #include "korvane/drive/VariableWords.h"
 
+#include <cmath>
+
 #include "korvane/drive/CfgEntry.h"
 #include "korvane/drive/DriveSession.h"
 #include "korvane/drive/LogicalVariableAccess.h"
@@ -226,14 +228,18 @@ DriveStatus DecodeWord(const LogicalVariable& variable, int word, const DriveSes
     return kOk;
 }
 
-DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
-                        const DriveSession& drive, WordChange& out) {
+namespace {
+
+// The change a variable's rule makes of `in`, before it is read back.
+DriveStatus RuleChange(const LogicalVariable& variable, const LogicalValue& in,
+                       const DriveSession& drive, WordChange& out) {
     using enum VariableRule;
     const int value = in.integer;
     const bool on = in.byte == 1;
     switch (variable.rule) {
         case Word:
-            if (value < -32768 || value > 65535)
+            // The word as a read gives it: 0 .. 65535.
+            if (value < 0 || value > 65535)
                 return kOutOfRange;
             out = Whole(value & 0xFFFF);
             return kOk;
@@ -289,6 +295,45 @@ DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
     }
 }
 
+// Whether the word of `change` reads back as `in` (`held`, its value with the field's other bits
+// 0): the very value for a whole number or a switch, within the field's step for a real (closer
+// to the value held than the value of either neighbouring word of the field).
+bool ReadsBackAs(const LogicalVariable& variable, const LogicalValue& in, const WordChange& change,
+                 const DriveSession& drive, const LogicalValue& held) {
+    if (variable.type == kTypeByte)
+        return held.byte == in.byte;
+    if (variable.type == kTypeInt)
+        return held.integer == in.integer;
+    const double apart = std::fabs(static_cast<double>(held.real) - in.real);
+    const int field = static_cast<std::uint16_t>(~change.keep);
+    const int unit = field & -field;
+    for (const int next : {change.bits - unit, change.bits + unit}) {
+        LogicalValue neighbour;
+        if (next < 0 || (next & ~field) != 0 || DecodeWord(variable, next, drive, neighbour) != kOk)
+            continue;
+        if (apart >= std::fabs(static_cast<double>(neighbour.real) - held.real))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
+                        const DriveSession& drive, WordChange& out) {
+    WordChange change;
+    if (const DriveStatus status = RuleChange(variable, in, drive, change); status != kOk)
+        return status;
+    LogicalValue held;
+    if (const DriveStatus status = DecodeWord(variable, change.Applied(0), drive, held);
+        status != kOk)
+        return status;
+    if (!ReadsBackAs(variable, in, change, drive, held))
+        return kOutOfRange;
+    out = change;
+    return kOk;
+}
+
 DriveStatus HeldValue(const LogicalVariable& variable, const LogicalValue& in,
                       const DriveSession& drive, LogicalValue& held) {
     using enum VariableRule;
@@ -306,6 +351,11 @@ DriveStatus HeldValue(const LogicalVariable& variable, const LogicalValue& in,
     // The word's other bits are the drive's own: they do not change the value of the field.
     held = LogicalValue{};
     return DecodeWord(variable, change.Applied(0), drive, held);
+}
+
+bool ConvertsByTheRatedVoltage(const CfgEntry& entry) {
+    return entry.address < kVariableCount && entry.type == 'f' &&
+           LogicalVariables[entry.address].rule == VariableRule::RatedVoltageTenth;
 }
 
 DriveStatus HeldEntryValue(const CfgEntry& entry, const TypedNumber& value,
@@ -350,7 +400,7 @@ std::optional<WrittenRange> WrittenRangeOf(const LogicalVariable& variable,
     };
     switch (variable.rule) {
         case Word:
-            return whole(-32768, 65535);
+            return whole(0, 65535);
         case BusAddress:
             return whole(0, 31);
         case PulseFrequency:

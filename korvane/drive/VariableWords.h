@@ -62,18 +62,22 @@ struct WordChange {
     int Applied(int held) const { return (held & keep) | bits; }
 };
 
-// The change a write of `in` makes, for a variable that WritesOneWord; kOutOfRange for a value
-// the word cannot hold, kRatedCurrentUnknown for a scaling by a rated current that is not above
-// 0. Nothing is read or written to find it.
+// The change a write of `in` makes, for a variable that WritesOneWord, read back by the one
+// reading (DecodeWord) before anything is sent: the word's value must be `in` itself for a whole
+// number or a switch, and lie within one step of the field (the value of its neighbouring word)
+// of `in` for a real. kOutOfRange for a value the word cannot hold or does not read back so (a
+// whole word's -1, which would read as 65535), kRatedCurrentUnknown for a scaling by a rated
+// current that is not above 0. Nothing is read or written to find it.
 DriveStatus EncodeValue(const LogicalVariable& variable, const LogicalValue& in,
                         const DriveSession& drive, WordChange& out);
 
 // The value a drive rated as `drive` holds once a write gave a variable `in`: for a variable that
 // WritesOneWord the value of the word the write makes, as a read gives it back (a typed 12.34 x
-// 0.1 is held as 12.3, a word's -1 as 65535); the rated voltage and the software type as their
-// steps 0 .. 2 (what the drive's variant allows is its own to decide). kOutOfRange for a value the
-// words cannot hold (also a step beyond 2), kRatedCurrentUnknown as EncodeValue, kReadOnly for a
-// variable no write changes (the read-only ones and the set point). Nothing is read or written.
+// 0.1 is held as 12.3); the rated voltage and the software type as their steps 0 .. 2 (what the
+// drive's variant allows is its own to decide). kOutOfRange for a value the words cannot hold
+// (also a step beyond 2) or do not read back as EncodeValue takes it, kRatedCurrentUnknown as
+// EncodeValue, kReadOnly for a variable no write changes (the read-only ones and the set point).
+// Nothing is read or written.
 DriveStatus HeldValue(const LogicalVariable& variable, const LogicalValue& in,
                       const DriveSession& drive, LogicalValue& held);
 // The same for a 208x entry of a description (its variable's id, its type 'b', 'g' or 'f') given
@@ -81,6 +85,10 @@ DriveStatus HeldValue(const LogicalVariable& variable, const LogicalValue& in,
 // variable, kWrongType for an entry of another type than its variable's.
 DriveStatus HeldEntryValue(const CfgEntry& entry, const TypedNumber& value,
                            const DriveSession& drive, TypedNumber& held);
+
+// Whether a 208x entry holds a voltage of the motor, which the drive converts by its rated
+// voltage: its words stand for other volts once the drive is rated anew.
+bool ConvertsByTheRatedVoltage(const CfgEntry& entry);
 
 // The lowest and the highest value a write of a variable that WritesOneWord takes, in the field
 // of its value type: the values of the lowest and highest word its rule makes; the steps 0 .. 2

@@ -107,7 +107,7 @@ std::optional<std::string> ShownValue(int id, const TMotorData& m, const DriveSe
         case Dialog::kModel:
             return "QLT " + number(drive.ModelNumber);
         case Dialog::kRatedVoltage:
-            return number(drive.RatedVoltage);
+            return number(drive.DriveVoltage);
         case Dialog::kCurrentScale:
             return orNone(m.CurrentScale);
         case Dialog::kEncoderReference:
@@ -389,9 +389,9 @@ void TAutoParDialog::CheckEntry(int id) {
         const txt::Refusable<int> value = TypedWhole(id, kRatedVoltageKey);
         if (!value)
             UpdateValues(id);
-        if (!value || *value == settings_.Session.RatedVoltage)
+        if (!value || *value == settings_.Session.DriveVoltage)
             return;
-        settings_.Session.TakeRatedVoltage(*value);
+        settings_.Session.TakeDriveVoltage(*value);
         UpdateValues(id);
         return;
     }

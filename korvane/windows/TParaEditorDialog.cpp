@@ -321,6 +321,19 @@ void TParaEditorDialog::ShowHeldValues() {
     ShowEntry(selected);
 }
 
+void TParaEditorDialog::ShowOtherChangedLines() {
+    auto* list = ItemAs<ui::TListBox>(kList);
+    if (!list)
+        return;
+    for (std::size_t line = 0; line < entryMap_.size(); ++line) {
+        const auto index = static_cast<int>(line);
+        if (index >= list->Count())
+            break;
+        if (const std::string text = LineOf(*entryMap_[line], 1703); list->Item(index) != text)
+            list->SetItem(index, text);
+    }
+}
+
 std::vector<std::string> TParaEditorDialog::Lines() const {
     std::vector<std::string> lines;
     if (const auto* list = ItemAs<ui::TListBox>(kList))
@@ -438,6 +451,8 @@ void TParaEditorDialog::CommitValue() {
                 state_->ParamPartModified = 1;
             e->flags |= cfg::kChanged;
             ReplaceLine(SelectedLine(), LineOf(*e, 1706));
+            if (!Is207x())
+                ShowOtherChangedLines();
         } else {
             // The typed text is taken back; the entry keeps its value. The refusal is told with
             // the entry's range, or why where its digits are more than can be taken exactly or
@@ -498,6 +513,8 @@ void TParaEditorDialog::SelectionChosen() {
     EnableTransfer();
     const int line = SelectedLine();
     ReplaceLine(line, LineOf(*e, 1710));
+    if (!Is207x())
+        ShowOtherChangedLines();
 }
 
 void TParaEditorDialog::CmEnter() {

@@ -99,6 +99,9 @@ class TParaEditorDialog : public ui::TDialog {
     // The values of the set as they are now, after a transfer: each line, the identity line and
     // the selected entry's fields.
     void ShowHeldValues();
+    // The lines of the other entries whose values a choice changed (the voltages of a set whose
+    // rated voltage was chosen anew), the selection left where it is.
+    void ShowOtherChangedLines();
     // Message `number`: `value` is not taken for `entry`, with the range its variable's words
     // hold (or the entry's range).
     void TellBeyondTheWord(int number, const CfgEntry& entry, const std::string& value);

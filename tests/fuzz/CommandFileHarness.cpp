@@ -6,10 +6,11 @@
 //
 // Read for a run (ReadForSending, from the file and from its text with CR between the lines),
 // every variable line sent is one the checks took: a line of the file cut at its first tab or
-// blank, with no line end inside (the drive would take it as two lines), and a line written as a
-// value is a word in the 207x notation alone, within what a write sends. A refused line is named
-// by its real number and its text. The variable part the run sends ends where the split's
-// parameter part ends.
+// blank, with no line end inside (the drive would take it as two lines) and no NUL, a line written
+// as a value is a word in the 207x notation alone, within what a write sends, and a line naming
+// one of the drive's parameters is followed by its value line. A refused line is named by its
+// real number and its text. The variable part the run sends ends where the split's parameter part
+// ends.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -91,6 +92,15 @@ bool WrittenAsAValue(std::string_view line) {
                              std::string_view("[-+.").find(line[0]) != std::string_view::npos);
 }
 
+// Whether a line sent names one of the drive's parameters as an export writes them ("F0" to "F31",
+// "Y0", "Y1", "I", "K", "T"): the drive then waits for its value.
+bool NamesADriveParameter(const std::string& line) {
+    if (line == "I" || line == "K" || line == "T")
+        return true;
+    return line.size() >= 2 && line.size() <= 3 && (line[0] == 'F' || line[0] == 'Y') &&
+           std::all_of(line.begin() + 1, line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The checks of the lines a run sends, on the file's lines and on what the run read from them.
 // What a run read: the content, or the status and the text of its refusal.
 struct Sending {
@@ -122,7 +132,7 @@ Sending CheckSending(korvane::TSprache& language, const std::vector<std::string>
         bool matches = false;
         for (const int reason :
              {why::kByteOrderMark, why::kNothingToSend, why::kNotTheNotation, why::kBeyondAWord,
-              why::kLineBreakInside, why::kSecondVariablePart})
+              why::kLineBreakInside, why::kSecondVariablePart, why::kNoValueLine, why::kHoldsNul})
             matches = matches ||
                       failure.detail == korvane::LineFaultText(language, {number, named, reason});
         FUZZ_CHECK(matches, "a refusal names line " + std::to_string(number) +
@@ -149,6 +159,13 @@ Sending CheckSending(korvane::TSprache& language, const std::vector<std::string>
         FUZZ_CHECK(sent.find_first_of("\r\n") == std::string::npos,
                    "a variable line sent holds a line end: the drive takes it as two lines");
         FUZZ_CHECK(!sent.empty(), "an empty variable line is sent");
+        FUZZ_CHECK(sent.find('\0') == std::string::npos,
+                   "a variable line sent holds a NUL: " + where.text);
+        // A parameter's value line follows its name line: without it the drive keeps its own
+        // value while the run stores it.
+        if (NamesADriveParameter(sent))
+            FUZZ_CHECK(i + 1 < content.lines.size() && WrittenAsAValue(content.lines[i + 1]),
+                       "a parameter's name line is sent without its value line: " + where.text);
         if (WrittenAsAValue(sent))
             FUZZ_CHECK(SentWord(sent).has_value(),
                        "a variable line sent is no word in the notation: " + sent);

@@ -158,9 +158,9 @@ void CheckRefusal(const korvane::TCfgInfo& set, const txt::Refusal& why,
                "a refusal names no line of the file: " + why.reason);
     namespace f = korvane::line_fault;
     bool named = false;
-    for (const int reason :
-         {f::kByteOrderMark, f::kLeadingBlank, f::kNoCommand, f::kEmpty, f::kAddressBeyond,
-          f::kNoValueLine, f::kNoClosingCommand, f::kNotClosed, f::kClosedBeforeOpened})
+    for (const int reason : {f::kByteOrderMark, f::kLeadingBlank, f::kNoCommand, f::kEmpty,
+                             f::kAddressBeyond, f::kNoValueLine, f::kNoClosingCommand,
+                             f::kNotClosed, f::kClosedBeforeOpened, f::kHoldsNul})
         named = named ||
                 why.reason == korvane::LineFaultText(language, {number, lines[number - 1], reason});
     FUZZ_CHECK(named, "a refusal names line " + std::to_string(number) +

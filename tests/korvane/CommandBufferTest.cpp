@@ -15,11 +15,16 @@ using korvane::RunCommandFile;
 using korvane::RunFailure;
 using namespace korvane::status;
 
-std::string Lines(std::initializer_list<const char*> lines) {
+std::string Lines(std::initializer_list<std::string> lines) {
     std::string text;
-    for (const char* line : lines)
-        text += std::string(line) + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
     return text;
+}
+
+// `before`, a NUL and `after`.
+std::string WithNul(const char* before, const char* after) {
+    return std::string(before) + '\0' + after;
 }
 
 // The record of the buffer changes only through its steps: the total follows the fills, the
@@ -293,7 +298,7 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
     const struct {
         std::string file;
         std::size_t line;
-        const char* text;
+        std::string text;
         int why;
     } cases[] = {
         {Lines({"P=", "F3", " 5", "=P"}), 3, " 5", why::kNothingToSend},
@@ -313,7 +318,7 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
         {Lines({"P=", "F3", "[5", "=P"}), 3, "[5", why::kNotTheNotation},
         {Lines({"P=", "F3", "m5", "=P"}), 3, "m5", why::kNotTheNotation},
         {Lines({"P=", "F3", "5;c", "=P"}), 3, "5;c", why::kNotTheNotation},
-        {Lines({"P=", "F3", zeros.c_str(), "=P"}), 3, zeros.c_str(), why::kNotTheNotation},
+        {Lines({"P=", "F3", zeros, "=P"}), 3, zeros, why::kNotTheNotation},
         {Lines({"P=", "F3", "05", "=P"}), 3, "05", why::kNotTheNotation},
         {Lines({"P=", "F3", "0n", "=P"}), 3, "0n", why::kNotTheNotation},
         {Lines({"P=", "l[0b32", "M5", "=P"}), 3, "M5", why::kNotTheNotation},
@@ -346,6 +351,17 @@ TEST_F(CommandFileTest, ALineTheDriveCannotTakeIsRefusedBeforeTheFirstSend) {
         {Lines({":1", "X1 first\rX2"}), 2, "X1 first\rX2", why::kLineBreakInside},
         // A second variable part, whose values the parameter editor does not show.
         {Lines({"P=", "F3", "5", "=P", "p=", "F3", "7", "=P"}), 5, "p=", why::kSecondVariablePart},
+        // A parameter's name line that no value line follows: another name, a store, the end of
+        // the part (also where the value stands behind a blank, which cuts it off as a comment).
+        // The drive would keep its own value while the run stored it.
+        {Lines({"P=", "F1", "7", "F0", "U1", "=P"}), 4, "F0", why::kNoValueLine},
+        {Lines({"P=", "F1", "7", "F0 5", "U1", "=P"}), 4, "F0 5", why::kNoValueLine},
+        {Lines({"P=", "F1", "F0", "5", "=P"}), 2, "F1", why::kNoValueLine},
+        {Lines({"P=", "F1", ";", "l[0b32", "m5", "=P"}), 2, "F1", why::kNoValueLine},
+        {Lines({"P=", "F1", "7", "F0", "=P"}), 4, "F0", why::kNoValueLine},
+        // A NUL in a name line or in a value line: neither is the line the drive would get.
+        {Lines({"P=", WithNul("F", "3"), "5", "=P"}), 2, WithNul("F", "3"), why::kHoldsNul},
+        {Lines({"P=", "F3", WithNul("5", ""), "=P"}), 3, WithNul("5", ""), why::kHoldsNul},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -390,7 +406,7 @@ TEST_F(CommandFileTest, AValueTheDriveDidNotTakeEndsTheRunWithoutTheStore) {
         const char* text;
         const char* answer;
     } cases[] = {
-        {"an unknown command", Lines({"P=", "F4", "7", "Q9", "=P"}), 4, "Q9", ">Syntax ?"},
+        {"an unknown command", Lines({"P=", "F4", "7", "Q9", "1", "=P"}), 4, "Q9", ">Syntax ?"},
         {"a parameter that keeps its value", Lines({"P=", "F4", "7", "F3", "5", "=P"}), 5, "5",
          ">F3 =12"},
         // The first line of the part is read in upper case, so its address confirms nothing:
@@ -476,22 +492,109 @@ TEST_F(CommandFileTest, AFailureAfterAStoreSaysWhatTheEepromHolds) {
             if (stored && text.starts_with("\x01"))
                 drive_.SetFault(sim207x::Fault::Silent);
         };
-        std::size_t from = 0;
-        drive_.SetWriteLog([&](const std::string& line) {
-            if (line == "word 008E 255" && from == 0)
-                from = writes_.size() + 1;
-            writes_.push_back(line);
-        });
         writes_.clear();
         EXPECT_EQ(RunCommandFile(*qlt_, nullptr, c.mode, Path("run.kom"), false, nullptr, files_),
                   RunFailure::Failed);
         ASSERT_EQ(services.Shown().size(), 1u);
         EXPECT_EQ(services.Shown()[0].text, c.message);
-        ASSERT_GT(from, 0u);
-        EXPECT_EQ(std::vector<std::string>(writes_.begin() + static_cast<std::ptrdiff_t>(from - 1),
-                                           writes_.end()),
-                  c.log);
+        EXPECT_EQ(WritesFromTheGuard(), c.log);
     }
+}
+
+// Command-file runs of each shape of variable line against the drive, with what the drive's write
+// log shows from the guard word on and what the run says: it says done (messages 952 and 953)
+// only when the drive took every line, a line refused before the first send leaves the log
+// empty, and a failure after a change names every store the run had the drive make, each by its
+// line ("U1" its variables, "U4" its command buffer, BEL its parameters) or as the stores that
+// close the lines. A word written twice behind a quiet address holds the later value.
+TEST_F(CommandFileTest, ARunSaysDoneOnlyWhenTheDriveTookEveryLineAndNamesEveryStore) {
+    namespace why = korvane::line_fault;
+    drive_.RefuseValues("F3");
+    const std::string notSendable = language_->CommErrorText(kLineNotSendable) + std::string("\n");
+    const std::string notTaken = language_->CommErrorText(kConfirmationDiffers) + std::string("\n");
+    const auto refused = [&](std::size_t line, const std::string& text, int reason) {
+        return notSendable + korvane::LineFaultText(*language_, {line, text, reason});
+    };
+    const auto lineNotTaken = [&](long long line, const char* text, const char* answer) {
+        return notTaken + language_->Format(13286, {line, text, answer});
+    };
+    const std::string rest = " " + language_->Text(13297);
+    const std::vector<std::string> guarded = {"word 008E 255", "word 008E 255"};
+    const auto log = [&](std::initializer_list<std::string> lines) {
+        std::vector<std::string> all = guarded;
+        all.insert(all.end(), lines);
+        return all;
+    };
+    const std::string done = "done";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string said;  // "done", or the message of the failure
+        std::vector<std::string> log;
+    } cases[] = {
+        {"parameters and words, closed by U1",
+         Lines({"P=", "F4", "12n", "l[0b32", "m7n", "U1", "=P"}), done,
+         log({"parameter F4 -12", "word 0B32 -7", "parameter F4 -12", "word 0B32 -7", "word 008E 0",
+              "eeprom variables", "eeprom parameters"})},
+        {"a word written twice behind a quiet address", Lines({"P=", "l[0b32", "m5", "m6", "=P"}),
+         done,
+         log({"word 0B32 5", "word 0B32 6", "word 0B32 5", "word 0B32 6", "word 008E 0",
+              "eeprom variables", "eeprom parameters"})},
+        {"a name line followed by another name",
+         Lines({"P=", "F4", "F5", "7", "=P"}),
+         refused(2, "F4", why::kNoValueLine),
+         {}},
+        {"a name line followed by U1",
+         Lines({"P=", "F1", "7", "F0", "U1", "=P"}),
+         refused(4, "F0", why::kNoValueLine),
+         {}},
+        {"a value cut off as a comment",
+         Lines({"P=", "F0 5", "U1", "=P"}),
+         refused(2, "F0 5", why::kNoValueLine),
+         {}},
+        {"a NUL in a name line",
+         Lines({"P=", WithNul("F", "4"), "7", "=P"}),
+         refused(2, WithNul("F", "4"), why::kHoldsNul),
+         {}},
+        {"a value the drive does not take, nothing stored",
+         Lines({"P=", "F4", "7", "F3", "5", "=P"}),
+         lineNotTaken(5, "5", ">F3 =12") + " " + language_->Text(13292),
+         log({"parameter F4 7", "word 008E 0"})},
+        {"a value not taken after U4", Lines({"P=", "F4", "7", "U4", "F3", "5", "=P"}),
+         lineNotTaken(6, "5", ">F3 =12") + " " + language_->Format(13299, {4LL, "U4"}) + rest,
+         log({"parameter F4 7", "eeprom command buffer", "word 008E 0"})},
+        {"a value not taken after U1, BEL and U4", Lines({"P=", "U1", "\a", "U4", "F3", "5", "=P"}),
+         lineNotTaken(6, "5", ">F3 =12") + " " + language_->Format(13293, {2LL, "U1"}) + " " +
+             language_->Format(13294, {3LL}) + " " + language_->Format(13299, {4LL, "U4"}) + rest,
+         log({"eeprom variables", "eeprom parameters", "eeprom command buffer", "word 008E 0"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("run.kom", c.file);
+        services.Clear();
+        services.AnswerMessageBox(rt::IDNO);  // no trigger write after a run that is done
+        writes_.clear();
+        const std::size_t sent = thread_->Sent().size();
+        const RunFailure result =
+            RunCommandFile(*qlt_, nullptr, 8, Path("run.kom"), false, nullptr, files_);
+        if (c.said == done) {
+            EXPECT_EQ(result, RunFailure::NotFailed);
+            EXPECT_EQ(Captions(), (std::vector<std::string>{"Question - message no. 952",
+                                                            "Information - message no. 953"}));
+        } else {
+            EXPECT_EQ(result, RunFailure::Failed);
+            ASSERT_EQ(services.Shown().size(), 1u);
+            EXPECT_EQ(services.Shown()[0].text, c.said);
+        }
+        EXPECT_EQ(WritesFromTheGuard(), c.log);
+        if (c.log.empty()) {
+            EXPECT_TRUE(writes_.empty());
+            EXPECT_EQ(thread_->Sent().size(), sent);  // nothing sent at all
+        }
+        EXPECT_EQ(drive_.Word(0x008E), 0);
+    }
+    EXPECT_EQ(drive_.Word(0x0B32), 6);
+    EXPECT_EQ(drive_.Parameter("F0"), 0);
 }
 
 TEST_F(CommandFileTest, MemoryTestRefusalAsksAndNoStops) {
@@ -517,7 +620,7 @@ TEST_F(CommandFileTest, RunWithTheCallersDialogAsksNothing) {
 
 TEST_F(CommandFileTest, LoadWritesListedBlocksAndOffersTheTrigger) {
     drive_.SetBlock(2, "KEEP\r");
-    Write("load.kom", Lines({"P=", "F3", "U1", "=P", ":5", "X1", ":6", "Y1"}));
+    Write("load.kom", Lines({"P=", "F3", "4", "U1", "=P", ":5", "X1", ":6", "Y1"}));
     services.AnswerMessageBox(rt::IDYES);
     korvane::LoadCommandBuffer(*qlt_, language_, nullptr, Path("load.kom"));
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Question - message no. 952",

@@ -2,6 +2,7 @@
 // A 207x drive object on the simulated drive in the same process, with the English language,
 // the drive's recorded progress display, the drive's write log and a small drive description for
 // the command files.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ class CommandFileTest : public DriveTest {
     void TearDown() override {
         qlt_.reset();
         DriveTest::TearDown();
+    }
+    // The drive's write log from the first time the guard word 0x008E is set on (nothing when it
+    // was not set): what a run's variable part and the steps after it changed.
+    std::vector<std::string> WritesFromTheGuard() const {
+        const auto set = std::find(writes_.begin(), writes_.end(), "word 008E 255");
+        return std::vector<std::string>(set, writes_.end());
     }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;

@@ -73,7 +73,7 @@ TEST_F(CommandFileOverPty, CommandFileRunsOverAPseudoTerminal) {
 // nothing.
 TEST_F(CommandFileOverPty, VariableLinesRunOverAPseudoTerminalAndARefusedOneStoresNothing) {
     Write("good.kom", "P=\r\nF3\tText\r\n12n\r\nl[0b32\r\nm7n\r\nL[0b34\r\nm5\r\nU1\r\n=P\r\n");
-    Write("bad.kom", "P=\r\nF4\r\n9\r\nQ9\r\n=P\r\n");
+    Write("bad.kom", "P=\r\nF4\r\n9\r\nQ9\r\n1\r\n=P\r\n");
     services.Clear();
     services.AnswerMessageBox(rt::IDNO);  // no trigger write
     EXPECT_EQ(korvane::RunCommandFile(*qlt, nullptr, korvane::kRunVariables, Path("good.kom"),

@@ -39,7 +39,7 @@ int ComputeMotorModel(Model& m, bool forParameterFile) {
 // The shipped defaults with a drive of code 4, 6 A, scale 100, 400 V and a 500-line encoder.
 Model Defaults() {
     Model m;
-    m.drive.TakeRatedVoltage(400);
+    m.drive.TakeDriveVoltage(400);
     m.drive.TakeRatedCurrentCode(4);
     m.drive.TakeRatedCurrent(6.0f);
     m.CurrentScale = 100;
@@ -342,7 +342,7 @@ TEST(MotorModel, EveryComputedValueAtTheLimitsOfItsInputsIsSentOrRefusedByName) 
         {"bus address", Input::BusAddress, field(&TMotorData::Appli_BusAdr),
          limits("Appli_BusAdr")},
         {"drive voltage", Input::DriveVoltage,
-         [](Model& m, double volts) { m.drive.TakeRatedVoltage(static_cast<int>(volts)); },
+         [](Model& m, double volts) { m.drive.TakeDriveVoltage(static_cast<int>(volts)); },
          limits("QLT_Unenn")},
         {"current scale", Input::DriveCurrentScale, field(&TMotorData::CurrentScale), {-1, 32767}},
         {"drive word 0x7a", Input::DriveWord7A, field(&TMotorData::DriveWord7A), {-1, 32767}},
@@ -398,7 +398,7 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     saved.MotorData.Motor_Fnenn = 60;
     saved.MotorData.Motor_Nnenn = 1800;
     saved.MotorData.Motor_Neu = 0;
-    saved.Session.TakeRatedVoltage(230);
+    saved.Session.TakeDriveVoltage(230);
     saved.Session.TakeRatedCurrentCode(9);
     saved.MotorData.Appli_Analog = 1;
     ASSERT_TRUE(korvane::SaveMotorDefaults(saved));
@@ -412,7 +412,8 @@ TEST_F(MotorDefaultsTest, DefaultsRoundTripThroughTheSettingsFile) {
     EXPECT_FLOAT_EQ(read.MotorData.Motor_Inenn, 12.346f);
     EXPECT_EQ(read.MotorData.Motor_Pole, 4);  // 60 Hz x 120 / 1800
     EXPECT_EQ(read.MotorData.Motor_Neu, 0);
-    EXPECT_EQ(read.Session.RatedVoltage, 230);
+    EXPECT_EQ(read.Session.DriveVoltage, 230);
+    EXPECT_EQ(read.Session.RatedVoltage, 0);  // the 208x rating is none of the motor data's
     EXPECT_EQ(read.Session.RatedCurrentCode, 9);
     EXPECT_EQ(read.MotorData.Appli_Analog, 1);
 
@@ -467,7 +468,7 @@ TEST_F(MotorDefaultsTest, StoredValuesAreTakenWithinTheirInputsLimitsOnly) {
         return static_cast<double>(s.MotorData.Motor_Neu);
     };
     const Field driveVoltage = [](const Settings& s) {
-        return static_cast<double>(s.Session.RatedVoltage);
+        return static_cast<double>(s.Session.DriveVoltage);
     };
     const Field code = [](const Settings& s) {
         return static_cast<double>(s.Session.RatedCurrentCode);
@@ -661,12 +662,12 @@ TEST_F(MotorWriteTest, AValueNoDriveWordCarriesIsRefusedBeforeAnythingGoesOut) {
          },
          "0xe66", 500000, kNoWord, Input::MotorCurrent},
         // The speed at the drive's voltage is (voltage - 20) x 3000 / 400.
-        {"drive voltage 19 V", [](Model& m) { m.drive.TakeRatedVoltage(19); }, "F1", -7, kBelowZero,
+        {"drive voltage 19 V", [](Model& m) { m.drive.TakeDriveVoltage(19); }, "F1", -7, kBelowZero,
          Input::DriveVoltage},
-        {"drive voltage 0 V", [](Model& m) { m.drive.TakeRatedVoltage(0); }, "F1", -150, kBelowZero,
+        {"drive voltage 0 V", [](Model& m) { m.drive.TakeDriveVoltage(0); }, "F1", -150, kBelowZero,
          Input::DriveVoltage},
         // At 20 V the speed is 0, and so is the deceleration ramp "Y1": "F4" = "Y1" - 16.
-        {"drive voltage 20 V", [](Model& m) { m.drive.TakeRatedVoltage(20); }, "F4", -16,
+        {"drive voltage 20 V", [](Model& m) { m.drive.TakeDriveVoltage(20); }, "F4", -16,
          kBelowZero, Input::DriveVoltage},
         // The longest deceleration: "Y1" = 12.8 x 128 / 75 x 2850 / 32000 = 1.
         {"deceleration 32000 ms", [](Model& m) { m.Appli_tDec = 32000; }, "F4", -15, kBelowZero,

@@ -16,6 +16,7 @@
 #include "korvane/core/CsMdiClient.h"
 #include "korvane/drive/CommandFileSplit.h"
 #include "korvane/drive/LineFaults.h"
+#include "korvane/drive/VariablePartLines.h"
 #include "korvane/windows/ApplicationCommands.h"
 #include "korvane/windows/ParaEditorCommands.h"
 #include "korvane/windows/TAutoParDialog.h"
@@ -490,8 +491,9 @@ std::map<std::string, int> SavedValues(const std::string& file) {
 
 // Every typed value goes in through the value edit and out through the saved file. A value on a
 // step of its factor (as the description writes it: "0.100000" is exactly 0.1) gives exactly
-// that step, what lies between two steps is truncated toward zero and then shown on the step it
-// was cut to, and the limits hold.
+// that step, a value that a word within the limits shows exactly gives that word, what lies
+// between two steps is truncated toward zero and then shown on the step it was cut to, and the
+// limits hold.
 TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
     const struct {
         const char* factor;  // = units x 10^-unitPlaces
@@ -567,6 +569,28 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
                 raw = row.units * PowerOfTen(places) / (v * PowerOfTen(row.unitPlaces));
             const int low = std::min(row.rawMin, row.rawMax);
             const int high = std::max(row.rawMin, row.rawMax);
+            // The value of a word as the field shows it, in units of its last place.
+            const int shownPlaces = row.type == 'f' ? 3 : 0;
+            const std::int64_t unit = PowerOfTen(row.unitPlaces);
+            const auto shownUnits = [&](std::int64_t word) {
+                return row.inverse ? RoundedAway(row.units * PowerOfTen(shownPlaces), word * unit)
+                                   : RoundedAway(word * row.units * PowerOfTen(shownPlaces), unit);
+            };
+            // A word within the limits that shows the typed text exactly is the one sent: the
+            // step below the typed value where it does, else the nearest to it.
+            const std::int64_t beyondShown =
+                PowerOfTen(std::max(0, row.places - shownPlaces));  // places the field has not
+            if (raw && k % beyondShown == 0) {
+                const std::int64_t typedUnits =
+                    k / beyondShown * PowerOfTen(std::max(0, shownPlaces - row.places));
+                std::optional<std::int64_t> nearest;
+                for (std::int64_t word = low; word <= high; ++word)
+                    if (shownUnits(word) == typedUnits &&
+                        (!nearest || std::llabs(word - *raw) < std::llabs(*nearest - *raw)))
+                        nearest = word;
+                if (nearest)
+                    raw = nearest;
+            }
             const bool accepted = raw && *raw >= low && *raw <= high;
 
             const std::string before = list->Item(line);
@@ -575,14 +599,7 @@ TEST_F(ParaEditorTest, TypedValuesReachTheSavedFileOnTheStepsOfTheirFactors) {
                 ASSERT_EQ(list->Item(line), before) << typed;
             } else {
                 // The value of the word, as the drive holds it: word x factor, or factor / word.
-                const int shownPlaces = row.type == 'f' ? 3 : 0;
-                const std::int64_t unit = PowerOfTen(row.unitPlaces);
-                const std::string shown =
-                    row.inverse
-                        ? Decimal(RoundedAway(row.units * PowerOfTen(shownPlaces), *raw * unit),
-                                  shownPlaces)
-                        : Decimal(RoundedAway(*raw * row.units * PowerOfTen(shownPlaces), unit),
-                                  shownPlaces);
+                const std::string shown = Decimal(shownUnits(*raw), shownPlaces);
                 ASSERT_EQ(Value(), shown) << typed;
                 ASSERT_EQ(list->Item(line), key + "\tSweep\t" + shown + "\tu") << typed;
                 expected[key] = static_cast<int>(*raw);
@@ -698,9 +715,20 @@ TEST_F(ParaEditorTest, AFileValueNoDriveWordHoldsIsNamedAndNotShownAsAnother) {
                 ASSERT_EQ(editor->Lines().size(), 3u);
                 EXPECT_EQ(editor->Lines()[kind.line], listed(kind.shown, *word.raw * kind.factor));
             } else {
+                // A value line not written as a value is none: its command line is named.
+                const std::string text = lines;
+                const std::string command = text.substr(0, text.find('\r'));
+                const std::size_t second = text.find('\n') + 1;
+                const std::string valueLine = text.substr(second, text.find('\r', second) - second);
+                const bool noValueLine =
+                    std::string(kind.key) != "K" && !korvane::WrittenAsAValue(valueLine);
                 EXPECT_EQ(services.MessageTexts(),
-                          (std::vector<std::string>{language->Text(13116) + "\n" +
-                                                    language->Format(word.named, {kind.key})}));
+                          (std::vector<std::string>{
+                              language->Text(13116) + "\n" +
+                              (noValueLine
+                                   ? korvane::LineFaultText(
+                                         *language, {2, command, korvane::line_fault::kNoValueLine})
+                                   : language->Format(word.named, {kind.key}))}));
                 EXPECT_TRUE(editor->Lines().empty());
                 EXPECT_FALSE(editor->Item(TParaEditorDialog::kValue)->Enabled());
             }

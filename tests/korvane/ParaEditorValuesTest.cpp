@@ -207,8 +207,9 @@ TEST(ParaEditorValues, TypedValuesOf208xEntriesFollowTheirTypedLimits) {
 
 // Every form of a 208x variable's word, typed into the value field of a 2082 rated 230 V and
 // 43 A: taken as the value of the word the write makes, which a read of the drive gives back
-// (a tenths value of 12.34 is 12.3, a word's -1 is 65535, 396 V at 230 V is the word 6859 and
-// so 396.005 V); a value no word of the variable holds is refused as beyond its field. A set that
+// (a tenths value of 12.34 is 12.3, 396 V at 230 V is the word 6859 and so 396.005 V); a value no
+// word of the variable holds, or whose word would read back as another (a word's -1 as 65535),
+// is refused as beyond its field. A set that
 // gives the drive 440 V ("nennspg" 2, written first) takes 396 V as 396 V, the word 3600.
 TEST(ParaEditorValues, TypedValuesOf208xVariablesAreTakenAsTheDriveHoldsThem) {
     const struct {
@@ -218,30 +219,19 @@ TEST(ParaEditorValues, TypedValuesOf208xVariablesAreTakenAsTheDriveHoldsThem) {
         std::optional<std::string> shown;  // nothing: refused as beyond the field
         bool at440 = false;
     } cases[] = {
-        {"passwort", 'g', "-1", "65535"},
-        {"passwort", 'g', "70000", std::nullopt},
-        {"busadr", 'g', "31", "31"},
-        {"busadr", 'g', "32", std::nullopt},
-        {"pfreq", 'g', "-253", "-253"},
-        {"pfreq", 'g', "3", std::nullopt},
-        {"startv", 'g', "2", "2"},
-        {"startv", 'g', "3", std::nullopt},
-        {"akt_ds", 'g', "0", std::nullopt},
-        {"re_li", 'g', "4", std::nullopt},
-        {"swtyp", 'g', "3", std::nullopt},
-        {"nennspg", 'g', "3", std::nullopt},
-        {"optzk", 'b', "7", "1"},
-        {"fmax", 'f', "12.34", "12.300"},
-        {"fmax", 'f', "0.05", "0.100"},
-        {"fmax", 'f', "6553.5", "6553.500"},
-        {"fmax", 'f', "6553.55", std::nullopt},
-        {"boost", 'f', "2.54", "2.500"},
-        {"boost", 'f', "25.6", std::nullopt},
-        {"wider", 'f', "0.005", "0.010"},
-        {"imax", 'f', "10", "9.949"},      // 59 x 43 / 255
-        {"brzeit", 'f', "0.01", "0.013"},  // 2 x 0.0064
-        {"unom", 'f', "396", "396.005"},
-        {"unom", 'f', "396", "396.000", true},
+        {"passwort", 'g', "-1", std::nullopt},  // the word 65535, which reads as 65535
+        {"passwort", 'g', "70000", std::nullopt}, {"busadr", 'g', "31", "31"},
+        {"busadr", 'g', "32", std::nullopt},      {"pfreq", 'g', "-253", "-253"},
+        {"pfreq", 'g', "3", std::nullopt},        {"startv", 'g', "2", "2"},
+        {"startv", 'g', "3", std::nullopt},       {"akt_ds", 'g', "0", std::nullopt},
+        {"re_li", 'g', "4", std::nullopt},        {"swtyp", 'g', "3", std::nullopt},
+        {"nennspg", 'g', "3", std::nullopt},      {"optzk", 'b', "7", "1"},
+        {"fmax", 'f', "12.34", "12.300"},         {"fmax", 'f', "0.05", "0.100"},
+        {"fmax", 'f', "6553.5", "6553.500"},      {"fmax", 'f', "6553.55", std::nullopt},
+        {"boost", 'f', "2.54", "2.500"},          {"boost", 'f', "25.6", std::nullopt},
+        {"wider", 'f', "0.005", "0.010"},         {"imax", 'f', "10", "9.949"},  // 59 x 43 / 255
+        {"brzeit", 'f', "0.01", "0.013"},                                        // 2 x 0.0064
+        {"unom", 'f', "396", "396.005"},          {"unom", 'f', "396", "396.000", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.typed + (c.at440 ? " at 440 V" : ""));

@@ -194,6 +194,10 @@ TEST_F(ParameterFiles, AFileOutOfTheBlocksFormNamesTheLineAndWhy) {
         {"J beyond the last address", "P=\r\nL[FFFE\r\nm1\r\nJ\r\nm2\r\nU\r\n=\r\n", 4, "J",
          why::kAddressBeyond},
         {"no value line", "P=\r\nU\r\nF3\r\n; only a comment\r\n", 3, "F3", why::kNoValueLine},
+        {"a name line behind a name line", "P=\r\nF3\r\nF4\r\n5\r\nU\r\n=\r\n", 2, "F3",
+         why::kNoValueLine},
+        {"a name line before U", "P=\r\nF3\r\n5\r\nF4 5\r\nU1\r\n=P\r\n", 4, "F4 5",
+         why::kNoValueLine},
         {"no U line", "P=\r\nF3\r\n1\r\n=\r\n", 4, "=", why::kNoClosingCommand},
         {"the end before '='", "; head\r\nP=\r\nF3\r\n1\r\nU\r\n", 2, "P=", why::kNotClosed},
         {"'=' before the block", "=\r\nP=\r\nU\r\n=\r\n", 1, "=", why::kClosedBeforeOpened},
@@ -588,14 +592,24 @@ TEST_F(ParameterFiles, AValueInTheCommandLineIsRewrittenInItsOwnLine) {
     EXPECT_EQ(Read("set.par"), "P=\r\nk[5   ;k\r\nU1\r\n=P\r\n");
 }
 
-TEST_F(ParameterFiles, AValueInTheCommandLineIsReadToTheEndOfItsLine) {
-    set_.entries = {Entry("K", cfg::kShown)};
-    // What stands behind a NUL is part of the value's text: the value is refused by its key, not
-    // read as the digits before the NUL.
-    Write("set.par", std::string("P=\r\nK[1F\0;x\r\nU1\r\n=P\r\n", 21));
-    const korvane::ParFileReading read = set_.ReadParCommands(Path("set.par"));
-    ASSERT_FALSE(read);
-    EXPECT_EQ(read.Why(), (txt::Refusal{"K", txt::RefusalKind::Plain}));
+TEST_F(ParameterFiles, ALineHoldingANulIsRefusedByTheLine) {
+    set_.entries = {Entry("K", cfg::kShown), Entry("F3", cfg::kShown)};
+    // A NUL is no part of a line the drive takes: neither the value in a command line is read as
+    // the digits before it, nor a command line as the command before it, nor a value line.
+    const std::string nul(1, '\0');
+    for (const std::string& line : {"K[1F" + nul + ";x", "F3" + nul + "x", "5" + nul}) {
+        SCOPED_TRACE(korvane::LineFaultText(*language_, {1, line, korvane::line_fault::kHoldsNul}));
+        const bool valueLine = line[0] == '5';
+        Write("set.par", "P=\r\n" + std::string(valueLine ? "F3\r\n" : "") + line +
+                             (line[0] == 'F' ? "\r\n7" : "") + "\r\nU1\r\n=P\r\n");
+        const korvane::ParFileReading read = set_.ReadParCommands(Path("set.par"));
+        ASSERT_FALSE(read);
+        EXPECT_EQ(
+            read.Why(),
+            (txt::Refusal{korvane::LineFaultText(*language_, {valueLine ? 3u : 2u, line,
+                                                              korvane::line_fault::kHoldsNul}),
+                          txt::RefusalKind::FileFault}));
+    }
 }
 
 TEST_F(ParameterFiles, CodePage850CommandFileIsConvertedAndMarked) {

@@ -351,12 +351,14 @@ TEST_F(RatedVoltageLink, AFileRatesTheDriveBeforeItsValuesThroughTheRunCommand) 
     app->SetDrive(nullptr);
 }
 
-// The parameter editor on line, as the user plays it on the real widgets: by keys the rated
-// voltage goes from 230 V to 440 V in its list, the wheel moves it back and forth, the voltage of
-// data set 4 is typed as 396 and taken as the drive will hold it; nothing is written before the
-// transfer button is clicked. Then the rated voltage goes first and 396 V reaches the drive as
-// 396 V (at the old 230 V it would be the word 6859, 754.5 V to the drive); a fresh editor on the
-// drive shows what was chosen, and the identity line the drive's new voltage.
+// The parameter editor on line, as the user plays it on the real widgets: the voltage of data set
+// 4 typed as 396 at 230 V shows what a 230 V drive holds, by keys the rated voltage then goes from
+// 230 V to 440 V in its list and the voltage's line shows what the drive holds at the new rating,
+// the wheel moves it back and forth, the voltage is typed as 396 again and taken as the drive will
+// hold it; nothing is written before the transfer button is clicked. Then the rated voltage goes
+// first and 396 V reaches the drive as 396 V (at the old 230 V it would be the word 6859, 754.5 V
+// to the drive); a fresh editor on the drive shows what was chosen, and the identity line the
+// drive's new voltage.
 TEST_F(RatedVoltageLink, TheOnLineEditorRatesTheDriveBeforeItsValuesByKeysWheelAndMouse) {
     qtp::EnsureApplication();
     std::unique_ptr<TQLT> qlt = Connect();
@@ -390,10 +392,27 @@ TEST_F(RatedVoltageLink, TheOnLineEditorRatesTheDriveBeforeItsValuesByKeysWheelA
     ui::TControl& choice = *editor->Item(TParaEditorDialog::kSelection);
     ui::TControl& value = *editor->Item(TParaEditorDialog::kValue);
 
-    // Keys: down the list to the rated voltage, Enter to its choices, down twice.
+    // From the list `down` lines to the voltage, Enter to its value: 396 typed and taken.
+    const auto type396 = [&](int down) {
+        ASSERT_TRUE(driver.HasFocus(list));
+        for (int line = 0; line < down; ++line)
+            driver.Key(list, Qt::Key_Down);
+        driver.Key(list, Qt::Key_Return);
+        pump();
+        ASSERT_TRUE(driver.HasFocus(value));
+        driver.Retype(value, "396");
+        driver.Key(value, Qt::Key_Return);
+        pump();
+    };
+
+    // Keys: at 230 V, 396 is the word 6859 there, 396.005 V.
     driver.Click(list);
-    driver.Key(list, Qt::Key_Down);
-    driver.Key(list, Qt::Key_Down);
+    type396(3);
+    EXPECT_EQ(editor->Lines()[3], "unom\t(4)\tSpannung\t396.005\tV");
+    // Up to the rated voltage, Enter to its choices, down twice: at 440 V the voltage typed before
+    // shows what the drive will hold once the set is written, 396.000 (the word 3600).
+    ASSERT_TRUE(driver.HasFocus(list));
+    driver.Key(list, Qt::Key_Up);
     driver.Key(list, Qt::Key_Return);
     pump();
     ASSERT_TRUE(driver.HasFocus(choice));
@@ -401,24 +420,19 @@ TEST_F(RatedVoltageLink, TheOnLineEditorRatesTheDriveBeforeItsValuesByKeysWheelA
     driver.Key(choice, Qt::Key_Down);
     pump();
     EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t440 V");
+    EXPECT_EQ(editor->Lines()[3], "unom\t(4)\tSpannung\t396.000\tV");
     // The wheel: up to 400 V and down to 440 V again.
     driver.Wheel(choice, -1);
     pump();
     EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t400 V");
+    EXPECT_EQ(editor->Lines()[3], "unom\t(4)\tSpannung\t396.000\tV");
     driver.Wheel(choice, 1);
     pump();
     EXPECT_EQ(editor->Lines()[2], "nennspg\t(G)\tNennspannung\t440 V");
-    // Enter back to the list, down to the voltage, Enter to its value: 396 typed and taken.
+    // Enter back to the list, and 396 typed for the voltage at 440 V.
     driver.Key(choice, Qt::Key_Return);
     pump();
-    ASSERT_TRUE(driver.HasFocus(list));
-    driver.Key(list, Qt::Key_Down);
-    driver.Key(list, Qt::Key_Return);
-    pump();
-    ASSERT_TRUE(driver.HasFocus(value));
-    driver.Retype(value, "396");
-    driver.Key(value, Qt::Key_Return);
-    pump();
+    type396(1);
     EXPECT_EQ(editor->Lines()[3], "unom\t(4)\tSpannung\t396.000\tV");
     EXPECT_EQ(Written(), std::vector<std::string>{});
     EXPECT_TRUE(services_.MessageTexts().empty());

@@ -23,6 +23,7 @@
 #include "korvane/drive/TQLT.h"
 #include "korvane/drive/TSprache.h"
 #include "korvane/drive/VariableNames.h"
+#include "korvane/drive/VariablePartLines.h"
 
 namespace {
 
@@ -395,8 +396,19 @@ TEST_F(Transfer207x, AFileValueNoDriveWordHoldsReachesNoDriveAndIsNamed) {
                 EXPECT_EQ(kind.held(), 1234);
                 EXPECT_EQ(drive_.Lines().size(), before);  // not even the preparation
                 ASSERT_EQ(Captions(), (std::vector<std::string>{"Error - message no. 939"}));
-                EXPECT_EQ(services.Shown()[0].text, language_->Text(13225) + "\n" +
-                                                        language_->Format(value.named, {kind.key}));
+                // A value line not written as a value is none: its command line is named.
+                const std::string text = lines;
+                const std::string command = text.substr(0, text.find('\r'));
+                const std::size_t second = text.find('\n') + 1;
+                const std::string valueLine = text.substr(second, text.find('\r', second) - second);
+                const bool noValueLine =
+                    std::string(kind.key) != "K" && !korvane::WrittenAsAValue(valueLine);
+                EXPECT_EQ(services.Shown()[0].text,
+                          language_->Text(13225) + "\n" +
+                              (noValueLine ? korvane::LineFaultText(
+                                                 *language_,
+                                                 {2, command, korvane::line_fault::kNoValueLine})
+                                           : language_->Format(value.named, {kind.key})));
             } else if (*value.raw == -32768) {
                 EXPECT_FALSE(written);
                 ASSERT_EQ(Captions(), (std::vector<std::string>{
@@ -616,13 +628,15 @@ TEST_F(Transfer208x, AFileValueBeyondItsWordsOrItsTypeIsNamedAndNeverSentAsAnoth
         const char* range = "";  // of a value refused before writing
     } cases[] = {
         {"Grenzwerte", "passwort", "65535", kSent, 0xFFFF},
-        {"Grenzwerte", "passwort", "-32768", kSent, 0x8000},
         {"Grenzwerte", "passwort", " 12 ", kSent, 12},
         {"Grenzwerte", "passwort", "12.0", kSent, 12},
-        {"Grenzwerte", "passwort", "65536", kRefusedBeforeWriting, 0, "-32768 .. 65535"},
-        {"Grenzwerte", "passwort", "-32769", kRefusedBeforeWriting, 0, "-32768 .. 65535"},
-        {"Grenzwerte", "passwort", "70000", kRefusedBeforeWriting, 0, "-32768 .. 65535"},
-        {"Grenzwerte", "passwort", "2147483647", kRefusedBeforeWriting, 0, "-32768 .. 65535"},
+        // A whole word reads as 0 .. 65535: -1 would be held as 65535, -32768 as 32768.
+        {"Grenzwerte", "passwort", "-1", kRefusedBeforeWriting, 0, "0 .. 65535"},
+        {"Grenzwerte", "passwort", "-32768", kRefusedBeforeWriting, 0, "0 .. 65535"},
+        {"Grenzwerte", "passwort", "65536", kRefusedBeforeWriting, 0, "0 .. 65535"},
+        {"Grenzwerte", "passwort", "-32769", kRefusedBeforeWriting, 0, "0 .. 65535"},
+        {"Grenzwerte", "passwort", "70000", kRefusedBeforeWriting, 0, "0 .. 65535"},
+        {"Grenzwerte", "passwort", "2147483647", kRefusedBeforeWriting, 0, "0 .. 65535"},
         {"Grenzwerte", "passwort", "2147483648", kNotRead, 0},
         {"Grenzwerte", "passwort", "-2147483649", kNotRead, 0},
         {"Grenzwerte", "passwort", "4294967296", kNotRead, 0},
@@ -742,7 +756,7 @@ TEST_F(Transfer208x, AValueIsReadByOneRuleInBothFormsOfTheFile) {
         {"passwort", "5", 5},
         {"passwort", " 5 ", 5},
         {"passwort", "12.0", 12},
-        {"passwort", "-1", 0xFFFF},
+        {"passwort", "65535", 0xFFFF},
         {"passwort", "5 n", {}},
         {"passwort", "12abc", {}},
         {"passwort", "1e3", {}},

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@
 #include "korvane/drive/LeadingNumbers.h"
 #include "korvane/drive/LogicalVariableAccess.h"
 #include "korvane/drive/ParaEditorValues.h"
+#include "korvane/drive/ParameterTransfer.h"
 #include "korvane/drive/TCfgInfo.h"
+#include "korvane/drive/TComThread208x.h"
+#include "korvane/drive/TQLT.h"
 #include "korvane/drive/VariableNames.h"
 #include "korvane/drive/VariableWords.h"
+#include "qlt2082/Qlt2082ComWin98.h"
+#include "tests/qlt2082/SimulatedPort.h"
 
 namespace {
 
@@ -86,7 +92,8 @@ CfgEntry EntryOf(const std::string& name, const LogicalVariable& variable) {
     CfgEntry entry;
     entry.key = name;
     entry.address = static_cast<std::uint16_t>(korvane::FindVariableId(name));
-    entry.flags = cfg::kShown | (variable.perDataSet ? cfg::kDataSet1 : cfg::kConstant);
+    entry.flags = cfg::kShown | (variable.perDataSet || variable.dataSetOneOnly ? cfg::kDataSet1
+                                                                                : cfg::kConstant);
     entry.type = TypeLetter(variable);
     entry.unit = "u";
     if (entry.type == 'g') {
@@ -301,6 +308,207 @@ TEST_P(VariableRoundTrip, EveryWordThroughTheValueFieldAndTheFilesText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVariable, VariableRoundTrip, ::testing::ValuesIn(kVariables),
+                         CaseName);
+
+__extension__ typedef __int128 Wide;
+
+// A shown value ("-12.375", "65535") in thousandths; nothing for a text of more places.
+std::optional<Wide> Thousandths(const std::string& text) {
+    Wide value = 0;
+    int places = -1;
+    const bool negative = !text.empty() && text[0] == '-';
+    for (std::size_t at = negative ? 1 : 0; at < text.size(); ++at) {
+        if (text[at] == '.') {
+            places = 0;
+            continue;
+        }
+        value = value * 10 + (text[at] - '0');
+        if (places >= 0 && ++places > 3)
+            return std::nullopt;
+    }
+    for (int i = std::max(places, 0); i < 3; ++i)
+        value *= 10;
+    return negative ? -value : value;
+}
+
+// Thousandths as a text with the fewest places that hold them.
+std::string ThousandthsText(Wide value) {
+    const bool negative = value < 0;
+    const Wide magnitude = negative ? -value : value;
+    std::string text = std::to_string(static_cast<long long>(magnitude / 1000));
+    if (const int rest = static_cast<int>(magnitude % 1000); rest != 0) {
+        text += "." + std::to_string(1000 + rest).substr(1);
+        while (text.back() == '0')
+            text.pop_back();
+    }
+    return (negative ? "-" : "") + text;
+}
+
+// The values a variable's words show on a drive (in thousandths), each as the value field shows
+// it: what any write of the variable can leave the drive holding.
+std::set<Wide> ShownValues(const std::string& name, const korvane::TSystemSettings& settings) {
+    const LogicalVariable& variable = VariableOf(name);
+    CfgEntry entry = EntryOf(name, variable);
+    std::set<Wide> values;
+    for (int word = 0; word <= 0xFFFF; ++word) {
+        entry.value = ReadValue(variable, word, settings);
+        std::string shown;
+        korvane::FormatEntryValue(entry, false, &shown, -1);
+        values.insert(*Thousandths(shown));
+    }
+    return values;
+}
+
+// Values across a variable's edges as they are typed: the whole numbers around the word's 16 bits,
+// the lowest and highest values its words show and one step beyond each, and values between two
+// neighbouring shown values (of four places where the step is one thousandth).
+std::vector<std::string> EdgeTexts(const std::set<Wide>& shown) {
+    std::vector<std::string> texts = {"0", "1", "-1", "32767", "32768", "65535", "65536"};
+    const Wide lowest = *shown.begin();
+    const Wide highest = *shown.rbegin();
+    const Wide lowStep = *std::next(shown.begin()) - lowest;
+    const Wide highStep = highest - *std::next(shown.rbegin());
+    for (const Wide value : {lowest, highest, lowest - lowStep, highest + highStep})
+        texts.push_back(ThousandthsText(value));
+    const auto between = [&](std::set<Wide>::const_iterator low) {
+        const Wide sum = *low + *std::next(low);
+        std::string text = ThousandthsText(sum / 2);
+        if (sum % 2 != 0)
+            text += (text.find('.') == std::string::npos ? ".0005" : "5");
+        texts.push_back(text);
+    };
+    between(shown.begin());
+    between(std::prev(shown.end(), 2));
+    if (const auto one = shown.upper_bound(1000);
+        one != shown.end() && std::next(one) != shown.end())
+        between(one);
+    return texts;
+}
+
+// A text's value in ten-thousandths, exactly (EdgeTexts has at most four places).
+Wide TenThousandths(const std::string& text) {
+    const std::size_t dot = text.find('.');
+    const std::string places = dot == std::string::npos ? "" : text.substr(dot + 1);
+    const std::string whole = text.substr(0, dot);
+    Wide value = 0;
+    for (const char c :
+         whole.substr(whole[0] == '-' ? 1 : 0) + places + std::string(4 - places.size(), '0'))
+        value = value * 10 + (c - '0');
+    return whole[0] == '-' ? -value : value;
+}
+
+// The drive of a case behind the simulated interface device (its register memory and write log) on
+// the simulated UART, through the device object and the worker thread, on the virtual clock.
+class VariableDriveRoundTrip : public DriveTest,
+                               public ::testing::WithParamInterface<VariableCase> {
+  protected:
+    void SetUp() override {
+        DriveTest::SetUp();
+        const Drive& drive = GetParam().drive;
+        Renew(settings, SettingsOf(drive));
+        ChooseDrive(settings.Session, 1, drive.model);
+        line_.device.SetRegister(0xFE40, 0x1000);  // released for writing
+        line_.device.SetRegister(0xB616, 0x0C00);  // data set 1 active, switch off
+        line_.device.SetWriteLog([this](const std::string& log) { writes_.push_back(log); });
+        korvane::DeviceObjectSource source{[this] { return &com_; }, [](CQlt2082Com*) {}};
+        qlt_ = std::make_unique<korvane::TQLT>(settings, &LoadLanguage(),
+                                               std::make_unique<korvane::TComThread208x>(source),
+                                               loop, &host);
+    }
+    void TearDown() override {
+        qlt_.reset();
+        DriveTest::TearDown();
+    }
+
+    qlttest::SimulatedLine line_;
+    CQlt2082ComWin98 com_{line_.Opener()};
+    std::vector<std::string> writes_;
+    std::unique_ptr<korvane::TQLT> qlt_;
+};
+
+// Values across the edges of each variable's words, typed into the value field, committed and
+// written to the drive as the on-line editor writes a change: the drive's write log holds the
+// words written, and a fresh read shows what the field showed. That is the typed value where a
+// word shows it, and otherwise a value no other shown value lies beyond on the way to the typed
+// one (the typed value within its step); a switch takes 1 for any whole number but 0. A value
+// beyond what any word shows is refused, and nothing but the data-set switching reaches the drive.
+TEST_P(VariableDriveRoundTrip, ValuesAcrossTheWordsEdgesReachTheDriveAsTheFieldShowsThem) {
+    const VariableCase& c = GetParam();
+    const LogicalVariable& variable = VariableOf(c.name);
+    const std::string name = c.name;
+    const auto entry = [](const char* key, const LogicalVariable& v) { return EntryOf(key, v); };
+    TCfgInfo set(settings, &host);
+    set.entries = {entry("akt_ds", VariableOf("akt_ds")), entry("ds_ex", VariableOf("ds_ex")),
+                   entry(c.name, variable)};
+    ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, set), 0);
+    const std::set<Wide> shownValues = ShownValues(name, settings);
+    const std::string switching = "unit 1 holding " + std::to_string(0xB616) + " ";
+    for (const std::string& text : EdgeTexts(shownValues)) {
+        SCOPED_TRACE(text);
+        // Only the value typed now is a change (a write of the set leaves its changes marked).
+        set.entries[2].flags &= ~cfg::kChanged;
+        const txt::Refusable<std::string> shown = korvane::CommitEntry208x(set, 2, text);
+        if (shown)
+            set.entries[2].flags |= cfg::kChanged;
+        writes_.clear();
+        ASSERT_EQ(korvane::WriteParameterSet(*qlt_, nullptr, false, set), 0);
+        std::vector<std::string> valueWrites;
+        for (const std::string& line : writes_)
+            if (!line.starts_with(switching))
+                valueWrites.push_back(line);
+        const Wide typed = TenThousandths(text);
+        if (!shown) {
+            EXPECT_EQ(shown.Why().kind, txt::RefusalKind::BeyondTheField);
+            EXPECT_TRUE(valueWrites.empty());
+            EXPECT_TRUE(typed < *shownValues.begin() * 10 || typed > *shownValues.rbegin() * 10)
+                << "refused within the values its words show";
+            continue;
+        }
+        EXPECT_FALSE(valueWrites.empty());
+        // The drive takes a brake time (at 0x00C3), a current of the digital set point (at
+        // 0x00C5) or the bits of the control word (0x0066) written at their own address into the
+        // active data set, 1, whose words lie 0x150 on.
+        const auto dataSetWord = static_cast<std::uint16_t>(variable.address + 0x150);
+        if (variable.rule == korvane::VariableRule::BrakeTime ||
+            (variable.rule == korvane::VariableRule::ByteField && variable.second != 0))
+            line_.device.SetRegister(dataSetWord, line_.device.Register(variable.second));
+        if (variable.rule == korvane::VariableRule::ControlBit ||
+            variable.rule == korvane::VariableRule::ControlBits)
+            line_.device.SetRegister(dataSetWord, line_.device.Register(korvane::kControlWord));
+        TCfgInfo fresh(settings, &host);
+        fresh.entries = set.entries;
+        ASSERT_EQ(korvane::ReadParameterSet(*qlt_, nullptr, fresh), 0);
+        const std::string held = korvane::DescribeEntry208x(fresh, 2).value;
+        EXPECT_EQ(held, *shown);
+        const Wide value = *Thousandths(held) * 10;
+        // A switch takes any whole number but 0 as on.
+        if (set.entries[2].type == 'b' && typed % 10000 == 0) {
+            EXPECT_EQ(value, typed == 0 ? 0 : 10000);
+            continue;
+        }
+        if (typed % 10 == 0 && shownValues.count(typed / 10)) {
+            EXPECT_EQ(value, typed) << "a word shows " << text;
+            continue;
+        }
+        // No shown value strictly between the one held and the one typed.
+        const Wide low = std::min(value, typed);
+        const Wide high = std::max(value, typed);
+        const auto next = shownValues.upper_bound(low / 10);
+        EXPECT_TRUE(next == shownValues.end() || *next * 10 >= high)
+            << "held " << held << ", but " << ThousandthsText(*next) << " lies nearer";
+    }
+}
+
+// Every variable but the data set and its switch, which every write of a set puts back.
+std::vector<VariableCase> WrittenAlone() {
+    std::vector<VariableCase> cases;
+    for (const VariableCase& c : kVariables)
+        if (std::string(c.name) != "akt_ds" && std::string(c.name) != "ds_ex")
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVariable, VariableDriveRoundTrip, ::testing::ValuesIn(WrittenAlone()),
                          CaseName);
 
 // Every variable the sweep above covers, each with the word of a stride through the 16 bits in

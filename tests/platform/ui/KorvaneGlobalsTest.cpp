@@ -153,8 +153,8 @@ TEST(KorvaneSettingsParts, TheScanKnowsEachPartsFieldsAndWhatWritesThem) {
     const std::vector<std::string> session = FieldsOf("korvane/drive/DriveSession.h");
     EXPECT_EQ(session, (std::vector<std::string>{"ComPortNumber", "LinkBaudRate", "DriveFamily",
                                                  "OfflineFlag", "ModelNumber", "FirmwareText",
-                                                 "RatedVoltage", "RatedCurrentCode", "RatedCurrent",
-                                                 "FrequencyScale"}));
+                                                 "RatedVoltage", "DriveVoltage", "RatedCurrentCode",
+                                                 "RatedCurrent", "FrequencyScale"}));
     const std::vector<std::string> buffer = FieldsOf("korvane/drive/CommandBufferState.h");
     EXPECT_EQ(buffer, (std::vector<std::string>{"BlockCount", "BufferCapacity", "BlockFill",
                                                 "BlockSelection", "TotalFill", "BlockFillValid"}));

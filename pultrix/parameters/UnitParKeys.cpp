@@ -76,7 +76,7 @@ bool TFormPar::LeaveEditorByTab(bool backwards) {
         // A refused part keeps the fields open for a correction.
         if (CommitParts() && PAR_EDTh.Visible())
             return true;
-        ClosePartsUnchanged();
+        CloseEditorsUnchanged();
     } else if (PAR_ED1.Visible() && PAR_ED1.Focused()) {
         // Beside a list of special values, Tab goes on to the list.
         if (PAR_CB1.Visible() && !backwards)
@@ -87,8 +87,7 @@ bool TFormPar::LeaveEditorByTab(bool backwards) {
     } else if (PAR_CB1.Visible() && PAR_CB1.Focused() && !PAR_CBMult.Visible()) {
         if (PAR_ED1.Visible() && backwards)
             return false;
-        FocusBackOnGrid();
-        HideCellEditors();
+        CloseEditorsUnchanged();
     } else {
         return false;
     }
@@ -113,44 +112,53 @@ void TFormPar::NameCellEditors(const ParameterTable& table, int row, int setColu
         parts[k]->SetAccessibleName(name + ", part " + std::to_string(k + 1));
 }
 
-void TFormPar::FocusBackOnGrid() {
+bool TFormPar::EditorFocused() const {
     for (const ui::TControl* editor : std::initializer_list<const ui::TControl*>{
              &PAR_CB1, &PAR_ED1, &PAR_CBMult, &PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
-        if (editor->Focused()) {
-            VisibleGrid().SetFocus();
-            return;
-        }
+        if (editor->Focused())
+            return true;
+    return false;
+}
+
+void TFormPar::FocusBackOnGrid() {
+    if (EditorFocused())
+        VisibleGrid().SetFocus();
+}
+
+void TFormPar::FocusOnRefused() {
+    // An editor that has it keeps it; so does the table, which a click on another cell gave it.
+    if (EditorFocused() || VisibleGrid().Focused())
+        return;
+    // A part field left for another control stays open with the refused value; one that is
+    // being closed, like the number field, gives the keyboard to its cell.
+    if (leftPart_ && leftPart_->Visible() && !hidingEditors_)
+        leftPart_->SetFocus();
+    else if (VisibleGrid().Visible())
+        VisibleGrid().SetFocus();
 }
 
 void TFormPar::PAR_CB1KeyDown(int& key) {
     if (key == ui::keys::Escape) {
-        FocusBackOnGrid();
-        HideCellEditors();
+        CloseEditorsUnchanged();
     } else if (key == ui::keys::Return) {
         // The choice the arrows moved to is taken; an unchanged one writes nothing.
-        if (PAR_CB1.Text() != listOpenText_ && PAR_CB1.ItemIndex() >= 0) {
+        if (PAR_CB1.Text() != listOpenText_ && PAR_CB1.ItemIndex() >= 0)
             PAR_CB1Change();
-        } else {
-            FocusBackOnGrid();
-            HideCellEditors();
-        }
+        else
+            CloseEditorsUnchanged();
     }
 }
 
-void TFormPar::CloseNumberUnchanged() {
-    // Cleared first: the focus loss that follows commits nothing.
-    PAR_STMIN.SetCaption("");
-    PAR_STMAX.SetCaption("");
-    FocusBackOnGrid();
-    PAR_ED1.Hide();
-    HideCellEditors();
-}
-
-void TFormPar::ClosePartsUnchanged() {
+void TFormPar::CloseEditorsUnchanged() {
+    // The range texts cleared and the part fields marked closing first: the focus loss that
+    // follows commits nothing.
+    if (PAR_ED1.Visible()) {
+        PAR_STMIN.SetCaption("");
+        PAR_STMAX.SetCaption("");
+    }
     closingParts_ = true;
     FocusBackOnGrid();
-    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
-        part->Hide();
+    HideCellEditors();
     closingParts_ = false;
 }
 

@@ -2,8 +2,8 @@
 // opens; Enter in an editor commits and Escape closes it unchanged, and either way the focus goes
 // back to the cell, where a screen reader reads its new text. Tab leaves an editor as Enter does
 // and goes on to the next cell; between the parts of one value it only moves from part to part.
-// The editors are named by the parameter and set they edit; a group's heading row is read with its
-// state.
+// The editors are named by the parameter and set they edit; a group's heading row is read with the
+// state its rows show.
 
 #include <algorithm>
 
@@ -14,14 +14,19 @@ namespace pultrix {
 
 namespace {
 
-// A group's heading row is read with its state, after any of its cells: "+" before its menu
-// number marks it collapsed, "-" expanded. Enter there toggles the group, and the new state is
-// heard.
+// A group's heading row ("+" or "-" before its menu number) is read with the state the table
+// shows of it, after any of its cells: "expanded" while the row after it is shown, "collapsed"
+// while that row is hidden. Its mark says which way Enter toggles it; rows shown from the start
+// under a heading marked "+" are heard as shown, and a toggle that shows or hides no row changes
+// nothing heard. The last row of the table is read by its mark. Enter there toggles the group,
+// and a new state is heard.
 std::string GroupState(const ui::TStringGrid& grid, int row) {
     const std::string menu = grid.Cell(0, row);
-    if (menu.empty() || row < grid.FixedRows())
+    if (menu.empty() || row < grid.FixedRows() || (menu.front() != '+' && menu.front() != '-'))
         return {};
-    return menu.front() == '+' ? "collapsed" : menu.front() == '-' ? "expanded" : "";
+    const bool expanded =
+        row + 1 < grid.RowCount() ? grid.RowHeight(row + 1) > 0 : menu.front() == '-';
+    return expanded ? "expanded" : "collapsed";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/gfx/QtFont.h"
 #include "platform/qt/QtControlAdapter.h"
 #include "platform/qt/QtFieldAccessible.h"
+#include "platform/qt/QtQuietField.h"
 #include "platform/ui/ListControls.h"
 
 namespace qtp {
@@ -85,12 +86,13 @@ class DropDownCombo : public QComboBox, public LabelledField {
     // text of a box that takes free text: a screen reader follows that text, which names neither
     // the entry nor its place. The entry moved to is told as the list's entry that has the focus,
     // which a screen reader reads with its place in the list; a move of the box's own keys tells
-    // it before the text changes, which the reader then leaves unsaid (it is no longer where the
-    // reader is), another move once the text has changed. A change the program makes while the
-    // user is elsewhere is not told this way.
+    // it before the text changes, and the text field keeps that change to itself (QuietField), so
+    // the entry is heard once, never again bare; another move is told once the text has changed.
+    // A change the program makes while the user is elsewhere is not told this way.
     void Step(int index) {
         if (QAccessible::isActive())
             SayEntry(index);
+        const QuietField quiet(lineEdit());
         stepping_ = index;
         step_(index);
         stepping_ = -1;
@@ -167,6 +169,9 @@ class DropDownCombo : public QComboBox, public LabelledField {
         }
         if (index < 0)
             return;
+        // The entry moved to is what is heard; the rest of it selected after the typed text is
+        // not told again.
+        const QuietField quiet(edit);
         if (index != model_.ItemIndex())
             Step(index);
         if (!edit)
@@ -219,8 +224,7 @@ class ComboBoxAdapter : public AdapterOf<ui::TComboBox, QComboBox> {
               AdapterHost&) const override {
         switch (change) {
             case ui::Change::Items:
-                widget.clear();
-                widget.addItems(ToQStringList(combo.Items()));
+                ShowItems(combo, widget);
                 ShowText(combo, widget);
                 break;
             case ui::Change::Text:
@@ -244,6 +248,18 @@ class ComboBoxAdapter : public AdapterOf<ui::TComboBox, QComboBox> {
     }
     void Background(ui::TComboBox& combo, QComboBox& widget) const override {
         SetRole(widget, QPalette::Base, gfx::ToQColor(combo.Color()));
+    }
+    // The entries, where they changed: the list opening asks for them each time, and entries
+    // put in anew would empty the box's text and show it again, which a screen reader hears.
+    static void ShowItems(const ui::TComboBox& combo, QComboBox& widget) {
+        const QStringList items = ToQStringList(combo.Items());
+        bool same = widget.count() == items.size();
+        for (int i = 0; same && i < widget.count(); ++i)
+            same = widget.itemText(i) == items[i];
+        if (same)
+            return;
+        widget.clear();
+        widget.addItems(items);
     }
     // The choice: a box that takes free text opens its list on the entry it shows too (a text that
     // is no entry leaves the list where it was). The toolkit tells assistive tools of the new

@@ -1,7 +1,8 @@
 // Single-line edit: what the user types becomes the model's text. A password field shows the
-// model's mask character for every character typed. Assistive tools read it through
-// QtFieldAccessible.h.
+// model's mask character for every character typed. A field the keyboard comes to has its text
+// selected (EditWidget). Assistive tools read it through QtFieldAccessible.h.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -48,33 +49,72 @@ void ShowMask(char mask, QLineEdit& widget) {
     delete current;
 }
 
+// A field that takes the keyboard focus by Tab, from the program or as its window opens has its
+// whole text selected, so that what is typed replaces it; a click puts the caret where it points,
+// and a window the user only comes back to keeps the field's caret and selection. A text the
+// program sets into a field that has the focus with its whole text selected (or none) is selected
+// whole in turn, so a field given the focus before its text opens selected too.
 class EditWidget : public QLineEdit, public LabelledField {
   public:
     using QLineEdit::QLineEdit;
+
+    void ShowText(const QString& shown) {
+        const bool whole = hasFocus() && selectedText() == text();
+        setText(shown);
+        if (whole)
+            selectAll();
+    }
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QLineEdit::showEvent(event);
+        opened_ = true;
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        switch (event->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::OtherFocusReason:
+                selectAll();
+                break;
+            case Qt::ActiveWindowFocusReason:
+                if (opened_)
+                    selectAll();
+                break;
+            default:
+                break;
+        }
+        opened_ = false;
+    }
+
+  private:
+    bool opened_ = false;  // shown since the field last took the focus
 };
 
-class EditAdapter : public AdapterOf<ui::TEdit, QLineEdit> {
-    QLineEdit* Make(ui::TEdit&, QWidget* parent, AdapterHost&) const override {
+class EditAdapter : public AdapterOf<ui::TEdit, EditWidget> {
+    EditWidget* Make(ui::TEdit&, QWidget* parent, AdapterHost&) const override {
         return new EditWidget(parent);
     }
-    void Hook(ui::TEdit& edit, QLineEdit& widget, AdapterHost& host) const override {
+    void Hook(ui::TEdit& edit, EditWidget& widget, AdapterHost& host) const override {
         QObject::connect(
             &widget, &QLineEdit::textEdited, &host.Receiver(), [&edit, &host](const QString& text) {
                 host.UserInput(&edit, [&] { edit.UserSetText(gfx::QStringToAnsi(text)); });
             });
     }
-    void Show(ui::TEdit& edit, QLineEdit& widget, ui::Change change, AdapterHost&) const override {
+    void Show(ui::TEdit& edit, EditWidget& widget, ui::Change change, AdapterHost&) const override {
         if (change == ui::Change::Text) {
             const QString text = gfx::AnsiToQString(edit.Text());
             if (widget.text() != text)  // keeps the cursor while the user types
-                widget.setText(text);
+                widget.ShowText(text);
         } else if (change == ui::Change::Style) {
             widget.setReadOnly(edit.ReadOnly());
             widget.setMaxLength(edit.MaxLength() > 0 ? edit.MaxLength() : kLongestLine);
             ShowMask(edit.PasswordChar(), widget);
         }
     }
-    void Background(ui::TEdit& edit, QLineEdit& widget) const override {
+    void Background(ui::TEdit& edit, EditWidget& widget) const override {
         SetRole(widget, QPalette::Base, gfx::ToQColor(edit.Color()));
     }
 };

@@ -123,7 +123,9 @@ CellEditorKind ChooseCellEditor(const std::string& line, const RowForm& form) {
     if (kind == "M")
         return CellEditorKind::Group;
     const std::int32_t entries = NumberOr(kind, -1);
-    if (DescriptionField(line, pf::kWriteOrder) == "0")
+    // "0" marks a read-only value; a blank write order one the drive is never written to.
+    const std::string writeOrder = DescriptionField(line, pf::kWriteOrder);
+    if (writeOrder == "0" || IsBlankField(writeOrder))
         return CellEditorKind::ReadOnly;
     if (entries < 0)
         return CellEditorKind::None;

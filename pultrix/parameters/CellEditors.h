@@ -16,7 +16,7 @@ namespace pultrix {
 enum class CellEditorKind {
     None,           // no editor (no description, a negative list count, more than 4 parts)
     Group,          // a group row: expand or collapse
-    ReadOnly,       // "Readonly value"
+    ReadOnly,       // "Readonly value": a read-only value, or one never written to the drive
     ListAndNumber,  // a list of special values beside a number field
     List,           // a list of entries, with a position list for several elements
     Time,           // hours, minutes and seconds

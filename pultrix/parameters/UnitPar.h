@@ -164,7 +164,10 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     // The tables' mouse, selection, wheel and painting handlers (both tables alike).
     void PAR_SGMouseDown(int y);
     void PAR_SGSelectCell(ui::TStringGrid& grid);
+    // A wheel turn closes the editors unchanged (see CloseEditorsUnchanged) before the table
+    // moves its selection.
     void PAR_SGMouseWheelDown();
+    void PAR_SGMouseWheelUp(const ui::TStringGrid& grid);
     void PAR_SGDrawCell();
 
     // Opens the editor of the visible table's selected cell; `y` is the mouse position.
@@ -182,7 +185,7 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     void PartKeyDown(int key);
     // A part field lost the focus: the value is committed when the focus left it, not when it
     // went on to another part field of the same value.
-    void PartExit();
+    void PartExit(ui::TEdit& part);
     // Enter or F2 on a table cell opens its editor as a press does, with the focus in it;
     // Enter in the list takes the choice the arrows or the typed text moved to, Escape closes
     // it unchanged.
@@ -212,12 +215,19 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     void WireEditorKeys();
     // The editors are named by the parameter (menu number and name) and the set they edit.
     void NameCellEditors(const ParameterTable& table, int row, int setColumn);
+    // Whether one of the editors has the keyboard focus.
+    bool EditorFocused() const;
     // An editor that has the focus gives it back to the table, before it is hidden: the focus
     // stays where the user was, and a screen reader reads the cell.
     void FocusBackOnGrid();
-    // Escape: the number field or the part fields close and nothing is committed.
-    void CloseNumberUnchanged();
-    void ClosePartsUnchanged();
+    // After a refusal, before it is said, the keyboard is on the field refused, as after Enter:
+    // an editor that stays open keeps it (a part field left for another control than the table
+    // takes it back); a closed one gives it to the table, never to whatever control the toolkit
+    // moved it to.
+    void FocusOnRefused();
+    // Escape, or a wheel turn over the table: the editors close, the keyboard goes back to the
+    // table, and nothing is committed.
+    void CloseEditorsUnchanged();
     ui::TStringGrid& VisibleGrid();
     bool FileShown() const { return PAR_SG4.Visible() && !PAR_SG2.Visible(); }
     CommitInputs Inputs();
@@ -299,7 +309,10 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     bool hexNumber_ = false;
     int userLevel_ = kStandardLevel;
     bool resizing_ = false;
-    bool closingParts_ = false;  // Enter hides the part fields after its own commit
+    bool closingParts_ = false;   // Enter hides the part fields after its own commit
+    bool hidingEditors_ = false;  // HideCellEditors is hiding them
+    // The part field whose exit is committing the value; null otherwise.
+    ui::TEdit* leftPart_ = nullptr;
     // Set while a key opens an editor: the fields a press leaves without the focus take it.
     bool openingByKey_ = false;
 };

@@ -2,6 +2,7 @@
 // filter, and the three commits with their hand-over to the on-line write.
 
 #include <cmath>
+#include <utility>
 
 #include "platform/runtime/EventLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"
@@ -30,9 +31,11 @@ ui::TStringGrid& TFormPar::VisibleGrid() {
 }
 
 void TFormPar::HideCellEditors() {
+    const bool hiding = std::exchange(hidingEditors_, true);
     for (ui::TControl* editor : std::initializer_list<ui::TControl*>{
              &PAR_CB1, &PAR_ED1, &PAR_CBMult, &PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
         editor->SetVisible(false);
+    hidingEditors_ = hiding;
     PAR_CB1.SendToBack();
 }
 
@@ -48,7 +51,7 @@ void TFormPar::WireEditors() {
     PAR_CB1.OnExit = [this] { PAR_CB1Exit(); };
     for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt}) {
         part->OnKeyDown = [this](int& key) { PartKeyDown(key); };
-        part->OnExit = [this] { PartExit(); };
+        part->OnExit = [this, part] { PartExit(*part); };
     }
 
     WireEditorKeys();
@@ -56,6 +59,7 @@ void TFormPar::WireEditors() {
         grid->OnMouseDown = [this](ui::TMouseButton, int, int y) { PAR_SGMouseDown(y); };
         grid->OnSelectCell = [this, grid](int, int, bool&) { PAR_SGSelectCell(*grid); };
         grid->OnMouseWheelDown = [this](bool&) { PAR_SGMouseWheelDown(); };
+        grid->OnMouseWheelUp = [this, grid](bool&) { PAR_SGMouseWheelUp(*grid); };
         grid->OnDrawCell = [this](int, int, ui::TRect, bool) { PAR_SGDrawCell(); };
     }
 }
@@ -71,8 +75,16 @@ void TFormPar::PAR_SGSelectCell(ui::TStringGrid& grid) {
         rt::ProcessMessages();
 }
 
+// A wheel turn over the table is no confirmation and no leave: the editors close as Escape closes
+// them, writing nothing, with the keyboard on the table; then the selection moves a row.
 void TFormPar::PAR_SGMouseWheelDown() {
-    HideCellEditors();
+    CloseEditorsUnchanged();
+}
+
+void TFormPar::PAR_SGMouseWheelUp(const ui::TStringGrid& grid) {
+    // On the first row below the headings the turn moves nothing and closes nothing.
+    if (grid.Row() > grid.FixedRows())
+        CloseEditorsUnchanged();
 }
 
 TFormPar::EditorView TFormPar::ViewOf(const ui::TStringGrid& grid) const {
@@ -89,10 +101,9 @@ void TFormPar::PAR_SGDrawCell() {
     // not.
     if (ViewOf(VisibleGrid()) == editorView_)
         return;
-    PAR_CB1.SetVisible(false);
-    PAR_ED1.SetVisible(false);
-    PAR_CBMult.SetVisible(false);
-    PAR_CB1.SendToBack();
+    // The table scrolled under the editor (the wheel over its scroll bar, a drag of the bar):
+    // no leave either, so nothing is written.
+    CloseEditorsUnchanged();
 }
 
 void TFormPar::OpenCellEditor(int y) {
@@ -295,7 +306,7 @@ void TFormPar::PAR_ED1KeyDown(int key) {
     if (key == ui::keys::Return)
         CommitNumberValue();
     else if (key == ui::keys::Escape && PAR_ED1.Visible())
-        CloseNumberUnchanged();
+        CloseEditorsUnchanged();
     PAR_CBMult.Hide();
 }
 
@@ -322,6 +333,7 @@ bool TFormPar::OnlineWanted() const {
 void TFormPar::Finish(const txt::Refusable<CommitResult>& result) {
     const ParameterSource source = FileShown() ? ParameterSource::File : ParameterSource::Connected;
     if (!result) {
+        FocusOnRefused();
         rt::MessageBox(result.Why().reason, "Information", rt::MB_OK);
         return;
     }
@@ -437,23 +449,25 @@ ui::TEdit* TFormPar::FocusedPart() {
     return nullptr;
 }
 
-void TFormPar::PartExit() {
+void TFormPar::PartExit(ui::TEdit& part) {
     // The focus has gone on already: to another part of the value, or out of it.
-    for (const ui::TEdit* part : ShownParts())
-        if (part == ActiveControl())
+    for (const ui::TEdit* shown : ShownParts())
+        if (shown == ActiveControl())
             return;
+    leftPart_ = &part;
     CommitParts();
+    leftPart_ = nullptr;
 }
 
 void TFormPar::PartKeyDown(int key) {
     if (key == ui::keys::Escape)
-        return ClosePartsUnchanged();
+        return CloseEditorsUnchanged();
     if (key != ui::keys::Return)
         return;
     // A refused part keeps the fields open for a correction.
     if (CommitParts() && PAR_EDTh.Visible())
         return;
-    ClosePartsUnchanged();
+    CloseEditorsUnchanged();
 }
 
 }  // namespace pultrix

@@ -2,8 +2,8 @@
 // opens; Enter in an editor commits and Escape closes it unchanged, and either way the focus goes
 // back to the cell, where a screen reader reads its new text. Tab leaves an editor as Enter does
 // and goes on to the next cell; between the parts of one value it only moves from part to part.
-// The editors are named by the parameter and set they edit; a group's heading row is read with its
-// state.
+// The editors are named by the parameter and set they edit; a group's heading row is read with the
+// state its rows show.
 
 #include <algorithm>
 
@@ -14,14 +14,19 @@ namespace pultrix {
 
 namespace {
 
-// A group's heading row is read with its state, after any of its cells: "+" before its menu
-// number marks it collapsed, "-" expanded. Enter there toggles the group, and the new state is
-// heard.
+// A group's heading row ("+" or "-" before its menu number) is read with the state the table
+// shows of it, after any of its cells: "expanded" while the row after it is shown, "collapsed"
+// while that row is hidden. Its mark says which way Enter toggles it; rows shown from the start
+// under a heading marked "+" are heard as shown, and a toggle that shows or hides no row changes
+// nothing heard. The last row of the table is read by its mark. Enter there toggles the group,
+// and a new state is heard.
 std::string GroupState(const ui::TStringGrid& grid, int row) {
     const std::string menu = grid.Cell(0, row);
-    if (menu.empty() || row < grid.FixedRows())
+    if (menu.empty() || row < grid.FixedRows() || (menu.front() != '+' && menu.front() != '-'))
         return {};
-    return menu.front() == '+' ? "collapsed" : menu.front() == '-' ? "expanded" : "";
+    const bool expanded =
+        row + 1 < grid.RowCount() ? grid.RowHeight(row + 1) > 0 : menu.front() == '-';
+    return expanded ? "expanded" : "collapsed";
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ bool TFormPar::LeaveEditorByTab(bool backwards) {
         // A refused part keeps the fields open for a correction.
         if (CommitParts() && PAR_EDTh.Visible())
             return true;
-        ClosePartsUnchanged();
+        CloseEditorsUnchanged();
     } else if (PAR_ED1.Visible() && PAR_ED1.Focused()) {
         // Beside a list of special values, Tab goes on to the list.
         if (PAR_CB1.Visible() && !backwards)
@@ -87,8 +92,7 @@ bool TFormPar::LeaveEditorByTab(bool backwards) {
     } else if (PAR_CB1.Visible() && PAR_CB1.Focused() && !PAR_CBMult.Visible()) {
         if (PAR_ED1.Visible() && backwards)
             return false;
-        FocusBackOnGrid();
-        HideCellEditors();
+        CloseEditorsUnchanged();
     } else {
         return false;
     }
@@ -113,44 +117,53 @@ void TFormPar::NameCellEditors(const ParameterTable& table, int row, int setColu
         parts[k]->SetAccessibleName(name + ", part " + std::to_string(k + 1));
 }
 
-void TFormPar::FocusBackOnGrid() {
+bool TFormPar::EditorFocused() const {
     for (const ui::TControl* editor : std::initializer_list<const ui::TControl*>{
              &PAR_CB1, &PAR_ED1, &PAR_CBMult, &PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
-        if (editor->Focused()) {
-            VisibleGrid().SetFocus();
-            return;
-        }
+        if (editor->Focused())
+            return true;
+    return false;
+}
+
+void TFormPar::FocusBackOnGrid() {
+    if (EditorFocused())
+        VisibleGrid().SetFocus();
+}
+
+void TFormPar::FocusOnRefused() {
+    // An editor that has it keeps it; so does the table, which a click on another cell gave it.
+    if (EditorFocused() || VisibleGrid().Focused())
+        return;
+    // A part field left for another control stays open with the refused value; one that is
+    // being closed, like the number field, gives the keyboard to its cell.
+    if (leftPart_ && leftPart_->Visible() && !hidingEditors_)
+        leftPart_->SetFocus();
+    else if (VisibleGrid().Visible())
+        VisibleGrid().SetFocus();
 }
 
 void TFormPar::PAR_CB1KeyDown(int& key) {
     if (key == ui::keys::Escape) {
-        FocusBackOnGrid();
-        HideCellEditors();
+        CloseEditorsUnchanged();
     } else if (key == ui::keys::Return) {
         // The choice the arrows moved to is taken; an unchanged one writes nothing.
-        if (PAR_CB1.Text() != listOpenText_ && PAR_CB1.ItemIndex() >= 0) {
+        if (PAR_CB1.Text() != listOpenText_ && PAR_CB1.ItemIndex() >= 0)
             PAR_CB1Change();
-        } else {
-            FocusBackOnGrid();
-            HideCellEditors();
-        }
+        else
+            CloseEditorsUnchanged();
     }
 }
 
-void TFormPar::CloseNumberUnchanged() {
-    // Cleared first: the focus loss that follows commits nothing.
-    PAR_STMIN.SetCaption("");
-    PAR_STMAX.SetCaption("");
-    FocusBackOnGrid();
-    PAR_ED1.Hide();
-    HideCellEditors();
-}
-
-void TFormPar::ClosePartsUnchanged() {
+void TFormPar::CloseEditorsUnchanged() {
+    // The range texts cleared and the part fields marked closing first: the focus loss that
+    // follows commits nothing.
+    if (PAR_ED1.Visible()) {
+        PAR_STMIN.SetCaption("");
+        PAR_STMAX.SetCaption("");
+    }
     closingParts_ = true;
     FocusBackOnGrid();
-    for (ui::TEdit* part : {&PAR_EDTh, &PAR_EDTm, &PAR_EDTs, &PAR_EDTt})
-        part->Hide();
+    HideCellEditors();
     closingParts_ = false;
 }
 

@@ -25,12 +25,14 @@ named fields piece by piece, and checks what it read:
     that is no number changes nothing);
   - the list editor named with --edit-list opens by Enter, its arrows write nothing to the
     drive and each move of its choice is told and heard once as the entry moved to with its
-    place in the list, Enter writes once and Escape nothing (also after a typed letter, which is
-    heard as the entry it moves to, and after Alt+Down, whose list names the entry it stands
-    on), and the focus comes back to the cell;
-  - the group heading named with --toggle-group is opened by Enter on its set A cell and closed
-    by Enter again, the focus staying there, and each is told as the cell's new description with
-    its text ("expanded", "collapsed"), which a screen reader speaks;
+    place in the list, never again as its text field's changed text, Enter writes once and
+    Escape nothing (also after a typed letter, which is heard as the entry it moves to, and after
+    Alt+Down, whose list names the entry it stands on), and the focus comes back to the cell;
+  - the group heading named with --toggle-group is toggled by Enter on its set A cell twice, the
+    focus staying there; its cell is described by the state the table shows of it ("expanded"
+    while the row after it is shown, "collapsed" while that row is hidden) before and after each,
+    a new state is told as the cell's new description with its text, which a screen reader
+    speaks, and a toggle that shows or hides no row tells no state;
   - the number editor named with --edit-number is told open (its focus) before any change of
     its text or caret, described by its range; a number out of range is refused in a message,
     Escape writes nothing, and Tab writes once and is heard on the cell written, then the next;
@@ -78,9 +80,10 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
                  nothing is written; Escape after a typed number writes nothing; Tab writes the
                  typed number once and the reader hears set A's cell with it, then set B's
   --toggle-group NAME@MENU  the group heading MENU ("+1") in table NAME, played from its set A
-                 cell (from where the last play left the table): Enter opens the group and is
-                 told as the cell's description "expanded", with that text, and the cell keeps the
-                 focus; Enter again closes it, told as "collapsed"
+                 cell (from where the last play left the table): the cell is described by the
+                 state its rows show; Enter toggles the group, a new state shown is told as the
+                 cell's description ("expanded", "collapsed"), with that text, a state that stays
+                 is told not at all, and the cell keeps the focus; Enter again toggles it back
   --opens-on-a-control NAME  with --open NAME: the window the command brings up takes the focus
                  on a control of it, not on its frame
   --print-readings  prints what each shown object is read as
@@ -686,13 +689,17 @@ class Reader:
                 if event[0] == "object:selection-changed" and event[1] == editor]
         if len(told) < 2:
             play.fail(f"Down Down in the list were told {len(told)} time(s), not at each move")
-        # Each move is heard as the entry it comes to, with its place in the list, once.
+        # Each move is heard as the entry it comes to, with its place in the list, once: its text
+        # field tells no change that a reader would speak again, bare.
         heard = entries_heard(self.events, editor)
         if [name for name, _ in heard[-1:]] != [chosen] or len(heard) != 2:
             play.fail(f'Down Down in the list were heard as {heard}, not as each entry moved to '
                       f'once, ending on "{chosen}"')
         elif " of " not in heard[-1][1]:
             play.fail(f'the entry moved to is described as "{heard[-1][1]}", not by its place')
+        if field_text_told(self.events, editor):
+            play.fail(f"Down Down in the list were told again as the changed text "
+                      f"{field_text_told(self.events, editor)}")
         if len(play.writes()) != written:
             play.fail(f"Down Down in the list wrote {play.writes()[written:]}")
         if chosen == before:
@@ -726,6 +733,9 @@ class Reader:
             if not heard or heard[-1][0] != combo_value(editor):
                 play.fail(f'{word} in the list was heard as {heard}, not as the entry '
                           f'"{combo_value(editor)}"')
+            if field_text_told(self.events, editor):
+                play.fail(f"{word} in the list was told again as the changed text "
+                          f"{field_text_told(self.events, editor)}")
             if keys[0] == "alt":
                 self.press(KEY_ESCAPE)  # the open list closes first
             if not play.back_on_set_a(KEY_ESCAPE, "Escape", chosen):
@@ -819,38 +829,61 @@ class Reader:
                           f'"{said}", written {play.writes()[-1:]}')
 
     def toggle_group(self, app, request, write_log):
-        """A group heading opened and closed by Enter from its set A cell (see --toggle-group):
-        each is told as the cell's new description, with its text, which a screen reader speaks
-        for the cell it stands on (a change told without its text is not heard)."""
+        """A group heading toggled by Enter twice from its set A cell (see --toggle-group): its
+        cell is described by the state the table shows, before and after each Enter; a new state
+        is told as the cell's new description, with its text, which a screen reader speaks for the
+        cell it stands on (a change told without its text is not heard), and a state that stays is
+        not told."""
         play = self.cell_play(app, request, write_log)
         if play is None:
             return
         cell = play.cell[2]
+        table = play.table
+
+        def shown_state():
+            below = Atspi.Table.get_accessible_at(table, play.row + 1, 4)
+            shown = below is not None and \
+                below.get_state_set().contains(Atspi.StateType.SHOWING)
+            return "expanded" if shown else "collapsed"
+
+        def mark():
+            return (Atspi.Table.get_accessible_at(table, play.row, 0).get_name() or "")[:1]
+
+        def description_told():
+            return [data for kind, source, _, data in self.events
+                    if kind == "object:property-change:accessible-description" and
+                    source == cell]
+
+        if cell.get_description() != shown_state():
+            play.fail(f'the heading\'s cell is described as "{cell.get_description()}" while the '
+                      f"table shows it {shown_state()}")
         told = []
-        for word, state in (("Enter", "expanded"), ("Enter again", "collapsed")):
+        for word in ("Enter", "Enter again"):
+            before = (mark(), shown_state())
             self.events.clear()
             self.press(KEY_RETURN)
-
-            def description_told():
-                said = [data for kind, source, _, data in self.events
-                        if kind == "object:property-change:accessible-description" and
-                        source == cell]
-                return said or None
-
-            said = self.wait_for(f"the state told after {word} on {play.menu}",
-                                 description_told, ANSWER_TIME)
-            if said is None:
-                play.fail(f"{word} on the heading told no new description of its cell")
+            if self.wait_for(f"the toggle of {play.menu} after {word}",
+                             lambda: True if mark() != before[0] else None,
+                             ANSWER_TIME) is None:
+                play.fail(f"{word} on the heading did not toggle it")
                 return
-            self.pump(0.5)
+            state = shown_state()
+            if state != before[1] and self.wait_for(
+                    f"the state told after {word} on {play.menu}",
+                    lambda: description_told() or None, ANSWER_TIME) is None:
+                play.fail(f'{word} on the heading showed it {state} and told no new description')
+                return
+            self.pump(1.0)
             said = description_told()
-            told.append(said[-1])
-            if said[-1] != state or not all(isinstance(data, str) for data in said):
+            told.append(said)
+            if state == before[1] and said:
+                play.fail(f"{word} on the heading left it {state} and told {said}")
+            elif said and (said[-1] != state or not all(isinstance(data, str) for data in said)):
                 play.fail(f'{word} on the heading told the description {said}, not "{state}" '
                           'with its text')
             if cell.get_description() != state:
                 play.fail(f"after {word} the heading's cell is described as "
-                          f'"{cell.get_description()}", not "{state}"')
+                          f'"{cell.get_description()}", while the table shows it {state}')
             if not cell.get_state_set().contains(Atspi.StateType.FOCUSED):
                 play.fail(f"after {word} the heading's cell no longer has the focus")
         self.heard.append(f"{play.table_name}: {play.menu}: Enter, Enter told {told}")
@@ -1130,6 +1163,20 @@ def entries_heard(events, combo):
         except GLib.Error:
             continue
     return heard
+
+
+def field_text_told(events, combo):
+    """The changes of the text of `combo`'s text field told in `events`, each as its kind and the
+    text it tells: what a screen reader speaks of a field's changed text."""
+    told = []
+    for kind, source, _, data in events:
+        try:
+            if not kind.startswith("object:text-changed") or source.get_parent() != combo:
+                continue
+            told.append((kind, data))
+        except GLib.Error:
+            continue
+    return told
 
 
 def ctrl(letter):

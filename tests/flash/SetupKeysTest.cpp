@@ -1,8 +1,8 @@
 // The setup dialog by keyboard: an Alt+letter or Alt+digit names none of its controls (they have
 // no mnemonics), so it types nothing into the unit id: a digit typed there would change the unit
-// the flashing talks to. Plain keys still type. Enter is OK and Escape Cancel. The menu's keys
-// open it again and again, and when it closes the keyboard is back on the main window, not on
-// its menu bar.
+// the flashing talks to. Plain keys still type, over the unit id's text, which is selected when
+// the keyboard comes to it. Enter is OK and Escape Cancel. The menu's keys open it again and
+// again, and when it closes the keyboard is back on the main window, not on its menu bar.
 #include <string>
 
 #include "FlashQtFixture.h"
@@ -57,6 +57,32 @@ TEST_F(FlashSetupKeysTest, EnterIsOkAndEscapeIsCancel) {
         EXPECT_EQ(f.Settings.UnitId, key == Qt::Key_Escape ? 1 : 12);
         EXPECT_EQ(setup.ModalResult(), key == Qt::Key_Escape ? ui::mrCancel : ui::mrOk);
     }
+    EXPECT_TRUE(reported.empty());
+}
+
+// The unit id opens with its text selected whenever the keyboard comes to it, by Tab or with the
+// dialog opened again where Enter closed it, so a unit typed there replaces the one shown: "7"
+// typed after the unit 5 is unit 7, not 57.
+TEST_F(FlashSetupKeysTest, TheUnitIdOpensSelected) {
+    auto& f = ShowBothWindows();
+    flash::TForm2& setup = *f.Form2;
+    const qttest::WindowDriver user(binding);
+    user.TakeKeyboard(setup);
+    user.Focus(setup.BaudRate);
+    user.KeyToFocus(Qt::Key_Tab);
+    ASSERT_TRUE(user.HasFocus(setup.UnitId));
+    user.TypeToFocus("5");
+    user.KeyToFocus(Qt::Key_Return);
+    ASSERT_FALSE(setup.Visible());
+    EXPECT_EQ(f.Settings.UnitId, 5);
+    setup.Show();
+    qtp::ProcessPendingEvents();
+    user.TakeKeyboard(setup);
+    ASSERT_TRUE(user.HasFocus(setup.UnitId));
+    user.TypeToFocus("7");
+    EXPECT_EQ(user.FieldText(setup.UnitId), "7");
+    user.KeyToFocus(Qt::Key_Return);
+    EXPECT_EQ(f.Settings.UnitId, 7);
     EXPECT_TRUE(reported.empty());
 }
 

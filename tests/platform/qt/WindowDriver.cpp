@@ -239,11 +239,16 @@ bool WindowDriver::ClickScrollRight(const ui::TControl& control) const {
 }
 
 bool WindowDriver::Wheel(const ui::TControl& control, int notches) const {
+    const QWidget* widget = Required(binding_.WidgetOf(control));
+    return Wheel(control, notches, widget->width() / 2, widget->height() / 2);
+}
+
+bool WindowDriver::Wheel(const ui::TControl& control, int notches, int x, int y) const {
     QWidget* widget = Required(binding_.WidgetOf(control));
-    const QPoint middle(widget->width() / 2, widget->height() / 2);
-    QWidget* under = widget->childAt(middle);
+    const QPoint point(x, y);
+    QWidget* under = widget->childAt(point);
     QWidget* target = under ? under : widget;
-    const QPointF at = target->mapFrom(widget, middle);
+    const QPointF at = target->mapFrom(widget, point);
     bool taken = true;
     for (int i = 0; i < std::abs(notches); ++i) {
         QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(),

@@ -59,6 +59,8 @@ class WindowDriver {
     // the pointer (the text field of a combo box that takes free text), passed on to its parents
     // as the window system's turns are; false when no widget took a turn.
     bool Wheel(const ui::TControl& control, int notches) const;
+    // The same over the point (x, y) of the control's widget.
+    bool Wheel(const ui::TControl& control, int notches, int x, int y) const;
     // The user opens a combo box's list with a click on its arrow and clicks the entry `entry`
     // (Windows-1252) there.
     void ChooseListEntry(const ui::TControl& combo, const std::string& entry) const;

@@ -20,9 +20,13 @@ TEST(CellEditors, EditorFollowsTheDescription) {
         std::map<int, std::string> fields;
         CellEditorKind kind;
     };
+    // Every row is written in the first pass unless it says otherwise.
     const std::vector<Case> cases = {
-        {{{3, "M"}}, CellEditorKind::Group},
+        {{{3, "M"}, {4, ""}}, CellEditorKind::Group},
         {{{3, "0"}, {4, "0"}}, CellEditorKind::ReadOnly},
+        // Never written to the drive: a blank write order.
+        {{{3, "0"}, {4, ""}}, CellEditorKind::ReadOnly},
+        {{{3, "3"}, {4, " "}}, CellEditorKind::ReadOnly},
         {{{3, "2"}, {15, "Y"}}, CellEditorKind::ListAndNumber},
         {{{3, "3"}}, CellEditorKind::List},
         {{{3, "3"}, {25, "3"}}, CellEditorKind::List},
@@ -35,8 +39,10 @@ TEST(CellEditors, EditorFollowsTheDescription) {
         {{{3, "0"}, {25, "5"}}, CellEditorKind::None},
         {{{3, "-1"}}, CellEditorKind::None},
     };
-    for (const Case& c : cases)
+    for (Case c : cases) {
+        c.fields.try_emplace(4, "1");
         EXPECT_EQ(ChooseCellEditor(Line(c.fields)), c.kind) << Line(c.fields);
+    }
     EXPECT_EQ(ChooseCellEditor(""), CellEditorKind::None);  // no description matched
 }
 

@@ -180,8 +180,8 @@ TEST_F(ParameterWindowTest, ABuildTextOpensNoPartFields) {
     EXPECT_TRUE(host.writes.empty());
 }
 
-// A group's heading row is read with its state after its cells; Enter on it toggles the group,
-// and the state it is read with is the new one.
+// A group's heading row is read with the state its rows show, after its cells; Enter on it
+// toggles the group, and the state it is read with is the new one.
 TEST_F(ParameterWindowTest, EnterOnAGroupHeadingTogglesTheStateItIsReadWith) {
     AddRow({{3, "M"}, {18, "1"}}, "", "*English;Motor data");
     AddRow({{3, "0"}, {18, "2"}}, "1", "*English;Member");
@@ -200,6 +200,18 @@ TEST_F(ParameterWindowTest, EnterOnAGroupHeadingTogglesTheStateItIsReadWith) {
         for (int col : {0, 1, 4})
             EXPECT_EQ(grid.SpokenDescription(col, 6), state);
         EXPECT_EQ(Table().RowShown(7), std::string(state) == "expanded");
+    }
+    // A heading whose rows the table shows from the start, at its own level, is read as shown
+    // whatever its mark says; a toggle that shows or hides none of them changes nothing read.
+    Table().SetRowShown(7, true);
+    lines[lines.size() - 2] = Line({{2, "1.07"}, {3, "0"}, {4, "1"}, {18, "1"}});
+    window.ShowTable(ParameterSource::Connected, Table());
+    for (const char* mark : {"+6", "-6", "+6"}) {
+        SCOPED_TRACE(mark);
+        EXPECT_EQ(Table().Cell(0, 6), mark);
+        EXPECT_EQ(grid.SpokenDescription(4, 6), "expanded");
+        grid.UserKeyDown(ui::keys::Return);
+        EXPECT_TRUE(Table().RowShown(7));
     }
     EXPECT_TRUE(host.writes.empty());
 }

@@ -4,7 +4,8 @@
 // (nothing before a confirmation, one write after it) and where the focus is. Typing in a list
 // only moves its choice, the list opens on the value shown, moving between the parts of a time
 // writes nothing, Tab leaves an editor for the next cell, Escape after a value was typed writes
-// nothing, and the oscilloscope's limit editor is named by its cell and gives the focus back.
+// nothing, every field opens with its text selected, a value never written opens no editor, and the
+// oscilloscope's limit editor is named by its cell and gives the focus back.
 
 #include <string>
 #include <vector>
@@ -173,6 +174,60 @@ TEST_F(EditorKeysDriveQt, TabOutOfTheNumberWritesItOnceAndGoesToTheNextCell) {
               std::vector<std::string>{"\"600\" is no number from 0,0 to 500,0"});
     ExpectFocusOnCell("1.01", 5);
     EXPECT_EQ(Shown("1.01", 5), setB);
+    EXPECT_TRUE(reported.empty());
+}
+
+// Every field of an editor opens with its text selected, by F2 or a click on the cell, and so does
+// each part of a time that Tab comes to: what is typed replaces the value, not appended to it.
+TEST_F(EditorKeysDriveQt, EveryFieldOpensWithItsTextSelected) {
+    FocusCell("1.01", 4);
+    Press(Qt::Key_F2);
+    Type("7");
+    EXPECT_EQ(user->FieldText(Par().PAR_ED1), "7");
+    Press(Qt::Key_Escape);
+    ClickCell("1.01", 5);
+    ASSERT_TRUE(user->HasFocus(Par().PAR_ED1));
+    Type("8");
+    EXPECT_EQ(user->FieldText(Par().PAR_ED1), "8");
+    Press(Qt::Key_Escape);
+
+    FocusCell("1.04", 4);
+    Press(Qt::Key_F2);
+    for (ui::TEdit* part : {&Par().PAR_EDTh, &Par().PAR_EDTm, &Par().PAR_EDTs}) {
+        ASSERT_TRUE(user->HasFocus(*part));
+        ASSERT_FALSE(user->FieldText(*part).empty());
+        Type("13");
+        EXPECT_EQ(user->FieldText(*part), "13");
+        if (part != &Par().PAR_EDTs)
+            Press(Qt::Key_Tab);
+    }
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(reported.empty());
+}
+
+// A value the drive is never written to, read-only ("1.05", write order 0) or without a write
+// order ("2.01"), opens no editor by Enter, F2 or a click: "Readonly value" is said, the keyboard
+// stays on the cell and nothing is written.
+TEST_F(EditorKeysDriveQt, AValueNeverWrittenOpensNoEditor) {
+    for (const std::string menu : {"1.05", "2.01"}) {
+        for (const int key : {int{Qt::Key_Return}, int{Qt::Key_F2}, 0}) {
+            SCOPED_TRACE(menu + (key == 0 ? " by a click" : " by a key"));
+            dialogs.Clear();
+            FocusCell(menu, 5);
+            if (key == 0) {
+                ClickCell(menu, 5);
+            } else {
+                Press(key);
+            }
+            EXPECT_EQ(dialogs.MessageTexts(), std::vector<std::string>{"Readonly value"});
+            for (const ui::TControl* editor : std::initializer_list<const ui::TControl*>{
+                     &Par().PAR_ED1, &Par().PAR_CB1, &Par().PAR_EDTh})
+                EXPECT_FALSE(editor->Visible());
+            ExpectFocusOnCell(menu, 5);
+        }
+    }
+    EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(reported.empty());
 }
 

@@ -251,14 +251,11 @@ class ParameterEditorsDriveQt
         parts.resize(static_cast<std::size_t>(form.registers));
         return parts;
     }
-    // Types `texts` into the editor of `menu` in set column `column`, one text a field, and
-    // confirms them: by keys with Enter; with a turn of the wheel over the field first, which
-    // writes nothing and moves no row, then Enter; by mouse with a click on another cell, which
-    // leaves the editor (the number editor that click opens is closed unchanged). Nothing is
-    // written before the confirmation.
-    void TypeAndConfirm(const std::string& menu, int column, const std::vector<std::string>& texts,
-                        Way way) {
-        SCOPED_TRACE(menu + " set " + std::to_string(column - 3) + " by " + NameOf(way));
+    // Opens the editor of `menu` in set column `column` and types `texts` into it, one text a
+    // field: with a click on the cell and into each field, or with F2 and Tab from field to field
+    // (the wheel's way too); nothing is confirmed.
+    void OpenAndType(const std::string& menu, int column, const std::vector<std::string>& texts,
+                     Way way) {
         const std::vector<ui::TEdit*> fields = FieldsOf(menu);
         ASSERT_EQ(fields.size(), texts.size());
         if (way == Way::Mouse) {
@@ -277,6 +274,26 @@ class ParameterEditorsDriveQt
             }
         }
         Settle();
+    }
+    // Whether an editor of the window is shown.
+    bool EditorOpen() {
+        for (const ui::TControl* editor : std::initializer_list<const ui::TControl*>{
+                 &Par().PAR_ED1, &Par().PAR_CB1, &Par().PAR_EDTh, &Par().PAR_EDTm, &Par().PAR_EDTs,
+                 &Par().PAR_EDTt})
+            if (editor->Visible())
+                return true;
+        return false;
+    }
+    // Types `texts` into the editor of `menu` in set column `column`, one text a field, and
+    // confirms them: by keys with Enter; with a turn of the wheel over the field first, which
+    // writes nothing and moves no row, then Enter; by mouse with a click on another cell, which
+    // leaves the editor (the number editor that click opens is closed unchanged). Nothing is
+    // written before the confirmation.
+    void TypeAndConfirm(const std::string& menu, int column, const std::vector<std::string>& texts,
+                        Way way) {
+        SCOPED_TRACE(menu + " set " + std::to_string(column - 3) + " by " + NameOf(way));
+        const std::vector<ui::TEdit*> fields = FieldsOf(menu);
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(menu, column, texts, way));
         if (way == Way::Wheel) {
             const int row = Grid().Row();
             const int topRow = Grid().TopRow();
@@ -459,6 +476,145 @@ TEST_F(ParameterEditorsDriveQt, TypedNumbersAreWrittenAndReadBack) {
         std::vector<std::string>{
             "The value -1 of 9.01 reads as its text \"Zero\": choose the text from the list"});
     EXPECT_EQ(Shown("9.01", 4), before);
+}
+
+// A wheel turned over the table while an editor of any kind is open, a value typed in it or its
+// list's choice moved, is no confirmation and no leave: nothing is written, the editor closes as
+// Escape closes it, the keyboard stays in the table, where the turn moves the selection a row,
+// and the cell keeps its value.
+TEST_F(ParameterEditorsDriveQt, AWheelTurnOverTheTableWritesNothingAndKeepsTheKeyboardThere) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    struct Case {
+        std::string menu;
+        std::vector<std::string> typed;  // none: the list's choice is moved
+    };
+    const std::vector<Case> cases = {
+        {"9.20", {"40"}},                 // a number
+        {"9.25", {"4", "5", "6"}},        // a time
+        {"9.28", {"10", "0", "0", "1"}},  // parts
+        {"9.24", {"ab"}},                 // hexadecimal
+        {"9.05", {}},                     // a list
+    };
+    constexpr int kColumn = 5;
+    for (const Case& c : cases)
+        for (const Way way : {Way::Keys, Way::Mouse})
+            for (const int notches : {1, -1}) {
+                SCOPED_TRACE(c.menu + " by " + NameOf(way) + (notches > 0 ? ", down" : ", up"));
+                const std::string before = Shown(c.menu, kColumn);
+                if (c.typed.empty()) {
+                    ASSERT_NO_FATAL_FAILURE(OpenList(kLists[4], kColumn, way));
+                    ASSERT_NO_FATAL_FAILURE(MoveChoice(before == "Bus" ? "Com" : "Bus",
+                                                       way == Way::Keys ? way : Way::Wheel));
+                } else {
+                    ASSERT_NO_FATAL_FAILURE(OpenAndType(c.menu, kColumn, c.typed, way));
+                }
+                ASSERT_TRUE(EditorOpen());
+                EXPECT_TRUE(user->Wheel(Grid(), notches));
+                Settle();
+                EXPECT_TRUE(TakeWrites().empty()) << "a wheel turn wrote";
+                EXPECT_FALSE(EditorOpen());
+                EXPECT_TRUE(user->HasFocus(Grid())) << "the keyboard left the table";
+                EXPECT_EQ(Grid().Row(), RowOf(c.menu) + notches);
+                EXPECT_EQ(Grid().Col(), kColumn);
+                EXPECT_EQ(Shown(c.menu, kColumn), before);
+            }
+
+    // Over the table's scroll bar the turn scrolls the table and moves no selection: a number or
+    // list editor closes unchanged with the keyboard back on the table, the part fields of a time
+    // or parts stay open with it; nothing is written.
+    const gfx::TRect area = user->Geometry(Grid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu + " under the scroll bar");
+        Grid().SetTopRow(1);
+        Settle();
+        const std::string before = Shown(c.menu, kColumn);
+        if (c.typed.empty()) {
+            ASSERT_NO_FATAL_FAILURE(OpenList(kLists[4], kColumn, Way::Keys));
+            ASSERT_NO_FATAL_FAILURE(MoveChoice(before == "Bus" ? "Com" : "Bus", Way::Keys));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(OpenAndType(c.menu, kColumn, c.typed, Way::Keys));
+        }
+        const int topRow = Grid().TopRow();
+        EXPECT_TRUE(user->Wheel(Grid(), 1, area.Width() - ui::TStringGrid::kScrollBarSize / 2,
+                                area.Height() / 2));
+        Settle();
+        EXPECT_NE(Grid().TopRow(), topRow) << "the table did not scroll";
+        EXPECT_EQ(Grid().Row(), RowOf(c.menu));
+        EXPECT_TRUE(TakeWrites().empty()) << "a wheel turn wrote";
+        if (Par().PAR_EDTh.Visible()) {
+            EXPECT_TRUE(user->HasFocus(*FieldsOf(c.menu).back()));
+        } else {
+            EXPECT_FALSE(EditorOpen());
+            EXPECT_TRUE(user->HasFocus(Grid())) << "the keyboard left the table";
+        }
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(TakeWrites().empty());
+        EXPECT_EQ(Shown(c.menu, kColumn), before);
+    }
+    EXPECT_TRUE(dialogs.MessageTexts().empty()) << dialogs.MessageTexts().front();
+    EXPECT_TRUE(reported.empty());
+}
+
+// A refused number or time, however its editor was left, writes nothing, is said once, and leaves
+// the keyboard on the field refused, as Enter does: a part field that stays open for a correction
+// keeps it or takes it back; a number field, which closes, and an editor a click on another cell
+// closed give it to the table.
+TEST_F(ParameterEditorsDriveQt, AfterARefusalTheKeyboardIsOnTheFieldRefused) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    enum class Leave { Enter, Tab, OtherControl, OtherCell };
+    struct Case {
+        std::string menu;
+        std::vector<std::string> typed;
+        Leave leave;
+        ui::TControl* focused;  // null: the table
+    };
+    const std::vector<Case> cases = {
+        {"9.20", {"99999"}, Leave::Enter, nullptr},
+        {"9.20", {"99999"}, Leave::Tab, nullptr},
+        {"9.20", {"99999"}, Leave::OtherControl, nullptr},
+        {"9.20", {"99999"}, Leave::OtherCell, nullptr},
+        {"9.25", {"70000", "0", "0"}, Leave::Enter, &Par().PAR_EDTs},
+        {"9.25", {"70000", "0", "0"}, Leave::Tab, &Par().PAR_EDTs},
+        {"9.25", {"70000", "0", "0"}, Leave::OtherControl, &Par().PAR_EDTs},
+        {"9.25", {"70000", "0", "0"}, Leave::OtherCell, nullptr},
+    };
+    constexpr int kColumn = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu + " left by " + std::to_string(static_cast<int>(c.leave)));
+        const std::string before = Shown(c.menu, kColumn);
+        dialogs.Clear();
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(c.menu, kColumn, c.typed, Way::Keys));
+        switch (c.leave) {
+            case Leave::Enter:
+                Press(Qt::Key_Return);
+                break;
+            case Leave::Tab:
+                Press(Qt::Key_Tab);
+                break;
+            case Leave::OtherControl:
+                user->Focus(Par().CBChangesOnly);
+                Settle();
+                break;
+            case Leave::OtherCell:
+                ClickCell("9.05", 4);  // a list, which a click opens without the focus
+                break;
+        }
+        EXPECT_EQ(dialogs.MessageTexts().size(), 1u);
+        EXPECT_TRUE(TakeWrites().empty());
+        EXPECT_EQ(Shown(c.menu, kColumn), before);
+        if (c.focused) {
+            EXPECT_TRUE(user->HasFocus(*c.focused));
+        } else {
+            EXPECT_TRUE(user->HasFocus(Grid())) << "the keyboard left the table";
+        }
+        if (c.leave != Leave::OtherCell) {
+            EXPECT_EQ(Grid().Row(), RowOf(c.menu));
+            EXPECT_EQ(Grid().Col(), kColumn);
+        }
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(TakeWrites().empty());
+    }
+    EXPECT_TRUE(reported.empty());
 }
 
 // The time editor: hours, minutes and seconds, each a register.

@@ -25,6 +25,10 @@
 
 namespace {
 
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The folder's names, each number stepped down through every lower value.
 class EveryNumberFolder : public pultrix::DeviceFileFolder {
   public:
@@ -34,10 +38,16 @@ class EveryNumberFolder : public pultrix::DeviceFileFolder {
     std::string Open(const std::string& fileName) override {
         return names_.contains(fileName) ? txt::JoinPath(directory_, fileName) : "";
     }
+    // Every number below `number` (one to five digits; none for another text), highest first,
+    // written with at least `width` digits.
     std::vector<std::string> LowerNumbers(const std::string& number, std::size_t width) override {
         std::vector<std::string> numbers;
-        for (int value = pultrix::VersionNumber(number).value_or(0) - 1; value >= 0; --value)
-            numbers.push_back(pultrix::PaddedNumber(value, width));
+        if (number.size() > 5 || !IsDigits(number))
+            return numbers;
+        for (int value = std::stoi(number) - 1; value >= 0; --value) {
+            const std::string digits = std::to_string(value);
+            numbers.push_back(std::string(width - std::min(width, digits.size()), '0') + digits);
+        }
         return numbers;
     }
 
@@ -50,10 +60,6 @@ class EveryNumberFolder : public pultrix::DeviceFileFolder {
 std::string Lower(const std::string& digits) {
     const int value = (digits[0] - '0') * 10 + (digits[1] - '0') - 1;
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-}
-
-bool IsDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // The file the search finds for a name of the standard form among `names`: "" when none of the

@@ -376,7 +376,9 @@ MasterError ModbusMaster::Examine() {
     const std::uint8_t* reply = port_->ReceiveArea.data();
     if (tcpMode_ && !tcpHeaderValid_)
         return fault(MasterFault::TcpHeader);
-    if (count <= 2)
+    // Too short to hold a function code: in TCP mode the count holds two bytes for the CRC an
+    // RTU reply would carry, so a body of the unit identifier alone counts 3.
+    if (count <= (tcpMode_ ? 3u : 2u))
         return fault(MasterFault::Length);
     if (reply[0] != slaveAddress_)
         return fault(MasterFault::Slave);

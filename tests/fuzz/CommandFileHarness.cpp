@@ -12,13 +12,13 @@
 // real number and its text. The variable part the run sends ends where the split's parameter part
 // ends.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "korvane/drive/CodePage850.h"
 #include "korvane/drive/CommandFileSplit.h"
 #include "korvane/drive/CommandSteps.h"
 #include "korvane/drive/DriveStatus.h"
@@ -30,6 +30,28 @@
 #include "tests/fuzz/KorvaneLanguage.h"
 
 namespace {
+
+// The ANSI characters the program shows for the code-page-850 characters 0x80 to 0xFF: characters
+// without an ANSI twin (box drawing and others) become 0x85, degree sign and masculine ordinal are
+// exchanged.
+constexpr std::uint8_t kAnsiOfCp850[128] = {
+    0xc7, 0xfc, 0xe9, 0xe2, 0xe4, 0xe0, 0xe5, 0xe7, 0xea, 0xeb, 0xe8, 0xef, 0xee, 0xec, 0xc4, 0xc5,
+    0xc9, 0xe6, 0xc6, 0xf4, 0xf6, 0xf2, 0xfb, 0xf9, 0xff, 0xd6, 0xdc, 0xf8, 0xa3, 0xd8, 0xd7, 0x83,
+    0xe1, 0xed, 0xf3, 0xfa, 0xf1, 0xd1, 0xaa, 0xb0, 0xbf, 0xae, 0xac, 0xbd, 0xbc, 0xa1, 0xab, 0xbb,
+    0x85, 0x85, 0x85, 0xa6, 0x85, 0xc1, 0xc2, 0xc0, 0xa9, 0x85, 0x85, 0x85, 0x85, 0xa2, 0xa5, 0x85,
+    0x85, 0x85, 0x85, 0x85, 0x85, 0x85, 0xe3, 0xc3, 0x85, 0x85, 0x85, 0x85, 0x85, 0x85, 0x85, 0xa4,
+    0x85, 0x85, 0xca, 0xcb, 0xc8, 0x85, 0xcd, 0xce, 0xcf, 0x85, 0x85, 0x85, 0x85, 0xa6, 0xcc, 0x85,
+    0xd3, 0xdf, 0xd4, 0xd2, 0xf5, 0xd5, 0xb5, 0xfe, 0xde, 0xda, 0xdb, 0xd9, 0x85, 0x85, 0xaf, 0x92,
+    0xad, 0xb1, 0x85, 0xbe, 0xb6, 0xa7, 0xf7, 0xb8, 0xba, 0xa8, 0xb7, 0xb9, 0xb3, 0xb2, 0x85, 0x85,
+};
+
+// A line written in code page 850 as the program shows it: characters below 0x80 as they are.
+std::string FromCodePage850(std::string line) {
+    for (char& c : line)
+        if (const auto code = static_cast<std::uint8_t>(c); code >= 0x80)
+            c = static_cast<char>(kAnsiOfCp850[code - 0x80]);
+    return line;
+}
 
 bool StartsWithNoCase(const std::string& line, std::string_view prefix) {
     if (line.size() < prefix.size())
@@ -133,8 +155,7 @@ Sending CheckSending(korvane::TSprache& language, const std::vector<std::string>
         for (const int reason :
              {why::kByteOrderMark, why::kNothingToSend, why::kNotTheNotation, why::kBeyondAWord,
               why::kLineBreakInside, why::kSecondVariablePart, why::kNoValueLine, why::kHoldsNul})
-            matches = matches ||
-                      failure.detail == korvane::LineFaultText(language, {number, named, reason});
+            matches = matches || failure.detail == fuzz::LineFaultReference(number, named, reason);
         FUZZ_CHECK(matches, "a refusal names line " + std::to_string(number) +
                                 " by another text: " + failure.detail);
         return sending;
@@ -239,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Converted once from code page 850, and marked at its end.
         std::vector<std::string> expected = lines;
         for (std::string& line : expected)
-            korvane::ConvertCp850ToAnsi(line);
+            line = FromCodePage850(line);
         expected.push_back(language.Text(13051));
         FUZZ_CHECK(joined == expected, "the unmarked command file joined untouched lost lines");
         return 0;

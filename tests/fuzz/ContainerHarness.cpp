@@ -1,13 +1,14 @@
-// The encrypted firmware container, checked and decoded by ImageCipher and by a reader written
-// here from the container's layout: both take the same containers, a container refused leaves the
-// output as it was, and what is taken decodes to the same image, which encodes back to the
-// payload as stored.
+// The encrypted firmware container, checked and decoded by ImageCipher with the key file's tables
+// as the program loads them, and by a reader written here from the layouts of the container and
+// of the key file: both take the same containers, a container refused leaves the output as it
+// was, and what is taken decodes to the same image, which encodes back to the payload as stored.
 //
 // The input: one byte of choices (whether the harness puts the right magic, type, length and
 // payload sum into the header, and which length the caller asks for), then the header's first 16
 // bytes, then bytes that fill the payload, repeated.
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "flash/files/ByteSum.h"
@@ -21,14 +22,24 @@ using fuzz::container::Bytes;
 using fuzz::container::LongAt;
 using fuzz::container::PutLong;
 
-const flash::MaskTables& Tables() {
+// The key file's tables as the program loads them, for the code under test.
+const flash::MaskTables& LoadedTables() {
     static const flash::MaskTables tables = *flash::LoadMaskTables(FLASH_KEY_FILE);
+    return tables;
+}
+
+// The same key file's tables read here from its layout, for the reference.
+const flash::MaskTables& KeyTables() {
+    static const flash::MaskTables tables = [] {
+        const std::string key = fuzz::ReadWholeFile(FLASH_KEY_FILE).value_or("");
+        return *fuzz::container::KeyTables(Bytes(key.begin(), key.end()));
+    }();
     return tables;
 }
 
 // The payload after stage 1 (and stage 2 with `full`), or nothing when the container is refused.
 std::optional<Bytes> Reference(const Bytes& container, std::uint32_t length, bool full) {
-    return fuzz::container::Decoded(container, length, full, Tables());
+    return fuzz::container::Decoded(container, length, full, KeyTables());
 }
 
 }  // namespace
@@ -63,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      : flash::kContainerPayloadBytes;
     const bool full = (choices & 0x20) != 0;
 
-    flash::ImageCipher cipher(Tables());
+    flash::ImageCipher cipher(LoadedTables());
     const Bytes untouched(flash::kContainerPayloadBytes, 0x5A);
     Bytes output = untouched;
     const bool taken = full ? cipher.DecodeFull(container, output, length)

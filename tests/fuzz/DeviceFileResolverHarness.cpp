@@ -4,7 +4,9 @@
 //   what a search written here from the order of the candidates finds: as named, then with the
 //   release letter 'V', each with the sub-version stepped down to .00, and then with 'V' and no
 //   sub-version, the minor version stepped down to 00; each candidate with '.' and then with 'P'
-//   before the minor version;
+//   before the minor version; for a name whose version part is letters and the number it ends
+//   with (no separator, no sub-version), that number of up to five digits stepped down to 0,
+//   keeping its width;
 // - the search in a folder read once, which steps a number down straight to the next one a file
 //   name ends with, finds what the plain search finds that tries every lower number in turn;
 // - what it finds is a file of the folder, and a name the folder holds is found as itself.
@@ -25,6 +27,10 @@
 
 namespace {
 
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The folder's names, each number stepped down through every lower value.
 class EveryNumberFolder : public pultrix::DeviceFileFolder {
   public:
@@ -34,10 +40,16 @@ class EveryNumberFolder : public pultrix::DeviceFileFolder {
     std::string Open(const std::string& fileName) override {
         return names_.contains(fileName) ? txt::JoinPath(directory_, fileName) : "";
     }
+    // Every number below `number` (one to five digits; none for another text), highest first,
+    // written with at least `width` digits.
     std::vector<std::string> LowerNumbers(const std::string& number, std::size_t width) override {
         std::vector<std::string> numbers;
-        for (int value = pultrix::VersionNumber(number).value_or(0) - 1; value >= 0; --value)
-            numbers.push_back(pultrix::PaddedNumber(value, width));
+        if (number.size() > 5 || !IsDigits(number))
+            return numbers;
+        for (int value = std::stoi(number) - 1; value >= 0; --value) {
+            const std::string digits = std::to_string(value);
+            numbers.push_back(std::string(width - std::min(width, digits.size()), '0') + digits);
+        }
         return numbers;
     }
 
@@ -50,10 +62,6 @@ class EveryNumberFolder : public pultrix::DeviceFileFolder {
 std::string Lower(const std::string& digits) {
     const int value = (digits[0] - '0') * 10 + (digits[1] - '0') - 1;
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-}
-
-bool IsDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // The file the search finds for a name of the standard form among `names`: "" when none of the
@@ -104,6 +112,40 @@ std::optional<std::string> NearestOfStandardName(const std::string& name,
     }
 }
 
+// The file the search finds for a name whose version part has no separator: four or more letters
+// (none of them 'P', which would separate) and the number it ends with, one or more digits,
+// without a sub-version. The name, then with the release letter 'V', then with 'V' and the number
+// stepped down to 0, written with the number's width (at least), where the number has at most
+// five digits; "" when none of them is there; nothing for a name of another form.
+std::optional<std::string> NearestOfNumberedName(const std::string& name,
+                                                 const std::set<std::string>& names) {
+    if (!name.ends_with(".csv"))
+        return std::nullopt;
+    const std::string version = name.substr(0, name.size() - 4);
+    const std::size_t digits = version.find_first_of("0123456789");
+    const std::string letters = version.substr(0, digits);
+    if (digits == std::string::npos || letters.size() < 4 || !IsDigits(version.substr(digits)) ||
+        !std::all_of(letters.begin(), letters.end(), [](char c) {
+            return c != 'P' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+        }))
+        return std::nullopt;
+    const std::string number = version.substr(digits);
+    std::string released = letters;
+    released[3] = 'V';
+    std::vector<std::string> candidates = {version, released + number};
+    if (number.size() <= 5)
+        for (int value = std::stoi(number) - 1; value >= 0; --value) {
+            const std::string lower = std::to_string(value);
+            candidates.push_back(
+                released + std::string(number.size() - std::min(number.size(), lower.size()), '0') +
+                lower);
+        }
+    for (const std::string& candidate : candidates)
+        if (names.contains(candidate + ".csv"))
+            return candidate + ".csv";
+    return std::string();
+}
+
 bool UsableName(std::string_view name) {
     return !name.empty() && name.size() < 200 && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\0\r", 3)) == std::string_view::npos;
@@ -136,7 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!found.empty())
         FUZZ_CHECK(names.contains(txt::BaseName(found)), "found a file the folder lacks: " + found);
     const std::string base = txt::BaseName(path);
-    if (const std::optional<std::string> nearest = NearestOfStandardName(base, names))
+    std::optional<std::string> nearest = NearestOfStandardName(base, names);
+    if (!nearest)
+        nearest = NearestOfNumberedName(base, names);
+    if (nearest)
         FUZZ_CHECK(
             found == (nearest->empty() ? "" : txt::JoinPath(directory, *nearest)),
             "'" + found + "' was found for " + base + ", the nearest file is '" + *nearest + "'");

@@ -3,10 +3,10 @@
 // holds the file's bytes as read (at most 524288, 0xFF behind them; a container as read), the
 // size and byte-sum labels show what was read and the sum of the image (for a container of its
 // decoded payload, the key's tables read from the key file's layout), and the flash items are
-// those the rules enable: a key file of another size, a container whose header or sum is wrong,
-// and an image whose information block's checksum differs from its sum each refuse the load by
-// name, wipe the image and enable nothing; a file without a block is offered only after the
-// user's consent and only for its lengths.
+// those the rules enable (an information block read from its layout): a key file of another size, a
+// container whose header or sum is wrong, and an image whose information block's checksum differs
+// from its sum each refuse the load by name, wipe the image and enable nothing; a file without a
+// block is offered only after the user's consent and only for its lengths.
 //
 // The input: one byte of choices (the file's length: the bytes given or one of the lengths the
 // rules tell apart; the answer to a question; a container header made right; a key file of the
@@ -20,13 +20,13 @@
 #include <string>
 
 #include "flash/Unit1.h"
-#include "flash/files/Bininfo.h"
 #include "platform/runtime/ErrorGuard.h"
 #include "platform/runtime/ManualLoop.h"
 #include "platform/runtime/MessageBoxStyle.h"
 #include "platform/runtime/ScriptedInteraction.h"
 #include "tests/fuzz/ContainerReference.h"
 #include "tests/fuzz/FuzzHarness.h"
+#include "tests/fuzz/ImageInfoReference.h"
 #include "tools/fwimage/FirmwareBuilder.h"
 
 namespace {
@@ -109,9 +109,8 @@ Expected Rules(const Bytes& file, const Bytes& key, bool yes) {
     expected.sumLabel = Hex8(sum);
     if (file.size() > kBuffer)
         return expected;
-    flash::BinInfo block;
-    if (block.Attach(image.data(), static_cast<std::int32_t>(image.size()))) {
-        if (block.Checksum() != sum) {
+    if (const auto block = fuzz::image_info::ReadBlock(image)) {
+        if (block->checksum != sum) {
             expected.wiped = expected.refused = true;
             return expected;
         }

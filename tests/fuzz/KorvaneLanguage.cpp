@@ -1,5 +1,6 @@
 #include "tests/fuzz/KorvaneLanguage.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,29 @@ rt::ScriptedInteraction& KorvaneServices() {
 korvane::CoreHost& KorvaneHost() {
     static Host host;
     return host;
+}
+
+std::string LineFaultReference(std::size_t number, const std::string& line, int why) {
+    // The line's first 60 characters, a NUL shown by its name, and "..." when it is longer.
+    std::string shown;
+    for (const char c : line.substr(0, 60))
+        shown += c == '\0' ? std::string("<NUL>") : std::string(1, c);
+    if (line.size() > 60)
+        shown += "...";
+    const std::string args[] = {std::to_string(number), shown, KorvaneLanguage().Text(why)};
+    const std::string format = KorvaneLanguage().Text(13270);
+    std::string text;
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < format.size(); ++at) {
+        if (format[at] == '%' && at + 1 < format.size() && next < std::size(args) &&
+            (format[at + 1] == 'd' || format[at + 1] == 's')) {
+            text += args[next++];
+            ++at;
+        } else {
+            text += format[at];
+        }
+    }
+    return text;
 }
 
 }  // namespace fuzz

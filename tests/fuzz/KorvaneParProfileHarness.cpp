@@ -27,12 +27,10 @@
 #include <tuple>
 #include <vector>
 
-#include "korvane/drive/LeadingNumbers.h"
+#include "korvane/drive/DriveSession.h"
 #include "korvane/drive/ParameterFiles.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
-#include "korvane/drive/VariableLocation.h"
-#include "korvane/drive/VariableNames.h"
 #include "platform/os/ProfileFile.h"
 #include "tests/fuzz/FuzzHarness.h"
 #include "tests/fuzz/KorvaneLanguage.h"
@@ -44,22 +42,34 @@ using korvane::CfgEntry;
 using korvane::TypedNumber;
 namespace cfg = korvane::cfg;
 
+// An entry of the description: its variable name and id (VariableNameTable), its group, its type
+// and the word a column-form row gives it (the 208x location of the variable, moved to its data
+// set: set 1 + 0x150, set 2 + 0xE0, set 3 + 0x70, set 4 as it stands) with the bits it holds.
 struct Described {
     const char* key;
+    std::uint16_t id;
     std::uint32_t group;
     char type;
+    std::uint16_t address = 0;
+    std::uint16_t mask = 0;
 };
 
 // The description: the two constants that travel in the header, constants of each type, the
 // rated voltage and the pulse frequency (read by index), data-set values of each type, and a
 // current the column form gives in percent.
 constexpr Described kDescription[] = {
-    {"nennstrom", cfg::kConstant, 'g'}, {"dynstrom", cfg::kConstant, 'f'},
-    {"fmaxabs", cfg::kConstant, 'f'},   {"busadr", cfg::kConstant, 'g'},
-    {"passwort", cfg::kConstant, 'g'},  {"nennspg", cfg::kConstant, 'g'},
-    {"dreh", cfg::kDataSet1, 'b'},      {"haltzeit", cfg::kDataSet1, 'f'},
-    {"haltzeit", cfg::kDataSet4, 'f'},  {"hrampe1", cfg::kDataSet2, 'f'},
-    {"pfreq", cfg::kDataSet4, 'g'},     {"imax", cfg::kDataSet3, 'f'},
+    {"nennstrom", 1, cfg::kConstant, 'g'},
+    {"dynstrom", 2, cfg::kConstant, 'f'},
+    {"fmaxabs", 30, cfg::kConstant, 'f', 0xB60E},
+    {"busadr", 42, cfg::kConstant, 'g', 0xB63E},
+    {"passwort", 38, cfg::kConstant, 'g', 0xB610},
+    {"nennspg", 43, cfg::kConstant, 'g', 0xB63C},
+    {"dreh", 47, cfg::kDataSet1, 'b', 0xB642 + 0x150, 0x0200},
+    {"haltzeit", 84, cfg::kDataSet1, 'f', 0xB676 + 0x150},
+    {"haltzeit", 84, cfg::kDataSet4, 'f', 0xB676},
+    {"hrampe1", 48, cfg::kDataSet2, 'f', 0xB660 + 0xE0},
+    {"pfreq", 91, cfg::kDataSet4, 'g', 0xB646},
+    {"imax", 80, cfg::kDataSet3, 'f', 0xB67C + 0x70, 0x00FF},
 };
 // The entries whose value both forms read by the same rule, without a conversion of their own.
 constexpr std::size_t kPlainEntries[] = {2, 3, 4, 6, 7, 9};
@@ -69,7 +79,7 @@ std::vector<CfgEntry> Description() {
     for (const Described& d : kDescription) {
         CfgEntry entry;
         entry.key = d.key;
-        entry.address = static_cast<std::uint16_t>(korvane::FindVariableId(d.key));
+        entry.address = d.id;
         entry.flags = d.group | cfg::kShown;
         entry.type = d.type;
         entry.factor = 1.0f;
@@ -77,6 +87,14 @@ std::vector<CfgEntry> Description() {
         entries.push_back(entry);
     }
     return entries;
+}
+
+// The whole number a text gives by the strict rule, within int; nothing for any other text.
+std::optional<int> StrictInt(const std::string& text) {
+    const std::optional<fuzz::Number> number = fuzz::StrictNumber(text, false);
+    if (!number || !number->whole || number->value < INT_MIN || number->value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(number->value);
 }
 
 // What a read may change: each entry's value, type and marks, and the drive's identity.
@@ -97,12 +115,12 @@ Held HeldBy(const korvane::TCfgInfo& set, const korvane::TSystemSettings& settin
     return held;
 }
 
-// The values a file carries, by type, as a save writes them.
-std::vector<std::tuple<TypedNumber, char>> Carried(const korvane::TCfgInfo& set,
-                                                   const korvane::TSystemSettings& settings) {
+// The values a file carries, by type, as a save writes them: every entry's but those of the two
+// constants that travel in the header as "Inenn" and "Idyn".
+std::vector<std::tuple<TypedNumber, char>> Carried(const korvane::TCfgInfo& set) {
     std::vector<std::tuple<TypedNumber, char>> carried;
     for (const CfgEntry& entry : set.entries)
-        if (korvane::ParFileCarries(settings, entry))
+        if (entry.key != "nennstrom" && entry.key != "dynstrom")
             carried.emplace_back(entry.value, entry.type);
     return carried;
 }
@@ -129,13 +147,12 @@ void CheckRefusal(const txt::Refusal& why, const std::string& path) {
     // header's.
     const std::string* header = file.Find("Kopf", "Unenn");
     const std::string* given = file.Find("Grenzwerte", "nennspg");
-    int headerVolts = 0;
-    int step = 0;
-    if (header && given && korvane::FileInt(*header, headerVolts) == korvane::Reading::Taken &&
-        korvane::FileInt(*given, step) == korvane::Reading::Taken && step >= 0 && step <= 2)
-        named = named ||
-                why.reason == language.Format(13300, {"nennspg", step,
-                                                      korvane::kRatedVoltages[step], headerVolts});
+    const std::optional<int> headerVolts = header ? StrictInt(*header) : std::nullopt;
+    const std::optional<int> step = given ? StrictInt(*given) : std::nullopt;
+    if (headerVolts && step && *step >= 0 && *step <= 2)
+        named = named || why.reason ==
+                             language.Format(13300, {"nennspg", *step,
+                                                     korvane::kRatedVoltages[*step], *headerVolts});
     FUZZ_CHECK(named, "a file refused for a reason that names nothing it holds: " + why.reason);
 }
 
@@ -191,21 +208,15 @@ std::optional<TypedNumber> StrictValue(const std::string& text, char type) {
 // or both refuse it alike.
 void CheckBothForms(std::size_t index, const std::string& text) {
     const Described& d = kDescription[index];
-    std::uint16_t address = 0;
-    std::uint16_t mask = 0;
-    int type = 0;
     const int set = d.group == cfg::kConstant   ? 0
                     : d.group == cfg::kDataSet1 ? 1
                     : d.group == cfg::kDataSet2 ? 2
                                                 : 4;
-    if (korvane::LookupVariableAddress(korvane::FindVariableId(d.key), set, &address, &mask,
-                                       &type) != 0)
-        return;
     const std::string section = set == 0 ? "Grenzwerte" : "Datensatz" + std::to_string(set);
     char rowAddress[16];
-    std::snprintf(rowAddress, sizeof rowAddress, "%06X ", address);
+    std::snprintf(rowAddress, sizeof rowAddress, "%06X ", d.address);
     char rowMask[16];
-    std::snprintf(rowMask, sizeof rowMask, " %X\r\n", mask);
+    std::snprintf(rowMask, sizeof rowMask, " %X\r\n", d.mask);
     const std::string files[] = {
         "[Kopf]\r\nUmrichter=2082\r\n[" + section + "]\r\n" + d.key + "=" + text + "\r\n",
         rowAddress + text + std::string(11 - text.size(), ' ') + rowMask};
@@ -269,14 +280,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Held opened = HeldBy(set, settings);
-    const std::vector<std::tuple<TypedNumber, char>> values = Carried(set, settings);
+    const std::vector<std::tuple<TypedNumber, char>> values = Carried(set);
 
     // Saved untouched, it opens to the same values and the same identity.
     FUZZ_CHECK(set.WriteParFile(path, false), "an untouched save failed");
     const korvane::ParFileReading reopened = set.ReadParFile(path);
     FUZZ_CHECK(static_cast<bool>(reopened),
                "the file saved untouched is refused: " + reopened.Why().reason);
-    FUZZ_CHECK(Carried(set, settings) == values, "the file saved untouched opens to other values");
+    FUZZ_CHECK(Carried(set) == values, "the file saved untouched opens to other values");
     FUZZ_CHECK(HeldBy(set, settings).identity == opened.identity,
                "the file saved untouched opens to another identity of the drive");
 
@@ -288,12 +299,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             entry.flags |= cfg::kChanged;
         }
     }
-    const std::vector<std::tuple<TypedNumber, char>> changed = Carried(set, settings);
+    const std::vector<std::tuple<TypedNumber, char>> changed = Carried(set);
     FUZZ_CHECK(set.WriteParFile(path, false), "a save of changed values failed");
     const korvane::ParFileReading again = set.ReadParFile(path);
     FUZZ_CHECK(static_cast<bool>(again),
                "the file saved with changed values is refused: " + again.Why().reason);
-    FUZZ_CHECK(Carried(set, settings) == changed,
-               "the file saved with changed values opens to other values");
+    FUZZ_CHECK(Carried(set) == changed, "the file saved with changed values opens to other values");
     return 0;
 }

@@ -3,14 +3,18 @@
 // - the [System] texts read at the start are the texts the file gives, whole (cut to the field);
 //   saved as one save of their keys, they read back as they were;
 // - a [Vorgaben] value is taken exactly when its text is a number by the strict rule (a whole
-//   number for a whole field) that its input takes, and then as that number; any other is refused
-//   by its key and the text the file holds for it;
+//   number for a whole field) within what its input in the settings dialog takes, and then as
+//   that number; any other is refused by its key and the text the file holds for it, a number as
+//   one beyond its input;
 // - read and saved, [Vorgaben] opens to the same values without a refusal: saved again, its keys
 //   hold the same texts.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,30 +28,52 @@
 
 namespace {
 
-// The keys of [Vorgaben], each with the value a missing key gives and whether it holds a decimal.
+// The keys of [Vorgaben], each with the value a missing key gives, whether it holds a decimal
+// (single precision), and what its input in the settings dialog takes: low ... high, or one of
+// `choices` where they are given; a key without limits takes any 32-bit whole number.
+constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+constexpr int kOffOrOn[] = {0, 1};
+constexpr int kDialogModes[] = {2, 3, 5};
 struct MotorKey {
     const char* key;
     const char* fallback;
     bool decimal = false;
+    double low = kLowest;
+    double high = kHighest;
+    std::span<const int> choices = {};
 };
-constexpr MotorKey kMotorKeys[] = {{"Motor_Unenn", "400"},
-                                   {"Motor_Inenn", "0.400", true},
-                                   {"Motor_Nnenn", "3000"},
-                                   {"Motor_Pnenn", "0.300", true},
-                                   {"Motor_Mnenn", "300"},
-                                   {"Motor_Fnenn", "50"},
-                                   {"Motor_CosPhi", "0.866", true},
-                                   {"Geber_Striche", "1024"},
-                                   {"Motor_Pole", "2"},
-                                   {"Motor_Neu", "1"},
-                                   {"QLT_Unenn", "400"},
-                                   {"QLT_Inenn", "4"},
-                                   {"Appli_BusAdr", "0"},
-                                   {"Appli_tAcc", "250"},
-                                   {"Appli_tDec", "250"},
-                                   {"Appli_DialogModus", "3"},
-                                   {"Appli_Analog", "0"},
-                                   {"Appli_ExRefPunkt", "0"}};
+constexpr MotorKey kMotorKeys[] = {
+    {"Motor_Unenn", "400", false, 1, 10000},
+    {"Motor_Inenn", "0.400", true, 0.001, 100.0},
+    {"Motor_Nnenn", "3000", false, 1, 30000},
+    {"Motor_Pnenn", "0.300", true, 0.0001, 200.0},
+    {"Motor_Mnenn", "300", false, 1, 10000},
+    {"Motor_Fnenn", "50", false, 1, 10000},
+    {"Motor_CosPhi", "0.866", true, 0.001, 1.0},
+    {"Geber_Striche", "1024", false, 1, 32000},
+    {"Motor_Pole", "2"},
+    {"Motor_Neu", "1", false, kLowest, kHighest, kOffOrOn},
+    {"QLT_Unenn", "400", false, 0, 1000},
+    {"QLT_Inenn", "4"},
+    {"Appli_BusAdr", "0", false, 0, 99},
+    {"Appli_tAcc", "250", false, 1, 32000},
+    {"Appli_tDec", "250", false, 1, 32000},
+    {"Appli_DialogModus", "3", false, kLowest, kHighest, kDialogModes},
+    {"Appli_Analog", "0", false, kLowest, kHighest, kOffOrOn},
+    {"Appli_ExRefPunkt", "0", false, kLowest, kHighest, kOffOrOn}};
+
+// Whether the number `text` (a number by the strict rule) lies within what the key's input takes.
+// A decimal field holds single precision: the text is that float, and so are its limits.
+bool WithinInput(const MotorKey& motor, const std::string& text, double value) {
+    if (motor.decimal) {
+        const float real = std::strtof(text.c_str(), nullptr);
+        return real >= static_cast<float>(motor.low) && real <= static_cast<float>(motor.high);
+    }
+    if (!motor.choices.empty())
+        return std::find(motor.choices.begin(), motor.choices.end(), value) != motor.choices.end();
+    return value >= motor.low && value <= motor.high;
+}
 
 fuzz::ProfileReference FileAsItIs(const std::string& ini) {
     return fuzz::ProfileReference(fuzz::ReadWholeFile(ini).value_or(""));
@@ -76,8 +102,9 @@ std::string MotorTexts(const std::string& ini) {
 }
 
 // Checks a read of [Vorgaben] against the strict reading of the file's texts (`file`, read before
-// the read) and the texts the save then wrote (`saved`): a text that is no number is refused, one
-// taken is the number its text gives; a number may be refused only as one its input does not take.
+// the read) and the texts the save then wrote (`saved`): a text that is no number is refused, a
+// number beyond what its key's input takes (or not whole for a whole field) is refused as beyond
+// it, any other is taken as the number its text gives.
 void CheckMotorDefaults(const fuzz::ProfileReference& file, const fuzz::ProfileReference& saved,
                         const std::vector<txt::Refusal>& refused) {
     std::size_t named = 0;
@@ -88,14 +115,19 @@ void CheckMotorDefaults(const fuzz::ProfileReference& file, const fuzz::ProfileR
             std::find_if(refused.begin(), refused.end(),
                          [&](const txt::Refusal& r) { return r.reason.starts_with(stored); });
         const std::optional<fuzz::Number> number = fuzz::StrictNumber(text, motor.decimal);
-        const bool takes = number && (motor.decimal || number->whole);
+        // A whole field takes a whole number; another number is beyond it.
+        const bool isNumber = number && (motor.decimal || number->whole);
+        const bool takes = isNumber && WithinInput(motor, text, number->value);
         if (refusal != refused.end()) {
-            FUZZ_CHECK(!takes || refusal->kind == txt::RefusalKind::BeyondTheField,
+            FUZZ_CHECK(!takes, "the value " + stored + ", which its input takes, is refused");
+            FUZZ_CHECK(!number || refusal->kind == txt::RefusalKind::BeyondTheField,
                        "the number " + stored + " is refused as no number");
             ++named;
             continue;
         }
-        FUZZ_CHECK(takes, "the value " + stored + ", which is no number, is taken");
+        FUZZ_CHECK(isNumber, "the value " + stored + ", which is no " +
+                                 (motor.decimal ? "number" : "whole number") + ", is taken");
+        FUZZ_CHECK(takes, "the value " + stored + ", beyond what its input takes, is taken");
         if (std::string_view(motor.key) == "Motor_Pole")
             continue;  // frequency and speed give the poles
         const std::string written = saved.Value("Vorgaben", motor.key).value_or("");

@@ -1,7 +1,8 @@
 // The Modbus master's reply parsing on a serial link (RTU): after one request, the reply bytes
 // arrive as the input gives them. A reply is taken only when it answers the request (address,
 // function, length, byte count and CRC), with the values the protocol gives; anything else is
-// refused and decodes nothing.
+// refused for the first check that fails (an exception reply only when it is one, whole and
+// with its CRC) and decodes nothing.
 //
 // The input: the slave address, a choice (odd: the harness ends the reply with its right CRC),
 // the request (function, reference, count), then the reply.
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(master.Done() || master.TimedOut(), "the request did not end");
     const std::vector<std::uint8_t> received(
         reply.begin(), reply.begin() + std::min<std::ptrdiff_t>(reply.size(), 1024));
-    fuzz::CheckOutcome(master, fuzz::ExpectedValues(received, request, slave, true), before);
+    fuzz::CheckOutcome(master,
+                       received.empty() ? fuzz::Refused(modbuslink::MasterFault::TimeOut)
+                                        : fuzz::ExpectedOutcome(received, request, slave, true),
+                       before);
     return 0;
 }

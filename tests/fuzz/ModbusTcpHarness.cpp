@@ -2,7 +2,7 @@
 // piece as the input gives it. A reply is taken only when its header names this request, the
 // Modbus protocol and exactly the bytes that came, and its body answers the request (unit,
 // function, length, byte count), with the values the protocol gives; anything else is refused
-// and decodes nothing.
+// for the first check that fails and decodes nothing.
 //
 // The input: the unit identifier, a choice (odd: the harness puts the right header before the
 // reply's body), the request (function, reference, count), then the reply.
@@ -43,15 +43,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loop.PumpUntil([&] { return master.Done() || master.TimedOut(); }, 10'000);
     FUZZ_CHECK(master.Done() || master.TimedOut(), "the request did not end");
 
-    // The header: this request's transaction, protocol 0, the length of what follows it.
+    // Answers of other transactions before it belong to earlier requests: each goes whole, by
+    // the length its header gives, when it came whole. Then the header names this request,
+    // protocol 0 and the length of exactly the bytes that follow it.
     const auto word = [&](std::size_t at) {
         return static_cast<std::uint32_t>(reply[at] << 8 | reply[at + 1]);
     };
-    const bool header = reply.size() > 6 && word(0) == (master.TransactionId() & 0xFFFF) &&
-                        word(2) == 0 && static_cast<std::size_t>(word(4)) == reply.size() - 6;
-    const std::vector<std::uint8_t> body(reply.begin() + std::min<std::size_t>(6, reply.size()),
+    const std::uint32_t transaction = master.TransactionId() & 0xFFFF;
+    std::size_t at = 0;
+    while (reply.size() - at >= 6 && word(at) != transaction &&
+           6 + word(at + 4) <= reply.size() - at)
+        at += 6 + word(at + 4);
+    const std::size_t count = reply.size() - at;
+    const bool header = count > 6 && word(at) == transaction && word(at + 2) == 0 &&
+                        static_cast<std::size_t>(word(at + 4)) == count - 6;
+    const std::vector<std::uint8_t> body(reply.begin() + std::min(at + 6, reply.size()),
                                          reply.end());
-    fuzz::CheckOutcome(
-        master, header ? fuzz::ExpectedValues(body, request, unit, false) : std::nullopt, before);
+    using modbuslink::MasterFault;
+    fuzz::CheckOutcome(master,
+                       count == 0 ? fuzz::Refused(MasterFault::TimeOut)
+                       : header   ? fuzz::ExpectedOutcome(body, request, unit, false)
+                                  : fuzz::Refused(MasterFault::TcpHeader),
+                       before);
     return 0;
 }

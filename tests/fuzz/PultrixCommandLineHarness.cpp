@@ -1,11 +1,19 @@
 // Pultrix's command line, the administrator's "--set-password advanced|expert": without the option
 // the program starts and nothing is stored; a wrong use of it (another level, a missing or extra
 // argument) and an empty password are refused and store nothing; a password taken is the one that
-// opens its level afterwards, the other level keeps its own, and the password is never printed.
+// opens its level afterwards, whole (blanks around it are part of it), the other level keeps its
+// own (the store holds nothing for it), and the password is never printed.
+//
+// The harness derives the stored hashes with one round of PBKDF2 (the stored form still names the
+// program's count, and opens only with the password it was made from): what it checks is what the
+// option reads and stores, not what the hash costs, and a run takes microseconds instead of the
+// hash's deliberate fraction of a second, so that a campaign can try its inputs.
 //
 // The input: the arguments after the program's name, separated by NUL bytes, up to an empty one;
 // then the text on standard input.
 
+#include <dlfcn.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,10 +21,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/Registry.h"
 #include "platform/text/Windows1252.h"
 #include "pultrix/shell/LevelPasswords.h"
 #include "pultrix/shell/PasswordOption.h"
+#include "pultrix/shell/UnitMain.h"
 #include "tests/fuzz/FuzzHarness.h"
+
+// libcrypto's PBKDF2 with one round, whatever count it is asked for.
+extern "C" int PKCS5_PBKDF2_HMAC(const char* password, int passwordLength,
+                                 const unsigned char* salt, int saltLength, int /*rounds*/,
+                                 const EVP_MD* digest, int keyLength, unsigned char* key) {
+    using Derive = int (*)(const char*, int, const unsigned char*, int, int, const EVP_MD*, int,
+                           unsigned char*);
+    static const auto derive = reinterpret_cast<Derive>(dlsym(RTLD_NEXT, "PKCS5_PBKDF2_HMAC"));
+    return derive(password, passwordLength, salt, saltLength, 1, digest, keyLength, key);
+}
 
 namespace {
 
@@ -63,7 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string ansi = txt::Utf8ToAnsi(password);
     FUZZ_CHECK(pultrix::LevelPasswordMatches(level, ansi), "the password stored does not open");
-    FUZZ_CHECK(pultrix::LevelPasswordMatches(3 - level, level == 1 ? "Kru" : "Pivlet"),
+    FUZZ_CHECK(!pultrix::LevelPasswordMatches(level, ansi + "x"),
+               "the password stored opens with another one too");
+    os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
+    FUZZ_CHECK(registry.OpenKeyReadOnly(pultrix::kRegistryKey) &&
+                   !registry.ValueExists(pultrix::LevelPasswordValueName(3 - level)),
                "the other level's password changed");
     FUZZ_CHECK(err.str() == "The " + arguments[2] + " password is set.\n",
                "the option printed more than that the password is set");

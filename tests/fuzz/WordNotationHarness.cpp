@@ -19,57 +19,9 @@
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/WordNotation.h"
 #include "tests/fuzz/FuzzHarness.h"
+#include "tests/fuzz/WordNotationReference.h"
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-// The notation read from what it is: '[' and hexadecimal digits, which are the bits of the word
-// (at most 16 bits of value), or decimal digits, followed by 'n' or 'N' when the word is negative,
-// within -32768..32767; then only blanks, and then the end or ';' (a comment). `beyond` says
-// whether a text of that form holds a number no word holds.
-struct Notation {
-    std::optional<int> word;
-    bool beyond = false;
-};
-
-Notation ReadWritten(std::string_view text) {
-    const bool hex = !text.empty() && text[0] == '[';
-    std::size_t at = hex ? 1 : 0;
-    std::string digits;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        const bool digit =
-            (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
-        if (!digit)
-            break;
-        digits += c;
-    }
-    if (digits.empty())
-        return {};
-    bool negative = false;
-    if (!hex && at < text.size() && (text[at] == 'n' || text[at] == 'N')) {
-        negative = true;
-        ++at;
-    }
-    while (at < text.size() && IsBlank(text[at]))
-        ++at;
-    if (at != text.size() && text[at] != ';')
-        return {};
-    const std::size_t first = digits.find_first_not_of('0');
-    const std::string significant = first == std::string::npos ? "0" : digits.substr(first);
-    if (significant.size() > (hex ? 4u : 5u))
-        return {std::nullopt, true};
-    const long number = std::stol(significant, nullptr, hex ? 16 : 10);
-    if (hex)
-        return {static_cast<std::int16_t>(static_cast<std::uint16_t>(number)), false};
-    const long value = negative ? -number : number;
-    if (value < -32768 || value > 32767)
-        return {std::nullopt, true};
-    return {static_cast<int>(value), false};
-}
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -87,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The notation alone.
     const txt::Refusable<int> word = korvane::ReadNotation(line);
-    const Notation expected = ReadWritten(line);
+    const fuzz::WrittenWord expected = fuzz::ReadWrittenWord(line);
     FUZZ_CHECK(word.Taken() == expected.word.has_value(),
                "the notation " + std::string(word ? "took" : "refused") + " \"" + line + "\"");
     if (word) {
@@ -110,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!shown.empty() && shown[0] == ';' && next < following.size())
         shown = Upper(following[next++]);
     const bool comments = !shown.empty() && shown[0] == ';';
-    const Notation fromLine =
-        comments ? Notation{}
-                 : ReadWritten(std::string_view(shown).substr(!shown.empty() && shown[0] == 'M'));
+    const fuzz::WrittenWord fromLine =
+        comments ? fuzz::WrittenWord{}
+                 : fuzz::ReadWrittenWord(
+                       std::string_view(shown).substr(!shown.empty() && shown[0] == 'M'));
     FUZZ_CHECK(value.Taken() == fromLine.word.has_value() && (!value || *value == *fromLine.word),
                "the value line \"" + shown + "\" read otherwise");
 

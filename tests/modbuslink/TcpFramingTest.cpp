@@ -122,6 +122,14 @@ TEST_F(TcpFraming, RepliesWithAWrongHeaderOrBodyFailAndSayWhy) {
          },
          F::Length},
         {"header only", [](Bytes r) { return Bytes(r.begin(), r.begin() + 6); }, F::TcpHeader},
+        // Whatever an earlier reply left behind in the receive area is no function code.
+        {"unit only",
+         [](Bytes r) {
+             r.resize(7);
+             r[5] = 1;
+             return r;
+         },
+         F::Length},
     };
     for (const Case& c : cases) {
         master.ReadHoldingRegisters(40001, 1);

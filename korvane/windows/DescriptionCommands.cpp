@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "korvane/drive/CfgTemplates.h"
+#include "korvane/drive/CnfConversion.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TCfgInfo.h"
 #include "korvane/drive/TSprache.h"
@@ -41,11 +42,6 @@ std::string WithExtension(const std::string& path, const std::string& extension)
     const bool hasExtension =
         dot != std::string::npos && (separator == std::string::npos || dot > separator);
     return path.substr(0, hasExtension ? dot : std::string::npos) + extension;
-}
-
-// The section of a converted entry: the keys made of an address ("0B32") hold variables.
-std::string CfgSection(const std::string& key) {
-    return !key.empty() && key[0] == '0' ? "Variable" : "Parameter";
 }
 
 }  // namespace
@@ -150,26 +146,12 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
     TCfgInfo description(application_.Settings());
     if (!description.ReadCnfImage(cnfPath, true))
         return false;
-    // An entry whose limits cannot be written as whole numbers, whose key would not read back as
-    // the same key, or whose key an earlier entry of its section has already (in any letter
-    // case: the file would keep only the later one), is left out, once the user has read which
-    // ones.
-    std::vector<std::pair<const CfgEntry*, std::string>> values;
+    // The entries left out are named to the user before anything is written.
+    const CnfConversion conversion = ConvertCnfEntries(description);
     std::string leftOut;
-    for (const CfgEntry& entry : description.entries) {
-        const bool taken = std::any_of(values.begin(), values.end(), [&entry](const auto& kept) {
-            return CfgSection(kept.first->key) == CfgSection(entry.key) &&
-                   os::SameProfileName(kept.first->key, entry.key);
-        });
-        std::optional<std::string> value;
-        if (os::IsWritableProfileKey(entry.key) && !taken)
-            value = FormatCnfFields(entry);
-        if (value)
-            values.emplace_back(&entry, std::move(*value));
-        else
-            leftOut += (leftOut.empty() ? "" : ", ") + WithVisibleLineBreaks(entry.key) + " (" +
-                       WithVisibleLineBreaks(entry.text) + ")";
-    }
+    for (const CfgEntry* entry : conversion.leftOut)
+        leftOut += (leftOut.empty() ? "" : ", ") + WithVisibleLineBreaks(entry->key) + " (" +
+                   WithVisibleLineBreaks(entry->text) + ")";
     if (!leftOut.empty() &&
         language.NumberedMessageBox(kWarningCaption, 2619, language.Format(13014, {leftOut}),
                                     rt::MB_OKCANCEL | rt::MB_ICONEXCLAMATION) != kIdOk)
@@ -179,13 +161,9 @@ bool DescriptionCommands::ConvertToCfg(const std::string& cnfPath, const std::st
     const auto writeConversion = [&](const std::filesystem::path& temporary) {
         const std::u8string name = temporary.u8string();
         const std::string written = txt::Utf8ToAnsi(std::string(name.begin(), name.end()));
-        if (values.empty())
+        if (conversion.values.empty())
             return false;  // nothing to write
-        std::vector<os::ProfileChange> changes;
-        changes.reserve(values.size());
-        for (const auto& [entry, value] : values)
-            changes.push_back({CfgSection(entry->key), entry->key, value});
-        if (!os::WriteProfileStrings(written, changes))
+        if (!os::WriteProfileStrings(written, conversion.values))
             return false;
         return !targetExists ||
                txt::CopyToBackup(cfgPath, WithExtension(cfgPath, ".bak"), txt::kSettingsFiles);

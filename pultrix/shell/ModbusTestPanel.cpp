@@ -7,6 +7,7 @@
 #include "platform/text/NumberText.h"
 #include "platform/ui/Layout.h"
 #include "pultrix/comm/TestPanelValues.h"
+#include "pultrix/shell/TestPanelDefaults.h"
 
 namespace pultrix {
 
@@ -46,9 +47,6 @@ constexpr RowDesign kRows[TFormTest::kRequests] = {
 };
 
 constexpr int kRowHeight = 30;
-constexpr int kPortNames = 100;
-// The unit address field holds every address a channel can have.
-constexpr int kMaxUnitAddress = 255;
 // The master's time-out while auto-sending, and what an interval leaves free of it.
 constexpr std::int32_t kAutoSendTimeOutMs = 300;
 constexpr int kIntervalReserveMs = 20;
@@ -172,12 +170,12 @@ void TFormTest::LayOutLinkFields(int top) {
         {TestUnitIdLabel, 394, top + 4, 66, 13},
         {TestUnitId, 464, top, 57, 22},
     });
-    for (int n = 1; n <= kPortNames; ++n)
+    for (int n = 1; n <= kTestPanelPorts; ++n)
         TestPort.AddItem("Com" + std::to_string(n));
-    TestBaudRate.SetItems({"2400", "4800", "9600", "19200", "38400", "57600"});
-    TestParity.SetItems({"N,8,1", "N,8,2", "E,8,1", "O,8,1"});
+    TestBaudRate.SetItems(ui::TStrings(kTestPanelBaudRates.begin(), kTestPanelBaudRates.end()));
+    TestParity.SetItems(ui::TStrings(kTestPanelLineFormats.begin(), kTestPanelLineFormats.end()));
     TestUnitId.SetMinValue(0);
-    TestUnitId.SetMaxValue(kMaxUnitAddress);
+    TestUnitId.SetMaxValue(kTestPanelMaxUnitAddress);
 }
 
 void TFormTest::ShowLinkSettings(const comm::ChannelLink& link) {

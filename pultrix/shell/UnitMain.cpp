@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/os/Registry.h"
 #include "platform/runtime/EventLoop.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Mnemonic.h"
 #include "pultrix/shell/Pictures.h"
 #include "pultrix/shell/PultrixProgram.h"
+#include "pultrix/shell/TestPanelDefaults.h"
 
 namespace pultrix {
 
@@ -148,30 +148,11 @@ void TFormMain::LoadStoredPictures() {
 }
 
 void TFormMain::ReadRegistry() {
-    FormTest.TestPort.SetItemIndex(0);
-    FormTest.TestBaudRate.SetItemIndex(2);
-    FormTest.TestParity.SetItemIndex(1);
-    FormTest.TestUnitId.SetValue(1);
-    os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
-    if (!registry.OpenKey(kRegistryKey, true))
-        return;
-    // A value of the wrong kind counts as missing: the default stays.
-    auto read = [&registry](const char* name) -> std::optional<std::int32_t> {
-        try {
-            return registry.FindInteger(name);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    };
-    if (auto port = read("ComPort"))
-        FormTest.TestPort.SetItemIndex(*port);
-    if (auto baud = read("BaudRate"))
-        FormTest.TestBaudRate.SetItemIndex(*baud);
-    if (auto parity = read("Parity"))
-        FormTest.TestParity.SetItemIndex(*parity);
-    if (auto unit = read("UnitId"))
-        FormTest.TestUnitId.SetValue(*unit);
-    registry.CloseKey();
+    const TestPanelDefaults defaults = ReadTestPanelDefaults();
+    FormTest.TestPort.SetItemIndex(defaults.port);
+    FormTest.TestBaudRate.SetItemIndex(defaults.baudRate);
+    FormTest.TestParity.SetItemIndex(defaults.lineFormat);
+    FormTest.TestUnitId.SetValue(defaults.unitAddress);
 }
 
 void TFormMain::TimerInitTimer() {

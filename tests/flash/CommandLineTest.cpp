@@ -1,6 +1,8 @@
 // Start-up from the command line: the file, the options by their first letters, the refusals,
 // and the unattended run with its exit status, against the simulated drive on the virtual clock.
 #include "WindowRunFixture.h"
+#include "platform/text/ReadableFile.h"
+#include "tests/support/OddFiles.h"
 
 namespace {
 
@@ -234,6 +236,25 @@ TEST_F(CommandLineTest, TheStatusLinesNameAMissingFileAndANewFileClearsThem) {
     EXPECT_EQ(form->Label4.Caption(), "");
     EXPECT_EQ(form->Label8.Caption(), "");
     EXPECT_EQ(drive.ModbusRequests(), 0u);
+}
+
+// A firmware file named on the command line that is a FIFO is refused with its reason before it
+// is opened, as "Open..." refuses it: the FIFO's writer, which would hand a reader an image at
+// once, is never met, and the flash mode asked for does not start.
+TEST_F(CommandLineTest, AFifoNamedOnTheCommandLineIsRefusedBeforeItIsOpened) {
+    const Bytes image = Image(131072);
+    const test_support::FifoWithWaitingWriter fifo(Path("image.bin"),
+                                                   std::string(image.begin(), image.end()));
+    ASSERT_TRUE(fifo.Made());
+    form->ReadCommandLine({Path("image.bin"), "mega"});
+    const std::string reason = flash::kFirmwareFiles.Refused(txt::FileRefusal::Fifo).message();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error: Can't read file " + Path("image.bin") +
+                                                " (" + reason + ")."});
+    EXPECT_EQ(form->Label4.Caption(), "Can't read file:");
+    EXPECT_EQ(form->Label8.Caption(), reason);
+    EXPECT_FALSE(fifo.Opened());
+    EXPECT_FALSE(form->MegaFlash1.Enabled());
+    EXPECT_EQ(form->AutoFlashMode, 0);
 }
 
 TEST_F(CommandLineTest, ARunThatCannotStartGivesStatusFour) {

@@ -40,12 +40,7 @@ struct Fields {
 };
 
 std::vector<std::string> Split(const std::string& value) {
-    std::vector<std::string> fields(1);
-    for (const char c : value)
-        if (c == ';')
-            fields.emplace_back();
-        else
-            fields.back() += c;
+    std::vector<std::string> fields = fuzz::CfgFields(value);
     fields.resize(std::max<std::size_t>(fields.size(), 8));
     return fields;
 }
@@ -91,14 +86,6 @@ std::vector<Fields> Entries(const fuzz::ProfileReference& file, bool takeAll) {
     return entries;
 }
 
-// A text as a field holds it: a ';', CR or LF is a blank.
-std::string AsField(std::string text) {
-    for (char& c : text)
-        if (c == ';' || c == '\r' || c == '\n' || c == '\0')
-            c = ' ';
-    return text;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -133,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!written)
             continue;
         Fields expected = Held(entry);
-        expected.text = AsField(entry.text).substr(0, 39);
-        expected.unit = AsField(entry.unit);
+        expected.text = fuzz::AsCfgField(entry.text).substr(0, 39);
+        expected.unit = fuzz::AsCfgField(entry.unit);
         FUZZ_CHECK(Read(entry.key, *written) == expected,
                    "the entry " + entry.key + " is written as other fields: " + *written);
         korvane::TCfgInfo reread(settings);

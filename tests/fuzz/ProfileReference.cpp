@@ -18,6 +18,23 @@ std::string_view WithoutBlanks(std::string_view text) {
 
 }  // namespace
 
+std::string AsCfgField(std::string text) {
+    for (char& c : text)
+        if (c == ';' || c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    return text;
+}
+
+std::vector<std::string> CfgFields(std::string_view value) {
+    std::vector<std::string> fields(1);
+    for (const char c : value)
+        if (c == ';')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    return fields;
+}
+
 ProfileReference::ProfileReference(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);

@@ -20,6 +20,12 @@
 
 namespace fuzz {
 
+// A text as one field of a 207x configuration value holds it: a ';', CR, LF or NUL, which a field
+// cannot hold, is a blank.
+std::string AsCfgField(std::string text);
+// The fields of a 207x configuration value, split at each ';'.
+std::vector<std::string> CfgFields(std::string_view value);
+
 class ProfileReference {
   public:
     explicit ProfileReference(std::string_view text);

@@ -7,15 +7,20 @@
 // afterwards what it held before, the odd file unchanged: a refused read writes nothing.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "platform/text/ReadableFile.h"
@@ -145,6 +150,83 @@ class MadeOddFile {
     std::filesystem::path path_;
     int writer_ = -1;
     bool made_ = false;
+};
+
+// A FIFO at `path` whose writer waits for a reader: the moment a reader opens it, the writer
+// writes `bytes` and closes its end, so the reader gets them and the end of the file instead of
+// waiting. A reader that must refuse a FIFO before it opens it, but opens it, thus fails its test
+// at once rather than at a bound: Opened() tells whether anything opened the FIFO (the system
+// tells each open of it as it happens, inotify's IN_OPEN), also an open that waited for nothing
+// and read nothing. At the end the writer is let go, by an open of the reading end that waits
+// for nothing and takes what it still writes, and the FIFO is removed.
+class FifoWithWaitingWriter {
+  public:
+    FifoWithWaitingWriter(std::filesystem::path path, std::string bytes)
+        : path_(std::move(path)), made_(::mkfifo(path_.c_str(), 0600) == 0) {
+        watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        made_ = made_ && watch_ >= 0 && ::inotify_add_watch(watch_, path_.c_str(), IN_OPEN) >= 0;
+        if (made_)
+            writer_ = std::thread([this, bytes = std::move(bytes)] { Write(bytes); });
+    }
+    ~FifoWithWaitingWriter() {
+        if (writer_.joinable()) {
+            letGo_ = true;
+            const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            // What the writer still writes is taken, so that it never waits on a full pipe.
+            char taken[4096];
+            while (reader >= 0 && !written_) {
+                pollfd ready{reader, POLLIN, 0};
+                ::poll(&ready, 1, 10);
+                while (::read(reader, taken, sizeof taken) > 0) {
+                }
+            }
+            writer_.join();
+            if (reader >= 0)
+                ::close(reader);
+        }
+        if (watch_ >= 0)
+            ::close(watch_);
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+    }
+    FifoWithWaitingWriter(const FifoWithWaitingWriter&) = delete;
+    FifoWithWaitingWriter& operator=(const FifoWithWaitingWriter&) = delete;
+
+    bool Made() const { return made_; }
+    // Whether the FIFO has been opened (by a reader: the writer opens it only after one).
+    bool Opened() const {
+        alignas(inotify_event) char events[4096];
+        while (::read(watch_, events, sizeof events) > 0)
+            opened_ = true;
+        return opened_;
+    }
+
+  private:
+    void Write(const std::string& bytes) {
+        // A reader gone before the bytes are written ends the write, not the test program.
+        sigset_t pipe;
+        ::sigemptyset(&pipe);
+        ::sigaddset(&pipe, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        for (std::size_t sent = 0; fd >= 0 && !letGo_ && sent < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        written_ = true;
+    }
+
+    std::filesystem::path path_;
+    bool made_;
+    int watch_ = -1;
+    mutable bool opened_ = false;
+    std::atomic<bool> letGo_{false};
+    std::atomic<bool> written_{false};
+    std::thread writer_;
 };
 
 // What went wrong when `read` ran on each odd file at `path`, each in a child process of its own

@@ -30,6 +30,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -154,6 +155,29 @@ TEST_F(WholeFileTest, ACopyIsWholeOrTheTargetStaysAsItWas) {
     EXPECT_FALSE(txt::CopyFileWhole(dir_.string(), target.string(), kFiles));
     EXPECT_EQ(Bytes(target), "old");
     EXPECT_EQ(Entries(), 3);
+}
+
+// A copy's source that is a FIFO is refused before it is opened: a FIFO whose writer would hand a
+// reader its bytes at once is neither opened nor copied, and nothing is written.
+TEST_F(WholeFileTest, ACopyOfAFifoIsRefusedBeforeTheFifoIsOpened) {
+    const fs::path target = Write("target.kom", "old");
+    const std::pair<const char*, std::function<bool(const std::string& from)>> copies[] = {
+        {"CopyFileWhole",
+         [&](const std::string& from) {
+             return txt::CopyFileWhole(from, target.string(), kFiles);
+         }},
+        {"CopyToBackup",
+         [&](const std::string& from) { return txt::CopyToBackup(from, target.string(), kFiles); }},
+    };
+    for (const auto& [what, copy] : copies) {
+        SCOPED_TRACE(what);
+        const test_support::FifoWithWaitingWriter fifo(dir_ / "source.kom", "new\r\n");
+        ASSERT_TRUE(fifo.Made());
+        EXPECT_FALSE(copy((dir_ / "source.kom").string()));
+        EXPECT_FALSE(fifo.Opened());
+        EXPECT_EQ(Bytes(target), "old");
+    }
+    EXPECT_EQ(Entries(), 1);
 }
 
 fs::perms Mode(const fs::path& path) {

@@ -124,5 +124,47 @@ TEST(FormatValueReadingTest, AnExponentWordInTheEncodersUnscaledFormIsItsRegiste
     EXPECT_EQ(WireText(exponent, "65636")->text, "100;");
 }
 
+// A saved text beside registers is held to what they show. On a shifted list (9.13, logical 16
+// "Y") earlier builds read a special value whose low 12 bits are 0 as the first text and saved it
+// beside the register: that text opens to the register, shown as this build reads it, and no
+// other text does, nor that text beside the same word of a list that is not shifted. A text that is
+// a number only by its leading part is refused, never read as that number (9.02 holds 10,2).
+TEST(FormatValueReadingTest, ASavedTextIsTakenOnlyWhereItShowsItsRegisters) {
+    const FormContext context{"INV", "5000"};
+    const RowForm shifted =
+        RowFormOfLine("40913;9.13;1;2;1;1;0;65535;10;10;10;10;1;;;Y;Y;;;E;0;;N;;1;N",
+                      "*English;Fault;F3;F4", context);
+    const RowForm unshifted =
+        RowFormOfLine("40913;9.13;1;2;1;1;0;65535;10;10;10;10;1;;;Y;N;;;E;0;;N;;1;N",
+                      "*English;Fault;F3;F4", context);
+    const RowForm tenths =
+        RowFormOfLine("40902;9.02;1;0;1;x;-3276,7;3276,8;10,2;;;;10;;;;;;;N;1;;N;;1;N",
+                      "*English;Tenths", context);
+    struct Case {
+        const RowForm& form;
+        std::uint16_t word;
+        const char* shown;
+        bool taken;
+    };
+    const Case cases[] = {
+        {shifted, 4096, "F3", true},    {shifted, 28672, "F3", true},
+        {shifted, 12288, " F3 ", true}, {shifted, 4096, "F4", false},
+        {shifted, 4097, "F3", false},   {unshifted, 4096, "F3", false},
+        {tenths, 102, "10,20", true},   {tenths, 102, " 10,2 ", true},
+        {tenths, 102, "10,2.", false},  {tenths, 102, "10,2x", false},
+        {tenths, 102, "10,2 5", false},
+    };
+    for (const Case& c : cases) {
+        const RowReading registers = ReadRow(c.form, Words{c.word});
+        const txt::Refusable<RowReading> saved = SavedValue(c.form, registers.format, c.shown);
+        EXPECT_EQ(static_cast<bool>(saved), c.taken) << c.word << " beside " << c.shown << ": "
+                                                     << (saved ? saved->shown : saved.Why().reason);
+        if (c.taken && saved) {
+            EXPECT_EQ(saved->shown, registers.shown) << c.word << " beside " << c.shown;
+            EXPECT_EQ(FormatRegisters(c.form, saved->format), Words{c.word});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pultrix

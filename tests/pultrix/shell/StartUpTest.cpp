@@ -237,6 +237,44 @@ TEST_F(StartUpTest, RegistryValuesSetTheTestPanelDefaults) {
     EXPECT_EQ(Main().FormTest.TestPort.Text(), "Com99");
 }
 
+// A registry value that names no entry of its list, or an address beyond the field, is no choice:
+// the field shows its default, as for a value that is missing, never no entry or another address.
+TEST_F(StartUpTest, RegistryValuesOutsideTheTestPanelsListsKeepTheDefaults) {
+    std::filesystem::create_directories("registry");
+    struct Case {
+        std::int32_t port, baudRate, parity, unit;
+        const char* portShown;
+        const char* baudRateShown;
+        const char* parityShown;
+        int unitShown;
+    };
+    const Case cases[] = {
+        {99, 5, 3, 255, "Com100", "57600", "O,8,1", 255},
+        {0, 0, 0, 0, "Com1", "2400", "N,8,1", 0},
+        {100, 6, 4, 256, "Com1", "9600", "N,8,2", 1},
+        {-1, -1, -1, -1, "Com1", "9600", "N,8,2", 1},
+        {2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1, "Com1", "9600", "N,8,2", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        {
+            os::TRegistry registry(os::HKEY_LOCAL_MACHINE);
+            ASSERT_TRUE(registry.OpenKey(pultrix::kRegistryKey, true));
+            registry.WriteValues({{"ComPort", os::RegistryDataType::Integer, c.port, {}},
+                                  {"BaudRate", os::RegistryDataType::Integer, c.baudRate, {}},
+                                  {"Parity", os::RegistryDataType::Integer, c.parity, {}},
+                                  {"UnitId", os::RegistryDataType::Integer, c.unit, {}}});
+        }
+        // The window as its constructor leaves it, before the start-up scans the ports.
+        program = std::make_unique<pultrix::PultrixProgram>(loop);
+        EXPECT_EQ(Main().FormTest.TestPort.Text(), c.portShown);
+        EXPECT_EQ(Main().FormTest.TestBaudRate.Text(), c.baudRateShown);
+        EXPECT_EQ(Main().FormTest.TestParity.Text(), c.parityShown);
+        EXPECT_EQ(Main().FormTest.TestUnitId.Value(), c.unitShown);
+        program.reset();
+    }
+}
+
 TEST_F(StartUpTest, ClosingSavesTheSettingsAndExitDoesNot) {
     WriteFile("general.csv", ReadFixture("general.csv"));
     Start();

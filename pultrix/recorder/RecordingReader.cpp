@@ -167,7 +167,7 @@ void RecordingReader::StartData() {
     phase_ = Phase::Data;
     if (DataOver()) {
         // What the header's buffer holds beyond the data lines goes to the tail from there.
-        tail_.emplace(dataEnded_);
+        tail_.emplace(dataEnded_, linesTaken_ + 1);
         tail_->Feed({head_.data() + moved, filled_ - moved});
         tailRead_ = filled_ - moved;
         filled_ = moved;
@@ -301,7 +301,7 @@ void RecordingReader::EndData(std::size_t at, const std::string& damage) {
 }
 
 void RecordingReader::StartTail() {
-    tail_.emplace(dataEnded_);
+    tail_.emplace(dataEnded_, linesTaken_ + 1);
     tail_->Feed({block_.Data() + *tailFrom_, filled_ - *tailFrom_});
     NoteHeld();
     phase_ = Phase::Tail;
@@ -310,13 +310,14 @@ void RecordingReader::StartTail() {
 void RecordingReader::ReadTailPiece(std::uint64_t budget) {
     piece_.resize(kTailPiece);
     NoteHeld();
-    bool atEnd = filled_ + tailRead_ >= size_;
+    // A comment that has ended before a damaged line needs nothing more of the file.
+    bool atEnd = filled_ + tailRead_ >= size_ || tail_->Over();
     for (std::uint64_t read = 0; !atEnd && read < budget;) {
         const std::size_t got = file_.Read(piece_.data(), piece_.size());
         tail_->Feed({piece_.data(), got});
         tailRead_ += got;
         read += got;
-        atEnd = got == 0 || filled_ + tailRead_ >= size_;
+        atEnd = got == 0 || filled_ + tailRead_ >= size_ || tail_->Over();
     }
     NoteHeld();
     if (file_.Error())
@@ -336,8 +337,11 @@ void RecordingReader::StartIndex() {
     identity.modules = header.modules;
     identity.moduleTexts = header.moduleTexts;
     identity.endTime.assign(block_.Data() + lastTimeAt_, lastTimeLength_);
-    if (tail_)
+    if (tail_) {
         identity.comment = tail_->TakeComment();
+        samples_.commentDamagedLine_ = tail_->DamagedLine();
+        samples_.commentDamage_ = tail_->Damage();
+    }
     tail_.reset();
     samples_.bytes_ = std::move(block_);
     samples_.size_ = dataEnd_;

@@ -10,10 +10,11 @@
 // checked as it is read (DataLineCheck); they end at the first line that begins with '[', or
 // before the first damaged line: one that holds NUL bytes, is longer than a recording writes, or
 // is the last one and was cut short. What follows them is read in pieces for the comment
-// (RecordingTail), which is all of it that is held. Then the start of every data line is noted
-// for its source. So a reading holds the bytes of the header and of the data lines it takes, one
-// number per sample and source and the comment, never the rest of a damaged file, and the
-// samples before a damaged line are shown with the line that was not taken named.
+// (RecordingTail), which is all of it that is held, up to a damaged comment line
+// (RecordingComment.h), after which nothing more is read. Then the start of every data line is
+// noted for its source. So a reading holds the bytes of the header and of the data lines it takes,
+// one number per sample and source and the comment, never the rest of a damaged file, and the
+// samples and comment lines before a damaged line are shown with the line that was not taken named.
 
 #include <cstdint>
 #include <optional>

@@ -8,6 +8,7 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/WholeFile.h"
+#include "pultrix/recorder/RecordingComment.h"
 #include "pultrix/recorder/RecordingFile.h"
 #include "pultrix/recorder/RecordingText.h"
 
@@ -105,6 +106,13 @@ void WriteComment(std::ostream& out, const std::vector<std::string>& comment) {
 
 txt::Refusable<void> SaveRecordingCopy(const std::string& source, const std::string& target,
                                        const std::vector<std::string>& comment) {
+    std::size_t commentBytes = 0;
+    for (std::size_t i = 0; i < comment.size(); ++i) {
+        if (const std::string why = CommentLineFault(comment[i], commentBytes); !why.empty())
+            return txt::Refusal{"The recording was not saved as " + target + ": line " +
+                                std::to_string(i + 1) + " of the comment " + why + "."};
+        commentBytes += CommentBytes(comment[i]);
+    }
     txt::ReadableFile in(txt::FileSystemPath(source), kRecordingFiles);
     if (!in)
         return txt::Refusal{

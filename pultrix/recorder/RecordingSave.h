@@ -15,8 +15,10 @@ inline constexpr const char* kCommentSection = "[COMMENT]";
 // by `comment`. The lines before the comment section are copied byte for byte, but for a last
 // data line cut short (without its line end), which is left out as the readers leave it. The
 // copy is written beside `target` and renamed over it when complete, so `target` is either the
-// whole new file or unchanged, and `source` is only read (it may be `target` itself). Refused
-// with the reason the user reads when it fails.
+// whole new file or unchanged, and `source` is only read (it may be `target` itself). A comment
+// that the readers would not take whole (RecordingComment.h: a line holds a NUL byte or is longer
+// than 64 KiB, or the comment is larger than 1 MiB) is refused before anything is written, with
+// the comment's line and why. Refused with the reason the user reads when it fails.
 txt::Refusable<void> SaveRecordingCopy(const std::string& source, const std::string& target,
                                        const std::vector<std::string>& comment);
 

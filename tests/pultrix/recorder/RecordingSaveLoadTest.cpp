@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "pultrix/recorder/RecordingComment.h"
 #include "pultrix/recorder/RecordingLoad.h"
 #include "pultrix/recorder/RecordingSave.h"
 #include "pultrix/recorder/SampleStore.h"
@@ -95,6 +96,55 @@ TEST_F(RecordingSaveLoadTest, CopyLeavesOutALastDataLineCutShort) {
     EXPECT_TRUE(pultrix::SaveRecordingCopy(Path("whole.rec"), Path("out.rec"), {"c"}));
     EXPECT_EQ(Read("out.rec"), kTwoUnits + "12:00:03;1;13;\r\n[COMMENT]\r\nc\r\n");
     EXPECT_EQ(Identity("out.rec").endTime, "12:00:03");
+}
+
+// Save writes no comment that its readers would not take whole: such a comment is refused by its
+// line before anything is written. The largest comment it writes opens to the same lines.
+TEST_F(RecordingSaveLoadTest, ACommentBeyondWhatTheReadersTakeIsRefusedByItsLine) {
+    Write("in.rec", kTwoUnits);
+    Write("out.rec", "kept");
+    const std::string longest(pultrix::kLongestCommentLine, 'x');
+    const std::vector<std::string> wide(17, std::string(60000, 'w'));
+    struct Case {
+        std::vector<std::string> comment;
+        std::string why;  // empty: saved
+    };
+    const Case cases[] = {
+        {{"a", std::string("b\0c", 3)},
+         "line 2 of the comment holds NUL bytes, which no recording writes"},
+        {{longest + "y"},
+         "line 1 of the comment is longer than 65536 bytes, more than a recording's comment "
+         "line holds"},
+        {[&] {
+             std::vector<std::string> lines = wide;
+             lines.push_back("");
+             lines.push_back(std::string(60000, 'w'));
+             return lines;
+         }(),
+         "line 19 of the comment takes the comment beyond 1048576 bytes, more than a recording's "
+         "comment holds"},
+        {{longest, "", longest}, ""},
+        {wide, ""},
+        {std::vector<std::string>(pultrix::kLongestComment / 2, ""), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const txt::Refusable<void> saved =
+            pultrix::SaveRecordingCopy(Path("in.rec"), Path("out.rec"), c.comment);
+        if (!c.why.empty()) {
+            ASSERT_FALSE(saved);
+            EXPECT_EQ(saved.Why().reason,
+                      "The recording was not saved as " + Path("out.rec") + ": " + c.why + ".");
+            EXPECT_EQ(Read("out.rec"), "kept");
+            continue;
+        }
+        ASSERT_TRUE(saved) << saved.Why().reason;
+        pultrix::RecordedSamples samples;
+        ASSERT_TRUE(samples.Read(Path("out.rec")));
+        EXPECT_EQ(samples.Identity().comment, c.comment);
+        EXPECT_EQ(samples.CommentDamagedLine(), 0);
+        Write("out.rec", "kept");
+    }
 }
 
 TEST_F(RecordingSaveLoadTest, FailuresAreReportedAndLeaveNoFile) {

@@ -5,12 +5,14 @@
 // last time of the data lines taken, up to one that begins with '[' or before the first damaged
 // one, which it names), the comment after it up to its first damaged line, which it names, and
 // the sample count the lines give; saved with a comment, it opens to the same identity with that
-// comment, and a comment that its readers would not take whole is not saved; the sample store loads
-// the saved file and reads every sample of every source without reading beyond it.
+// comment, and its lines give the same data lines, while a comment that its readers would not
+// take whole is not saved; the sample store loads the saved file and reads every sample of every
+// source without reading beyond it.
 //
 // The input: the comment's lines up to a NUL byte, then the recording.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "the saved recording opens as another: " + Shown(after.Identity()) + " for " +
                    Shown(before.Identity()));
     FUZZ_CHECK(after.Identity().comment == comment, "the saved comment opens as another");
+    // The copy keeps every data line as it stands: the saved file's lines give the same.
+    const std::optional<std::string> savedText = fuzz::ReadWholeFile(saved);
+    FUZZ_CHECK(savedText && fuzz::ReadRecording(*savedText).lines == expected.lines,
+               "the saved recording's data lines are not the ones it was saved from");
 
     pultrix::SampleStore store;
     std::array<int, pultrix::kSampleSources> fieldCounts;

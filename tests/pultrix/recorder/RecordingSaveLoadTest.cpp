@@ -12,6 +12,7 @@
 #include "pultrix/recorder/RecordingLoad.h"
 #include "pultrix/recorder/RecordingSave.h"
 #include "pultrix/recorder/SampleStore.h"
+#include "tests/support/PeakResidentMemory.h"
 
 namespace {
 
@@ -145,6 +146,86 @@ TEST_F(RecordingSaveLoadTest, ACommentBeyondWhatTheReadersTakeIsRefusedByItsLine
         EXPECT_EQ(samples.CommentDamagedLine(), 0);
         Write("out.rec", "kept");
     }
+}
+
+// The copy reads the recording in pieces: what it keeps and leaves out does not depend on where
+// a piece ends, and a line of any length is copied byte for byte.
+TEST_F(RecordingSaveLoadTest, CopyIsByteForByteWhereverItsPiecesEnd) {
+    const std::string header = kTwoUnits.substr(0, kTwoUnits.find("12:00:00"));
+    const std::string sample = "12:00:00;1;10;\n";
+    // Data lines up to 4 bytes before the end of the first piece of 64 KiB, so that the next line
+    // begins in one piece and ends in the next.
+    std::string upToPiece = header;
+    constexpr std::size_t kAt = 64 * 1024 - 4;
+    while (kAt - upToPiece.size() >= 2 * sample.size())
+        upToPiece += sample;
+    upToPiece += "12:00:00;1;" + std::string(kAt - upToPiece.size() - 13, '9') + ";\n";
+    ASSERT_EQ(upToPiece.size(), kAt);
+    const std::string longLine = "12:00:01;1;" + std::string(200 * 1024, '7') + ";";
+    // The first lines of a file that is no recording, with a "[COMMENT]" line among them.
+    const std::string notes = "notes\r\n1;\r\n[COMMENT]\r\nx\r\n";
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string copied;
+    };
+    const Case cases[] = {
+        {"a comment section across two pieces", upToPiece + "[COMMENT]\r\nold\r\n", upToPiece},
+        {"a long line", header + sample + longLine + "\r\n" + sample + "[COMMENT]\r\nold\r\n",
+         header + sample + longLine + "\r\n" + sample},
+        {"a long last line cut short", header + sample + longLine, header + sample},
+        {"a long last line ending with its CR", upToPiece + longLine + "\r",
+         upToPiece + longLine + "\r\n"},
+        {"a line that only begins as the comment section", upToPiece + "[COMMENT]x\r\n",
+         upToPiece + "[COMMENT]x\r\n"},
+        {"a comment section among the lines of a whole header",
+         notes + "5\r\n6\r\n7\r\n8\r\n9\r\n[COMMENT]\r\nold", notes + "5\r\n6\r\n7\r\n8\r\n9\r\n"},
+        {"a comment section in a file shorter than a header", notes + std::string(200 * 1024, 'y'),
+         "notes\r\n1;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("in.rec", c.source);
+        ASSERT_TRUE(pultrix::SaveRecordingCopy(Path("in.rec"), Path("out.rec"), {"c"}));
+        EXPECT_EQ(Read("out.rec"), c.copied + "[COMMENT]\r\nc\r\n");
+    }
+}
+
+// Save holds a piece of the recording, never a whole line: a data line of 128 MiB (a damaged one,
+// which the copy keeps as it stands) is copied byte for byte while the program's memory grows by
+// far less.
+TEST_F(RecordingSaveLoadTest, CopyHoldsAPieceOfALongLineNotTheLine) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string before = kTwoUnits + "12:00:03;1;";
+    const std::string after = ";\r\n12:00:04;1;14;\r\n";
+    const std::string field(kMiB, '7');
+    {
+        std::ofstream out(dir_ / "long.rec", std::ios::binary);
+        out << before;
+        for (int i = 0; i < 128; ++i)
+            out << field;
+        out << after << "[COMMENT]\r\nold\r\n";
+    }
+    const std::optional<std::uint64_t> held = test_support::ResetPeakResidentBytes();
+    ASSERT_TRUE(pultrix::SaveRecordingCopy(Path("long.rec"), Path("out.rec"), {"c"}));
+    if (held) {
+        EXPECT_LE(*test_support::PeakResidentBytes() - *held, 16 * kMiB);
+    }
+    const std::string end = after + "[COMMENT]\r\nc\r\n";
+    ASSERT_EQ(std::filesystem::file_size(dir_ / "out.rec"),
+              before.size() + 128 * kMiB + end.size());
+    std::ifstream out(dir_ / "out.rec", std::ios::binary);
+    std::string piece(before.size(), '\0');
+    out.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    EXPECT_EQ(piece, before);
+    piece.resize(kMiB);
+    for (int i = 0; i < 128; ++i) {
+        out.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        ASSERT_EQ(piece, field) << i;
+    }
+    piece.assign(end.size(), '\0');
+    out.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    EXPECT_EQ(piece, end);
 }
 
 TEST_F(RecordingSaveLoadTest, FailuresAreReportedAndLeaveNoFile) {

@@ -133,22 +133,38 @@ TEST_F(RecordingReaderTest, AHugeFileWithoutLineBreaksIsRefusedByItsFirstLineAtO
     }
 }
 
-// A recording whose header holds is read only when its bytes fit in the free memory, which is
-// asked before they are read (here the first 64 KiB hold whole data lines).
-TEST_F(RecordingReaderTest, ARecordingLargerThanTheFreeMemoryIsRefusedAfterItsHeader) {
-    WriteSparse(Recording(5000), std::uint64_t{1} << 30);
-    const std::optional<std::uint64_t> readBefore = test_support::BytesReadByThisThread();
-    RecordingReader reader(path, [] { return std::uint64_t{256} << 20; });
-    reader.ReadAll();
-    const txt::Refusable<pultrix::RecordedSamples> samples = reader.Take();
+// The data lines are read into no more room than the free memory: a recording whose data lines
+// go on when it is full is refused, having read and held little more than that room (here 1 MiB
+// of a recording of 4 MiB); a damaged file larger than the free memory whose data lines end
+// before (5000 samples, then NUL bytes to 64 MiB, with 16 MiB free) is read and its samples
+// taken.
+TEST_F(RecordingReaderTest, DataLinesBeyondTheFreeMemoryAreRefusedAndADamagedLargerFileIsRead) {
+    const std::string large = Recording(200000);
+    ASSERT_GT(large.size(), 4 * txt::kMiB);
+    Write(large);
+    std::optional<std::uint64_t> readBefore = test_support::BytesReadByThisThread();
+    RecordingReader refused(path, [] { return std::uint64_t{txt::kMiB}; });
+    refused.ReadAll();
+    const txt::Refusable<pultrix::RecordedSamples> samples = refused.Take();
     ASSERT_FALSE(samples);
     EXPECT_EQ(samples.Why().reason,
               "The recording " + path + " does not fit in the free memory and was not loaded.");
-    EXPECT_LE(reader.PeakHeldBytes(), 4 * pultrix::kLongestHeaderLine);
+    EXPECT_LE(refused.PeakHeldBytes(), txt::kMiB + 2 * pultrix::kLongestHeaderLine);
     if (readBefore) {
         EXPECT_LE(*test_support::BytesReadByThisThread() - *readBefore,
-                  4 * pultrix::kLongestHeaderLine);
+                  txt::kMiB + 2 * pultrix::kLongestHeaderLine);
     }
+
+    const std::string taken = Recording(5000);
+    WriteSparse(taken, 64 * txt::kMiB);
+    RecordingReader reader(path, [] { return std::uint64_t{16} * txt::kMiB; });
+    reader.ReadAll();
+    const txt::Refusable<pultrix::RecordedSamples> read = reader.Take();
+    ASSERT_TRUE(read) << read.Why().reason;
+    EXPECT_EQ(read->LoadedSampleCount(), 5000);
+    EXPECT_EQ(read->DamagedLine(), 5010);
+    EXPECT_EQ(read->Text(), taken);
+    EXPECT_LE(reader.PeakHeldBytes(), taken.size() + RecordingReader::kStepBytes + 2 * txt::kMiB);
 }
 
 // What a reading holds at most is the file's bytes and one line start per sample: the same

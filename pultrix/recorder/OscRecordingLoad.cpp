@@ -2,8 +2,8 @@
 // that a file that is no recording is refused before anything else happens, the rest in the
 // ticks of the load timer while the progress bar shows how far the reading is and "Cancel" gives
 // it up. Nothing of the window changes until the whole recording is read. A recording whose data
-// lines end in a damaged line is shown with the samples before it, and a message names the line
-// that was not taken and why.
+// lines or comment end in a damaged line is shown with the samples and comment lines before it,
+// and a message names the line that was not taken and why.
 
 #include "platform/runtime/FileFilter.h"
 #include "platform/runtime/UserInteraction.h"
@@ -40,14 +40,24 @@ void TFormOsc::ContinueLoad() {
         rt::ShowMessage(read.Why().reason + " The shown recording stays.");
         return;
     }
-    const int damagedLine = read->DamagedLine();
-    const std::string damage = read->Damage();
+    const std::string damage = DamageNote(*read);
     ShowLoadedRecording(std::move(read).Value());
-    if (damagedLine != 0)
-        rt::ShowMessage("The recording " + loadPath_ +
-                        " is shown as far as its data lines are whole: " + damage +
-                        ". Its data lines from line " + std::to_string(damagedLine) +
-                        " on were not taken.");
+    if (!damage.empty())
+        rt::ShowMessage(damage);
+}
+
+std::string TFormOsc::DamageNote(const RecordedSamples& read) const {
+    std::string note;
+    if (const int line = read.DamagedLine(); line != 0)
+        note = "The recording " + loadPath_ +
+               " is shown as far as its data lines are whole: " + read.Damage() +
+               ". Its data lines from line " + std::to_string(line) + " on were not taken.";
+    if (const int line = read.CommentDamagedLine(); line != 0)
+        note += (note.empty() ? "The recording " + loadPath_ + " is shown with its comment"
+                              : std::string(" Its comment is shown")) +
+                " as far as it is whole: " + read.CommentDamage() + ". Its comment from line " +
+                std::to_string(line) + " on was not taken.";
+    return note;
 }
 
 void TFormOsc::BTLoadCancelClick() {

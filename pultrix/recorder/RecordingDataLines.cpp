@@ -37,7 +37,7 @@ bool DataLineCheck::Grow(std::string_view soFar) {
         return false;
     if (soFar.size() > nulsLookedAt_ &&
         std::memchr(soFar.data() + nulsLookedAt_, '\0', soFar.size() - nulsLookedAt_))
-        return Fail("holds NUL bytes, which no recording writes");
+        return Fail(kNulBytes);
     nulsLookedAt_ = soFar.size();
     // A line no longer than a field holds no field too long, and no unit's line is that short.
     if (soFar.size() <= kLongestHeaderLine)

@@ -32,7 +32,8 @@ std::uint64_t UnitLineLongest(int rows);
 
 class DataLineCheck {
   public:
-    // The words of a last line without its line end.
+    // The words of a line that holds a NUL byte, and of a last line without its line end.
+    static constexpr const char* kNulBytes = "holds NUL bytes, which no recording writes";
     static constexpr const char* kCut = "ends without its line end: its writing was cut short";
 
     // With the channel rows that the heading lines of units 1 to 4 name.

@@ -16,10 +16,12 @@ constexpr std::size_t kHeaderPiece = 64 * 1024;
 // What follows the data lines is read in pieces of this size.
 constexpr std::size_t kTailPiece = 1024 * 1024;
 
+std::optional<std::uint64_t> FreeBytes(const FreeMemoryProbe& freeMemory) {
+    return freeMemory ? freeMemory() : std::nullopt;
+}
+
 bool Fits(const FreeMemoryProbe& freeMemory, std::uint64_t bytes) {
-    if (!freeMemory)
-        return true;
-    const std::optional<std::uint64_t> free = freeMemory();
+    const std::optional<std::uint64_t> free = FreeBytes(freeMemory);
     return !free || bytes <= *free;
 }
 
@@ -153,10 +155,18 @@ void RecordingReader::ReadHeaderPiece() {
 }
 
 void RecordingReader::StartData() {
-    // Data lines that have ended already need no more room than theirs.
-    const std::uint64_t room = DataOver() ? *tailFrom_ : size_;
-    if (!Fits(freeMemory_, room))
-        return RefuseTooLarge();
+    // Data lines that have ended already need no more room than theirs. Others may end anywhere
+    // before the end of the file: the room is the file's size, but no more than the free memory,
+    // since the data lines of a damaged recording may end long before its end (a few samples,
+    // then NUL bytes or a damaged comment to the end). A reading whose data lines go on when the
+    // room is full does not fit.
+    std::uint64_t room = DataOver() ? *tailFrom_ : size_;
+    if (const std::optional<std::uint64_t> free = FreeBytes(freeMemory_); free && room > *free) {
+        if (DataOver() || filled_ > *free)
+            return RefuseTooLarge();
+        room = *free;
+    }
+    room_ = room;
     try {
         block_ = os::LargeBuffer(static_cast<std::size_t>(std::max<std::uint64_t>(room, 1)));
     } catch (const std::bad_alloc&) {
@@ -167,7 +177,7 @@ void RecordingReader::StartData() {
     phase_ = Phase::Data;
     if (DataOver()) {
         // What the header's buffer holds beyond the data lines goes to the tail from there.
-        tail_.emplace(dataEnded_);
+        tail_.emplace(dataEnded_, linesTaken_ + 1);
         tail_->Feed({head_.data() + moved, filled_ - moved});
         tailRead_ = filled_ - moved;
         filled_ = moved;
@@ -184,9 +194,9 @@ void RecordingReader::StartData() {
 
 void RecordingReader::ReadDataPiece(std::uint64_t budget) {
     bool atEnd = filled_ >= size_;
-    for (std::uint64_t read = 0; !atEnd && read < budget;) {
+    for (std::uint64_t read = 0; !atEnd && read < budget && filled_ < room_;) {
         const std::size_t wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(budget - read, size_ - filled_));
+            static_cast<std::size_t>(std::min<std::uint64_t>(budget - read, room_ - filled_));
         const std::size_t got = file_.Read(block_.Data() + filled_, wanted);
         filled_ += got;
         read += got;
@@ -202,6 +212,8 @@ void RecordingReader::ReadDataPiece(std::uint64_t budget) {
         StartTail();
     else if (atEnd)
         StartIndex();
+    else if (filled_ >= room_)
+        RefuseTooLarge();
 }
 
 bool RecordingReader::TakeLines(bool atEnd) {
@@ -301,7 +313,7 @@ void RecordingReader::EndData(std::size_t at, const std::string& damage) {
 }
 
 void RecordingReader::StartTail() {
-    tail_.emplace(dataEnded_);
+    tail_.emplace(dataEnded_, linesTaken_ + 1);
     tail_->Feed({block_.Data() + *tailFrom_, filled_ - *tailFrom_});
     NoteHeld();
     phase_ = Phase::Tail;
@@ -310,13 +322,14 @@ void RecordingReader::StartTail() {
 void RecordingReader::ReadTailPiece(std::uint64_t budget) {
     piece_.resize(kTailPiece);
     NoteHeld();
-    bool atEnd = filled_ + tailRead_ >= size_;
+    // A comment that has ended before a damaged line needs nothing more of the file.
+    bool atEnd = filled_ + tailRead_ >= size_ || tail_->Over();
     for (std::uint64_t read = 0; !atEnd && read < budget;) {
         const std::size_t got = file_.Read(piece_.data(), piece_.size());
         tail_->Feed({piece_.data(), got});
         tailRead_ += got;
         read += got;
-        atEnd = got == 0 || filled_ + tailRead_ >= size_;
+        atEnd = got == 0 || filled_ + tailRead_ >= size_ || tail_->Over();
     }
     NoteHeld();
     if (file_.Error())
@@ -336,8 +349,11 @@ void RecordingReader::StartIndex() {
     identity.modules = header.modules;
     identity.moduleTexts = header.moduleTexts;
     identity.endTime.assign(block_.Data() + lastTimeAt_, lastTimeLength_);
-    if (tail_)
+    if (tail_) {
         identity.comment = tail_->TakeComment();
+        samples_.commentDamagedLine_ = tail_->DamagedLine();
+        samples_.commentDamage_ = tail_->Damage();
+    }
     tail_.reset();
     samples_.bytes_ = std::move(block_);
     samples_.size_ = dataEnd_;

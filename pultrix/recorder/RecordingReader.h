@@ -6,14 +6,17 @@
 //
 // The header comes first (RecordingHeaderCheck): a file that is no recording is refused by its
 // first lines, before memory for its size is taken or the rest of it is read. Then the data lines
-// are read into one block of the file's size, which the system backs as it is filled, each line
-// checked as it is read (DataLineCheck); they end at the first line that begins with '[', or
-// before the first damaged line: one that holds NUL bytes, is longer than a recording writes, or
-// is the last one and was cut short. What follows them is read in pieces for the comment
-// (RecordingTail), which is all of it that is held. Then the start of every data line is noted
-// for its source. So a reading holds the bytes of the header and of the data lines it takes, one
-// number per sample and source and the comment, never the rest of a damaged file, and the
-// samples before a damaged line are shown with the line that was not taken named.
+// are read into one block of the file's size, but no more than the free memory, which the system
+// backs as it is filled, each line checked as it is read (DataLineCheck); they end at the first
+// line that begins with '[', or before the first damaged line: one that holds NUL bytes, is
+// longer than a recording writes, or is the last one and was cut short. Data lines that go on
+// when the block is full do not fit in the free memory; those of a damaged file larger than the
+// free memory may end before (a few samples, then NUL bytes). What follows them is read in pieces
+// for the comment (RecordingTail), which is all of it that is held, up to a damaged comment line
+// (RecordingComment.h), after which nothing more is read. Then the start of every data line is
+// noted for its source. So a reading holds the bytes of the header and of the data lines it takes,
+// one number per sample and source and the comment, never the rest of a damaged file, and the
+// samples and comment lines before a damaged line are shown with the line that was not taken named.
 
 #include <cstdint>
 #include <optional>
@@ -72,7 +75,7 @@ class RecordingReader {
     void ReadDataPiece(std::uint64_t budget);
     void ReadTailPiece(std::uint64_t budget);
     void IndexPiece(std::uint64_t budget);
-    // The bytes read so far, in the header's buffer or the block of the file's size.
+    // The bytes read so far, in the header's buffer or the block.
     char* Bytes();
     // Gives the lines that ended in the bytes read so far (and at the end of the file the last
     // one) to TakeLine, until the data lines end; false when the file is no recording.
@@ -85,8 +88,8 @@ class RecordingReader {
     // one, named by `damage`.
     void EndData(std::size_t at, const std::string& damage = {});
     bool DataOver() const { return tailFrom_.has_value(); }
-    // Moves what the header phase read into a block of the file's size, or of the data lines
-    // when they have ended already.
+    // Moves what the header phase read into a block of the file's size (at most the free
+    // memory), or of the data lines when they have ended already.
     void StartData();
     void StartTail();
     void StartIndex();
@@ -107,6 +110,7 @@ class RecordingReader {
     std::uint64_t size_ = 0;
     std::string head_;
     os::LargeBuffer block_;
+    std::uint64_t room_ = 0;     // the bytes the block takes
     std::size_t filled_ = 0;     // bytes read into the header's buffer or the block
     std::size_t lineStart_ = 0;  // where the line being read starts
     std::size_t searched_ = 0;   // how far line ends have been looked for

@@ -53,6 +53,11 @@ class RecordedSamples {
     // ("line 12 holds NUL bytes, which no recording writes").
     int DamagedLine() const { return damagedLine_; }
     const std::string& Damage() const { return damage_; }
+    // The damaged comment line the comment lines taken end before, counted from 1; 0 when the
+    // comment is whole. CommentDamage() names it and says why ("line 30 is longer than 65536
+    // bytes, more than a recording's comment line holds").
+    int CommentDamagedLine() const { return commentDamagedLine_; }
+    const std::string& CommentDamage() const { return commentDamage_; }
 
   private:
     friend class SampleStore;
@@ -68,6 +73,8 @@ class RecordedSamples {
     int sources_ = 0;
     int damagedLine_ = 0;
     std::string damage_;
+    int commentDamagedLine_ = 0;
+    std::string commentDamage_;
 };
 
 class SampleStore {

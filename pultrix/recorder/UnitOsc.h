@@ -265,6 +265,9 @@ class TFormOsc : public ui::TForm {
     void ShowRecordingInfo();
     // The next step of the reading "Load..." started, and what follows when it ends.
     void ContinueLoad();
+    // What Load tells of a recording read with a damaged data or comment line: the line that was
+    // not taken and why; empty for a whole recording.
+    std::string DamageNote(const RecordedSamples& read) const;
     void ShowLoadProgress(int percent);
     void EndLoadProgress();
     // Load's steps after the file was read: the identity, each unit (false when the recording

@@ -3,12 +3,16 @@
 // recording opens to the identity its lines give (the date line, the device name, type, version
 // and device file of each unit line, the type and build of each module line, the first and the
 // last time of the data lines taken, up to one that begins with '[' or before the first damaged
-// one, which it names), the comment after it and the sample count the lines give; saved with a
-// comment, it opens to the same identity with that comment; the sample store loads the saved
-// file and reads every sample of every source without reading beyond it.
+// one, which it names), the comment after it up to its first damaged line, which it names, and
+// the sample count the lines give; saved with a comment, it opens to the same identity with that
+// comment, and its lines give the same data lines, while a comment that its readers would not
+// take whole is not saved; the sample store loads the saved file and reads every sample of every
+// source without reading beyond it.
 //
 // The input: the comment's lines up to a NUL byte, then the recording.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,7 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pultrix::RecordedSamples before;
     const txt::Refusable<void> read = before.Read(source);
     const txt::Refusable<void> copied = pultrix::SaveRecordingCopy(source, saved, comment);
-    FUZZ_CHECK(copied, "the recording was not saved: " + copied.Why().reason);
+    std::size_t commentBytes = 0;
+    const bool commentWritten = std::ranges::all_of(comment, [&](const std::string& line) {
+        return fuzz::CommentLineWritten(line, true, commentBytes);
+    });
+    FUZZ_CHECK(copied.Taken() == commentWritten,
+               commentWritten ? "the recording was not saved: " + copied.Why().reason
+                              : "a comment that its readers do not take whole was saved");
     if (expected.faultLine != 0) {
         FUZZ_CHECK(!read, "a file whose line " + std::to_string(expected.faultLine) +
                               " is no recording's was read");
@@ -99,6 +109,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             : "line " + std::to_string(expected.damagedLine) + " "),
         "the damaged line is named as " + std::to_string(before.DamagedLine()) + " (\"" +
             before.Damage() + "\"), the file gives " + std::to_string(expected.damagedLine));
+    FUZZ_CHECK(before.CommentDamagedLine() == expected.commentDamagedLine &&
+                   before.CommentDamage().starts_with(
+                       expected.commentDamagedLine == 0
+                           ? std::string()
+                           : "line " + std::to_string(expected.commentDamagedLine) + " "),
+               "the damaged comment line is named as " +
+                   std::to_string(before.CommentDamagedLine()) + " (\"" + before.CommentDamage() +
+                   "\"), the file gives " + std::to_string(expected.commentDamagedLine));
+    if (!commentWritten)
+        return 0;
 
     pultrix::RecordedSamples after;
     const txt::Refusable<void> reopened = after.Read(saved);
@@ -107,6 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "the saved recording opens as another: " + Shown(after.Identity()) + " for " +
                    Shown(before.Identity()));
     FUZZ_CHECK(after.Identity().comment == comment, "the saved comment opens as another");
+    // The copy keeps every data line as it stands: the saved file's lines give the same.
+    const std::optional<std::string> savedText = fuzz::ReadWholeFile(saved);
+    FUZZ_CHECK(savedText && fuzz::ReadRecording(*savedText).lines == expected.lines,
+               "the saved recording's data lines are not the ones it was saved from");
 
     pultrix::SampleStore store;
     std::array<int, pultrix::kSampleSources> fieldCounts;

@@ -74,6 +74,16 @@ std::string_view RecordingField(std::string_view line, std::size_t k) {
     return k >= 1 && k <= fields.size() ? fields[k - 1] : std::string_view();
 }
 
+bool CommentLineWritten(std::string_view line, bool ended, std::size_t& bytes) {
+    // Save writes each line with CR LF.
+    const std::size_t after = bytes + line.size() + 2;
+    if (!ended || line.find('\0') != std::string_view::npos || line.size() > kLongestShortText ||
+        after > 16 * kLongestShortText)
+        return false;
+    bytes = after;
+    return true;
+}
+
 int RecordingReading::ViewCount() const {
     if (sources == 0)
         return 0;
@@ -140,8 +150,14 @@ RecordingReading ReadRecording(std::string_view text) {
         }
     while (n < lines.size() && lines[n].text != "[COMMENT]")
         ++n;
-    for (++n; n < lines.size(); ++n)
+    std::size_t commentBytes = 0;
+    for (++n; n < lines.size(); ++n) {
+        if (!CommentLineWritten(lines[n].text, lines[n].ended, commentBytes)) {
+            reading.commentDamagedLine = static_cast<int>(n) + 1;
+            break;
+        }
         reading.comment.emplace_back(lines[n].text);
+    }
     return reading;
 }
 

@@ -12,7 +12,9 @@
 //     or after the last) longer than 64 KiB, a line of unit k (tag "k") longer than the heading's
 //     rows and two more fields of 64 KiB with their ';', or a last line without its line end;
 //   - the comment: every line after the first "[COMMENT]" line from the first line that begins
-//     with '[' on (after a damaged line, the next such line);
+//     with '[' on (after a damaged line, the next such line), up to the first one that Save does
+//     not write: a line with a NUL byte, longer than 64 KiB, one that takes the comment (each
+//     line with CR LF) beyond 1 MiB, or a last line without its line end;
 //   - a source is present when field 2 of its unit or module line is not blank; a data line
 //     belongs to the source its tag ("1" to "4", "PEBB1" to "PEBB15") names.
 
@@ -40,6 +42,10 @@ std::vector<std::string_view> RecordingFields(std::string_view line);
 // Field `k` from 1; empty when the line has fewer.
 std::string_view RecordingField(std::string_view line, std::size_t k);
 
+// Whether Save writes `line` as a comment line (it ends with its line end when `ended`) after
+// `bytes` bytes of the comment; if so, `bytes` counts it.
+bool CommentLineWritten(std::string_view line, bool ended, std::size_t& bytes);
+
 struct RecordingReading {
     int faultLine = 0;  // the first line the header does not allow; 0 for a recording
     bool modules = false;
@@ -50,6 +56,7 @@ struct RecordingReading {
     std::string startTime;   // field 1 of the first data line (" " when it is empty)
     std::string endTime;     // the last field 1 that is not blank
     std::vector<std::string> comment;
+    int commentDamagedLine = 0;  // the damaged comment line the comment ends before; 0 for none
     std::array<std::vector<std::string_view>, kRecordingSources> lines;
 
     int SampleCount() const { return sources == 0 ? 0 : dataLines / sources; }

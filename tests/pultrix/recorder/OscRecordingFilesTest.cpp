@@ -253,6 +253,40 @@ TEST_F(OscRecordingFilesTest, ADamagedRecordingShowsTheSamplesBeforeItsDamagedLi
                   "recording writes. Its data lines from line 14 on were not taken.");
 }
 
+// A damaged comment (here its line, then NUL bytes to 1 GiB) is shown as far as it is whole, with
+// every sample, and the message names its first line that was not taken; after a damaged data
+// line as well, both are named.
+TEST_F(OscRecordingFilesTest, ADamagedCommentIsShownAsFarAsItIsWholeAndNamed) {
+    Start();
+    pultrix::TFormOsc& osc = Osc();
+    const std::string samples =
+        Header(false) + "12:00:00;1;5;\r\n12:00:00;2;6;\r\n12:00:01;1;7;\r\n12:00:01;2;8;\r\n";
+    WriteFile("nul.rec", samples + "[COMMENT]\r\nfirst\r\n");
+    std::filesystem::resize_file(Path("nul.rec"), std::uint64_t{1} << 30);
+    Load("nul.rec");
+    EXPECT_EQ(osc.Info.name, "nul.rec");
+    EXPECT_EQ(osc.STEndTime.Caption(), "12:00:01");
+    EXPECT_EQ(osc.Store.Source(1).size(), 2u);
+    EXPECT_EQ(osc.Memo1.Lines(), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "The recording " + Path("nul.rec") +
+                  " is shown with its comment as far as it is whole: line 16 holds NUL bytes, "
+                  "which no recording writes. Its comment from line 16 on was not taken.");
+
+    WriteFile("both.rec", Header(false) + "12:00:00;1;5;\r\n12:00:00;2;6;\r\n12:00:01;1;" +
+                              std::string(1, '\0') + ";\r\n[COMMENT]\r\nc\r\ncut");
+    Load("both.rec");
+    EXPECT_EQ(osc.Info.name, "both.rec");
+    EXPECT_EQ(osc.Store.Source(0).size(), 1u);
+    EXPECT_EQ(osc.Memo1.Lines(), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "The recording " + Path("both.rec") +
+                  " is shown as far as its data lines are whole: line 12 holds NUL bytes, which no "
+                  "recording writes. Its data lines from line 12 on were not taken. Its comment is "
+                  "shown as far as it is whole: line 15 ends without its line end: its writing was "
+                  "cut short. Its comment from line 15 on was not taken.");
+}
+
 // Start then Stop before the first sample leaves a header and no data line: it loads as an
 // empty recording, with its view, not under the view of the recording shown before.
 TEST_F(OscRecordingFilesTest, ARecordingWithoutSamplesLoadsEmpty) {
@@ -303,6 +337,24 @@ TEST_F(OscRecordingFilesTest, SaveOfTheRecordingJustMadeGivesTheWorkingFileItsNa
     Osc().BTSaveClick();
     EXPECT_EQ(dialogs.Shown().back().kind, rt::ShownInteraction::Kind::SaveDialog);
     EXPECT_EQ(dialogs.Shown().back().file.filter, "Record Files including PEBB (*.peb)|*.peb");
+}
+
+// A comment line longer than a recording's comment line is refused by Save with its line; the
+// recording just made stays in the working file and the memo keeps the comment.
+TEST_F(OscRecordingFilesTest, SaveRefusesACommentLineLongerThanItsReadersTake) {
+    Start();
+    const std::string made = Recording();
+    WriteFile("inspelning.txt", made);
+    const std::string comment = "first\r\n" + std::string(64 * 1024 + 1, 'x');
+    Osc().Memo1.SetText(comment);
+    Save("long.rec");
+    EXPECT_EQ(dialogs.MessageTexts().back(),
+              "The recording was not saved as " + Path("long.rec") +
+                  ": line 2 of the comment is longer than 65536 bytes, more than a recording's "
+                  "comment line holds.");
+    EXPECT_FALSE(Exists("long.rec"));
+    EXPECT_EQ(Bytes("inspelning.txt"), made);
+    EXPECT_EQ(Osc().Memo1.Text(), comment);
 }
 
 TEST_F(OscRecordingFilesTest, SaveWhileALoadedRecordingIsShownWritesACopyOfIt) {

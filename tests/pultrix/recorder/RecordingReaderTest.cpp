@@ -1,7 +1,8 @@
 // Reading a recording for the sample store: the header first, which refuses a file that is no
 // recording by its line before the rest is read or memory for it is taken; then the bytes and
 // the data lines in steps of bounded work, with the memory held in proportion to the samples;
-// a damaged data line ends the samples taken, and is named.
+// a damaged data line ends the samples taken, and is named, and so does a damaged comment line
+// end the comment.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "pultrix/recorder/RecordingComment.h"
 #include "pultrix/recorder/RecordingReader.h"
 #include "tests/support/GrowthRatio.h"
 
@@ -131,22 +133,38 @@ TEST_F(RecordingReaderTest, AHugeFileWithoutLineBreaksIsRefusedByItsFirstLineAtO
     }
 }
 
-// A recording whose header holds is read only when its bytes fit in the free memory, which is
-// asked before they are read (here the first 64 KiB hold whole data lines).
-TEST_F(RecordingReaderTest, ARecordingLargerThanTheFreeMemoryIsRefusedAfterItsHeader) {
-    WriteSparse(Recording(5000), std::uint64_t{1} << 30);
-    const std::optional<std::uint64_t> readBefore = test_support::BytesReadByThisThread();
-    RecordingReader reader(path, [] { return std::uint64_t{256} << 20; });
-    reader.ReadAll();
-    const txt::Refusable<pultrix::RecordedSamples> samples = reader.Take();
+// The data lines are read into no more room than the free memory: a recording whose data lines
+// go on when it is full is refused, having read and held little more than that room (here 1 MiB
+// of a recording of 4 MiB); a damaged file larger than the free memory whose data lines end
+// before (5000 samples, then NUL bytes to 64 MiB, with 16 MiB free) is read and its samples
+// taken.
+TEST_F(RecordingReaderTest, DataLinesBeyondTheFreeMemoryAreRefusedAndADamagedLargerFileIsRead) {
+    const std::string large = Recording(200000);
+    ASSERT_GT(large.size(), 4 * txt::kMiB);
+    Write(large);
+    std::optional<std::uint64_t> readBefore = test_support::BytesReadByThisThread();
+    RecordingReader refused(path, [] { return std::uint64_t{txt::kMiB}; });
+    refused.ReadAll();
+    const txt::Refusable<pultrix::RecordedSamples> samples = refused.Take();
     ASSERT_FALSE(samples);
     EXPECT_EQ(samples.Why().reason,
               "The recording " + path + " does not fit in the free memory and was not loaded.");
-    EXPECT_LE(reader.PeakHeldBytes(), 4 * pultrix::kLongestHeaderLine);
+    EXPECT_LE(refused.PeakHeldBytes(), txt::kMiB + 2 * pultrix::kLongestHeaderLine);
     if (readBefore) {
         EXPECT_LE(*test_support::BytesReadByThisThread() - *readBefore,
-                  4 * pultrix::kLongestHeaderLine);
+                  txt::kMiB + 2 * pultrix::kLongestHeaderLine);
     }
+
+    const std::string taken = Recording(5000);
+    WriteSparse(taken, 64 * txt::kMiB);
+    RecordingReader reader(path, [] { return std::uint64_t{16} * txt::kMiB; });
+    reader.ReadAll();
+    const txt::Refusable<pultrix::RecordedSamples> read = reader.Take();
+    ASSERT_TRUE(read) << read.Why().reason;
+    EXPECT_EQ(read->LoadedSampleCount(), 5000);
+    EXPECT_EQ(read->DamagedLine(), 5010);
+    EXPECT_EQ(read->Text(), taken);
+    EXPECT_LE(reader.PeakHeldBytes(), taken.size() + RecordingReader::kStepBytes + 2 * txt::kMiB);
 }
 
 // What a reading holds at most is the file's bytes and one line start per sample: the same
@@ -292,6 +310,114 @@ TEST_F(RecordingReaderTest, ADamagedDataLineEndsTheSamplesTakenAndIsNamed) {
         }
         EXPECT_LE(reader.PeakHeldBytes(),
                   taken.size() + RecordingReader::kStepBytes + 2 * txt::kMiB);
+    }
+}
+
+// A comment line that Save does not write ends the comment: the lines before it are taken, the
+// samples are all shown, and the reading names the line and why. Nothing after it is read, so
+// what the reading holds is the samples, a piece and at most a recording's comment, however long
+// the damaged line or the rest of the file (a sparse 1 GiB file: the comment, then NUL bytes).
+TEST_F(RecordingReaderTest, ADamagedCommentLineEndsTheCommentTakenAndIsNamed) {
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    const std::string recording = Recording(600);                      // lines 1 to 609
+    const std::string section = recording + "[COMMENT]\r\nfirst\r\n";  // 610 and 611
+    const std::string longest(pultrix::kLongestCommentLine, 'x');
+    // Lines of 60000 bytes: 17 of them fit in the largest comment, the 18th does not.
+    const std::string wide(60000, 'w');
+    std::string wideLines;
+    for (int i = 0; i < 20; ++i)
+        wideLines += wide + "\r\n";
+    // Empty lines: as many as fit in the largest comment, each with its CR LF, and more.
+    const std::string emptyLines(2 * pultrix::kLongestComment + 20, '\n');
+    const std::vector<std::string> empties(pultrix::kLongestComment / 2, "");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::uint64_t size;  // zeros after the text up to this size; 0: none
+        int line;            // the damaged comment line; 0: none
+        std::string damage;
+        std::vector<std::string> comment;
+    };
+    const Case cases[] = {
+        {"the comment, then NUL bytes",
+         section,
+         kGiB,
+         612,
+         "line 612 holds NUL bytes, which no recording writes",
+         {"first"}},
+        {"NUL bytes in a comment line",
+         section + "a" + std::string(1, '\0') + "b\r\nafter\r\n",
+         0,
+         612,
+         "line 612 holds NUL bytes, which no recording writes",
+         {"first"}},
+        {"a line longer than a comment line",
+         section + longest + "y\r\nafter\r\n",
+         0,
+         612,
+         "line 612 is longer than 65536 bytes, more than a recording's comment line holds",
+         {"first"}},
+        {"one line of 8 MiB to the end",
+         section + std::string(8 << 20, 'x'),
+         0,
+         612,
+         "line 612 is longer than 65536 bytes, more than a recording's comment line holds",
+         {"first"}},
+        {"the longest comment line, ending with its CR",
+         section + longest + "\r\n" + longest + "\r",
+         0,
+         0,
+         "",
+         {"first", longest, longest}},
+        {"a last comment line cut short",
+         section + "second",
+         0,
+         612,
+         "line 612 ends without its line end: its writing was cut short",
+         {"first"}},
+        {"lines beyond the largest comment", recording + "[COMMENT]\r\n" + wideLines, 0, 628,
+         "line 628 takes the comment beyond 1048576 bytes, more than a recording's comment holds",
+         std::vector<std::string>(17, wide)},
+        {"empty lines beyond the largest comment", recording + "[COMMENT]\r\n" + emptyLines, 0,
+         611 + static_cast<int>(empties.size()),
+         "line " + std::to_string(611 + empties.size()) +
+             " takes the comment beyond 1048576 bytes, more than a recording's comment holds",
+         empties},
+        {"after a damaged data line",
+         Recording(2) + "12:00:02,0;1;" + std::string(1, '\0') + ";\r\n[COMMENT]\r\nc\r\n",
+         kGiB,
+         15,
+         "line 15 holds NUL bytes, which no recording writes",
+         {"c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.text);
+        if (c.size != 0)
+            fs::resize_file(path, c.size);
+        const std::optional<std::uint64_t> readBefore = test_support::BytesReadByThisThread();
+        RecordingReader reader(path);
+        reader.ReadAll();
+        const txt::Refusable<pultrix::RecordedSamples> read = reader.Take();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->CommentDamagedLine(), c.line);
+        EXPECT_EQ(read->CommentDamage(), c.damage);
+        EXPECT_EQ(read->Identity().comment, c.comment);
+        const int samples = c.text.starts_with(recording) ? 600 : 2;
+        EXPECT_EQ(read->LoadedSampleCount(), samples);
+        EXPECT_EQ(read->Identity().endTime, "12:00:00," + std::to_string(samples - 1));
+        // The samples, a piece of the rest and at most the largest comment, with a string for
+        // each of its lines.
+        const std::uint64_t commentHeld =
+            pultrix::kLongestComment + pultrix::kLongestComment / 2 * sizeof(std::string);
+        EXPECT_LE(reader.PeakHeldBytes(),
+                  recording.size() + RecordingReader::kStepBytes + 2 * txt::kMiB + commentHeld);
+        // Nothing after the damaged line is read.
+        if (readBefore && c.line != 0) {
+            EXPECT_LE(*test_support::BytesReadByThisThread() - *readBefore,
+                      std::min<std::uint64_t>(c.text.size(), 2 * pultrix::kLongestComment) +
+                          RecordingReader::kStepBytes);
+        }
     }
 }
 

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "pultrix/recorder/RecordingComment.h"
 #include "pultrix/recorder/RecordingLoad.h"
 #include "pultrix/recorder/RecordingSave.h"
 #include "pultrix/recorder/SampleStore.h"
+#include "tests/support/PeakResidentMemory.h"
 
 namespace {
 
@@ -95,6 +97,135 @@ TEST_F(RecordingSaveLoadTest, CopyLeavesOutALastDataLineCutShort) {
     EXPECT_TRUE(pultrix::SaveRecordingCopy(Path("whole.rec"), Path("out.rec"), {"c"}));
     EXPECT_EQ(Read("out.rec"), kTwoUnits + "12:00:03;1;13;\r\n[COMMENT]\r\nc\r\n");
     EXPECT_EQ(Identity("out.rec").endTime, "12:00:03");
+}
+
+// Save writes no comment that its readers would not take whole: such a comment is refused by its
+// line before anything is written. The largest comment it writes opens to the same lines.
+TEST_F(RecordingSaveLoadTest, ACommentBeyondWhatTheReadersTakeIsRefusedByItsLine) {
+    Write("in.rec", kTwoUnits);
+    Write("out.rec", "kept");
+    const std::string longest(pultrix::kLongestCommentLine, 'x');
+    const std::vector<std::string> wide(17, std::string(60000, 'w'));
+    struct Case {
+        std::vector<std::string> comment;
+        std::string why;  // empty: saved
+    };
+    const Case cases[] = {
+        {{"a", std::string("b\0c", 3)},
+         "line 2 of the comment holds NUL bytes, which no recording writes"},
+        {{longest + "y"},
+         "line 1 of the comment is longer than 65536 bytes, more than a recording's comment "
+         "line holds"},
+        {[&] {
+             std::vector<std::string> lines = wide;
+             lines.push_back("");
+             lines.push_back(std::string(60000, 'w'));
+             return lines;
+         }(),
+         "line 19 of the comment takes the comment beyond 1048576 bytes, more than a recording's "
+         "comment holds"},
+        {{longest, "", longest}, ""},
+        {wide, ""},
+        {std::vector<std::string>(pultrix::kLongestComment / 2, ""), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const txt::Refusable<void> saved =
+            pultrix::SaveRecordingCopy(Path("in.rec"), Path("out.rec"), c.comment);
+        if (!c.why.empty()) {
+            ASSERT_FALSE(saved);
+            EXPECT_EQ(saved.Why().reason,
+                      "The recording was not saved as " + Path("out.rec") + ": " + c.why + ".");
+            EXPECT_EQ(Read("out.rec"), "kept");
+            continue;
+        }
+        ASSERT_TRUE(saved) << saved.Why().reason;
+        pultrix::RecordedSamples samples;
+        ASSERT_TRUE(samples.Read(Path("out.rec")));
+        EXPECT_EQ(samples.Identity().comment, c.comment);
+        EXPECT_EQ(samples.CommentDamagedLine(), 0);
+        Write("out.rec", "kept");
+    }
+}
+
+// The copy reads the recording in pieces: what it keeps and leaves out does not depend on where
+// a piece ends, and a line of any length is copied byte for byte.
+TEST_F(RecordingSaveLoadTest, CopyIsByteForByteWhereverItsPiecesEnd) {
+    const std::string header = kTwoUnits.substr(0, kTwoUnits.find("12:00:00"));
+    const std::string sample = "12:00:00;1;10;\n";
+    // Data lines up to 4 bytes before the end of the first piece of 64 KiB, so that the next line
+    // begins in one piece and ends in the next.
+    std::string upToPiece = header;
+    constexpr std::size_t kAt = 64 * 1024 - 4;
+    while (kAt - upToPiece.size() >= 2 * sample.size())
+        upToPiece += sample;
+    upToPiece += "12:00:00;1;" + std::string(kAt - upToPiece.size() - 13, '9') + ";\n";
+    ASSERT_EQ(upToPiece.size(), kAt);
+    const std::string longLine = "12:00:01;1;" + std::string(200 * 1024, '7') + ";";
+    // The first lines of a file that is no recording, with a "[COMMENT]" line among them.
+    const std::string notes = "notes\r\n1;\r\n[COMMENT]\r\nx\r\n";
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string copied;
+    };
+    const Case cases[] = {
+        {"a comment section across two pieces", upToPiece + "[COMMENT]\r\nold\r\n", upToPiece},
+        {"a long line", header + sample + longLine + "\r\n" + sample + "[COMMENT]\r\nold\r\n",
+         header + sample + longLine + "\r\n" + sample},
+        {"a long last line cut short", header + sample + longLine, header + sample},
+        {"a long last line ending with its CR", upToPiece + longLine + "\r",
+         upToPiece + longLine + "\r\n"},
+        {"a line that only begins as the comment section", upToPiece + "[COMMENT]x\r\n",
+         upToPiece + "[COMMENT]x\r\n"},
+        {"a comment section among the lines of a whole header",
+         notes + "5\r\n6\r\n7\r\n8\r\n9\r\n[COMMENT]\r\nold", notes + "5\r\n6\r\n7\r\n8\r\n9\r\n"},
+        {"a comment section in a file shorter than a header", notes + std::string(200 * 1024, 'y'),
+         "notes\r\n1;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("in.rec", c.source);
+        ASSERT_TRUE(pultrix::SaveRecordingCopy(Path("in.rec"), Path("out.rec"), {"c"}));
+        EXPECT_EQ(Read("out.rec"), c.copied + "[COMMENT]\r\nc\r\n");
+    }
+}
+
+// Save holds a piece of the recording, never a whole line: a data line of 128 MiB (a damaged one,
+// which the copy keeps as it stands) is copied byte for byte while the program's memory grows by
+// far less.
+TEST_F(RecordingSaveLoadTest, CopyHoldsAPieceOfALongLineNotTheLine) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string before = kTwoUnits + "12:00:03;1;";
+    const std::string after = ";\r\n12:00:04;1;14;\r\n";
+    const std::string field(kMiB, '7');
+    {
+        std::ofstream out(dir_ / "long.rec", std::ios::binary);
+        out << before;
+        for (int i = 0; i < 128; ++i)
+            out << field;
+        out << after << "[COMMENT]\r\nold\r\n";
+    }
+    const std::optional<std::uint64_t> held = test_support::ResetPeakResidentBytes();
+    ASSERT_TRUE(pultrix::SaveRecordingCopy(Path("long.rec"), Path("out.rec"), {"c"}));
+    if (held) {
+        EXPECT_LE(*test_support::PeakResidentBytes() - *held, 16 * kMiB);
+    }
+    const std::string end = after + "[COMMENT]\r\nc\r\n";
+    ASSERT_EQ(std::filesystem::file_size(dir_ / "out.rec"),
+              before.size() + 128 * kMiB + end.size());
+    std::ifstream out(dir_ / "out.rec", std::ios::binary);
+    std::string piece(before.size(), '\0');
+    out.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    EXPECT_EQ(piece, before);
+    piece.resize(kMiB);
+    for (int i = 0; i < 128; ++i) {
+        out.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        ASSERT_EQ(piece, field) << i;
+    }
+    piece.assign(end.size(), '\0');
+    out.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    EXPECT_EQ(piece, end);
 }
 
 TEST_F(RecordingSaveLoadTest, FailuresAreReportedAndLeaveNoFile) {

@@ -62,7 +62,7 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
                                                           const std::string& format);
 
 // A value saved in a parameter file: the text the table showed (`shown`) beside its format value,
-// as the table takes them. A format value is read in the notation this program reads: earlier
+// as the table takes them (SavedValue.cpp). A format value is read in the notation this program reads: earlier
 // versions joined the register words of every row by ':' (6 or 12 of them last first), which a row
 // whose own separator is ':' reads as typed parts, and a list written by hand may hold them in
 // their own order; where these readings are other registers, the one whose registers show

@@ -215,6 +215,10 @@ std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
     return std::nullopt;
 }
 
+std::int64_t ExponentWordNumber(std::uint16_t word) {
+    return WholeNumber(ExponentWordToText(word));
+}
+
 char RegisterJoiner(const RowForm& form) {
     // The first of the data text's separators that the row's own separator does not hold: no
     // shown text of the row holds it, since its parts show digits, signs and ',' only.
@@ -247,11 +251,11 @@ std::string ValueText(const RowForm& form, std::span<const std::uint16_t> words)
         case Composition::Wide: {
             // The one number of the two registers, unscaled. An exponent word pair combines the
             // numbers its words stand for.
+            // (The row's decimals, which the text of each word gets, leave its whole part as it
+            // is.)
             const bool exponent = ReadingAt(form, 0) == RegisterReading::Exponent;
-            const std::int64_t high =
-                exponent ? WholeNumber(RegisterText(form, 0, word(0))) : word(0);
-            const std::int64_t low =
-                exponent ? WholeNumber(RegisterText(form, 1, word(1))) : word(1);
+            const std::int64_t high = exponent ? ExponentWordNumber(word(0)) : word(0);
+            const std::int64_t low = exponent ? ExponentWordNumber(word(1)) : word(1);
             value = txt::IntToStr(CombineWideWords(high, low));
             break;
         }
@@ -514,11 +518,20 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
     return words ? words : ValueWords(format);
 }
 
-std::optional<WireValue> WireText(const RowForm& form, const std::string& format) {
+txt::Refusable<WireValue> WireText(const RowForm& form, const std::string& format,
+                                   const std::string& shown) {
     const std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, format);
     if (!words || words->empty())
-        return std::nullopt;
+        return txt::Unworded();
     const int registers = static_cast<int>(words->size());
+    // The one gate: the registers go out only where they show the value the table shows. A value
+    // of another count of registers than the row's is the caller's to name by its count.
+    if (registers == std::max(form.registers, 1)) {
+        const txt::Refusable<std::vector<std::uint16_t>> sent =
+            GateRegisters(form, *words, GivenValue{{shown}, {}}, GateMode::Check);
+        if (!sent)
+            return sent.Why();
+    }
     // A text the wire reads as these registers, item for item, goes as it stands: registers kept
     // as register words always do.
     if (HoldsRegisterWords(form, format) || ValueWords(format) == words)

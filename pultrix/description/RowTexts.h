@@ -1,8 +1,8 @@
 #pragma once
-// What the row codec's own files share (RowReading.cpp, the rule of a saved text in
-// SavedValue.cpp): the text a number's registers show, its parts, a part read as a number, and
-// the registers of a format value of several registers. Not for use outside the description
-// library: RowCodec.h is the codec's interface.
+// What the row codec's own files share (RowReading.cpp, the gate in ValueGate.cpp, the rule of a
+// saved text in SavedValue.cpp): the text a number's registers show, its parts, a part read as a
+// number, and the registers of a format value of several registers. Not for use outside the
+// description library: RowCodec.h is the codec's interface.
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +32,10 @@ std::vector<std::string> SplitAt(const std::string& text, const std::string& sep
 // The text a number's registers make, by the row's composition (the value ReadRow shows for a
 // number); for another row the text ReadRow shows.
 std::string NumberText(const RowForm& form, std::span<const std::uint16_t> words);
+
+// The whole number one register of a wide row read as exponent words stands for: its text cut to
+// a whole number. The reading combines two of them; the gate looks for the words that make a value.
+std::int64_t ExponentWordNumber(std::uint16_t word);
 
 // True when a value of several registers is made of parts the editor takes one by one (a time,
 // a separated value).
@@ -67,7 +71,8 @@ std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
 bool HoldsRegisterWords(const RowForm& form, const std::string& format);
 
 // The rule of a saved text (SavedValue.cpp): true when a number's `shown` text, saved beside
-// registers `words`, reads as the value they show.
+// registers `words`, reads as the value they show: the registers the text is sent as (typed into
+// the editor, through the gate) show what `words` show.
 bool ShowsTheSameValue(const RowForm& form, const std::string& shown,
                        std::span<const std::uint16_t> words);
 

@@ -17,10 +17,9 @@ namespace pultrix {
 
 namespace {
 
-// The one rule of a saved text: a number's text saved beside its registers is taken when it reads
-// as the value those registers show. Its items (the parts the row shows) are each the same number
-// however they are written, or the text lies within the form's own rounding of the registers'
-// text, read as the editor reads a typed value.
+// A number's text saved beside its registers is taken when it reads as the value those registers
+// show: its items (the parts the row shows) are each the same number however they are written,
+// or the text, typed into the editor, is sent through the gate as registers that show the same.
 
 // A number's shown text as the number editor takes a typed one: cut to the row's decimals,
 // hexadecimal digits as they stand. Nothing for a text that is no number.
@@ -34,68 +33,42 @@ std::optional<std::string> EntryText(const RowForm& form, const std::string& sho
     }
 }
 
-// The registers a one-register or wide number's shown text reads back to, as the number editor
-// takes it. Nothing for a text that is no value of the row.
-std::optional<std::vector<std::uint16_t>> EnteredRegisters(const RowForm& form,
-                                                           const std::string& shown) {
-    const std::optional<std::string> entry = EntryText(form, shown);
+// The registers a number's saved text is sent as, typed into the number editor. Nothing for a
+// text that is no number by the strict rule ("5,7." is none) or that the gate refuses.
+std::optional<std::vector<std::uint16_t>> NumberSentAs(const RowForm& form,
+                                                       const std::string& text) {
+    if (!EntersHex(form) && !txt::ParseExactDecimal(text))
+        return std::nullopt;
+    const std::optional<std::string> entry = EntryText(form, text);
     if (!entry)
         return std::nullopt;
-    const txt::Refusable<txt::ExactDecimal> value = EntryValue(form, *entry);
-    if (!value)
+    txt::Refusable<std::vector<std::uint16_t>> sent = TypedRegisters(form, *entry);
+    if (!sent)
         return std::nullopt;
-    const txt::Refusable<SteppedValue> stepped = StepValue(form, *value, 1);
-    if (!stepped)
-        return std::nullopt;
-    txt::Refusable<std::vector<std::uint16_t>> held = HeldRegisters(form, *stepped, *entry);
-    if (!held)
-        return std::nullopt;
-    return std::move(*held);
+    return std::move(*sent);
 }
 
-// show: the same number, or a text within the form's rounding ("12345" for "12345,00", "10,34"
-// for "10,3", "100" for a percentage whose register shows "100,00").
-bool ShowsTheSameNumber(const RowForm& form, const std::string& text,
-                        std::span<const std::uint16_t> words) {
-    const std::string registersText = NumberText(form, words);
-    if (SameNumber(form, 0, text, registersText))
-        return true;
-    // A decimal number by the strict rule, never a text cut to its leading number ("5,7." is none).
-    if (!EntersHex(form) && !txt::ParseExactDecimal(text))
-        return false;
-    if (EntryText(form, text) == registersText)
-        return true;
-    const std::optional<std::vector<std::uint16_t>> read = EnteredRegisters(form, text);
-    return read && NumberText(form, *read) == registersText;
-}
-
-// True when a value of parts saved as `text` reads as what `words` show: part by part the same
-// number, and the parts that are not typed as their part fields take them to registers that show
-// the same text ("1:1,1" for "1,0:1,1", "1234:5:42" for "1234:05:42").
-bool ShowsTheSameParts(const RowForm& form, const std::string& text,
-                       std::span<const std::uint16_t> words) {
-    const std::string registersText = NumberText(form, words);
+// The registers a value of parts saved as `text` beside `words` is sent as, typed into the part
+// editor: a part that is the same number as its register's text keeps that register, the others
+// are typed ("1:1,1" for "1,0:1,1", "1234:5:42" for "1234:05:42").
+std::optional<std::vector<std::uint16_t>> PartsSentAs(const RowForm& form, const std::string& text,
+                                                      std::span<const std::uint16_t> words) {
     const std::optional<std::vector<std::string>> parts = ShownParts(form, text, words);
     const std::optional<std::vector<std::string>> registerParts =
-        ShownParts(form, registersText, words);
+        ShownParts(form, NumberText(form, words), words);
     if (!parts || !registerParts || parts->size() != registerParts->size())
-        return false;
-    // A part that is the same number keeps its register; the others are typed.
+        return std::nullopt;
     std::vector<std::optional<std::uint16_t>> kept(parts->size());
-    bool same = true;
+    std::vector<std::string> typed;
     for (std::size_t i = 0; i < parts->size(); ++i) {
         if (SameNumber(form, static_cast<int>(i), (*parts)[i], (*registerParts)[i]))
             kept[i] = WordAt(words, static_cast<int>(i));
-        else
-            same = false;
+        typed.emplace_back(WithoutBlanksAround((*parts)[i]));
     }
-    if (same)
-        return true;
-    std::vector<std::string> typed;
-    for (const std::string& part : *parts)
-        typed.emplace_back(WithoutBlanksAround(part));
-    const txt::Refusable<std::vector<std::uint16_t>> read = PartRegisters(form, typed, kept);
-    return read && NumberText(form, *read) == registersText;
+    txt::Refusable<std::vector<std::uint16_t>> sent = TypedPartRegisters(form, typed, kept);
+    if (!sent)
+        return std::nullopt;
+    return std::move(*sent);
 }
 
 // The registers a ':' list can stand for on a number of several registers whose own separator is
@@ -142,10 +115,14 @@ ListReadings ReadingsOf(const RowForm& form, const std::string& text) {
 bool ShowsTheSameValue(const RowForm& form, const std::string& shown,
                        std::span<const std::uint16_t> words) {
     const std::string text(WithoutBlanksAround(shown));
-    if (text == NumberText(form, words))
+    const std::string registersText = NumberText(form, words);
+    if (text == registersText)
         return true;
-    return MadeOfParts(form) ? ShowsTheSameParts(form, text, words)
-                             : ShowsTheSameNumber(form, text, words);
+    if (!MadeOfParts(form) && SameNumber(form, 0, text, registersText))
+        return true;
+    const std::optional<std::vector<std::uint16_t>> sent =
+        MadeOfParts(form) ? PartsSentAs(form, text, words) : NumberSentAs(form, text);
+    return sent && NumberText(form, *sent) == registersText;
 }
 
 bool ShowsOtherWordsToo(const RowForm& form, const std::string& shown,

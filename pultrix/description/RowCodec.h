@@ -62,18 +62,19 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
                                                           const std::string& format);
 
 // A value saved in a parameter file: the text the table showed (`shown`) beside its format value,
-// as the table takes them. A format value is read in the notation this program reads: earlier
-// versions joined the register words of every row by ':' (6 or 12 of them last first), which a row
-// whose own separator is ':' reads as typed parts, and a list written by hand may hold them in
-// their own order; where these readings are other registers, the one whose registers show
-// `shown` is taken, as the format value those registers read as, and the value is refused when
-// none or several show it. Then the shown text is held to the registers the format value stands
-// for, so that the table never shows one value while the export writes another:
+// as the table takes them (SavedValue.cpp). A format value is read in the notation this program
+// reads: earlier versions joined the register words of every row by ':' (6 or 12 of them last
+// first), which a row whose own separator is ':' reads as typed parts, and a list written by hand
+// may hold them in their own order; where these readings are other registers, the one whose
+// registers show `shown` is taken, as the format value those registers read as, and the value is
+// refused when none or several show it. Then the shown text is held to the registers the format
+// value stands for, so that the table never shows one value while the export writes another:
 // - a number's saved text, and that of a special value whose register shows as a number, is
 //   taken where it reads as the value the registers show, by one rule in every form: without the
 //   blanks around it, part by part the same number however written (hexadecimal digits in either
-//   case), or within the form's own rounding, read as a typed value or typed parts are read
-//   ("10,20" for "10,2"); a text that is no number by the strict rule is never read by its
+//   case), or a text that, typed into the editor, is sent through the gate as registers that show
+//   the same ("10,20" and "10,24" for "10,2" of one decimal; never "0,1" for "0,0" where another
+//   register shows "0,1"); a text that is no number by the strict rule is never read by its
 //   leading number. It is then shown as the registers read. A blank text shows the registers'
 //   text, and so does a special value's text that earlier builds showed for its register. Any
 //   other text is refused, naming the row, the registers' text and the saved text;
@@ -97,12 +98,57 @@ std::vector<std::string> ElementTexts(const std::string& format);
 
 // What the export and the on-line write send for a format value: a one-register value as the
 // format column holds it, a value of several registers as its registers in order, each followed
-// by ';'. Nothing when the text holds no register value.
+// by ';'. The registers pass the gate (GateRegisters, Check) first: where they do not show the
+// value the table shows beside them (`shown`; a blank one gives none), they are refused with what
+// the drive would show. A value of another count of registers than the row's is not held to its
+// shown text: the caller refuses it by its count. Refused without a reason (txt::Unworded) where the text holds no register
+// value.
 struct WireValue {
     std::string text;
     int registers = 0;
 };
-std::optional<WireValue> WireText(const RowForm& form, const std::string& format);
+txt::Refusable<WireValue> WireText(const RowForm& form, const std::string& format,
+                                   const std::string& shown);
+
+// The range a number must show within, both ends included, as the editor's range box shows it;
+// an end that is empty (or no number) is open.
+struct ValueRange {
+    std::string lowest;
+    std::string highest;
+};
+
+// The value a path that sends registers was given: as the row shows a value, the whole text or
+// the text of each part of a value the editor takes in parts (a time, a separated value); and
+// the range it must show within.
+struct GivenValue {
+    std::vector<std::string> parts;
+    ValueRange range;
+};
+
+// How the gate takes the registers it is handed.
+enum class GateMode {
+    // A writer's registers for a value typed or saved: where others show the value given
+    // exactly, or lie nearer to it within its step and range, those are taken.
+    Choose,
+    // The registers a table holds beside the value it shows: taken as they are, or refused.
+    Check,
+};
+
+// The one gate of every path that sends a value (the commit of every editor, a file's export):
+// the registers `words` are read back by the row's reading (the text ReadRow shows) and taken
+// where they show the value given (part by part the same number, a list's or a special value's
+// text the same text) inside its range. Else, choosing: registers that show it exactly, or
+// whose reading lies next to it with no register reading between (the value on the step its form
+// holds: a gain's, the high range's hundreds, an exponent word's significant digits) inside the
+// range, the writer's where it is one of them, else the one toward zero; a wide number is taken
+// only exactly (its two exponent words are looked for among all that the reading combines into
+// it). Otherwise refused, naming the value and what the drive would show ("The value 40000 of
+// 2.01 would show -960000 ..."); a special value's number that reads as one of its texts is
+// refused as such. A text shown in place of a number, a group's and a blank value are the
+// registers' own.
+txt::Refusable<std::vector<std::uint16_t>> GateRegisters(const RowForm& form,
+                                                         std::vector<std::uint16_t> words,
+                                                         const GivenValue& given, GateMode mode);
 
 // A typed number on the step of register `index` of the row.
 struct SteppedValue {
@@ -149,6 +195,21 @@ txt::Refusable<txt::ExactDecimal> EntryValue(const RowForm& form, const std::str
 // a value of several registers. Refused for a part its register cannot hold. A part with a
 // register in `kept` (one entry per part, or none) was left as it opened: it keeps that register.
 txt::Refusable<std::vector<std::uint16_t>> PartRegisters(
+    const RowForm& form, const std::vector<std::string>& parts,
+    const std::vector<std::optional<std::uint16_t>>& kept = {});
+
+// The registers a typed number is sent as: the entry side's (EntryValue, StepValue,
+// HeldRegisters) through the gate (GateRegisters, Choose) inside `range`; where the entry side
+// makes no word of it, an exponent word that shows it exactly. `entry` is the text as the editor
+// holds it, cut to the row's decimals (EntryDecimals); a refusal names it as `noun`.
+txt::Refusable<std::vector<std::uint16_t>> TypedRegisters(const RowForm& form,
+                                                          const std::string& entry,
+                                                          const ValueRange& range = {},
+                                                          const std::string& noun = "value");
+
+// The registers a value typed in parts is sent as: PartRegisters through the gate (Choose);
+// where the entry side makes no word of a part, an exponent word that shows it exactly.
+txt::Refusable<std::vector<std::uint16_t>> TypedPartRegisters(
     const RowForm& form, const std::vector<std::string>& parts,
     const std::vector<std::optional<std::uint16_t>>& kept = {});
 

@@ -11,6 +11,7 @@
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/HexText.h"
 #include "pultrix/description/RowCodec.h"
+#include "pultrix/description/RowTexts.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/description/VdxIntCodec.h"
 #include "pultrix/description/WideWords.h"
@@ -19,8 +20,6 @@ namespace pultrix {
 
 namespace {
 
-// The decoder shows at most six registers of one value.
-constexpr int kMostTexts = 6;
 constexpr std::int32_t kHighRangeMark = 32768;
 constexpr const char* kAboveHighest = "+++";
 constexpr const char* kBelowLowest = "---";
@@ -69,10 +68,6 @@ std::string ConvertedText(const RowForm& form, int index, std::uint16_t word) {
     return txt::IntToStr(word);
 }
 
-std::string WithLeadingZero(const std::string& text) {
-    return text.size() == 1 ? "0" + text : text;
-}
-
 // A register text as a whole number, truncated toward zero as NumberFromText reads a decimal
 // text. An exponent word can stand for more than a 32-bit integer holds; such a text is cut to
 // its whole number all the same.
@@ -88,39 +83,6 @@ std::string ChoiceText(const RowForm& form, std::int64_t value) {
         return kBelowLowest;
     const std::int64_t column = value - form.lowest + 3;
     return column <= INT_MAX ? CsvField(form.choiceLine, static_cast<int>(column)) : " ";
-}
-
-// The texts of `text` between `separator`s (one that starts a text is its sign); runs of blanks
-// separate when it is a blank, equal lengths for `parts` parts when it is empty.
-std::vector<std::string> SplitAt(const std::string& text, const std::string& separator, int parts) {
-    std::vector<std::string> items;
-    if (separator.empty()) {
-        if (parts < 1 || text.size() % static_cast<std::size_t>(parts) != 0)
-            return items;
-        const std::size_t length = text.size() / static_cast<std::size_t>(parts);
-        for (int i = 0; i < parts; ++i)
-            items.push_back(text.substr(static_cast<std::size_t>(i) * length, length));
-        return items;
-    }
-    if (separator == " ") {
-        std::size_t at = text.find_first_not_of(' ');
-        while (at != std::string::npos) {
-            const std::size_t end = text.find(' ', at);
-            items.push_back(text.substr(at, end - at));
-            at = end == std::string::npos ? end : text.find_first_not_of(' ', end);
-        }
-        return items;
-    }
-    std::size_t at = 0;
-    while (true) {
-        // A separator that starts a part is its sign ("-1-34" with '-').
-        const bool sign = text.compare(at, separator.size(), separator) == 0;
-        const std::size_t end = text.find(separator, sign ? at + separator.size() : at);
-        items.push_back(text.substr(at, end - at));
-        if (end == std::string::npos)
-            return items;
-        at = end + separator.size();
-    }
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -152,6 +114,62 @@ std::optional<std::vector<std::uint16_t>> ElementRegisters(const RowForm& form,
         words.push_back(word->front());
     }
     return words;
+}
+
+// Registers as a format value: their decimals joined by the row's register joiner, in the order
+// a data text reads such a list (ItemOfRegister).
+std::string RegisterList(const RowForm& form, const std::vector<std::uint16_t>& words) {
+    const char joiner = RegisterJoiner(form);
+    const int count = static_cast<int>(words.size());
+    std::vector<std::string> items(words.size());
+    for (int i = 0; i < count; ++i)
+        items[static_cast<std::size_t>(ItemOfRegister(joiner == ':', count, i))] =
+            txt::IntToStr(words[static_cast<std::size_t>(i)]);
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        list += (i ? std::string(1, joiner) : std::string()) + items[i];
+    return list;
+}
+
+}  // namespace
+
+std::uint16_t WordAt(std::span<const std::uint16_t> words, int i) {
+    return i < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(i)] : 0;
+}
+
+std::string WithLeadingZero(const std::string& text) {
+    return text.size() == 1 ? "0" + text : text;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, const std::string& separator, int parts) {
+    std::vector<std::string> items;
+    if (separator.empty()) {
+        if (parts < 1 || text.size() % static_cast<std::size_t>(parts) != 0)
+            return items;
+        const std::size_t length = text.size() / static_cast<std::size_t>(parts);
+        for (int i = 0; i < parts; ++i)
+            items.push_back(text.substr(static_cast<std::size_t>(i) * length, length));
+        return items;
+    }
+    if (separator == " ") {
+        std::size_t at = text.find_first_not_of(' ');
+        while (at != std::string::npos) {
+            const std::size_t end = text.find(' ', at);
+            items.push_back(text.substr(at, end - at));
+            at = end == std::string::npos ? end : text.find_first_not_of(' ', end);
+        }
+        return items;
+    }
+    std::size_t at = 0;
+    while (true) {
+        // A separator that starts a part is its sign ("-1-34" with '-').
+        const bool sign = text.compare(at, separator.size(), separator) == 0;
+        const std::size_t end = text.find(separator, sign ? at + separator.size() : at);
+        items.push_back(text.substr(at, end - at));
+        if (end == std::string::npos)
+            return items;
+        at = end + separator.size();
+    }
 }
 
 std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
@@ -197,22 +215,9 @@ std::optional<std::vector<std::uint16_t>> ComposedRegisters(const RowForm& form,
     return std::nullopt;
 }
 
-// Registers as a format value: their decimals joined by the row's register joiner, in the order
-// a data text reads such a list (ItemOfRegister).
-std::string RegisterList(const RowForm& form, const std::vector<std::uint16_t>& words) {
-    const char joiner = RegisterJoiner(form);
-    const int count = static_cast<int>(words.size());
-    std::vector<std::string> items(words.size());
-    for (int i = 0; i < count; ++i)
-        items[static_cast<std::size_t>(ItemOfRegister(joiner == ':', count, i))] =
-            txt::IntToStr(words[static_cast<std::size_t>(i)]);
-    std::string list;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        list += (i ? std::string(1, joiner) : std::string()) + items[i];
-    return list;
+std::int64_t ExponentWordNumber(std::uint16_t word) {
+    return WholeNumber(ExponentWordToText(word));
 }
-
-}  // namespace
 
 char RegisterJoiner(const RowForm& form) {
     // The first of the data text's separators that the row's own separator does not hold: no
@@ -224,11 +229,6 @@ char RegisterJoiner(const RowForm& form) {
 }
 
 namespace {
-
-// The register `i` (from 0) of `words`, 0 beyond them.
-std::uint16_t WordAt(std::span<const std::uint16_t> words, int i) {
-    return i < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(i)] : 0;
-}
 
 // The text a number's registers make, by the row's composition.
 std::string ValueText(const RowForm& form, std::span<const std::uint16_t> words) {
@@ -243,7 +243,7 @@ std::string ValueText(const RowForm& form, std::span<const std::uint16_t> words)
             break;
         case Composition::Separated:
             value = RegisterText(form, 0, word(0));
-            for (int i = 1; i < std::min(registers, kMostTexts); ++i) {
+            for (int i = 1; i < std::min(registers, kMostShownRegisters); ++i) {
                 const std::string text = RegisterText(form, i, word(i));
                 value += form.separator + (form.leadingZeros ? WithLeadingZero(text) : text);
             }
@@ -251,11 +251,11 @@ std::string ValueText(const RowForm& form, std::span<const std::uint16_t> words)
         case Composition::Wide: {
             // The one number of the two registers, unscaled. An exponent word pair combines the
             // numbers its words stand for.
+            // (The row's decimals, which the text of each word gets, leave its whole part as it
+            // is.)
             const bool exponent = ReadingAt(form, 0) == RegisterReading::Exponent;
-            const std::int64_t high =
-                exponent ? WholeNumber(RegisterText(form, 0, word(0))) : word(0);
-            const std::int64_t low =
-                exponent ? WholeNumber(RegisterText(form, 1, word(1))) : word(1);
+            const std::int64_t high = exponent ? ExponentWordNumber(word(0)) : word(0);
+            const std::int64_t low = exponent ? ExponentWordNumber(word(1)) : word(1);
             value = txt::IntToStr(CombineWideWords(high, low));
             break;
         }
@@ -283,6 +283,8 @@ std::optional<std::vector<std::uint16_t>> UnscaledExponentWord(const RowForm& fo
     return std::vector<std::uint16_t>{static_cast<std::uint16_t>(*value - kUnscaled)};
 }
 
+}  // namespace
+
 // True when `format` holds the registers of a number of several registers as register words,
 // joined by the row's register joiner: the one test of the export, the on-line write, the part
 // editor and a parameter file alike. A time is never kept so: its text gives its registers back,
@@ -293,55 +295,18 @@ bool HoldsRegisterWords(const RowForm& form, const std::string& format) {
            format.find(RegisterJoiner(form)) != std::string::npos;
 }
 
-// The one rule of a saved text: a number's text saved beside its registers is taken when it reads
-// as the value those registers show. Its items (the parts the row shows) are each the same number
-// however they are written, or the text lies within the form's own rounding of the registers'
-// text, read as the editor reads a typed value.
-
-// A number's shown text as the number editor takes a typed one: cut to the row's decimals,
-// hexadecimal digits as they stand. Nothing for a text that is no number.
-std::optional<std::string> EntryText(const RowForm& form, const std::string& shown) {
-    if (EntersHex(form))
-        return shown;
-    try {
-        return FixedDecimalText(shown, EntryDecimals(form));
-    } catch (const txt::EConvertError&) {
-        return std::nullopt;
-    }
-}
-
-// The registers a one-register or wide number's shown text reads back to, as the number editor
-// takes it. Nothing for a text that is no value of the row.
-std::optional<std::vector<std::uint16_t>> EnteredRegisters(const RowForm& form,
-                                                           const std::string& shown) {
-    const std::optional<std::string> entry = EntryText(form, shown);
-    if (!entry)
-        return std::nullopt;
-    const txt::Refusable<txt::ExactDecimal> value = EntryValue(form, *entry);
-    if (!value)
-        return std::nullopt;
-    const txt::Refusable<SteppedValue> stepped = StepValue(form, *value, 1);
-    if (!stepped)
-        return std::nullopt;
-    txt::Refusable<std::vector<std::uint16_t>> held = HeldRegisters(form, *stepped, *entry);
-    if (!held)
-        return std::nullopt;
-    return std::move(*held);
+std::string NumberText(const RowForm& form, std::span<const std::uint16_t> words) {
+    return form.kind == RowKind::Number ? ValueText(form, words) : ReadRow(form, words).shown;
 }
 
 bool MadeOfParts(const RowForm& form) {
     return form.composition == Composition::Time || form.composition == Composition::Separated;
 }
 
-// True when part `index` of a value shows hexadecimal digits.
 bool ShowsHexPart(const RowForm& form, int index) {
     return form.composition != Composition::Time && ReadsHexAt(form, index);
 }
 
-// The parts of a value's text as the row shows them: a time's hours, minutes and seconds, a
-// separated value's texts between its separators, and hexadecimal digits that run together cut
-// where the texts of `words` end (as many as the text shows). Nothing where the text is not cut
-// so.
 std::optional<std::vector<std::string>> ShownParts(const RowForm& form, const std::string& text,
                                                    std::span<const std::uint16_t> words) {
     if (form.composition == Composition::Time)
@@ -351,7 +316,8 @@ std::optional<std::vector<std::string>> ShownParts(const RowForm& form, const st
     std::vector<std::string> parts;
     std::size_t at = 0;
     const std::vector<std::string> texts = PartTexts(form, words);
-    for (std::size_t i = 0; i < texts.size() && i < static_cast<std::size_t>(kMostTexts); ++i) {
+    for (std::size_t i = 0; i < texts.size() && i < static_cast<std::size_t>(kMostShownRegisters);
+         ++i) {
         parts.push_back(text.substr(std::min(at, text.size()), texts[i].size()));
         at += texts[i].size();
     }
@@ -360,136 +326,20 @@ std::optional<std::vector<std::string>> ShownParts(const RowForm& form, const st
     return parts;
 }
 
-// True when `text` reads as the same number as `registerText`, the text register `index` shows:
-// the same hexadecimal digits in either case, or the same decimal value however it is written
-// (a sign, blanks around it, zeros before or after its digits, ",5" for "0,5").
-bool SameNumber(const RowForm& form, int index, const std::string& text,
-                const std::string& registerText) {
+std::optional<txt::ExactDecimal> PartNumber(const RowForm& form, int index, std::string_view text) {
     if (ShowsHexPart(form, index)) {
         const std::optional<std::int32_t> value =
             HexRegisterValue(std::string(WithoutBlanksAround(text)));
-        return value && value == HexRegisterValue(registerText);
+        return value ? std::optional(txt::ExactDecimalOf(*value)) : std::nullopt;
     }
-    const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
-    return value && value == txt::ParseExactDecimal(registerText);
+    return txt::ParseExactDecimal(text);
 }
 
-// The text a number's registers show.
-std::string NumberText(const RowForm& form, std::span<const std::uint16_t> words) {
-    return form.kind == RowKind::Number ? ValueText(form, words) : ReadRow(form, words).shown;
+bool SameNumber(const RowForm& form, int index, const std::string& text,
+                const std::string& registerText) {
+    const std::optional<txt::ExactDecimal> value = PartNumber(form, index, text);
+    return value && value == PartNumber(form, index, registerText);
 }
-
-// True when a value of one register, or a wide number, saved as `text` reads as what `words`
-// show: the same number, or a text within the form's rounding ("12345" for "12345,00", "10,34"
-// for "10,3", "100" for a percentage whose register shows "100,00").
-bool ShowsTheSameNumber(const RowForm& form, const std::string& text,
-                        std::span<const std::uint16_t> words) {
-    const std::string registersText = NumberText(form, words);
-    if (SameNumber(form, 0, text, registersText))
-        return true;
-    // A decimal number by the strict rule, never a text cut to its leading number ("5,7." is none).
-    if (!EntersHex(form) && !txt::ParseExactDecimal(text))
-        return false;
-    if (EntryText(form, text) == registersText)
-        return true;
-    const std::optional<std::vector<std::uint16_t>> read = EnteredRegisters(form, text);
-    return read && NumberText(form, *read) == registersText;
-}
-
-// True when a value of parts saved as `text` reads as what `words` show: part by part the same
-// number, and the parts that are not typed as their part fields take them to registers that show
-// the same text ("1:1,1" for "1,0:1,1", "1234:5:42" for "1234:05:42").
-bool ShowsTheSameParts(const RowForm& form, const std::string& text,
-                       std::span<const std::uint16_t> words) {
-    const std::string registersText = NumberText(form, words);
-    const std::optional<std::vector<std::string>> parts = ShownParts(form, text, words);
-    const std::optional<std::vector<std::string>> registerParts =
-        ShownParts(form, registersText, words);
-    if (!parts || !registerParts || parts->size() != registerParts->size())
-        return false;
-    // A part that is the same number keeps its register; the others are typed.
-    std::vector<std::optional<std::uint16_t>> kept(parts->size());
-    bool same = true;
-    for (std::size_t i = 0; i < parts->size(); ++i) {
-        if (SameNumber(form, static_cast<int>(i), (*parts)[i], (*registerParts)[i]))
-            kept[i] = WordAt(words, static_cast<int>(i));
-        else
-            same = false;
-    }
-    if (same)
-        return true;
-    std::vector<std::string> typed;
-    for (const std::string& part : *parts)
-        typed.emplace_back(WithoutBlanksAround(part));
-    const txt::Refusable<std::vector<std::uint16_t>> read = PartRegisters(form, typed, kept);
-    return read && NumberText(form, *read) == registersText;
-}
-
-// True when a number's `shown` text, saved beside registers `words`, reads as the value they
-// show: the one rule of every form (see above). The blanks around the whole text do not count.
-bool ShowsTheSameValue(const RowForm& form, const std::string& shown,
-                       std::span<const std::uint16_t> words) {
-    const std::string text(WithoutBlanksAround(shown));
-    if (text == NumberText(form, words))
-        return true;
-    return MadeOfParts(form) ? ShowsTheSameParts(form, text, words)
-                             : ShowsTheSameNumber(form, text, words);
-}
-
-// The registers a ':' list can stand for on a number of several registers whose own separator is
-// ':': as register words, as earlier versions joined them (each item one register; 6 or 12 of
-// them last first, as the data text reads them), as register words in the order the items stand
-// (a list written by hand first register first), and as typed parts. Nothing of a reading that
-// gives no value of the row.
-struct ListReadings {
-    std::optional<std::vector<std::uint16_t>> asWords;
-    std::optional<std::vector<std::uint16_t>> asWordsInOrder;
-    std::optional<std::vector<std::uint16_t>> asParts;
-};
-
-// True when `text` is such a list: it may be read in more than one way.
-bool ReadsTwoWays(const RowForm& form, const std::string& text) {
-    return form.kind == RowKind::Number && form.registers > 1 && RegisterJoiner(form) != ':' &&
-           text.find(':') != std::string::npos && !HoldsRegisterWords(form, text);
-}
-
-std::optional<std::vector<std::uint16_t>> AsRegisterWords(const RowForm& form,
-                                                          const std::string& text) {
-    std::optional<std::vector<std::uint16_t>> words = ValueWords(text);
-    if (words && static_cast<int>(words->size()) != form.registers)
-        words.reset();
-    return words;
-}
-
-ListReadings ReadingsOf(const RowForm& form, const std::string& text) {
-    ListReadings readings{AsRegisterWords(form, text), std::nullopt, ComposedRegisters(form, text)};
-    if (readings.asWords) {
-        // Item i of the list holds the register ItemOfRegister names.
-        const int count = static_cast<int>(readings.asWords->size());
-        std::vector<std::uint16_t> inOrder(readings.asWords->size());
-        for (int i = 0; i < count; ++i)
-            inOrder[static_cast<std::size_t>(ItemOfRegister(true, count, i))] =
-                (*readings.asWords)[static_cast<std::size_t>(i)];
-        readings.asWordsInOrder = std::move(inOrder);
-    }
-    return readings;
-}
-
-// True when `shown`, the text of `held`, is such a list whose register words, in either order,
-// are other registers that show the same value: saved as the format value, no reading could tell
-// which registers it stands for.
-bool ShowsOtherWordsToo(const RowForm& form, const std::string& shown,
-                        const std::vector<std::uint16_t>& held) {
-    if (!ReadsTwoWays(form, shown))
-        return false;
-    const ListReadings readings = ReadingsOf(form, shown);
-    for (const auto& words : {readings.asWords, readings.asWordsInOrder})
-        if (words && *words != held && ShowsTheSameValue(form, shown, *words))
-            return true;
-    return false;
-}
-
-}  // namespace
 
 std::vector<std::string> ElementTexts(const std::string& format) {
     std::vector<std::string> items;
@@ -613,7 +463,7 @@ RowReading ReadRow(const RowForm& form, std::span<const std::uint16_t> words) {
                 for (int i = 0; i < registers; ++i)
                     held.push_back(word(i));
                 // So does one whose text also reads as other register words that show it.
-                if (registers > kMostTexts || FormatRegisters(form, value) != held ||
+                if (registers > kMostShownRegisters || FormatRegisters(form, value) != held ||
                     ShowsOtherWordsToo(form, value, held))
                     reading.format = RegisterList(form, held);
             }
@@ -668,11 +518,20 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
     return words ? words : ValueWords(format);
 }
 
-std::optional<WireValue> WireText(const RowForm& form, const std::string& format) {
+txt::Refusable<WireValue> WireText(const RowForm& form, const std::string& format,
+                                   const std::string& shown) {
     const std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, format);
     if (!words || words->empty())
-        return std::nullopt;
+        return txt::Unworded();
     const int registers = static_cast<int>(words->size());
+    // The one gate: the registers go out only where they show the value the table shows. A value
+    // of another count of registers than the row's is the caller's to name by its count.
+    if (registers == std::max(form.registers, 1)) {
+        const txt::Refusable<std::vector<std::uint16_t>> sent =
+            GateRegisters(form, *words, GivenValue{{shown}, {}}, GateMode::Check);
+        if (!sent)
+            return sent.Why();
+    }
     // A text the wire reads as these registers, item for item, goes as it stands: registers kept
     // as register words always do.
     if (HoldsRegisterWords(form, format) || ValueWords(format) == words)
@@ -681,123 +540,6 @@ std::optional<WireValue> WireText(const RowForm& form, const std::string& format
     for (const std::uint16_t w : *words)
         text += txt::IntToStr(w) + ";";
     return WireValue{text, registers};
-}
-
-namespace {
-
-// One way of reading a saved ':' list: the registers it gives and how the message names it.
-struct ListReading {
-    std::vector<std::uint16_t> words;
-    std::string how;
-};
-
-// The readings of a ':' list that give registers, each registers once.
-std::vector<ListReading> DistinctReadings(const ListReadings& readings) {
-    const bool twoOrders = readings.asWordsInOrder != readings.asWords;
-    std::vector<ListReading> distinct;
-    auto add = [&](const std::optional<std::vector<std::uint16_t>>& words, const char* how) {
-        if (!words)
-            return;
-        for (ListReading& reading : distinct)
-            if (reading.words == *words) {
-                reading.how += std::string(" and ") + how;
-                return;
-            }
-        distinct.push_back({*words, how});
-    };
-    add(readings.asWords, twoOrders ? "as register words last first" : "as register words");
-    if (twoOrders)
-        add(readings.asWordsInOrder, "as register words in order");
-    add(readings.asParts, "as parts");
-    return distinct;
-}
-
-std::string Listed(const std::vector<std::string>& items) {
-    std::string listed;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        listed += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return listed;
-}
-
-// A saved ':' list in this program's notation: the reading whose registers show `shown` by the
-// one rule of a saved text.
-txt::Refusable<std::string> SettledFormat(const RowForm& form, const std::string& format,
-                                          const std::string& shown) {
-    // Only a number of several registers whose own separator is ':' reads a ':' list in more
-    // than one way; a text a row shows in place of its number stands for no registers.
-    if (form.showsText || !ReadsTwoWays(form, format))
-        return format;
-    const ListReadings readings = ReadingsOf(form, format);
-    const std::vector<ListReading> distinct = DistinctReadings(readings);
-    // No value of the row (the export names it), or one whichever way it is read.
-    if (distinct.empty() || (distinct.size() == 1 && readings.asWords && readings.asParts))
-        return format;
-    // Else the reading whose registers show the text saved beside it, when it is the only one.
-    std::vector<const ListReading*> showing;
-    for (const ListReading& reading : distinct)
-        if (ShowsTheSameValue(form, shown, reading.words))
-            showing.push_back(&reading);
-    if (showing.size() == 1)
-        return ReadRow(form, showing.front()->words).format;
-    const std::string value = "The value \"" + format + "\" of " + form.menu;
-    std::vector<std::string> hows;
-    if (!showing.empty()) {
-        for (const ListReading* reading : showing)
-            hows.push_back(reading->how);
-        return txt::Refusal{value + " shows its saved text \"" + shown + "\" " + Listed(hows) +
-                            ", which are other registers"};
-    }
-    for (const ListReading& reading : distinct)
-        hows.push_back("\"" + NumberText(form, reading.words) + "\" " + reading.how);
-    return txt::Refusal{value + " shows " + Listed(hows) + ", not its saved text \"" + shown +
-                        "\""};
-}
-
-// The text earlier builds' import showed, and saved beside the register, for a special value
-// whose register this build reads as a number: on a shifted list the first text for a word whose
-// low 12 bits are 0. (A word with a negative mantissa, which they read as the text at its
-// magnitude, names a text by this build's rule too, and a saved text beside it is replaced.)
-std::optional<std::string> EarlierSpecialValueText(const RowForm& form, std::uint16_t word) {
-    if (form.firstTextAtZero && (word & 0xFFF) == 0)
-        return CsvField(form.choiceLine, 3);
-    return std::nullopt;
-}
-
-// True when a saved `shown` text beside registers `words` is one this program or an earlier
-// build wrote for them, or reads as the value they show.
-bool ShownTextOf(const RowForm& form, const std::string& shown,
-                 const std::vector<std::uint16_t>& words, const RowReading& reading) {
-    if (shown == reading.shown || IsBlankField(shown))
-        return true;
-    if (form.kind == RowKind::SpecialValue &&
-        EarlierSpecialValueText(form, words.front()) == WithoutBlanksAround(shown))
-        return true;
-    return ShowsTheSameValue(form, shown, words);
-}
-
-}  // namespace
-
-txt::Refusable<RowReading> SavedValue(const RowForm& form, const std::string& format,
-                                      const std::string& shown) {
-    const txt::Refusable<std::string> settled = SettledFormat(form, format, shown);
-    if (!settled)
-        return settled.Why();
-    std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, *settled);
-    const auto registers = static_cast<std::size_t>(std::max(form.registers, 1));
-    // A value of other registers than its row's given count is the export's to name.
-    if (!words || words->size() < registers ||
-        (form.registersGiven && words->size() != registers) || form.kind == RowKind::Group ||
-        form.showsText)
-        return RowReading{shown, *settled};
-    // The row's own registers: a row without a count fills the registers after it as well.
-    words->resize(registers);
-    const RowReading reading = ReadRow(form, *words);
-    const bool number = form.kind == RowKind::Number || (form.kind == RowKind::SpecialValue &&
-                                                         !SpecialValueText(form, words->front()));
-    if (!number || ShownTextOf(form, shown, *words, reading))
-        return RowReading{reading.shown, *settled};
-    return txt::Refusal{"The value \"" + format + "\" of " + form.menu + " shows \"" +
-                        reading.shown + "\", not its saved text \"" + shown + "\""};
 }
 
 }  // namespace pultrix

@@ -198,15 +198,21 @@ class GridBuilder {
     }
 
     // What the registers of a default read as: the default held like a typed number (one
-    // register, or one number of two); nothing, with the reason noted, when they cannot hold it.
+    // register, or one number of two), through the gate; nothing, with the reason noted, when
+    // they cannot hold it.
     std::optional<RowReading> NumberDefault(const RowForm& form, const std::string& text) {
         const txt::Refusable<RowReading> reading = txt::CatchRefusal([&] {
             const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
             if (!value || !txt::TryStrToFloat(text))
                 throw txt::Refusal{"The default \"" + text + "\" of " + form.menu +
                                    " is no number"};
-            const SteppedValue stepped = StepValue(form, *value, 1).Value();
-            return ReadRow(form, HeldRegisters(form, stepped, text, 0, "default").Value());
+            // A hexadecimal row's default is written in decimal; its register shows it exactly.
+            if (EntersHex(form))
+                return ReadRow(form, HeldRegisters(form, StepValue(form, *value, 1).Value(), text,
+                                                   0, "default")
+                                         .Value());
+            // Else as a typed value, through the gate: the registers that show the default.
+            return ReadRow(form, TypedRegisters(form, text, {}, "default").Value());
         });
         if (reading)
             return *reading;

@@ -1,6 +1,7 @@
 #include "pultrix/parameters/CellEditors.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text/ExactDecimal.h"
 #include "platform/text/NumberText.h"
@@ -252,6 +253,18 @@ std::vector<std::string> ListEntries(const std::string& textLine, int count, int
     for (int i = 0; i < count; ++i)
         entries.push_back(CsvField(textLine, first + i));
     return entries;
+}
+
+OfferedList OfferedEntries(const RowForm& form, int count) {
+    OfferedList offered;
+    for (int entry = 0; entry < count; ++entry) {
+        std::string text = CsvField(form.choiceLine, form.firstEntryField + entry);
+        if (IsBlankField(text) || !EntryRegister(form, entry))
+            continue;
+        offered.texts.push_back(std::move(text));
+        offered.entries.push_back(entry);
+    }
+    return offered;
 }
 
 ParameterRange ShowParameterRange(const RangeInputs& in) {

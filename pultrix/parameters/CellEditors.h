@@ -67,6 +67,17 @@ inline constexpr const char* kTimePartRange = "0 to 65535";
 // The entries of a list editor: `count` fields of the text line from physical field `first`.
 std::vector<std::string> ListEntries(const std::string& textLine, int count, int first);
 
+// What a list editor offers of the `count` entries of row `form`'s list: only the entries with a
+// text that a register of the row reads as (EntryRegister), so that every entry offered can be
+// chosen and tells itself apart (a count beyond the texts gives blank entries, beyond the range
+// no register reads as them). `entries` holds the entry each text offered stands for, in the
+// list's order.
+struct OfferedList {
+    std::vector<std::string> texts;
+    std::vector<int> entries;
+};
+OfferedList OfferedEntries(const RowForm& form, int count);
+
 // What the range box shows for a number.
 struct ParameterRange {
     std::string minimum;

@@ -136,6 +136,8 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
             return data;
         }
         const std::string& value = source.table.Cell(column, row);
+        const std::string& shown =
+            source.table.Cell(ParameterTable::kFirstValueColumn + SetIndex(setLetter), row);
         data.statusText = source.table.Cell(0, row) + " " + source.table.Cell(1, row);
         // The registers the value stands for, as the row's form reads them. A row whose
         // description field no number can be read from is refused alone.
@@ -152,11 +154,18 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
                 ? form->registers
                 : std::max(
                       txt::TryStrToInt(CsvField(line, field::kRegisterCount, true)).value_or(1), 1);
-        std::optional<WireValue> wire = form ? WireText(*form, value) : std::nullopt;
-        if (wire) {
-            reason = UnwrittenValue(*form, value, *wire);
-            if (!reason.empty())
-                wire.reset();
+        // The registers pass the one gate: they go out only where they show the value the
+        // table shows beside them.
+        std::optional<WireValue> wire;
+        if (form) {
+            const txt::Refusable<WireValue> sent = WireText(*form, value, shown);
+            if (sent) {
+                reason = UnwrittenValue(*form, value, *sent);
+                if (reason.empty())
+                    wire = *sent;
+            } else {
+                reason = sent.Why().reason;
+            }
         }
         if (wire) {
             data.text += wire->text == value ? value + ";" : wire->text;

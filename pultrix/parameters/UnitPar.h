@@ -262,6 +262,8 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     // The editors of each kind, opened on `cell`.
     void OpenListAndNumber(const EditedCell& cell);
     void OpenList(const EditedCell& cell);
+    // Fills the list with the entries of `cell`'s list that can be chosen.
+    void OfferListEntries(const EditedCell& cell);
     void OpenNumber(const EditedCell& cell);
     void OpenRegisterParts(const EditedCell& cell);
     // Shows the part fields `parts`, each described by `range` for assistive tools; opened by a
@@ -294,7 +296,8 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
         bool operator==(const EditorView&) const = default;
     };
     EditorView ViewOf(const ui::TStringGrid& grid) const;
-    // True when the part fields hold what they showed when they opened.
+    // The part fields' texts, and whether they hold what they showed when they opened.
+    std::array<std::string, 4> PartsText() const;
     bool PartsUnchanged() const;
 
     ParameterEditorHost& editorHost_;
@@ -305,6 +308,13 @@ class TFormPar : public ui::TForm, public ParameterGridView, public TransferView
     std::array<std::string, 4> partsOpenText_;
     // The text the list opened with: Enter on it unchanged writes nothing.
     std::string listOpenText_;
+    // The entry of the row's list each item of the open list stands for, and how many entries
+    // the list counts: only entries a register reads as are offered.
+    std::vector<int> listEntries_;
+    int listEntryCount_ = 0;
+    // The part fields' texts the last part commit refused: leaving them unchanged after the
+    // refusal commits nothing again, so the refusal is said once.
+    std::optional<std::array<std::string, 4>> partsRefusedText_;
     // The number field edits a register shown in hexadecimal.
     bool hexNumber_ = false;
     int userLevel_ = kStandardLevel;

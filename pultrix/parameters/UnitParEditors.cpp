@@ -207,8 +207,15 @@ void TFormPar::PlaceCellEditors(const EditedCell& cell) {
     PAR_EDTs.SetBounds(left + 2 * third, top, third, 21);
 }
 
+void TFormPar::OfferListEntries(const EditedCell& cell) {
+    OfferedList offered = OfferedEntries(cell.form, cell.entries);
+    PAR_CB1.SetItems(offered.texts);
+    listEntries_ = std::move(offered.entries);
+    listEntryCount_ = cell.entries;
+}
+
 void TFormPar::OpenListAndNumber(const EditedCell& cell) {
-    PAR_CB1.SetItems(ListEntries(cell.textLine, cell.entries, cell.form.firstEntryField));
+    OfferListEntries(cell);
     PAR_CB1.SetText(cell.value);
     PAR_CB1.SetWidth(Rounded(0.6 * cell.width));
     PAR_ED1.SetBounds(PAR_CB1.Left() + PAR_CB1.Width(), cell.top, Rounded(0.4 * cell.width), 22);
@@ -224,7 +231,7 @@ void TFormPar::OpenListAndNumber(const EditedCell& cell) {
 }
 
 void TFormPar::OpenList(const EditedCell& cell) {
-    PAR_CB1.SetItems(ListEntries(cell.textLine, cell.entries, cell.form.firstEntryField));
+    OfferListEntries(cell);
     PAR_CB1.SetText(cell.value);
     if (cell.registers > 1) {
         ui::TStrings positions;
@@ -292,7 +299,8 @@ void TFormPar::OpenParts(const std::vector<ui::TEdit*>& parts,
         parts.front()->SetFocus();
     for (std::size_t k = 0; k < parts.size(); ++k)
         parts[k]->SetText(texts[k]);
-    partsOpenText_ = {PAR_EDTh.Text(), PAR_EDTm.Text(), PAR_EDTs.Text(), PAR_EDTt.Text()};
+    partsOpenText_ = PartsText();
+    partsRefusedText_.reset();
 }
 
 void TFormPar::PAR_ED1Change() {
@@ -384,8 +392,13 @@ void TFormPar::PAR_CB1Change() {
         FocusBackOnGrid();
         return HideCellEditors();
     }
-    const txt::Refusable<CommitResult> result = CommitListChoice(
-        Inputs(), PAR_CB1.ItemIndex(), PAR_CB1.Count(), position, PAR_CBMult.Count());
+    // The item chosen stands for its entry of the row's list.
+    const int item = PAR_CB1.ItemIndex();
+    const int entry = item >= 0 && item < static_cast<int>(listEntries_.size())
+                          ? listEntries_[static_cast<std::size_t>(item)]
+                          : -1;
+    const txt::Refusable<CommitResult> result =
+        CommitListChoice(Inputs(), entry, listEntryCount_, position, PAR_CBMult.Count());
     if (!result)
         return Finish(result);
     if (result->status == CommitStatus::Ignored)
@@ -400,15 +413,21 @@ void TFormPar::CommitTimeValue() {
     CommitParts();
 }
 
+std::array<std::string, 4> TFormPar::PartsText() const {
+    return {PAR_EDTh.Text(), PAR_EDTm.Text(), PAR_EDTs.Text(), PAR_EDTt.Text()};
+}
+
 bool TFormPar::PartsUnchanged() const {
-    return partsOpenText_ == std::array<std::string, 4>{PAR_EDTh.Text(), PAR_EDTm.Text(),
-                                                        PAR_EDTs.Text(), PAR_EDTt.Text()};
+    return partsOpenText_ == PartsText();
 }
 
 bool TFormPar::CommitParts() {
     const bool file = FileShown();
     if (closingParts_ || !PAR_EDTh.Visible() || (TimeCommitPending && !file) || PartsUnchanged())
         return false;
+    // The texts just refused, unchanged: their refusal was said; they stay refused.
+    if (partsRefusedText_ == PartsText())
+        return true;
     TimeCommitPending = true;
     const ParameterSource source = file ? ParameterSource::File : ParameterSource::Connected;
     const ParameterSourceData& data = editorHost_.Parameters().For(source);
@@ -426,6 +445,8 @@ bool TFormPar::CommitParts() {
         return true;
     }
     const txt::Refusable<CommitResult> result = CommitPartValue(Inputs(), parts);
+    if (!result)
+        partsRefusedText_ = PartsText();
     const bool writes = result && result->status == CommitStatus::Committed && OnlineWanted() &&
                         result->write.reference != 0;
     if (!writes)

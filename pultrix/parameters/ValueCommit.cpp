@@ -80,9 +80,12 @@ RowForm FormAt(const CommitInputs& in, int position) {
 // drive gets for the format value.
 void WriteCell(const CommitInputs& in, const Target& t, const RowForm& form, CommitResult& result,
                const std::string& shown, const std::string& raw) {
-    const std::optional<WireValue> wire = WireText(form, raw);
+    // The one gate: what the drive gets shows what the cell shows.
+    const txt::Refusable<WireValue> wire = WireText(form, raw, shown);
     if (!wire)
-        throw Refusal{"The value \"" + raw + "\" of " + form.menu + " is no register value"};
+        throw wire.Why().reason.empty()
+            ? Refusal{"The value \"" + raw + "\" of " + form.menu + " is no register value"}
+            : wire.Why();
     ParameterTable& table = in.data->table;
     CommittedWrite& write = result.write;
     write.oldValue = table.Cell(t.column + 4, t.row);
@@ -227,17 +230,6 @@ std::optional<PoleUpdate> PoleCount(const CommitInputs& in, const Target& t,
                       Hold(form, stepped, std::to_string(poles)).reading};
 }
 
-// The number field beside a special value's list takes numbers: a register that names one of
-// the row's texts is chosen from the list, where the entry is written as the word the reading
-// gives that text.
-void RefuseNamedText(const RowForm& form, std::uint16_t word, const std::string& entry) {
-    if (form.kind != RowKind::SpecialValue)
-        return;
-    if (const std::optional<std::string> text = SpecialValueText(form, word))
-        throw Refusal{"The value " + entry + " of " + form.menu + " reads as its text \"" + *text +
-                      "\": choose the text from the list"};
-}
-
 CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
                           const std::string& minText, const std::string& maxText) {
     const Target t = Locate(in, 2 * in.row - 1);
@@ -262,11 +254,14 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
     const double maximum = NumberOf(maxText, "maximum");
     if (number < minimum || number > maximum)
         throw Refusal{"\"" + entry + "\" is no number from " + minText + " to " + maxText};
-    const SteppedValue stepped = StepValue(form, value, 1).Value();
+    // The registers the row's reading shows as the value, inside the range (a number beside a
+    // special value's list that reads as one of its texts is chosen from the list).
     const std::vector<std::uint16_t> registers =
-        HeldRegisters(form, stepped, result.editorText).Value();
-    RefuseNamedText(form, registers.front(), result.editorText);
-    const HeldValue held{stepped, ReadRow(form, registers)};
+        TypedRegisters(form, result.editorText, {minText, maxText}).Value();
+    const RowReading reading = ReadRow(form, registers);
+    // The values that follow it are offered what the row holds.
+    const std::optional<txt::ExactDecimal> shownNumber = txt::ParseExactDecimal(reading.shown);
+    const HeldValue held{StepValue(form, shownNumber.value_or(value), 1).Value(), reading};
     // Values that follow the edited one change only the table; a value the drive gets at once
     // leaves them as the drive holds them, so that the connected unit's table shows the drive.
     std::vector<ChainOffer> offers;
@@ -349,7 +344,7 @@ CommitResult PartCommit(const CommitInputs& in, const std::vector<std::string>& 
                                ? std::optional<std::uint16_t>((*words)[i])
                                : std::nullopt);
     }
-    const RowReading reading = ReadRow(form, PartRegisters(form, parts, kept).Value());
+    const RowReading reading = ReadRow(form, TypedPartRegisters(form, parts, kept).Value());
     CommitResult result;
     WriteCell(in, t, form, result, reading.shown, reading.format);
     return result;

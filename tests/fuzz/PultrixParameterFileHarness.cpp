@@ -11,10 +11,17 @@
 // - what the export sends for each row's value (ExportDataText) is the registers the row holds,
 //   each in an item of its own as the data text cuts it, or the value is refused by the row's
 //   menu and its own text and sends no register: a value is never shifted onto the registers of
-//   the values beside it.
+//   the values beside it. The registers sent are those the format value stands for by the
+//   file's format, read by a reference written from the description's fields
+//   (ParameterFileReference): a one-register value's number, or a value of several registers as
+//   a list of them or as the decoder's text of each register joined by the row's separator;
+// - a value of several registers saved as the decoder's text of its registers, beside the same
+//   text as its format value, opens as a value: the file as this program writes it.
 //
 // The input: the file's bytes.
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,13 +32,13 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "pultrix/description/DataText.h"
-#include "pultrix/description/RowCodec.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/ParameterDescriptions.h"
 #include "pultrix/parameters/ParameterFile.h"
 #include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/parameters/TransferRequests.h"
 #include "tests/fuzz/FuzzHarness.h"
+#include "tests/fuzz/ParameterFileReference.h"
 #include "tests/pultrix/parameters/FileSourceHost.h"
 
 namespace {
@@ -197,6 +204,54 @@ void CheckTrailingCharacterRefused(pultrix::ParameterSourceData& source, int row
                    " is sent as its leading part: " + data.text);
 }
 
+// The data line that starts the read block of the data line at `position`: the nearest from it
+// back whose read count is a number above 0.
+const std::string& BlockLine(const pultrix::ParameterDescriptions& descriptions, int position) {
+    namespace field = pultrix::parameter_field;
+    for (int at = position; at >= 1; at -= 2) {
+        const std::string& line = descriptions.lines[static_cast<std::size_t>(at)];
+        const std::optional<std::int32_t> count =
+            txt::TryStrToInt(pultrix::CsvField(line, field::kReadCount, true));
+        if (count && *count > 0)
+            return line;
+    }
+    return descriptions.lines[static_cast<std::size_t>(position)];
+}
+
+// Checks that the registers sent for format value `value` of the row at `position` (the data
+// text's items, each read as an integer whose low 16 bits the register takes) are registers the
+// value stands for by the file's format: a one-register value whose format value is a register's
+// number is that register; a value of several registers is read by the reference.
+void CheckSentRegisters(const pultrix::ParameterDescriptions& descriptions, int position,
+                        const std::string& value, const std::vector<std::string_view>& items,
+                        const std::string& menu) {
+    std::vector<std::uint16_t> sent;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        const std::optional<std::int32_t> number = txt::TryStrToInt(std::string(items[i]));
+        if (!number)
+            return;
+        sent.push_back(static_cast<std::uint16_t>(*number & 0xFFFF));
+    }
+    const std::string& line = descriptions.lines[static_cast<std::size_t>(position)];
+    if (sent.size() == 1) {
+        if (!value.empty() && value.size() <= 5 &&
+            value.find_first_not_of("0123456789") == std::string::npos && std::stol(value) <= 65535)
+            FUZZ_CHECK(sent.front() == std::stol(value), "the value \"" + value + "\" of " + menu +
+                                                             " is sent as the register " +
+                                                             std::to_string(sent.front()));
+        return;
+    }
+    const fuzz::ReferenceRegisters reference =
+        fuzz::ReferenceRegistersOf(line, BlockLine(descriptions, position), value);
+    if (!reference.decided)
+        return;
+    std::string words;
+    for (const std::uint16_t word : sent)
+        words += std::to_string(word) + " ";
+    FUZZ_CHECK(reference.Allows(sent), "the value \"" + value + "\" of " + menu +
+                                           " is sent as registers it does not stand for: " + words);
+}
+
 // Checks what the export sends for each row's value of each set.
 void CheckExport(pultrix::ParameterSourceData& source, const pultrix::FormContext& context) {
     namespace field = pultrix::parameter_field;
@@ -238,12 +293,74 @@ void CheckExport(pultrix::ParameterSourceData& source, const pultrix::FormContex
                 "the value \"" + value + "\" of " + form->menu + " is sent as " +
                     std::to_string(items.size() - 1) + " items for " +
                     std::to_string(form->registers) + " registers: " + data.text);
-            FUZZ_CHECK(pultrix::DataTextWords(data.text, form->registers) ==
-                           pultrix::FormatRegisters(*form, value),
-                       "the value \"" + value + "\" of " + form->menu +
-                           " is sent as other registers than it holds: " + data.text);
+            CheckSentRegisters(source.descriptions, static_cast<int>(position), value, items,
+                               form->menu);
             CheckTrailingCharacterRefused(source, row, set, request,
                                           pultrix::CsvField(line, field::kMenu, true), context);
+        }
+    }
+}
+
+// The fields of a line cut at its ';', each without the blanks around it.
+std::vector<std::string> FileFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(line.find(';', start), line.size());
+        std::string field = line.substr(start, end - start);
+        std::erase(field, '\r');
+        const std::size_t first = field.find_first_not_of(' ');
+        fields.push_back(first == std::string::npos
+                             ? ""
+                             : field.substr(first, field.find_last_not_of(' ') - first + 1));
+        if (end == line.size())
+            return fields;
+        start = end + 1;
+    }
+}
+
+// Checks that a value of several registers that the file saves as the decoder's text of its
+// registers, the same text as its shown value and its format value, opens as a value: the file as
+// this program writes it is never refused. A menu the section gives once, of a row the table has.
+void CheckDecodedTextsTaken(const std::vector<std::string>& lines,
+                            const pultrix::ParameterSourceData& source) {
+    namespace field = pultrix::parameter_field;
+    std::vector<std::vector<std::string>> parameters;
+    bool inSection = false;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> fields = FileFields(line);
+        if (fields.front().starts_with('[')) {
+            inSection = fields.front() == "[PARAMETER SETS]";
+            continue;
+        }
+        if (inSection && fields.size() >= 10)
+            parameters.push_back(fields);
+    }
+    for (const std::vector<std::string>& fields : parameters) {
+        const std::string& menu = fields.front();
+        if (menu.empty() || std::count_if(parameters.begin(), parameters.end(),
+                                          [&](const auto& p) { return p.front() == menu; }) != 1)
+            continue;
+        const int row = source.table.FindMenuRow(menu);
+        const std::size_t position = static_cast<std::size_t>(2 * row - 1);
+        if (row < 1 || position >= source.descriptions.lines.size())
+            continue;
+        const std::string& line = source.descriptions.lines[position];
+        const int sets = pultrix::CsvField(line, field::kOneValueForAllSets, true) == "Y"
+                             ? 1
+                             : ParameterTable::kSetCount;
+        for (int set = 0; set < sets; ++set) {
+            const std::string& shown = fields[static_cast<std::size_t>(2 + set)];
+            const std::string& format = fields[static_cast<std::size_t>(6 + set)];
+            if (format.empty() || shown != format)
+                continue;
+            const fuzz::ReferenceRegisters reference = fuzz::ReferenceRegistersOf(
+                line, BlockLine(source.descriptions, static_cast<int>(position)), format);
+            if (!reference.asDecoded || !reference.lists.empty())
+                continue;
+            FUZZ_CHECK(!source.table.Cell(ParameterTable::kFirstFormatColumn + set, row).empty(),
+                       "the value \"" + format + "\" of " + menu +
+                           ", saved as the text its registers show, is not taken");
         }
     }
 }
@@ -270,6 +387,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const pultrix::FormContext context{"INV", first.data.fileIdentity.referenceMaximum};
     CheckPlainRows(first.data.file.table);
+    CheckDecodedTextsTaken(lines, first.data.file);
     CheckExport(first.data.file, context);
 
     // Saved by this build, the file opens to the same table, identity and customer data.

@@ -54,6 +54,13 @@ class ImportExportEndToEnd : public ::testing::Test {
     std::string Cell(const std::string& menu, int column) const {
         return Table().Cell(column, Row(menu));
     }
+    // Changes a value of set column `set` (0 to 3) as a commit changes it: the text shown beside
+    // its format value.
+    void SetValue(pultrix::ParameterTable& table, const std::string& menu, int set,
+                  const std::string& shown, const std::string& format) {
+        table.SetCell(4 + set, Row(menu), shown);
+        table.SetCell(8 + set, Row(menu), format);
+    }
     std::vector<std::string> LogLinesWith(const std::string& text) const {
         std::vector<std::string> found;
         for (const auto& line : sequencer.Log().Lines())
@@ -99,14 +106,15 @@ TEST_F(ImportExportEndToEnd, ConnectImportsEveryParameterOfEverySet) {
 TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
     ConnectWithImport();
     transfer.host.IncludeFactoryRows = [] { return true; };  // 1.03 is a factory parameter
+    // Each value changed as a commit changes it: the shown text beside its format value.
     pultrix::ParameterTable& table = transfer.data.connected.table;
-    table.SetCell(9, Row("1.01"), "77");
-    table.SetCell(8, Row("1.03"), "1234");
-    table.SetCell(11, Row("1.03"), "4321");
+    SetValue(table, "1.01", 1, "7,7", "77");
+    SetValue(table, "1.03", 0, "1234", "1234");
+    SetValue(table, "1.03", 3, "4321", "4321");
     // 1.04 holds its two registers as one number: high word first.
     const std::uint16_t wideHighB = Holding(40110 + 250);
     const std::uint16_t wideLowB = Holding(40111 + 250);
-    table.SetCell(8, Row("1.04"), "123456");
+    SetValue(table, "1.04", 0, "123456", "123456");
     ASSERT_TRUE(transfer.family.StartExport());
     EXPECT_FALSE(transfer.family.StartExport());  // refused while it runs
     Settle();
@@ -138,8 +146,8 @@ TEST_F(ImportExportEndToEnd, ARegisterRefusedInTheMiddleOfABlockLosesNoOther) {
     EXPECT_EQ(transfer.data.connected.blockWrites.entries[0], "0;0;0;0;0;40101;1.01;P;1;3");
     transfer.host.IncludeFactoryRows = [] { return true; };
     pultrix::ParameterTable& table = transfer.data.connected.table;
-    table.SetCell(8, Row("1.01"), "55");
-    table.SetCell(8, Row("1.03"), "999");
+    SetValue(table, "1.01", 0, "5,5", "55");
+    SetValue(table, "1.03", 0, "999", "999");
     const std::uint16_t refusedBefore = Holding(40102);
     // 40102 (1.02, set A) refuses writes: the block fails, then its registers are written one
     // at a time; 1.02 is given up and 1.03 behind it is written all the same.
@@ -163,9 +171,9 @@ TEST_F(ImportExportEndToEnd, TheBlockExportLeavesOutEachFactoryParameterAndWrite
     ConnectWithImport();
     pultrix::ParameterTable& table = transfer.data.connected.table;
     // The block 1.01 to 1.03 ends with the factory parameter 1.03.
-    table.SetCell(8, Row("1.01"), "61");
-    table.SetCell(8, Row("1.02"), "2");
-    table.SetCell(8, Row("1.03"), "999");
+    SetValue(table, "1.01", 0, "6,1", "61");
+    SetValue(table, "1.02", 0, "Com", "2");
+    SetValue(table, "1.03", 0, "999", "999");
     ASSERT_TRUE(transfer.family.StartExport());
     Settle();
     EXPECT_EQ(Holding(40101), 61);
@@ -190,8 +198,8 @@ TEST_F(ImportExportEndToEnd, TheBlockExportLeavesOutEachFactoryParameterAndWrite
                 line += (i ? ";" : "") + fields[i];
         }
     }
-    table.SetCell(8, Row("1.01"), "62");
-    table.SetCell(8, Row("1.02"), "1");
+    SetValue(table, "1.01", 0, "6,2", "62");
+    SetValue(table, "1.02", 0, "Keyboard", "1");
     ASSERT_TRUE(transfer.family.StartExport());
     Settle();
     EXPECT_EQ(Holding(40101), 61);
@@ -204,8 +212,8 @@ TEST_F(ImportExportEndToEnd, TheBlockExportLeavesOutEachFactoryParameterAndWrite
 TEST_F(ImportExportEndToEnd, OneByOneTheExportPassesFactoryRowsUnlessAsked) {
     ConnectWithImport();
     pultrix::ParameterTable& table = transfer.data.connected.table;
-    table.SetCell(8, Row("1.01"), "61");
-    table.SetCell(8, Row("1.03"), "999");  // a factory parameter
+    SetValue(table, "1.01", 0, "6,1", "61");
+    SetValue(table, "1.03", 0, "999", "999");  // a factory parameter
     transfer.host.SendInBlocks = [] { return false; };
     ASSERT_TRUE(transfer.family.StartExport());
     Settle();
@@ -222,8 +230,8 @@ TEST_F(ImportExportEndToEnd, OneByOneTheExportPassesFactoryRowsUnlessAsked) {
 TEST_F(ImportExportEndToEnd, ExportOfTheFileWritesTheFilesTable) {
     ConnectWithImport();
     transfer.data.file = transfer.data.connected;
-    transfer.data.file.table.SetCell(8, Row("1.01"), "88");
-    transfer.data.connected.table.SetCell(8, Row("1.01"), "11");
+    SetValue(transfer.data.file.table, "1.01", 0, "8,8", "88");
+    SetValue(transfer.data.connected.table, "1.01", 0, "1,1", "11");
     transfer.view.source = pultrix::SourceChoice::File;
     ASSERT_TRUE(transfer.family.StartExport());
     Settle();

@@ -258,7 +258,8 @@ TEST(BuildParameterGridTest, AnEmptyDescriptionGivesTheTitleRowAlone) {
 // A new table's register values: every default on the gain's step gives exactly that step and
 // one with a place more than the gain takes is truncated toward zero; a negative one is held in
 // two's complement; the high range holds values up to 32768 as they are and larger ones as
-// x 0,01 + 32768, on an "SLQ" panel 1 to 32767 + 32768. The table shows what the registers hold.
+// x 0,01 + 32768 (32769 to 32799 as the mark 32768, the nearest below them that a register holds),
+// on an "SLQ" panel 1 to 32767 + 32768. The table shows what the registers hold.
 struct DefaultSweep {
     const char* gain;
     int decimals;
@@ -296,6 +297,9 @@ TEST_P(DefaultStepsTest, EveryDefaultStepGivesItsRegisterValue) {
         std::int64_t held = raw * s.stepsPerRaw;  // what the register reads as, in steps of n
         if (s.highRangePanel && std::string(s.highRangePanel) == "SLQ") {
             reg = raw >= 1 && raw < 32768 ? raw + 32768 : raw;
+        } else if (s.highRangePanel && raw > 32768 && raw < 32800) {
+            reg = 32768;
+            held = 32768 * s.stepsPerRaw;
         } else if (s.highRangePanel && raw > 32768) {
             reg = raw / 100 + 32768;
             held = raw / 100 * 100 * s.stepsPerRaw;

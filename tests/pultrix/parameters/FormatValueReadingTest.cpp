@@ -121,7 +121,7 @@ TEST(FormatValueReadingTest, AnExponentWordInTheEncodersUnscaledFormIsItsRegiste
     for (const auto& [text, words] : cases)
         EXPECT_EQ(FormatRegisters(exponent, text), words) << text;
     EXPECT_EQ(FormatRegisters(plain, "65636"), std::nullopt);
-    EXPECT_EQ(WireText(exponent, "65636")->text, "100;");
+    EXPECT_EQ(WireText(exponent, "65636", "100")->text, "100;");
 }
 
 // A saved text beside registers is held to what they show. On a shifted list (9.13, logical 16

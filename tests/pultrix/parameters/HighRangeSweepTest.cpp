@@ -3,10 +3,13 @@
 // what that register holds, and the import reads the register back as that text. Typed: every
 // value at the ends and around the mark (0 to 200, 32700 to 32900, 3276700 to 3276799), every
 // 13th value below the mark, every fifth step of 100 above it, and values between two steps
-// (which truncate to the step below) at a stride of 1999.
+// (which truncate to the step below) at a stride of 1999. 32769 to 32799 lie between the mark,
+// which register 32768 holds, and 32800: they go to the mark, the nearest below them that a
+// register holds.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -85,8 +88,9 @@ TEST_P(HighRangeSweepTest, EveryValueReachesTheRegisterThatHoldsIt) {
     for (const std::int64_t x : SweptValues()) {
         const std::string text = StepText(x, c.decimals);
         typing.Enter(row, text);
-        const std::int64_t held = x > kMark ? x - x % 100 : x;
-        const std::int64_t reg = x > kMark ? x / 100 + kMark : x;
+        const bool stepped = x >= kMark + 100 - kMark % 100;
+        const std::int64_t held = stepped ? x - x % 100 : std::min(x, kMark);
+        const std::int64_t reg = stepped ? x / 100 + kMark : held;
         ASSERT_EQ(table.Cell(8, row), std::to_string(reg)) << text;
         ASSERT_EQ(table.Cell(4, row), StepText(held, c.decimals)) << text;
         ASSERT_EQ(testing::ImportRegisters(line, {static_cast<std::int32_t>(reg)}).text,

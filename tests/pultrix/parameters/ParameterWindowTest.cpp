@@ -130,6 +130,48 @@ TEST_F(ParameterWindowTest, ListChoiceCommitsOnlyAListedEntry) {
     EXPECT_EQ(host.writes[0].reference, 40102 + 500);
 }
 
+// A list whose count runs beyond its texts offers only the entries with a text a register reads
+// as: no blank entry, none to be refused when chosen; each item writes the register of the entry
+// it shows.
+TEST_F(ParameterWindowTest, AListOffersOnlyEntriesThatCanBeChosen) {
+    AddRow({{1, "40106"}, {3, "7"}, {6, "0"}}, "Remote", "*English;Source;Remote;;Com;Bus");
+    window.ShowTable(ParameterSource::Connected, Table());
+    Press(4, 6);
+    ASSERT_TRUE(window.PAR_CB1.Visible());
+    EXPECT_EQ(window.PAR_CB1.Items(), (ui::TStrings{"Remote", "Com", "Bus"}));
+    window.PAR_CB1.UserSelect(2);
+    EXPECT_FALSE(window.PAR_CB1.Visible());
+    EXPECT_EQ(Table().Cell(4, 6), "Bus");
+    EXPECT_EQ(Table().Cell(8, 6), "3");
+    ASSERT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(host.writes[0].value, "3");
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// A refused value of parts is said once: leaving its fields unchanged after the refusal, by Enter
+// again or a press on another cell, commits nothing again and says nothing more.
+TEST_F(ParameterWindowTest, ARefusedValueOfPartsIsSaidOnce) {
+    Press(4, 4);
+    ASSERT_TRUE(window.PAR_EDTs.Visible());
+    window.PAR_EDTs.UserFocus();
+    window.PAR_EDTs.UserSetText("300000");
+    window.PAR_EDTs.UserKeyDown(ui::keys::Return);
+    EXPECT_TRUE(window.PAR_EDTs.Visible());
+    window.PAR_EDTs.UserKeyDown(ui::keys::Return);
+    EXPECT_TRUE(window.PAR_EDTs.Visible());
+    Press(5, 1);
+    EXPECT_FALSE(window.PAR_EDTs.Visible());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Table().Cell(4, 4), "192.168.0.1");
+    EXPECT_TRUE(host.writes.empty());
+    // Opened again, the same texts are committed and refused again.
+    Press(4, 4);
+    window.PAR_EDTs.UserFocus();
+    window.PAR_EDTs.UserSetText("300000");
+    window.PAR_EDTs.UserKeyDown(ui::keys::Return);
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
 TEST_F(ParameterWindowTest, PartFieldsCommitOnceAndRefuseNonNumbers) {
     Press(4, 3);
     ASSERT_TRUE(window.PAR_EDTh.Visible());

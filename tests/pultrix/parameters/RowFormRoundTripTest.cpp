@@ -186,24 +186,24 @@ const std::vector<FormCase>& Forms() {
         // of a number between -1 and 0), which no register reads as.
         Typed("N, gain 100, 1 decimal", {{12, "100"}, {20, "N"}, {21, "1"}}, {kAll, 6553, 58974, 9},
               "-0,01 to -0,09 show -0,0, which no register reads as"),
-        // A gain that is not a power of ten: the quotient is cut to the row's decimals, and
-        // the cut text times the gain, truncated, falls a step below whenever the quotient
-        // had more places.
-        Typed("N, gain 3, 2 decimals", {{12, "3"}, {20, "N"}, {21, "2"}}, {kAll, 21845, 0, 43691},
-              "gain 3: the cut quotient times 3 truncates lower"),
+        // A gain that is not a power of ten: the quotient is cut to the row's decimals; the cut
+        // text times the gain, truncated, falls a step below whenever the quotient had more
+        // places, and the register above, which shows the text, is taken.
+        Exact("N, gain 3, 2 decimals", {{12, "3"}, {20, "N"}, {21, "2"}}),
         Exact("no type, gain 10, 1 decimal", {{12, "10"}, {21, "1"}}),
         Exact("S_Int, gain 10, 1 decimal", {{12, "10"}, {20, "S_Int"}, {21, "1"}}),
         Exact("U_Int, gain 10, 1 decimal", {{12, "10"}, {20, "U_Int"}, {21, "1"}}),
         Exact("U_Int, gain 1", {{12, "1"}, {20, "U_Int"}}),
         Exact("a type that converts nothing, gain 10, 2 decimals",
               {{12, "10"}, {20, "X"}, {21, "2"}}),
-        // The exponent form keeps two or three significant digits, rounded up: a word whose
-        // value has more digits (plain words from 2048 on among them) comes back as the
-        // encoder's word.
-        Typed("E, 0 decimals", {{12, "1"}, {20, "E"}}, {kAll, 5381, 12920, 47235},
-              "the encoder keeps two or three significant digits"),
-        Typed("E, 2 decimals", {{12, "1"}, {20, "E"}, {21, "2"}}, {kAll, 6117, 11280, 48139},
-              "the encoder keeps two or three significant digits"),
+        // The encoder keeps two or three significant digits, rounded up; where a word shows the
+        // text typed (a plain word from 2048 on, an exponent word of more digits), that word is
+        // taken. A negative value above -1 (-0,01 on two places) shows "-0" ("-0,00"), which is
+        // 0: typed back, it is the word of 0.
+        Typed("E, 0 decimals", {{12, "1"}, {20, "E"}}, {kAll, 45545, 13769, 6222},
+              "-0,1 to -0,00000001 show -0, which is 0"),
+        Typed("E, 2 decimals", {{12, "1"}, {20, "E"}, {21, "2"}}, {kAll, 49231, 12129, 4176},
+              "-0,001 to -0,00000001 show -0,00, which is 0"),
         Exact("H", {{12, "1"}, {20, "H"}}),
         // A whole percentage of the maximum: every register of one percentage reads the same.
         Typed("Ref%, gain 100, 2 decimals, maximum 5000", {{12, "100"}, {19, "Ref%"}, {21, "2"}},
@@ -228,11 +228,11 @@ const std::vector<FormCase>& Forms() {
         Exact("wide, no type, gain 100", {{12, "100"}, {13, "kWh"}, {21, "2"}, {25, "2"}},
               Sweep::Wide),
         Exact("wide, H", {{12, "1"}, {13, "W"}, {20, "H"}, {25, "2"}}, Sweep::Wide),
-        // The import combines the numbers two exponent words stand for; that number has no
-        // two words that read as it again. The format value keeps the two registers read.
-        Typed("wide, E", {{12, "1"}, {13, "W"}, {20, "E"}, {25, "2"}},
-              {2 * kAll, 32758, 75122, 23192},
-              "the import combines the numbers the words stand for", Sweep::Wide),
+        // The import combines the numbers two exponent words stand for; typed back, the number
+        // is sent as two words that make it, not always the ones read. The format value keeps
+        // the two registers read.
+        Typed("wide, E", {{12, "1"}, {13, "W"}, {20, "E"}, {25, "2"}}, {2 * kAll, 38404, 92668, 0},
+              "", Sweep::Wide),
         Exact("time", {{8, "0:00:00"}, {12, "1"}, {20, "T"}, {25, "3"}}, Sweep::Parts),
         Exact("separated by '.', shown with leading zeros", {{12, "1"}, {24, "."}, {25, "3"}},
               Sweep::Parts),
@@ -254,9 +254,10 @@ const std::vector<FormCase>& Forms() {
         Typed("separated by ':', N, gain 10, no decimals",
               {{12, "10"}, {20, "N"}, {24, ":"}, {25, "2"}}, {2 * kAll, 19660, 98304, 13108},
               "-1 to -9 show -0, which no register reads as", Sweep::Parts),
+        // A part of -0,1 to -0,00000001 (the fixed word 65535 among them) shows "-0", which is 0.
         Typed("exponent words, three registers separated by ':'",
-              {{12, "1"}, {20, "E"}, {24, ":"}, {25, "3"}}, {3 * kAll, 3180, 40689, 152739},
-              "the encoder keeps two or three significant digits", Sweep::Parts),
+              {{12, "1"}, {20, "E"}, {24, ":"}, {25, "3"}}, {3 * kAll, 30348, 112044, 54216},
+              "a part of -0,1 to -0,00000001 shows -0, which is 0", Sweep::Parts),
         // More registers than the import shows: the format value keeps them all; no part
         // editor takes them.
         Typed("six registers separated by ':', N, gain 10, no decimals",
@@ -317,9 +318,10 @@ const std::vector<FormCase>& Forms() {
         // beside the number (from field 4: "Max" and the blank of field 5), a number typed.
         WithTexts(
             Typed("special value, E, gain 1", {{3, "2"}, {6, "0"}, {15, "Y"}, {12, "1"}, {20, "E"}},
-                  {kAll, 3153, 13336, 49047},
-                  "the encoder keeps two or three significant digits; the text of field 3 is no "
-                  "entry of a list from field 4"),
+                  {kAll, 38076, 14185, 13275},
+                  "the text of field 3 (the words of -1 to 0,1) is no entry of a list from field "
+                  "4, and 0,1 to 0,9 show 0, whose word names it; the numbers below -2147483647 "
+                  "lie below the row's lowest value"),
             "*English;Limit;Off;Max"),
     };
     return forms;
@@ -400,14 +402,14 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
 
     // The registers the shown text gives when the user types it back, as the row's editor takes
     // it; nothing when the commit refuses it.
-    // `wire`: what the drive is sent for the value read.
-    std::optional<Words> TypedBack(const std::string& shown, const Words& words,
-                                   const std::optional<WireValue>& wire) const {
+    // `wired`: the drive is sent the value read.
+    std::optional<Words> TypedBack(const std::string& shown, const Words& words, bool wired) const {
         std::optional<Words> back = Typed(shown, words);
         if (back == words)
-            return wire ? back : std::nullopt;
+            return wired ? back : std::nullopt;
         // The commit takes only what it can write to the drive.
-        return back && WireText(form, ReadRow(form, *back).format) ? back : std::nullopt;
+        const RowReading held = back ? ReadRow(form, *back) : RowReading{};
+        return back && WireText(form, held.format, held.shown) ? back : std::nullopt;
     }
 
     std::optional<Words> Typed(const std::string& shown, const Words& words) const {
@@ -417,9 +419,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                     case CellEditorKind::Number: {
                         const std::string entry =
                             EntersHex(form) ? shown : FixedDecimalText(shown, EntryDecimals(form));
-                        const txt::ExactDecimal value = EntryValue(form, entry).Value();
-                        return HeldRegisters(form, StepValue(form, value, 1).Value(), entry)
-                            .Value();
+                        return TypedRegisters(form, entry, Range()).Value();
                     }
                     case CellEditorKind::ListAndNumber: {
                         // A text of the list is chosen from it; a number is typed beside it,
@@ -427,21 +427,15 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
                         if (const std::optional<int> entry = OfferedEntry(shown))
                             return Words{EntryRegister(form, *entry).Value()};
                         const std::string entry = FixedDecimalText(shown, EntryDecimals(form));
-                        const Words held =
-                            HeldRegisters(
-                                form, StepValue(form, EntryValue(form, entry).Value(), 1).Value(),
-                                entry)
-                                .Value();
-                        return SpecialValueText(form, held[0]) ? std::nullopt
-                                                               : std::optional<Words>(held);
+                        return TypedRegisters(form, entry, Range()).Value();
                     }
                     case CellEditorKind::Time: {
                         const std::array<std::string, 3> parts = SplitTimeValue(shown);
-                        return PartRegisters(form, {parts.begin(), parts.end()}).Value();
+                        return TypedPartRegisters(form, {parts.begin(), parts.end()}).Value();
                     }
                     case CellEditorKind::Parts:
                         // Every part field the editor shows for the registers, typed again.
-                        return PartRegisters(form, PartTexts(form, words)).Value();
+                        return TypedPartRegisters(form, PartTexts(form, words)).Value();
                     case CellEditorKind::List:
                         return ChosenBack(shown, words);
                     default:
@@ -450,6 +444,22 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
             });
         return typed ? *typed : std::nullopt;
     }
+
+    // The registers of a default written in decimal (a hexadecimal row's too), as the table build
+    // holds it: like a typed number, through the gate.
+    txt::Refusable<Words> DefaultRegisters(const std::string& text) const {
+        return txt::CatchRefusal([&] {
+            const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text);
+            if (!value)
+                throw txt::Refusal{"no number"};
+            if (EntersHex(form))
+                return HeldRegisters(form, StepValue(form, *value, 1).Value(), text).Value();
+            return TypedRegisters(form, text).Value();
+        });
+    }
+
+    // The range the number editor shows: the row's minimum and maximum.
+    ValueRange Range() const { return {CsvField(line, 6, true), CsvField(line, 7, true)}; }
 
     // The entry of the list beside a special value's number that shows `shown`.
     std::optional<int> OfferedEntry(const std::string& shown) const {
@@ -510,7 +520,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         const ExportData data =
             ExportDataText(source, {40101, form.registers, "1.01"}, 0, 0, context);
         ASSERT_TRUE(data.complete);
-        const std::optional<WireValue> wire = WireText(form, reading.format);
+        const txt::Refusable<WireValue> wire = WireText(form, reading.format, reading.shown);
         if (wire) {
             ASSERT_EQ(data.text, wire->text == reading.format ? wire->text + ";" : wire->text);
             ASSERT_TRUE(data.refused.empty());
@@ -579,7 +589,8 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         const std::optional<Words> back =
             editor == CellEditorKind::Parts
                 ? std::optional<Words>(words)
-                : TypedBack(reading.shown, words, WireText(form, reading.format));
+                : TypedBack(reading.shown, words,
+                            WireText(form, reading.format, reading.shown).Taken());
         if (!back) {
             ASSERT_EQ(Status(result), kRefused);
             return;
@@ -606,8 +617,7 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         const std::vector<std::string> refusals =
             BuildParameterGrid(built, ParameterSource::Connected, true, inputs);
         ASSERT_TRUE(refusals.empty()) << refusals.front();
-        const SteppedValue stepped = StepValue(form, *txt::ParseExactDecimal(text), 1).Value();
-        const RowReading defaultReading = ReadRow(form, HeldRegisters(form, stepped, text).Value());
+        const RowReading defaultReading = ReadRow(form, DefaultRegisters(text).Value());
         ASSERT_EQ(built.table.Cell(8, 1), defaultReading.format);
         ASSERT_EQ(built.table.Cell(4, 1), defaultReading.shown);
         ASSERT_EQ(built.table.Cell(3, 1), defaultReading.shown);
@@ -635,8 +645,8 @@ TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
         if (HasFatalFailure())
             return;
         const RowReading reading = ReadRow(form, words);
-        const std::optional<WireValue> wire = WireText(form, reading.format);
-        Count(typed, TypedBack(reading.shown, words, wire), words, reading.shown);
+        const txt::Refusable<WireValue> wire = WireText(form, reading.format, reading.shown);
+        Count(typed, TypedBack(reading.shown, words, wire.Taken()), words, reading.shown);
 
         std::optional<Words> written;
         if (wire)
@@ -655,13 +665,8 @@ TEST_P(RowFormRoundTripTest, EveryRegisterValueComesBack) {
             // A description gives its default in decimal, a hexadecimal row's too.
             const std::string text = EntersHex(form) ? txt::IntToStr(words[0]) : reading.shown;
             std::optional<Words> held;
-            if (const std::optional<txt::ExactDecimal> value = txt::ParseExactDecimal(text)) {
-                const txt::Refusable<Words> registers = txt::CatchRefusal([&] {
-                    return HeldRegisters(form, StepValue(form, *value, 1).Value(), text).Value();
-                });
-                if (registers)
-                    held = *registers;
-            }
+            if (const txt::Refusable<Words> registers = DefaultRegisters(text))
+                held = *registers;
             Count(defaults, held, words, reading.shown);
         }
         if (n++ % stride == 0) {

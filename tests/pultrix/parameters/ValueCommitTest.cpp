@@ -79,6 +79,32 @@ TEST_F(ValueCommitTest, NumberEntryBecomesRawAndShownText) {
         {{{12, " "}}, "7", "0", "10", "7", "7", "7"},
         // On the gain step; a signed register holds it in two's complement.
         {{{12, "1"}, {21, "1"}}, "-12,5", "-20", "0", "-12,5", "-12,0", "65524"},
+        // The register that shows the text, where the gain's step truncates below it: 1 / 7
+        // shows 0,1.
+        {{{12, "7"}, {20, "N"}, {21, "1"}}, "0,1", "-10", "10", "0,1", "0,1", "1"},
+        // An exponent row: a whole number as its plain word, the smallest number an exponent
+        // word holds, and the maximum on the step below where the encoder's word lies above it.
+        {{{12, "1"}, {20, "E"}, {21, "3"}},
+         "19699",
+         "0",
+         "99999",
+         "19699,000",
+         "19699,000",
+         "19699"},
+        {{{12, "1"}, {20, "E"}, {21, "8"}},
+         "0,00000001",
+         "0",
+         "1",
+         "0,00000001",
+         "0,00000001",
+         std::to_string(0x8000 + 8 * 2048 + 1)},
+        {{{12, "1"}, {20, "E"}, {21, "2"}},
+         "99999999",
+         "0",
+         "99999999",
+         "99999999,00",
+         "99900000,00",
+         std::to_string(0x8000 + 5 * 2048 + 999)},
     };
     for (const Case& c : cases) {
         data = {};
@@ -174,8 +200,17 @@ TEST_F(ValueCommitTest, RefusedNumbersChangeNothing) {
         {{{12, "1"}, {19, "Ref%"}}, "50", "0", "100", "0", kRefused},
         {{{12, "1000"}}, "100", "0", "100", "1000", kRefused},  // 100000
         {{{12, "1"}, {20, "S_Int"}}, "-40000", "-50000", "0", "1000", kRefused},
-        // Below the smallest number the exponent form holds.
-        {{{12, "1"}, {20, "E"}, {21, "8"}}, "0,00000001", "0", "1", "1000", kRefused},
+        // Beyond the largest number an exponent word shows (1024 x 10^7).
+        {{{12, "1"}, {20, "E"}}, "20000000000", "0", "99999999999", "1000", kRefused},
+        // A wide number of exponent words that no two words show.
+        {{{5, "2"}, {12, "1"}, {13, "W"}, {20, "E"}, {25, "2"}},
+         "99999999",
+         "0",
+         "99999999",
+         "1000",
+         kRefused,
+         "The value 99999999 of 1.1 would show 99942400: no two registers of it show that value "
+         "(the nearest they show is 99999996)"},
     };
     for (const Case& c : cases) {
         data = {};

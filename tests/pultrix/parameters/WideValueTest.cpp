@@ -54,9 +54,10 @@ TEST(WideValueTest, SplitsIntoTheWordsTheImportCombines) {
     // What the export and the on-line write send for a wide format value: its two registers.
     const RowForm wide =
         RowFormOfLine("40020;2.01;1;0;2;2;;;;;;;1;h;;;;;;;;;;;2;N", "*English;Hours", {});
-    EXPECT_EQ(WireText(wide, "123456")->text, "1;57920;");
-    EXPECT_EQ(WireText(wide, "12:30")->text, "12:30");  // two items: the registers as they stand
-    EXPECT_EQ(WireText(wide, ""), std::nullopt);
+    EXPECT_EQ(WireText(wide, "123456", "123456")->text, "1;57920;");
+    // Two items: the registers as they stand.
+    EXPECT_EQ(WireText(wide, "12:30", "786462")->text, "12:30");
+    EXPECT_FALSE(WireText(wide, "", ""));
 }
 
 // A wide two-register number at 40020, a two-register number without the wide mark at 40022

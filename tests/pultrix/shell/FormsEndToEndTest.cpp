@@ -142,27 +142,30 @@ TEST_F(FormsEndToEnd, PercentagesAreSharesOfTheMaximumAndShowWhatTheRegisterHold
 }
 
 // An exponent-form number: every value of the row's range can be typed, and the table, the
-// default and the import show the value the register holds.
+// default and the import show the value the register holds: the word that shows the value where
+// one does (the plain word of 12345, where the encoder rounds up to 12400), else the value on the
+// step of the word's significant digits, inside the range (its maximum 99999999 on the step
+// below, where the encoder's word shows 100000000).
 TEST_F(FormsEndToEnd, ExponentFormShowsTheRoundedValueItsRegisterHolds) {
     ASSERT_TRUE(StartAndActivate(1));
-    EXPECT_EQ(Cell(Connected(), "7.18", 3), "12400,00");
-    EXPECT_EQ(Cell(Connected(), "7.18", 4), "12400,00");
-    EXPECT_EQ(Cell(Connected(), "7.18", 8), "36988");
+    EXPECT_EQ(Cell(Connected(), "7.18", 3), "12345,00");
+    EXPECT_EQ(Cell(Connected(), "7.18", 4), "12345,00");
+    EXPECT_EQ(Cell(Connected(), "7.18", 8), "12345");
 
     Par().CBOLE.UserClick();
-    Type(Par().PAR_SG2, "7.18", "12345");
-    EXPECT_EQ(Holding(40718), 36988);
-    EXPECT_EQ(Cell(Connected(), "7.18", 4), "12400,00");
+    Type(Par().PAR_SG2, "7.18", "123456");
+    EXPECT_EQ(Holding(40718), 0x8000 + 3 * 2048 + 124);
+    EXPECT_EQ(Cell(Connected(), "7.18", 4), "124000,00");
     Type(Par().PAR_SG2, "7.18", "100000");
     EXPECT_EQ(Holding(40718), 0x8000 + 3 * 2048 + 100);
     EXPECT_EQ(Cell(Connected(), "7.18", 4), "100000,00");
     Type(Par().PAR_SG2, "7.18", "99999999", 5);
-    EXPECT_EQ(Holding(40718 + kSetIncrement), 0x8000 + 6 * 2048 + 100);
-    EXPECT_EQ(Cell(Connected(), "7.18", 5), "100000000,00");
+    EXPECT_EQ(Holding(40718 + kSetIncrement), 0x8000 + 5 * 2048 + 999);
+    EXPECT_EQ(Cell(Connected(), "7.18", 5), "99900000,00");
     EXPECT_TRUE(dialogs.MessageTexts().empty());
     Import();
     EXPECT_EQ(Cell(Connected(), "7.18", 4), "100000,00");
-    EXPECT_EQ(Cell(Connected(), "7.18", 5), "100000000,00");
+    EXPECT_EQ(Cell(Connected(), "7.18", 5), "99900000,00");
 }
 
 // A default the row's register cannot hold is named in the log when the table is built, and its

@@ -449,8 +449,9 @@ TEST_F(ParameterEditorsDriveQt, AnElementOfAListIsWrittenWithTheOthersKept) {
 }
 
 // The number editor, typed by keys, wheel and mouse: a gain with decimals (cut, not rounded),
-// signed, the exponent form, the high range, hexadecimal digits, a number of two registers and
-// the number beside a special value's list. A number that names a text of the special value is
+// signed, the exponent form (the word that shows the number typed, else the encoder's on the
+// step of its significant digits), the high range, hexadecimal digits, a number of two registers
+// and the number beside a special value's list. A number that names a text of the special value is
 // refused and writes nothing.
 TEST_F(ParameterEditorsDriveQt, TypedNumbersAreWrittenAndReadBack) {
     ASSERT_NO_FATAL_FAILURE(Connect());
@@ -458,7 +459,8 @@ TEST_F(ParameterEditorsDriveQt, TypedNumbersAreWrittenAndReadBack) {
         {"9.20", 40920, {"12,5"}, {125}, "12,5"},
         {"9.20", 40920, {"0,55"}, {5}, "0,5"},
         {"9.21", 40921, {"-1,5"}, {65386}, "-1,50"},
-        {"9.22", 40922, {"12345"}, {36988}, "12400,00"},
+        {"9.22", 40922, {"12345"}, {12345}, "12345,00"},  // the plain word shows it
+        {"9.22", 40922, {"123456"}, {36988 + 2048}, "124000,00"},
         {"9.22", 40922, {"1,5"}, {61590}, "1,50"},
         {"9.23", 40923, {"40000"}, {33168}, "40000"},
         {"9.23", 40923, {"500"}, {500}, "500"},

@@ -468,6 +468,19 @@ class Reader:
                              lambda: True if focused.get_state_set().contains(
                                  Atspi.StateType.FOCUSED) else None, ANSWER_TIME) is not None
 
+    def click_into_cell(self, cell, table, name):
+        """A click into `cell` of `table` as in click_to_focus, then the wait for the focus event
+        that tells of the cell: the grid tells the cell the focus came to after the toolkit has
+        told of its own focus, so on a busy machine that event may come after the table reports
+        the focus, and a key pressed then would be answered by it. Whether the cell was heard
+        within the reader's wait."""
+        self.focused.clear()
+        if not self.click_to_focus(cell, table, name):
+            return False
+        return self.wait_for(f'the cell clicked in "{name}"',
+                             lambda: True if cell in self.focused else None,
+                             ANSWER_TIME) is not None
+
     def follow_caret(self, app, name):
         """The focus into the field `name`, keys pressed there, the caret read after each."""
         field = self.wait_for(f'the field "{name}"',
@@ -590,10 +603,9 @@ class Reader:
         if start is None:
             self.findings.append(f'table "{name}": no shown cell in column {column}')
             return
-        if not self.click_to_focus(start, table, name):
-            self.findings.append(f'table "{name}": did not take the focus')
+        if not self.click_into_cell(start, table, name):
+            self.findings.append(f'table "{name}": did not take the focus on the cell clicked')
             return
-        self.pump(0.5)
 
         def within(node):
             """Whether `node` is the table or one of its cells (an object that vanished, or
@@ -607,7 +619,7 @@ class Reader:
             cells = [node for node in self.focused if within(node) and node != table]
             return cells or None
 
-        place = None
+        place = self.spoken_cell(table, start)[0]
         for key, step, word in ((KEY_DOWN, (1, 0), "Down"), (KEY_DOWN, (1, 0), "Down"),
                                 (KEY_RIGHT, (0, 1), "Right"), (KEY_RIGHT, (0, 1), "Right"),
                                 (KEY_DOWN, (1, 0), "Down")):
@@ -1077,8 +1089,8 @@ class CellPlay:
             # A press on a row opens the editor of its set A, which takes the focus for some
             # parameters: the table is entered once, later plays start where the last ended.
             start = Atspi.Table.get_accessible_at(table, self.row, 1)
-            if not self.reader.click_to_focus(start, table, self.table_name):
-                self.fail("the table did not take the focus")
+            if not self.reader.click_into_cell(start, table, self.table_name):
+                self.fail("the table did not take the focus on the cell clicked")
                 return False
             place = (self.row, 1)
         for axis, target, back, on in ((0, self.row, (KEY_UP, "Up"), (KEY_DOWN, "Down")),

@@ -116,10 +116,11 @@ std::string TextExchange::AwaitReply(const ReplyComplete& complete, int size, in
     std::string reply = Reply(ReceiveText::kBufferSize);
     if (clock_) {
         const rt::Millis deadline = clock_->Now() + boundMs;
+        // Each look follows a sleep, the last one too: a sleep that ended at or past the bound
+        // (a window thread the system ran late) is followed by one look at what came meanwhile.
         while (!complete(reply) && clock_->Now() < deadline) {
             clock_->Sleep(std::min<rt::Millis>(kReplyPollMs, deadline - clock_->Now()));
-            if (clock_->Now() < deadline)
-                reply = Reply(ReceiveText::kBufferSize);
+            reply = Reply(ReceiveText::kBufferSize);
         }
     }
     reply.resize(std::min(reply.size(), static_cast<std::size_t>(std::max(size, 0))));

@@ -79,8 +79,9 @@ class TextExchange {
 
   private:
     // Looks at the receive text every millisecond on the clock until it is complete, at most
-    // `boundMs` from now; then at most `size` characters of it. A reply that completes only at
-    // the bound or later is late: the text as it stood before the bound is returned.
+    // `boundMs` from now, and once more when the bound has passed: a reply whole by then is
+    // taken, however late the thread ran; then at most `size` characters of it. A reply that is
+    // still not whole is late, and the text as it stood is returned.
     std::string AwaitReply(const ReplyComplete& complete, int size, int boundMs);
     // Sends a command and reads the number after `marker` in the drive's reply.
     DriveStatus AskNumber(const std::string& command, char marker, DriveStatus noMarkerStatus,

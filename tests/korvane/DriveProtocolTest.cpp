@@ -210,7 +210,7 @@ TEST_F(DriveProtocol, PrimitivesSendTheirTextsWaitAndParseTheReplies) {
          {"U1\r"},
          200},
         {"store variables, too slow",
-         [](auto& d) { d.SetEepromTime(1000); },
+         [](auto& d) { d.SetEepromTime(1001); },
          [](TQLT& q, int&) { return q.StoreVariables(); },
          kStoreNotConfirmed,
          0,
@@ -329,9 +329,11 @@ TEST_F(DriveProtocol, PrimitivesSendTheirTextsWaitAndParseTheReplies) {
 }
 
 // A reply is read once it is whole, however late within the bound: at once from a quick drive,
-// at 150 ms from a slow one, still just before the bound; a reply that is whole only at the bound
-// comes too late and the exchange fails as with a silent drive, at the bound. Each primitive knows
-// its reply's end by its own form (lines, "(l:" value ")", the fault display, a block's EOT).
+// at 150 ms from a slow one, just before the bound, and at the bound itself: the receive text is
+// looked at once more when the bound has passed, so a reply that came while the thread slept into
+// the bound is taken. A reply whole only after the bound comes too late and the exchange fails as
+// with a silent drive, at the bound. Each primitive knows its reply's end by its own form (lines,
+// "(l:" value ")", the fault display, a block's EOT).
 TEST_F(DriveProtocol, RepliesAreTakenOnceWholeWithinTheBound) {
     constexpr rt::Millis kBound = korvane::TextExchange::kReplyBound;
     const struct {
@@ -339,8 +341,10 @@ TEST_F(DriveProtocol, RepliesAreTakenOnceWholeWithinTheBound) {
         std::function<int(TQLT&)> run;
         int taken;  // the result from a drive that answered in time
         rt::Millis exchanges;
-        int late;  // the result from a drive whose replies are whole at the bound
-        rt::Millis lateExchanges;
+        int late;  // the result from a drive whose replies are whole just after the bound
+        // How long that takes: a bound per exchange, less where a late reply lands during the
+        // next exchange and ends its wait (it is still not that exchange's reply).
+        rt::Millis lateMs;
         rt::Millis bound;
     } primitives[] = {
         {"query",
@@ -348,43 +352,46 @@ TEST_F(DriveProtocol, RepliesAreTakenOnceWholeWithinTheBound) {
              int v = 0;
              return q.QueryValue("F3", &v) + v;
          },
-         12, 1, kNoReply, 1, kBound},
-        {"write, echoed", [](TQLT& q) { return q.SendValue("F3", -5, false); }, kOk, 1, kNoReply, 1,
-         kBound},
+         12, 1, kNoReply, kBound, kBound},
+        {"write, echoed", [](TQLT& q) { return q.SendValue("F3", -5, false); }, kOk, 1, kNoReply,
+         kBound, kBound},
         {"write, confirmed", [](TQLT& q) { return q.SendValue("F3", 40, true); }, kOk, 2, kNoReply,
-         1, kBound},
-        {"store variables", [](TQLT& q) { return q.StoreVariables(); }, kOk, 1, kNoReply, 1,
+         kBound, kBound},
+        {"store variables", [](TQLT& q) { return q.StoreVariables(); }, kOk, 1, kNoReply, kBound,
          kBound},
         {"fast read",
          [](TQLT& q) {
              int v = 0;
              return q.ReadAddress(0x1CE, &v, false).value * v;
          },
-         120, 1, 0, 1, kBound},
+         120, 1, 0, kBound, kBound},
         {"state word by fast read",
          [](TQLT& q) {
              int v = 0;
              return q.QueryNumber("l=01CE", &v) ? v : -1;
          },
-         120, 1, -1, 1, kBound},
-        {"fault display", [](TQLT& q) { return int{q.ReadErrorState()}; }, 1, 2, 0, 3, kBound},
+         120, 1, -1, kBound, kBound},
+        {"fault display", [](TQLT& q) { return int{q.ReadErrorState()}; }, 1, 2, 0, 2 * kBound + 1,
+         kBound},
         // The second time, the drive shows the display for the empty line before the echo.
         {"fault display twice",
-         [](TQLT& q) { return int{q.ReadErrorState() && q.ReadErrorState()}; }, 1, 4, 0, 3, kBound},
-        {"block count", [](TQLT& q) { return q.SelectCommandBlock().value; }, 32, 2, kNoReply, 2,
-         kBound},
+         [](TQLT& q) { return int{q.ReadErrorState() && q.ReadErrorState()}; }, 1, 4, 0,
+         2 * kBound + 1, kBound},
+        {"block count", [](TQLT& q) { return q.SelectCommandBlock().value; }, 32, 2, kNoReply,
+         kBound + 1, kBound},
         {"block listing", [](TQLT& q) { return q.OpenCommandBlock(1, nullptr).value; }, 0, 1,
-         kNoReply, 1, 1800},
+         kNoReply, 1800, 1800},
     };
     for (const auto& p : primitives) {
-        for (const rt::Millis delay : {rt::Millis{0}, rt::Millis{150}, p.bound - 1, p.bound}) {
+        for (const rt::Millis delay :
+             {rt::Millis{0}, rt::Millis{150}, p.bound - 1, p.bound, p.bound + 1}) {
             SetUp();
             drive_.SetEepromTime(0);
             drive_.SetReplyDelay(static_cast<int>(delay));
             const rt::Millis start = loop_.Now();
-            const bool inTime = delay < p.bound;
+            const bool inTime = delay <= p.bound;
             EXPECT_EQ(p.run(*qlt_), inTime ? p.taken : p.late) << p.what << " at " << delay;
-            EXPECT_EQ(loop_.Now() - start, inTime ? delay * p.exchanges : p.bound * p.lateExchanges)
+            EXPECT_EQ(loop_.Now() - start, inTime ? delay * p.exchanges : p.lateMs)
                 << p.what << " at " << delay;
         }
         // A character a millisecond, as a serial line brings the reply: the echo comes first, and

@@ -127,28 +127,34 @@ TEST_F(KorvaneScreenReaderTest, TheTerminalsFieldsAreReadByWhatTheyHold) {
     EXPECT_TRUE(reported.empty());
 }
 
-// Every dialog of the language files as its template lays it out: the names its controls are
-// read by come from the template. (The motor data dialog shows one page of its template at a
-// time: below.)
-TEST_F(KorvaneScreenReaderTest, EveryDialogOfBothLanguagesReadsAsAUserReadsIt) {
-    for (const char* file : {"englisch.lng", "deutsch.lng"}) {
-        UseLanguage(ShippedLanguage(file));
-        korvane::TSprache shown(nullptr, loop, services, Settings());
-        ASSERT_NE(shown.Library(), nullptr);
-        for (const auto& [id, layout] : shown.Library()->dialogs) {
-            if (id == korvane::kAutoParDialog)
-                continue;
-            SCOPED_TRACE(std::string(file) + ", dialog " + std::to_string(id));
-            ui::TDialog dialog(nullptr, layout);
-            binding.Attach(dialog);
-            dialog.Create();
-            Pump();
-            ExpectReadAsShown(dialog);
-            dialog.CloseWindow(2);
-            Pump();
-        }
+// Every dialog of each shipped language file as its template lays it out: the names its controls
+// are read by come from the template. (The motor data dialog shows one page of its template at a
+// time: below.) A test for each language: each is some thousand queries.
+class EveryDialogScreenReaderTest : public KorvaneScreenReaderTest,
+                                    public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryDialogScreenReaderTest, ReadsAsAUserReadsIt) {
+    const std::string file = GetParam() + ".lng";
+    UseLanguage(ShippedLanguage(file));
+    korvane::TSprache shown(nullptr, loop, services, Settings());
+    ASSERT_NE(shown.Library(), nullptr);
+    for (const auto& [id, layout] : shown.Library()->dialogs) {
+        if (id == korvane::kAutoParDialog)
+            continue;
+        SCOPED_TRACE(file + ", dialog " + std::to_string(id));
+        ui::TDialog dialog(nullptr, layout);
+        binding.Attach(dialog);
+        dialog.Create();
+        Pump();
+        ExpectReadAsShown(dialog);
+        dialog.CloseWindow(2);
+        Pump();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryDialogScreenReaderTest,
+                         ::testing::Values("englisch", "deutsch"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(KorvaneScreenReaderTest, TheMotorDataDialogReadsAsAUserReadsItOnEveryPage) {
     ShareLanguage();

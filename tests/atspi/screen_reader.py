@@ -86,6 +86,9 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
   --print-readings  prints what each shown object is read as
   --slow-answers  waits for each answer of the program as long as for its windows (a program
                  connected to a drive may answer late), not the short wait of a desktop reader
+  --only-opened  reads only the windows that --open brings up (each named as its command),
+                 not the others showing at the start nor those hidden (a reader of its own reads
+                 those), so that the program is read in parts
 """
 
 import argparse
@@ -117,6 +120,9 @@ INPUT_ROLES = {
     Atspi.Role.LIST_BOX,
     Atspi.Role.SLIDER,
 }
+# How deep below the application a window lies: a frame, its filler, its workspace, and the
+# windows inside that.
+WINDOW_DEPTH = 4
 # Of an object with many children (a table's cells), the first ones are read.
 CHILDREN_READ = 40
 KEY_UP = 0xFF52
@@ -408,11 +414,49 @@ class Reader:
             words = [label_or_name, ROLE_WORDS.get(role, "")]
         return " ".join(word for word in words if word)
 
-    def read_all(self, app):
-        """Reads every object of the program and checks what it read."""
+    @staticmethod
+    def showing_windows(app):
+        """The objects the bus reports as showing down to the depth of a frame's inner windows
+        (application, frame, filler, workspace, window)."""
+        showing = []
+        level = [app]
+        for _ in range(WINDOW_DEPTH):
+            below = []
+            for node in level:
+                for i in range(node.get_child_count()):
+                    child = node.get_child_at_index(i)
+                    if child is not None and \
+                            child.get_state_set().contains(Atspi.StateType.SHOWING):
+                        below.append(child)
+            showing += below
+            level = below
+        return showing
+
+    def unpassed(self, node, parent, passed, depth=0):
+        """Every object below `node`, with its parent, in the windows that show and are not
+        `passed`: of those passed, only what lies below them down to the depth of a frame's inner
+        windows; of those not showing, nothing."""
+        if depth > 0 and not node.get_state_set().contains(Atspi.StateType.SHOWING):
+            return
+        if not any(node == p for p in passed):
+            for below, above in self.objects(node):
+                yield below, parent if above is None else above
+            return
+        if depth >= WINDOW_DEPTH:
+            return
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                yield from self.unpassed(child, node, passed, depth + 1)
+
+    def read_all(self, app, passed=()):
+        """Reads every object of the program, or with windows `passed` (those showing at the
+        start, read by a reader of their own) only the windows shown since, and checks what it
+        read."""
         texts = {}  # parent path -> the texts its fields hold
         read = []
-        for node, parent in self.objects(app):
+        nodes = self.unpassed(app, None, [app] + list(passed)) if passed else self.objects(app)
+        for node, parent in nodes:
             try:
                 name = node.get_name() or ""
                 role = node.get_role()
@@ -1269,9 +1313,14 @@ def read(reader, options):
                        lambda: True if any(n.get_name() for n, _ in reader.objects(app)) else None,
                        options.window_time) is None:
         return 2
-    # The windows of the start as they came up, then with those the buttons and commands open.
+    # The windows of the start as they came up, then with those the buttons and commands open;
+    # with --only-opened, the windows the commands bring up alone (another test reads the start).
     objects = 0
-    if options.press or options.open:
+    # A window a command brings up is named as the command; it may show, minimised, already.
+    passed = [window for window in reader.showing_windows(app)
+              if window.get_name() not in options.open] if options.only_opened else []
+    if not options.only_opened and (options.press or options.open or options.field or
+                                    options.count or options.tick):
         objects += reader.read_all(app)
     for name in options.press:
         reader.act(app, name, {Atspi.Role.PUSH_BUTTON})
@@ -1300,7 +1349,7 @@ def read(reader, options):
     for name in options.far_offsets:
         reader.far_offsets(app, name)
     reader.readings.clear()
-    objects += reader.read_all(app)
+    objects += reader.read_all(app, passed)
     for expected in options.reads:
         if expected not in reader.readings:
             near = [r for r in reader.readings if r.split(" ")[:1] == expected.split(" ")[:1]]
@@ -1347,6 +1396,7 @@ def main():
     parser.add_argument("--write-log")
     parser.add_argument("--print-readings", action="store_true")
     parser.add_argument("--slow-answers", action="store_true")
+    parser.add_argument("--only-opened", action="store_true")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
 

@@ -156,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryDialogScreenReaderTest,
                          ::testing::Values("englisch", "deutsch"),
                          [](const auto& info) { return info.param; });
 
-TEST_F(KorvaneScreenReaderTest, TheMotorDataDialogReadsAsAUserReadsItOnEveryPage) {
+// The motor data dialog of a parameter file has three pages; each is read in a test of its own.
+class MotorDataPageScreenReaderTest : public KorvaneScreenReaderTest,
+                                      public ::testing::WithParamInterface<int> {};
+
+TEST_P(MotorDataPageScreenReaderTest, ReadsAsAUserReadsIt) {
     ShareLanguage();
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
     korvane::TAutoParDialog dialog(nullptr, *language, Settings(), true, drive.get());
@@ -165,13 +169,13 @@ TEST_F(KorvaneScreenReaderTest, TheMotorDataDialogReadsAsAUserReadsItOnEveryPage
     Pump();
     const auto* tabs = dialog.ItemAs<ui::TTabControl>(korvane::TAutoParDialog::kTabs);
     ASSERT_NE(tabs, nullptr);
-    for (int page = 0; page < static_cast<int>(tabs->Tabs().size()); ++page) {
-        SCOPED_TRACE(page);
-        dialog.ShowTabPage(page);
-        Pump();
-        ExpectReadAsShown(dialog);
-    }
+    ASSERT_EQ(tabs->Tabs().size(), 3U) << "every page has a test of its own";
+    dialog.ShowTabPage(GetParam());
+    Pump();
+    ExpectReadAsShown(dialog);
     EXPECT_TRUE(reported.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, MotorDataPageScreenReaderTest, ::testing::Range(0, 3));
 
 }  // namespace

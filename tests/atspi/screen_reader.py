@@ -86,6 +86,8 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
   --print-readings  prints what each shown object is read as
   --slow-answers  waits for each answer of the program as long as for its windows (a program
                  connected to a drive may answer late), not the short wait of a desktop reader
+  --showing-at-the-end  reads at the end only what shows: what does not was read at the start,
+                 and nothing opened it since
   --only-opened  reads only the windows that --open brings up (each named as its command),
                  not the others showing at the start nor those hidden (a reader of its own reads
                  those), so that the program is read in parts
@@ -283,11 +285,15 @@ class Reader:
         return None
 
     @staticmethod
-    def objects(root):
-        """Every object below `root`, depth first, with its parent."""
+    def objects(root, showing_only=False):
+        """Every object below `root`, depth first, with its parent; with `showing_only`, not
+        what lies in a window or part of one that does not show."""
         stack = [(root, None)]
         while stack:
             node, parent = stack.pop()
+            if showing_only and parent is not None and \
+                    not node.get_state_set().contains(Atspi.StateType.SHOWING):
+                continue
             yield node, parent
             try:
                 count = node.get_child_count()
@@ -449,13 +455,14 @@ class Reader:
             if child is not None:
                 yield from self.unpassed(child, node, passed, depth + 1)
 
-    def read_all(self, app, passed=()):
+    def read_all(self, app, passed=(), showing_only=False):
         """Reads every object of the program, or with windows `passed` (those showing at the
         start, read by a reader of their own) only the windows shown since, and checks what it
         read."""
         texts = {}  # parent path -> the texts its fields hold
         read = []
-        nodes = self.unpassed(app, None, [app] + list(passed)) if passed else self.objects(app)
+        nodes = self.unpassed(app, None, [app] + list(passed)) if passed else \
+            self.objects(app, showing_only)
         for node, parent in nodes:
             try:
                 name = node.get_name() or ""
@@ -1349,7 +1356,8 @@ def read(reader, options):
     for name in options.far_offsets:
         reader.far_offsets(app, name)
     reader.readings.clear()
-    objects += reader.read_all(app, passed)
+    # With --showing-at-the-end, what does not show was read at the start and is not again.
+    objects += reader.read_all(app, passed, showing_only=options.showing_at_the_end)
     for expected in options.reads:
         if expected not in reader.readings:
             near = [r for r in reader.readings if r.split(" ")[:1] == expected.split(" ")[:1]]
@@ -1397,6 +1405,7 @@ def main():
     parser.add_argument("--print-readings", action="store_true")
     parser.add_argument("--slow-answers", action="store_true")
     parser.add_argument("--only-opened", action="store_true")
+    parser.add_argument("--showing-at-the-end", action="store_true")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
 

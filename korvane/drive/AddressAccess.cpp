@@ -2,7 +2,6 @@
 // communication thread, the 207x by its "l=" read.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "korvane/drive/DriveStatus.h"
@@ -23,7 +22,7 @@ constexpr int kWorkerPollWait = 10;
 // The worker's device exchange ends on its own time-outs; the window thread polls this long
 // before it waits for the end outright.
 constexpr int kWorkerPollLimit = 10000;
-constexpr int kReadWait = 100;
+constexpr int kReadReply = 19;
 
 }  // namespace
 
@@ -74,11 +73,8 @@ DriveResult LogicalVariableAccess::ReadAddress(std::uint16_t address, int* value
     }
     char command[16];
     std::snprintf(command, sizeof command, "l=%04x\r", address);
-    exchange_.SendRaw(command, static_cast<int>(std::strlen(command)));
-    Sleep(kReadWait);
-    char reply[20] = {};
-    thread_->GetReceived(reply, sizeof reply);
     // "(l:", the number, ")": one value read, else none.
+    const std::string reply = exchange_.Exchange(command, ReplyEnd::ClosedBy(')'), kReadReply);
     const std::string_view text(reply);
     const auto number = text.starts_with("(l:")
                             ? ReplyNumber(text.substr(3), ')', INT32_MIN, INT32_MAX)

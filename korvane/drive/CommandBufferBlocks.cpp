@@ -47,8 +47,8 @@ DriveStatus CommandBufferBlocks::AwaitText(const std::string& expected, int poll
 }
 
 DriveResult CommandBufferBlocks::SelectCommandBlock() {
-    const std::string reply =
-        exchange_.Exchange(std::string(1, kSoh) + "\r", kBlockWait, kBlockReply);
+    const std::string select = std::string(1, kSoh) + "\r";
+    const std::string reply = exchange_.Exchange(select, ReplyEnd::EchoAnd(select, 1), kBlockReply);
     int count = kUnparsable;
     if (reply.empty())
         count = kNoReply;
@@ -56,30 +56,28 @@ DriveResult CommandBufferBlocks::SelectCommandBlock() {
         count = 32;
     else if (HoldsCountLine(reply, "gib 0 bis 63"))
         count = 64;
-    exchange_.Exchange(std::string(1, kEot) + "\r", kBlockWait, 0);
+    const std::string close = std::string(1, kEot) + "\r";
+    exchange_.Exchange(close, ReplyEnd::EchoAnd(close, 0), 0);
     return count;
 }
 
 DriveResult CommandBufferBlocks::OpenCommandBlock(int block, std::string* listing) {
     const std::string sent = std::string(1, kSoh) + std::to_string(block) + "\r";
-    exchange_.SendRaw(sent.data(), static_cast<int>(sent.size()));
-    for (int poll = 0; poll < kBlockPolls; ++poll) {
-        exchange_.Sleep(kBlockWait);
-        const std::string reply = exchange_.Reply(kBlockReply);
-        if (reply.empty())
-            return kNoReply;
-        const auto echo = reply.find(sent);
-        if (echo == std::string::npos)
-            return kBlockNotEchoed;
-        const std::string after = reply.substr(echo + sent.size());
-        const auto end = after.find(kEot);
-        if (end != std::string::npos) {
-            if (listing)
-                *listing = after.substr(0, end);
-            return static_cast<int>(end);
-        }
-    }
-    return kBlockWithoutEnd;
+    // The listing follows the echo and ends with EOT.
+    const std::string reply = exchange_.Exchange(sent, ReplyEnd::ClosedBy(kEot, sent), kBlockReply,
+                                                 kBlockPolls * kBlockWait);
+    if (reply.empty())
+        return kNoReply;
+    const auto echo = reply.find(sent);
+    if (echo == std::string::npos)
+        return kBlockNotEchoed;
+    const std::string after = reply.substr(echo + sent.size());
+    const auto end = after.find(kEot);
+    if (end == std::string::npos)
+        return kBlockWithoutEnd;
+    if (listing)
+        *listing = after.substr(0, end);
+    return static_cast<int>(end);
 }
 
 DriveStatus CommandBufferBlocks::WriteBlockLine(int block, const std::string& program) {

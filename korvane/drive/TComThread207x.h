@@ -1,7 +1,8 @@
 #pragma once
 // The 207x communication thread: owns the serial port; its receive thread appends what the
-// drive sends to the receive text, which the window thread reads after its fixed waits. Every
-// send empties the receive text first, so a reply never holds an earlier exchange.
+// drive sends to the receive text, which the window thread reads once the reply is whole
+// (TextExchange::AwaitReply). Every send empties the receive text first, so a reply never holds
+// an earlier exchange.
 #include <functional>
 #include <memory>
 

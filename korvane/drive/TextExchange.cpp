@@ -1,12 +1,14 @@
-// The 207x text protocol: the texts sent, the waits taken and the replies parsed.
+// The 207x text protocol: the texts sent, the replies awaited and parsed.
 #include "korvane/drive/TextExchange.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "korvane/drive/CoreHost.h"
+#include "korvane/drive/ReceiveText.h"
 #include "korvane/drive/ReplyNumbers.h"
 #include "korvane/drive/SystemSettings.h"
 #include "korvane/drive/TComThread.h"
@@ -19,16 +21,18 @@ namespace {
 
 using namespace status;
 
-constexpr int kWait = 100;
+// The pause after a new baud rate went to the drive, before the port takes it.
+constexpr int kBaudSwitchWait = 100;
+constexpr int kReplyPollMs = 1;
 constexpr int kReplySize = 256;
 constexpr int kShortReply = 20;
 constexpr int kModePollMs = 500;
 constexpr int kModePolls = 1001;
-constexpr int kStorePolls = 6;
-constexpr int kRetryWait = 1000;
-constexpr int kTestWait = 300;
 constexpr std::uint16_t kDriveTypeAddress = 0x8000;
 constexpr const char* kSyntaxPrompt = ">Syntax ?\r";
+constexpr const char* kVariablesStored = "> 1: Variablen ins EEPROM\r>EEPROM fertig\r";
+// The fault display's line after "B2": "(E" and two digits, ended by ")".
+constexpr char kFaultDisplayEnd = ')';
 
 bool Holds(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
@@ -101,10 +105,26 @@ std::optional<std::string> TextExchange::AwaitAnswer(const std::string& sent, in
     return answer;
 }
 
-std::string TextExchange::Exchange(const std::string& text, int waitMs, int size) {
-    SendRaw(text.data(), static_cast<int>(text.size()));
-    Sleep(waitMs);
-    return Reply(size);
+std::string TextExchange::Exchange(const std::string& text, const ReplyComplete& complete, int size,
+                                   int boundMs) {
+    if (SendRaw(text.data(), static_cast<int>(text.size())) <= 0)
+        return Reply(size);
+    return AwaitReply(complete, size, boundMs);
+}
+
+std::string TextExchange::AwaitReply(const ReplyComplete& complete, int size, int boundMs) {
+    std::string reply = Reply(ReceiveText::kBufferSize);
+    if (clock_) {
+        const rt::Millis deadline = clock_->Now() + boundMs;
+        // Each look follows a sleep, the last one too: a sleep that ended at or past the bound
+        // (a window thread the system ran late) is followed by one look at what came meanwhile.
+        while (!complete(reply) && clock_->Now() < deadline) {
+            clock_->Sleep(std::min<rt::Millis>(kReplyPollMs, deadline - clock_->Now()));
+            reply = Reply(ReceiveText::kBufferSize);
+        }
+    }
+    reply.resize(std::min(reply.size(), static_cast<std::size_t>(std::max(size, 0))));
+    return reply;
 }
 
 DriveResult TextExchange::SendRaw(const char* bytes, int length) {
@@ -122,7 +142,9 @@ DriveResult TextExchange::FetchReceived(char* buffer, int size) {
 void TextExchange::SetDriveBaud(int baudRate) {
     if (settings_.Session.DriveFamily != 1)
         return;
-    Exchange(Hex("b[%X\r", static_cast<unsigned>(baudRate)), kWait, 0);
+    const std::string text = Hex("b[%X\r", static_cast<unsigned>(baudRate));
+    SendRaw(text.data(), static_cast<int>(text.size()));
+    Sleep(kBaudSwitchWait);
     if (thread_)
         thread_->SetBaud(baudRate);
 }
@@ -137,7 +159,7 @@ DriveStatus TextExchange::ReadWord(std::uint16_t address, int* value) {
 
 DriveStatus TextExchange::AskNumber(const std::string& command, char marker,
                                     DriveStatus noMarkerStatus, int* value) {
-    const std::string reply = Exchange(command, kWait, kReplySize);
+    const std::string reply = Exchange(command, ReplyEnd::EchoAnd(command, 1), kReplySize);
     if (reply.empty())
         return kNoReply;
     int parsed = 0;
@@ -161,7 +183,8 @@ DriveStatus TextExchange::ReadLong(std::uint16_t address, int* value) {
 }
 
 bool TextExchange::QueryAfterEquals(const char* text, int* value) {
-    Exchange(std::string(text) + "\r", kWait, 0);
+    const std::string command = std::string(text) + "\r";
+    Exchange(command, ReplyEnd::EchoAnd(command, 1), 0);
     // Line 1, whole: ended by its CR (a line 2 follows) and within the buffer.
     char line[kReplySize + 1] = {};
     if (!thread_)
@@ -180,7 +203,8 @@ bool TextExchange::QueryAfterEquals(const char* text, int* value) {
 
 bool TextExchange::QueryNumber(const char* text, int* value) {
     // "(l:", the number, ")".
-    const std::string reply = Exchange(std::string(text) + "\r", kWait, kShortReply);
+    const std::string reply =
+        Exchange(std::string(text) + "\r", ReplyEnd::ClosedBy(')'), kShortReply);
     const auto number =
         reply.size() > 3 ? ReplyNumber(std::string_view(reply).substr(3), ')', INT32_MIN, INT32_MAX)
                          : std::nullopt;
@@ -207,27 +231,22 @@ DriveStatus TextExchange::SendModeCommand(const char* command) {
 }
 
 DriveStatus TextExchange::StoreVariables() {
-    SendRaw("U1\r", 3);
-    for (int poll = 0; poll < kStorePolls; ++poll) {
-        Sleep(kWait);
-        const std::string reply = Reply(kReplySize);
-        if (reply.empty())
-            return kNoReply;
-        if (Holds(reply, "> 1: Variablen ins EEPROM\r>EEPROM fertig\r"))
-            return kOk;
-    }
-    return kStoreNotConfirmed;
+    // The echo, the start of the store and, after the store time, its end.
+    const std::string reply = Exchange("U1\r", ReplyEnd::EchoAnd("U1\r", 2), kReplySize);
+    if (reply.empty())
+        return kNoReply;
+    return Holds(reply, kVariablesStored) ? kOk : kStoreNotConfirmed;
 }
 
 // Sends `text` and takes the drive's echo of it as the confirmation.
 DriveStatus TextExchange::SendEchoed(const std::string& text) {
-    const std::string reply = Exchange(text, kWait, kReplySize);
+    const std::string reply = Exchange(text, ReplyEnd::EchoAnd(text, 0), kReplySize);
     return reply.empty() ? kNoReply : reply == text ? kOk : kConfirmationDiffers;
 }
 
 // Sends a new value and compares it with the number the drive confirms after '='.
 DriveStatus TextExchange::SendConfirmed(const std::string& text, int value) {
-    const std::string reply = Exchange(text, kWait, kReplySize);
+    const std::string reply = Exchange(text, ReplyEnd::EchoAnd(text, 1), kReplySize);
     if (reply.empty())
         return kNoReply;
     int confirmed = 0;
@@ -275,24 +294,39 @@ DriveStatus TextExchange::WriteMemoryWord(std::uint16_t address, int value, bool
         Hex("m[%hx\r", word), Hex("L[%hx\r", address) + Hex("m[%hx\r", word));
 }
 
+// Each line sent is answered by one line: ">Syntax ?" for the empty line and ";", the mode's
+// name for "B3", the text test's prompt.
+std::string TextExchange::LineByLine(const std::string& text, int size) {
+    return Exchange(
+        text, ReplyEnd::EchoAnd(text, static_cast<int>(std::count(text.begin(), text.end(), '\r'))),
+        size);
+}
+
 bool TextExchange::ProbeLink() {
-    return Holds(Exchange("\r\r", kWait, kShortReply), kSyntaxPrompt);
+    // In the fault display's mode the drive shows the display alone for each empty line.
+    const auto answered = [](std::string_view reply) {
+        return ReplyEnd::EchoAnd("\r\r", 2).CompleteIn(reply) ||
+               std::count(reply.begin(), reply.end(), kFaultDisplayEnd) >= 2;
+    };
+    return Holds(Exchange("\r\r", answered, kShortReply), kSyntaxPrompt);
 }
 
 bool TextExchange::TestLink() {
-    if (!Holds(Exchange(";\rB3\r", kWait, kShortReply), kSyntaxPrompt))
-        Exchange(";\rB3\r", kRetryWait, kShortReply);
-    if (!Holds(Exchange("\r", kWait, kShortReply), kSyntaxPrompt))
+    if (!Holds(LineByLine(";\rB3\r", kShortReply), kSyntaxPrompt))
+        LineByLine(";\rB3\r", kShortReply);
+    if (!Holds(LineByLine("\r", kShortReply), kSyntaxPrompt))
         return false;
-    return Exchange(";;;TEST;;;\r", kTestWait, kReplySize) == ";;;TEST;;;\r>Syntax ?\r";
+    return LineByLine(";;;TEST;;;\r", kReplySize) == ";;;TEST;;;\r>Syntax ?\r";
 }
 
 bool TextExchange::ReadErrorState() {
     if (settings_.Session.DriveFamily == 0)
         return false;
-    if (!Holds(Exchange("\rB2\r", kWait, kShortReply), "(E00)"))
-        Exchange("B2\r", kRetryWait, kShortReply);
-    return Exchange("\r", kWait, kShortReply) == "(E00)";
+    // "B2" shows the fault display behind its echo; in that mode the empty line shows it alone.
+    const ReplyEnd display = ReplyEnd::ClosedBy(kFaultDisplayEnd, "B2\r");
+    if (!Holds(Exchange("\rB2\r", display, kShortReply), "(E00)"))
+        Exchange("B2\r", display, kShortReply);
+    return Exchange("\r", ReplyEnd::ClosedBy(kFaultDisplayEnd), kShortReply) == "(E00)";
 }
 
 bool TextExchange::CheckMemoryWritable() {

@@ -1,13 +1,16 @@
 #pragma once
 // The 207x text protocol: commands sent as text over the communication thread, the drive's
-// replies read back after fixed waits on the clock, and the values and confirmations parsed
-// from them. Every exchange that fails returns its status code (DriveStatus.h).
+// replies read back as soon as they are complete by the protocol's framing (ReplyEnd), within a
+// bound on the clock, and the values and confirmations parsed from them. Every exchange that
+// fails returns its status code (DriveStatus.h).
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "korvane/drive/DriveStatus.h"
+#include "korvane/drive/ReplyEnd.h"
 
 namespace rt {
 class EventLoop;
@@ -52,10 +55,19 @@ class TextExchange {
     bool ReadErrorState();
     bool CheckMemoryWritable();
 
+    // The longest a reply takes to complete: far beyond a drive's answer at 9600 baud, and beyond
+    // what a busy PC adds to it. A drive that has not completed its reply by then does not answer:
+    // what came before the bound is its reply.
+    static constexpr int kReplyBound = 1000;
+
     // The steps the command buffer and the address access build on.
     void Sleep(int ms);
-    // Sends `text`, sleeps `waitMs` and reads at most `size` characters of the reply.
-    std::string Exchange(const std::string& text, int waitMs, int size);
+    // Whether the receive text holds the whole reply (a ReplyEnd, or a rule of its own).
+    using ReplyComplete = std::function<bool(std::string_view reply)>;
+    // Sends `text` and reads at most `size` characters of the reply (AwaitReply). A send that
+    // sent nothing has no reply to wait for: the reply is read at once.
+    std::string Exchange(const std::string& text, const ReplyComplete& complete, int size,
+                         int boundMs = kReplyBound);
     // At most `size` characters of the receive text, left in place.
     std::string Reply(int size);
     // After a send of `sent`: polls of `pollMs`, at most `polls`, for its echo followed by a
@@ -66,9 +78,16 @@ class TextExchange {
                                            int size);
 
   private:
+    // Looks at the receive text every millisecond on the clock until it is complete, at most
+    // `boundMs` from now, and once more when the bound has passed: a reply whole by then is
+    // taken, however late the thread ran; then at most `size` characters of it. A reply that is
+    // still not whole is late, and the text as it stood is returned.
+    std::string AwaitReply(const ReplyComplete& complete, int size, int boundMs);
     // Sends a command and reads the number after `marker` in the drive's reply.
     DriveStatus AskNumber(const std::string& command, char marker, DriveStatus noMarkerStatus,
                           int* value);
+    // Sends `text` and reads the reply once the drive answered each of its lines with one line.
+    std::string LineByLine(const std::string& text, int size);
     DriveStatus SendEchoed(const std::string& text);
     DriveStatus SendConfirmed(const std::string& text, int value);
     // The steps both writes share: a value out of range is refused before anything is sent;

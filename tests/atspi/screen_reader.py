@@ -89,6 +89,11 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
   --print-readings  prints what each shown object is read as
   --slow-answers  waits for each answer of the program as long as for its windows (a program
                  connected to a drive may answer late), not the short wait of a desktop reader
+  --showing-at-the-end  reads at the end only what shows: what does not was read at the start,
+                 and nothing opened it since
+  --only-opened  reads only the windows that --open brings up (each named as its command),
+                 not the others showing at the start nor those hidden (a reader of its own reads
+                 those), so that the program is read in parts
 """
 
 import argparse
@@ -120,6 +125,9 @@ INPUT_ROLES = {
     Atspi.Role.LIST_BOX,
     Atspi.Role.SLIDER,
 }
+# How deep below the application a window lies: a frame, its filler, its workspace, and the
+# windows inside that.
+WINDOW_DEPTH = 4
 # Of an object with many children (a table's cells), the first ones are read.
 CHILDREN_READ = 40
 KEY_UP = 0xFF52
@@ -280,11 +288,15 @@ class Reader:
         return None
 
     @staticmethod
-    def objects(root):
-        """Every object below `root`, depth first, with its parent."""
+    def objects(root, showing_only=False):
+        """Every object below `root`, depth first, with its parent; with `showing_only`, not
+        what lies in a window or part of one that does not show."""
         stack = [(root, None)]
         while stack:
             node, parent = stack.pop()
+            if showing_only and parent is not None and \
+                    not node.get_state_set().contains(Atspi.StateType.SHOWING):
+                continue
             yield node, parent
             try:
                 count = node.get_child_count()
@@ -411,11 +423,50 @@ class Reader:
             words = [label_or_name, ROLE_WORDS.get(role, "")]
         return " ".join(word for word in words if word)
 
-    def read_all(self, app):
-        """Reads every object of the program and checks what it read."""
+    @staticmethod
+    def showing_windows(app):
+        """The objects the bus reports as showing down to the depth of a frame's inner windows
+        (application, frame, filler, workspace, window)."""
+        showing = []
+        level = [app]
+        for _ in range(WINDOW_DEPTH):
+            below = []
+            for node in level:
+                for i in range(node.get_child_count()):
+                    child = node.get_child_at_index(i)
+                    if child is not None and \
+                            child.get_state_set().contains(Atspi.StateType.SHOWING):
+                        below.append(child)
+            showing += below
+            level = below
+        return showing
+
+    def unpassed(self, node, parent, passed, depth=0):
+        """Every object below `node`, with its parent, in the windows that show and are not
+        `passed`: of those passed, only what lies below them down to the depth of a frame's inner
+        windows; of those not showing, nothing."""
+        if depth > 0 and not node.get_state_set().contains(Atspi.StateType.SHOWING):
+            return
+        if not any(node == p for p in passed):
+            for below, above in self.objects(node):
+                yield below, parent if above is None else above
+            return
+        if depth >= WINDOW_DEPTH:
+            return
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                yield from self.unpassed(child, node, passed, depth + 1)
+
+    def read_all(self, app, passed=(), showing_only=False):
+        """Reads every object of the program, or with windows `passed` (those showing at the
+        start, read by a reader of their own) only the windows shown since, and checks what it
+        read."""
         texts = {}  # parent path -> the texts its fields hold
         read = []
-        for node, parent in self.objects(app):
+        nodes = self.unpassed(app, None, [app] + list(passed)) if passed else \
+            self.objects(app, showing_only)
+        for node, parent in nodes:
             try:
                 name = node.get_name() or ""
                 role = node.get_role()
@@ -470,6 +521,19 @@ class Reader:
         return self.wait_for(f'the focus in "{name}"',
                              lambda: True if focused.get_state_set().contains(
                                  Atspi.StateType.FOCUSED) else None, ANSWER_TIME) is not None
+
+    def click_into_cell(self, cell, table, name):
+        """A click into `cell` of `table` as in click_to_focus, then the wait for the focus event
+        that tells of the cell: the grid tells the cell the focus came to after the toolkit has
+        told of its own focus, so on a busy machine that event may come after the table reports
+        the focus, and a key pressed then would be answered by it. Whether the cell was heard
+        within the reader's wait."""
+        self.focused.clear()
+        if not self.click_to_focus(cell, table, name):
+            return False
+        return self.wait_for(f'the cell clicked in "{name}"',
+                             lambda: True if cell in self.focused else None,
+                             ANSWER_TIME) is not None
 
     def follow_caret(self, app, name):
         """The focus into the field `name`, keys pressed there, the caret read after each."""
@@ -593,10 +657,9 @@ class Reader:
         if start is None:
             self.findings.append(f'table "{name}": no shown cell in column {column}')
             return
-        if not self.click_to_focus(start, table, name):
-            self.findings.append(f'table "{name}": did not take the focus')
+        if not self.click_into_cell(start, table, name):
+            self.findings.append(f'table "{name}": did not take the focus on the cell clicked')
             return
-        self.pump(0.5)
 
         def within(node):
             """Whether `node` is the table or one of its cells (an object that vanished, or
@@ -610,7 +673,7 @@ class Reader:
             cells = [node for node in self.focused if within(node) and node != table]
             return cells or None
 
-        place = None
+        place = self.spoken_cell(table, start)[0]
         for key, step, word in ((KEY_DOWN, (1, 0), "Down"), (KEY_DOWN, (1, 0), "Down"),
                                 (KEY_RIGHT, (0, 1), "Right"), (KEY_RIGHT, (0, 1), "Right"),
                                 (KEY_DOWN, (1, 0), "Down")):
@@ -1110,8 +1173,8 @@ class CellPlay:
             # A press on a row opens the editor of its set A, which takes the focus for some
             # parameters: the table is entered once, later plays start where the last ended.
             start = Atspi.Table.get_accessible_at(table, self.row, 1)
-            if not self.reader.click_to_focus(start, table, self.table_name):
-                self.fail("the table did not take the focus")
+            if not self.reader.click_into_cell(start, table, self.table_name):
+                self.fail("the table did not take the focus on the cell clicked")
                 return False
             place = (self.row, 1)
         for axis, target, back, on in ((0, self.row, (KEY_UP, "Up"), (KEY_DOWN, "Down")),
@@ -1304,9 +1367,14 @@ def read(reader, options):
                        lambda: True if any(n.get_name() for n, _ in reader.objects(app)) else None,
                        options.window_time) is None:
         return 2
-    # The windows of the start as they came up, then with those the buttons and commands open.
+    # The windows of the start as they came up, then with those the buttons and commands open;
+    # with --only-opened, the windows the commands bring up alone (another test reads the start).
     objects = 0
-    if options.press or options.open:
+    # A window a command brings up is named as the command; it may show, minimised, already.
+    passed = [window for window in reader.showing_windows(app)
+              if window.get_name() not in options.open] if options.only_opened else []
+    if not options.only_opened and (options.press or options.open or options.field or
+                                    options.count or options.tick):
         objects += reader.read_all(app)
     for name in options.press:
         reader.act(app, name, {Atspi.Role.PUSH_BUTTON})
@@ -1335,7 +1403,8 @@ def read(reader, options):
     for name in options.far_offsets:
         reader.far_offsets(app, name)
     reader.readings.clear()
-    objects += reader.read_all(app)
+    # With --showing-at-the-end, what does not show was read at the start and is not again.
+    objects += reader.read_all(app, passed, showing_only=options.showing_at_the_end)
     for expected in options.reads:
         if expected not in reader.readings:
             near = [r for r in reader.readings if r.split(" ")[:1] == expected.split(" ")[:1]]
@@ -1382,6 +1451,8 @@ def main():
     parser.add_argument("--write-log")
     parser.add_argument("--print-readings", action="store_true")
     parser.add_argument("--slow-answers", action="store_true")
+    parser.add_argument("--only-opened", action="store_true")
+    parser.add_argument("--showing-at-the-end", action="store_true")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
 

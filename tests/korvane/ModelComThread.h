@@ -1,8 +1,9 @@
 #pragma once
 // A 207x communication thread whose far end is the simulated drive in the same process: a send
 // hands its bytes to the drive at once, and each piece of the answer becomes visible in the
-// receive text when the loop's clock reaches its delay. On the virtual clock every exchange is
-// exact and instant.
+// receive text when the loop's clock reaches its delay, whole or, as a serial line brings it, a
+// character at a time (SetCharacterTime). On the virtual clock every exchange is exact and
+// instant.
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,10 +30,12 @@ class ModelComThread : public korvane::TComThread {
             OnSend(text);
         for (const sim207x::Piece& piece : drive_.Receive(text)) {
             const rt::Millis due = clock_.Now() + piece.delayMs;
-            auto at = pending_.begin();
-            while (at != pending_.end() && at->due <= due)
-                ++at;
-            pending_.insert(at, {due, piece.bytes});
+            if (characterMs_ == 0) {
+                Schedule(due, piece.bytes);
+                continue;
+            }
+            for (std::size_t i = 0; i < piece.bytes.size(); ++i)
+                Schedule(due + static_cast<rt::Millis>(i) * characterMs_, piece.bytes.substr(i, 1));
         }
         return length;
     }
@@ -51,6 +54,8 @@ class ModelComThread : public korvane::TComThread {
     void SetBaud(int baudRate) override { BaudRate = baudRate; }
 
     void SetOpenable(bool openable) { openable_ = openable; }
+    // Each character of a piece lands `ms` after the one before it (0: a piece lands whole).
+    void SetCharacterTime(rt::Millis ms) { characterMs_ = ms; }
     // Called with each text before the drive takes it (a test may change the drive there).
     std::function<void(const std::string&)> OnSend;
     // The texts sent, one per send, in order.
@@ -61,6 +66,12 @@ class ModelComThread : public korvane::TComThread {
         rt::Millis due;
         std::string bytes;
     };
+    void Schedule(rt::Millis due, std::string bytes) {
+        auto at = pending_.begin();
+        while (at != pending_.end() && at->due <= due)
+            ++at;
+        pending_.insert(at, {due, std::move(bytes)});
+    }
     void Deliver() {
         while (!pending_.empty() && pending_.front().due <= clock_.Now()) {
             received_.Append(pending_.front().bytes.data(), pending_.front().bytes.size());
@@ -74,4 +85,5 @@ class ModelComThread : public korvane::TComThread {
     std::vector<Pending> pending_;
     std::vector<std::string> sent_;
     bool openable_ = true;
+    rt::Millis characterMs_ = 0;
 };

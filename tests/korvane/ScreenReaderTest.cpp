@@ -127,30 +127,40 @@ TEST_F(KorvaneScreenReaderTest, TheTerminalsFieldsAreReadByWhatTheyHold) {
     EXPECT_TRUE(reported.empty());
 }
 
-// Every dialog of the language files as its template lays it out: the names its controls are
-// read by come from the template. (The motor data dialog shows one page of its template at a
-// time: below.)
-TEST_F(KorvaneScreenReaderTest, EveryDialogOfBothLanguagesReadsAsAUserReadsIt) {
-    for (const char* file : {"englisch.lng", "deutsch.lng"}) {
-        UseLanguage(ShippedLanguage(file));
-        korvane::TSprache shown(nullptr, loop, services, Settings());
-        ASSERT_NE(shown.Library(), nullptr);
-        for (const auto& [id, layout] : shown.Library()->dialogs) {
-            if (id == korvane::kAutoParDialog)
-                continue;
-            SCOPED_TRACE(std::string(file) + ", dialog " + std::to_string(id));
-            ui::TDialog dialog(nullptr, layout);
-            binding.Attach(dialog);
-            dialog.Create();
-            Pump();
-            ExpectReadAsShown(dialog);
-            dialog.CloseWindow(2);
-            Pump();
-        }
+// Every dialog of each shipped language file as its template lays it out: the names its controls
+// are read by come from the template. (The motor data dialog shows one page of its template at a
+// time: below.) A test for each language: each is some thousand queries.
+class EveryDialogScreenReaderTest : public KorvaneScreenReaderTest,
+                                    public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryDialogScreenReaderTest, ReadsAsAUserReadsIt) {
+    const std::string file = GetParam() + ".lng";
+    UseLanguage(ShippedLanguage(file));
+    korvane::TSprache shown(nullptr, loop, services, Settings());
+    ASSERT_NE(shown.Library(), nullptr);
+    for (const auto& [id, layout] : shown.Library()->dialogs) {
+        if (id == korvane::kAutoParDialog)
+            continue;
+        SCOPED_TRACE(file + ", dialog " + std::to_string(id));
+        ui::TDialog dialog(nullptr, layout);
+        binding.Attach(dialog);
+        dialog.Create();
+        Pump();
+        ExpectReadAsShown(dialog);
+        dialog.CloseWindow(2);
+        Pump();
     }
 }
 
-TEST_F(KorvaneScreenReaderTest, TheMotorDataDialogReadsAsAUserReadsItOnEveryPage) {
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryDialogScreenReaderTest,
+                         ::testing::Values("englisch", "deutsch"),
+                         [](const auto& info) { return info.param; });
+
+// The motor data dialog of a parameter file has three pages; each is read in a test of its own.
+class MotorDataPageScreenReaderTest : public KorvaneScreenReaderTest,
+                                      public ::testing::WithParamInterface<int> {};
+
+TEST_P(MotorDataPageScreenReaderTest, ReadsAsAUserReadsIt) {
     ShareLanguage();
     Write("Korvane.dat", "[QLT2075]\r\nStroeme=4;9\r\n4=6.0;100\r\n9=12.0;140\r\n");
     korvane::TAutoParDialog dialog(nullptr, *language, Settings(), true, drive.get());
@@ -159,13 +169,13 @@ TEST_F(KorvaneScreenReaderTest, TheMotorDataDialogReadsAsAUserReadsItOnEveryPage
     Pump();
     const auto* tabs = dialog.ItemAs<ui::TTabControl>(korvane::TAutoParDialog::kTabs);
     ASSERT_NE(tabs, nullptr);
-    for (int page = 0; page < static_cast<int>(tabs->Tabs().size()); ++page) {
-        SCOPED_TRACE(page);
-        dialog.ShowTabPage(page);
-        Pump();
-        ExpectReadAsShown(dialog);
-    }
+    ASSERT_EQ(tabs->Tabs().size(), 3U) << "every page has a test of its own";
+    dialog.ShowTabPage(GetParam());
+    Pump();
+    ExpectReadAsShown(dialog);
     EXPECT_TRUE(reported.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, MotorDataPageScreenReaderTest, ::testing::Range(0, 3));
 
 }  // namespace

@@ -257,6 +257,30 @@ TEST_F(ByteLink, ADeviceThatOnlyBabblesFailsTheByteAfterThreeBoundedPasses) {
     EXPECT_EQ(line.device.Received(), (std::vector<std::uint8_t>{0x02, 0x02, 0x02}));
 }
 
+// A reply byte that comes after the PC stopped waiting for it (a loaded machine ran the device
+// late) costs that exchange only: the device takes the next request in place of the missing
+// acknowledge and serves it. A request that does not begin with ENQ or STX is never served.
+TEST_F(ByteLink, TheExchangeAfterAnAbandonedReplyIsServed) {
+    line.device.SetRegister(0xFE00, 0x0040);
+    line.device.SetReplyFault([this](auto&) { line.device.SetSilent(true); });
+    int value = -1;
+    EXPECT_EQ(com.ReadValueOnce(0xFE00, &value), 6);
+    EXPECT_EQ(TakeError(com), (PendingError{6, qlttest::kLinkBroken}));
+    line.device.SetReplyFault(nullptr);
+    line.device.SetSilent(false);
+    EXPECT_EQ(com.ReadValueOnce(0xFE00, &value), 0);
+    EXPECT_EQ(value, 0x0040);
+    EXPECT_EQ(com.WriteValueOnce(0xFE00, 0x0041), 0);
+    EXPECT_EQ(line.device.Register(0xFE00), 0x0041);
+
+    qltsim::InterfaceDevice device;
+    for (int copy = 0; copy < 3; ++copy)
+        device.FromPc(0x03);
+    while (device.ToPc()) {
+    }
+    EXPECT_EQ(device.Requests(), std::vector<Request>{});
+}
+
 TEST_F(ByteLink, RetryWrapperRepeatsAFailingReadUntilTheDeviceAnswers) {
     std::vector<int> pauses;
     com.SetRetryPause([&](int ms) {

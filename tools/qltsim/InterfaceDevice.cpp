@@ -37,11 +37,14 @@ void InterfaceDevice::FromPc(std::uint8_t byte) {
         return;
     received_.push_back(byte);
     if (awaitingReplyAck_) {
+        awaitingReplyAck_ = false;
         if (byte == kAck) {
-            awaitingReplyAck_ = false;
             SendReplyByte();
+            return;
         }
-        return;
+        // The PC's wait for a reply byte ran out and it begins its next request: the rest of
+        // the reply is dropped, so that the next request is served.
+        reply_.clear();
     }
     outgoing_.insert(outgoing_.end(), stray_.begin(), stray_.end());
     stray_.clear();
@@ -62,7 +65,7 @@ void InterfaceDevice::TakeRequestByte(std::uint8_t byte) {
     const std::size_t length = kind == kEnq ? 4 : kind == kStx ? 6 : 1;
     if (request_.size() < length)
         return;
-    if (request_.back() == kEtx)
+    if (length > 1 && request_.back() == kEtx)
         Serve(request_);
     request_.clear();
 }

@@ -6,8 +6,10 @@
 // address high, address low, ETX) is answered with an 18-byte reply frame, six fields of one
 // byte repeated three times: STX, address high, address low, value high, value low, ETX. The
 // first reply byte goes out after the request's last ACK, every further one after the PC's ACK
-// for the one before. A write request (STX, address high, address low, value high, value low,
-// ETX) stores the value. Requests of any other form are dropped.
+// for the one before; any other byte in place of that ACK ends the reply (the PC gave up waiting
+// for it) and is taken as the first byte of the next request. A write request (STX, address
+// high, address low, value high, value low, ETX) stores the value. Requests of any other form
+// are dropped.
 //
 // The device sends only while the PC holds DTR raised (a link without modem lines keeps it
 // raised). Faults: a silent device takes and sends nothing; lost acknowledges; a reply that is

@@ -39,7 +39,13 @@ class ScreenReaderTest : public shelltest::ShellFixture {
     }
 };
 
-TEST_F(ScreenReaderTest, EveryWindowAnswersEveryQueryAndReadsAsAUserReadsIt) {
+// Each window, with the states it is brought into after it, is read in a test of its own (every
+// window read in one test is tens of thousands of queries), each in a Pultrix with every window
+// open.
+class EveryWindowScreenReaderTest : public ScreenReaderTest,
+                                    public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryWindowScreenReaderTest, AnswersEveryQueryAndReadsAsAUserReadsIt) {
     WriteFile("general.csv", DemoFile("general.csv"));
     WriteFile("QTRV4.10.csv", DemoFile("QTRV4.10.csv"));
     auto& p = Start();
@@ -60,38 +66,44 @@ TEST_F(ScreenReaderTest, EveryWindowAnswersEveryQueryAndReadsAsAUserReadsIt) {
         };
     };
     struct Window {
+        const char* part;  // the test that reads it
         const char* what;
         ui::TForm* form;
         std::function<void()> arrange;  // brings the window into the state read
     };
     const std::vector<Window> windows = {
-        {"main window", &p.FormMain, {}},
-        {"setup", &p.FormSet, {}},
-        {"setup, data file selection", &p.FormSet,
+        {"MainWindow", "main window", &p.FormMain, {}},
+        {"Setup", "setup", &p.FormSet, {}},
+        {"Setup", "setup, data file selection", &p.FormSet,
          clickEach([](pultrix::TFormSet::ChannelRow& row) -> ui::TButton& {
              return row.DataFileButton;
          })},
-        {"parameters", &p.FormPar, {}},
-        {"parameters, new file", &p.FormPar,
+        {"Parameters", "parameters", &p.FormPar, {}},
+        {"Parameters", "parameters, new file", &p.FormPar,
          [&] {
              dialogs.AnswerFileDialog(Path("QTRV4.10.csv"));
              p.FormPar.PAR_BT_New.Click();
          }},
-        {"parameters, internal data", &p.FormPar,
+        {"Parameters", "parameters, internal data", &p.FormPar,
          [&] {
              p.FormPar.BTNew_Cancel.Click();
              p.FormPar.PAR_BT_Adv.Click();
          }},
-        {"oscilloscope", &p.FormOsc, {}},
-        {"oscilloscope, file group open", &p.FormOsc, [&] { p.FormOsc.BTExpand.Click(); }},
-        {"customer data", &p.FormData, {}},
-        {"control panel", &p.FormPanel, {}},
-        {"PEBB viewer", &p.FormPEB, {}},
-        {"about box", &p.AboutBox, {}},
-        {"user level", &p.FormPas, {}},
-        {"test panel", &p.FormTest, {}},
+        {"Oscilloscope", "oscilloscope", &p.FormOsc, {}},
+        {"Oscilloscope", "oscilloscope, file group open", &p.FormOsc,
+         [&] { p.FormOsc.BTExpand.Click(); }},
+        {"CustomerData", "customer data", &p.FormData, {}},
+        {"ControlPanel", "control panel", &p.FormPanel, {}},
+        {"PebbViewer", "PEBB viewer", &p.FormPEB, {}},
+        {"AboutBox", "about box", &p.AboutBox, {}},
+        {"UserLevel", "user level", &p.FormPas, {}},
+        {"TestPanel", "test panel", &p.FormTest, {}},
     };
+    int read = 0;
     for (const Window& window : windows) {
+        if (window.part != GetParam())
+            continue;
+        ++read;
         SCOPED_TRACE(window.what);
         if (window.arrange)
             window.arrange();
@@ -103,8 +115,15 @@ TEST_F(ScreenReaderTest, EveryWindowAnswersEveryQueryAndReadsAsAUserReadsIt) {
         for (const std::string& fault : qttest::ReadLikeAScreenReader(binding, *window.form))
             ADD_FAILURE() << "after the keys: " << fault;
     }
+    EXPECT_GT(read, 0) << GetParam();
     EXPECT_TRUE(reported.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, EveryWindowScreenReaderTest,
+                         ::testing::Values("MainWindow", "Setup", "Parameters", "Oscilloscope",
+                                           "CustomerData", "ControlPanel", "PebbViewer", "AboutBox",
+                                           "UserLevel", "TestPanel"),
+                         [](const auto& info) { return info.param; });
 
 // What the screen reader speaks for the setup window's channel rows and the test panel's fields:
 // each field of a row with its channel (the column heading is the same for all four rows), a

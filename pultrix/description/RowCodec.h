@@ -101,21 +101,22 @@ std::vector<std::string> ElementTexts(const std::string& format);
 // by ';'. The registers pass the gate (GateRegisters, Check) first: where they do not show the
 // value the table shows beside them (`shown`; a blank one gives none), they are refused with what
 // the drive would show. A value of another count of registers than the row's is not held to its
-// shown text: the caller refuses it by its count. Refused without a reason (txt::Unworded) where the text holds no register
-// value.
+// shown text: the caller refuses it by its count. Refused without a reason (txt::Unworded) where
+// the text holds no register value.
 struct WireValue {
     std::string text;
     int registers = 0;
 };
-txt::Refusable<WireValue> WireText(const RowForm& form, const std::string& format,
-                                   const std::string& shown);
-
 // The range a number must show within, both ends included, as the editor's range box shows it;
 // an end that is empty (or no number) is open.
 struct ValueRange {
     std::string lowest;
     std::string highest;
 };
+// `range` is the row's range the registers' reading must lie inside (a number shown outside it
+// is refused with the range); open where not given.
+txt::Refusable<WireValue> WireText(const RowForm& form, const std::string& format,
+                                   const std::string& shown, const ValueRange& range = {});
 
 // The value a path that sends registers was given: as the row shows a value, the whole text or
 // the text of each part of a value the editor takes in parts (a time, a separated value); and

@@ -519,16 +519,17 @@ std::optional<std::vector<std::uint16_t>> FormatRegisters(const RowForm& form,
 }
 
 txt::Refusable<WireValue> WireText(const RowForm& form, const std::string& format,
-                                   const std::string& shown) {
+                                   const std::string& shown, const ValueRange& range) {
     const std::optional<std::vector<std::uint16_t>> words = FormatRegisters(form, format);
     if (!words || words->empty())
         return txt::Unworded();
     const int registers = static_cast<int>(words->size());
-    // The one gate: the registers go out only where they show the value the table shows. A value
-    // of another count of registers than the row's is the caller's to name by its count.
+    // The one gate: the registers go out only where they show the value the table shows, inside
+    // the row's range. A value of another count of registers than the row's is the caller's to
+    // name by its count.
     if (registers == std::max(form.registers, 1)) {
         const txt::Refusable<std::vector<std::uint16_t>> sent =
-            GateRegisters(form, *words, GivenValue{{shown}, {}}, GateMode::Check);
+            GateRegisters(form, *words, GivenValue{{shown}, range}, GateMode::Check);
         if (!sent)
             return sent.Why();
     }

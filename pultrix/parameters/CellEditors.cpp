@@ -285,6 +285,20 @@ ParameterRange ShowParameterRange(const RangeInputs& in) {
     return range;
 }
 
+ValueRange SentValueRange(const RowForm& form, const std::string& line) {
+    if (form.kind != RowKind::Number && form.kind != RowKind::SpecialValue)
+        return {};
+    const std::int32_t decimals = form.composition == Composition::Wide
+                                      ? 0
+                                      : NumberOr(DescriptionField(line, pf::kDecimals), 0);
+    const auto end = [&](int field, int chainName) {
+        return IsBlankField(DescriptionField(line, chainName))
+                   ? Decimals(DescriptionField(line, field), decimals)
+                   : std::string();
+    };
+    return {end(pf::kMinimum, kMinChainName), end(pf::kMaximum, kMaxChainName)};
+}
+
 void ToggleGroup(ParameterTable& table, const ParameterDescriptions& descriptions, int row,
                  int position) {
     const auto level = [&](int at) {

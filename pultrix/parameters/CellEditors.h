@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pultrix/description/RowCodec.h"
 #include "pultrix/description/RowForm.h"
 #include "pultrix/parameters/ParameterData.h"
 
@@ -94,6 +95,13 @@ struct RangeInputs {
 // Min and Max of the parameter, the chains of the maximum and the minimum applied, each cut to
 // the parameter's decimals. A chain whose position or factor is no number keeps the plain limit.
 ParameterRange ShowParameterRange(const RangeInputs& inputs);
+
+// The range the one gate holds a number sent for the row of `line` (form `form`) to: the
+// description's minimum and maximum cut to the row's decimals, as the range box shows them. An
+// end a chain gives is open (it follows values the export does not hold: the drive's ratings,
+// another row's value; the editor checked it when the value was typed), and so is every end of a
+// row that shows no number (a list's minimum is its first text's value).
+ValueRange SentValueRange(const RowForm& form, const std::string& line);
 
 // Expands a collapsed group row ("+") or collapses an expanded one ("-") of `table`, whose
 // description line is at `position`.

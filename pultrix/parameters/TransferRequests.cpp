@@ -8,6 +8,7 @@
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
 #include "pultrix/description/TextFields.h"
+#include "pultrix/parameters/CellEditors.h"
 
 namespace pultrix {
 
@@ -155,10 +156,11 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
                 : std::max(
                       txt::TryStrToInt(CsvField(line, field::kRegisterCount, true)).value_or(1), 1);
         // The registers pass the one gate: they go out only where they show the value the
-        // table shows beside them.
+        // table shows beside them, inside the row's range.
         std::optional<WireValue> wire;
         if (form) {
-            const txt::Refusable<WireValue> sent = WireText(*form, value, shown);
+            const txt::Refusable<WireValue> sent =
+                WireText(*form, value, shown, SentValueRange(*form, line));
             if (sent) {
                 reason = UnwrittenValue(*form, value, *sent);
                 if (reason.empty())

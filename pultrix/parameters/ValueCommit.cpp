@@ -80,8 +80,8 @@ RowForm FormAt(const CommitInputs& in, int position) {
 // drive gets for the format value.
 void WriteCell(const CommitInputs& in, const Target& t, const RowForm& form, CommitResult& result,
                const std::string& shown, const std::string& raw) {
-    // The one gate: what the drive gets shows what the cell shows.
-    const txt::Refusable<WireValue> wire = WireText(form, raw, shown);
+    // The one gate: what the drive gets shows what the cell shows, inside the row's range.
+    const txt::Refusable<WireValue> wire = WireText(form, raw, shown, SentValueRange(form, t.line));
     if (!wire)
         throw wire.Why().reason.empty()
             ? Refusal{"The value \"" + raw + "\" of " + form.menu + " is no register value"}

@@ -110,7 +110,7 @@ TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
     pultrix::ParameterTable& table = transfer.data.connected.table;
     SetValue(table, "1.01", 1, "7,7", "77");
     SetValue(table, "1.03", 0, "1234", "1234");
-    SetValue(table, "1.03", 3, "4321", "4321");
+    SetValue(table, "1.03", 3, "2321", "2321");
     // 1.04 holds its two registers as one number: high word first.
     const std::uint16_t wideHighB = Holding(40110 + 250);
     const std::uint16_t wideLowB = Holding(40111 + 250);
@@ -122,7 +122,7 @@ TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
         << sequencer.Log().Lines().back();
     EXPECT_EQ(Holding(40101 + 250), 77);
     EXPECT_EQ(Holding(40103), 1234);
-    EXPECT_EQ(Holding(40103 + 750), 4321);
+    EXPECT_EQ(Holding(40103 + 750), 2321);
     EXPECT_EQ(Holding(40110), 1);
     EXPECT_EQ(Holding(40111), 57920);
     // An unchanged wide value is written back as it was read.
@@ -132,7 +132,7 @@ TEST_F(ImportExportEndToEnd, ExportWritesTheChangedValuesInBothPasses) {
     host.Activate(1);
     Settle();
     EXPECT_EQ(Cell("1.01", 5), "7,7");
-    EXPECT_EQ(Cell("1.03", 11), "4321");
+    EXPECT_EQ(Cell("1.03", 11), "2321");
     EXPECT_EQ(Cell("1.04", 8), "123456");
 }
 

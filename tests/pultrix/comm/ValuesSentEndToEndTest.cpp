@@ -25,9 +25,13 @@
 #include "pultrix/comm/OnlineWrite.h"
 #include "pultrix/description/RowCodec.h"
 #include "pultrix/parameters/CellEditors.h"
+#include "pultrix/parameters/ParameterFile.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/parameters/ValueCommit.h"
+#include "tests/pultrix/description/FakeLookupContext.h"
+#include "tests/pultrix/description/ScratchFolder.h"
+#include "tests/pultrix/parameters/FileSourceHost.h"
 #include "tools/drivesim/DriveServer.h"
 
 namespace {
@@ -395,6 +399,93 @@ TEST_F(ValuesSentEndToEnd, ASavedValueIsExportedOnlyAsRegistersThatShowIt) {
         transfer.view.source = pultrix::SourceChoice::ConnectedUnit;
         EXPECT_EQ(Imported(saved.menu), saved.shown);
         transfer.view.source = pultrix::SourceChoice::File;
+    }
+}
+
+// A parameter file on disk exported to the drive, a file a round: a value at its row's minimum
+// or maximum goes out; one a step beyond either, whose registers show it, is refused by its menu,
+// its value and the row's range, nothing is written for it, and the other values of the same
+// export go out (1.01 in every round).
+TEST_F(ValuesSentEndToEnd, AFilesValueOutsideItsRowsRangeIsRefusedAlone) {
+    struct Saved {
+        std::string menu;
+        std::vector<std::uint16_t> registers;
+        std::string refusal;  // empty: sent
+    };
+    const std::vector<std::vector<Saved>> rounds = {
+        {{"1.03", {65536 - 700}, ""},
+         {"1.10", {50277, 13825}, ""},  // -999999999
+         {"1.07", {2000}, ""},
+         {"1.01", {7}, ""}},
+        {{"1.03", {700}, ""}, {"1.10", {15258, 51711}, ""}, {"1.01", {8}, ""}},
+        {{"1.03",
+          {701},
+          "The value 100,1 of 1.03 would show 100,1, outside its range -100,0 to "
+          "100,0"},
+         {"1.10",
+          {15258, 51712},
+          "The value 1000000000 of 1.10 would show 1000000000, outside its range -999999999 to "
+          "999999999"},
+         {"1.07", {2001}, "The value 2001 of 1.07 would show 2001, outside its range 0 to 2000"},
+         {"1.01", {9}, ""}},
+        {{"1.03",
+          {65536 - 701},
+          "The value -100,1 of 1.03 would show -100,1, outside its range -100,0 to 100,0"},
+         {"1.10",
+          {50277, 13824},
+          "The value -1000000000 of 1.10 would show -1000000000, outside its range -999999999 "
+          "to 999999999"},
+         {"1.01", {10}, ""}},
+    };
+    const std::filesystem::path folder = pultrix::testing::MakeScratchFolder("values_sent_range");
+    const std::string path = (folder / "range.dat").string();
+    pultrix::testing::FakeLookupContext context;
+    context.programDirectory = SUITE_FIXTURES "/gate";
+    pultrix::testing::FileSourceHost fileHost(context, transfer.data);
+    transfer.view.source = pultrix::SourceChoice::File;
+    for (const std::vector<Saved>& round : rounds) {
+        pultrix::ParameterTable table = Connected();
+        for (const Saved& saved : round) {
+            const pultrix::RowReading reading =
+                pultrix::ReadRow(FormOf(saved.menu), saved.registers);
+            table.SetCell(4, Row(saved.menu), reading.shown);
+            table.SetCell(8, Row(saved.menu), reading.format);
+            Scramble(saved.menu);
+        }
+        const pultrix::ParameterFileSource source{"QTR", "V4.10", {"QTRV4.10.csv"},
+                                                  false, &table,  "4"};
+        ASSERT_TRUE(pultrix::SaveParameterFile(path, source, {}));
+        pultrix::CustomerData customer;
+        ASSERT_EQ(pultrix::OpenParameterFile(path, transfer.data, customer, fileHost),
+                  pultrix::ParameterFileOpen::Opened)
+            << Joined(fileHost.messages);
+        const std::size_t logged = sequencer.Log().Lines().size();
+        TakeWrites();
+        ASSERT_TRUE(transfer.family.StartExport());
+        Settle();
+        const std::vector<std::string> written = TakeWrites();
+        const std::vector<std::string>& lines = sequencer.Log().Lines();
+        const std::vector<std::string> log(
+            lines.begin() + static_cast<std::ptrdiff_t>(std::min(logged, lines.size())),
+            lines.end());
+        for (const Saved& saved : round) {
+            SCOPED_TRACE(saved.menu + " " + Joined(log));
+            const auto named = std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+                return line.find(saved.menu) != std::string::npos &&
+                       line.find("outside its range") != std::string::npos;
+            });
+            if (saved.refusal.empty()) {
+                const Words words(saved.registers.begin(), saved.registers.end());
+                EXPECT_EQ(WritesOf(saved.menu, written), Expected(saved.menu, words));
+                EXPECT_EQ(named, 0);
+                continue;
+            }
+            EXPECT_TRUE(WritesOf(saved.menu, written).empty());
+            EXPECT_EQ(std::count_if(
+                          log.begin(), log.end(),
+                          [&](const std::string& line) { return line.ends_with(saved.refusal); }),
+                      1);
+        }
     }
 }
 

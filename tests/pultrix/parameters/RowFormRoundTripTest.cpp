@@ -520,7 +520,9 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
         const ExportData data =
             ExportDataText(source, {40101, form.registers, "1.01"}, 0, 0, context);
         ASSERT_TRUE(data.complete);
-        const txt::Refusable<WireValue> wire = WireText(form, reading.format, reading.shown);
+        // The export holds the registers to the row's range too.
+        const txt::Refusable<WireValue> wire =
+            WireText(form, reading.format, reading.shown, SentValueRange(form, line));
         if (wire) {
             ASSERT_EQ(data.text, wire->text == reading.format ? wire->text + ";" : wire->text);
             ASSERT_TRUE(data.refused.empty());

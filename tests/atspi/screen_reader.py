@@ -89,11 +89,10 @@ Usage: screen_reader.py --log FILE [--window-time SECONDS] [--press NAME ...] [-
   --print-readings  prints what each shown object is read as
   --slow-answers  waits for each answer of the program as long as for its windows (a program
                  connected to a drive may answer late), not the short wait of a desktop reader
-  --showing-at-the-end  reads at the end only what shows: what does not was read at the start,
-                 and nothing opened it since
   --only-opened  reads only the windows that --open brings up (each named as its command),
                  not the others showing at the start nor those hidden (a reader of its own reads
-                 those), so that the program is read in parts
+                 those), so that the program is read in parts; without --open, it reads no
+                 window and plays only the fields, counts, texts and values named
 """
 
 import argparse
@@ -288,15 +287,11 @@ class Reader:
         return None
 
     @staticmethod
-    def objects(root, showing_only=False):
-        """Every object below `root`, depth first, with its parent; with `showing_only`, not
-        what lies in a window or part of one that does not show."""
+    def objects(root):
+        """Every object below `root`, depth first, with its parent."""
         stack = [(root, None)]
         while stack:
             node, parent = stack.pop()
-            if showing_only and parent is not None and \
-                    not node.get_state_set().contains(Atspi.StateType.SHOWING):
-                continue
             yield node, parent
             try:
                 count = node.get_child_count()
@@ -458,14 +453,14 @@ class Reader:
             if child is not None:
                 yield from self.unpassed(child, node, passed, depth + 1)
 
-    def read_all(self, app, passed=(), showing_only=False):
+    def read_all(self, app, passed=()):
         """Reads every object of the program, or with windows `passed` (those showing at the
         start, read by a reader of their own) only the windows shown since, and checks what it
         read."""
         texts = {}  # parent path -> the texts its fields hold
         read = []
         nodes = self.unpassed(app, None, [app] + list(passed)) if passed else \
-            self.objects(app, showing_only)
+            self.objects(app)
         for node, parent in nodes:
             try:
                 name = node.get_name() or ""
@@ -1403,8 +1398,7 @@ def read(reader, options):
     for name in options.far_offsets:
         reader.far_offsets(app, name)
     reader.readings.clear()
-    # With --showing-at-the-end, what does not show was read at the start and is not again.
-    objects += reader.read_all(app, passed, showing_only=options.showing_at_the_end)
+    objects += reader.read_all(app, passed)
     for expected in options.reads:
         if expected not in reader.readings:
             near = [r for r in reader.readings if r.split(" ")[:1] == expected.split(" ")[:1]]
@@ -1452,7 +1446,6 @@ def main():
     parser.add_argument("--print-readings", action="store_true")
     parser.add_argument("--slow-answers", action="store_true")
     parser.add_argument("--only-opened", action="store_true")
-    parser.add_argument("--showing-at-the-end", action="store_true")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
 

@@ -287,11 +287,15 @@ class Reader:
         return None
 
     @staticmethod
-    def objects(root):
-        """Every object below `root`, depth first, with its parent."""
+    def objects(root, showing_only=False):
+        """Every object below `root`, depth first, with its parent; with `showing_only`, not
+        what lies in a window or part of one that does not show."""
         stack = [(root, None)]
         while stack:
             node, parent = stack.pop()
+            if showing_only and parent is not None and \
+                    not node.get_state_set().contains(Atspi.StateType.SHOWING):
+                continue
             yield node, parent
             try:
                 count = node.get_child_count()
@@ -303,10 +307,16 @@ class Reader:
                     stack.append((child, node))
 
     def find_named(self, root, name, roles):
-        for node, _ in self.objects(root):
+        """The object `name` of one of `roles`: sought first where the user sees it, in what
+        shows, then in the windows that do not show."""
+        for showing_only in (True, False):
             try:
-                if node.get_name() == name and node.get_role() in roles:
-                    return node
+                for node, _ in self.objects(root, showing_only):
+                    try:
+                        if node.get_name() == name and node.get_role() in roles:
+                            return node
+                    except GLib.Error:
+                        continue
             except GLib.Error:
                 continue
         return None

@@ -381,7 +381,7 @@ TEST_F(RatedVoltageLink, TheOnLineEditorRatesTheDriveBeforeItsValuesByKeysWheelA
         return editor;
     };
     std::unique_ptr<TParaEditorDialog> editor = open();
-    EXPECT_EQ(editor->Lines(), (std::vector<std::string>{
+    ASSERT_EQ(editor->Lines(), (std::vector<std::string>{
                                    "akt_ds\t(G)\tAktiver Datensatz\t4\t",
                                    "ds_ex\t(G)\tExterne Umschaltung\t0",
                                    "nennspg\t(G)\tNennspannung\t230 V",
@@ -447,9 +447,9 @@ TEST_F(RatedVoltageLink, TheOnLineEditorRatesTheDriveBeforeItsValuesByKeysWheelA
     const std::vector<std::string> chosen = editor->Lines();
     editor.reset();
 
-    // Read back fresh.
+    // Read back fresh (a read that fails ends the test here, before its lines are looked at).
     editor = open();
-    EXPECT_EQ(editor->Lines(), chosen);
+    ASSERT_EQ(editor->Lines(), chosen);
     EXPECT_EQ(editor->Lines()[3], "unom\t(4)\tSpannung\t396.000\tV");
     EXPECT_EQ(Written(), std::vector<std::string>{});
     editor.reset();

@@ -8,6 +8,7 @@
 #include "pultrix/description/FixedDecimalText.h"
 #include "pultrix/description/NumberFromText.h"
 #include "pultrix/description/RowCodec.h"
+#include "pultrix/description/RowTexts.h"
 #include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/RowDescription.h"
 #include "pultrix/parameters/RowFormOf.h"
@@ -105,6 +106,23 @@ bool ShowsWideNumber(const ParameterSourceData* data, int position, const std::s
     } catch (const txt::EConvertError&) {
         return false;
     }
+}
+
+// The range box's Min and Max of the row of `in.line` on `in`'s source: the description's
+// minimum and maximum, each replaced by the limit its chain gives where the chain gives one, cut
+// to `decimals` places.
+ParameterRange RangeOf(const RangeInputs& in, std::int32_t decimals) {
+    ParameterRange range{DescriptionField(in.line, pf::kMinimum),
+                         DescriptionField(in.line, pf::kMaximum)};
+    if (in.data) {
+        if (std::optional<std::string> maximum = ChainLimit(in, kMaxChainName, true, decimals))
+            range.maximum = std::move(*maximum);
+        if (std::optional<std::string> minimum = ChainLimit(in, kMinChainName, false, decimals))
+            range.minimum = std::move(*minimum);
+    }
+    range.minimum = Decimals(range.minimum, decimals);
+    range.maximum = Decimals(range.maximum, decimals);
+    return range;
 }
 
 }  // namespace
@@ -268,35 +286,20 @@ OfferedList OfferedEntries(const RowForm& form, int count) {
 }
 
 ParameterRange ShowParameterRange(const RangeInputs& in) {
-    ParameterRange range{DescriptionField(in.line, pf::kMinimum),
-                         DescriptionField(in.line, pf::kMaximum)};
     // A number of two registers is shown whole, whatever its decimals field says.
-    const std::int32_t decimals = ShowsWideNumber(in.data, in.position, in.line)
-                                      ? 0
-                                      : NumberOr(DescriptionField(in.line, pf::kDecimals), 0);
-    if (in.data) {
-        if (std::optional<std::string> maximum = ChainLimit(in, kMaxChainName, true, decimals))
-            range.maximum = std::move(*maximum);
-        if (std::optional<std::string> minimum = ChainLimit(in, kMinChainName, false, decimals))
-            range.minimum = std::move(*minimum);
-    }
-    range.minimum = Decimals(range.minimum, decimals);
-    range.maximum = Decimals(range.maximum, decimals);
-    return range;
+    return RangeOf(in, ShowsWideNumber(in.data, in.position, in.line)
+                           ? 0
+                           : NumberOr(DescriptionField(in.line, pf::kDecimals), 0));
 }
 
-ValueRange SentValueRange(const RowForm& form, const std::string& line) {
-    if (form.kind != RowKind::Number && form.kind != RowKind::SpecialValue)
+ValueRange SentValueRange(const RowForm& form, const RangeInputs& inputs) {
+    if ((form.kind != RowKind::Number && form.kind != RowKind::SpecialValue) || MadeOfParts(form))
         return {};
-    const std::int32_t decimals = form.composition == Composition::Wide
-                                      ? 0
-                                      : NumberOr(DescriptionField(line, pf::kDecimals), 0);
-    const auto end = [&](int field, int chainName) {
-        return IsBlankField(DescriptionField(line, chainName))
-                   ? Decimals(DescriptionField(line, field), decimals)
-                   : std::string();
-    };
-    return {end(pf::kMinimum, kMinChainName), end(pf::kMaximum, kMaxChainName)};
+    const ParameterRange range =
+        RangeOf(inputs, form.composition == Composition::Wide
+                            ? 0
+                            : NumberOr(DescriptionField(inputs.line, pf::kDecimals), 0));
+    return {range.minimum, range.maximum};
 }
 
 void ToggleGroup(ParameterTable& table, const ParameterDescriptions& descriptions, int row,

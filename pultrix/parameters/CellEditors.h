@@ -85,23 +85,26 @@ struct ParameterRange {
     std::string maximum;
 };
 struct RangeInputs {
-    const ParameterSourceData* data = nullptr;  // the shown source
-    std::string line;                           // the edited parameter's description line
-    int position = 0;  // the line's position in the source's descriptions; 0: the line alone
-    int setColumn = 4;
-    std::string ratedCurrent;  // of the shown source
+    const ParameterSourceData* data = nullptr;  // the shown source, or the one a value is sent from
+    std::string line;                           // the parameter's description line
+    int position = 0;   // the line's position in the source's descriptions; 0: the line alone
+    int setColumn = 4;  // the set column (4 to 7) of the value
+    std::string ratedCurrent;  // of that source
     std::string ratedPower;
 };
 // Min and Max of the parameter, the chains of the maximum and the minimum applied, each cut to
-// the parameter's decimals. A chain whose position or factor is no number keeps the plain limit.
+// the parameter's decimals. A chain that gives no limit (its position or factor no number, no
+// member before it, that member not in the table, its value no number) keeps the plain limit.
 ParameterRange ShowParameterRange(const RangeInputs& inputs);
 
-// The range the one gate holds a number sent for the row of `line` (form `form`) to: the
-// description's minimum and maximum cut to the row's decimals, as the range box shows them. An
-// end a chain gives is open (it follows values the export does not hold: the drive's ratings,
-// another row's value; the editor checked it when the value was typed), and so is every end of a
-// row that shows no number (a list's minimum is its first text's value).
-ValueRange SentValueRange(const RowForm& form, const std::string& line);
+// The range the one gate holds a number sent for the row of `inputs.line` (form `form`) to: the
+// range the number editor shows for that row on that table (ShowParameterRange), its chains
+// resolved against the source whose value is sent: the member's value in `inputs.setColumn` of
+// its table, the source's rated current and power; a chain that gives no limit keeps the
+// description's. A row that shows no number has none (a list's minimum is its first text's
+// value), nor has a value of parts (a time, a separated value), whose parts each take what their
+// register reads.
+ValueRange SentValueRange(const RowForm& form, const RangeInputs& inputs);
 
 // Expands a collapsed group row ("+") or collapses an expanded one ("-") of `table`, whose
 // description line is at `position`.

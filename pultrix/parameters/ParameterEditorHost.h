@@ -8,16 +8,10 @@
 #include <string>
 
 #include "pultrix/parameters/ParameterData.h"
+#include "pultrix/parameters/SourceRatings.h"
 #include "pultrix/parameters/ValueCommit.h"
 
 namespace pultrix {
-
-// Rated current and power and the reference maximum of a source (decimal texts with ',').
-struct SourceRatings {
-    std::string ratedCurrent = "0";
-    std::string ratedPower = "0";
-    std::string referenceMaximum = "-";
-};
 
 class ParameterEditorHost {
   public:

@@ -113,7 +113,8 @@ int ImportEndRow(const RequestList& requests) {
 }
 
 ExportData ExportDataText(const ParameterSourceData& source, const TransferRequest& request,
-                          char setLetter, std::int32_t setOffset, const FormContext& context) {
+                          char setLetter, std::int32_t setOffset, const FormContext& context,
+                          const SourceRatings& ratings) {
     ExportData data;
     const int column = ParameterTable::kFirstFormatColumn + SetIndex(setLetter);
     std::int32_t h = 0;
@@ -156,11 +157,19 @@ ExportData ExportDataText(const ParameterSourceData& source, const TransferReque
                 : std::max(
                       txt::TryStrToInt(CsvField(line, field::kRegisterCount, true)).value_or(1), 1);
         // The registers pass the one gate: they go out only where they show the value the
-        // table shows beside them, inside the row's range.
+        // table shows beside them, inside the range the number editor shows for the row on this
+        // table (its chains resolved against this source's values and ratings).
         std::optional<WireValue> wire;
         if (form) {
+            const RangeInputs range{
+                .data = &source,
+                .line = line,
+                .position = position,
+                .setColumn = ParameterTable::kFirstValueColumn + SetIndex(setLetter),
+                .ratedCurrent = ratings.ratedCurrent,
+                .ratedPower = ratings.ratedPower};
             const txt::Refusable<WireValue> sent =
-                WireText(*form, value, shown, SentValueRange(*form, line));
+                WireText(*form, value, shown, SentValueRange(*form, range));
             if (sent) {
                 reason = UnwrittenValue(*form, value, *sent);
                 if (reason.empty())

@@ -11,6 +11,7 @@
 #include "pultrix/description/RefusedValue.h"
 #include "pultrix/parameters/ParameterData.h"
 #include "pultrix/parameters/RowFormOf.h"
+#include "pultrix/parameters/SourceRatings.h"
 
 namespace pultrix {
 
@@ -54,7 +55,10 @@ int ImportEndRow(const RequestList& requests);
 // register value of its row (an empty or blank one), fewer registers than the row or more than
 // the row's given count (a row without a count takes as many as its value holds), and the
 // text a row of several registers shows in place of its number, are not written: `refused`
-// names the row and why, and its registers carry "-".
+// names the row and why, and its registers carry "-". So too a value whose registers do not show
+// the value the table shows beside them, or show a number outside the range the number editor
+// shows for the row on this table (SentValueRange: a chain's limit from the member's value in
+// the same set and from `ratings`' rated current and power).
 struct ExportData {
     bool complete = false;
     std::string text;
@@ -64,7 +68,8 @@ struct ExportData {
     std::vector<RefusedValue> refused;
 };
 ExportData ExportDataText(const ParameterSourceData& source, const TransferRequest& request,
-                          char setLetter, std::int32_t setOffset, const FormContext& context = {});
+                          char setLetter, std::int32_t setOffset, const FormContext& context = {},
+                          const SourceRatings& ratings = {});
 
 // The texts of the log line of a register the one-at-a-time write gave up: the menu of the
 // register (its reference with the set offset taken off), the shown value of the set and the

@@ -330,7 +330,10 @@ CommitInputs TFormPar::Inputs() {
     in.column = grid.Col();
     in.setIncrement = editorHost_.SetIncrement();
     in.panelType = editorHost_.PanelType();
-    in.referenceMaximum = editorHost_.Ratings(source).referenceMaximum;
+    const SourceRatings ratings = editorHost_.Ratings(source);
+    in.referenceMaximum = ratings.referenceMaximum;
+    in.ratedCurrent = ratings.ratedCurrent;
+    in.ratedPower = ratings.ratedPower;
     return in;
 }
 

@@ -76,16 +76,29 @@ RowForm FormAt(const CommitInputs& in, int position) {
     }
 }
 
-// Saves the cell's old texts in the write and writes the new ones; the write carries what the
-// drive gets for the format value.
-void WriteCell(const CommitInputs& in, const Target& t, const RowForm& form, CommitResult& result,
-               const std::string& shown, const std::string& raw) {
-    // The one gate: what the drive gets shows what the cell shows, inside the row's range.
-    const txt::Refusable<WireValue> wire = WireText(form, raw, shown, SentValueRange(form, t.line));
+// What the drive gets for the format value `raw` beside the shown text `shown`: the one gate
+// holds the registers to what the cell shows, inside the range the number editor shows for the
+// row on this table; a value it refuses refuses the commit.
+WireValue SentWire(const CommitInputs& in, const Target& t, const RowForm& form,
+                   const std::string& shown, const std::string& raw) {
+    const RangeInputs range{.data = in.data,
+                            .line = t.line,
+                            .position = t.position,
+                            .setColumn = t.column,
+                            .ratedCurrent = in.ratedCurrent,
+                            .ratedPower = in.ratedPower};
+    const txt::Refusable<WireValue> wire = WireText(form, raw, shown, SentValueRange(form, range));
     if (!wire)
         throw wire.Why().reason.empty()
             ? Refusal{"The value \"" + raw + "\" of " + form.menu + " is no register value"}
             : wire.Why();
+    return *wire;
+}
+
+// Saves the cell's old texts in the write and writes the new ones; the write carries `wire`,
+// what the drive gets for the format value.
+void WriteCell(const CommitInputs& in, const Target& t, CommitResult& result, const WireValue& wire,
+               const std::string& shown, const std::string& raw) {
     ParameterTable& table = in.data->table;
     CommittedWrite& write = result.write;
     write.oldValue = table.Cell(t.column + 4, t.row);
@@ -94,11 +107,17 @@ void WriteCell(const CommitInputs& in, const Target& t, const RowForm& form, Com
     write.setColumn = t.column;
     write.reference = t.reference;
     write.menu = Field(t.line, pf::kMenu);
-    write.value = wire->text;
-    write.registers = wire->registers;
+    write.value = wire.text;
+    write.registers = wire.registers;
     table.SetCell(t.column + 4, t.row, raw);
     table.SetCell(t.column, t.row, shown);
     result.status = CommitStatus::Committed;
+}
+
+// The gate's check, then the cell written: for a commit that changes no other cell first.
+void SendCell(const CommitInputs& in, const Target& t, const RowForm& form, CommitResult& result,
+              const std::string& shown, const std::string& raw) {
+    WriteCell(in, t, result, SentWire(in, t, form, shown, raw), shown, raw);
 }
 
 double NumberOf(const std::string& text, const char* what) {
@@ -273,13 +292,17 @@ CommitResult NumberCommit(const CommitInputs& in, const std::string& entry,
             poles = PoleCount(in, t, held.reading.shown);
     }
 
+    // The gate checks the value against the table as the editor saw it, before the values that
+    // follow it change.
+    const WireValue wire = SentWire(in, t, form, held.reading.shown, held.reading.format);
+
     // Every input is checked: from here on the table changes.
     ParameterTable& table = in.data->table;
     for (const ChainOffer& offer : offers)
         StoreGridValue(table, ParameterTable::MenuCellText(offer.menu), t.column,
                        offer.held.stepped.number, offer.held.reading.format, true,
                        offer.held.reading.shown);
-    WriteCell(in, t, form, result, held.reading.shown, held.reading.format);
+    WriteCell(in, t, result, wire, held.reading.shown, held.reading.format);
     if (poles)
         StoreGridValue(table, poles->menuCell, t.column, poles->poles, poles->reading.format, false,
                        poles->reading.shown);
@@ -323,7 +346,7 @@ CommitResult ListCommit(const CommitInputs& in, int itemIndex, int itemCount, in
             WithElement(form, in.data->table.Cell(t.column + 4, t.row), position, positions, word);
     const RowReading reading = ReadRow(form, words);
     CommitResult result;
-    WriteCell(in, t, form, result, reading.shown, reading.format);
+    SendCell(in, t, form, result, reading.shown, reading.format);
     return result;
 }
 
@@ -346,7 +369,7 @@ CommitResult PartCommit(const CommitInputs& in, const std::vector<std::string>& 
     }
     const RowReading reading = ReadRow(form, TypedPartRegisters(form, parts, kept).Value());
     CommitResult result;
-    WriteCell(in, t, form, result, reading.shown, reading.format);
+    SendCell(in, t, form, result, reading.shown, reading.format);
     return result;
 }
 

@@ -41,6 +41,10 @@ struct CommitInputs {
     std::int32_t setIncrement = 0;  // the connected unit's parameter-set address increment
     std::string panelType;          // unit 1's panel type ("INV", "SLQ", "-")
     std::string referenceMaximum;   // the shown source's reference maximum ("-" when unknown)
+    // The shown source's rated current and power, which the range of a row whose limit a chain
+    // keyed "Inom" or "Pnom" gives follows (decimal texts with ',').
+    std::string ratedCurrent;
+    std::string ratedPower;
 };
 
 // What a commit that was not refused did.

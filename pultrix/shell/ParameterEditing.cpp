@@ -5,6 +5,7 @@
 #include "pultrix/description/RowCodec.h"
 #include "pultrix/parameters/RowFormOf.h"
 #include "pultrix/shell/PultrixProgram.h"
+#include "pultrix/shell/SourceRatingsOf.h"
 
 namespace pultrix {
 
@@ -13,13 +14,7 @@ ParameterData& ParameterEditing::Parameters() {
 }
 
 SourceRatings ParameterEditing::Ratings(ParameterSource source) const {
-    if (source == ParameterSource::File) {
-        const FileIdentity& file = program_.Parameters.fileIdentity;
-        return {file.ratedCurrent, file.ratedPower, file.referenceMaximum};
-    }
-    const comm::Sequencer& sequencer = program_.FormMain.Sequencer;
-    return {sequencer.Units()[1].RatedCurrent, sequencer.Units()[1].RatedPower,
-            sequencer.Panels()[1].ReferenceMaximum};
+    return SourceRatingsOf(source, program_.Parameters.fileIdentity, program_.FormMain.Sequencer);
 }
 
 std::int32_t ParameterEditing::SetIncrement() const {

@@ -2,6 +2,7 @@
 
 #include "pultrix/description/TextFields.h"
 #include "pultrix/parameters/TransferRequests.h"
+#include "pultrix/shell/SourceRatingsOf.h"
 
 namespace pultrix {
 
@@ -67,13 +68,15 @@ std::vector<std::string> ParameterTransfer::StoreImportedBlock(
 
 comm::ExportText ParameterTransfer::ExportDataText(const comm::TransferStep& request,
                                                    char setLetter, std::int32_t setOffset) {
-    const bool file = view_.CheckedSource() == SourceChoice::File;
-    const FormContext context{
-        sequencer_.Panels()[1].PanelType,
-        file ? data_.fileIdentity.referenceMaximum : sequencer_.Panels()[1].ReferenceMaximum};
+    // The shown source's ratings: its values are held to the ranges its chains give.
+    const SourceRatings ratings =
+        SourceRatingsOf(view_.CheckedSource() == SourceChoice::File ? ParameterSource::File
+                                                                    : ParameterSource::Connected,
+                        data_.fileIdentity, sequencer_);
+    const FormContext context{sequencer_.Panels()[1].PanelType, ratings.referenceMaximum};
     const ExportData data = pultrix::ExportDataText(
         Shown(), TransferRequest{request.reference, request.registers, request.menu}, setLetter,
-        setOffset, context);
+        setOffset, context, ratings);
     if (data.complete)
         view_.ShowTransferStatus(data.statusText);
     comm::ExportText text{data.complete, data.text, data.missingRegister, data.factory,

@@ -1,12 +1,13 @@
 // Every word sent for a value, on every path, against the simulated drive of a description with a
 // row of every form ("gate": plain, signed, a gain of 7 with one decimal, the high range, the
 // exponent form, hexadecimal digits, special values, wide, wide of exponent words, a time, parts
-// and parts of a gain of 7), over RTU on a pseudo-terminal, on the real clock. A value is given
-// across the word's edges (0, 1, -1, 32767, 32768, 65535, 65536, the row's limits and one beyond,
-// values between two steps): committed and written on line, exported with the table, or saved in
-// a parameter file and exported from it, the drive's write log holds the registers written here
-// by hand from the form, and a fresh import shows the value given within its step; or nothing is
-// sent and the refusal names the value.
+// and parts of a gain of 7, and rows whose maximum a chain gives: another row's value, the rated
+// current), over RTU on a pseudo-terminal, on the real clock. A value is given across the word's
+// edges (0, 1, -1, 32767, 32768, 65535, 65536, the row's limits and one beyond, values between
+// two steps): committed and written on line, exported with the table, or saved in a parameter
+// file and exported from it, the drive's write log holds the registers written here by hand from
+// the form, and a fresh import shows the value given within its step; or nothing is sent and the
+// refusal names the value.
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,9 @@ struct Given {
 // The protocol address of the first register of each row in set A.
 int AddressOf(const std::string& menu) {
     static const std::vector<std::pair<std::string, int>> rows = {
-        {"1.01", 100}, {"1.02", 101}, {"1.03", 102}, {"1.04", 103}, {"1.05", 104}, {"1.06", 105},
-        {"1.07", 106}, {"1.10", 109}, {"1.12", 111}, {"1.14", 113}, {"1.17", 116}, {"1.19", 118}};
+        {"1.01", 100}, {"1.02", 101}, {"1.03", 102}, {"1.04", 103}, {"1.05", 104},
+        {"1.06", 105}, {"1.07", 106}, {"1.10", 109}, {"1.12", 111}, {"1.14", 113},
+        {"1.17", 116}, {"1.19", 118}, {"1.22", 121}, {"1.23", 122}, {"1.24", 123}};
     for (const auto& [name, address] : rows)
         if (name == menu)
             return address;
@@ -405,7 +407,9 @@ TEST_F(ValuesSentEndToEnd, ASavedValueIsExportedOnlyAsRegistersThatShowIt) {
 // A parameter file on disk exported to the drive, a file a round: a value at its row's minimum
 // or maximum goes out; one a step beyond either, whose registers show it, is refused by its menu,
 // its value and the row's range, nothing is written for it, and the other values of the same
-// export go out (1.01 in every round).
+// export go out (1.01 in every round). A maximum a chain gives is the one the number editor
+// shows on the file's table: 1.23's is 1.22's value in the file x 0,5, 1.24's the rated current
+// of the file's drive type (5,6 A) x 2.
 TEST_F(ValuesSentEndToEnd, AFilesValueOutsideItsRowsRangeIsRefusedAlone) {
     struct Saved {
         std::string menu;
@@ -416,6 +420,9 @@ TEST_F(ValuesSentEndToEnd, AFilesValueOutsideItsRowsRangeIsRefusedAlone) {
         {{"1.03", {65536 - 700}, ""},
          {"1.10", {50277, 13825}, ""},  // -999999999
          {"1.07", {2000}, ""},
+         {"1.22", {400}, ""},
+         {"1.23", {200}, ""},  // 40,0 x 0,5
+         {"1.24", {112}, ""},  // 5,6 x 2
          {"1.01", {7}, ""}},
         {{"1.03", {700}, ""}, {"1.10", {15258, 51711}, ""}, {"1.01", {8}, ""}},
         {{"1.03",
@@ -427,6 +434,9 @@ TEST_F(ValuesSentEndToEnd, AFilesValueOutsideItsRowsRangeIsRefusedAlone) {
           "The value 1000000000 of 1.10 would show 1000000000, outside its range -999999999 to "
           "999999999"},
          {"1.07", {2001}, "The value 2001 of 1.07 would show 2001, outside its range 0 to 2000"},
+         {"1.22", {400}, ""},
+         {"1.23", {201}, "The value 20,1 of 1.23 would show 20,1, outside its range 0,0 to 20,0"},
+         {"1.24", {113}, "The value 11,3 of 1.24 would show 11,3, outside its range 0,0 to 11,2"},
          {"1.01", {9}, ""}},
         {{"1.03",
           {65536 - 701},
@@ -452,8 +462,8 @@ TEST_F(ValuesSentEndToEnd, AFilesValueOutsideItsRowsRangeIsRefusedAlone) {
             table.SetCell(8, Row(saved.menu), reading.format);
             Scramble(saved.menu);
         }
-        const pultrix::ParameterFileSource source{"QTR", "V4.10", {"QTRV4.10.csv"},
-                                                  false, &table,  "4"};
+        const pultrix::ParameterFileSource source{"QTR-0022", "V4.10", {"QTRV4.10.csv"},
+                                                  false,      &table,  "4"};
         ASSERT_TRUE(pultrix::SaveParameterFile(path, source, {}));
         pultrix::CustomerData customer;
         ASSERT_EQ(pultrix::OpenParameterFile(path, transfer.data, customer, fileHost),

@@ -1,5 +1,6 @@
 // The cell editors' decisions as tables: which editor, where it lies, the number filter, the
-// split of part values, the range with its chains, and the group toggle.
+// split of part values, the range with its chains (shown, and held to when a value is sent), and
+// the group toggle.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "pultrix/description/HexText.h"
 #include "pultrix/parameters/CellEditors.h"
+#include "pultrix/parameters/RowFormOf.h"
 #include "tests/pultrix/parameters/DescriptionLine.h"
 #include "tests/pultrix/parameters/StepText.h"
 
@@ -168,6 +170,67 @@ TEST_F(RangeTest, ChainedLimitsAreExactProductsOfEveryStep) {
             ASSERT_EQ(ShowParameterRange(in).maximum, limit) << text;
             data.table.SetCell(4, head, text);
             ASSERT_EQ(Range(member).minimum, limit) << text;
+        }
+    }
+}
+
+// A number sent from a table (exported, or written on line) is held to the range the number
+// editor shows for its row on that table: the chains resolved against the same table's set and
+// the same ratings, a chain that gives no limit keeping the description's, a wide number without
+// decimals; a list and a value of parts have none.
+TEST_F(RangeTest, AValueSentIsHeldToTheRangeTheEditorShows) {
+    const int plain = AddRow({{3, "0"}, {6, "0"}, {7, "100"}, {21, "2"}}, "1");
+    const int current =
+        AddRow({{3, "0"}, {6, "0"}, {7, "90"}, {21, "1"}, {27, "Inom"}, {28, "1"}, {29, "2"}}, "1");
+    AddRow({{3, "0"}, {7, "50"}, {27, "Lim"}, {28, "1"}}, "40");
+    const int member = AddRow({{3, "0"},
+                               {6, "1"},
+                               {7, "90"},
+                               {27, "Lim"},
+                               {28, "2"},
+                               {29, "0,5"},
+                               {31, "Lo"},
+                               {32, "2"},
+                               {33, "2"}},
+                              "1");
+    AddRow({{3, "0"}, {31, "Lo"}, {32, "1"}}, "3");
+    const int headless = AddRow({{3, "0"}, {7, "9"}, {27, "None"}, {28, "2"}, {29, "2"}}, "1");
+    const int unread = AddRow({{3, "0"}, {7, "9"}, {27, "Gap"}, {28, "2"}, {29, "2"}}, "1");
+    AddRow({{3, "0"}, {27, "Gap"}, {28, "1"}}, "");  // its value not read
+    const int wide =
+        AddRow({{3, "0"}, {5, "2"}, {6, "-5"}, {7, "1000"}, {13, "W"}, {21, "2"}, {25, "2"}}, "1");
+    const int list = AddRow({{3, "3"}, {6, "1"}, {7, "3"}}, "1");
+    const int time = AddRow({{3, "0"}, {6, "0"}, {7, "9"}, {20, "T"}, {25, "3"}}, "1:02:03");
+    struct Case {
+        int row, setColumn;
+        std::string lowest, highest;
+    };
+    for (const Case& c : std::vector<Case>{{plain, 4, "0,00", "100,00"},
+                                           {current, 4, "0,0", "25,0"},
+                                           {member, 4, "6", "20"},
+                                           {member, 5, "60", "200"},
+                                           {headless, 4, " ", "9"},
+                                           {unread, 4, " ", "9"},
+                                           {wide, 4, "-5", "1000"},
+                                           {list, 4, "", ""},
+                                           {time, 4, "", ""}}) {
+        SCOPED_TRACE(data.descriptions.DataLine(c.row) + " set column " +
+                     std::to_string(c.setColumn));
+        RangeInputs in;
+        in.data = &data;
+        in.line = data.descriptions.DataLine(c.row);
+        in.position = 2 * c.row - 1;
+        in.setColumn = c.setColumn;
+        in.ratedCurrent = "12,5";
+        in.ratedPower = "5,5";
+        const ValueRange sent =
+            SentValueRange(RowFormOf(data.descriptions, in.position, FormContext{}), in);
+        EXPECT_EQ(sent.lowest, c.lowest);
+        EXPECT_EQ(sent.highest, c.highest);
+        if (!c.highest.empty()) {
+            const ParameterRange shown = ShowParameterRange(in);
+            EXPECT_EQ(sent.lowest, shown.minimum);
+            EXPECT_EQ(sent.highest, shown.maximum);
         }
     }
 }

@@ -521,8 +521,12 @@ class RowFormRoundTripTest : public ::testing::TestWithParam<FormCase> {
             ExportDataText(source, {40101, form.registers, "1.01"}, 0, 0, context);
         ASSERT_TRUE(data.complete);
         // The export holds the registers to the row's range too.
+        RangeInputs sentRange;
+        sentRange.data = &source;
+        sentRange.line = line;
+        sentRange.position = 1;
         const txt::Refusable<WireValue> wire =
-            WireText(form, reading.format, reading.shown, SentValueRange(form, line));
+            WireText(form, reading.format, reading.shown, SentValueRange(form, sentRange));
         if (wire) {
             ASSERT_EQ(data.text, wire->text == reading.format ? wire->text + ";" : wire->text);
             ASSERT_TRUE(data.refused.empty());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/ConvertError.h"
 #include "pultrix/description/CodedNumberMask.h"
 #include "pultrix/parameters/TransferRequests.h"
+#include "tests/pultrix/parameters/DescriptionLine.h"
 
 namespace pultrix {
 namespace {
@@ -326,6 +328,82 @@ TEST(ExportDataTest, AValueIsCountedAsTheDataTextCutsIt) {
         ASSERT_EQ(data.refused.size(), 1u) << c.value;
         EXPECT_EQ(data.refused[0].reason, c.reason) << c.value;
         EXPECT_EQ(data.refused[0].value, c.value);
+    }
+}
+
+// A value beyond the limit its row's chain gives on the exported table (the member before it in
+// the same set, the source's rated current) is refused by its value and that range, and the other
+// values of the request go out; a chain that gives no limit (no rating known) keeps the
+// description's.
+TEST(ExportDataTest, AValueBeyondTheLimitItsChainGivesIsRefusedAlone) {
+    const auto line = [](const char* address, const char* menu, const char* chain,
+                         const char* position, const char* factor) {
+        return testing::DescriptionLine({{1, address},
+                                         {2, menu},
+                                         {3, "0"},
+                                         {4, "1"},
+                                         {6, "0"},
+                                         {7, "1000"},
+                                         {12, "1"},
+                                         {20, "U_Int"},
+                                         {21, "0"},
+                                         {25, "1"},
+                                         {27, chain},
+                                         {28, position},
+                                         {29, factor}});
+    };
+    ParameterSourceData source;
+    source.descriptions.lines = {"[PARAMETER SETS]",      line("40101", "1.01", "Lim", "1", ""),
+                                 "*English;Head",         line("40102", "1.02", "Lim", "2", "0,5"),
+                                 "*English;Member",       line("40103", "1.03", "Inom", "1", "2"),
+                                 "*English;Current limit"};
+    source.table.SetRowCount(4);
+    const Rows menus = {" 1.01", " 1.02", " 1.03"};
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        source.table.SetCell(0, static_cast<int>(i) + 1, menus[i]);
+    // Set A's head 40, set B's 60.
+    for (const auto& [column, head] : {std::pair{4, "40"}, std::pair{5, "60"}}) {
+        source.table.SetCell(column, 1, head);
+        source.table.SetCell(column + 4, 1, head);
+    }
+    struct Case {
+        char set;
+        const char* member;
+        const char* current;
+        const char* ratedCurrent;
+        const char* text;
+        const char* refusal;  // nullptr: nothing refused
+    };
+    const Case cases[] = {
+        {'A', "20", "11", "5,6", "40;20;11;", nullptr},
+        {'A', "21", "11", "5,6", "40;-;11;",
+         "The value 21 of 1.02 would show 21, outside its range 0 to 20"},
+        {'B', "30", "11", "5,6", "60;30;11;", nullptr},
+        {'B', "31", "11", "5,6", "60;-;11;",
+         "The value 31 of 1.02 would show 31, outside its range 0 to 30"},
+        {'A', "20", "12", "5,6", "40;20;-;",
+         "The value 12 of 1.03 would show 12, outside its range 0 to 11"},
+        {'A', "20", "1000", "-", "40;20;1000;", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.set) + " " + c.member + " " + c.current);
+        ParameterSourceData sent = source;
+        const int column = 4 + (c.set - 'A');
+        for (const auto& [row, value] : {std::pair{2, c.member}, std::pair{3, c.current}}) {
+            sent.table.SetCell(column, row, value);
+            sent.table.SetCell(column + 4, row, value);
+        }
+        SourceRatings ratings;
+        ratings.ratedCurrent = c.ratedCurrent;
+        const ExportData data = ExportDataText(sent, {40101, 3, "1.01"}, c.set, 0, {}, ratings);
+        ASSERT_TRUE(data.complete);
+        EXPECT_EQ(data.text, c.text);
+        if (!c.refusal) {
+            EXPECT_TRUE(data.refused.empty());
+            continue;
+        }
+        ASSERT_EQ(data.refused.size(), 1u);
+        EXPECT_EQ(data.refused[0].reason, c.refusal);
     }
 }
 

@@ -328,6 +328,43 @@ TEST_F(ValueCommitTest, ChainMemberOutsideTheRegisterRangeRefusesTheCommit) {
     EXPECT_EQ(Cell(4, member), "1000000");
 }
 
+// What a commit sends is held to the range its row's chain gives on the table as it stands (the
+// member before it in the same set, the source's rated current), whatever range texts the editor
+// opened with: a value beyond it is refused by that range and changes nothing.
+TEST_F(ValueCommitTest, ANumberBeyondTheLimitItsChainGivesIsNotSent) {
+    AddRow({{6, "0"}, {27, "Lim"}, {28, "1"}});
+    const int member = AddRow({{6, "0"}, {27, "Lim"}, {28, "2"}, {29, "0,5"}});
+    const int current = AddRow({{6, "0"}, {27, "Inom"}, {28, "1"}, {29, "2"}});
+    data.table.SetCell(4, 1, "40");
+    data.table.SetCell(5, 1, "60");
+    struct Case {
+        int row, column;
+        const char* entry;
+        const char* refusal;  // nullptr: committed
+    };
+    for (const Case& c : std::vector<Case>{
+             {member, 4, "21", "The value 21 of 1.2 would show 21, outside its range 0 to 20"},
+             {member, 4, "20", nullptr},
+             {member, 5, "30", nullptr},
+             {current, 4, "12", "The value 12 of 1.3 would show 12, outside its range 0 to 11"},
+             {current, 4, "11", nullptr}}) {
+        SCOPED_TRACE(std::string(c.entry) + " in column " + std::to_string(c.column));
+        data.table.SetCell(c.column, c.row, "5");
+        CommitInputs in = At(c.row, c.column);
+        in.online = true;
+        in.ratedCurrent = "5,6";
+        const txt::Refusable<CommitResult> result = CommitNumberValue(in, c.entry, "0", "1000");
+        if (!c.refusal) {
+            ASSERT_EQ(Status(result), CommitStatus::Committed);
+            EXPECT_EQ(result->write.value, c.entry);
+            EXPECT_EQ(Cell(c.column, c.row), c.entry);
+            continue;
+        }
+        EXPECT_EQ(Reason(result), c.refusal);
+        EXPECT_EQ(Cell(c.column, c.row), "5");
+    }
+}
+
 TEST_F(ValueCommitTest, PoleCountFollowsFrequencyAndSpeed) {
     const int frequency = AddRow({{19, "Gen_Poles_Freq"}});
     const int speed = AddRow({{19, "Gen_Poles_Speed"}});
